@@ -1,0 +1,31 @@
+// The one door through which our code writes to the Android log.
+//
+// Every record goes to liblog unchanged. The host build of liblog drops verbose and debug records and
+// offers no way to read records back, so tests that must see exact lines at every priority observe
+// them here: either through an in-process sink, or, for whole processes (a JVM, a daemon), through the
+// file named by the environment variable PLATFORM_LOG_CAPTURE, to which each record is appended as
+// one line "<priority letter>/<tag>: <message>".
+#ifndef PLATFORM_LOG_PLATFORM_LOG_H
+#define PLATFORM_LOG_PLATFORM_LOG_H
+
+#include <android/log.h>
+#include <cstdarg>
+
+namespace platform_log {
+
+// Writes one record; same contract as __android_log_write.
+int write(int priority, const char* tag, const char* message);
+// printf-style variants, as __android_log_print and __android_log_vprint.
+int print(int priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int vprint(int priority, const char* tag, const char* format, va_list args);
+
+// The letter liblog uses for a priority (V, D, I, W, E, F; '?' otherwise).
+char priorityLetter(int priority);
+
+// In-process observer of every record, for tests. Pass nullptr to remove it.
+using Sink = void (*)(void* context, int priority, const char* tag, const char* message);
+void setSink(Sink sink, void* context);
+
+}  // namespace platform_log
+
+#endif  // PLATFORM_LOG_PLATFORM_LOG_H
