@@ -8,6 +8,8 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra)
+# __FILE__ names sources relative to the tree (log tags use it), whatever the checkout path.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 if(ENABLE_SANITIZERS)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
