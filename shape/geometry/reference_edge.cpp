@@ -1,0 +1,84 @@
+// Reference edges by type. Shapes can be built from any type and any number of points (Java does so),
+// so every rule checks that its indexes exist before it reads a point.
+#include "geometry/reference_edge.h"
+
+#include <vector>
+
+#include "geometry/axis_alignment.h"
+#include "geometry/line.h"
+
+namespace NRR {
+namespace Recognition {
+
+namespace {
+
+using Edge = std::pair<unsigned, unsigned>;
+using namespace RecognitionAlgorithms;
+
+const Edge NoEdge(0u, 0u);
+
+// The edge found on the polygon of every other point, mapped back to the shape's indexes.
+Edge evenPointEdge(int axis, const PointFVector& points, unsigned corners)
+{
+    PointFVector polygon;
+    polygon.reserve(corners);
+    for (unsigned k = 0; k < corners; ++k) {
+        polygon.push_back(points[2 * k]);
+    }
+    const unsigned k = findMostAxisAlignedEdge(axis, polygon).first;
+    return Edge(2 * k, 2 * ((k + 1) % corners));
+}
+
+}  // namespace
+
+Edge referenceEdgeForType(ShapeType type, const PointFVector& points)
+{
+    const std::size_t n = points.size();
+    switch (type) {
+    case ShapeType::Unknown:
+    case ShapeType::Tick:
+        return NoEdge;
+    case ShapeType::Chevron:
+    case ShapeType::Elongated_Hexagon:
+    case ShapeType::Trapezium:
+    case ShapeType::Isosceles_Trapezium:
+    case ShapeType::RightAngled_Trapezium:
+        return n > 2 ? Edge(1u, 2u) : NoEdge;
+    case ShapeType::LeftArrow:
+    case ShapeType::LeftRightArrow:
+    case ShapeType::LeftSquareBracket:
+    case ShapeType::NotchArrow:
+    case ShapeType::LeftArrow_Fusion:
+    case ShapeType::LeftRightArrow_Fusion:
+        return n > 3 ? Edge(2u, 3u) : NoEdge;
+    case ShapeType::Hexagon:
+    case ShapeType::Triangle:
+    case ShapeType::Parallelogram:
+    case ShapeType::Pentagon_Equilateral:
+    case ShapeType::Triangle_Equilateral:
+    case ShapeType::Triangle_Isosceles:
+    case ShapeType::Triangle_RightAngled:
+    case ShapeType::Triangle_RightAngled_Isosceles:
+    case ShapeType::Quadrilateral:
+        return n > 0 ? findMostAxisAlignedEdge(EitherAxis, points) : NoEdge;
+    case ShapeType::Pentagram:
+        return n > 0 ? findMostAxisAlignedEdge(HorizontalAxis, points) : NoEdge;
+    case ShapeType::Star5:
+        return n > 8 ? evenPointEdge(HorizontalAxis, points, 5) : NoEdge;
+    case ShapeType::Star6:
+        return n > 6 ? evenPointEdge(EitherAxis, points, 4) : NoEdge;
+    case ShapeType::Angle: {
+        if (n < 3) {
+            return NoEdge;
+        }
+        const std::vector<Line> sides = {Line(points[0], points[1]), Line(points[1], points[2])};
+        const unsigned k = findMostAxisAlignedLine(EitherAxis, sides);
+        return Edge(k, k + 1);
+    }
+    default:
+        return n > 1 ? Edge(0u, 1u) : NoEdge;
+    }
+}
+
+}  // namespace Recognition
+}  // namespace NRR

@@ -1,0 +1,149 @@
+// The registry rows, by property class. A class added later adds its rows here; callers only ever see
+// the three lookups.
+#include "geometry/shape_properties_factory.h"
+
+#include <utility>
+#include <vector>
+
+#include "geometry/canonical_outlines.h"
+#include "geometry/polyline_properties.h"
+
+namespace NRR {
+namespace Recognition {
+
+namespace {
+
+using Factory = ShapePropertiesFactory;
+using Row = std::pair<ShapeType, Factory::Entry>;
+
+template <class Properties, ShapeType Type>
+Row row(Factory::GeneratorFunction generator = nullptr)
+{
+    return Row(Type, {&createProperties<Properties, Type>, &createPropertiesWithAngle<Properties, Type>, generator});
+}
+
+template <class Properties, ShapeType Type, unsigned First, unsigned Second>
+Row rowWithPair(Factory::GeneratorFunction generator = nullptr)
+{
+    return Row(Type, {&createPropertiesWithPair<Properties, Type, First, Second>,
+                      &createPropertiesWithAngle<Properties, Type>, generator});
+}
+
+std::vector<Row> polylineRows()
+{
+    using P = PolylineProperties;
+    using T = ShapeType;
+    return {
+        row<P, T::Unknown>(),
+        row<P, T::Line>(&canonicalLine),
+        row<P, T::Angle>(&canonicalAngle),
+        rowWithPair<P, T::Radical, 2, 3>(),
+        row<P, T::Sigma>(),
+        row<P, T::LeftSquareBracket>(&canonicalLeftBracket),
+        row<P, T::Tick>(&canonicalTick),
+        row<P, T::Polyline>(),
+    };
+}
+
+std::vector<Row> closedPolygonRows()
+{
+    using P = ClosedPolygonProperties;
+    using T = ShapeType;
+    return {
+        row<P, T::Rect>(&canonicalRect),
+        rowWithPair<P, T::Star4, 0, 4>(&canonicalStar4),
+        row<P, T::Star5>(),
+        row<P, T::Star6>(),
+        row<P, T::Cross>(&canonicalCross),
+        row<P, T::LShape>(&canonicalLShape),
+        row<P, T::Chevron>(&canonicalChevron),
+        row<P, T::Hexagon>(&canonicalHexagon),
+        row<P, T::Elongated_Hexagon>(&canonicalHexagon),
+        row<P, T::Triangle>(&canonicalTriangle),
+        row<P, T::Parallelogram>(&canonicalParallelogram),
+        row<P, T::LeftArrow>(),
+        row<P, T::LeftRightArrow>(),
+        rowWithPair<P, T::ConcaveArrow, 0, 2>(),
+        rowWithPair<P, T::Diamond, 0, 2>(&canonicalDiamond),
+        row<P, T::Square>(&canonicalRect),
+        rowWithPair<P, T::Trapezium, 1, 2>(&canonicalTrapezium),
+        rowWithPair<P, T::Isosceles_Trapezium, 0, 1>(&canonicalIsoscelesTrapezium),
+        rowWithPair<P, T::RightAngled_Trapezium, 1, 2>(&canonicalRightTrapezium),
+        row<P, T::Pentagon>(),
+        row<P, T::Pentagon_Equilateral>(),
+        row<P, T::ConcaveFlag>(),
+        row<P, T::Heptagon>(),
+        row<P, T::SandGlass>(),
+        row<P, T::Triangle_Equilateral>(&canonicalTriangle),
+        row<P, T::Triangle_Isosceles>(&canonicalTriangle),
+        row<P, T::Triangle_RightAngled>(&canonicalRightTriangle),
+        row<P, T::Triangle_RightAngled_Isosceles>(&canonicalRightTriangle),
+        row<P, T::Pentagram>(),
+        rowWithPair<P, T::RectCallout, 1, 2>(),
+        rowWithPair<P, T::ArrowCallout, 1, 2>(),
+        row<P, T::QuadArrow>(),
+        row<P, T::LeftRightTopArrow>(),
+        row<P, T::Quadrilateral>(),
+        row<P, T::NotchArrow>(),
+        rowWithPair<P, T::RectCallout_Fusion, 1, 2>(),
+        row<P, T::LeftArrow_Fusion>(),
+        row<P, T::LeftRightArrow_Fusion>(),
+        row<P, T::SnipCornerRectangle>(),
+        row<P, T::Polygon>(),
+    };
+}
+
+std::map<ShapeType, Factory::Entry> buildRegistry()
+{
+    std::map<ShapeType, Factory::Entry> registry;
+    for (const auto& rows : {polylineRows(), closedPolygonRows()}) {
+        registry.insert(rows.begin(), rows.end());
+    }
+    return registry;
+}
+
+// Builds the registry while the library loads, before any entry point can run.
+const std::map<ShapeType, Factory::Entry>& registryAtLoad = ShapePropertiesFactory::instance();
+
+}  // namespace
+
+const std::map<ShapeType, Factory::Entry>& ShapePropertiesFactory::instance()
+{
+    static const std::map<ShapeType, Entry> registry = buildRegistry();
+    return registry;
+}
+
+ShapePropertiesPtr ShapePropertiesFactory::create(ShapeType type, const PointFVector& points)
+{
+    const auto& registry = instance();
+    const auto it = registry.find(type);
+    if (it == registry.end() || it->second.create == nullptr) {
+        return ShapePropertiesPtr();
+    }
+    return it->second.create(points);
+}
+
+ShapePropertiesPtr ShapePropertiesFactory::createWithAngle(ShapeType type, const PointFVector& points, float angle)
+{
+    const auto& registry = instance();
+    const auto it = registry.find(type);
+    if (it == registry.end() || it->second.createWithAngle == nullptr) {
+        return ShapePropertiesPtr();
+    }
+    return it->second.createWithAngle(points, angle);
+}
+
+ShapePropertiesPtr ShapePropertiesFactory::createInRect(ShapeType type, const RectF& rect)
+{
+    const auto& registry = instance();
+    const auto it = registry.find(type);
+    if (it == registry.end() || it->second.create == nullptr || it->second.generator == nullptr) {
+        return ShapePropertiesPtr();
+    }
+    PointFVector points;
+    it->second.generator(points, rect);
+    return it->second.create(points);
+}
+
+}  // namespace Recognition
+}  // namespace NRR

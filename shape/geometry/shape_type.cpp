@@ -1,0 +1,103 @@
+// Builds the shape-type tables from literal lists.
+#include "geometry/shape_type.h"
+
+#include "geometry/point.h"
+
+namespace NRR {
+namespace Recognition {
+
+namespace {
+
+std::set<ShapeType> setOfIds(std::initializer_list<int> ids)
+{
+    std::set<ShapeType> out;
+    for (int id : ids) {
+        out.insert(shapeTypeFromId(id));
+    }
+    return out;
+}
+
+// Forces every table to exist once the library is loaded, so that no later call builds one.
+struct TablesAtLoad {
+    TablesAtLoad()
+    {
+        shapeTypeNames();
+        supportedShapeTypes();
+        defaultDisabledShapeTypes();
+        allShapeTypes();
+        axisAngles();
+        rejectedConnectorTypes();
+        rejectedConnectorPointTypes();
+    }
+} const tablesAtLoad;
+
+}  // namespace
+
+const std::map<ShapeType, std::string>& shapeTypeNames()
+{
+    static const std::map<ShapeType, std::string> names = {
+#define SHAPE_TYPE(enumerator, id, name) {ShapeType::enumerator, name},
+#include "geometry/shape_types.def"
+#undef SHAPE_TYPE
+    };
+    return names;
+}
+
+std::string shapeTypeName(ShapeType type)
+{
+    const auto& names = shapeTypeNames();
+    const auto it = names.find(type);
+    return it == names.end() ? std::string() : it->second;
+}
+
+const std::set<ShapeType>& supportedShapeTypes()
+{
+    static const std::set<ShapeType> types = setOfIds({
+        1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,  15,  16,  18,  19,  20,  21,  22, 23,
+        24, 25, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 50, 51,  53,  54,  55,  67,  68,  71,  77, 80,
+        81, 83, 84, 90, 92, 93, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108,
+    });
+    return types;
+}
+
+const std::set<ShapeType>& defaultDisabledShapeTypes()
+{
+    static const std::set<ShapeType> types = {
+        ShapeType::Polygon, ShapeType::Polyline, ShapeType::SandGlass, ShapeType::Pie, ShapeType::ConcaveArrow,
+        ShapeType::Hexagram, ShapeType::Chord, ShapeType::HalfCircle, ShapeType::Angle,
+    };
+    return types;
+}
+
+const std::set<ShapeType>& allShapeTypes()
+{
+    static const std::set<ShapeType> types = [] {
+        std::set<ShapeType> all;
+        for (int id = 0; id < ShapeTypeCount; ++id) {
+            all.insert(all.end(), shapeTypeFromId(id));
+        }
+        return all;
+    }();
+    return types;
+}
+
+const std::vector<float>& axisAngles()
+{
+    static const std::vector<float> angles = {0.0f, HalfPiF, PiF, ThreeHalvesPiF, TwoPiF};
+    return angles;
+}
+
+const std::vector<int>& rejectedConnectorTypes()
+{
+    static const std::vector<int> types;
+    return types;
+}
+
+const std::vector<int>& rejectedConnectorPointTypes()
+{
+    static const std::vector<int> types;
+    return types;
+}
+
+}  // namespace Recognition
+}  // namespace NRR
