@@ -1,0 +1,124 @@
+// The output limiter and its window/gain kernels.
+#include "vr2d_limiter.h"
+
+#include <cstring>
+
+#include "sv_fixed.h"
+
+namespace {
+
+struct LookBackRow {
+  int32_t rate;
+  int32_t frames;
+};
+// Two frames enter the peak ring per block, so these span 3.5 to 16.5 blocks; 33 covers the whole ring.
+const LookBackRow kLookBack[] = {
+    {16000, 7},  {22050, 9},  {24000, 9},  {32000, 12}, {44100, 17},
+    {48000, 17}, {64000, 22}, {88200, 33}, {96000, 33},
+};
+
+int32_t windowed(int32_t x, int16_t w) {
+  return static_cast<int32_t>(static_cast<uint32_t>(sv_mulShr(x, w, 16)) << 1);
+}
+
+// |x| saturated to INT32_MAX: the magnitude of INT32_MIN does not fit 32 bits.
+int32_t magnitude(int32_t x) {
+  if (x == INT32_MIN) return INT32_MAX;
+  return x < 0 ? -x : x;
+}
+
+// One gain for the frame in frame[0] (left) and frame[1] (right) from the frame's peak and the peaks
+// of the look-back before it.
+void frameGain(Vexa2DVoiceRC_t* st, int32_t* left, int32_t* right) {
+  int32_t peak = 0;
+  for (int i = 0; i < VR2D_BLOCK; ++i) {
+    const int32_t m = magnitude(left[i]) > magnitude(right[i]) ? magnitude(left[i]) : magnitude(right[i]);
+    if (m > peak) peak = m;
+  }
+  const int32_t pos = st->ringPos;
+  st->peakRing[pos] = peak;
+  st->ringPos = (pos + 1) % VR2D_LIMITER_RING;
+  int32_t most = 0;
+  for (int k = 0; k < st->lookBack; ++k) {
+    const int32_t p = st->peakRing[(pos - k + VR2D_LIMITER_RING * 2) % VR2D_LIMITER_RING];
+    if (p > most) most = p;
+  }
+  if (most > VR2D_LIMITER_THRESHOLD) {
+    const int32_t g = static_cast<int32_t>((static_cast<int64_t>(VR2D_LIMITER_THRESHOLD) << 31) / most);
+    vr2d_Limiter_Windowing_arm3(left, VR2D_BLOCK, g);
+    vr2d_Limiter_Windowing_arm3(right, VR2D_BLOCK, g);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void vr2d_Limiter_Windowing_arm(int32_t* acc, const int32_t* x, const int16_t* w_Q15, int n) {
+  for (int i = 0; i < n; ++i) acc[i] = sv_add32w(acc[i], windowed(x[i], w_Q15[i]));
+}
+
+void vr2d_Limiter_Windowing_arm2(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n) {
+  for (int i = 0; i < n; ++i) out[i] = windowed(x[i], w_Q15[i]);
+}
+
+void vr2d_Limiter_Windowing_arm3(int32_t* x, int n, int32_t g_Q31) {
+  const int32_t g16 = g_Q31 >> 16;
+  for (int i = 0; i < n; ++i) x[i] = static_cast<int32_t>(static_cast<uint32_t>(sv_mulShr(x[i], g16, 16)) << 1);
+}
+
+void vr2d_Limiter_Apply_CompGain_arm(int32_t* left, int32_t* right, int n, vr2d_CompGain_t* par) {
+  int32_t g = par->gain;
+  int32_t most = 0;
+  for (int i = 0; i < n; ++i) {
+    g = sv_low32(sv_add64w(sv_mul32x32(par->k0, par->target), sv_mul32x32(par->k1, g)) >> 31);
+    left[i] = sv_mulShr(g, left[i], 31);
+    right[i] = sv_mulShr(g, right[i], 31);
+    if (magnitude(left[i]) > most) most = magnitude(left[i]);
+    if (magnitude(right[i]) > most) most = magnitude(right[i]);
+  }
+  par->gain = g;
+  par->maxOut = most;
+}
+
+void vr2d_limiter_init(Vexa2DVoiceRC_t* state) {
+  state->ringPos = 0;
+  for (const LookBackRow& row : kLookBack) {
+    if (row.rate == state->rate) state->lookBack = row.frames;
+  }
+  std::memset(state->limOut, 0, sizeof(state->limOut));
+  std::memset(state->limPrevHalf, 0, sizeof(state->limPrevHalf));
+}
+
+void vr2d_limiter_proc(Vexa2DVoiceRC_t* state) {
+  const int n = VR2D_BLOCK, h = VR2D_HALF;
+  const int16_t* w = state->limWindow;
+  int32_t* io[2] = {state->chan->left, state->chan->right};
+
+  // Frame A: the previous block's second half and this block's first half.
+  for (int c = 0; c < 2; ++c) {
+    std::memcpy(state->limCurrent[c], io[c], sizeof(int32_t) * n);
+    std::memcpy(state->limFrame[c], state->limPrevHalf[c], sizeof(int32_t) * h);
+    std::memcpy(state->limFrame[c] + h, state->limCurrent[c], sizeof(int32_t) * h);
+  }
+  frameGain(state, state->limFrame[0], state->limFrame[1]);
+  for (int c = 0; c < 2; ++c) {
+    int32_t* acc = state->limOut[c];
+    vr2d_Limiter_Windowing_arm(acc + h, state->limFrame[c], w, h);
+    std::memcpy(io[c], acc, sizeof(int32_t) * n);
+    std::memset(acc + h, 0, sizeof(int32_t) * h);
+    vr2d_Limiter_Windowing_arm2(acc, state->limFrame[c] + h, w + h, h);
+  }
+
+  // Frame B: this block.
+  for (int c = 0; c < 2; ++c) std::memcpy(state->limFrame[c], state->limCurrent[c], sizeof(int32_t) * n);
+  frameGain(state, state->limFrame[0], state->limFrame[1]);
+  for (int c = 0; c < 2; ++c) {
+    int32_t* acc = state->limOut[c];
+    vr2d_Limiter_Windowing_arm(acc, state->limFrame[c], w, h);
+    vr2d_Limiter_Windowing_arm2(acc + h, state->limFrame[c] + h, w + h, h);
+    std::memcpy(state->limPrevHalf[c], state->limCurrent[c] + h, sizeof(int32_t) * h);
+  }
+}
+
+}  // extern "C"
