@@ -61,6 +61,21 @@ std::string transcript(const std::vector<Line>& lines, const std::string& mac) {
   return out;
 }
 
+// Clears IFF_RUNNING in every "flag : 0x...." line. The kernel derives it from the link state, which it
+// updates asynchronously after an interface comes up, so whether the program saw it is timing.
+std::string withoutRunningFlag(const std::string& log) {
+  const std::regex flagValue("flag : 0x([0-9a-f]{4})");
+  std::string out;
+  auto last = log.cbegin();
+  for (std::sregex_iterator it(log.begin(), log.end(), flagValue), end; it != end; ++it) {
+    out.append(last, (*it)[0].first);
+    out += flagLine(static_cast<int>(std::stoul((*it)[1].str(), nullptr, 16)) & ~IFF_RUNNING);
+    last = (*it)[0].second;
+  }
+  out.append(last, log.cend());
+  return out;
+}
+
 std::vector<Line> concat(std::vector<Line> head, const std::vector<Line>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
@@ -214,7 +229,7 @@ TEST_F(HwaddrinitProgram, ChecksOrCreatesTheMacFileFromEachSourceInOrder) {
 }
 
 TEST_F(HwaddrinitProgram, TogglesWlan0OnlyWhenTheFirmwareVersionFileIsEmpty) {
-  // A tap interface starts with IFF_BROADCAST | IFF_MULTICAST; without carrier nothing else appears.
+  // A tap interface starts with IFF_BROADCAST | IFF_MULTICAST.
   const int downFlags = IFF_BROADCAST | IFF_MULTICAST;
   const std::vector<Line> toggled = {
       {'E', "Check wifiver info file.."},
@@ -260,7 +275,7 @@ TEST_F(HwaddrinitProgram, TogglesWlan0OnlyWhenTheFirmwareVersionFileIsEmpty) {
     const RunResult result = root.run(options);
 
     EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
-    EXPECT_EQ(result.log, transcript(concat({{'I', "WIFI MAC is valid"}}, scenario.log), ""));
+    EXPECT_EQ(withoutRunningFlag(result.log), transcript(concat({{'I', "WIFI MAC is valid"}}, scenario.log), ""));
     EXPECT_EQ(result.wlan0Up, scenario.wlan0Up);
   }
 }
@@ -295,6 +310,7 @@ TEST_F(HwaddrinitProgram, NeverWritesThroughALink) {
 
     const RunResult result = root.run();
 
+    EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
     EXPECT_EQ(result.log, transcript(concat(scenario.log, kNoWifiVersionTail), ""));
     expectMacFile(root, "02:11:22:33:44:55");
     EXPECT_EQ(root.readFile("/data/victim"), "aa:bb:cc:dd:ee:01");

@@ -57,8 +57,8 @@ bool writeProcFile(const char* path, const char* text) {
   return n == static_cast<ssize_t>(std::strlen(text));
 }
 
-// Makes a tap interface named wlan0 that lives while the returned descriptor is open. Its carrier is
-// off, so its flags stay what the program sets (no RUNNING appearing on its own once it is up).
+// Makes a tap interface named wlan0 that lives while the returned descriptor is open, with its carrier
+// off as a Wi-Fi interface has before it joins a network.
 int createTapWlan0() {
   const int fd = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
   if (fd < 0) return -1;
