@@ -1,0 +1,50 @@
+// One time step of the gated recurrent unit, computed in place in the step's projected vector.
+#include "snet/common/gru.h"
+
+namespace snet {
+namespace common {
+namespace {
+
+long gateSize(const GRU::Gate& reset, const GRU::Gate& update, const GRU::Gate& candidate,
+              const Vector& initialState) {
+  const unsigned h = reset.bias.size();
+  const unsigned d = reset.inputWeights.columns();
+  for (const GRU::Gate* g : {&reset, &update, &candidate}) {
+    if (!g->activation || g->bias.size() != h || g->inputWeights.rows() != h ||
+        g->inputWeights.columns() != d || g->recurrentWeights.rows() != h ||
+        g->recurrentWeights.columns() != h)
+      return -1;
+  }
+  return initialState.size() == h ? long(h) : -1;
+}
+
+}  // namespace
+
+GRU::GRU(const Gate& reset, const Gate& update, const Gate& candidate, const Vector& initialState)
+    : resetWindow_(reset.bias.size(), 0),
+      updateWindow_(update.bias.size(), reset.bias.size()),
+      candidateWindow_(candidate.bias.size(), reset.bias.size() + update.bias.size()),
+      resetRecurrent_(reset.recurrentWeights),
+      updateRecurrent_(update.recurrentWeights),
+      candidateRecurrent_(candidate.recurrentWeights),
+      resetActivation_(reset.activation),
+      updateActivation_(update.activation),
+      candidateActivation_(candidate.activation),
+      stateSize_(gateSize(reset, update, candidate, initialState)) {
+  inputWeights_ = Matrix::concatenateAlongFirst(
+      {reset.inputWeights, update.inputWeights, candidate.inputWeights});
+  bias_ = Vector::concatenate({reset.bias, update.bias, candidate.bias});
+  initialState_ = initialState;
+}
+
+void GRU::calculate(Vector& projected, const Vector& previous, Vector& output) {
+  resetWindow_.attachTo(projected).addProduct(previous, resetRecurrent_).apply(*resetActivation_);
+  updateWindow_.attachTo(projected).addProduct(previous, updateRecurrent_).apply(*updateActivation_);
+  candidateWindow_.attachTo(projected)
+      .addMixProduct(resetWindow_, previous, candidateRecurrent_)
+      .apply(*candidateActivation_);
+  output.assignAverage(candidateWindow_, previous, updateWindow_);
+}
+
+}  // namespace common
+}  // namespace snet
