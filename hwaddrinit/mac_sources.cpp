@@ -10,28 +10,34 @@
 
 namespace hwaddrinit {
 
+namespace {
+
+// Reads the address from a source known to exist. When the source cannot be opened, logs `failure`
+// and returns false with `text` left cleared.
+bool read_source(const char* path, const char* failure, MacText& text) {
+  UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  if (!fd) {
+    HWADDRINIT_LOGE("%s", failure);
+    return false;
+  }
+  read_mac_text(fd.get(), text);
+  return true;
+}
+
+}  // namespace
+
 void read_mac_from_sources(MacText& text) {
   text.fill('\0');
   if (::access(kMacBackupFile, F_OK) == 0) {
-    UniqueFd fd(::open(kMacBackupFile, O_RDONLY | O_CLOEXEC));
-    if (!fd) {
-      HWADDRINIT_LOGE("Couldn't get data from backup file");
-      return;
-    }
-    read_mac_text(fd.get(), text);
-    HWADDRINIT_LOGI("get MAC from backup file");
+    if (read_source(kMacBackupFile, "Couldn't get data from backup file", text))
+      HWADDRINIT_LOGI("get MAC from backup file");
     return;
   }
   int index = 0;
   for (const char* path : kPreviousRepositories) {
     if (::access(path, F_OK) == 0) {
-      UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
-      if (!fd) {
-        HWADDRINIT_LOGE("Couldn't get data from repository");
-        return;
-      }
-      read_mac_text(fd.get(), text);
-      HWADDRINIT_LOGI("MAC from previous repository[%d]", index);
+      if (read_source(path, "Couldn't get data from repository", text))
+        HWADDRINIT_LOGI("MAC from previous repository[%d]", index);
       return;
     }
     ++index;

@@ -5,13 +5,13 @@
 
 #include <cctype>
 #include <net/if.h>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "drawn_mac.h"
 #include "private_root.h"
 
 namespace hwaddrinit_test {
@@ -51,8 +51,8 @@ std::string transcript(const std::vector<Line>& lines, const std::string& mac) {
   for (const Line& line : lines) {
     std::string message = line.message;
     if (message == kRandomBytesLine) {
-      std::string bytes = mac.size() == 17 ? mac.substr(9, 2) + "." + mac.substr(12, 2) + "." + mac.substr(15, 2)
-                                           : "?";
+      std::string bytes = "?";
+      if (mac.size() == 17) bytes = mac.substr(9, 2) + "." + mac.substr(12, 2) + "." + mac.substr(15, 2);
       for (char& c : bytes) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       message = "random Bytes are " + bytes;
     }
@@ -63,17 +63,13 @@ std::string transcript(const std::vector<Line>& lines, const std::string& mac) {
 
 // Clears IFF_RUNNING in every "flag : 0x...." line. The kernel derives it from the link state, which it
 // updates asynchronously after an interface comes up, so whether the program saw it is timing.
-std::string withoutRunningFlag(const std::string& log) {
-  const std::regex flagValue("flag : 0x([0-9a-f]{4})");
-  std::string out;
-  auto last = log.cbegin();
-  for (std::sregex_iterator it(log.begin(), log.end(), flagValue), end; it != end; ++it) {
-    out.append(last, (*it)[0].first);
-    out += flagLine(static_cast<int>(std::stoul((*it)[1].str(), nullptr, 16)) & ~IFF_RUNNING);
-    last = (*it)[0].second;
+std::string withoutRunningFlag(std::string log) {
+  const std::string prefix = "flag : 0x";
+  for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
+    const int flags = static_cast<int>(std::stoul(log.substr(at + prefix.size(), 4), nullptr, 16));
+    log.replace(at, prefix.size() + 4, flagLine(flags & ~IFF_RUNNING));
   }
-  out.append(last, log.cend());
-  return out;
+  return log;
 }
 
 std::vector<Line> concat(std::vector<Line> head, const std::vector<Line>& tail) {
@@ -87,8 +83,7 @@ void expectMacFile(const PrivateRoot& root, const std::string& expected) {
   ASSERT_TRUE(root.exists(kMacFile));
   const std::string content = root.readFile(kMacFile);
   if (expected == kRandomMac) {
-    EXPECT_TRUE(std::regex_match(content, std::regex("00:12:36:[0-9A-F]{2}:[0-9A-F]{2}:[0-9A-F]{2}")))
-        << content;
+    EXPECT_TRUE(isDrawnMac(content)) << content;
   } else {
     EXPECT_EQ(content, expected);
   }
@@ -137,21 +132,27 @@ TEST_F(HwaddrinitProgram, ChecksOrCreatesTheMacFileFromEachSourceInOrder) {
        {{'I', "WIFI MAC is valid"}},
        "aa:bb:cc:dd:ee:ff\n"},
       {"old prefix 00:12:34 is replaced from the backup",
-       {{kMacFile, "00:12:34:56:78:9A"}, {kBackup, "02:11:22:33:44:55"}, {kRepository1, "11:22:33:44:55:66"}},
+       {{kMacFile, "00:12:34:56:78:9A"},
+        {kBackup, "02:11:22:33:44:55"},
+        {kRepository1, "11:22:33:44:55:66"}},
        {{'E', "It's old mac prefix!!\n"},
         {'E', "Trying to create factory mac file"},
         {'I', "get MAC from backup file"},
         {'I', "WIFI MAC is valid"}},
        "02:11:22:33:44:55"},
       {"old prefix 00:12:35 is replaced from repository 0",
-       {{kMacFile, "00:12:35:01:02:03"}, {kRepository0, "0a:1b:2c:3d:4e:5f"}, {kRepository1, "11:22:33:44:55:66"}},
+       {{kMacFile, "00:12:35:01:02:03"},
+        {kRepository0, "0a:1b:2c:3d:4e:5f"},
+        {kRepository1, "11:22:33:44:55:66"}},
        {{'E', "It's old mac prefix!!\n"},
         {'E', "Trying to create factory mac file"},
         {'I', "MAC from previous repository[0]"},
         {'I', "WIFI MAC is valid"}},
        "0a:1b:2c:3d:4e:5f"},
       {"all-zero address is replaced from the first repository that exists",
-       {{kMacFile, "00:00:00:00:00:00"}, {kRepository1, "11:22:33:44:55:66"}, {kRepository3, "66:55:44:33:22:11"}},
+       {{kMacFile, "00:00:00:00:00:00"},
+        {kRepository1, "11:22:33:44:55:66"},
+        {kRepository3, "66:55:44:33:22:11"}},
        {{'E', "It's NULL MAC!!"},
         {'E', "Trying to create factory mac file"},
         {'I', "MAC from previous repository[1]"},
@@ -173,7 +174,9 @@ TEST_F(HwaddrinitProgram, ChecksOrCreatesTheMacFileFromEachSourceInOrder) {
         {'I', "WIFI MAC is valid"}},
        "de:ad:be:ef:00:01"},
       {"the backup is used before every repository",
-       {{kBackup, "02:00:00:00:00:01"}, {kRepository0, "0a:1b:2c:3d:4e:5f"}, {kRepository2, "22:22:22:22:22:22"}},
+       {{kBackup, "02:00:00:00:00:01"},
+        {kRepository0, "0a:1b:2c:3d:4e:5f"},
+        {kRepository2, "22:22:22:22:22:22"}},
        {{'E', "Trying to create factory mac file"},
         {'I', "get MAC from backup file"},
         {'I', "WIFI MAC is valid"}},
@@ -275,7 +278,8 @@ TEST_F(HwaddrinitProgram, TogglesWlan0OnlyWhenTheFirmwareVersionFileIsEmpty) {
     const RunResult result = root.run(options);
 
     EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
-    EXPECT_EQ(withoutRunningFlag(result.log), transcript(concat({{'I', "WIFI MAC is valid"}}, scenario.log), ""));
+    EXPECT_EQ(withoutRunningFlag(result.log),
+              transcript(concat({{'I', "WIFI MAC is valid"}}, scenario.log), ""));
     EXPECT_EQ(result.wlan0Up, scenario.wlan0Up);
   }
 }

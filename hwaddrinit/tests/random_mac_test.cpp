@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <string>
 
+#include "drawn_mac.h"
 #include "log_recorder.h"
 
 namespace hwaddrinit {
 namespace {
 
 TEST(MakeRandomMac, WritesPrefixedUpperCaseAddressAndLogsItsBytes) {
-  const std::regex format("00:12:36:([0-9A-F]{2}):([0-9A-F]{2}):([0-9A-F]{2})");
   std::set<std::string> seen;
   for (int draw = 0; draw < 16; ++draw) {
     testsupport::LogRecorder recorder;
@@ -24,14 +23,13 @@ TEST(MakeRandomMac, WritesPrefixedUpperCaseAddressAndLogsItsBytes) {
     ASSERT_TRUE(make_random_mac(text));
     ASSERT_EQ(text[kMacTextLength], '\0');
     const std::string mac(text.data());
-    std::smatch pairs;
-    ASSERT_TRUE(std::regex_match(mac, pairs, format)) << mac;
+    ASSERT_TRUE(hwaddrinit_test::isDrawnMac(mac)) << mac;
     // The log shows the same three bytes, lower case, dot-separated.
     char expected[32];
     std::snprintf(expected, sizeof expected, "random Bytes are %02x.%02x.%02x",
-                  static_cast<unsigned>(std::stoul(pairs[1], nullptr, 16)),
-                  static_cast<unsigned>(std::stoul(pairs[2], nullptr, 16)),
-                  static_cast<unsigned>(std::stoul(pairs[3], nullptr, 16)));
+                  static_cast<unsigned>(std::stoul(mac.substr(9, 2), nullptr, 16)),
+                  static_cast<unsigned>(std::stoul(mac.substr(12, 2), nullptr, 16)),
+                  static_cast<unsigned>(std::stoul(mac.substr(15, 2), nullptr, 16)));
     const auto lines = recorder.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].priority, ANDROID_LOG_INFO);
