@@ -166,8 +166,9 @@ TEST_F(HwaddrinitProgram, ChecksOrCreatesTheMacFileFromEachSourceInOrder) {
         {'E', "WIFI MAC is invalid"},
         {'I', kRandomBytesLine}},
        kRandomMac},
+      // Longer than an address: nothing of the old text may survive behind the new one.
       {"unreadable text is replaced from repository 3",
-       {{kMacFile, "hello world"}, {kRepository3, "de:ad:be:ef:00:01"}},
+       {{kMacFile, "this is not a mac address"}, {kRepository3, "de:ad:be:ef:00:01"}},
        {{'E', "WIFI MAC is invalid"},
         {'E', "Trying to create factory mac file"},
         {'I', "MAC from previous repository[3]"},
@@ -197,6 +198,15 @@ TEST_F(HwaddrinitProgram, ChecksOrCreatesTheMacFileFromEachSourceInOrder) {
        kRandomMac,
        false,
        kRepository2},
+      {"backup exists but cannot be opened: random, repositories not tried",
+       {{kRepository0, "0a:1b:2c:3d:4e:5f"}},
+       {{'E', "Trying to create factory mac file"},
+        {'E', "Couldn't get data from backup file"},
+        {'E', "WIFI MAC is invalid"},
+        {'I', kRandomBytesLine}},
+       kRandomMac,
+       false,
+       kBackup},
       {"a short text from a repository gives a random address",
        {{kRepository1, "12:34:56"}},
        {{'E', "Trying to create factory mac file"},
@@ -364,6 +374,28 @@ TEST_F(HwaddrinitProgram, OwnerThatCannotBeSetLeavesTheMacFileAsItWas) {
       EXPECT_EQ(root.lstat(kMacFile).st_mode & 07777, 0644u);
     }
   }
+}
+
+// A MAC file that cannot be replaced (here a directory in its place) is reported, and the new address
+// does not linger under its temporary name.
+TEST_F(HwaddrinitProgram, MacFileThatCannotBeReplacedIsReported) {
+  PrivateRoot root;
+  root.makeDir(kMacFile);
+  root.writeFile(kBackup, "02:11:22:33:44:55");
+
+  const RunResult result = root.run();
+
+  EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
+  // Reading a directory fails, which leaves the text empty.
+  EXPECT_EQ(result.log, transcript(concat({{'E', "WIFI MAC is invalid"},
+                                           {'E', "Trying to create factory mac file"},
+                                           {'I', "get MAC from backup file"},
+                                           {'I', "WIFI MAC is valid"},
+                                           {'E', "create_efs_mac: couldn't replace mac file"}},
+                                          kNoWifiVersionTail),
+                                   ""));
+  EXPECT_TRUE(S_ISDIR(root.lstat(kMacFile).st_mode));
+  EXPECT_FALSE(root.exists(kMacTemp));
 }
 
 }  // namespace
