@@ -145,8 +145,9 @@ bool bindMount(const std::string& from, const std::string& to, bool readOnly) {
   // Nothing mounted below may reach the host's mount table.
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) failSetup(reportFd, "private /");
   if (!bindMount("/usr", root + "/usr", true)) failSetup(reportFd, "bind /usr");
-  // The sanitizer runtime reads /proc/self/maps; the user namespace set-up writes /proc/self.
+  // The sanitizer runtime reads /proc/self/maps.
   if (!bindMount("/proc", root + "/proc", false)) failSetup(reportFd, "bind /proc");
+  // wlan0 lives as long as this descriptor, which stays open until this child exits.
   const int tap = options.withWlan0 ? createTapWlan0() : -1;
   if (options.withWlan0 && tap < 0) failSetup(reportFd, "tap wlan0");
   const int monitor = openLinkMonitor();
