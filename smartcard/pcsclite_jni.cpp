@@ -33,12 +33,6 @@ constexpr const char* kMarker = "[native]";
 const SCARD_IO_REQUEST* sendPci() { return __atomic_load_n(&pTxIO, __ATOMIC_ACQUIRE); }
 void setSendPci(const SCARD_IO_REQUEST* pci) { __atomic_store_n(&pTxIO, pci, __ATOMIC_RELEASE); }
 
-// Buffers the client library allocated for an auto-allocating call.
-struct PcscFree {
-  void operator()(void* p) const { SCardFreeMemory(p); }
-};
-using PcscBuffer = std::unique_ptr<BYTE, PcscFree>;
-
 // A byte[] argument copied for the duration of the call; a null array gives a null pointer and 0.
 class ByteArrayCopy {
  public:
@@ -116,15 +110,34 @@ LONG putDword(jobject holder, DWORD value, LONG rv) {
   return kInternalError;
 }
 
-// Hands the holder the bytes of an auto-allocating call once PC/SC set their length, and releases them.
-void deliverAutoAllocated(jobject holder, BYTE* buffer, DWORD length) {
-  PcscBuffer owner(buffer);
-  if (holder == nullptr || buffer == nullptr || length == SCARD_AUTOALLOCATE) return;
-  CBYTE_ARRAY(holder).updateBytes(buffer, length);
-}
+// One output of an auto-allocating call (reader or group names, ATR, attribute value). With a holder
+// PC/SC allocates the buffer (length starts at SCARD_AUTOALLOCATE); without one the call only reports
+// the length. pcsc-lite refuses SCARD_AUTOALLOCATE without a buffer, so that query starts from 0.
+class AutoAllocated {
+ public:
+  explicit AutoAllocated(jobject holder) : holder_(holder), length_(holder != nullptr ? SCARD_AUTOALLOCATE : 0) {}
+  ~AutoAllocated() { SCardFreeMemory(buffer_); }
+  AutoAllocated(const AutoAllocated&) = delete;
+  AutoAllocated& operator=(const AutoAllocated&) = delete;
 
-// The length of an auto-allocating list call as Java sees it: SCARD_AUTOALLOCATE (unset) as -1.
-DWORD javaListLength(DWORD length) { return length == SCARD_AUTOALLOCATE ? 0xFFFFFFFFu : length; }
+  // The buffer argument: where PC/SC stores its allocation, or null for a length query.
+  LPBYTE buffer() { return holder_ != nullptr ? reinterpret_cast<LPBYTE>(&buffer_) : nullptr; }
+  LPSTR chars() { return reinterpret_cast<LPSTR>(buffer()); }
+  DWORD* length() { return &length_; }
+  // Whether PC/SC set the length: a query's length only counts when the call succeeded.
+  bool lengthSet(LONG rv) const { return holder_ != nullptr ? length_ != SCARD_AUTOALLOCATE : rv == SCARD_S_SUCCESS; }
+  // The length as the list calls report it to Java: -1 when PC/SC did not set it.
+  DWORD javaLength(LONG rv) const { return lengthSet(rv) ? length_ : 0xFFFFFFFFu; }
+  // Hands the holder the bytes PC/SC returned.
+  void deliver(LONG rv) {
+    if (holder_ != nullptr && buffer_ != nullptr && lengthSet(rv)) CBYTE_ARRAY(holder_).updateBytes(buffer_, length_);
+  }
+
+ private:
+  jobject holder_;
+  BYTE* buffer_ = nullptr;
+  DWORD length_;
+};
 
 LONG transmit(JNIEnv* env, jint card, const SCARD_IO_REQUEST* send, jbyteArray command, SCARD_IO_REQUEST* receive,
               jobject responseHolder, const char* function) {
@@ -214,22 +227,19 @@ jint PcscLite_SCardEndTransaction(JNIEnv*, jobject, jint card, jint disposition)
 //                                      LPDWORD pcbAtrLen);
 jint PcscLite_SCardStatus(JNIEnv*, jobject, jint card, jobject namesHolder, jobject namesLengthHolder,
                           jobject stateHolder, jobject protocolHolder, jobject atrHolder, jobject atrLengthHolder) {
-  BYTE* names = nullptr;
-  BYTE* atr = nullptr;
-  DWORD namesLength = SCARD_AUTOALLOCATE;
-  DWORD atrLength = SCARD_AUTOALLOCATE;
+  AutoAllocated names(namesHolder);
+  AutoAllocated atr(atrHolder);
   DWORD state = 0;
   DWORD protocol = 0;
-  LONG rv = ::SCardStatus(handleFromJava<SCARDHANDLE>(card),
-                          namesHolder != nullptr ? reinterpret_cast<LPSTR>(&names) : nullptr, &namesLength, &state,
-                          &protocol, atrHolder != nullptr ? reinterpret_cast<LPBYTE>(&atr) : nullptr, &atrLength);
-  deliverAutoAllocated(namesHolder, names, namesLength);
-  deliverAutoAllocated(atrHolder, atr, atrLength);
+  LONG rv = ::SCardStatus(handleFromJava<SCARDHANDLE>(card), names.chars(), names.length(), &state, &protocol,
+                          atr.buffer(), atr.length());
+  names.deliver(rv);
+  atr.deliver(rv);
   // Lengths only when PC/SC set them; state and protocol always.
-  if (namesLength != SCARD_AUTOALLOCATE) rv = putDword(namesLengthHolder, namesLength, rv);
+  if (names.lengthSet(rv)) rv = putDword(namesLengthHolder, *names.length(), rv);
   rv = putDword(stateHolder, state, rv);
   rv = putDword(protocolHolder, protocol, rv);
-  if (atrLength != SCARD_AUTOALLOCATE) rv = putDword(atrLengthHolder, atrLength, rv);
+  if (atr.lengthSet(rv)) rv = putDword(atrLengthHolder, *atr.length(), rv);
   return rv;
 }
 
@@ -300,24 +310,19 @@ jint PcscLite_SCardTransmitEx(JNIEnv* env, jobject, jint card, jobject sendHolde
 
 // public static native int SCardListReaderGroups(int hContext, BYTE_ARRAY mszGroups, LPDWORD pcchGroups);
 jint PcscLite_SCardListReaderGroups(JNIEnv*, jobject, jint context, jobject groupsHolder, jobject lengthHolder) {
-  BYTE* groups = nullptr;
-  DWORD length = SCARD_AUTOALLOCATE;
-  const LONG rv = ::SCardListReaderGroups(handleFromJava<SCARDCONTEXT>(context),
-                                          groupsHolder != nullptr ? reinterpret_cast<LPSTR>(&groups) : nullptr,
-                                          &length);
-  deliverAutoAllocated(groupsHolder, groups, length);
-  return putDword(lengthHolder, javaListLength(length), rv);
+  AutoAllocated groups(groupsHolder);
+  const LONG rv = ::SCardListReaderGroups(handleFromJava<SCARDCONTEXT>(context), groups.chars(), groups.length());
+  groups.deliver(rv);
+  return putDword(lengthHolder, groups.javaLength(rv), rv);
 }
 
 // public static native int SCardListReaders(int hContext, BYTE_ARRAY mszReaders, LPDWORD pcchReaders);
 jint PcscLite_SCardListReaders(JNIEnv*, jobject, jint context, jobject readersHolder, jobject lengthHolder) {
-  BYTE* readers = nullptr;
-  DWORD length = SCARD_AUTOALLOCATE;
-  const LONG rv = ::SCardListReaders(handleFromJava<SCARDCONTEXT>(context), nullptr,
-                                     readersHolder != nullptr ? reinterpret_cast<LPSTR>(&readers) : nullptr,
-                                     &length);
-  deliverAutoAllocated(readersHolder, readers, length);
-  return putDword(lengthHolder, javaListLength(length), rv);
+  AutoAllocated readers(readersHolder);
+  const LONG rv =
+      ::SCardListReaders(handleFromJava<SCARDCONTEXT>(context), nullptr, readers.chars(), readers.length());
+  readers.deliver(rv);
+  return putDword(lengthHolder, readers.javaLength(rv), rv);
 }
 
 // public static native int SCardCancel(int hContext);
@@ -327,11 +332,10 @@ jint PcscLite_SCardCancel(JNIEnv*, jobject, jint context) {
 
 // public static native int SCardGetAttrib(int hCard, int dwAttrId, BYTE_ARRAY pbAttr);
 jint PcscLite_SCardGetAttrib(JNIEnv*, jobject, jint card, jint attribute, jobject attributeHolder) {
-  BYTE* value = nullptr;
-  DWORD length = SCARD_AUTOALLOCATE;
-  const LONG rv = ::SCardGetAttrib(handleFromJava<SCARDHANDLE>(card), dwordFromJava(attribute),
-                                   attributeHolder != nullptr ? reinterpret_cast<LPBYTE>(&value) : nullptr, &length);
-  deliverAutoAllocated(attributeHolder, value, length);
+  AutoAllocated value(attributeHolder);
+  const LONG rv =
+      ::SCardGetAttrib(handleFromJava<SCARDHANDLE>(card), dwordFromJava(attribute), value.buffer(), value.length());
+  value.deliver(rv);
   return rv;
 }
 
