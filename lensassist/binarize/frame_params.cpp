@@ -29,6 +29,10 @@ FrameParams frameParamsFor(int32_t width, int32_t height) {
   const int32_t wc = dimensionClass(width), hc = dimensionClass(height);
   const int32_t level = wc > hc ? wc : hc;
   const int32_t window = windowForLevel(level);
+  // Sizes come from Java unchecked: derived values are computed wide and wrap when stored, and
+  // frameFitsParams refuses parameters whose sizes wrapped.
+  const int64_t w = width, h = height;
+  auto narrow = [](int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); };
   FrameParams p;
   p.nWidth = width;
   p.nHeight = height;
@@ -41,17 +45,17 @@ FrameParams frameParamsFor(int32_t width, int32_t height) {
   p.padHeiStep = p.padHei / p.step;
   p.winWidStep = window / p.step;
   p.winHeiStep = window / p.step;
-  p.resultPaddingWidth = width + window;
-  p.resultPaddingHeight = height + window;
+  p.resultPaddingWidth = narrow(w + window);
+  p.resultPaddingHeight = narrow(h + window);
   p.nWidthStep = width >> level;
   p.nHeightStep = height >> level;
-  p.sizeLocalStep = p.nWidthStep * p.nHeightStep;
-  p.nWidthXStep = static_cast<int32_t>(static_cast<uint32_t>(width) << level);
-  p.nHeightXStep = static_cast<int32_t>(static_cast<uint32_t>(height) << level);
-  p.resultPaddingWidthStep = p.resultPaddingWidth >> level;
-  p.resultPaddingHeightStep = p.resultPaddingHeight >> level;
-  p.sizePadImageStep = p.resultPaddingWidthStep * p.resultPaddingHeightStep;
-  p.step_width = p.resultPaddingWidth * p.step;
+  p.sizeLocalStep = narrow(static_cast<int64_t>(p.nWidthStep) * p.nHeightStep);
+  p.nWidthXStep = narrow(w * p.step);
+  p.nHeightXStep = narrow(h * p.step);
+  p.resultPaddingWidthStep = narrow((w + window) >> level);
+  p.resultPaddingHeightStep = narrow((h + window) >> level);
+  p.sizePadImageStep = narrow(((w + window) >> level) * ((h + window) >> level));
+  p.step_width = narrow((w + window) * p.step);
   return p;
 }
 
@@ -63,8 +67,11 @@ int InitBinaryImage(int32_t width, int32_t height) {
 }
 
 bool frameFitsParams(const FrameParams& params, int32_t width, int32_t height) {
+  // A frame fits in a Java array, so its padded grid fits in 32 bits unless a size wrapped.
+  const int64_t paddedCells = static_cast<int64_t>(params.resultPaddingWidthStep) * params.resultPaddingHeightStep;
   return width == params.nWidth && height == params.nHeight && params.nWidthStep > 0 &&
-         params.nHeightStep > 0;
+         params.nHeightStep > 0 && params.resultPaddingWidth > width && params.resultPaddingHeight > height &&
+         paddedCells == params.sizePadImageStep;
 }
 
 float ImageAveragingStep(const uint8_t* gray, int32_t width, int32_t height, int32_t t) {

@@ -86,6 +86,17 @@ void lookUpLocations(GlObjects& o) {
   checkGlError("glGetUniformLocation(textColor)");
 }
 
+// Fetches the info log of a shader or program into text; false when it has none.
+bool infoLog(GLuint object, decltype(&glGetShaderiv) getParameter, decltype(&glGetShaderInfoLog) getLog,
+             std::vector<char>& text) {
+  GLint length = 0;
+  getParameter(object, GL_INFO_LOG_LENGTH, &length);
+  if (length <= 0) return false;
+  text.assign(static_cast<size_t>(length) + 1, '\0');
+  getLog(object, length, nullptr, text.data());
+  return true;
+}
+
 // Uploads a tightly packed luminance image. Rows of the frame and of the threshold image need not be a
 // multiple of 4 bytes wide, so the unpack alignment is 1 while they go up (the caller's is restored).
 void uploadLuminance(GLsizei width, GLsizei height, const uint8_t* pixels) {
@@ -117,13 +128,9 @@ GLuint loadShader(GLenum type, const char* source) {
   GLint compiled = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
   if (compiled == GL_TRUE) return shader;
-  GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-  if (length > 0) {
-    std::vector<char> text(static_cast<size_t>(length));
-    glGetShaderInfoLog(shader, length, nullptr, text.data());
+  std::vector<char> text;
+  if (infoLog(shader, glGetShaderiv, glGetShaderInfoLog, text))
     logGl(ANDROID_LOG_ERROR, "Could not compile shader %d:\n%s\n", static_cast<int>(type), text.data());
-  }
   glDeleteShader(shader);
   return 0;
 }
@@ -147,13 +154,9 @@ GLuint createProgram(const char* vertexSource, const char* fragmentSource) {
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked == GL_TRUE) return program;
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  if (length > 0) {
-    std::vector<char> text(static_cast<size_t>(length));
-    glGetProgramInfoLog(program, length, nullptr, text.data());
+  std::vector<char> text;
+  if (infoLog(program, glGetProgramiv, glGetProgramInfoLog, text))
     logGl(ANDROID_LOG_ERROR, "Could not link program:\n%s\n", text.data());
-  }
   glDeleteProgram(program);
   return 0;
 }

@@ -92,6 +92,9 @@ TEST(FrameParamsTest, LevelThreeDefaultsUntilTheFirstFrameSize) {
   EXPECT_TRUE(frameFitsParams(currentFrameParams(), 640, 480));
   EXPECT_FALSE(frameFitsParams(currentFrameParams(), 480, 640));
   EXPECT_FALSE(frameFitsParams(frameParamsFor(3, 100), 3, 100)) << "narrower than one cell";
+  EXPECT_FALSE(frameFitsParams(frameParamsFor(-64, 64), -64, 64)) << "negative width";
+  // Sizes no Java array holds; the padded width would wrap past 32 bits.
+  EXPECT_FALSE(frameFitsParams(frameParamsFor(0x7FFFFFF0, 64), 0x7FFFFFF0, 64));
 }
 
 TEST(FrameParamsTest, AveragingDividesByWholeStrides) {
