@@ -1,0 +1,113 @@
+// Coordinates come from the outside (pen input, Java): however large or non-finite, they must not crash
+// or hang any routine, and results keep their promised sizes. The sanitizer build checks the memory side.
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "geometry/arc_length.h"
+#include "geometry/axis_extrema.h"
+#include "geometry/convexity.h"
+#include "geometry/inscribed_ellipse_arc.h"
+#include "geometry/polygon.h"
+#include "geometry/polyline_properties.h"
+#include "geometry/sequences.h"
+#include "geometry/shape_info.h"
+#include "geometry/simplification.h"
+
+namespace NRR {
+namespace {
+
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+const float Inf = std::numeric_limits<float>::infinity();
+
+// Point lists mixing ordinary points with one kind of hostile coordinate.
+std::vector<std::pair<const char*, PointFVector>> hostileLists()
+{
+    std::vector<std::pair<const char*, PointFVector>> lists;
+    const std::pair<const char*, float> values[] = {
+        {"NaN", NaN}, {"+inf", Inf}, {"-inf", -Inf}, {"FLT_MAX", FLT_MAX}, {"-FLT_MAX", -FLT_MAX},
+        {"1e30", 1e30f}, {"denormal", 1e-42f},
+    };
+    for (const auto& value : values) {
+        PointFVector points;
+        // Enough points for the sort inside the hull to partition, with the bad value spread through.
+        for (int i = 0; i < 40; ++i) {
+            const float x = float((i * 37) % 23);
+            const float y = float((i * 11) % 17);
+            if (i % 4 == 1) {
+                points.emplace_back(value.second, y);
+            } else if (i % 4 == 3) {
+                points.emplace_back(x, value.second);
+            } else {
+                points.emplace_back(x, y);
+            }
+        }
+        lists.emplace_back(value.first, points);
+        lists.emplace_back(value.first, PointFVector(12, PointF(value.second, value.second)));
+    }
+    return lists;
+}
+
+TEST(NonFiniteInput, PlaneAndPolylineRoutinesStayBounded)
+{
+    for (const auto& entry : hostileLists()) {
+        SCOPED_TRACE(entry.first);
+        const PointFVector& points = entry.second;
+        const std::size_t n = points.size();
+
+        PointFVector hull = points;
+        makeConvexHull(hull);
+        EXPECT_LE(hull.size(), n);
+        isCounterClockwise(points);
+        isPointInPolygon(points, PointF(5, 5));
+        isPointInPolygon(points, points[1]);
+        isPointInConvexPolygon(points, PointF(5, 5));
+        EXPECT_LE(findAxisExtrema(points).size(), 2 * n);
+        EXPECT_LE(sampleInscribedEllipseArc(points, 0.0f, 6.0f, 16).size(), 17u);
+
+        const VectorPointFVectors resampled = Recognition::resampleBySegments(points, 200);
+        if (!resampled.empty()) {
+            EXPECT_EQ(resampled[0].size(), 200u);
+        }
+        const std::vector<unsigned> kept = RecognitionAlgorithms::simplifyPolyline(points, 0.5f);
+        EXPECT_LE(kept.size(), n);
+        std::vector<unsigned> refined = kept;
+        RecognitionAlgorithms::refineSimplification(points, refined);
+        RecognitionAlgorithms::simplificationError(points, kept);
+        EXPECT_LE(RecognitionAlgorithms::resamplePolyline(points, 50).size(), 51u);
+        std::vector<unsigned> all;
+        for (unsigned i = 0; i < n; ++i) {
+            all.push_back(i);
+        }
+        RecognitionAlgorithms::isConvexPolygon(points, all, 0.1f);
+        PointFVector copy = points;
+        removeConsecutiveDuplicates(copy);
+        EXPECT_LE(copy.size(), n);
+        PointF(1, 1).getFarthestPointIndex(points, 0, n - 1);
+        RectF::boundingRect(points).extendBounds(1.0f);
+        centroid(points);
+    }
+}
+
+TEST(NonFiniteInput, ShapesOfEveryTypeStayBounded)
+{
+    for (const auto& entry : hostileLists()) {
+        SCOPED_TRACE(entry.first);
+        for (int id = 0; id < Recognition::ShapeTypeCount; ++id) {
+            Recognition::ShapeInfo info(Recognition::shapeTypeFromId(id), entry.second);
+            info.getLength();
+            info.getBounds();
+            for (const PointFVector& piece : info.generatePoints(64)) {
+                EXPECT_EQ(piece.size(), 64u);
+            }
+            info.adjustToAxis();
+            info.setAngle(1.0f, PointF(NaN, 0));
+            Recognition::ShapeInfo(Recognition::shapeTypeFromId(id), RectF(-Inf, 0, Inf, NaN)).generatePoints(8);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace NRR
