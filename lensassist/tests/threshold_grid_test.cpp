@@ -55,6 +55,33 @@ TEST(ThresholdGridTest, MatchesWindowSumsOfTheMirroredSamples) {
   }
 }
 
+TEST(ThresholdGridTest, HandWorkedEightByEightFrame) {
+  // Columns 0-3 are 100 and 4-7 are 200. Level 2: step 4, 8 cells of padding, windows of 16 x 16
+  // cells, samples at columns 2 and 6. The frame is narrower than the padding, so mirrored columns
+  // stay on it: the left padding samples columns 7,7,7,7,7,7,5,1 and the right 5,1,0,0,0,0,0,0, giving
+  // the grid row 200 x7, 100 | 100, 200 | 200, 100 x7. The average is the one sample (0, 0) = 100,
+  // so d is 100 for 200 and 0 for 100. Every grid row is alike, so a window holds 16 rows of:
+  //   x = 0: columns 1-16, eight 200s: M = 16 x 8 x 100 = 12800, S = 1280000, m = 800, V = 640000;
+  //   x = 1: columns 2-17, seven 200s: M = 11200, S = 1120000, m = 700, V = 630000.
+  // Thresholds: x = 0: mean 12800 / 256 + 100 = 150, ratio 1, T = 150; x = 1: mean 143.75,
+  // s = sqrt(630000 / 640000) = 0.99216, T = 143.75 x (1 - 0.25 x 0.00784) = 143.47.
+  Frame frame{8, 8, std::vector<uint8_t>(64)};
+  for (int32_t i = 0; i < 8; ++i)
+    for (int32_t j = 0; j < 8; ++j) frame.pixels[i * 8 + j] = j < 4 ? 100 : 200;
+  const FrameParams p = frameParamsFor(8, 8);
+  ThresholdGrid grid;
+  ASSERT_EQ(buildThresholdGrid(p, frame.pixels.data(), grid), GridStatus::kOk);
+  EXPECT_EQ(grid.averageInt, 100);
+  EXPECT_EQ(grid.LocalMeanImage, (std::vector<int32_t>{12800, 11200, 12800, 11200}));
+  EXPECT_EQ(grid.LocalStdvImage, (std::vector<uint32_t>{640000, 630000, 640000, 630000}));
+  EXPECT_EQ(grid.RmaxLocalStdv, 640000u);
+  const ThresholdFormula formula = thresholdFormula(grid, fValK, p.step, p.winWid, p.winHei);
+  EXPECT_NEAR(formula.at(12800, 640000), 150.0, 1e-4);
+  EXPECT_NEAR(formula.at(11200, 630000), 143.4681, 1e-3);
+  EXPECT_EQ(getThresholdImage(grid, 8, 8, fValK, p.step, p.winWid, p.winHei),
+            (std::vector<uint8_t>{150, 143, 150, 143}));
+}
+
 TEST(ThresholdGridTest, ThresholdsLieBetweenThreeQuartersOfTheLocalMeanAndIt) {
   const FrameParams p = frameParamsFor(64, 48);
   const Frame frame = pageFrame(64, 48, 7);
