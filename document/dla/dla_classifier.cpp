@@ -1,0 +1,46 @@
+// The classifier facade and its two factories.
+#include "dla/dla_classifier.h"
+
+#include <fstream>
+#include <istream>
+
+#include "core/offline_dla_classifier_impl.h"
+#include "dla/membuf.h"
+
+namespace DLA {
+namespace {
+
+DLAClassifier* fromStream(std::istream& in) {
+  Core::DLAClassifierImpl* impl = Core::OfflineDLAClassifierImpl::init(in);
+  return impl ? new DLAClassifier(impl) : nullptr;
+}
+
+}  // namespace
+
+DLAClassifier* DLAClassifier::init(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return nullptr;
+  return fromStream(in);
+}
+
+DLAClassifier* DLAClassifier::init(const signed char* data, unsigned length) {
+  if (data == nullptr || length == 0) return nullptr;
+  const char* bytes = reinterpret_cast<const char*>(data);
+  membuf buffer(bytes, bytes + length);
+  std::istream in(&buffer);
+  return fromStream(in);
+}
+
+DLAClassifier::~DLAClassifier() { delete impl_; }
+
+int DLAClassifier::addStroke(const Stroke& stroke) { return impl_->addStroke(stroke); }
+
+int DLAClassifier::removeStroke(int id) { return impl_->removeStroke(id); }
+
+int DLAClassifier::analyze(bool flag) { return impl_->analyze(flag); }
+
+Group* DLAClassifier::getResult() { return impl_->getResult(); }
+
+void DLAClassifier::reset(bool all) { impl_->reset(all); }
+
+}  // namespace DLA
