@@ -113,36 +113,38 @@ const std::map<ShapeType, Factory::Entry>& ShapePropertiesFactory::instance()
     return registry;
 }
 
+namespace {
+
+const Factory::Entry* entryFor(ShapeType type)
+{
+    const auto& registry = ShapePropertiesFactory::instance();
+    const auto it = registry.find(type);
+    return it == registry.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 ShapePropertiesPtr ShapePropertiesFactory::create(ShapeType type, const PointFVector& points)
 {
-    const auto& registry = instance();
-    const auto it = registry.find(type);
-    if (it == registry.end() || it->second.create == nullptr) {
-        return ShapePropertiesPtr();
-    }
-    return it->second.create(points);
+    const Entry* entry = entryFor(type);
+    return entry && entry->create ? entry->create(points) : ShapePropertiesPtr();
 }
 
 ShapePropertiesPtr ShapePropertiesFactory::createWithAngle(ShapeType type, const PointFVector& points, float angle)
 {
-    const auto& registry = instance();
-    const auto it = registry.find(type);
-    if (it == registry.end() || it->second.createWithAngle == nullptr) {
-        return ShapePropertiesPtr();
-    }
-    return it->second.createWithAngle(points, angle);
+    const Entry* entry = entryFor(type);
+    return entry && entry->createWithAngle ? entry->createWithAngle(points, angle) : ShapePropertiesPtr();
 }
 
 ShapePropertiesPtr ShapePropertiesFactory::createInRect(ShapeType type, const RectF& rect)
 {
-    const auto& registry = instance();
-    const auto it = registry.find(type);
-    if (it == registry.end() || it->second.create == nullptr || it->second.generator == nullptr) {
+    const Entry* entry = entryFor(type);
+    if (!entry || !entry->create || !entry->generator) {
         return ShapePropertiesPtr();
     }
     PointFVector points;
-    it->second.generator(points, rect);
-    return it->second.create(points);
+    entry->generator(points, rect);
+    return entry->create(points);
 }
 
 }  // namespace Recognition
