@@ -187,11 +187,8 @@ TEST_F(LauncherProcessTest, PipeFailures) {
   struct Case {
     const char* name;
     RequestOptions options;
-    bool replied;
     std::vector<std::pair<std::string, std::string>> lines;
   };
-  RequestOptions longName;
-  longName.headerPipe = 123456;  // "iwshmem://123456" does not fit the 16-byte name buffer
   RequestOptions shortPipe;
   shortPipe.dataPipeBytes = 4096;  // the header promises more than the pipe holds
   shortPipe.dataSize = 8192;
@@ -199,11 +196,9 @@ TEST_F(LauncherProcessTest, PipeFailures) {
   hugeSize.dataPipeBytes = 4096;
   hugeSize.dataSize = 0xFFFFFFFF;  // rounds past 32 bits
   const Case cases[] = {
-      {"header pipe name too long", longName, false,
-       {{"mmap_pipe", "Failed to create pipe 123456: errno:22\n"}, {"main", "mmap_pipe() failed\n"}}},
-      {"data pipe smaller than its data size", shortPipe, true,
+      {"data pipe smaller than its data size", shortPipe,
        {{"mmap_pipe", "Failed to mmap pipe 2. errno = 6\n"}, {"main", "mmap_pipe() failed\n"}}},
-      {"data size near 4 GiB", hugeSize, true,
+      {"data size near 4 GiB", hugeSize,
        {{"mmap_pipe", "Failed to mmap pipe 2. errno = 6\n"}, {"main", "mmap_pipe() failed\n"}}},
   };
   for (const Case& row : cases) {
@@ -212,17 +207,25 @@ TEST_F(LauncherProcessTest, PipeFailures) {
     SetUp();
     launch();
     RequestOptions options = row.options;
-    options.timeoutMs = row.replied ? 10000 : 300;
     RequestOutcome outcome = request(tzartool::build_tzar(reference).bytes, options);
-    EXPECT_EQ(outcome.replied, row.replied);
-    if (row.replied) {
-      expectReplyFrom(outcome, options.headerPipe);
-      EXPECT_EQ(std::memcmp(outcome.headerResult, kFailure, 4), 0);
-    }
+    expectReplyFrom(outcome, options.headerPipe);
+    EXPECT_EQ(std::memcmp(outcome.headerResult, kFailure, 4), 0);
     ASSERT_TRUE(waitForExit());
     EXPECT_EQ(errLines(), loaderLines(row.lines));
     EXPECT_FALSE(exists(reference[0].name));
   }
+}
+
+TEST_F(LauncherProcessTest, UnmappableHeaderPipeEndsWithoutReply) {
+  launch();
+  // "iwshmem://123456" does not fit the 16-byte name buffer of the pipe functions.
+  const uint32_t request[3] = {0, static_cast<uint32_t>(getpid()), 123456};
+  RequestOutcome outcome;
+  ASSERT_EQ(tzartool::send_raw_request(loader, request, sizeof request, 0, &outcome), 0);
+  ASSERT_TRUE(waitForExit());
+  EXPECT_EQ(errLines(), loaderLines({{"mmap_pipe", "Failed to create pipe 123456: errno:22\n"},
+                                     {"main", "mmap_pipe() failed\n"}}));
+  EXPECT_EQ(teekernel::receiveOnOwnQueue(nullptr, 0, nullptr, 0), -ETIMEDOUT) << "a reply was sent";
 }
 
 TEST_F(LauncherProcessTest, SpawnFailureRepliesFailure) {
