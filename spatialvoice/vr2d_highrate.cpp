@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sv_fixed.h"
+#include "vr2d_conv.h"
 
 extern "C" const int32_t vr2d_bandSplitCoef_Q30[6][5] = {
     {200320539, 400641079, 200320539, -945408038, 261958929},   // low-pass 1
@@ -79,6 +80,31 @@ void upSampleMixing(Vexa2DVoiceRC_t* state) {
       out[j] = sv_add32w(state->highBand[c][j], static_cast<int32_t>(static_cast<uint32_t>(out[j]) << 1));
     }
   }
+}
+
+void block_conv_proc_high(Vexa2DVoiceRC_t* state) {
+  Vexa2DVoiceRCChannel_t* ch = state->chan;
+  const int half = state->bandPhase ? VR2D_BLOCK : 0;
+  std::memcpy(state->bandIn[0] + half, ch->left, sizeof(int32_t) * VR2D_BLOCK);
+  std::memcpy(state->bandIn[1] + half, ch->right, sizeof(int32_t) * VR2D_BLOCK);
+  if (state->bandPhase) {
+    vr2d_splitBand(state, state->bandIn[0], state->bandIn[1]);
+    int32_t* left = ch->left;
+    int32_t* right = ch->right;
+    ch->left = state->lowBand[0];
+    ch->right = state->lowBand[1];
+    block_conv_proc(state);
+    vr2d_doDelay_proc_high(state, state->highBand[0], state->highBand[1], VR2D_FRAME);
+    upSampleMixing(state);
+    ch->left = left;
+    ch->right = right;
+  }
+  // Each block leaves one block later: phase 0 takes the second half of the last recombination, phase 1
+  // the first half of the one just made.
+  const int out = state->bandPhase ? 0 : VR2D_BLOCK;
+  std::memcpy(ch->left, state->bandOut[0] + out, sizeof(int32_t) * VR2D_BLOCK);
+  std::memcpy(ch->right, state->bandOut[1] + out, sizeof(int32_t) * VR2D_BLOCK);
+  state->bandPhase = state->bandPhase ? 0 : 1;
 }
 
 }  // extern "C"

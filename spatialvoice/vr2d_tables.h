@@ -32,6 +32,12 @@ extern const int32_t vr2d_levelTab_Q31[VR2D_BAND_EDGES_B - 1];
 // w[i] + w[i + 128] is 32767 or 32766 for every i < 128, so two half-overlapping frames add to unity.
 extern const int16_t vr2d_limiterWindow_Q15[256];
 
+// Cross-fade windows of a direction change, Q31: vr2d_hanTab_L rises (sin^2) over the block and
+// vr2d_hanTab_R falls; at every index the two sum to 2^31 - 2. The new direction is fully in at the
+// block's last sample.
+extern const int32_t vr2d_hanTab_L[256];
+extern const int32_t vr2d_hanTab_R[256];
+
 }  // extern "C"
 
 #endif  // SPATIALVOICE_VR2D_TABLES_H

@@ -119,6 +119,16 @@ int main(int argc, char** argv) {
   win[255] = 1;
   writeArray(f, "int16_t", "vr2d_limiterWindow_Q15", win);
 
+  std::vector<long long> hanL(256), hanR(256);
+  const long long kWindowSum = 2147483646LL;   // 2^31 - 2
+  for (int i = 0; i < 256; ++i) {
+    const double s = std::sin(kPi * (i + 1) / 512.0);
+    hanL[i] = std::llround(kWindowSum * s * s);
+    hanR[i] = kWindowSum - hanL[i];
+  }
+  writeArray(f, "int32_t", "vr2d_hanTab_L", hanL);
+  writeArray(f, "int32_t", "vr2d_hanTab_R", hanR);
+
   std::fprintf(f, "}  // extern \"C\"\n");
   if (std::fclose(f) != 0) {
     std::perror(argv[1]);

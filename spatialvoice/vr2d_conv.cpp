@@ -1,0 +1,145 @@
+// The binaural block convolution. Because each head-related response sits in the upper half of its
+// frame, X_t x H gives the part of the block's convolution that falls in the block itself and
+// X_(t-1) x (H with odd bins negated) the previous block's tail: the direct path has no latency. Room
+// partition j carries the head of segment r(j) and the tail of r(j - 1) for the input j + 1 blocks old.
+#include "vr2d_conv.h"
+
+#include <cstring>
+
+#include "sv_fixed.h"
+#include "vr2d_highrate.h"
+#include "vr2d_responses.h"
+#include "vr2d_tables.h"
+
+namespace {
+
+// Angle ranges (degrees, inclusive) of the 50 directions; 0 ... 24 cover the front half from -89 to +90,
+// 25 ... 49 the rear half; 12 is straight ahead, 37 straight behind (178 ... 179 and -180 ... -178).
+struct Range {
+  int16_t from, to;
+};
+constexpr Range kDirectionRanges[50] = {
+    {-89, -73}, {-72, -60}, {-59, -50}, {-49, -43}, {-42, -38}, {-37, -33}, {-32, -28}, {-27, -23},
+    {-22, -18}, {-17, -13}, {-12, -8},  {-7, -3},   {-2, 2},    {3, 7},     {8, 12},    {13, 17},
+    {18, 22},   {23, 27},   {28, 32},   {33, 37},   {38, 42},   {43, 50},   {51, 60},   {61, 72},
+    {73, 90},   {-107, -90}, {-119, -108}, {-129, -120}, {-137, -130}, {-142, -138}, {-147, -143},
+    {-152, -148}, {-157, -153}, {-162, -158}, {-167, -163}, {-172, -168}, {-177, -173}, {178, 179},
+    {173, 177}, {168, 172}, {163, 167}, {158, 162}, {153, 157}, {148, 152}, {143, 147}, {138, 142},
+    {131, 137}, {121, 130}, {108, 120}, {91, 107}};
+
+struct DirectionTable {
+  int32_t entry[360];
+};
+constexpr DirectionTable buildDirectionTable() {
+  DirectionTable t{};
+  for (int d = 0; d < 50; ++d) {
+    for (int a = kDirectionRanges[d].from; a <= kDirectionRanges[d].to; ++a) t.entry[a + 180] = d;
+  }
+  for (int a = -180; a <= -178; ++a) t.entry[a + 180] = 37;
+  return t;
+}
+constexpr DirectionTable kDirections = buildDirectionTable();
+
+const int kBins = VR2D_BINS;
+
+int16_t add16w(int16_t a, int16_t b) { return static_cast<int16_t>(static_cast<uint16_t>(a + b)); }
+int16_t sub16w(int16_t a, int16_t b) { return static_cast<int16_t>(static_cast<uint16_t>(a - b)); }
+
+}  // namespace
+
+extern "C" {
+
+int32_t vr2d_direction_for_angle(int32_t angle) {
+  // The index stays inside the table whatever angle a caller stored.
+  return kDirections.entry[((angle + 180) % 360 + 360) % 360];
+}
+
+void set_2DVoiceRC_coeff_2nd(int16_t* out, const int16_t* h, const int16_t* b) {
+  for (int k = 0; k < kBins; ++k) {
+    for (int part = 0; part < 2; ++part) {
+      const int i = 2 * k + part;
+      out[i] = (k % 2 == 0) ? add16w(b[i], h[i]) : sub16w(b[i], h[i]);
+    }
+  }
+}
+
+void block_conv_init(Vexa2DVoiceRC_t* state) {
+  state->partitionIndex = 0;
+  std::memset(state->history, 0, sizeof(state->history));
+  std::memset(state->slot, 0, sizeof(state->slot));
+  std::memset(state->acc, 0, sizeof(state->acc));
+  std::memset(state->prevDir, 0, sizeof(state->prevDir));
+  std::memset(state->combined, 0, sizeof(state->combined));
+  vr2d_highrate_reset(state);
+  const int32_t r = state->rate;
+  state->partitions = (r == 16000 || r == 22050 || r == 24000) ? 8 : 16;
+  state->bins = kBins;
+}
+
+void AV_2DVoiceRC_set_location_coeffs(Vexa2DVoiceRC_t* state) {
+  state->brirLeft = brirLEFT_48k;
+  state->brirRight = brirRGHT_48k;
+  state->hrirLeft = hrirLEFT;
+  state->hrirRight = hrirRGHT;
+  const int dir = vr2d_direction_for_angle(state->angle);
+  state->curLeft = hrirLEFT + dir * kBins * 2;
+  state->curRight = hrirRGHT + dir * kBins * 2;
+  set_2DVoiceRC_coeff_2nd(state->combined[0], state->curLeft, brirLEFT_48k);
+  set_2DVoiceRC_coeff_2nd(state->combined[1], state->curRight, brirRGHT_48k);
+  set_2DVoiceRC_coeff_2nd(state->combined[2], state->prevDir[0], brirLEFT_48k);
+  set_2DVoiceRC_coeff_2nd(state->combined[3], state->prevDir[1], brirRGHT_48k);
+}
+
+void block_conv_suffle_1ch(Vexa2DVoiceRC_t* state, int ear) {
+  const int p = state->partitionIndex;
+  vr2d_block_conv_suffle(ear ? state->curRight : state->curLeft, state->combined[ear], state->prevDir[ear],
+                         state->combined[2 + ear], ear ? state->brirRight : state->brirLeft,
+                         &state->history[0][0], state->slot[p & 1], state->slot[(p & 1) ^ 1], p,
+                         state->partitions, state->acc[ear], state->acc[2 + ear], state->bins);
+}
+
+void block_conv_proc(Vexa2DVoiceRC_t* state) {
+  Vexa2DVoiceRCChannel_t* ch = state->chan;
+  int32_t* L = ch->left;
+  int32_t* R = ch->right;
+  if (ch->config == 13) {
+    std::memcpy(state->mono, L, sizeof(state->mono));
+  } else {
+    for (int i = 0; i < VR2D_BLOCK; ++i) {
+      L[i] = sv_add32w(L[i] >> 1, R[i] >> 1);
+      R[i] = 0;
+    }
+    std::memcpy(state->mono, L, sizeof(state->mono));
+  }
+  const int g = state->partitions;
+  state->partitionIndex = (state->partitionIndex - 1 + g) % g;
+  const int p = state->partitionIndex;
+
+  // The second real input of the transform is unused: the right channel (zero outside configuration
+  // 13) goes in and its spectrum lands in an accumulator that the partition step clears.
+  block_fft_ols(state->mono, R, state->history[p], state->acc[3], &state->tab, state->work);
+  std::memcpy(state->slot[p & 1], state->history[p], sizeof(state->slot[0]));
+
+  block_conv_suffle_1ch(state, 0);
+  block_conv_suffle_1ch(state, 1);
+
+  block_ifft_ols(L, R, state->acc[0], state->acc[1], &state->tab, state->work);
+  block_ifft_ols(ch->surroundLeft, ch->surroundRight, state->acc[2], state->acc[3], &state->tab, state->work);
+
+  // Cross-fade from the previous direction's rendering to the current one over the block.
+  for (int i = 0; i < VR2D_BLOCK; ++i) {
+    L[i] = sv_add32w(sv_mulShr(vr2d_hanTab_L[i], L[i], 31), sv_mulShr(vr2d_hanTab_R[i], ch->surroundLeft[i], 31));
+    R[i] = sv_add32w(sv_mulShr(vr2d_hanTab_L[i], R[i], 31), sv_mulShr(vr2d_hanTab_R[i], ch->surroundRight[i], 31));
+  }
+
+  std::memcpy(state->prevDir[0], state->curLeft, sizeof(state->prevDir[0]));
+  std::memcpy(state->prevDir[1], state->curRight, sizeof(state->prevDir[1]));
+
+  const int32_t gain = state->rate > 48000 ? VR2D_OUTPUT_GAIN_HIGH_Q30 : VR2D_OUTPUT_GAIN_Q30;
+  for (int i = 0; i < VR2D_BLOCK; ++i) {
+    L[i] = sv_mulShr(L[i], gain, 30);
+    R[i] = sv_mulShr(R[i], gain, 30);
+  }
+}
+
+}  // extern "C"
