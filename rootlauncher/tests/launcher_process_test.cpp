@@ -129,6 +129,22 @@ TEST_F(LauncherProcessTest, ReferenceContainerIsUnpackedAndTheRootProgramStarted
   EXPECT_EQ(waitpid(loader, nullptr, WNOHANG), 0);
 }
 
+TEST_F(LauncherProcessTest, ReplyGoesToTheTrueSenderNotTheClaimedOne) {
+  // Another process with a queue of its own, whose id the request claims.
+  const int bystander = getpid() + 100000;
+  ASSERT_EQ(teekernel::createOwnQueue(bystander), 0);
+  launch();
+  RequestOptions options;
+  options.claimedSender = bystander;
+  RequestOutcome outcome = request(tzartool::build_tzar(reference).bytes, options);
+  expectReplyFrom(outcome, 1);
+  setenv("TEEKERNEL_PID", std::to_string(bystander).c_str(), 1);
+  long bystanderMail = teekernel::receiveOnOwnQueue(nullptr, 0, nullptr, 0);
+  unsetenv("TEEKERNEL_PID");
+  teekernel::removeOwnQueue(bystander);
+  EXPECT_EQ(bystanderMail, -ETIMEDOUT);
+}
+
 TEST_F(LauncherProcessTest, WrongContentKeepsTheFilesBeforeItAndRepliesFailure) {
   std::vector<TzarEntry> sent = reference;
   sent[4].content += "!";

@@ -66,7 +66,9 @@ int request_startup(int loaderPid, const std::vector<uint8_t>& container, const 
   put_word(header + 28, dataSize);
   if (data != nullptr) std::memcpy(data, container.data(), std::min<uint64_t>(container.size(), dataBytes));
 
-  uint32_t request[3] = {0, static_cast<uint32_t>(sys_getpid()), options.headerPipe};
+  uint32_t sender = options.claimedSender >= 0 ? static_cast<uint32_t>(options.claimedSender)
+                                               : static_cast<uint32_t>(sys_getpid());
+  uint32_t request[3] = {0, sender, options.headerPipe};
   int result = 0;
   if (msgsnd(loaderPid, request, sizeof request) != 0) {
     result = -1;

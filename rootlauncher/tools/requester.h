@@ -18,6 +18,8 @@ struct RequestOptions {
   // Bytes of the data pipe object; by default the data size rounded up to whole pages.
   int64_t dataPipeBytes = -1;
   int timeoutMs = 10000;
+  // The sender id written into bytes 4-7 of the request; by default the true one.
+  int64_t claimedSender = -1;
 };
 
 struct RequestOutcome {
