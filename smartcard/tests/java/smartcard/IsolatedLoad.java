@@ -71,6 +71,11 @@ public final class IsolatedLoad {
 
     /** Loads the library where `hidden` cannot be found; returns what the load threw, or null. */
     static Throwable loadHiding(String hidden) throws Exception {
+        // After a failed JNI_OnLoad the JVM unloads the library and then logs its name from memory the
+        // unload freed, which AddressSanitizer reports. The probe library links libsmartcardjni, so
+        // loading it first keeps libsmartcardjni mapped through that unload (the probe has no
+        // JNI_OnLoad, so this runs none of the bridge's).
+        System.load(System.getenv("SMARTCARD_WRAPPER_PROBE"));
         ClassLoader loader = new HidingLoader(IsolatedLoad.class.getClassLoader(), hidden);
         try {
             loader.loadClass(Loader.class.getName()).getMethod("load").invoke(null);
