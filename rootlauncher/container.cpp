@@ -8,16 +8,12 @@
 #include <new>
 
 #include "file_install.h"
+#include "le_word.h"
 #include "services/program_log.h"
 #include "services/syscalls.h"
 
 namespace rootlauncher {
 namespace {
-
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 // One read of shared memory into private memory; nothing is read from shared twice.
 void copy_from_shared(uint8_t* out, const volatile uint8_t* shared, size_t length) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "container.h"
+#include "le_word.h"
 #include "services/msg.h"
 #include "services/program_log.h"
 #include "services/shmem.h"
@@ -21,18 +22,6 @@ constexpr uint8_t kResultSuccessBytes[4] = {0x00, 0x00, 0x00, 0x00};
 constexpr uint8_t kResultFailureBytes[4] = {0x00, 0x00, 0xFF, 0xFF};
 
 alignas(4) uint8_t g_receiveBuffer[kReceiveBufferSize];
-
-uint32_t read_word(const uint8_t* p) {
-  uint32_t value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-// Reads a little-endian word of shared memory once.
-uint32_t read_shared_word(const volatile uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 void write_result(volatile uint8_t* header, const uint8_t (&bytes)[4]) {
   for (size_t i = 0; i < 4; ++i) header[kHeaderResultOffset + i] = bytes[i];
@@ -117,19 +106,19 @@ uint32_t launcher_main(const DigestTable& digests) {
     log_main("msgrcv() failed: errno:%d\n", static_cast<int>(received));
     return TEE_ERROR_GENERIC;
   }
-  if (read_word(g_receiveBuffer) != 0) {
+  if (le32(g_receiveBuffer) != 0) {
     log_main("bad pipe format\n");
     return TEE_ERROR_GENERIC;
   }
-  uint32_t headerPipe = read_word(g_receiveBuffer + 8);
+  uint32_t headerPipe = le32(g_receiveBuffer + 8);
 
   auto* header = static_cast<volatile uint8_t*>(mmap_pipe(headerPipe, kHeaderPageSize));
   if (header == nullptr) {
     log_main("mmap_pipe() failed\n");
     return TEE_ERROR_GENERIC;
   }
-  uint32_t dataPipe = read_shared_word(header + kHeaderDataPipeOffset);
-  uint32_t dataSize = read_shared_word(header + kHeaderDataSizeOffset);
+  uint32_t dataPipe = le32(header + kHeaderDataPipeOffset);
+  uint32_t dataSize = le32(header + kHeaderDataSizeOffset);
   uint64_t dataMapSize = round_to_pages(dataSize);
   auto* data = static_cast<volatile uint8_t*>(mmap_pipe(dataPipe, dataMapSize));
   if (data == nullptr) {
