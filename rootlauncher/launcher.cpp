@@ -33,10 +33,7 @@ uint64_t round_to_pages(uint32_t size) {
 }
 
 // The steps of launcher_main log under the name of the program's main function.
-template <typename... Args>
-void log_main(const char* format, Args... args) {
-  log_print("ERR", "main", format, args...);
-}
+#define LOG_MAIN(...) ::secureos::log_print("ERR", "main", __VA_ARGS__)
 
 uint32_t failure_end(volatile uint8_t* header, int requester, uint32_t headerPipe) {
   write_result(header, kResultFailureBytes);
@@ -97,24 +94,24 @@ int spawn_root_ta() {
 uint32_t launcher_main(const DigestTable& digests) {
   set_program_name("ROOTLAUNCHER");
   if (msgconnect(sys_getpid()) != 0) {
-    log_main("can't open own mq, errno %d\n", errno);
+    LOG_MAIN("can't open own mq, errno %d\n", errno);
     return TEE_ERROR_GENERIC;
   }
   int requester = 0;
   long received = msgrcv(&requester, g_receiveBuffer, sizeof g_receiveBuffer);
   if (received != static_cast<long>(kRequestSize)) {
-    log_main("msgrcv() failed: errno:%d\n", static_cast<int>(received));
+    LOG_MAIN("msgrcv() failed: errno:%d\n", static_cast<int>(received));
     return TEE_ERROR_GENERIC;
   }
   if (le32(g_receiveBuffer) != 0) {
-    log_main("bad pipe format\n");
+    LOG_MAIN("bad pipe format\n");
     return TEE_ERROR_GENERIC;
   }
   uint32_t headerPipe = le32(g_receiveBuffer + 8);
 
   auto* header = static_cast<volatile uint8_t*>(mmap_pipe(headerPipe, kHeaderPageSize));
   if (header == nullptr) {
-    log_main("mmap_pipe() failed\n");
+    LOG_MAIN("mmap_pipe() failed\n");
     return TEE_ERROR_GENERIC;
   }
   uint32_t dataPipe = le32(header + kHeaderDataPipeOffset);
@@ -122,15 +119,15 @@ uint32_t launcher_main(const DigestTable& digests) {
   uint64_t dataMapSize = round_to_pages(dataSize);
   auto* data = static_cast<volatile uint8_t*>(mmap_pipe(dataPipe, dataMapSize));
   if (data == nullptr) {
-    log_main("mmap_pipe() failed\n");
+    LOG_MAIN("mmap_pipe() failed\n");
     return failure_end(header, requester, headerPipe);
   }
   if (!load_startup_tzar(data, dataSize, digests)) {
-    log_main("load_startup_tzar() failed\n");
+    LOG_MAIN("load_startup_tzar() failed\n");
     return failure_end(header, requester, headerPipe);
   }
   if (spawn_root_ta() != 0) {
-    log_main("spawn_root_ta() failed\n");
+    LOG_MAIN("spawn_root_ta() failed\n");
     return failure_end(header, requester, headerPipe);
   }
 
