@@ -24,9 +24,12 @@ std::string twoClassDense(const char* name, unsigned feature0, float w0, unsigne
   return snet::format::SbfWriter(name).dense(w, bias).softmax().network();
 }
 
-std::string realisticNetwork(std::mt19937& rng, const char* name) {
+}  // namespace
+
+std::string realisticNetwork(unsigned seed) {
   namespace t = snet::testing;
-  return snet::format::SbfWriter(name)
+  std::mt19937 rng(seed);
+  return snet::format::SbfWriter("realistic")
       .gru(true, t::randomGru(rng, 64, kFeatures))
       .gru(false, t::randomGru(rng, 64, kFeatures))
       .skipList({})
@@ -37,8 +40,6 @@ std::string realisticNetwork(std::mt19937& rng, const char* name) {
       .network();
 }
 
-}  // namespace
-
 // Feature numbers below count from 0: feature 11 is column 10, feature 3 column 2.
 std::string textNetwork() { return twoClassDense("text", 10, -1.0f, 10, 1.0f, Vector{0, 0}); }
 
@@ -46,10 +47,6 @@ std::string groupingNetwork() { return twoClassDense("grouping", 2, 0.0f, 2, 1.0
 
 std::string model() { return textNetwork() + groupingNetwork(); }
 
-std::string realisticModel() {
-  std::mt19937 rng(11);
-  const std::string text = realisticNetwork(rng, "text");
-  return text + realisticNetwork(rng, "grouping");
-}
+std::string realisticModel() { return realisticNetwork(11) + realisticNetwork(12); }
 
 }  // namespace layout_models

@@ -19,8 +19,11 @@ std::string groupingNetwork();
 // The two back to back, as the classifier reads them.
 std::string model();
 
-// A model of realistic size with random weights: each network two bidirectional GRU layers of 64
-// units over the 16 features, then two classes.
+// One network of realistic size with random weights from the seed: two bidirectional GRU layers of
+// 64 units over the 16 features, then a dense layer to two classes and a softmax.
+std::string realisticNetwork(unsigned seed);
+
+// Two such networks back to back.
 std::string realisticModel();
 
 }  // namespace layout_models

@@ -1,7 +1,10 @@
 // Sharing, growth and arithmetic of the network library's vectors and matrices.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "snet/common/matrix.h"
+#include "snet/common/packed_rows.h"
 #include "snet/common/vector.h"
 
 namespace snet {
@@ -193,6 +196,32 @@ TEST(MatrixTest, ConcatenateAlongFirst) {
   EXPECT_EQ(stacked.at(1, 3), 7.0f);
   EXPECT_EQ(stacked.at(2, 0), 100.0f);
   EXPECT_EQ(stacked.at(4, 3), 111.0f);
+}
+
+TEST(PackedRowsTest, SameBitsAsRowByRowProducts) {
+  // The regrouped products must give exactly the plain products' results: the same sums in the same
+  // order. Row counts around the panel and four-panel sizes, odd column counts, values of mixed size
+  // so rounding shows.
+  for (unsigned rows : {1u, 3u, 4u, 5u, 15u, 16u, 17u, 33u}) {
+    for (unsigned columns : {0u, 1u, 7u, 16u}) {
+      SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(columns));
+      Matrix m(rows, columns);
+      for (unsigned k = 0; k < rows * columns; ++k) m.data()[k] = std::sin(float(k) * 1.7f) * float(1 + k % 5) * 1e3f;
+      Vector v(columns, 0.0f), a(rows, 0.0f);
+      for (unsigned j = 0; j < columns; ++j) v[j] = std::cos(float(j)) / 3;
+      for (unsigned i = 0; i < rows; ++i) a[i] = 0.5f + float(i) / 7;
+      Vector plain(rows, 0.25f), packed(rows, 0.25f), plainMix(rows, 0.25f), packedMix(rows, 0.25f);
+      plain.addProduct(v, m);
+      plainMix.addMixProduct(a, v, m);
+      const PackedRows p(m);
+      p.addProducts(packed.data(), v.data());
+      p.addProducts(packedMix.data(), v.data(), [&a](unsigned i, float s) { return a[i] * s; });
+      for (unsigned i = 0; i < rows; ++i) {
+        EXPECT_EQ(packed[i], plain[i]) << "row " << i;
+        EXPECT_EQ(packedMix[i], plainMix[i]) << "row " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ GRU::GRU(const Gate& reset, const Gate& update, const Gate& candidate, const Vec
       resetRecurrent_(reset.recurrentWeights),
       updateRecurrent_(update.recurrentWeights),
       candidateRecurrent_(candidate.recurrentWeights),
+      resetPacked_(reset.recurrentWeights),
+      updatePacked_(update.recurrentWeights),
+      candidatePacked_(candidate.recurrentWeights),
       resetActivation_(reset.activation),
       updateActivation_(update.activation),
       candidateActivation_(candidate.activation),
@@ -38,11 +41,17 @@ GRU::GRU(const Gate& reset, const Gate& update, const Gate& candidate, const Vec
 }
 
 void GRU::calculate(Vector& projected, const Vector& previous, Vector& output) {
-  resetWindow_.attachTo(projected).addProduct(previous, resetRecurrent_).apply(*resetActivation_);
-  updateWindow_.attachTo(projected).addProduct(previous, updateRecurrent_).apply(*updateActivation_);
-  candidateWindow_.attachTo(projected)
-      .addMixProduct(resetWindow_, previous, candidateRecurrent_)
-      .apply(*candidateActivation_);
+  // In the terms of Vector: each window is attached to the projected vector, gains the recurrent
+  // product (addProduct, and addMixProduct scaled by r for the candidate) and takes its activation.
+  const float* h = previous.data();
+  resetPacked_.addProducts(resetWindow_.attachTo(projected).data(), h);
+  resetWindow_.apply(*resetActivation_);
+  updatePacked_.addProducts(updateWindow_.attachTo(projected).data(), h);
+  updateWindow_.apply(*updateActivation_);
+  const float* r = resetWindow_.data();
+  candidatePacked_.addProducts(candidateWindow_.attachTo(projected).data(), h,
+                               [r](unsigned i, float s) { return r[i] * s; });
+  candidateWindow_.apply(*candidateActivation_);
   output.assignAverage(candidateWindow_, previous, updateWindow_);
 }
 

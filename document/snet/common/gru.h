@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "snet/common/packed_rows.h"
 #include "snet/common/recurrent_function.h"
 #include "snet/common/vector_function.h"
 
@@ -38,6 +39,10 @@ class GRU : public RecurrentFunction {
   Matrix resetRecurrent_;
   Matrix updateRecurrent_;
   Matrix candidateRecurrent_;
+  // The same three, regrouped for the per-step products.
+  PackedRows resetPacked_;
+  PackedRows updatePacked_;
+  PackedRows candidatePacked_;
   std::shared_ptr<VectorFunction> resetActivation_;
   std::shared_ptr<VectorFunction> updateActivation_;
   std::shared_ptr<VectorFunction> candidateActivation_;

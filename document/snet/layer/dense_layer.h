@@ -2,6 +2,7 @@
 #ifndef DOCUMENT_SNET_LAYER_DENSE_LAYER_H
 #define DOCUMENT_SNET_LAYER_DENSE_LAYER_H
 
+#include "snet/common/packed_rows.h"
 #include "snet/layer/layer.h"
 
 namespace snet {
@@ -11,7 +12,7 @@ class DenseLayer : public Layer {
  public:
   // W has one row per output column and one column per input column; b one value per output column.
   // Both are shared, not copied.
-  DenseLayer(const common::Matrix& w, const common::Vector& b) : w_(w), b_(b) {}
+  DenseLayer(const common::Matrix& w, const common::Vector& b) : w_(w), b_(b), packed_(w) {}
 
   void calculate(const common::Matrix& input, common::Matrix& output) override;
 
@@ -23,6 +24,7 @@ class DenseLayer : public Layer {
  private:
   common::Matrix w_;
   common::Vector b_;
+  common::PackedRows packed_;  // W regrouped for the product over every input row
 };
 
 }  // namespace layer
