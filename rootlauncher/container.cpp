@@ -2,6 +2,7 @@
 #include "container.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -53,10 +54,10 @@ bool load_startup_tzar(const volatile uint8_t* shared, uint32_t size, const Dige
     SECUREOS_LOG_ERR("Insufficent size of memory - need %zd, got %d\n", static_cast<ssize_t>(12), static_cast<int>(size));
     return false;
   }
-  uint8_t head[12];
+  uint8_t head[offsetof(tzar_header, file_count)];
   copy_from_shared(head, shared, sizeof head);
   if (std::memcmp(head, kContainerMagic, sizeof kContainerMagic) != 0) return false;
-  uint32_t total = le32(head + 8);
+  uint32_t total = le32(head + offsetof(tzar_header, total_size));
   if (total > size) {
     SECUREOS_LOG_ERR("Insufficent memory. startup.tzar header = %d, sharedmem = %d\n", static_cast<int>(total),
                      static_cast<int>(size));
@@ -77,7 +78,7 @@ bool load_startup_tzar(const volatile uint8_t* shared, uint32_t size, const Dige
 }
 
 bool unpack_container(const uint8_t* container, uint32_t total, const DigestTable& digests) {
-  uint32_t count = le32(container + 12);
+  uint32_t count = le32(container + offsetof(tzar_header, file_count));
   if (count != kStartupFileCount) {
     SECUREOS_LOG_ERR("Wrong number of files in startup.tzar, expected %zu files\n", kStartupFileCount);
     return false;
@@ -90,8 +91,8 @@ bool unpack_container(const uint8_t* container, uint32_t total, const DigestTabl
       return false;
     }
     const uint8_t* entry = container + pos;
-    uint64_t nameLength = le32(entry);
-    uint64_t dataLength = le32(entry + 4);
+    uint64_t nameLength = le32(entry + offsetof(tzar_entry, name_length));
+    uint64_t dataLength = le32(entry + offsetof(tzar_entry, data_length));
     uint64_t room = total - pos - kEntryHeadSize;
     if (nameLength > room || dataLength > room - nameLength) {
       log_read_over_end();

@@ -12,12 +12,12 @@
 #include <cstdint>
 
 #include "digest.h"
+#include "wire_format.h"
 
 namespace rootlauncher {
 
-constexpr uint8_t kContainerMagic[4] = {0x7F, 0xA5, 0x54, 0x41};
-constexpr uint32_t kContainerHeaderSize = 16;
-constexpr uint32_t kEntryHeadSize = 8;
+constexpr uint32_t kContainerHeaderSize = sizeof(tzar_header);
+constexpr uint32_t kEntryHeadSize = sizeof(tzar_entry);
 
 // Checks the container at the start of shared (size bytes of container data) and writes its ten
 // files, each verified against digests in container order. False after log lines; files written for

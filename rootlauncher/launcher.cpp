@@ -2,6 +2,7 @@
 #include "launcher.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "container.h"
@@ -24,7 +25,7 @@ constexpr uint8_t kResultFailureBytes[4] = {0x00, 0x00, 0xFF, 0xFF};
 alignas(4) uint8_t g_receiveBuffer[kReceiveBufferSize];
 
 void write_result(volatile uint8_t* header, const uint8_t (&bytes)[4]) {
-  for (size_t i = 0; i < 4; ++i) header[kHeaderResultOffset + i] = bytes[i];
+  for (size_t i = 0; i < 4; ++i) header[offsetof(pipe_header, result) + i] = bytes[i];
 }
 
 // The data pipe is mapped in whole pages. Kept 64-bit: a size near 4 GiB rounds past 32 bits.
@@ -68,8 +69,8 @@ void* mmap_pipe(uint32_t id, uint64_t size) {
 }
 
 int send_status_reply(int pid, uint32_t pipeId) {
-  uint32_t reply[3] = {kStatusReplyWord, static_cast<uint32_t>(sys_getpid()), pipeId};
-  return msgsnd(pid, reply, sizeof reply);
+  status_reply reply = {kStatusReplyWord, static_cast<uint32_t>(sys_getpid()), pipeId};
+  return msgsnd(pid, &reply, sizeof reply);
 }
 
 spawn_attr root_spawn_attr() {
@@ -99,23 +100,23 @@ uint32_t launcher_main(const DigestTable& digests) {
   }
   int requester = 0;
   long received = msgrcv(&requester, g_receiveBuffer, sizeof g_receiveBuffer);
-  if (received != static_cast<long>(kRequestSize)) {
+  if (received != static_cast<long>(sizeof(pipe_request))) {
     LOG_MAIN("msgrcv() failed: errno:%d\n", static_cast<int>(received));
     return TEE_ERROR_GENERIC;
   }
-  if (le32(g_receiveBuffer) != 0) {
+  if (le32(g_receiveBuffer + offsetof(pipe_request, zero)) != 0) {
     LOG_MAIN("bad pipe format\n");
     return TEE_ERROR_GENERIC;
   }
-  uint32_t headerPipe = le32(g_receiveBuffer + 8);
+  uint32_t headerPipe = le32(g_receiveBuffer + offsetof(pipe_request, header_pipe));
 
   auto* header = static_cast<volatile uint8_t*>(mmap_pipe(headerPipe, kHeaderPageSize));
   if (header == nullptr) {
     LOG_MAIN("mmap_pipe() failed\n");
     return TEE_ERROR_GENERIC;
   }
-  uint32_t dataPipe = le32(header + kHeaderDataPipeOffset);
-  uint32_t dataSize = le32(header + kHeaderDataSizeOffset);
+  uint32_t dataPipe = le32(header + offsetof(pipe_header, data_pipe));
+  uint32_t dataSize = le32(header + offsetof(pipe_header, data_size));
   uint64_t dataMapSize = round_to_pages(dataSize);
   auto* data = static_cast<volatile uint8_t*>(mmap_pipe(dataPipe, dataMapSize));
   if (data == nullptr) {

@@ -9,19 +9,12 @@
 
 #include "digest.h"
 #include "services/proc.h"
+#include "wire_format.h"
 
 namespace rootlauncher {
 
-constexpr uint32_t kHeaderPageSize = 4096;
 constexpr size_t kReceiveBufferSize = 0x3000;
-constexpr size_t kRequestSize = 12;
-constexpr uint32_t kStatusReplyWord = 0x00010001;
 constexpr char kRootProgramPath[] = "bin/00000004-0004-0004-0404-040404040404";
-
-// Byte offsets in the header page.
-constexpr size_t kHeaderDataPipeOffset = 8;
-constexpr size_t kHeaderDataSizeOffset = 28;
-constexpr size_t kHeaderResultOffset = 32;
 
 // Maps size bytes of pipe id read-write and removes its name, so that the mapping is the only
 // reference left. Null after a log line when the pipe cannot be opened, is smaller than size, or

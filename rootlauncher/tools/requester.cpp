@@ -2,19 +2,21 @@
 #include "tools/requester.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "services/msg.h"
 #include "services/shmem.h"
 #include "services/syscalls.h"
 #include "teekernel/host_process.h"
+#include "wire_format.h"
 
 namespace tzartool {
 namespace {
 
 using namespace secureos;
 
-constexpr uint32_t kHeaderPageSize = 4096;
+using rootlauncher::kHeaderPageSize;
 
 // Creates pipe id with bytes bytes and maps it read-write; null with errno on failure.
 uint8_t* make_pipe(uint32_t id, uint64_t bytes) {
@@ -62,19 +64,19 @@ int request_startup(int loaderPid, const std::vector<uint8_t>& container, const 
     return -1;
   }
   std::memset(header, 0, kHeaderPageSize);
-  put_word(header + 8, options.dataPipe);
-  put_word(header + 28, dataSize);
+  put_word(header + offsetof(rootlauncher::pipe_header, data_pipe), options.dataPipe);
+  put_word(header + offsetof(rootlauncher::pipe_header, data_size), dataSize);
   if (data != nullptr) std::memcpy(data, container.data(), std::min<uint64_t>(container.size(), dataBytes));
 
   uint32_t sender = options.claimedSender >= 0 ? static_cast<uint32_t>(options.claimedSender)
                                                : static_cast<uint32_t>(sys_getpid());
-  uint32_t request[3] = {0, sender, options.headerPipe};
+  rootlauncher::pipe_request request = {0, sender, options.headerPipe};
   int result = 0;
-  if (msgsnd(loaderPid, request, sizeof request) != 0) {
+  if (msgsnd(loaderPid, &request, sizeof request) != 0) {
     result = -1;
   } else {
     wait_reply(options.timeoutMs, outcome);
-    std::memcpy(outcome->headerResult, header + 32, 4);
+    std::memcpy(outcome->headerResult, header + offsetof(rootlauncher::pipe_header, result), 4);
   }
   int saved = errno;
   sys_munmap(header, kHeaderPageSize);
