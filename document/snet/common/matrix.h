@@ -16,22 +16,32 @@ namespace common {
 
 class Matrix {
  public:
-  // A cursor over the rows: a view of one row that steps by a whole row forwards or backwards.
+  // A cursor over the rows: the view of one row, stepping one row forwards or backwards. It counts
+  // rows rather than moving a pointer, so the position before row 0 is a plain index.
   class RowCursor {
    public:
-    RowCursor(float* row, unsigned columns, std::ptrdiff_t step) : row_(columns, row), step_(step) {}
-    Vector& operator*() { return row_; }
-    Vector* operator->() { return &row_; }
+    RowCursor(float* base, unsigned columns, long row, int step)
+        : base_(base), columns_(columns), row_(row), step_(step) {}
+    Vector& operator*() { return view(); }
+    Vector* operator->() { return &view(); }
     RowCursor& operator++() {
-      row_ = Vector(row_.size(), row_.data() + step_);
+      row_ += step_;
       return *this;
     }
-    bool operator==(const RowCursor& o) const { return row_.data() == o.row_.data(); }
-    bool operator!=(const RowCursor& o) const { return !(*this == o); }
+    bool operator==(const RowCursor& o) const { return row_ == o.row_; }
+    bool operator!=(const RowCursor& o) const { return row_ != o.row_; }
 
    private:
-    Vector row_;
-    std::ptrdiff_t step_;
+    Vector& view() {
+      current_ = Vector(columns_, base_ + static_cast<std::size_t>(row_) * columns_);
+      return current_;
+    }
+
+    float* base_;
+    unsigned columns_;
+    long row_;
+    int step_;  // +1 or -1
+    Vector current_;
   };
 
   Matrix() = default;
@@ -63,10 +73,10 @@ class Matrix {
     return Vector(columns_, data_ + static_cast<std::size_t>(i) * columns_);
   }
 
-  RowCursor begin() { return RowCursor(data_, columns_, columns_); }
-  RowCursor end() { return RowCursor(rowPointer(rows_), columns_, columns_); }
-  RowCursor rbegin() { return RowCursor(rowPointer(rows_) - columns_, columns_, -std::ptrdiff_t(columns_)); }
-  RowCursor rend() { return RowCursor(data_ - columns_, columns_, -std::ptrdiff_t(columns_)); }
+  RowCursor begin() { return RowCursor(data_, columns_, 0, 1); }
+  RowCursor end() { return RowCursor(data_, columns_, long(rows_), 1); }
+  RowCursor rbegin() { return RowCursor(data_, columns_, long(rows_) - 1, -1); }
+  RowCursor rend() { return RowCursor(data_, columns_, -1, -1); }
 
   // Every row becomes a copy of v's first columns values.
   Matrix& assign(const Vector& v);
