@@ -70,14 +70,18 @@ CBYTE_ARRAY::~CBYTE_ARRAY() {
   if (!callersObject && holder != nullptr && env != nullptr) env->DeleteLocalRef(holder);
 }
 
+jbyteArray CBYTE_ARRAY::bytesArray(const char* functionText) {
+  auto array = static_cast<jbyteArray>(env->GetObjectField(holder, fid_jbyteArray));
+  if (array == nullptr)
+    log_message(ANDROID_LOG_ERROR, "%s %s GetObjectField(%s) returned NULL !!!", kMarker, functionText, "bytes");
+  return array;
+}
+
 DWORD CBYTE_ARRAY::getBytes(BYTE* buffer, DWORD size) {
   constexpr const char* kFunction = "DWORD CBYTE_ARRAY::getBytes(BYTE*, DWORD)";
   if (env == nullptr || holder == nullptr) return 0;
-  ScopedLocalRef<jbyteArray> array(env, static_cast<jbyteArray>(env->GetObjectField(holder, fid_jbyteArray)));
-  if (array.get() == nullptr) {
-    log_message(ANDROID_LOG_ERROR, "%s %s GetObjectField(%s) returned NULL !!!", kMarker, kFunction, "bytes");
-    return 0;
-  }
+  ScopedLocalRef<jbyteArray> array(env, bytesArray(kFunction));
+  if (array.get() == nullptr) return 0;
   const jsize n = env->GetArrayLength(array.get());
   if (static_cast<unsigned long>(n) > static_cast<unsigned long>(size)) {
     log_message(ANDROID_LOG_ERROR, "%s %s caller's buffer is too small (%lu) for (%lu)", kMarker, kFunction,
@@ -91,11 +95,8 @@ DWORD CBYTE_ARRAY::getBytes(BYTE* buffer, DWORD size) {
 DWORD CBYTE_ARRAY::getAutoAllocBytes(BYTE** out) {
   constexpr const char* kFunction = "DWORD CBYTE_ARRAY::getAutoAllocBytes(BYTE**)";
   if (env == nullptr || holder == nullptr) return 0;
-  ScopedLocalRef<jbyteArray> array(env, static_cast<jbyteArray>(env->GetObjectField(holder, fid_jbyteArray)));
-  if (array.get() == nullptr) {
-    log_message(ANDROID_LOG_ERROR, "%s %s GetObjectField(%s) returned NULL !!!", kMarker, kFunction, "bytes");
-    return 0;
-  }
+  ScopedLocalRef<jbyteArray> array(env, bytesArray(kFunction));
+  if (array.get() == nullptr) return 0;
   const jsize n = env->GetArrayLength(array.get());
   // At least one byte, so that an empty Java array still gives a buffer and not "no buffer".
   auto* copy = static_cast<BYTE*>(std::malloc(n > 0 ? static_cast<size_t>(n) : 1));

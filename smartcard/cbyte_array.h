@@ -46,6 +46,9 @@ class CBYTE_ARRAY : public CBYTE_ARRAY_Base {
   static jfieldID fid_jint;
 
  private:
+  // The holder's "bytes" as a new local reference, or null (logged).
+  jbyteArray bytesArray(const char* functionText);
+
   jobject holder;
   bool callersObject;
 };

@@ -21,16 +21,6 @@ constexpr const char* kConstructor = "CSCARD_READERSTATES::CSCARD_READERSTATES(S
 // The first byte of modified UTF-8's two-byte encoding of U+0000; a C name ends there.
 constexpr unsigned char kEncodedNulLead = 0xC0;
 
-void logMissingElement(const char* functionText, DWORD i) {
-  log_message(ANDROID_LOG_ERROR, "%s %s GetObjectArrayElement(...,%d) returned NULL !!!", kMarker, functionText,
-              static_cast<int>(i));
-}
-
-void logTooFew(const char* functionText, DWORD requested, DWORD available) {
-  log_message(ANDROID_LOG_ERROR, "%s %s requesting %lu elements but only %lu exist", kMarker, functionText,
-              static_cast<unsigned long>(requested), static_cast<unsigned long>(available));
-}
-
 // Copies a Java string's modified UTF-8 into buffer (kReaderNameBufferSize bytes) with its terminating
 // zero, ending early at an encoded U+0000. False (logged) when it is longer than kMaxReaderNameBytes.
 bool copyReaderName(JNIEnv* env, jstring name, char* buffer) {
@@ -105,19 +95,28 @@ DWORD CSCARD_READERSTATES::count() {
   return static_cast<DWORD>(env->GetArrayLength(holders));
 }
 
-bool CSCARD_READERSTATES::getInputsFromJava(SCARD_READERSTATE* entries, DWORD n) {
+bool CSCARD_READERSTATES::hasAtLeast(DWORD n, const char* functionText) {
   if (env == nullptr || holders == nullptr) return false;
   const DWORD available = count();
-  if (available < n) {
-    logTooFew(kGetInputs, n, available);
-    return false;
-  }
+  if (available >= n) return true;
+  log_message(ANDROID_LOG_ERROR, "%s %s requesting %lu elements but only %lu exist", kMarker, functionText,
+              static_cast<unsigned long>(n), static_cast<unsigned long>(available));
+  return false;
+}
+
+jobject CSCARD_READERSTATES::holderAt(DWORD i, const char* functionText) {
+  jobject holder = env->GetObjectArrayElement(holders, static_cast<jsize>(i));
+  if (holder == nullptr)
+    log_message(ANDROID_LOG_ERROR, "%s %s GetObjectArrayElement(...,%d) returned NULL !!!", kMarker, functionText,
+                static_cast<int>(i));
+  return holder;
+}
+
+bool CSCARD_READERSTATES::getInputsFromJava(SCARD_READERSTATE* entries, DWORD n) {
+  if (!hasAtLeast(n, kGetInputs)) return false;
   for (DWORD i = 0; i < n; ++i) {
-    ScopedLocalRef<jobject> holder(env, env->GetObjectArrayElement(holders, static_cast<jsize>(i)));
-    if (holder.get() == nullptr) {
-      logMissingElement(kGetInputs, i);
-      return false;
-    }
+    ScopedLocalRef<jobject> holder(env, holderAt(i, kGetInputs));
+    if (holder.get() == nullptr) return false;
     entries[i].dwCurrentState = smartcard::dwordFromJava(env->GetIntField(holder.get(), fid_dwCurrentState));
     ScopedLocalRef<jstring> name(env, static_cast<jstring>(env->GetObjectField(holder.get(), fid_szReader)));
     if (name.get() == nullptr) {
@@ -141,11 +140,8 @@ bool CSCARD_READERSTATES::setOutputsToJava(SCARD_READERSTATE* entries, DWORD n) 
     return false;
   }
   for (DWORD i = 0; i < n; ++i) {
-    ScopedLocalRef<jobject> holder(env, env->GetObjectArrayElement(holders, static_cast<jsize>(i)));
-    if (holder.get() == nullptr) {
-      logMissingElement(kSetOutputs, i);
-      return false;
-    }
+    ScopedLocalRef<jobject> holder(env, holderAt(i, kSetOutputs));
+    if (holder.get() == nullptr) return false;
     if (!smartcard::fitsJavaInt(entries[i].dwEventState)) {
       log_message(ANDROID_LOG_ERROR, "%s %s dwEventState 0x%lx does not fit in a Java int !!!", kMarker,
                   kSetOutputs, static_cast<unsigned long>(entries[i].dwEventState));
@@ -165,18 +161,10 @@ bool CSCARD_READERSTATES::setOutputsToJava(SCARD_READERSTATE* entries, DWORD n) 
 }
 
 bool CSCARD_READERSTATES::getOutputsFromJava(SCARD_READERSTATE* entries, DWORD n) {
-  if (env == nullptr || holders == nullptr) return false;
-  const DWORD available = count();
-  if (available < n) {
-    logTooFew(kGetOutputs, n, available);
-    return false;
-  }
+  if (!hasAtLeast(n, kGetOutputs)) return false;
   for (DWORD i = 0; i < n; ++i) {
-    ScopedLocalRef<jobject> holder(env, env->GetObjectArrayElement(holders, static_cast<jsize>(i)));
-    if (holder.get() == nullptr) {
-      logMissingElement(kGetOutputs, i);
-      return false;
-    }
+    ScopedLocalRef<jobject> holder(env, holderAt(i, kGetOutputs));
+    if (holder.get() == nullptr) return false;
     entries[i].dwEventState = smartcard::dwordFromJava(env->GetIntField(holder.get(), fid_dwEventState));
     ScopedLocalRef<jbyteArray> atr(env, static_cast<jbyteArray>(env->GetObjectField(holder.get(), fid_rgbAtr)));
     if (atr.get() == nullptr) {

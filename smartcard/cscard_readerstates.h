@@ -54,6 +54,11 @@ class CSCARD_READERSTATES : public CSCARD_READERSTATES_BASE {
   static jfieldID fid_rgbAtr;
 
  private:
+  // Whether the array has n holders; false (logged) when it has fewer.
+  bool hasAtLeast(DWORD n, const char* functionText);
+  // Holder i as a new local reference, or null (logged).
+  jobject holderAt(DWORD i, const char* functionText);
+
   jobjectArray holders;
   bool callersObject;
 };

@@ -58,7 +58,9 @@ TEST(PcscValues, ArrayBytesRefuseProductsBeyondSizeMax) {
     SCOPED_TRACE(row.name);
     size_t total = 12345;
     EXPECT_EQ(checkedArrayBytes(row.count, row.size, &total), row.fits);
-    if (row.fits) EXPECT_EQ(total, row.count * row.size);
+    if (row.fits) {
+      EXPECT_EQ(total, row.count * row.size);
+    }
   }
 }
 
