@@ -25,6 +25,23 @@ public:
 
     static Line invalid() { return Line(); }
 
+    // The line a*x + b*y + c = 0 as the segment from the foot of the perpendicular from the origin one
+    // unit along the line; false (out untouched) when a and b are both zero.
+    static bool fromEquation(float a, float b, float c, Line& out)
+    {
+        const float q = a * a + b * b;
+        const float n = std::sqrt(q);
+        if (!(q > 0.0f) || n == 0.0f) {
+            return false;
+        }
+        const float u = a / n;
+        const float v = b / n;
+        const float w = c / n;
+        const PointF foot(-u * w, -v * w);
+        out = Line(foot, PointF(foot.x + v, foot.y - u));
+        return true;
+    }
+
     bool isValid() const
     {
         return !PointF::compare(p1, PointF::infinitePoint()) && !PointF::compare(p2, PointF::infinitePoint()) &&
