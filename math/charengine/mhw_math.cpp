@@ -2,6 +2,7 @@
 #include "mhw_math.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -19,12 +20,37 @@ constexpr std::array<uint8_t, 14400> makeRootTable() {
 
 constexpr std::array<uint8_t, 14400> kRootTable = makeRootTable();
 
+constexpr std::array<uint32_t, 512> makeSquareTable() {
+  std::array<uint32_t, 512> table{};
+  for (int i = 0; i < 512; ++i) table[i] = static_cast<uint32_t>((i - 256) * (i - 256));
+  return table;
+}
+
+constexpr std::array<uint32_t, 512> kSquareTable = makeSquareTable();
+
+// The exponential and sigmoid tables are filled once at load from their defining formulas; only the
+// classifiers read them, never during static initialisation.
+struct TranscendentalTables {
+  int32_t exp[1020];
+  int16_t sigmoid[4000];
+  TranscendentalTables() {
+    for (int i = 0; i < 1020; ++i) exp[i] = static_cast<int32_t>(std::lround(1000.0 * std::exp(i / 100.0)));
+    for (int i = 0; i < 4000; ++i)
+      sigmoid[i] = static_cast<int16_t>(std::lround(1000.0 / (1.0 + std::exp(-i / 500.0))));
+  }
+};
+
+const TranscendentalTables kTranscendental;
+
 }  // namespace
 
 extern "C" {
 
 const uint8_t* const g_pucSquareRootValueLUT = kRootTable.data();
 const uint16_t g_usSquareRootValueNum = 14400;
+const uint32_t* const g_punSquareValuesLUT = kSquareTable.data();
+const int32_t* const g_pnExpLUT = kTranscendental.exp;
+const int16_t* const g_psSigmoidLUT = kTranscendental.sigmoid;
 
 uint16_t FastSqrt(uint32_t v) {
   if (v == 0) return 0;
