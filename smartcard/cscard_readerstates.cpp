@@ -80,6 +80,11 @@ CSCARD_READERSTATES::CSCARD_READERSTATES(SCARD_READERSTATE* entries, DWORD n)
       log_message(ANDROID_LOG_ERROR, "%s %s NewStringUTF('szReader') returned NULL !!!", kMarker, kConstructor);
       return;
     }
+    if (!smartcard::fitsJavaInt(entries[i].dwCurrentState)) {
+      log_message(ANDROID_LOG_ERROR, "%s %s dwCurrentState 0x%lx does not fit in a Java int !!!", kMarker,
+                  kConstructor, static_cast<unsigned long>(entries[i].dwCurrentState));
+      return;
+    }
     env->SetObjectField(holder.get(), fid_szReader, name.get());
     env->SetIntField(holder.get(), fid_dwCurrentState, smartcard::toJavaInt(entries[i].dwCurrentState));
     env->SetObjectArrayElement(holders, static_cast<jsize>(i), holder.get());
