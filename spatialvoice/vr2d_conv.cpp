@@ -51,7 +51,7 @@ extern "C" {
 
 int32_t vr2d_direction_for_angle(int32_t angle) {
   // The index stays inside the table whatever angle a caller stored.
-  return kDirections.entry[((angle + 180) % 360 + 360) % 360];
+  return kDirections.entry[((static_cast<int64_t>(angle) + 180) % 360 + 360) % 360];
 }
 
 void set_2DVoiceRC_coeff_2nd(int16_t* out, const int16_t* h, const int16_t* b) {
