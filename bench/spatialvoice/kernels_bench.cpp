@@ -56,4 +56,4 @@ BENCHMARK(BM_LimiterBlock256);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+
