@@ -322,6 +322,39 @@ TEST(SbfReaderTest, StreamCutAtEveryByte) {
   }
 }
 
+TEST(SbfReaderTest, DamagedModelsAreRefusedOrEvaluateWithinBounds) {
+  // Random byte damage to a valid model, as a corrupted file would have: every read either fails or
+  // gives a network that refuses inputs it cannot take and otherwise keeps one output row per input
+  // row. Run under the sanitizers, this also shows nothing is read or written out of bounds.
+  const std::string model = SbfWriter()
+                                .rescale(Vector{0, 0, 0}, Vector{1, 1, 1})
+                                .gru(true, gru(2, 3, 1))
+                                .gru(false, gru(2, 3, 2))
+                                .skipList({1})
+                                .dense(Matrix{{1, 2}, {3, 4}, {5, 6}}, Vector{0, 1, 2})
+                                .softmax()
+                                .network();
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<std::size_t> position(0, model.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255), flips(1, 3);
+  int accepted = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::string damaged = model;
+    for (int f = flips(rng); f > 0; --f) damaged[position(rng)] = static_cast<char>(byte(rng));
+    const Result r = readBytes(damaged);
+    if (!r.ok) continue;
+    ++accepted;
+    for (unsigned width : {1u, 3u, 4u}) {
+      Matrix in(4, width), out;
+      in.assign(Vector(width, 0.5f));
+      if (r.network->feedForward(in, out)) {
+        ASSERT_EQ(out.rows(), 4u) << "trial " << trial;
+      }
+    }
+  }
+  EXPECT_GT(accepted, 0) << "some damage (to weights) leaves a readable model";
+}
+
 TEST(SbfReaderTest, MatrixAndVectorReadersResize) {
   std::string bytes;
   SbfWriter::putMatrix(bytes, Matrix{{1, 2, 3}, {4, 5, 6}});
