@@ -97,16 +97,18 @@ void Ellipse::computeAxes()
         minorAxis = Line(centre, PointF(centre.x, static_cast<float>(centre.y + semiMajor)));
         return;
     }
-    // Eigenvectors of [[A, halfB], [halfB, C]]: u for lambda2 (the major direction), w for lambda1.
+    // Eigenvectors of [[A, halfB], [halfB, C]]: u for lambda2 (the major direction), w for lambda1, each
+    // from the second row of the eigen equation, (lambda - C, halfB). When halfB is 0 (or too small to
+    // survive rounding) and the major axis is vertical (A > C), that row vanishes and its direction is
+    // noise; the first row, (halfB, lambda - A), gives the same eigenvector exactly there, so the row
+    // with the larger norm is used.
     double ux = lambda2 - C, uy = halfB;
     double wx = halfB, wy = lambda1 - A;
-    // With halfB = 0 and the major axis vertical (A > C) both rows above vanish; the other row of the
-    // same eigen equation still gives the true axis directions.
-    if (ux == 0 && uy == 0) {
+    if (halfB * halfB + (lambda2 - A) * (lambda2 - A) > ux * ux + uy * uy) {
         ux = halfB;
         uy = lambda2 - A;
     }
-    if (wx == 0 && wy == 0) {
+    if ((lambda1 - C) * (lambda1 - C) + halfB * halfB > wx * wx + wy * wy) {
         wx = lambda1 - C;
         wy = halfB;
     }
