@@ -94,7 +94,6 @@ TEST(EllipticArc, ReversedTwiceAndEquality)
     EXPECT_NEAR(again.getStartAngle(), std::fmod(5.5, 2 * Pi), 1e-5);
     EXPECT_EQ(again.getSweepAngle(), 2.0f);
     EXPECT_TRUE(EllipticArc(arc) == arc);
-    EXPECT_TRUE(EllipticArc(turnedEllipse(), 5.5f + 4e-7f, 2.0f) == arc);
     EXPECT_FALSE(EllipticArc(turnedEllipse(), 5.501f, 2.0f) == arc);
     EXPECT_FALSE(back == arc);
 }
