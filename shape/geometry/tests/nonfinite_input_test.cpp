@@ -8,6 +8,10 @@
 
 #include "geometry/arc_length.h"
 #include "geometry/axis_extrema.h"
+#include "geometry/bezier_fit.h"
+#include "geometry/conic_fit.h"
+#include "geometry/elliptic_arc.h"
+#include "geometry/line_fit.h"
 #include "geometry/convexity.h"
 #include "geometry/inscribed_ellipse_arc.h"
 #include "geometry/polygon.h"
@@ -106,6 +110,44 @@ TEST(NonFiniteInput, ShapesOfEveryTypeStayBounded)
             info.setAngle(1.0f, PointF(NaN, 0));
             Recognition::ShapeInfo(Recognition::shapeTypeFromId(id), RectF(-Inf, 0, Inf, NaN)).generatePoints(8);
         }
+    }
+}
+
+TEST(NonFiniteInput, CurveRecordsAndFitsStayBounded)
+{
+    for (const auto& entry : hostileLists()) {
+        SCOPED_TRACE(entry.first);
+        const PointFVector& points = entry.second;
+        Line line;
+        RecognitionAlgorithms::fitLine(points, line);
+        Conic conic;
+        if (RecognitionAlgorithms::fitConic(points, conic)) {
+            conic.axisVectors();
+            EXPECT_EQ(conic.ellipseDistances(points).size(), points.size());
+        }
+        CubicBezierCurve curve;
+        float error = 0.0f;
+        if (RecognitionAlgorithms::fitCubicBezier(points, curve, error)) {
+            PointFVector samples;
+            curve.samplePoints(samples, 16);
+            EXPECT_EQ(samples.size(), 16u);
+            curve.length(16);
+            curve.extremePointsFromChord();
+        }
+        CubicBezierCurve::intersectLine(points[0], points[1], points[2], points[3], points[4], points[5]);
+        const Ellipse circle = Ellipse::circleThroughRange(points, 0, static_cast<unsigned>(points.size() - 1));
+        const EllipticArc arc = EllipticArc::fromPoints(points);
+        PointFVector samples;
+        arc.samplePoints(samples, 32);
+        EXPECT_EQ(samples.size(), 32u);
+        arc.length();
+        arc.radialError(points, 0, 5, 0.5f);
+        arc.isPointOnOuterSide(points[1]);
+        EllipticArc::fromCircularArc(CircularArc(points[0], points[1], points[2])).length();
+        circle.intersectSegment(Line(points[0], points[1]));
+        const float v = points[1].x;
+        Ellipse(v, 1, 0, v, 0, -1).pointAtAngle(1.0);
+        Conic::fromAxes(points[1], points[3], v).axisVectors();
     }
 }
 
