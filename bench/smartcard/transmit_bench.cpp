@@ -9,9 +9,12 @@
 #include <unistd.h>
 #include <winscard.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,28 +106,36 @@ bool startBridge() {
   return true;
 }
 
-void BM_DirectTransmit(benchmark::State& state) {
+bool directRoundTrip() {
   unsigned char response[258];
+  DWORD length = sizeof response;
+  const LONG rv = SCardTransmit(g_directCard, SCARD_PCI_T0, kSelect, sizeof kSelect, nullptr, response, &length);
+  benchmark::DoNotOptimize(response[0]);
+  return rv == SCARD_S_SUCCESS;
+}
+
+bool bridgeRoundTrip() {
+  JNIEnv* env = g_bridge.env;
+  // A Java caller hands over a receive buffer of its choice each time; the bridge replaces it.
+  env->SetObjectField(g_bridge.response, g_bridge.bytes, g_bridge.receiveBuffer);
+  return env->CallStaticIntMethod(g_bridge.pcscLite, g_bridge.transmit, g_bridge.card, g_bridge.command,
+                                  g_bridge.response) == SCARD_S_SUCCESS;
+}
+
+void BM_DirectTransmit(benchmark::State& state) {
   for (auto _ : state) {
-    DWORD length = sizeof response;
-    if (SCardTransmit(g_directCard, SCARD_PCI_T0, kSelect, sizeof kSelect, nullptr, response, &length) !=
-        SCARD_S_SUCCESS) {
+    if (!directRoundTrip()) {
       state.SkipWithError("SCardTransmit failed");
       break;
     }
-    benchmark::DoNotOptimize(response[0]);
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DirectTransmit)->UseRealTime()->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BridgeTransmit(benchmark::State& state) {
-  JNIEnv* env = g_bridge.env;
   for (auto _ : state) {
-    // A Java caller hands over a receive buffer of its choice each time; the bridge replaces it.
-    env->SetObjectField(g_bridge.response, g_bridge.bytes, g_bridge.receiveBuffer);
-    if (env->CallStaticIntMethod(g_bridge.pcscLite, g_bridge.transmit, g_bridge.card, g_bridge.command,
-                                 g_bridge.response) != SCARD_S_SUCCESS) {
+    if (!bridgeRoundTrip()) {
       state.SkipWithError("PcscLite.SCardTransmit failed");
       break;
     }
@@ -132,6 +143,39 @@ void BM_BridgeTransmit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BridgeTransmit)->UseRealTime()->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Both kinds of round trip in turn (the order swapped every time), so that load on the machine and the
+// daemon's warm-up fall on both alike. Reports the median of each and the bridge's added share.
+void BM_InterleavedTransmit(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> direct;
+  std::vector<double> bridge;
+  bool directFirst = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool isDirect = (turn == 0) == directFirst;
+      const auto start = Clock::now();
+      const bool ok = isDirect ? directRoundTrip() : bridgeRoundTrip();
+      const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+      if (!ok) {
+        state.SkipWithError("a round trip failed");
+        return;
+      }
+      (isDirect ? direct : bridge).push_back(ns);
+    }
+    directFirst = !directFirst;
+  }
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const double directMedian = median(direct);
+  const double bridgeMedian = median(bridge);
+  state.counters["direct_us"] = directMedian / 1000;
+  state.counters["bridge_us"] = bridgeMedian / 1000;
+  state.counters["added_pct"] = (bridgeMedian - directMedian) / directMedian * 100;
+}
+BENCHMARK(BM_InterleavedTransmit)->UseRealTime()->MinTime(5.0);
 
 }  // namespace
 
