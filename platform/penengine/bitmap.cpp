@@ -1,0 +1,54 @@
+// GL bitmap tiles and the Java bitmap and rectangle conversions.
+#include "bitmap.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Quill {
+
+BitmapGL::BitmapGL(IGLMsgQueue* queue, int width, int height, int tileWidth, int tileHeight)
+    : queue_(queue), width_(width), height_(height) {
+  for (int top = 0; top < height; top += tileHeight) {
+    for (int left = 0; left < width; left += tileWidth) {
+      const int w = std::min(tileWidth, width - left);
+      const int h = std::min(tileHeight, height - top);
+      FrameBuffer* fbo = GraphicsFactory::createFrameBuffer({w, h, 0, 2, 6, 1});
+      tiles_.push_back({fbo, {float(left), float(top), float(left + w), float(top + h)}, w, h});
+    }
+  }
+}
+
+BitmapGL::~BitmapGL() {
+  for (Tile& tile : tiles_) tile.fbo->release();
+}
+
+bool Bitmap::Construct(int width, int height, int type, BitmapGL* gl) {
+  width_ = width;
+  height_ = height;
+  type_ = type;
+  gl_ = gl;
+  return true;
+}
+
+bool getBitmap(JNIEnv* env, jobject javaBitmap, Bitmap* bitmap, bool) {
+  if (javaBitmap == nullptr || bitmap == nullptr) return false;
+  jclass cls = env->GetObjectClass(javaBitmap);
+  const jint width = env->GetIntField(javaBitmap, env->GetFieldID(cls, "mWidth", "I"));
+  const jint height = env->GetIntField(javaBitmap, env->GetFieldID(cls, "mHeight", "I"));
+  const jlong gl = env->GetLongField(javaBitmap, env->GetFieldID(cls, "mNativeGL", "J"));
+  env->DeleteLocalRef(cls);
+  auto* bitmapGL = reinterpret_cast<BitmapGL*>(static_cast<intptr_t>(gl));
+  return bitmap->Construct(width, height, bitmapGL != nullptr ? 1 : 0, bitmapGL);
+}
+
+void RectToJRect(JNIEnv* env, const RectF& rect, jobject javaRect) {
+  if (javaRect == nullptr) return;
+  jclass cls = env->GetObjectClass(javaRect);
+  env->SetFloatField(javaRect, env->GetFieldID(cls, "left", "F"), rect.left);
+  env->SetFloatField(javaRect, env->GetFieldID(cls, "top", "F"), rect.top);
+  env->SetFloatField(javaRect, env->GetFieldID(cls, "right", "F"), rect.right);
+  env->SetFloatField(javaRect, env->GetFieldID(cls, "bottom", "F"), rect.bottom);
+  env->DeleteLocalRef(cls);
+}
+
+}  // namespace Quill
