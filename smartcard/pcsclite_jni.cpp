@@ -231,15 +231,16 @@ jint PcscLite_SCardStatus(JNIEnv*, jobject, jint card, jobject namesHolder, jobj
   AutoAllocated atr(atrHolder);
   DWORD state = 0;
   DWORD protocol = 0;
-  LONG rv = ::SCardStatus(handleFromJava<SCARDHANDLE>(card), names.chars(), names.length(), &state, &protocol,
-                          atr.buffer(), atr.length());
-  names.deliver(rv);
-  atr.deliver(rv);
+  const LONG pcscRv = ::SCardStatus(handleFromJava<SCARDHANDLE>(card), names.chars(), names.length(), &state,
+                                    &protocol, atr.buffer(), atr.length());
+  names.deliver(pcscRv);
+  atr.deliver(pcscRv);
   // Lengths only when PC/SC set them; state and protocol always.
-  if (names.lengthSet(rv)) rv = putDword(namesLengthHolder, *names.length(), rv);
+  LONG rv = pcscRv;
+  if (names.lengthSet(pcscRv)) rv = putDword(namesLengthHolder, *names.length(), rv);
   rv = putDword(stateHolder, state, rv);
   rv = putDword(protocolHolder, protocol, rv);
-  if (atr.lengthSet(rv)) rv = putDword(atrLengthHolder, *atr.length(), rv);
+  if (atr.lengthSet(pcscRv)) rv = putDword(atrLengthHolder, *atr.length(), rv);
   return rv;
 }
 
