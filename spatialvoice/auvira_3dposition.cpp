@@ -91,21 +91,22 @@ int Auvira_3DPosisiton::SetPar(AV_3DPos_preset preset) {
   return 0;
 }
 
-void Auvira_3DPosisiton::PCM_Fade_Out(int16_t* dst, const int16_t* src, int n, int channels, int32_t F) {
-  int32_t w = F >> S_;
+// Each sample becomes (w sample) >> shift, stored without saturation; w moves by `step` per frame and
+// stops at `bound`.
+static void fade(int16_t* dst, const int16_t* src, int n, int channels, int32_t w, int32_t step, int32_t bound,
+                 int shift) {
   for (int i = 0; i < n; ++i) {
-    for (int c = 0; c < channels; ++c) dst[channels * i + c] = static_cast<int16_t>((w * src[channels * i + c]) >> (T_ - S_));
-    w = w > 0 ? w - 1 : 0;
+    for (int c = 0; c < channels; ++c) dst[channels * i + c] = static_cast<int16_t>((w * src[channels * i + c]) >> shift);
+    if (w != bound) w += step;
   }
 }
 
+void Auvira_3DPosisiton::PCM_Fade_Out(int16_t* dst, const int16_t* src, int n, int channels, int32_t F) {
+  fade(dst, src, n, channels, F >> S_, -1, 0, T_ - S_);
+}
+
 void Auvira_3DPosisiton::PCM_Fade_In(int16_t* dst, const int16_t* src, int n, int channels, int32_t F) {
-  int32_t w = (L_ - F) >> S_;
-  const int32_t limit = L_ >> S_;
-  for (int i = 0; i < n; ++i) {
-    for (int c = 0; c < channels; ++c) dst[channels * i + c] = static_cast<int16_t>((w * src[channels * i + c]) >> (T_ - S_));
-    w = w < limit ? w + 1 : limit;
-  }
+  fade(dst, src, n, channels, (L_ - F) >> S_, +1, L_ >> S_, T_ - S_);
 }
 
 void Auvira_3DPosisiton::PCM_CrossFade(int16_t* dst, const int16_t* x, const int16_t* y, int n, int32_t F) {

@@ -7,35 +7,22 @@
 #include <cstring>
 
 #include "sv_fixed.h"
+#include "vr2d_direction_ranges.h"
 #include "vr2d_highrate.h"
 #include "vr2d_responses.h"
 #include "vr2d_tables.h"
 
 namespace {
 
-// Angle ranges (degrees, inclusive) of the 50 directions; 0 ... 24 cover the front half from -89 to +90,
-// 25 ... 49 the rear half; 12 is straight ahead, 37 straight behind (178 ... 179 and -180 ... -178).
-struct Range {
-  int16_t from, to;
-};
-constexpr Range kDirectionRanges[50] = {
-    {-89, -73}, {-72, -60}, {-59, -50}, {-49, -43}, {-42, -38}, {-37, -33}, {-32, -28}, {-27, -23},
-    {-22, -18}, {-17, -13}, {-12, -8},  {-7, -3},   {-2, 2},    {3, 7},     {8, 12},    {13, 17},
-    {18, 22},   {23, 27},   {28, 32},   {33, 37},   {38, 42},   {43, 50},   {51, 60},   {61, 72},
-    {73, 90},   {-107, -90}, {-119, -108}, {-129, -120}, {-137, -130}, {-142, -138}, {-147, -143},
-    {-152, -148}, {-157, -153}, {-162, -158}, {-167, -163}, {-172, -168}, {-177, -173}, {178, 179},
-    {173, 177}, {168, 172}, {163, 167}, {158, 162}, {153, 157}, {148, 152}, {143, 147}, {138, 142},
-    {131, 137}, {121, 130}, {108, 120}, {91, 107}};
-
 struct DirectionTable {
   int32_t entry[360];
 };
 constexpr DirectionTable buildDirectionTable() {
   DirectionTable t{};
-  for (int d = 0; d < 50; ++d) {
-    for (int a = kDirectionRanges[d].from; a <= kDirectionRanges[d].to; ++a) t.entry[a + 180] = d;
+  for (int d = 0; d < kVr2dDirections; ++d) {
+    for (int a = kVr2dDirectionRanges[d].from; a <= kVr2dDirectionRanges[d].to; ++a) t.entry[a + 180] = d;
   }
-  for (int a = -180; a <= -178; ++a) t.entry[a + 180] = 37;
+  for (int a = -180; a <= -178; ++a) t.entry[a + 180] = kVr2dDirectionBehind;
   return t;
 }
 constexpr DirectionTable kDirections = buildDirectionTable();

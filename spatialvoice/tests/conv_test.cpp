@@ -16,10 +16,7 @@
 
 namespace {
 
-struct StateDeleter {
-  void operator()(Vexa2DVoiceRC_t* st) const { Auvira_2DVoiceRCSound_DeInit(st); }
-};
-using StatePtr = std::unique_ptr<Vexa2DVoiceRC_t, StateDeleter>;
+using svtest::StatePtr;
 
 // A renderer record configured as the positioning layer uses it: mode 2, channel configuration 14.
 StatePtr makeRenderer(int rateCode) {

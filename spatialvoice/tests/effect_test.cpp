@@ -206,16 +206,7 @@ TEST_F(EffectTest, ConversionKeepsSineFrequencyAndLevel) {
     for (size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
     const size_t from = 4096;
     EXPECT_NEAR(20 * std::log10(svtest::rms(left, from, left.size()) / (16000 / std::sqrt(2.0))), 0.0, 0.1);
-    int crossings = 0;
-    size_t first = 0, last = 0;
-    for (size_t i = from + 1; i < left.size(); ++i) {
-      if (left[i - 1] < 0 && left[i] >= 0) {
-        if (!crossings) first = i;
-        last = i;
-        ++crossings;
-      }
-    }
-    EXPECT_NEAR((crossings - 1) / double(last - first) * row.rate / row.hz, 1.0, 2e-3);
+    EXPECT_NEAR(svtest::measuredCycles(left, from) * row.rate / row.hz, 1.0, 2e-3);
   }
 }
 

@@ -11,14 +11,10 @@
 
 namespace {
 
-struct StateDeleter {
-  void operator()(Vexa2DVoiceRC_t* st) const { Auvira_2DVoiceRCSound_DeInit(st); }
-};
-
 // Runs `blocks` pairs of 512 samples of a sine (cycles per sample, amplitude 2^26) through split,
 // high-band delay and recombination, with the low band passed through unrendered.
 std::vector<double> splitAndMerge(double cycles, int pairs) {
-  std::unique_ptr<Vexa2DVoiceRC_t, StateDeleter> st(Auvira_2DVoiceRCSound_Init());
+  svtest::StatePtr st(Auvira_2DVoiceRCSound_Init());
   vr2d_highrate_reset(st.get());
   std::vector<double> out;
   for (int p = 0; p < pairs; ++p) {
@@ -38,21 +34,6 @@ std::vector<double> splitAndMerge(double cycles, int pairs) {
     }
   }
   return out;
-}
-
-// Frequency from the rising zero crossings of x[from ... end).
-double measuredCycles(const std::vector<double>& x, size_t from) {
-  size_t first = 0, last = 0;
-  int crossings = 0;
-  for (size_t i = from + 1; i < x.size(); ++i) {
-    if (x[i - 1] < 0 && x[i] >= 0) {
-      const size_t at = i;
-      if (!crossings) first = at;
-      last = at;
-      ++crossings;
-    }
-  }
-  return (crossings - 1) / static_cast<double>(last - first);
 }
 
 // Sines well inside each band at the three rates that use the path (the coefficients are shared, so the
@@ -75,14 +56,14 @@ TEST(BandSplit, SineKeepsFrequencyAndLevel) {
     const size_t from = 4 * VR2D_FRAME;   // past the filters' and the delay line's start-up
     const double level = svtest::rms(out, from, out.size());
     EXPECT_NEAR(20 * std::log10(level / ((1 << 26) / std::sqrt(2.0))), 0.0, 0.2);
-    EXPECT_NEAR(measuredCycles(out, from) / cycles, 1.0, 1e-3);
+    EXPECT_NEAR(svtest::measuredCycles(out, from) / cycles, 1.0, 1e-3);
   }
 }
 
 // The high band leaves through the 512-sample delay line: an impulse in the high band only comes out
 // 512 samples later; the delay line keeps its contents across a reset of the band buffers.
 TEST(BandSplit, HighBandDelayIs512Samples) {
-  std::unique_ptr<Vexa2DVoiceRC_t, StateDeleter> st(Auvira_2DVoiceRCSound_Init());
+  svtest::StatePtr st(Auvira_2DVoiceRCSound_Init());
   std::vector<int32_t> l(VR2D_FRAME), r(VR2D_FRAME);
   l[3] = 1000;
   r[7] = -2000;

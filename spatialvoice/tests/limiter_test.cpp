@@ -14,10 +14,7 @@
 
 namespace {
 
-struct StateDeleter {
-  void operator()(Vexa2DVoiceRC_t* st) const { Auvira_2DVoiceRCSound_DeInit(st); }
-};
-using StatePtr = std::unique_ptr<Vexa2DVoiceRC_t, StateDeleter>;
+using svtest::StatePtr;
 
 StatePtr makeLimiter(int rate) {
   StatePtr st(Auvira_2DVoiceRCSound_Init());

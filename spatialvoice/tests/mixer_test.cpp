@@ -1,6 +1,8 @@
 // Tests of the channel mixer and the headroom shifts on a renderer record.
 #include <gtest/gtest.h>
 
+#include "sv_test_util.h"
+
 #include <cmath>
 #include <memory>
 
@@ -8,10 +10,7 @@
 
 namespace {
 
-struct StateDeleter {
-  void operator()(Vexa2DVoiceRC_t* st) const { Auvira_2DVoiceRCSound_DeInit(st); }
-};
-using StatePtr = std::unique_ptr<Vexa2DVoiceRC_t, StateDeleter>;
+using svtest::StatePtr;
 
 StatePtr makeState(int rate, int config) {
   StatePtr st(Auvira_2DVoiceRCSound_Init());

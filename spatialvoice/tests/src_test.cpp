@@ -147,16 +147,7 @@ TEST(RateConversion, SineKeepsFrequencyAndLevel) {
     }
     const size_t from = 4096;
     EXPECT_NEAR(20 * std::log10(svtest::rms(out, from, out.size()) / (20000 / std::sqrt(2.0))), 0.0, 0.1);
-    int crossings = 0;
-    size_t first = 0, last = 0;
-    for (size_t i = from + 1; i < out.size(); ++i) {
-      if (out[i - 1] < 0 && out[i] >= 0) {
-        if (!crossings) first = i;
-        last = i;
-        ++crossings;
-      }
-    }
-    EXPECT_NEAR((crossings - 1) / double(last - first) / row.cycles, 1.0, 2e-3);
+    EXPECT_NEAR(svtest::measuredCycles(out, from) / row.cycles, 1.0, 2e-3);
   }
 }
 

@@ -46,4 +46,17 @@ double rms(const std::vector<double>& x, size_t from, size_t to) {
   return std::sqrt(s / static_cast<double>(to - from));
 }
 
+double measuredCycles(const std::vector<double>& x, size_t from) {
+  size_t first = 0, last = 0;
+  int crossings = 0;
+  for (size_t i = from + 1; i < x.size(); ++i) {
+    if (x[i - 1] < 0 && x[i] >= 0) {
+      if (!crossings) first = i;
+      last = i;
+      ++crossings;
+    }
+  }
+  return crossings < 2 ? 0.0 : (crossings - 1) / static_cast<double>(last - first);
+}
+
 }  // namespace svtest

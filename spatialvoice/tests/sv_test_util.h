@@ -4,7 +4,10 @@
 
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "vexa_state.h"
 
 namespace svtest {
 
@@ -21,6 +24,15 @@ std::vector<int32_t> noise(int n, int32_t amplitude, uint32_t seed);
 
 // RMS of x[from ... to).
 double rms(const std::vector<double>& x, size_t from, size_t to);
+
+// Frequency in cycles per sample from the rising zero crossings of x[from ... end).
+double measuredCycles(const std::vector<double>& x, size_t from);
+
+// A renderer record freed by Auvira_2DVoiceRCSound_DeInit.
+struct StateDeleter {
+  void operator()(Vexa2DVoiceRC_t* st) const { Auvira_2DVoiceRCSound_DeInit(st); }
+};
+using StatePtr = std::unique_ptr<Vexa2DVoiceRC_t, StateDeleter>;
 
 }  // namespace svtest
 

@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "vr2d_direction_ranges.h"
+
 namespace {
 
 using cd = std::complex<double>;
@@ -44,16 +46,6 @@ const int kDirections = 50;
 const int kRoomLength = 3584;
 const int kPartitions = 15;
 const double kRate = 48000.0;
-
-// Angle ranges (degrees, inclusive) of each direction; the table's 360 entries follow the same rows.
-const int kRanges[kDirections][2] = {
-    {-89, -73}, {-72, -60}, {-59, -50}, {-49, -43}, {-42, -38}, {-37, -33}, {-32, -28}, {-27, -23},
-    {-22, -18}, {-17, -13}, {-12, -8},  {-7, -3},   {-2, 2},    {3, 7},     {8, 12},    {13, 17},
-    {18, 22},   {23, 27},   {28, 32},   {33, 37},   {38, 42},   {43, 50},   {51, 60},   {61, 72},
-    {73, 90},   {-107, -90}, {-119, -108}, {-129, -120}, {-137, -130}, {-142, -138}, {-147, -143},
-    {-152, -148}, {-157, -153}, {-162, -158}, {-167, -163}, {-172, -168}, {-177, -173}, {178, 182},
-    {173, 177}, {168, 172}, {163, 167}, {158, 162}, {153, 157}, {148, 152}, {143, 147}, {138, 142},
-    {131, 137}, {121, 130}, {108, 120}, {91, 107}};
 
 // Spectrum (bins 0 ... 256) of a 512-sample frame.
 std::vector<cd> spectrum(const std::vector<double>& frame) {
@@ -173,7 +165,8 @@ int main(int argc, char** argv) {
   // Raw responses per direction and ear.
   std::vector<std::vector<float>> raw[2];
   for (int d = 0; d < kDirections; ++d) {
-    const double angle = d == 37 ? 180.0 : 0.5 * (kRanges[d][0] + kRanges[d][1]);
+    const double angle =
+        d == kVr2dDirectionBehind ? 180.0 : 0.5 * (kVr2dDirectionRanges[d].from + kVr2dDirectionRanges[d].to);
     const double az = -angle * kPi / 180.0;   // SOFA azimuth, positive to the left
     std::vector<float> l(length), r(length);
     float dl = 0, dr = 0;
