@@ -1,6 +1,7 @@
 // Messages per second for the control-socket messages the daemon handles most: a call request with
 // extra headers and a body, and a call-state notification, each built, measured and encoded into a
-// caller's buffer the way the daemon frames them.
+// caller's buffer the way the daemon frames them; and request records decoded the way the daemon
+// reads them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,11 +9,13 @@
 #include <vector>
 
 #include "imsCommonStruc.pb.h"
+#include "message_decoder.h"
 #include "message_encoder.h"
 
 namespace {
 
 namespace ims = ::imsCommonStruc;
+using imsbridge::schema::DecodeRequest;
 using imsbridge::schema::EncodeMeasured;
 using imsbridge::schema::MeasureMessage;
 
@@ -95,6 +98,47 @@ void BM_RuntimeToString(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Decoding a call request record into a fresh Request, as the dispatch thread does per record.
+void BM_DecodeCallRequest(benchmark::State& state) {
+  ims::Request source;
+  FillCallRequest(&source);
+  const std::string record = source.SerializePartialAsString();
+  for (auto _ : state) {
+    ims::Request request;
+    benchmark::DoNotOptimize(DecodeRequest(record.data(), record.size(), &request));
+    benchmark::DoNotOptimize(request.reqid());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(record.size()));
+}
+
+// The same into one Request reused for every record, whose sub-messages are then kept.
+void BM_DecodeCallRequestReused(benchmark::State& state) {
+  ims::Request source;
+  FillCallRequest(&source);
+  const std::string record = source.SerializePartialAsString();
+  ims::Request request;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DecodeRequest(record.data(), record.size(), &request));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Baseline: the runtime's flat-array partial parser into a fresh Request.
+void BM_RuntimeParseFromString(benchmark::State& state) {
+  ims::Request source;
+  FillCallRequest(&source);
+  const std::string record = source.SerializePartialAsString();
+  for (auto _ : state) {
+    ims::Request request;
+    benchmark::DoNotOptimize(request.ParsePartialFromString(record));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_DecodeCallRequest);
+BENCHMARK(BM_DecodeCallRequestReused);
+BENCHMARK(BM_RuntimeParseFromString);
 BENCHMARK_TEMPLATE(BM_BuildAndEncode, ims::Request, FillCallRequest);
 BENCHMARK_TEMPLATE(BM_BuildAndEncode, ims::Notify, FillCallNotify);
 BENCHMARK_TEMPLATE(BM_EncodeOnly, ims::Request, FillCallRequest);

@@ -49,7 +49,8 @@ def camel(name):
 
 def read_tsv(path):
     with open(path, encoding='utf-8') as f:
-        return [line.rstrip('\n').split('\t') for line in f if line.strip() and not line.startswith('#')]
+        return [line.rstrip('\n').split('\t') for line in f
+                if line.strip() and not line.startswith('#')]
 
 
 def expand(ranges):
@@ -159,7 +160,8 @@ class CatalogueCompletenessTest(unittest.TestCase):
                 numbers.remove(moved)
             with self.subTest(message=name):
                 self.assertEqual(numbers, sorted(numbers))
-        self.assertEqual([f.number for f in self.schema.messages['Request.RequestUACreation'].field][-1], 58)
+        ua_fields = self.schema.messages['Request.RequestUACreation'].field
+        self.assertEqual(ua_fields[-1].number, 58)
 
     def test_every_enumeration_as_catalogued(self):
         self.assertEqual(sorted(row[0] for row in self.enum_rows), sorted(self.schema.enums))

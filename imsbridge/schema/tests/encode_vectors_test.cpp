@@ -14,6 +14,7 @@
 
 #include "hex.h"
 #include "imsCommonStruc.pb.h"
+#include "make_message.h"
 #include "message_encoder.h"
 
 namespace imsbridge::schema {
@@ -22,6 +23,7 @@ namespace {
 using google::protobuf::MessageLite;
 using testing::FromHex;
 using testing::ToHex;
+using testing::Make;
 namespace ims = ::imsCommonStruc;
 
 struct EncodeCase {
@@ -29,13 +31,6 @@ struct EncodeCase {
   std::function<std::unique_ptr<MessageLite>()> build;
   const char* hex;
 };
-
-template <typename M>
-std::unique_ptr<MessageLite> Make(const std::function<void(M&)>& fill) {
-  auto message = std::make_unique<M>();
-  fill(*message);
-  return message;
-}
 
 const std::string kTenByteMinusOne = "FF FF FF FF FF FF FF FF FF 01";
 

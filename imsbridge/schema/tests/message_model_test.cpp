@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "imsCommonStruc.pb.h"
+#include "make_message.h"
 
 namespace imsbridge::schema {
 namespace {
 
 using google::protobuf::MessageLite;
+using testing::Make;
 namespace ims = ::imsCommonStruc;
 
 // A fresh message reads the default without the field being present or encoded; once set to another
@@ -130,13 +132,6 @@ struct InitCase {
   std::function<std::unique_ptr<MessageLite>()> build;
   bool initialized;
 };
-
-template <typename M>
-std::unique_ptr<MessageLite> Make(const std::function<void(M&)>& fill) {
-  auto message = std::make_unique<M>();
-  fill(*message);
-  return message;
-}
 
 void FillMakeCall(ims::Request_RequestMakeCall* call) {
   call->set_handle(1);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """An independent peer for the control-socket schema: Debian's Python protobuf runtime, with classes
-generated from the same imsCommonStruc.proto, must decode what the C++ side encodes and the other way
-round. The samples below are written out again here, by hand, with the contents of peer_samples.cpp;
-a sample per area of the schema (envelopes, shared messages, configuration, user agent, registration,
-calls, conference, messaging, presence, content sharing, responses and every notification group).
+generated from the same imsCommonStruc.proto, must decode what the C++ side encodes and the other
+way round. The samples below are written out again here, by hand, with the contents of
+peer_samples.cpp: a sample per area of the schema (envelopes, shared messages, configuration, user
+agent, registration, calls, conference, messaging, presence, content sharing, responses and every
+notification group).
 
 Usage: wire_peer_test.py PEER_TOOL PYTHON_MODULE_DIR
 Exits 77 (a skip for ctest) when Debian's python3-protobuf is not installed.
@@ -319,7 +320,8 @@ class WirePeerTest(unittest.TestCase):
         for build in SAMPLES:
             with open(self.path(build.__name__, 'py'), 'wb') as f:
                 f.write(build().SerializePartialToString())
-        decoded = subprocess.run([self.tool, 'decode', self.dir.name], capture_output=True, text=True)
+        decoded = subprocess.run([self.tool, 'decode', self.dir.name], capture_output=True,
+                                 text=True)
         self.assertEqual(decoded.returncode, 0, decoded.stdout + decoded.stderr)
 
 

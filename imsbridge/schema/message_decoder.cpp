@@ -1,0 +1,31 @@
+// Decoding through a coded input stream with the runtime's partial parser: unlike the flat-array
+// parser, it reports a top-level decode that stops at a zero or end-group tag as successful, and
+// unlike the full parser it never rejects a message for a missing required field.
+#include "message_decoder.h"
+
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/message_lite.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "imsCommonStruc.pb.h"
+
+namespace imsbridge::schema {
+
+bool DecodeMessage(const void* data, size_t size, google::protobuf::MessageLite* message) {
+  if (size > static_cast<size_t>(INT_MAX)) {
+    // Beyond what the wire format can frame; records are far smaller.
+    message->Clear();
+    return false;
+  }
+  google::protobuf::io::CodedInputStream input(static_cast<const uint8_t*>(data),
+                                               static_cast<int>(size));
+  return message->ParsePartialFromCodedStream(&input);
+}
+
+bool DecodeRequest(const void* data, size_t size, imsCommonStruc::Request* request) {
+  return DecodeMessage(data, size, request);
+}
+
+}  // namespace imsbridge::schema
