@@ -91,6 +91,20 @@ TEST(ResponseTables, CombinedSpectraFitSixteenBits) {
   EXPECT_LT(lower, upper * 1e-6);
 }
 
+// The direction cross-fade's windows: sine-squared halves over the block that add to 2^31 - 2 at every
+// index, the rising one reaching the full sum at the block's last sample.
+TEST(ResponseTables, CrossFadeWindowsSumToFullScale) {
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_EQ(static_cast<int64_t>(vr2d_hanTab_L[i]) + vr2d_hanTab_R[i], 2147483646LL) << i;
+    if (i > 0) {
+      ASSERT_GT(vr2d_hanTab_L[i], vr2d_hanTab_L[i - 1]) << i;
+    }
+    ASSERT_NEAR(vr2d_hanTab_L[i] / 2147483646.0, std::pow(std::sin(M_PI * (i + 1) / 512), 2), 1e-9) << i;
+  }
+  EXPECT_EQ(vr2d_hanTab_L[255], 2147483646);
+  EXPECT_EQ(vr2d_hanTab_R[255], 0);
+}
+
 // An impulse on both inputs at the start of the second block after a restart, the angle set before
 // every block: each ear gives the direction's response, followed one block later by the room response,
 // scaled by 1.27 and the windows' sum (and the limiter window), one renderer latency (512 frames) later.
