@@ -187,6 +187,19 @@ TEST_F(EffectTest, AnyRateAnyFormatOddCallSizes) {
       for (size_t i = 2 * 4096; i + 2 < odd.size(); i += 2) {
         ASSERT_LE(std::abs(odd[i + 2] - odd[i]), steepest * 1.1 + (depth ? 512 : 2)) << i / 2;
       }
+
+      // With the renderer running (a preset-2 transition), odd calls still fill exactly their frames
+      // with samples of the stream's format, and the voice comes through.
+      host.open(rate, depth, 2);
+      const std::vector<int32_t> voiced = host.run(in, {1, 255, 77, 3, 130, 256, 5});
+      EXPECT_FALSE(host.guardBroken());
+      const int32_t limit = depth ? 8388607 : 32767;
+      double energy = 0;
+      for (int32_t v : voiced) {
+        ASSERT_LE(std::abs(static_cast<int64_t>(v)), limit + 1);
+        energy += static_cast<double>(v) * v;
+      }
+      EXPECT_GT(energy, 0.0);
     }
   }
 }

@@ -147,19 +147,19 @@ TEST(Transform, BlockInverseGivesUpperHalfOfBothSignals) {
   // Spectra of real 512-sample frames at a level the renderer's accumulators reach.
   std::vector<int32_t> fa = svtest::noise(512, 1 << 22, 3), fb = svtest::noise(512, 1 << 22, 4);
   OlsBuffers buf;
-  std::vector<cd> specA(512), specB(512);
+  std::vector<cd> freqA(512), freqB(512);
   for (int i = 0; i < 512; ++i) {
-    specA[i] = fa[i];
-    specB[i] = fb[i];
+    freqA[i] = fa[i];
+    freqB[i] = fb[i];
   }
-  specA = svtest::dft(specA, -1);
-  specB = svtest::dft(specB, -1);
+  freqA = svtest::dft(freqA, -1);
+  freqB = svtest::dft(freqB, -1);
   for (int k = 0; k <= 256; ++k) {
     // Scale so that the inverse (gain 512 / 8) returns frames of about 2^25.
-    buf.A[2 * k] = static_cast<int32_t>(std::lround(specA[k].real() / 8));
-    buf.A[2 * k + 1] = static_cast<int32_t>(std::lround(specA[k].imag() / 8));
-    buf.B[2 * k] = static_cast<int32_t>(std::lround(specB[k].real() / 8));
-    buf.B[2 * k + 1] = static_cast<int32_t>(std::lround(specB[k].imag() / 8));
+    buf.A[2 * k] = static_cast<int32_t>(std::lround(freqA[k].real() / 8));
+    buf.A[2 * k + 1] = static_cast<int32_t>(std::lround(freqA[k].imag() / 8));
+    buf.B[2 * k] = static_cast<int32_t>(std::lround(freqB[k].real() / 8));
+    buf.B[2 * k + 1] = static_cast<int32_t>(std::lround(freqB[k].imag() / 8));
   }
   // The reference inverse works on the same (rounded) spectra, >> 3 taken exactly.
   std::vector<cd> refA(512), refB(512);
