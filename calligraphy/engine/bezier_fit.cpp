@@ -29,8 +29,8 @@ int FitBesierCurve(const uint16_t* points, uint16_t n, stPointCbe* out) {
   chord[0] = 0.0;
   running[0] = 0.0f;
   for (unsigned i = 1; i < n; ++i) {
-    const double dx = double{points[2 * i]} - points[2 * i - 2];
-    const double dy = double{points[2 * i + 1]} - points[2 * i - 1];
+    const double dx = static_cast<double>(points[2 * i]) - points[2 * i - 2];
+    const double dy = static_cast<double>(points[2 * i + 1]) - points[2 * i - 1];
     chord[i] = std::sqrt(dx * dx + dy * dy);
     running[i] = running[i - 1] + static_cast<float>(chord[i]);
   }

@@ -44,11 +44,11 @@ int IsLineOverlapping(const Point2us a[2], const Point2us b[2]) {
 }
 
 int CalIntersetionPointOfLine(float* ta, float* tb, const Point2us a[2], const Point2us b[2]) {
-  const double d1x = double{a[1].x} - a[0].x, d1y = double{a[1].y} - a[0].y;
-  const double d2x = double{b[1].x} - b[0].x, d2y = double{b[1].y} - b[0].y;
+  const double d1x = static_cast<double>(a[1].x) - a[0].x, d1y = static_cast<double>(a[1].y) - a[0].y;
+  const double d2x = static_cast<double>(b[1].x) - b[0].x, d2y = static_cast<double>(b[1].y) - b[0].y;
   const double det = d1x * d2y - d1y * d2x;
   if (static_cast<int64_t>(det) == 0) return 1;
-  const double ex = double{b[0].x} - a[0].x, ey = double{b[0].y} - a[0].y;
+  const double ex = static_cast<double>(b[0].x) - a[0].x, ey = static_cast<double>(b[0].y) - a[0].y;
   const double sa = (ex * d2y - ey * d2x) / det;
   const double sb = (ex * d1y - ey * d1x) / det;
   if (sa < 0.0 || sa > 1.0 || sb < 0.0 || sb > 1.0) return 1;
