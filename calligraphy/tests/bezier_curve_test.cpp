@@ -8,23 +8,9 @@
 
 #include "engine/bezier_curve.h"
 #include "engine/coordinate.h"
+#include "cubic_helpers.h"
 
 namespace {
-
-stPointCbe cubic(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                 uint16_t x3, uint16_t y3) {
-  return stPointCbe{{{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}}};
-}
-
-const uint16_t* values(const stPointCbe& c) { return reinterpret_cast<const uint16_t*>(c.pt); }
-uint16_t* values(stPointCbe& c) { return reinterpret_cast<uint16_t*>(c.pt); }
-
-void expectCubic(const stPointCbe& actual, const stPointCbe& expected) {
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(actual.pt[k].x, expected.pt[k].x) << "P" << k << ".x";
-    EXPECT_EQ(actual.pt[k].y, expected.pt[k].y) << "P" << k << ".y";
-  }
-}
 
 TEST(CoordinateTest, WriteBackRule) {
   struct Row {
@@ -113,38 +99,41 @@ TEST(BezierCurveTest, SplitAtAParameter) {
   const stPointCbe source = cubic(0, 0, 30, 60, 90, 60, 120, 0);
   const stPointCbe front = cubic(0, 0, 15, 30, 37, 45, 60, 45);
   const stPointCbe back = cubic(60, 45, 82, 45, 105, 30, 120, 0);
+  // The three splits differ in precision, in where they write and in how they name the part.
+  enum Split { kInPlace, kToDest, kDivide };
+  struct Row {
+    const char* name;
+    Split split;
+    float t;
+    int type;  // 1 front, 2 back (kDivide: keepFront = type == 1)
+    stPointCbe expected;
+  };
+  const Row rows[] = {
+      {"in place, front", kInPlace, 0.5f, 1, front},
+      {"in place, back", kInPlace, 0.5f, 2, back},
+      {"in place, other type unchanged", kInPlace, 0.5f, 3, source},
+      {"in place, back from 0 is the whole", kInPlace, 0.0f, 2, source},
+      {"in place, front to 1 is the whole", kInPlace, 1.0f, 1, source},
+      {"to dest, front", kToDest, 0.5f, 1, front},
+      {"to dest, back", kToDest, 0.5f, 2, back},
+      {"divide, front", kDivide, 0.5f, 1, front},
+      {"divide, back", kDivide, 0.5f, 2, back},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    stPointCbe c = source;
+    if (row.split == kInPlace) SplitCubieBezierCurve(row.t, &c, row.type);
+    if (row.split == kToDest) SplitCubieBezierCurve2(&c, row.t, &source, row.type);
+    if (row.split == kDivide) DivideBezier(row.t, values(c), row.type == 1 ? 1 : 0);
+    expectCubic(c, row.expected);
+  }
 
-  stPointCbe c = source;
-  SplitCubieBezierCurve(0.5f, &c, 1);
-  expectCubic(c, front);
-  c = source;
-  SplitCubieBezierCurve(0.5f, &c, 2);
-  expectCubic(c, back);
-  c = source;
-  SplitCubieBezierCurve(0.5f, &c, 3);
-  expectCubic(c, source);
-  c = source;
-  SplitCubieBezierCurve(0.0f, &c, 2);
-  expectCubic(c, source);
-  c = source;
-  SplitCubieBezierCurve(1.0f, &c, 1);
-  expectCubic(c, source);
-
+  // SplitCubieBezierCurve2 writes nothing for another type, and never changes its source.
   stPointCbe dest = cubic(1, 2, 3, 4, 5, 6, 7, 8);
   const stPointCbe untouched = dest;
   SplitCubieBezierCurve2(&dest, 0.5f, &source, 0);
   expectCubic(dest, untouched);
-  SplitCubieBezierCurve2(&dest, 0.5f, &source, 1);
-  expectCubic(dest, front);
-  SplitCubieBezierCurve2(&dest, 0.5f, &source, 2);
-  expectCubic(dest, back);
-
-  c = source;
-  DivideBezier(0.5, values(c), 1);
-  expectCubic(c, front);
-  c = source;
-  DivideBezier(0.5, values(c), 0);
-  expectCubic(c, back);
+  expectCubic(source, cubic(0, 0, 30, 60, 90, 60, 120, 0));
 }
 
 TEST(BezierCurveTest, ShorteningCutsAShareOffOneEnd) {

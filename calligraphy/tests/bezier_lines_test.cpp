@@ -4,22 +4,11 @@
 
 #include "engine/bezier_lines.h"
 #include "engine/linear_solvers.h"
+#include "cubic_helpers.h"
 #include "engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {
-
-stPointCbe cubic(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                 uint16_t x3, uint16_t y3) {
-  return stPointCbe{{{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}}};
-}
-
-void expectCubic(const stPointCbe& actual, const stPointCbe& expected) {
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(actual.pt[k].x, expected.pt[k].x) << "P" << k << ".x";
-    EXPECT_EQ(actual.pt[k].y, expected.pt[k].y) << "P" << k << ".y";
-  }
-}
 
 TEST(BezierLinesTest, DirectionalDistanceIsExactAtFullRange) {
   const Point2us line[2] = {{0, 0}, {10, 0}};

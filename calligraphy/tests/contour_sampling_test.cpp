@@ -41,23 +41,22 @@ TEST(ContourSamplingTest, MarkersShortCurvesAndTruncatedLists) {
     const char* name;
     std::vector<uint16_t> outline;
     int pairs;  // -1: the whole list
+    unsigned step;
     int count;
     int bytes;
   };
   const Row rows[] = {
       // 1 x 20 / 20 + 0.5 = 1.5: one sample.
-      {"a 1-pixel curve gives one sample", {0, 0, 0, 0, 1, 0, 1, 0, M, 0, M, M}, -1, 2, 12},
+      {"a 1-pixel curve gives one sample", {0, 0, 0, 0, 1, 0, 1, 0, M, 0, M, M}, -1, 20, 2, 12},
       // 1 x 20 / 100 + 0.5 < 1.
-      {"too short for a sample", {0, 0, 0, 0, 1, 0, 1, 0, M, 0, M, M}, -1, 1, 8},
-      {"(0xFFFF, 7) is copied, not counted", {M, 7, M, 0, M, M}, -1, 1, 12},
-      {"a cubic cut short by the count ends the walk", {M, 0, 0, 0, 50, 0, 100, 0}, -1, 1, 4},
-      {"no pairs", {M, 0}, 0, 0, 0},
+      {"too short for a sample", {0, 0, 0, 0, 1, 0, 1, 0, M, 0, M, M}, -1, 100, 1, 8},
+      {"(0xFFFF, 7) is copied, not counted", {M, 7, M, 0, M, M}, -1, 20, 1, 12},
+      {"a cubic cut short by the count ends the walk", {M, 0, 0, 0, 50, 0, 100, 0}, -1, 20, 1, 4},
+      {"no pairs", {M, 0}, 0, 20, 0, 0},
   };
-  const unsigned steps[] = {20, 100, 20, 20, 20};
-  int index = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const unsigned step = steps[index++];
+    const unsigned step = row.step;
     const int pairs = row.pairs < 0 ? static_cast<int>(row.outline.size() / 2) : row.pairs;
     int bytes = -1, count = -1;
     std::vector<uint16_t> out(64, 0xEEEE);
