@@ -17,12 +17,13 @@ constexpr int kSlantLimit = 45;
 std::atomic<MhwErrorReporter> g_reporter{nullptr};
 
 // Every exit of the interface passes here so a reporter sees each failure.
-MHW_RESULT result(MHW_RESULT code) {
+MHW_RESULT report(MHW_RESULT code, const char* function) {
   if (code != MHW_OK) {
-    if (MhwErrorReporter reporter = g_reporter.load(std::memory_order_relaxed)) reporter(code);
+    if (MhwErrorReporter reporter = g_reporter.load(std::memory_order_relaxed)) reporter(code, function);
   }
   return code;
 }
+#define MHW_REPORT(code) report((code), __func__)
 
 int32_t libraryType(const MHW_GLOBAL_PARAMETER_SET* area) {
   int32_t type;
@@ -253,20 +254,20 @@ int32_t GetBufferingMemorySizeDBN(void) { return WTGetRamSizeDBN(); }
 void WTSetErrorReporter(MhwErrorReporter reporter) { g_reporter.store(reporter, std::memory_order_relaxed); }
 
 MHW_RESULT WTRecognizeInit(MHW_GLOBAL_PARAMETER_SET* area, int32_t size, const void* library) {
-  return result(startArea(area, size, library, SIZE_MAX, Classifier::kPrototype));
+  return MHW_REPORT(startArea(area, size, library, SIZE_MAX, Classifier::kPrototype));
 }
 
 MHW_RESULT WTRecognizeInitSized(MHW_GLOBAL_PARAMETER_SET* area, int32_t size, const void* library,
                                 size_t libraryBytes) {
-  return result(startArea(area, size, library, libraryBytes, Classifier::kPrototype));
+  return MHW_REPORT(startArea(area, size, library, libraryBytes, Classifier::kPrototype));
 }
 
 MHW_RESULT WTRecognizeInitExSized(MHW_GLOBAL_PARAMETER_SET* area, int32_t size, const void* library,
                                   size_t libraryBytes, int16_t left, int16_t top, int16_t right, int16_t bottom) {
   if (area == nullptr || library == nullptr || left < 0 || top < 0 || right <= left || bottom <= top)
-    return result(MHW_ERR_ARGUMENT);
+    return MHW_REPORT(MHW_ERR_ARGUMENT);
   const MHW_RESULT code = startArea(area, size, library, libraryBytes, Classifier::kPrototype);
-  if (code != MHW_OK) return result(code);
+  if (code != MHW_OK) return MHW_REPORT(code);
   storeWriteArea(area, static_cast<uint32_t>(left), static_cast<uint32_t>(top), static_cast<uint32_t>(right),
                  static_cast<uint32_t>(bottom), false);
   return MHW_OK;
@@ -278,31 +279,31 @@ MHW_RESULT WTRecognizeInitEx(MHW_GLOBAL_PARAMETER_SET* area, int32_t size, const
 }
 
 MHW_RESULT WTRecognizeInitdbn(MHW_GLOBAL_PARAMETER_SET* area, int32_t size, const void* dbn) {
-  return result(startArea(area, size, dbn, SIZE_MAX, Classifier::kDbn));
+  return MHW_REPORT(startArea(area, size, dbn, SIZE_MAX, Classifier::kDbn));
 }
 
 MHW_RESULT WTRecognizeInitdbnSized(MHW_GLOBAL_PARAMETER_SET* area, int32_t size, const void* dbn, size_t dbnBytes) {
-  return result(startArea(area, size, dbn, dbnBytes, Classifier::kDbn));
+  return MHW_REPORT(startArea(area, size, dbn, dbnBytes, Classifier::kDbn));
 }
 
 MHW_RESULT WTRecognizeEnd(MHW_GLOBAL_PARAMETER_SET* area) {
-  if (area == nullptr) return result(MHW_ERR_ARGUMENT);
+  if (area == nullptr) return MHW_REPORT(MHW_ERR_ARGUMENT);
   std::memset(area, 0, sizeof *area);
   return MHW_OK;
 }
 
 MHW_RESULT WTSetRange(int32_t mask, MHW_GLOBAL_PARAMETER_SET* area) {
-  if (area == nullptr) return result(MHW_ERR_ARGUMENT);
+  if (area == nullptr) return MHW_REPORT(MHW_ERR_ARGUMENT);
   area->rangeMask = mask;
   return MHW_OK;
 }
 
 MHW_RESULT WTSetCandidateNumber(uint16_t number, MHW_GLOBAL_PARAMETER_SET* area) {
-  return result(setCandidateNumber(number, area));
+  return MHW_REPORT(setCandidateNumber(number, area));
 }
 
 MHW_RESULT WTSetSpeed(int level, MHW_GLOBAL_PARAMETER_SET* area) {
-  if (level < 0 || area == nullptr) return result(MHW_ERR_ARGUMENT);
+  if (level < 0 || area == nullptr) return MHW_REPORT(MHW_ERR_ARGUMENT);
   static const uint16_t kBeam[11] = {24, 20, 16, 12, 10, 8, 6, 4, 3, 2, 1};
   static const uint16_t kLimit[11] = {2700, 2200, 2000, 1800, 1600, 1400, 1200, 1000, 800, 600, 200};
   if (level <= 10) {
@@ -320,21 +321,21 @@ MHW_RESULT WTSetSpeed(int level, MHW_GLOBAL_PARAMETER_SET* area) {
 
 MHW_RESULT WTSetWriteArea(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t, uint16_t,
                           MHW_GLOBAL_PARAMETER_SET* area) {
-  if (area == nullptr || right <= left || bottom <= top) return result(MHW_ERR_ARGUMENT);
+  if (area == nullptr || right <= left || bottom <= top) return MHW_REPORT(MHW_ERR_ARGUMENT);
   storeWriteArea(area, left, top, right, bottom, true);
   return MHW_OK;
 }
 
 MHW_RESULT WTSetSlantAngle(int16_t angle, int16_t certainty, MHW_GLOBAL_PARAMETER_SET* area) {
   if (area == nullptr || angle < -50 || angle > 50 || certainty < 0 || certainty > 100)
-    return result(MHW_ERR_ARGUMENT);
+    return MHW_REPORT(MHW_ERR_ARGUMENT);
   area->slantAngle = angle;
   area->slantCertainty = certainty;
   return MHW_OK;
 }
 
 MHW_RESULT WTNormData(MHW_INK_POINT* ink, int32_t count, MHW_GLOBAL_PARAMETER_SET* area) {
-  if (ink == nullptr || area == nullptr || count < 1) return result(MHW_ERR_ARGUMENT);
+  if (ink == nullptr || area == nullptr || count < 1) return MHW_REPORT(MHW_ERR_ARGUMENT);
   const InkBox box = inkBox(ink, count);
   const uint32_t w = box.empty ? 0 : box.maxX - box.minX;
   const uint32_t h = box.empty ? 0 : box.maxY - box.minY;
@@ -347,9 +348,9 @@ MHW_RESULT WTNormData(MHW_INK_POINT* ink, int32_t count, MHW_GLOBAL_PARAMETER_SE
 }
 
 MHW_RESULT WTNormDataEx2(MHW_INK_POINT* ink, int32_t count, MHW_GLOBAL_PARAMETER_SET* area) {
-  if (ink == nullptr || area == nullptr || count < 1) return result(MHW_ERR_ARGUMENT);
+  if (ink == nullptr || area == nullptr || count < 1) return MHW_REPORT(MHW_ERR_ARGUMENT);
   const uint32_t side = area->writeAreaSide;
-  if (side == 0) return result(MHW_ERR_NO_WRITE_AREA);
+  if (side == 0) return MHW_REPORT(MHW_ERR_NO_WRITE_AREA);
   // Points outside the writing area are pinned to its edge rather than turning into markers.
   convertInk(ink, count, [&](uint32_t x, uint32_t y, uint32_t* ox, uint32_t* oy) {
     *ox = side < 255 ? (x & 0xFF) : x * 254 / side;
@@ -363,40 +364,40 @@ void NormalizeUShortInk(MHW_INK_POINT* ink, int32_t count) {
 }
 
 MHW_RESULT WTRecognize(MHW_CHAR_POINT* data, int32_t count, uint16_t* codes, MHW_GLOBAL_PARAMETER_SET* area) {
-  return result(recognize(data, count, codes, area));
+  return MHW_REPORT(recognize(data, count, codes, area));
 }
 
 MHW_RESULT WTRecognizeUShort(MHW_INK_POINT* ink, int32_t count, uint16_t* codes, MHW_GLOBAL_PARAMETER_SET* area) {
-  if (ink == nullptr || codes == nullptr || area == nullptr || count < 1) return result(MHW_ERR_ARGUMENT);
-  if (isInkEnd(ink[0])) return result(MHW_ERR_EMPTY);
+  if (ink == nullptr || codes == nullptr || area == nullptr || count < 1) return MHW_REPORT(MHW_ERR_ARGUMENT);
+  if (isInkEnd(ink[0])) return MHW_REPORT(MHW_ERR_EMPTY);
   const int32_t pairs = normalizeUShort(ink, count);
-  return result(recognize(reinterpret_cast<MHW_CHAR_POINT*>(ink), pairs, codes, area));
+  return MHW_REPORT(recognize(reinterpret_cast<MHW_CHAR_POINT*>(ink), pairs, codes, area));
 }
 
 MHW_RESULT WTRecognizeEx(MHW_CHAR_POINT* data, int32_t count, int wanted, uint16_t* codes, uint16_t* values,
                          MHW_GLOBAL_PARAMETER_SET* area) {
-  return result(recognizeEx(data, count, wanted, codes, values, area));
+  return MHW_REPORT(recognizeEx(data, count, wanted, codes, values, area));
 }
 
 MHW_RESULT WTRecognizeUShortEx(MHW_INK_POINT* ink, int32_t count, int wanted, uint16_t* codes, uint16_t* values,
                                MHW_GLOBAL_PARAMETER_SET* area) {
-  if (ink == nullptr || codes == nullptr || area == nullptr || count < 1) return result(MHW_ERR_ARGUMENT);
-  if (isInkEnd(ink[0])) return result(MHW_ERR_EMPTY);
+  if (ink == nullptr || codes == nullptr || area == nullptr || count < 1) return MHW_REPORT(MHW_ERR_ARGUMENT);
+  if (isInkEnd(ink[0])) return MHW_REPORT(MHW_ERR_EMPTY);
   const int32_t pairs = normalizeUShort(ink, count);
-  return result(recognizeEx(reinterpret_cast<MHW_CHAR_POINT*>(ink), pairs, wanted, codes, values, area));
+  return MHW_REPORT(recognizeEx(reinterpret_cast<MHW_CHAR_POINT*>(ink), pairs, wanted, codes, values, area));
 }
 
 MHW_RESULT WTRecognizeEx2(MHW_CHAR_POINT* data, uint16_t, int32_t count, int wanted, uint16_t* codes,
                           uint16_t* values, uint16_t, uint16_t, MHW_GLOBAL_PARAMETER_SET* area) {
   if (data == nullptr || codes == nullptr || values == nullptr || area == nullptr || count < 1 || wanted < 1)
-    return result(MHW_ERR_ARGUMENT);
-  if (startsWithCharEnd(data)) return result(MHW_ERR_EMPTY);
+    return MHW_REPORT(MHW_ERR_ARGUMENT);
+  if (startsWithCharEnd(data)) return MHW_REPORT(MHW_ERR_EMPTY);
   const int32_t type = libraryType(area);
-  if (type != 13 && type != 16) return result(MHW_ERR_EX_ARGUMENT);
+  if (type != 13 && type != 16) return MHW_REPORT(MHW_ERR_EX_ARGUMENT);
   MHW_RESULT code = setCandidateNumber(static_cast<uint16_t>(wanted > 0xFFFF ? 0xFFFF : wanted), area);
-  if (code != MHW_OK) return result(code);
+  if (code != MHW_OK) return MHW_REPORT(code);
   code = recognize(data, count, codes, area);
-  if (code != MHW_OK) return result(code);
+  if (code != MHW_OK) return MHW_REPORT(code);
   copyValues(area, wanted, values);
   WTRemoveControlCodes(codes, wanted);
   return MHW_OK;

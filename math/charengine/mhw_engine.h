@@ -81,9 +81,10 @@ void WTRemoveControlCodes(uint16_t* codes, int count);
 void* __memset__(void* p, int value, size_t length);
 void* __memcpy__(void* destination, const void* source, size_t length);
 
-/* Every non-zero result of this interface is also handed to the reporter, when one is set: a host
- * that keeps a last-error record per thread installs one. Process-wide; set it before first use. */
-typedef void (*MhwErrorReporter)(MHW_RESULT code);
+/* Every non-zero result of this interface is also handed to the reporter, with the name of the
+ * function that failed, when one is set: a host that keeps a last-error record per thread installs
+ * one. Process-wide; set it before first use. */
+typedef void (*MhwErrorReporter)(MHW_RESULT code, const char* function);
 void WTSetErrorReporter(MhwErrorReporter reporter);
 
 #ifdef __cplusplus

@@ -48,6 +48,7 @@ constexpr uint16_t kCjkDing = 0x4E01;
 
 constexpr uint16_t kListEnd = 0xFFFF;
 
+// clang-format off
 // Code lists, 0-terminated, in the order they are given (order does not matter to the regrouping,
 // which keeps the candidates' own order; some lists repeat a code).
 constexpr uint16_t kFlat[] = {'-', '_', kEllipsis, '~', kGestureBack, 0};
@@ -67,7 +68,8 @@ constexpr uint16_t kTwoStroke[] = {'?', '!', kQuote, ':', ';', kLeftDoubleAngle,
 constexpr uint16_t kThreeStroke[] = {kEllipsis, '*', kDivide, kPlusMinus, kEuro, '%', '$', '@',
                                      kFullwidthYen, '#', '*', '%', 0};
 constexpr uint16_t kFourStroke[] = {kFullwidthYen, '#', '*', '%', 0};
-constexpr uint16_t kLow[] = {'_', kIdeographicComma, kIdeographicStop, kEllipsis, '.', ',', '_', kEllipsis, 0};
+constexpr uint16_t kLow[] = {'_', kIdeographicComma, kIdeographicStop, kEllipsis, '.', ',', '_',
+                            kEllipsis, 0};
 constexpr uint16_t kHigh[] = {kGrave, kQuote, '\'', '^', '~', kEllipsis, kGrave, kLeftSingleQuote,
                               kLeftDoubleQuote, kRightDoubleQuote, kQuote, '\'', '^', '~', kEllipsis, 0};
 constexpr uint16_t kCase[] = {'c', 'o', 's', 'u', 'v', 'w', 'x', 'z', 0};
@@ -121,6 +123,7 @@ constexpr uint16_t kCalcKept[] = {'+', '-', '=', kPlusMinus, kGestureBack, '(', 
 constexpr uint16_t kCalcTimes[] = {kTimes, 'X', '*', 0};
 constexpr uint16_t kCalcDivide[] = {kDivide, '/', 0};
 constexpr uint16_t kBackReturn[] = {kGestureBack, kGestureReturn, 0};
+// clang-format on
 
 bool inList(const uint16_t* list, uint16_t code) {
   for (; *list != 0; ++list)
@@ -173,8 +176,6 @@ void removeAt(uint16_t* codes, int n, int i) {
   std::copy(codes + i + 1, codes + n, codes + i);
   codes[n - 1] = kListEnd;
 }
-
-uint16_t firstCode(const uint16_t* codes, int n) { return n > 0 ? codes[0] : 0; }
 
 bool isCharEnd(const MHW_CHAR_POINT& p) { return p.x == MHW_CHAR_MARK && p.y == MHW_CHAR_END_Y; }
 bool isMarker(const MHW_CHAR_POINT& p) { return p.x == MHW_CHAR_MARK; }
@@ -249,9 +250,7 @@ Shape strokeShape(const MHW_CHAR_POINT* data, int pairs, int k) {
   return Shape();
 }
 
-int strokeLength(const Shape& s) {
-  return std::max(std::abs(s.travelX()) + 1, std::abs(s.travelY()) + 1);
-}
+int strokeLength(const Shape& s) { return std::max(std::abs(s.travelX()) + 1, std::abs(s.travelY()) + 1); }
 
 bool isDot(const Shape& s, int limit) {
   return s.points > 0 && std::abs(s.travelX()) <= limit && std::abs(s.travelY()) <= limit &&
@@ -261,7 +260,24 @@ bool isDot(const Shape& s, int limit) {
 // A line drawn across its box: it travels over most of the width and barely moves vertically. A
 // perfectly level line (height 0) is the flattest of all, though "below a quarter of 0" is never true.
 bool isFlatLine(const Shape& s) {
-  return 4 * std::abs(s.travelX()) > 3 * s.width() && (4 * std::abs(s.travelY()) < s.height() || s.height() == 0);
+  return 4 * std::abs(s.travelX()) > 3 * s.width() &&
+         (4 * std::abs(s.travelY()) < s.height() || s.height() == 0);
+}
+
+// The box as minimum x, minimum y, maximum x, maximum y (also two corners: rect and rect + 2).
+void storeBox(int16_t rect[4], const Shape& s) {
+  rect[0] = static_cast<int16_t>(s.minX);
+  rect[1] = static_cast<int16_t>(s.minY);
+  rect[2] = static_cast<int16_t>(s.maxX);
+  rect[3] = static_cast<int16_t>(s.maxY);
+}
+
+// IsNotEqualYWay over the ink's own box.
+bool unevenRows(const MHW_CHAR_POINT* data, int pairs, const Shape& ink) {
+  if (ink.points == 0) return false;
+  int16_t box[4];
+  storeBox(box, ink);
+  return IsNotEqualYWay(data, pairs, box, box + 2) != 0;
 }
 
 // Everything a filter looks at, measured once.
@@ -384,20 +400,10 @@ int SelectCandidate(const uint16_t* scores, float factor, int n) {
   return count;
 }
 
-void GetInkAreaRect(int16_t rect[4], const MHW_CHAR_POINT* data) {
-  const Shape s = inkShape(data, INT_MAX);
-  rect[0] = static_cast<int16_t>(s.minX);
-  rect[1] = static_cast<int16_t>(s.minY);
-  rect[2] = static_cast<int16_t>(s.maxX);
-  rect[3] = static_cast<int16_t>(s.maxY);
-}
+void GetInkAreaRect(int16_t rect[4], const MHW_CHAR_POINT* data) { storeBox(rect, inkShape(data, INT_MAX)); }
 
 void GetStrokeRect(int16_t rect[4], const MHW_CHAR_POINT* data, int k) {
-  const Shape s = strokeShape(data, INT_MAX, k);
-  rect[0] = static_cast<int16_t>(s.minX);
-  rect[1] = static_cast<int16_t>(s.minY);
-  rect[2] = static_cast<int16_t>(s.maxX);
-  rect[3] = static_cast<int16_t>(s.maxY);
+  storeBox(rect, strokeShape(data, INT_MAX, k));
 }
 
 int GetStrokeNum(const MHW_CHAR_POINT* data, int pairs) {
@@ -454,9 +460,7 @@ int IsNotEqualYWay(const MHW_CHAR_POINT* data, int pairs, const int16_t minCorne
 
 void GetStrokeInfo(uint32_t out[3], const MHW_CHAR_POINT* data, int pairs) {
   const Shape ink = inkShape(data, pairs);
-  const int16_t minCorner[2] = {static_cast<int16_t>(ink.minX), static_cast<int16_t>(ink.minY)};
-  const int16_t maxCorner[2] = {static_cast<int16_t>(ink.maxX), static_cast<int16_t>(ink.maxY)};
-  const uint32_t uneven = ink.points > 0 ? IsNotEqualYWay(data, pairs, minCorner, maxCorner) : 0;
+  const uint32_t uneven = unevenRows(data, pairs, ink) ? 1 : 0;
   out[0] = static_cast<uint32_t>(GetStrokeNum(data, pairs) & 0xFFFF) | uneven << 16;
   out[1] = static_cast<uint32_t>(ink.width()) | static_cast<uint32_t>(ink.height()) << 16;
   out[2] = GetStroDelta(data, pairs);
@@ -480,8 +484,12 @@ void SymbolFilteringResult(const MHW_CHAR_POINT* data, int pairs, uint16_t* code
   if (ch.strokes >= 1 && ch.strokes <= 4) promote(codes, n, kByStrokes[ch.strokes - 1]);
 
   switch (writePosition(ch.ink)) {
-    case 1: demote(codes, n, kLow); break;
-    case 2: demote(codes, n, kHigh); break;
+    case 1:
+      demote(codes, n, kLow);
+      break;
+    case 2:
+      demote(codes, n, kHigh);
+      break;
     default:
       if (codes[0] == '_') promote(codes, n, kHyphenOnly);
       break;
@@ -592,11 +600,7 @@ void NumberCharProc(uint16_t* codes, int n, const MHW_CHAR_POINT* data, int pair
   else if (ch.maxStrokeLen > g_WTLongStrokeLen)
     demote(codes, n, kEightZero);
   if (ch.strokes > 1) promote(codes, n, kFourFiveSeven);
-  if (codes[0] == '1') {
-    const int16_t minCorner[2] = {static_cast<int16_t>(ch.ink.minX), static_cast<int16_t>(ch.ink.minY)};
-    const int16_t maxCorner[2] = {static_cast<int16_t>(ch.ink.maxX), static_cast<int16_t>(ch.ink.maxY)};
-    if (IsNotEqualYWay(data, pairs, minCorner, maxCorner)) promote(codes, n, kSevenSix);
-  }
+  if (codes[0] == '1' && unevenRows(data, pairs, ch.ink)) promote(codes, n, kSevenSix);
 }
 
 int CalFilteringResult(const MHW_CHAR_POINT* data, int pairs, uint16_t* codes, int n) {
@@ -707,6 +711,6 @@ void DistinguishEngCharwithBack(uint16_t* codes, const MHW_CHAR_POINT* data, int
   for (int b, e; walker.next(b, e);)
     for (int i = b + 1; i < e; ++i)
       if (data[i].x > data[i - 1].x) return;
-  const uint16_t c = firstCode(codes, n);
+  const uint16_t c = codes[0];
   if (2 * ink.height() < ink.width() || c == 'X' || c == 'x' || c == 'e') promote(codes, n, kBackReturn);
 }

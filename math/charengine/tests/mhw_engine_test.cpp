@@ -2,6 +2,7 @@
 // helpers.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "filters/mhw_filters.h"
@@ -186,11 +187,16 @@ TEST(EngineLists, CandidateConfidence) {
 }
 
 std::vector<int> g_reported;
-void recordError(MHW_RESULT code) { g_reported.push_back(code); }
+std::vector<std::string> g_reportedFunctions;
+void recordError(MHW_RESULT code, const char* function) {
+  g_reported.push_back(code);
+  g_reportedFunctions.push_back(function);
+}
 
 TEST_F(Engine, RecognitionEntryChecksAndTheErrorReporter) {
   WTSetErrorReporter(&recordError);
   g_reported.clear();
+  g_reportedFunctions.clear();
   std::vector<uint16_t> codes(32, 0x1234);
   std::vector<MHW_CHAR_POINT> empty = {{255, 255}};
   EXPECT_EQ(WTRecognize(empty.data(), 1, codes.data(), a_.area), MHW_ERR_EMPTY);
@@ -204,6 +210,8 @@ TEST_F(Engine, RecognitionEntryChecksAndTheErrorReporter) {
   std::vector<MHW_INK_POINT> inkEnd = {{0xFFFF, 0xFFFF}};
   EXPECT_EQ(WTRecognizeUShort(inkEnd.data(), 1, codes.data(), a_.area), MHW_ERR_EMPTY);
   EXPECT_EQ(g_reported, (std::vector<int>{50, 10, 100, 100, 50}));
+  EXPECT_EQ(g_reportedFunctions[0], "WTRecognize");
+  EXPECT_EQ(g_reportedFunctions[3], "WTRecognizeEx2");
 
   // A dot with the start-up settings: no slant retry, both classes listed, the end marked.
   g_reported.clear();

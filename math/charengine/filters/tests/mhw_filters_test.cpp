@@ -2,14 +2,14 @@
 // lists are worked out by hand from each rule (the comments give the arithmetic); the writing area is
 // the system's 2,400 x 2,400 area as stored, (0, 0, 254, 254): dot size 9, short stroke 18, long
 // stroke 45, thirds of the area at 84 and 169.
+#include "mhw_filters.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "mhw_filters.h"
 
 namespace {
 
@@ -357,52 +357,95 @@ TEST(PreCalCandRlt, KeepsCalculatorCodes) {
 TEST_F(Filters, SymbolFilteringResult) {
   const std::vector<FilterCase> cases = {
       // "," rule: x travel 60 > 3/4 of 60 wide, y travel 1 < 10/4; then one-stroke codes forward.
-      {"comma drawn flat gets the space first", {{{100, 120}, {130, 130}, {160, 121}}}, {',', 'a', kSpace},
+      {"comma drawn flat gets the space first",
+       {{{100, 120}, {130, 130}, {160, 121}}},
+       {',', 'a', kSpace},
        {kSpace, ',', 'a'}},
-      {"a curled comma keeps its place", {{{100, 100}, {105, 110}, {98, 125}}}, {',', 'a', kSpace},
+      {"a curled comma keeps its place",
+       {{{100, 100}, {105, 110}, {98, 125}}},
+       {',', 'a', kSpace},
        {',', kSpace, 'a'}},
       {"a level line is flat", {{{100, 120}, {160, 120}}}, {',', 'a', kSpace}, {kSpace, ',', 'a'}},
       // Box shape.
-      {"a tall box sends flat codes back", {{{100, 100}, {102, 130}}}, {0x2026, 'a', ':'}, {'a', ':', 0x2026}},
-      {"a wide box sends tall codes back", {{{100, 100}, {130, 102}}}, {0x2026, ':', 'a'}, {0x2026, 'a', ':'}},
+      {"a tall box sends flat codes back",
+       {{{100, 100}, {102, 130}}},
+       {0x2026, 'a', ':'},
+       {'a', ':', 0x2026}},
+      {"a wide box sends tall codes back",
+       {{{100, 100}, {130, 102}}},
+       {0x2026, ':', 'a'},
+       {0x2026, 'a', ':'}},
       // Largest stroke 6 < 18 brings dot codes forward; 31 leaves them.
-      {"short strokes bring dot codes forward", {{{100, 110}, {105, 114}}, {{120, 110}, {125, 114}}},
-       {'a', 0x3002, 'b'}, {0x3002, 'a', 'b'}},
-      {"longer strokes leave dot codes", {{{100, 110}, {130, 114}}, {{140, 110}, {170, 114}}},
-       {'a', 0x3002, 'b'}, {'a', 0x3002, 'b'}},
+      {"short strokes bring dot codes forward",
+       {{{100, 110}, {105, 114}}, {{120, 110}, {125, 114}}},
+       {'a', 0x3002, 'b'},
+       {0x3002, 'a', 'b'}},
+      {"longer strokes leave dot codes",
+       {{{100, 110}, {130, 114}}, {{140, 110}, {170, 114}}},
+       {'a', 0x3002, 'b'},
+       {'a', 0x3002, 'b'}},
       // Largest stroke 101 > 45 sends dot codes back; 31 sends upright codes back instead.
-      {"a long stroke sends dot codes back", {{{120, 60}, {122, 160}}, {{130, 100}, {140, 100}}},
-       {0x3002, '(', 'a'}, {'(', 'a', 0x3002}},
-      {"no long stroke sends upright codes back", {{{120, 100}, {122, 130}}, {{130, 110}, {140, 110}}},
-       {0x3002, '(', 'a'}, {0x3002, 'a', '('}},
+      {"a long stroke sends dot codes back",
+       {{{120, 60}, {122, 160}}, {{130, 100}, {140, 100}}},
+       {0x3002, '(', 'a'},
+       {'(', 'a', 0x3002}},
+      {"no long stroke sends upright codes back",
+       {{{120, 100}, {122, 130}}, {{130, 110}, {140, 110}}},
+       {0x3002, '(', 'a'},
+       {0x3002, 'a', '('}},
       // Stroke count lists.
       {"one stroke", {{{100, 100}, {100, 120}}}, {'a', '>'}, {'>', 'a'}},
       {"two strokes", {{{100, 100}, {100, 120}}, {{110, 100}, {110, 120}}}, {'a', '?'}, {'?', 'a'}},
-      {"three strokes", {{{100, 100}, {100, 120}}, {{110, 100}, {110, 120}}, {{120, 100}, {120, 120}}},
-       {'a', '#'}, {'#', 'a'}},
+      {"three strokes",
+       {{{100, 100}, {100, 120}}, {{110, 100}, {110, 120}}, {{120, 100}, {120, 120}}},
+       {'a', '#'},
+       {'#', 'a'}},
       {"four strokes",
-       {{{100, 100}, {100, 120}}, {{110, 100}, {110, 120}}, {{120, 100}, {120, 120}}, {{130, 100}, {130, 120}}},
-       {'a', '#'}, {'#', 'a'}},
+       {{{100, 100}, {100, 120}},
+        {{110, 100}, {110, 120}},
+        {{120, 100}, {120, 120}},
+        {{130, 100}, {130, 120}}},
+       {'a', '#'},
+       {'#', 'a'}},
       {"five strokes: no list",
-       {{{100, 100}, {100, 120}}, {{110, 100}, {110, 120}}, {{120, 100}, {120, 120}}, {{130, 100}, {130, 120}},
+       {{{100, 100}, {100, 120}},
+        {{110, 100}, {110, 120}},
+        {{120, 100}, {120, 120}},
+        {{130, 100}, {130, 120}},
         {{140, 100}, {140, 120}}},
-       {'a', '#'}, {'a', '#'}},
+       {'a', '#'},
+       {'a', '#'}},
       // Position in the area.
-      {"high ink sends low codes back", {{{100, 10}, {130, 10}}, {{100, 40}, {130, 40}}}, {'_', 'a'}, {'a', '_'}},
-      {"low ink sends high codes back", {{{100, 200}, {130, 200}}, {{100, 240}, {130, 240}}}, {0x2018, 'a'},
+      {"high ink sends low codes back",
+       {{{100, 10}, {130, 10}}, {{100, 40}, {130, 40}}},
+       {'_', 'a'},
+       {'a', '_'}},
+      {"low ink sends high codes back",
+       {{{100, 200}, {130, 200}}, {{100, 240}, {130, 240}}},
+       {0x2018, 'a'},
        {'a', 0x2018}},
-      {"middle ink: '-' before a leading '_'", {{{100, 110}, {130, 110}}, {{100, 140}, {130, 140}}},
-       {'_', 'a', '-'}, {'-', '_', 'a'}},
-      {"middle ink: '_' not first", {{{100, 110}, {130, 110}}, {{100, 140}, {130, 140}}}, {'a', '_', '-'},
+      {"middle ink: '-' before a leading '_'",
+       {{{100, 110}, {130, 110}}, {{100, 140}, {130, 140}}},
+       {'_', 'a', '-'},
+       {'-', '_', 'a'}},
+      {"middle ink: '_' not first",
+       {{{100, 110}, {130, 110}}, {{100, 140}, {130, 140}}},
+       {'a', '_', '-'},
        {'a', '_', '-'}},
       // ":" rule: h0 40, w0 2: 40 / 3 = 13 > 2 and 40 / (2 + 1) = 13 > 3.
-      {"a tall stroke over a dot is no colon", {{{100, 100}, {102, 140}}, {{101, 150}, {103, 152}}}, {':', 'i'},
+      {"a tall stroke over a dot is no colon",
+       {{{100, 100}, {102, 140}}, {{101, 150}, {103, 152}}},
+       {':', 'i'},
        {'i', ':'}},
-      {"a dot over a tall stroke is no colon", {{{101, 90}, {103, 92}}, {{100, 100}, {102, 140}}}, {':', 'i'},
+      {"a dot over a tall stroke is no colon",
+       {{{101, 90}, {103, 92}}, {{100, 100}, {102, 140}}},
+       {':', 'i'},
        {'i', ':'}},
       {"two dots stay a colon", {{{100, 100}, {102, 102}}, {{100, 130}, {102, 132}}}, {':', 'i'}, {':', 'i'}},
       // h1 12, w1 3, h0 2: 12 / 4 = 3 >= 3 and 12 / 3 = 4 >= 4.
-      {"second test holds at its bounds", {{{100, 110}, {102, 112}}, {{100, 120}, {103, 132}}}, {':', 'i'},
+      {"second test holds at its bounds",
+       {{{100, 110}, {102, 112}}, {{100, 120}, {103, 132}}},
+       {':', 'i'},
        {'i', ':'}},
       // h0 12, w0 3, h1 3: 12 / 4 = 3 > 2 but 12 / 4 = 3 is not > 3.
       {"first test is strict", {{{100, 110}, {103, 122}}, {{100, 130}, {102, 133}}}, {':', 'i'}, {':', 'i'}},
@@ -415,12 +458,16 @@ TEST_F(Filters, SymbolFilteringResult) {
 TEST_F(Filters, SymbolCharProc) {
   const std::vector<FilterCase> cases = {
       {"a dot low in the area is a full stop", {{{120, 200}}}, {'a', 'b', '.'}, {'.', 'a', 'b'}},
-      {"a dot higher up is a middle dot, put in when missing", {{{120, 100}, {122, 101}}}, {'a', 'b', 'c'},
+      {"a dot higher up is a middle dot, put in when missing",
+       {{{120, 100}, {122, 101}}},
+       {'a', 'b', 'c'},
        {kMiddleDot, 'a', 'b'}},
       {"a dot at y 169 is not below two thirds", {{{120, 169}}}, {'a', 'b'}, {kMiddleDot, 'a'}},
       {"a dot at y 170 is", {{{120, 170}}}, {'a', 'b'}, {'.', 'a'}},
-      {"larger ink sends both dots back", {{{100, 100}, {100, 130}}, {{110, 100}, {110, 130}}},
-       {'.', 'a', kMiddleDot, 'b'}, {'a', 'b', '.', kMiddleDot}},
+      {"larger ink sends both dots back",
+       {{{100, 100}, {100, 130}}, {{110, 100}, {110, 130}}},
+       {'.', 'a', kMiddleDot, 'b'},
+       {'a', 'b', '.', kMiddleDot}},
       {"two single points far apart are a colon", {{{100, 100}}, {{100, 140}}}, {'a', 'b'}, {':', 'a'}},
       // One-stroke codes forward, then the line rules: right to left and rising puts 8 first.
       {"line rules run last", {{{150, 110}, {100, 100}}}, {'-', 'a', kBack}, {kBack, '-', 'a'}},
@@ -451,9 +498,13 @@ TEST_F(Filters, AbcCharProc) {
   // Case limits: round(0.4 x 254) = 102, round(0.66 x 254) = 168. Tall letters go back when the
   // largest stroke is at most 27 (1.5 x 18).
   const std::vector<FilterCase> cases = {
-      {"one-stroke n drawn flat gets the space first", {{{50, 120}, {90, 128}, {130, 121}}}, {'n', 'h', kSpace},
+      {"one-stroke n drawn flat gets the space first",
+       {{{50, 120}, {90, 128}, {130, 121}}},
+       {'n', 'h', kSpace},
        {kSpace, 'n', 'h'}},
-      {"one-stroke A drawn flat too", {{{50, 120}, {90, 128}, {130, 121}}}, {'A', 'n', kSpace},
+      {"one-stroke A drawn flat too",
+       {{{50, 120}, {90, 128}, {130, 121}}},
+       {'A', 'n', kSpace},
        {kSpace, 'A', 'n'}},
       {"a steep n keeps its place", {{{100, 100}, {110, 140}}}, {'n', 'h', kSpace}, {'n', 'h', kSpace}},
       {"height 101: lower case first", {{{100, 50}, {140, 151}}}, {'X', 'a', 'x'}, {'x', 'a', 'X'}},
@@ -461,12 +512,20 @@ TEST_F(Filters, AbcCharProc) {
       {"height 168: order kept", {{{100, 50}, {140, 218}}}, {'x', 'a', 'X'}, {'x', 'a', 'X'}},
       {"height 169: upper case first", {{{100, 50}, {140, 219}}}, {'x', 'a', 'X'}, {'X', 'a', 'x'}},
       {"stroke 11 brings round letters forward", {{{100, 100}, {110, 110}}}, {'l', 'o'}, {'o', 'l'}},
-      {"stroke 27 sends o and tall letters back", {{{100, 100}, {100, 126}}}, {'o', 'B', 'a'}, {'a', 'o', 'B'}},
+      {"stroke 27 sends o and tall letters back",
+       {{{100, 100}, {100, 126}}},
+       {'o', 'B', 'a'},
+       {'a', 'o', 'B'}},
       {"stroke 28 sends only o back", {{{100, 100}, {100, 127}}}, {'o', 'B', 'a'}, {'B', 'a', 'o'}},
       {"two strokes", {{{100, 100}, {100, 140}}, {{110, 100}, {110, 140}}}, {'c', 'f'}, {'f', 'c'}},
-      {"three strokes", {{{100, 100}, {100, 140}}, {{110, 100}, {110, 140}}, {{120, 100}, {120, 140}}},
-       {'c', 'E'}, {'E', 'c'}},
-      {"look-alike rules run last: one-stroke t", {{{100, 100}, {100, 140}}}, {'t', 'a', '6'}, {'6', 't', 'a'}},
+      {"three strokes",
+       {{{100, 100}, {100, 140}}, {{110, 100}, {110, 140}}, {{120, 100}, {120, 140}}},
+       {'c', 'E'},
+       {'E', 'c'}},
+      {"look-alike rules run last: one-stroke t",
+       {{{100, 100}, {100, 140}}},
+       {'t', 'a', '6'},
+       {'6', 't', 'a'}},
   };
   runCases(cases, [](const MHW_CHAR_POINT* d, int pairs, uint16_t* codes, int n) {
     AbcCharProc(codes, n, d, pairs);
@@ -477,20 +536,30 @@ TEST_F(Filters, ConfuseAbcProc) {
   const Stroke zBody = {{100, 80}, {130, 80}, {100, 110}, {130, 110}};
   const std::vector<FilterCase> cases = {
       // End (122, 102) within sqrt(8) of the start: 3 x 2.8 < 18.
-      {"c closing on its start is an o", {{{120, 100}, {100, 110}, {110, 130}, {130, 125}, {122, 102}}},
-       {'c', 'a', 'o'}, {'o', 'c', 'a'}},
+      {"c closing on its start is an o",
+       {{{120, 100}, {100, 110}, {110, 130}, {130, 125}, {122, 102}}},
+       {'c', 'a', 'o'},
+       {'o', 'c', 'a'}},
       // Nearest early point to the end (130, 140) is (100, 120): 3 x 36 > 18.
-      {"an open c stays", {{{130, 100}, {105, 105}, {100, 120}, {105, 135}, {130, 140}}}, {'c', 'a', 'o'},
+      {"an open c stays",
+       {{{130, 100}, {105, 105}, {100, 120}, {105, 135}, {130, 140}}},
+       {'c', 'a', 'o'},
        {'c', 'a', 'o'}},
       {"one-stroke t", {{{100, 100}, {100, 140}}}, {'t', 'a', '6', 'l'}, {'6', 'l', 't', 'a'}},
-      {"two-stroke t stays", {{{100, 100}, {100, 140}}, {{90, 110}, {120, 110}}}, {'t', 'a', '6', 'l'},
+      {"two-stroke t stays",
+       {{{100, 100}, {100, 140}}, {{90, 110}, {120, 110}}},
+       {'t', 'a', '6', 'l'},
        {'t', 'a', '6', 'l'}},
       {"v ending 40 below its start", {{{100, 100}, {110, 130}, {120, 140}}}, {'v', 'l'}, {'l', 'v'}},
       {"v ending 18 below stays", {{{100, 100}, {110, 130}, {120, 118}}}, {'v', 'l'}, {'v', 'l'}},
       {"U ending 19 below", {{{100, 100}, {110, 130}, {120, 119}}}, {'U', 'l'}, {'l', 'U'}},
-      {"w ending below", {{{100, 100}, {110, 130}, {120, 110}, {130, 130}, {140, 140}}}, {'w', 'u'},
+      {"w ending below",
+       {{{100, 100}, {110, 130}, {120, 110}, {130, 130}, {140, 140}}},
+       {'w', 'u'},
        {'u', 'w'}},
-      {"w ending level stays", {{{100, 100}, {110, 130}, {120, 110}, {130, 130}, {140, 100}}}, {'w', 'u'},
+      {"w ending level stays",
+       {{{100, 100}, {110, 130}, {120, 110}, {130, 130}, {140, 100}}},
+       {'w', 'u'},
        {'w', 'u'}},
       {"z with a dot on top is an i", {{{110, 60}, {112, 61}}, zBody}, {'z', 'i'}, {'i', 'z'}},
       {"z with a dot below stays", {zBody, {{110, 130}, {112, 131}}}, {'z', 'i'}, {'z', 'i'}},
@@ -512,9 +581,13 @@ TEST_F(Filters, NumberCharProc) {
       {"stroke 11 brings 8 and 0 forward", {{{100, 100}, {110, 110}}}, {'1', '0', '8'}, {'0', '8', '1'}},
       {"stroke 101 sends them back", {{{100, 50}, {100, 150}}}, {'0', '8', '1'}, {'1', '0', '8'}},
       {"stroke 31 leaves them", {{{100, 100}, {100, 130}}}, {'0', '1'}, {'0', '1'}},
-      {"two strokes bring 4, 5, 7 forward", {{{100, 100}, {100, 130}}, {{110, 100}, {110, 130}}},
-       {'1', '7', '4'}, {'7', '4', '1'}},
-      {"a 1 heavy on top brings 7 and 6 forward", {{{0, 0}, {100, 0}, {50, 100}}}, {'1', '2', '7', '6'},
+      {"two strokes bring 4, 5, 7 forward",
+       {{{100, 100}, {100, 130}}, {{110, 100}, {110, 130}}},
+       {'1', '7', '4'},
+       {'7', '4', '1'}},
+      {"a 1 heavy on top brings 7 and 6 forward",
+       {{{0, 0}, {100, 0}, {50, 100}}},
+       {'1', '2', '7', '6'},
        {'7', '6', '1', '2'}},
       {"an even 1 stays", {{{100, 50}, {100, 150}}}, {'1', '2', '7', '6'}, {'1', '2', '7', '6'}},
   };
@@ -527,7 +600,8 @@ TEST(ReSortOrder, CalculatorRulesFromStrokeInfo) {
   const auto info = [](int strokes, int uneven, int w, int h, int dx, int dy) {
     return std::vector<uint32_t>{static_cast<uint32_t>(strokes) | static_cast<uint32_t>(uneven) << 16,
                                  static_cast<uint32_t>(w) | static_cast<uint32_t>(h) << 16,
-                                 static_cast<uint16_t>(dx) | static_cast<uint32_t>(static_cast<uint16_t>(dy)) << 16};
+                                 static_cast<uint16_t>(dx) | static_cast<uint32_t>(static_cast<uint16_t>(dy))
+                                                                 << 16};
   };
   struct Row {
     const char* name;
@@ -535,7 +609,9 @@ TEST(ReSortOrder, CalculatorRulesFromStrokeInfo) {
     Codes in;
     Codes out;
   } rows[] = {
-      {"flat, x travel -11: erase gesture first", info(1, 0, 100, 20, -11, 0), {'-', '=', '0'},
+      {"flat, x travel -11: erase gesture first",
+       info(1, 0, 100, 20, -11, 0),
+       {'-', '=', '0'},
        {kBack, '-', '='}},
       // -10 is not enough; one stroke sends "=" back; travel 10 < 25 and 0 < 5 brings "0" forward.
       {"x travel -10", info(1, 0, 100, 20, -10, 0), {'-', '=', '0'}, {'0', '-', '='}},
@@ -639,11 +715,17 @@ TEST_F(Filters, PublicPostProc) {
 
 TEST_F(Filters, DistinguishEngCharwithBack) {
   const std::vector<FilterCase> cases = {
-      {"flat and right to left", {{{150, 100}, {120, 102}, {100, 101}}}, {'a', kReturn, kBack},
+      {"flat and right to left",
+       {{{150, 100}, {120, 102}, {100, 101}}},
+       {'a', kReturn, kBack},
        {kReturn, kBack, 'a'}},
-      {"flat and left to right", {{{100, 100}, {120, 102}, {150, 101}}}, {'a', kReturn, kBack},
+      {"flat and left to right",
+       {{{100, 100}, {120, 102}, {150, 101}}},
+       {'a', kReturn, kBack},
        {'a', kReturn, kBack}},
-      {"a step to the right", {{{150, 100}, {155, 101}, {100, 100}}}, {'a', kReturn, kBack},
+      {"a step to the right",
+       {{{150, 100}, {155, 101}, {100, 100}}},
+       {'a', kReturn, kBack},
        {'a', kReturn, kBack}},
       {"steep, first a", {{{150, 100}, {140, 160}}}, {'a', kBack}, {'a', kBack}},
       {"steep, first x", {{{150, 100}, {140, 160}}}, {'x', kBack}, {kBack, 'x'}},
