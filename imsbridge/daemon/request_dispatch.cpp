@@ -1,0 +1,79 @@
+// Decoding and dispatch of request records (request_dispatch.h).
+#include "request_dispatch.h"
+
+#include <google/protobuf/io/coded_stream.h>
+#include <pthread.h>
+
+#include "imsCommonStruc.pb.h"
+#include "ims_log.h"
+
+namespace telbridged {
+namespace {
+
+std::map<int, CommandInfo>& commandMap() {
+  // Never destroyed: stack threads may still look answers up while the process exits.
+  static auto* map = new std::map<int, CommandInfo>();
+  return *map;
+}
+
+// The remembered requests: nothing reads them, so a fixed ring keeps the daemon's memory bounded
+// however long the client runs.
+pthread_mutex_t g_pendingMutex = PTHREAD_MUTEX_INITIALIZER;
+RequestInfo g_pendingRequests[kPendingRequestSlots];
+size_t g_pendingNext = 0;
+
+RequestInfo* rememberRequest(const CommandInfo* command) {
+  pthread_mutex_lock(&g_pendingMutex);
+  RequestInfo* info = &g_pendingRequests[g_pendingNext];
+  g_pendingNext = (g_pendingNext + 1) % kPendingRequestSlots;
+  *info = RequestInfo{command, 0};
+  pthread_mutex_unlock(&g_pendingMutex);
+  return info;
+}
+
+}  // namespace
+
+const std::map<int, CommandInfo>& ImsCommandMap() { return commandMap(); }
+
+void BuildCommandMap() {
+  std::map<int, CommandInfo>& map = commandMap();
+  map.clear();
+  for (size_t i = 0; i < ImsCommandTableSize; ++i) map[ImsCommandTable[i].requestCode] = ImsCommandTable[i];
+}
+
+const CommandInfo* FindCommand(int requestCode) {
+  const std::map<int, CommandInfo>& map = commandMap();
+  auto it = map.find(requestCode);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+int ImsProcessRequestRecord(void* record, int length) {
+  if (length < 8) {
+    // Without a whole token there is nothing the daemon could answer to.
+    IMS_LOGE("request record of %d bytes has no token, dropped", length);
+    return 0;
+  }
+  imsCommonStruc::Request request;
+  google::protobuf::io::CodedInputStream input(static_cast<const uint8_t*>(record), length);
+  uint32_t ignored = 0, token = 0;
+  input.ReadLittleEndian32(&ignored);
+  input.ReadLittleEndian32(&token);
+  // A Request lacking required fields, or cut short by a fault, is still dispatched with what it
+  // holds; the handler reads defaults for the rest.
+  (void)request.ParsePartialFromCodedStream(&input);
+
+  const int code = request.reqid();
+  const CommandInfo* command = FindCommand(code);
+  if (command == nullptr || command->handler == nullptr) {
+    IMS_LOGE("unsupported request code %d", code);
+    return 0;
+  }
+  command->handler(token, request, rememberRequest(command));
+  return 0;
+}
+
+const char* RequestToString(int requestCode) {
+  return requestCode == 104 ? "REGI_START" : "<unknown request>";
+}
+
+}  // namespace telbridged

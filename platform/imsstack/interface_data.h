@@ -1,0 +1,139 @@
+// Request classes that the stack's interface declares in full, so its client builds them member by
+// member and hands them over; the stack destroys them through the virtual destructor.
+#ifndef IMSSTACK_INTERFACE_DATA_H
+#define IMSSTACK_INTERFACE_DATA_H
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "imsstack/ims_data.h"
+
+template <typename T>
+class PrimitiveData : public ImsData {
+ public:
+  explicit PrimitiveData(int id) : ImsData(id) {}
+  T value{};
+};
+
+class CallEndData : public ImsData {
+ public:
+  class Reason {
+   public:
+    virtual ~Reason() = default;
+    std::string protocol;
+    int cause = 0;
+    std::string text;
+    std::vector<std::string> extensions;
+    bool localRelease = false;
+  };
+  explicit CallEndData(int id) : ImsData(id) {}
+  int session = 0;
+  std::unique_ptr<Reason> reason;  // may be null
+};
+
+class CallRejectData : public ImsData {
+ public:
+  explicit CallRejectData(int id) : ImsData(id) {}
+  int session = 0;
+  int statusCode = 0;
+  std::string reasonPhrase;
+};
+
+class CallUpdateData : public ImsData {
+ public:
+  explicit CallUpdateData(int id) : ImsData(id) {}
+  int session = 0;
+  int action = 0;
+  int codecType = 0;
+  int cause = 0;
+  std::string reasonText;
+};
+
+class CallTransferData : public ImsData {
+ public:
+  explicit CallTransferData(int id) : ImsData(id) {}
+  int handle = 0;
+  int session = 0;
+  std::string replaces;  // left empty by the client
+  std::string targetUri;
+};
+
+class CancelCallTransferData : public ImsData {
+ public:
+  explicit CancelCallTransferData(int id) : ImsData(id) {}
+  int handle = 0;
+  int session = 0;
+};
+
+class CallPullingData : public ImsData {
+ public:
+  explicit CallPullingData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::string pullingUri;
+  std::string targetUri;
+  std::string origUri;
+  int callType = 0;
+  int codec = 0;
+  int reserved = 0;
+  int audioDirection = 0;
+  int videoDirection = 0;
+  bool videoPortZero = false;
+  std::string callId;
+  std::string localTag;
+  std::string remoteTag;
+  std::string mdmnExtNumber;
+};
+
+class CallPublishData : public ImsData {
+ public:
+  explicit CallPublishData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::string origUri;
+  std::string displayName;
+  std::string xmlBody;
+  int expiry = 0;
+};
+
+class AcceptTransferData : public ImsData {
+ public:
+  explicit AcceptTransferData(int id) : ImsData(id) {}
+  int session = 0;
+  bool accept = false;
+  int statusCode = 0;
+  std::string reasonPhrase;
+};
+
+class ReplyModifyCallType : public ImsData {
+ public:
+  explicit ReplyModifyCallType(int id) : ImsData(id) {}
+  int session = 0;
+  int requestedType = 0;
+  int currentType = 0;
+  int replyType = 0;
+};
+
+class RejectModifyCallType : public ImsData {
+ public:
+  explicit RejectModifyCallType(int id) : ImsData(id) {}
+  int session = 0;
+  int reason = 0;
+};
+
+class CallSendDtmf : public ImsData {
+ public:
+  explicit CallSendDtmf(int id) : ImsData(id) {}
+  int handle = 0;
+  int session = 0;
+  int code = 0;
+};
+
+class AudioInterfaceData : public ImsData {
+ public:
+  explicit AudioInterfaceData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::string mode;
+};
+
+#endif  // IMSSTACK_INTERFACE_DATA_H

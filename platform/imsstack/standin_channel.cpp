@@ -1,0 +1,164 @@
+// The stand-in stack's test channel of standin_channel.h.
+#include "imsstack/standin_channel.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+#include "imsstack/answers.h"
+#include "imsstack/standin_text.h"
+
+namespace imsstack_standin {
+namespace {
+
+bool readInt(const std::vector<std::string>& tokens, size_t* pos, int* out) {
+  if (*pos >= tokens.size()) return false;
+  char* end = nullptr;
+  long value = std::strtol(tokens[*pos].c_str(), &end, 10);
+  if (end == tokens[*pos].c_str() || *end != '\0') return false;
+  *out = static_cast<int>(value);
+  ++*pos;
+  return true;
+}
+
+bool readString(const std::vector<std::string>& tokens, size_t* pos, std::string* out) {
+  if (*pos >= tokens.size()) return false;
+  *out = tokens[(*pos)++];
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size_t* pos, bool* ok) {
+  *ok = false;
+  if (*pos >= tokens.size()) return nullptr;
+  const std::string kind = tokens[(*pos)++];
+  int id = 0;
+  if (kind == "null") {
+    *ok = true;
+    return nullptr;
+  }
+  if (!readInt(tokens, pos, &id)) return nullptr;
+  if (kind == "plain") {
+    *ok = true;
+    return std::make_unique<ImsData>(id);
+  }
+  if (kind == "general") {
+    auto answer = std::make_unique<GeneralResponseData>(id);
+    *ok = readInt(tokens, pos, &answer->handle) && readInt(tokens, pos, &answer->result) &&
+          readInt(tokens, pos, &answer->reason) && readString(tokens, pos, &answer->errorText) &&
+          readInt(tokens, pos, &answer->sipError);
+    return answer;
+  }
+  if (kind == "call") {
+    auto answer = std::make_unique<CallResponseData>(id);
+    *ok = readInt(tokens, pos, &answer->handle) && readInt(tokens, pos, &answer->session) &&
+          readInt(tokens, pos, &answer->result) && readInt(tokens, pos, &answer->reason) &&
+          readString(tokens, pos, &answer->sipCallId);
+    return answer;
+  }
+  return nullptr;
+}
+
+Channel& Channel::instance() {
+  static Channel channel;
+  return channel;
+}
+
+Channel::Channel() {
+  const char* text = std::getenv("IMSSTACK_STANDIN_CONTROL");
+  if (text == nullptr) return;
+  char* end = nullptr;
+  long fd = std::strtol(text, &end, 10);
+  struct stat st;
+  if (end != text && *end == '\0' && fd >= 0 && fstat(static_cast<int>(fd), &st) == 0 &&
+      S_ISSOCK(st.st_mode)) {
+    fd_ = static_cast<int>(fd);
+    fcntl(fd_, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+void Channel::send(const std::string& line) {
+  if (fd_ < 0) return;
+  const std::string text = line + "\n";
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void Channel::startServing(IMS_Env* env) {
+  if (fd_ < 0) return;
+  std::thread(&Channel::serve, this, env).detach();
+}
+
+void Channel::serve(IMS_Env* env) {
+  std::string buffer;
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the driver went away; the stack simply goes quiet
+    buffer.append(chunk, static_cast<size_t>(n));
+    size_t end;
+    while ((end = buffer.find('\n')) != std::string::npos) {
+      run(env, buffer.substr(0, end));
+      buffer.erase(0, end + 1);
+    }
+  }
+}
+
+void Channel::run(IMS_Env* env, const std::string& line) {
+  std::vector<std::string> tokens;
+  bool ok = SplitTokens(line, &tokens) && !tokens.empty();
+  if (ok) {
+    size_t pos = 0;
+    int threads = 1, count = 1;
+    if (tokens[0] == "many") {
+      pos = 1;
+      ok = readInt(tokens, &pos, &threads) && readInt(tokens, &pos, &count);
+    }
+    // Checked once here, so that the threads below cannot fail half-way.
+    size_t probe = pos;
+    ok = ok && runOnce(env, tokens, &probe, /*dryRun=*/true);
+    if (ok) {
+      // Several stack threads call back at the same time, as the real stack may.
+      std::vector<std::thread> workers;
+      for (int t = 0; t < threads; ++t)
+        workers.emplace_back([this, env, count, pos, &tokens] {
+          for (int i = 0; i < count; ++i) {
+            size_t at = pos;
+            runOnce(env, tokens, &at, /*dryRun=*/false);
+          }
+        });
+      for (std::thread& worker : workers) worker.join();
+    }
+  }
+  send(ok ? "done" : "bad " + Quote(line));
+}
+
+bool Channel::runOnce(IMS_Env* env, const std::vector<std::string>& tokens, size_t* pos, bool dryRun) {
+  if (*pos >= tokens.size()) return false;
+  const std::string verb = tokens[(*pos)++];
+  int token = 0;
+  bool ok = false;
+  if (verb == "respond" && readInt(tokens, pos, &token)) {
+    std::unique_ptr<ImsData> answer = MakeAnswer(tokens, pos, &ok);
+    if (ok && !dryRun) env->onResponse(static_cast<unsigned>(token), answer.get());
+  } else if (verb == "notify") {
+    std::unique_ptr<ImsData> answer = MakeAnswer(tokens, pos, &ok);
+    if (ok && !dryRun) env->onNotify(answer.get());
+  }
+  return ok;
+}
+
+}  // namespace imsstack_standin

@@ -1,0 +1,52 @@
+// The stand-in stack's channel to its test driver, one line per message over a stream socket.
+//
+// Stack to driver: "init <result>" when Init runs, "request <token> <description>" for every
+// request handed over (see Describe), and "done" after each driver command has run.
+// Driver to stack, each run on the channel's own thread (a thread of the stack):
+//   respond <token> <answer>           IMS_onResponse(token, answer)
+//   notify <answer>                    IMS_onNotify(answer)
+//   many <threads> <n> <command>       the respond or notify command n times on each of <threads>
+//                                      new threads at once
+// with <answer> one of
+//   null                               a null object
+//   plain <id>                         a bare ImsData
+//   general <id> <handle> <result> <reason> <errorText> <sipError>
+//   call <id> <handle> <session> <result> <reason> <sipCallId>
+#ifndef IMSSTACK_STANDIN_CHANNEL_H
+#define IMSSTACK_STANDIN_CHANNEL_H
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "imsstack/ims_data.h"
+#include "imsstack/orq_ims.h"
+
+namespace imsstack_standin {
+
+// Builds the answer that tokens[pos...] describe; *ok tells whether they described one (null is a
+// valid answer). Advances pos past it.
+std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size_t* pos, bool* ok);
+
+class Channel {
+ public:
+  static Channel& instance();
+  // Writes one line; does nothing without a channel.
+  void send(const std::string& line);
+  // Starts the thread that runs the driver's commands against env.
+  void startServing(IMS_Env* env);
+
+ private:
+  Channel();
+  void serve(IMS_Env* env);
+  void run(IMS_Env* env, const std::string& line);
+  bool runOnce(IMS_Env* env, const std::vector<std::string>& tokens, size_t* pos, bool dryRun);
+
+  int fd_ = -1;
+  std::mutex writeMutex_;
+};
+
+}  // namespace imsstack_standin
+
+#endif  // IMSSTACK_STANDIN_CHANNEL_H

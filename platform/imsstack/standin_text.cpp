@@ -1,0 +1,217 @@
+// Quoting, tokenizing and object descriptions of the stand-in stack's test channel.
+#include "imsstack/standin_text.h"
+
+#include <cstdio>
+#include <list>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "imsstack/call_requests.h"
+#include "imsstack/interface_data.h"
+
+namespace imsstack_standin {
+
+std::string Quote(const std::string& bytes) {
+  std::string out = "\"";
+  for (unsigned char c : bytes) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7f) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", c);
+      out += escape;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool SplitTokens(const std::string& line, std::vector<std::string>* tokens) {
+  tokens->clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::string token;
+    if (line[i] != '"') {
+      while (i < line.size() && line[i] != ' ') token += line[i++];
+      tokens->push_back(token);
+      continue;
+    }
+    ++i;
+    for (;;) {
+      if (i >= line.size()) return false;
+      char c = line[i++];
+      if (c == '"') break;
+      if (c != '\\') {
+        token += c;
+        continue;
+      }
+      if (i >= line.size()) return false;
+      char e = line[i++];
+      if (e == 'x') {
+        if (i + 2 > line.size()) return false;
+        int hi = hexValue(line[i]), lo = hexValue(line[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        token += static_cast<char>(hi * 16 + lo);
+        i += 2;
+      } else {
+        token += e;
+      }
+    }
+    tokens->push_back(token);
+  }
+  return true;
+}
+
+namespace {
+
+template <typename Container>
+std::string stringList(const Container& list) {
+  std::string text = "[";
+  for (const std::string& v : list) text += (text.size() > 1 ? ", " : "") + Quote(v);
+  return text + "]";
+}
+
+template <typename Container>
+std::string intList(const Container& list) {
+  std::string text = "[";
+  for (long long v : list) text += (text.size() > 1 ? ", " : "") + std::to_string(v);
+  return text + "]";
+}
+
+// Builds "Class#id(a, b, ...)".
+class Line {
+ public:
+  Line(const char* name, const ImsData* object) { out_ << name << '#' << object->GetId() << '('; }
+  Line& i(long long v) { return add(std::to_string(v)); }
+  Line& b(bool v) { return add(v ? "true" : "false"); }
+  Line& s(const std::string& v) { return add(Quote(v)); }
+  template <typename Container>
+  Line& strings(const Container& list) { return add(stringList(list)); }
+  template <typename Container>
+  Line& ints(const Container& list) { return add(intList(list)); }
+  Line& map(const std::map<std::string, std::string>& m) {
+    std::string text = "{";
+    for (const auto& [k, v] : m) text += (text.size() > 1 ? ", " : "") + Quote(k) + ": " + Quote(v);
+    return add(text + "}");
+  }
+  Line& contents(const AdditionalContents* c) {
+    return add(c ? "AdditionalContents(" + Quote(c->mimeType) + ", " + Quote(c->contents) + ")"
+                 : std::string("null"));
+  }
+  Line& raw(const std::string& text) { return add(text); }
+  std::string str() const { return out_.str() + ")"; }
+
+ private:
+  Line& add(const std::string& text) {
+    if (!first_) out_ << ", ";
+    first_ = false;
+    out_ << text;
+    return *this;
+  }
+  std::ostringstream out_;
+  bool first_ = true;
+};
+
+template <typename T>
+const T* as(const ImsData* object) {
+  return dynamic_cast<const T*>(object);
+}
+
+}  // namespace
+
+std::string Describe(const ImsData* object) {
+  if (object == nullptr) return "null";
+  if (auto* o = as<PrimitiveData<int>>(object)) return Line("PrimitiveData<int>", o).i(o->value).str();
+  if (auto* o = as<CallSetupData>(object))
+    return Line("CallSetupData", o)
+        .i(o->handle).s(o->peerUri).s(o->origUri).s(o->displayName).s(o->dialedNumber)
+        .s(o->letteringText).i(o->callType).i(o->codec).i(o->mode).i(o->direction)
+        .contents(o->contents.get()).s(o->cli).s(o->pani).map(o->extraHeaders).s(o->alertInfo)
+        .s(o->photoRing).strings(o->ecscfList).i(o->ecscfPort).str();
+  if (auto* o = as<ConfCallSetupData>(object))
+    return Line("ConfCallSetupData", o)
+        .i(o->handle).s(o->confUri).i(o->callType).i(o->confType).s(o->eventSubscribe)
+        .s(o->dialogType).s(o->origUri).s(o->referUriType).s(o->referUriAsserted)
+        .s(o->useAnonymousUpdate).ints(o->sessionIds).strings(o->participants).map(o->extraHeaders)
+        .str();
+  if (auto* o = as<CallSessionId>(object)) {
+    Line line("CallSessionId", o);
+    line.i(o->session);
+    if (o->extraHeaderSet) line.raw("setExtraHeader").map(o->extraHeader);
+    return line.str();
+  }
+  if (auto* o = as<StartCamera>(object)) return Line("StartCamera", o).i(o->session).i(o->camera).str();
+  if (auto* o = as<StopCamera>(object)) return Line("StopCamera", o).str();
+  if (auto* o = as<CallAcceptData>(object))
+    return Line("CallAcceptData", o).i(o->session).i(o->callType).str();
+  if (auto* o = as<ModifyCallTypeData>(object))
+    return Line("ModifyCallTypeData", o).i(o->session).i(o->oldType).i(o->newType).str();
+  if (auto* o = as<ConfCallUpdateSession>(object))
+    return Line("ConfCallUpdateSession", o)
+        .i(o->session).i(o->cmd).i(o->participantId).s(o->participant).str();
+  if (auto* o = as<CallSendInfo>(object))
+    return Line("CallSendInfo", o)
+        .i(o->handle).i(o->session).i(o->callType).contents(o->contents.get()).str();
+  if (auto* o = as<CallEndData>(object)) {
+    Line line("CallEndData", o);
+    line.i(o->session);
+    if (const CallEndData::Reason* r = o->reason.get()) {
+      line.raw("Reason(" + Quote(r->protocol) + ", " + std::to_string(r->cause) + ", " +
+               Quote(r->text) + ", " + stringList(r->extensions) + ", " +
+               (r->localRelease ? "true" : "false") + ")");
+    } else {
+      line.raw("null");
+    }
+    return line.str();
+  }
+  if (auto* o = as<CallRejectData>(object))
+    return Line("CallRejectData", o).i(o->session).i(o->statusCode).s(o->reasonPhrase).str();
+  if (auto* o = as<CallUpdateData>(object))
+    return Line("CallUpdateData", o)
+        .i(o->session).i(o->action).i(o->codecType).i(o->cause).s(o->reasonText).str();
+  if (auto* o = as<CallTransferData>(object))
+    return Line("CallTransferData", o).i(o->handle).i(o->session).s(o->replaces).s(o->targetUri).str();
+  if (auto* o = as<CancelCallTransferData>(object))
+    return Line("CancelCallTransferData", o).i(o->handle).i(o->session).str();
+  if (auto* o = as<CallPullingData>(object))
+    return Line("CallPullingData", o)
+        .i(o->handle).s(o->pullingUri).s(o->targetUri).s(o->origUri).i(o->callType).i(o->codec)
+        .i(o->reserved).i(o->audioDirection).i(o->videoDirection).b(o->videoPortZero).s(o->callId)
+        .s(o->localTag).s(o->remoteTag).s(o->mdmnExtNumber).str();
+  if (auto* o = as<CallPublishData>(object))
+    return Line("CallPublishData", o)
+        .i(o->handle).s(o->origUri).s(o->displayName).s(o->xmlBody).i(o->expiry).str();
+  if (auto* o = as<AcceptTransferData>(object))
+    return Line("AcceptTransferData", o)
+        .i(o->session).b(o->accept).i(o->statusCode).s(o->reasonPhrase).str();
+  if (auto* o = as<ReplyModifyCallType>(object))
+    return Line("ReplyModifyCallType", o)
+        .i(o->session).i(o->requestedType).i(o->currentType).i(o->replyType).str();
+  if (auto* o = as<RejectModifyCallType>(object))
+    return Line("RejectModifyCallType", o).i(o->session).i(o->reason).str();
+  if (auto* o = as<CallSendDtmf>(object))
+    return Line("CallSendDtmf", o).i(o->handle).i(o->session).i(o->code).str();
+  if (auto* o = as<AudioInterfaceData>(object))
+    return Line("AudioInterfaceData", o).i(o->handle).s(o->mode).str();
+  return Line("ImsData", object).str();
+}
+
+}  // namespace imsstack_standin

@@ -1,0 +1,90 @@
+// The IMS stack's plain value types that its client converts to and from its own messages.
+#ifndef IMSSTACK_VALUE_TYPES_H
+#define IMSSTACK_VALUE_TYPES_H
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct ImError {
+  enum Type : int {
+    SUCCESS = 0,
+    SIP_ERROR,
+    MSRP_ERROR,
+    ENGINE_ERROR,
+    SESSION_RELEASE,
+    NETWORK_ERROR,
+    SESSION_RSRC_UNAVAILABLE,
+    REMOTE_PARTY_CANCELED,
+    DEVICE_UNREGISTERED,
+  };
+  Type type = SUCCESS;
+  int code = 0;
+};
+
+// A retry timer of -1 stands for an absent header.
+struct RetryHdr {
+  int retryTimer = -1;
+  std::string contactValue;
+};
+
+// A code of -1 stands for an absent header.
+struct WarningHdr {
+  int code = -1;
+  std::string host;
+  std::string text;
+};
+
+struct ReasonHdr {
+  int code = 0;
+  std::string text;
+};
+
+namespace cpmim {
+enum ImNotificationStatus : int { DELIVERED = 0, DISPLAYED = 1 };
+}
+
+struct ImdnRecRoute {
+  std::string name;
+  std::string uri;
+};
+
+struct ImdnData {
+  std::string messageId;
+  std::string dateTime;
+  std::set<cpmim::ImNotificationStatus> notificationRequests;
+  std::vector<ImdnRecRoute> recordRoutes;
+  std::string deviceId;
+  std::string originalToHdr;
+};
+
+struct CpimNamespace {
+  std::string name;
+  std::string uri;
+  std::map<std::string, std::string> headers;
+};
+
+struct ImMessage {
+  std::string sender;
+  std::string userAlias;
+  std::string body;
+  std::string contentType;
+  ImdnData imdn;
+  std::string deviceName;
+  std::string reliableMessage;
+  std::string xmsMessage;
+  bool extraFt = false;
+  bool burnMessage = false;
+  bool publicAccountMessage = false;
+  std::vector<CpimNamespace> cpimNamespaces;
+  std::string receiver;
+  bool silenceSupported = false;
+};
+
+struct ImParticipant {
+  std::string uri;
+  int copyControl = 1;  // 1 To, 2 Cc, 3 Bcc
+};
+
+#endif  // IMSSTACK_VALUE_TYPES_H
