@@ -76,7 +76,7 @@ struct stGlobalRamCbe {
   // Pointer homes of a 64-bit build (see the file comment); the 32-bit target leaves them unused.
   stStyleParamCbe* styleRecords64;
   stStrokeSegmentCbe* lastSegments64;
-  uint8_t unusedTail[28];
+  uint8_t unusedTail[44 - 2 * sizeof(void*)];  // the rest of the 48 unused bytes
   uint8_t pool[kCbPoolSize];
   uint8_t lastByte;
 };
@@ -94,7 +94,8 @@ static_assert(offsetof(stGlobalRamCbe, style) + offsetof(stStyleStateCbe, curren
 static_assert(offsetof(stGlobalRamCbe, style) + offsetof(stStyleStateCbe, resultMarker) == 623730,
               "result marker offset");
 static_assert(offsetof(stGlobalRamCbe, styleRecords64) == 623744, "64-bit style pointer home");
-static_assert(offsetof(stGlobalRamCbe, lastSegments64) == 623752, "64-bit segment pointer home");
+static_assert(offsetof(stGlobalRamCbe, lastSegments64) == 623744 + sizeof(void*),
+              "64-bit segment pointer home (623,752 on 64-bit)");
 static_assert(offsetof(stGlobalRamCbe, pool) == kCbPoolOffset, "pool offset");
 
 // Pointer fields of the style state, wherever this build keeps them.
