@@ -7,6 +7,7 @@
 #include "mhw_block_reader.h"
 #include "mhw_features.h"
 #include "mhw_math.h"
+#include "mhw_scratch.h"
 
 namespace {
 
@@ -115,13 +116,10 @@ int DbnLayerForward(const int16_t* input, int inputCount, const int16_t* weights
 
 int RecognizeOneCharacterDBN(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points, int pairCount, int slant) {
   if (area == nullptr || points == nullptr || pairCount < 1 || slant > 45 || slant < -45) return 0;
-  unsigned char* scratch = area->scratch;
-  int64_t size = area->scratchSize;
-  if (scratch == nullptr || reinterpret_cast<uintptr_t>(scratch) % 4 != 0 || size < 1) return -10;
-  if (reinterpret_cast<uintptr_t>(scratch) % 8 != 0) {
-    scratch += 4;
-    size -= 4;
-  }
+  mhw::Scratch pieces;
+  if (!pieces.open(area)) return -10;
+  unsigned char* scratch = pieces.base();
+  const int64_t size = pieces.size();
   MHW_DBN_LIB_INFO lib;
   std::memcpy(&lib, area->libInfo.bytes, sizeof lib);
   if (lib.type < 1 || lib.type > 18) return -15;
@@ -146,16 +144,10 @@ int RecognizeOneCharacterDBN(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* poi
 
   // After the features: ranked class indices, their probabilities, the layer sums and layer input.
   const int ck = lib.classCount < int{MHW_MAX_CANDIDATES} ? lib.classCount : int{MHW_MAX_CANDIDATES};
-  int64_t used = kCharOffset;
-  auto carve = [&](int64_t bytes, int64_t align) -> unsigned char* {
-    const int64_t start = (used + align - 1) / align * align;
-    if (start + bytes > size) return nullptr;
-    used = start + bytes;
-    return scratch + start;
-  };
-  auto* ranked = reinterpret_cast<uint16_t*>(carve(2 * ck, 2));
+  pieces.skip(kCharOffset);
+  auto* ranked = pieces.take<uint16_t>(ck, 2);
   if (ranked == nullptr) return -80;
-  auto* probabilities = reinterpret_cast<uint16_t*>(carve(2 * ck, 4));
+  auto* probabilities = pieces.take<uint16_t>(ck, 4);
   if (probabilities == nullptr) return -90;
   int64_t widest = MHW_FEATURES;
   for (int v : {int{lib.hidden1}, int{lib.hidden2}, int{lib.hidden3}, int{lib.classCount}})
@@ -167,8 +159,9 @@ int RecognizeOneCharacterDBN(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* poi
     return -100;
   for (int i = 0; i < 4; ++i)
     if (lib.inputScales[i] < 1 || lib.biasScales[i] < 1) return -100;
-  auto* sums = reinterpret_cast<int32_t*>(carve(4 * widest, 8));
-  auto* layerInput = reinterpret_cast<int16_t*>(carve(4 * widest, 8));
+  // Layer input values are 16-bit but each keeps a 32-bit slot.
+  auto* sums = pieces.take<int32_t>(widest);
+  auto* layerInput = reinterpret_cast<int16_t*>(pieces.take<int32_t>(widest));
   if (sums == nullptr || layerInput == nullptr) return -100;
 
   for (int j = 0; j < MHW_FEATURES; ++j) layerInput[j] = features[j];
@@ -204,7 +197,7 @@ int RecognizeOneCharacterDBN(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* poi
   }
 
   // Ranking: the largest output first, the lowest index on a tie.
-  int32_t* values = reinterpret_cast<int32_t*>(carve(4 * ck, 4));
+  int32_t* values = pieces.take<int32_t>(ck, 4);
   if (values == nullptr) return -100;
   for (int k = 0; k < ck; ++k) {
     int best = 0;

@@ -10,6 +10,7 @@
 #include "mhw_block_reader.h"
 #include "mhw_features.h"
 #include "mhw_math.h"
+#include "mhw_scratch.h"
 
 namespace {
 
@@ -303,24 +304,6 @@ uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t
 
 int8_t clampToByte(int64_t v) { return static_cast<int8_t>(v < -128 ? -128 : (v > 127 ? 127 : v)); }
 
-// Scratch carving from the classifier's buffer: each piece starts at a multiple of 8.
-class Scratch {
- public:
-  Scratch(unsigned char* base, int64_t size, int64_t used) : base_(base), size_(size), used_(used) {}
-  template <typename T>
-  T* take(int64_t count) {
-    const int64_t start = (used_ + 7) & ~int64_t{7};
-    if (count < 0 || start + count * static_cast<int64_t>(sizeof(T)) > size_) return nullptr;
-    used_ = start + count * static_cast<int64_t>(sizeof(T));
-    return reinterpret_cast<T*>(base_ + start);
-  }
-
- private:
-  unsigned char* base_;
-  int64_t size_;
-  int64_t used_;
-};
-
 }  // namespace
 
 extern "C" {
@@ -439,13 +422,10 @@ int32_t GmmClassScore(const int32_t* x, int dim, int components, const int16_t* 
 
 int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points, int pairCount, int slant) {
   if (area == nullptr || points == nullptr || pairCount < 1 || slant > 45 || slant < -45) return 0;
-  unsigned char* scratch = area->scratch;
-  int64_t size = area->scratchSize;
-  if (scratch == nullptr || reinterpret_cast<uintptr_t>(scratch) % 4 != 0 || size < 1) return -10;
-  if (reinterpret_cast<uintptr_t>(scratch) % 8 != 0) {
-    scratch += 4;
-    size -= 4;
-  }
+  mhw::Scratch pieces;
+  if (!pieces.open(area)) return -10;
+  unsigned char* scratch = pieces.base();
+  const int64_t size = pieces.size();
   MHW_RECOG_LIB_INFO lib;
   std::memcpy(&lib, area->libInfo.bytes, sizeof lib);
   if (lib.type < 1 || lib.type > 18) return -15;
@@ -472,7 +452,7 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
   // Projection onto the library's reduced space, over the character data (no longer needed).
   auto* y = reinterpret_cast<int8_t*>(scratch);
   MhwProjectFeatures(&lib, features, y);
-  Scratch pieces(scratch, size, e);
+  pieces.skip(e);
 
   // Nearest clusters.
   const int32_t range = area->rangeMask;
