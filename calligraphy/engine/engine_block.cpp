@@ -29,38 +29,42 @@ void storePenTipDir(stGlobalRamCbe* block, double cosine, double negatedSine) {
   std::memcpy(block->penTipDir + sizeof cosine, &negatedSine, sizeof negatedSine);
 }
 
+// A pointer of the style state lives in its 32-bit slot on the 32-bit target and in its home
+// among the unused bytes on a 64-bit build.
+template <typename T>
+T* readPointer(uint32_t slot32, T* home64) {
+  if constexpr (kCbPointers32) {
+    return reinterpret_cast<T*>(static_cast<uintptr_t>(slot32));
+  } else {
+    return home64;
+  }
+}
+
+template <typename T>
+void writePointer(uint32_t* slot32, T** home64, T* pointer) {
+  if constexpr (kCbPointers32) {
+    *slot32 = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+  } else {
+    *home64 = pointer;
+  }
+}
+
 }  // namespace
 
 stStyleParamCbe* CbeStyleRecords(const stGlobalRamCbe* block) {
-  if constexpr (kCbPointers32) {
-    return reinterpret_cast<stStyleParamCbe*>(static_cast<uintptr_t>(block->style.styleRecordsSlot32));
-  } else {
-    return block->styleRecords64;
-  }
+  return readPointer(block->style.styleRecordsSlot32, block->styleRecords64);
 }
 
 void CbeSetStyleRecords(stGlobalRamCbe* block, stStyleParamCbe* records) {
-  if constexpr (kCbPointers32) {
-    block->style.styleRecordsSlot32 = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(records));
-  } else {
-    block->styleRecords64 = records;
-  }
+  writePointer(&block->style.styleRecordsSlot32, &block->styleRecords64, records);
 }
 
 stStrokeSegmentCbe* CbeLastSegments(const stGlobalRamCbe* block) {
-  if constexpr (kCbPointers32) {
-    return reinterpret_cast<stStrokeSegmentCbe*>(static_cast<uintptr_t>(block->style.lastSegmentsSlot32));
-  } else {
-    return block->lastSegments64;
-  }
+  return readPointer(block->style.lastSegmentsSlot32, block->lastSegments64);
 }
 
 void CbeSetLastSegments(stGlobalRamCbe* block, stStrokeSegmentCbe* segments) {
-  if constexpr (kCbPointers32) {
-    block->style.lastSegmentsSlot32 = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(segments));
-  } else {
-    block->lastSegments64 = segments;
-  }
+  writePointer(&block->style.lastSegmentsSlot32, &block->lastSegments64, segments);
 }
 
 void CbeGetPenTipDir(const stGlobalRamCbe* block, double* cosine, double* negatedSine) {
