@@ -44,7 +44,7 @@ void removeFromList(imsEvent* ev) {
 }
 
 void recomputeNfds() {
-  int highest = -1;
+  int highest = 0;  // nothing armed still leaves nfds at 1
   for (imsEvent* ev : g_watchTable)
     if (ev != nullptr && ev->fd > highest) highest = ev->fd;
   g_nfds = highest + 1;

@@ -13,6 +13,38 @@ namespace telbridged {
 // Registration and configuration.
 void DispatchUADeletion(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 
+// Call control, conferences and video. 208, 210 and 211 are accepted and do nothing: the stack has
+// no request for them, so no response frame follows.
+void DispatchMakeCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchEndCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchHoldCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchResumeCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchHoldVideo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchResumeVideo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchStartCamera(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchStopCamera(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchAcceptCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchRejectCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchProgressIncomingCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdateCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSendDtmf(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchNoOp208(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchMakeConfCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchNoOp210(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchNoOp211(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdateConfCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchTransferCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchPullingCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchAcceptTransferCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchModifyCallType(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchReplyModifyCallType(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchRejectModifyCallType(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchExtendToConference(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdateAudioInterface(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchCancelTransferCall(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchPublishDialog(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSendInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+
 }  // namespace telbridged
 
 #endif  // IMSBRIDGE_DAEMON_REQUEST_HANDLERS_H

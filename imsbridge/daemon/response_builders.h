@@ -9,12 +9,30 @@
 class ImsData;
 namespace imsCommonStruc {
 class Response;
-}
+}  // namespace imsCommonStruc
 
 namespace telbridged {
 
-int ResponseGeneralResponse(uint32_t token, imsCommonStruc::Response& response, ImsData* answer);
-int ResponseCallResponse(uint32_t token, imsCommonStruc::Response& response, ImsData* answer);
+using imsCommonStruc::Response;
+
+int ResponseGeneralResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseCallResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseSSDivInfoResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseSSICBInfoResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseSSOCBInfoResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseSSOIPInfoResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseSSOIRInfoResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseSSCWInfoResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseSendSmsResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseStartSession(uint32_t token, Response& response, ImsData* answer);
+int ResponseCloseSession(uint32_t token, Response& response, ImsData* answer);
+int PrepareResponseIMSendMessage(uint32_t token, Response& response, ImsData* answer);
+int ResponseUpdateParticipants(uint32_t token, Response& response, ImsData* answer);
+int ResponseSendImSlmMessage(uint32_t token, Response& response, ImsData* answer);
+int PrepareResponseSlmSendFile(uint32_t token, Response& response, ImsData* answer);
+int ResponseXdmGeneralResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseCshGeneralResponse(uint32_t token, Response& response, ImsData* answer);
+int ResponseSendSipResponse(uint32_t token, Response& response, ImsData* answer);
 
 }  // namespace telbridged
 
