@@ -12,7 +12,7 @@ class GLResourceRegistry {
  public:
   void add(GLResource* resource) { items_.push_back(resource); }
   void remove(GLResource* resource);
-  // Makes every wrapper's GL names again, oldest first (a frame buffer's texture before the frame buffer).
+  // Makes every wrapper's GL names again, oldest first.
   void recreateAll();
   size_t size() const { return items_.size(); }
 

@@ -153,8 +153,11 @@ GLResource::GLResource() : registry_(t_registry) {
   if (t_registry != nullptr) t_registry->add(this);
 }
 
-GLResource::~GLResource() {
+GLResource::~GLResource() { leaveRegistry(); }
+
+void GLResource::leaveRegistry() {
   if (registry_ != nullptr) static_cast<GLResourceRegistry*>(registry_)->remove(this);
+  registry_ = nullptr;
 }
 
 // ---- TextureObject
@@ -203,7 +206,10 @@ void TextureObject::recreate() { create(); }
 
 // ---- FrameBuffer
 
-FrameBuffer::FrameBuffer(const TextureDescriptor& descriptor) : texture_(new TextureObject(descriptor)) { create(); }
+FrameBuffer::FrameBuffer(const TextureDescriptor& descriptor) : texture_(new TextureObject(descriptor)) {
+  texture_->leaveRegistry();  // rebuilt by recreate(), before the frame buffer that it is attached to
+  create();
+}
 
 FrameBuffer::~FrameBuffer() = default;
 
@@ -263,8 +269,10 @@ void FrameBuffer::release() {
   delete this;
 }
 
-// The texture was made before this frame buffer, so the registry has rebuilt it already.
-void FrameBuffer::recreate() { create(); }
+void FrameBuffer::recreate() {
+  texture_->recreate();
+  create();
+}
 
 // ---- VertexDescriptor
 

@@ -19,6 +19,8 @@ class GLResource {
   GLResource(const GLResource&) = delete;
   GLResource& operator=(const GLResource&) = delete;
   virtual void recreate() = 0;
+  // For wrappers owned by another wrapper, which rebuilds them itself.
+  void leaveRegistry();
 
  private:
   void* registry_;  // the GL thread's registry, or null when made off an engine GL thread

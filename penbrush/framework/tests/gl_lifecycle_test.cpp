@@ -9,6 +9,7 @@
 #include "log_recorder.h"
 #include "parameter_binding.h"
 #include "shader_cache.h"
+#include "shader_class.h"
 #include "testbrush/test_brush.h"
 
 namespace Quill {
@@ -18,22 +19,10 @@ namespace {
 class WrongTypeShader {
  public:
   WrongTypeShader()
-      : m_program(GraphicsFactory::createOpenGLShaderProgram(TestFillShader::szVertexShader,
-                                                             TestFillShader::szFragmentShader, nullptr)) {
-    try {
-      uProjectionMatrix.bind(m_program, "uProjectionMatrix");
-      uMissing.bind(m_program, "uMissing");
-      uColor.bind(m_program, "uColor");
-    } catch (...) {
-      ReleaseBindings(uProjectionMatrix, uMissing, uColor);
-      m_program->release();
-      throw;
-    }
-  }
-  ~WrongTypeShader() {
-    m_program->release();
-    ReleaseBindings(uProjectionMatrix, uMissing, uColor);
-  }
+      : m_program(CreateBoundProgram(TestFillShader::szVertexShader, TestFillShader::szFragmentShader,
+                                     {"uProjectionMatrix", "uMissing", "uColor"}, uProjectionMatrix, uMissing,
+                                     uColor)) {}
+  ~WrongTypeShader() { DestroyBoundProgram(m_program, uProjectionMatrix, uMissing, uColor); }
   ParameterBinding<BINDING_MAT4> uProjectionMatrix;
   ParameterBinding<BINDING_FLOAT> uMissing;
   ParameterBinding<BINDING_FLOAT> uColor;

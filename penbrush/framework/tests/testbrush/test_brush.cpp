@@ -3,6 +3,7 @@
 
 #include "render_msg.h"
 #include "shader_cache.h"
+#include "shader_class.h"
 #include "tile_projection.h"
 
 namespace Quill {
@@ -20,21 +21,13 @@ const char* TestFillShader::szFragmentShader =
     "void main() { gl_FragColor = uColor; }\n";
 
 TestFillShader::TestFillShader()
-    : m_program(GraphicsFactory::createOpenGLShaderProgram(szVertexShader, szFragmentShader, nullptr)) {
-  try {
-    uProjectionMatrix.bind(m_program, "uProjectionMatrix");
-    uColor.bind(m_program, "uColor");
-  } catch (...) {
-    ReleaseBindings(uProjectionMatrix, uColor);
-    m_program->release();
-    throw;
-  }
+    : m_program(CreateBoundProgram(szVertexShader, szFragmentShader, {"uProjectionMatrix", "uColor"},
+                                   uProjectionMatrix, uColor)) {
   ++s_instances;
 }
 
 TestFillShader::~TestFillShader() {
-  m_program->release();
-  ReleaseBindings(uProjectionMatrix, uColor);
+  DestroyBoundProgram(m_program, uProjectionMatrix, uColor);
   --s_instances;
 }
 
