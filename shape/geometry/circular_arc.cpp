@@ -88,4 +88,19 @@ void CircularArc::normalizeThroughPoint()
     centre = circumcenter(start, through, end);
 }
 
+float CircularArc::radialError(const PointFVector& points, unsigned first, unsigned last) const
+{
+    const std::size_t n = points.size();
+    if (n == 0 || first >= n || last >= n) {
+        return 0.0f;
+    }
+    const float r = radius();
+    const std::size_t end = last < first ? last + n : last;
+    float sum = 0.0f;
+    for (std::size_t i = first; i <= end; ++i) {
+        sum += std::fabs(PointF::distance(points[i % n], centre) - r);
+    }
+    return sum;
+}
+
 }  // namespace NRR

@@ -3,7 +3,7 @@
 #ifndef SHAPE_GEOMETRY_CIRCULAR_ARC_H
 #define SHAPE_GEOMETRY_CIRCULAR_ARC_H
 
-#include "geometry/point.h"
+#include "geometry/point_vector.h"
 
 namespace NRR {
 
@@ -24,6 +24,8 @@ public:
     // Moves the through point onto the bisector of the chord (it becomes the middle point too) and
     // recomputes the centre through it.
     void normalizeThroughPoint();
+    // Sum of | |p - centre| - radius | over points[first..last] (wrapping when last < first).
+    float radialError(const PointFVector& points, unsigned first, unsigned last) const;
 
     PointF start;
     PointF through;

@@ -130,6 +130,61 @@ public:
 
     float directionAngle() const { return PointF::directionAngle(p1, p2); }
 
+    // Sum of the distances of the points to the infinite line.
+    template <typename Iterator>
+    float sumOfDistances(Iterator begin, Iterator end) const
+    {
+        float sum = 0.0f;
+        for (Iterator it = begin; it != end; ++it) {
+            sum += std::sqrt(std::fabs(squaredDistanceTo(*it)));
+        }
+        return sum;
+    }
+
+    // Whether every point lies strictly on one side (side set to +1 or -1); an empty list is true with
+    // side 0. A first point on the line gives false.
+    template <typename Container>
+    bool sideOfAll(const Container& points, int& side) const
+    {
+        if (points.empty()) {
+            side = 0;
+            return true;
+        }
+        const int s = sideOf(*points.begin());
+        if (s == 0) {
+            return false;
+        }
+        for (const PointF& p : points) {
+            if (sideOf(p) != s) {
+                return false;
+            }
+        }
+        side = s;
+        return true;
+    }
+
+    // The index from start to end (wrapping past the last point when end < start) whose point lies
+    // farthest from the infinite line; start when none is farther than 0.
+    template <typename Container>
+    static unsigned farthestPointIndex(const Line& line, const Container& points, unsigned start, unsigned end)
+    {
+        const std::size_t n = points.size();
+        unsigned best = start;
+        if (n == 0 || start >= n || end >= n) {
+            return best;
+        }
+        const std::size_t stop = end < start ? end + n : end;
+        float bestDistance = 0.0f;
+        for (std::size_t k = start; k <= stop; ++k) {
+            const float d = line.squaredDistanceTo(points[k % n]);
+            if (d > bestDistance) {
+                bestDistance = d;
+                best = static_cast<unsigned>(k % n);
+            }
+        }
+        return best;
+    }
+
     // 0 when within the tolerance angle of horizontal (tested first), 1 of vertical, else 2.
     int axisOrientation(const float& tolerance) const
     {

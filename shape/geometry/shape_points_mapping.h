@@ -1,0 +1,52 @@
+// NRR::RecognitionAlgorithms::ShapePointsMapping, a coarse 56 x 56 raster of the area a closed polygon
+// encloses, laid over a rectangle slightly larger than the polygon. It answers "is this point inside the
+// shape" in constant time for the overlap scores, which sample two masks on a grid.
+#ifndef SHAPE_GEOMETRY_SHAPE_POINTS_MAPPING_H
+#define SHAPE_GEOMETRY_SHAPE_POINTS_MAPPING_H
+
+#include <bitset>
+
+#include "geometry/point_vector.h"
+#include "geometry/rect.h"
+
+namespace NRR {
+namespace RecognitionAlgorithms {
+
+class ShapePointsMapping {
+public:
+    static const unsigned GridSize = 56;
+    static const unsigned CellCount = GridSize * GridSize;
+
+    ShapePointsMapping() = default;
+
+    // right > left and bottom > top.
+    bool hasBounds() const;
+    // Unbuilt again: zero bounds, all cells clear.
+    void resetBounds();
+    // Fills the mask from the closed polygon. The grid covers rect (or the polygon's bounds when rect is
+    // not a proper rectangle) grown by 3/56 of rect's size on every side, so the outline stays clear of
+    // the border and the outside fill cannot leak in.
+    void build(const PointFVector& polygon, const RectF& rect);
+    // Inside bounds (inclusive) and on a clear cell; false on an unbuilt mapping.
+    bool contains(const PointF& p) const;
+    // Column and row of p, each at most 55. A coordinate that is not finite (a degenerate rectangle)
+    // lands on the border: NaN on 0, infinities on 55.
+    void cellOf(const PointF& p, unsigned& column, unsigned& row) const;
+
+    const RectF& getBounds() const { return bounds; }
+    // Set = outside; the cell in column c and row r is bit c * 56 + r.
+    const std::bitset<CellCount>& getMask() const { return mask; }
+
+private:
+    void rasterizeSegment(unsigned c0, unsigned r0, unsigned c1, unsigned r1, bool value);
+    void drawPolygon(const PointFVector& polygon, bool value);
+    void setCell(unsigned index, bool value);
+
+    std::bitset<CellCount> mask;
+    RectF bounds;
+};
+
+}  // namespace RecognitionAlgorithms
+}  // namespace NRR
+
+#endif  // SHAPE_GEOMETRY_SHAPE_POINTS_MAPPING_H
