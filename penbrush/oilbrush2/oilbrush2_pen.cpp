@@ -259,6 +259,9 @@ bool OilBrush2GL::RedrawPen(const PenEvent* event, RectF* rect) {
   } else {
     const PointF& older = m->ring[(m->ringIndex + 3) % 8];
     JoinRect(rect, older.x, older.y);
+    // The replay also draws the curves held back for the end and the end cap, up to the end point: the
+    // rectangle takes in the whole ring, as an up event's does, or the stroke's end would not be redrawn.
+    for (const PointF& q : m->ring) JoinRect(rect, q.x, q.y);
   }
   growAndClamp(rect);
   _SetGLPenRect(*rect);

@@ -217,6 +217,30 @@ public class OilBrush2StrokeTest {
     }
 
     @Test
+    public void redrawReplaysAWholeStrokeFromOneEvent() {
+        float[] history = new float[24];
+        for (int i = 0; i < 12; i++) {
+            history[2 * i] = 30 + 6 * i;
+            history[2 * i + 1] = 40;
+        }
+        MotionEvent event = MotionEvent.obtain(MotionEvent.ACTION_MOVE, 104, 40).withHistory(history);
+        RectF rect = new RectF();
+        assertTrue(com.velmora.android.sdk.pen.pen.preload.OilBrush2.native_redraw(canvas.handle, event, rect, 0));
+        canvas.rects.add(rect);
+        // Points 30, 36, ..., 96 and the end 104: the rectangle begins at the oldest ring point when the
+        // stroke first holds 8 points (the start, x 30) and takes in the last eight points up to the end
+        // (x 104; the rule of the point five before the end alone, x 72, would miss the stroke's drawn end),
+        // then grows by size + 4 = 14 on every side.
+        assertArrayEquals(new float[] {30 - 14, 40 - 14, 104 + 14, 40 + 14}, coords(rect), 0f);
+        assertTrue(checkPaint(canvas.tile(0)) > 300);
+        // Without history there is nothing to replay.
+        RectF empty = new RectF(1, 1, 1, 1);
+        assertEquals(false, com.velmora.android.sdk.pen.pen.preload.OilBrush2.native_redraw(
+                canvas.handle, MotionEvent.obtain(MotionEvent.ACTION_MOVE, 5, 5), empty, 0));
+        assertArrayEquals(new float[] {0, 0, 0, 0}, coords(empty), 0f);
+    }
+
+    @Test
     public void ignoredEventsStillWriteAnEmptyRectangle() {
         RectF rect = canvas.event(MotionEvent.ACTION_MOVE, 30, 30);
         assertArrayEquals(new float[] {0, 0, 0, 0}, coords(rect), 0f);
