@@ -383,4 +383,15 @@ const JNINativeMethod PenGlue<Traits>::g_penNativeMethods[kPenNativeCount] = {
 
 }  // namespace Quill
 
+// The JNI entry of a plug-in: NameGlue over the brush's names and selector, and JNI_OnLoad. Used once,
+// at file scope, in each plug-in's JNI source.
+#define QUILL_PEN_PLUGIN(Name, Names, SelectorClass)                                  \
+  namespace Quill {                                                                   \
+  struct Name##GlueTraits : Names {                                                   \
+    using Selector = SelectorClass;                                                   \
+  };                                                                                  \
+  using Name##Glue = PenGlue<Name##GlueTraits>;                                       \
+  }                                                                                   \
+  extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) { return Quill::Name##Glue::OnLoad(vm); }
+
 #endif  // PENBRUSH_FRAMEWORK_PEN_GLUE_H

@@ -70,7 +70,8 @@ void GLOilBrush2::movePen(Vector2<float> point) {
   m_points[0] = point;
   m_midpoints[0] = (point + m_points[1]) * 0.5f;
   ++m_pointCount;
-  if (m_pointCount <= 7) return;
+  // A brush of size 0 paints nothing; its band would divide by the half size.
+  if (m_pointCount <= 7 || m_halfSize <= 0) return;
 
   const Vec2 s = m_midpoints[6];
   const Vec2 e = m_midpoints[5];
@@ -129,7 +130,7 @@ void GLOilBrush2::cutPen() {
 }
 
 void GLOilBrush2::endPen(Vector2<float> point, float orientation) {
-  if (m_pointCount <= 0) return;  // no stroke started
+  if (m_pointCount <= 0 || m_halfSize <= 0) return;  // no stroke started, or a brush of size 0
   if (m_firstSegment) {
     m_dabOrientation = orientation;
     m_dabPending = true;

@@ -109,6 +109,22 @@ TEST_F(GLLifecycleTest, ContextLossReleasesAndRestoresOnce) {
   EXPECT_EQ(engine.GetSubscriberCount(), 0);
 }
 
+// release() nulls what it gives back, so a second call finds nothing left to release.
+TEST_F(GLLifecycleTest, ReleaseTwiceGivesBackOnce) {
+  const int before = TestFillShader::s_instances;
+  auto* gl = new GLTestBrush();
+  engine.RunSync([&] { gl->init(); });
+  EXPECT_EQ(TestFillShader::s_instances, before + 1);
+  engine.RunSync([&] {
+    gl->release();
+    gl->release();
+  });
+  EXPECT_EQ(TestFillShader::s_instances, before);
+  EXPECT_EQ(gl->m_shader, nullptr);
+  EXPECT_EQ(gl->m_quad, nullptr);
+  engine.RunSync([&] { delete gl; });
+}
+
 TEST_F(GLLifecycleTest, RestoreWithoutReleaseDoesNothing) {
   GLTestBrush gl;
   gl.OnRestore();

@@ -126,6 +126,16 @@ TEST_F(GeometryTest, ParallelNormalsOnAShortCurveGiveOneSegment) {
   EXPECT_EQ(vertices(), 6);
 }
 
+TEST_F(GeometryTest, BrushOfSizeZeroMakesNoGeometry) {
+  gl.setSize(0);
+  feed(line(20, 0, 0, 4, 1));
+  gl.endPen(Vec2(80, 20), 0);
+  EXPECT_TRUE(gl.m_strokeVertices.empty());
+  feed(line(3, 0, 0, 4, 1));
+  gl.endPen(Vec2(8, 2), 0);
+  EXPECT_TRUE(gl.m_strokeVertices.empty()) << "no dab either";
+}
+
 TEST_F(GeometryTest, MergeOfRungListsOfDifferentLengthsAddsNothing) {
   gl.mergePoints({Vec4(0, 0, 0, 0), Vec4(1, 0, 0, 0)}, {Vec4(0, 1, 0, 1)});
   EXPECT_TRUE(gl.m_strokeVertices.empty());
