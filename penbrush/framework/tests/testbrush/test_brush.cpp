@@ -104,6 +104,16 @@ bool TestBrushGL::Draw(const PenEvent* event, RectF* rect) {
   return true;
 }
 
+RectF TestBrushGL::GetStrokeRect(PointF* points, float* pressures, int32_t* times, int count, float size, bool flag,
+                                 String* advanced) {
+  RectF rect = IGLBasedPen::GetStrokeRect(points, pressures, times, count, size, flag, advanced);
+  for (int i = 0; i < count; ++i) {
+    if (pressures != nullptr) rect.right += pressures[i];
+    if (times != nullptr) rect.bottom += static_cast<float>(times[i]);
+  }
+  return rect;
+}
+
 bool TestBrushGL::SetBitmap(const Bitmap* bitmap) {
   if (bitmap != nullptr && bitmap->GetType() != 1) {
     Error::SetError(7);

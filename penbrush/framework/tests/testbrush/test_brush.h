@@ -72,6 +72,10 @@ class TestBrushGL : public IGLBasedPen {
   const String* GetAdvancedSetting() override { return m_hasAdvanced ? &m_advanced : nullptr; }
   float GetMinSettingValue() override { return 1; }
   float GetMaxSettingValue() override { return 64; }
+  // The engine's rectangle, with the sum of the pressures added to its right edge and the sum of the
+  // times to its bottom when they are handed over, so tests see which arrays reach the pen.
+  RectF GetStrokeRect(PointF* points, float* pressures, int32_t* times, int count, float size, bool flag,
+                      String* advanced) override;
   int GetBitmapType() override { return 2; }
   bool GetPenAttribute(PenAttribute attribute) override { return attribute == ATTRIBUTE_GL_BITMAP; }
   GLTestBrush* gl() const { return static_cast<GLTestBrush*>(m_glImpl); }

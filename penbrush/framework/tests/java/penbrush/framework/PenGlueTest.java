@@ -123,12 +123,17 @@ public class PenGlueTest {
         // The bounding box (10, 5, 30, 40) grown by half the size 4 on every side.
         float[] expected = {8, 3, 32, 42};
         assertArrayEquals(expected, coords(TestBrush.native_getStrokeRect(h, points, null, null, 4f, true, null)), 0f);
+        // Arrays shorter than the points are not handed over: the pen would read past their end.
         assertArrayEquals(expected, coords(TestBrush.native_getStrokeRect(
                 h, points, new float[] {1f}, new int[] {1, 2}, 4f, false, "adv")), 0f);
-        assertArrayEquals(expected, coords(TestBrush.native_getStrokeRect(
-                h, points, new float[] {1f, 1f, 1f}, new int[] {1, 2, 3}, 4f, false, "")), 0f);
+        // Full arrays reach the pen (the test pen adds pressures to the right and times to the bottom).
+        assertArrayEquals(new float[] {8, 3, 32 + 1.5f, 42 + 6}, coords(TestBrush.native_getStrokeRect(
+                h, points, new float[] {0.5f, 0.5f, 0.5f}, new int[] {1, 2, 3}, 4f, false, "")), 0f);
         assertArrayEquals(new float[] {0, 0, 0, 0},
                 coords(TestBrush.native_getStrokeRect(h, null, null, null, 4f, false, null)), 0f);
+        // A null element reads as the point (0, 0) instead of failing in the VM.
+        assertArrayEquals(new float[] {-2, -2, 12, 22}, coords(TestBrush.native_getStrokeRect(
+                h, new PointF[] {new PointF(10, 20), null}, null, null, 4f, false, null)), 0f);
         assertTrue(LogCapture.contains("D/Quill_Library: AirTestBrush Test 01"));
         TestBrush.native_finalize(h);
     }
