@@ -126,6 +126,14 @@ TEST_F(GeometryTest, ParallelNormalsOnAShortCurveGiveOneSegment) {
   EXPECT_EQ(vertices(), 6);
 }
 
+TEST_F(GeometryTest, DabWithoutOrientationIsDrawnUpright) {
+  feed(line(3, 10, 10, 1, 0));
+  gl.endPen(Vec2(12, 10), std::nanf(""));
+  ASSERT_EQ(gl.m_strokeVertices.size(), 6u * GLOilBrush2::kPointFloats);
+  EXPECT_EQ(gl.m_strokeVertices[6], 0.0f) << "sine of 0";
+  EXPECT_EQ(gl.m_strokeVertices[7], 1.0f) << "cosine of 0";
+}
+
 TEST_F(GeometryTest, BrushOfSizeZeroMakesNoGeometry) {
   gl.setSize(0);
   feed(line(20, 0, 0, 4, 1));
