@@ -2,6 +2,7 @@
 #include "daemon_harness.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -133,6 +135,15 @@ Daemon::Daemon(const DaemonOptions& options) {
   pid_ = fork();
   if (pid_ == 0) {
     setsid();
+    if (options.unmappedUserNamespace) {
+      char map[32];
+      int length = std::snprintf(map, sizeof map, "0 %u 1", static_cast<unsigned>(geteuid()));
+      int fd = -1;
+      if (unshare(CLONE_NEWUSER) != 0 || (fd = open("/proc/self/uid_map", O_WRONLY)) < 0 ||
+          write(fd, map, static_cast<size_t>(length)) != length)
+        _exit(126);
+      close(fd);
+    }
     if (!options.keepLog) {
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 2);

@@ -28,6 +28,10 @@ struct DaemonOptions {
   // When false, the daemon's log lines are neither captured nor printed (for benchmarks, where the
   // capture file's open per line would dominate).
   bool keepLog = true;
+  // When true, the daemon starts as root of a user namespace of its own in which no other uid
+  // exists, so that it cannot switch identity. The daemon exits 126 when the namespace cannot be
+  // made here.
+  bool unmappedUserNamespace = false;
 };
 
 // One frame from the daemon.

@@ -95,6 +95,18 @@ TEST_F(Served, NotificationComesBackWithTokenZero) {
   EXPECT_EQ(frame.payload, "");
 }
 
+TEST(DaemonLogLevel, NotifyIdIsLoggedOnlyAboveLevelOne) {
+  for (const char* level : {"1", "2"}) {
+    SCOPED_TRACE(level);
+    DaemonOptions options;
+    options.env["IMSSTACK_STANDIN_LOGLEVEL"] = level;
+    Daemon daemon(options);
+    ASSERT_EQ(daemon.stackLine(), "init 0");
+    ASSERT_TRUE(daemon.stack("notify plain 10020"));
+    EXPECT_EQ(daemon.hasLog("D/[IMS6.0]: IMS_onNotify() Notify Id:10020"), std::string(level) == "2");
+  }
+}
+
 TEST_F(Served, AnswersWithoutBuilderOrOfUnknownIdSendNothing) {
   // 0 and 99999 name no request; 10001 has no builder here; a null object names nothing. The
   // 10020 notification behind them must be the first frame the client sees.
@@ -124,6 +136,16 @@ TEST_F(Served, UnsupportedAndShortRecordsAreLoggedAndDropped) {
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: unsupported request code 1000"));
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: unsupported request code 0"));
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: request record of 4 bytes has no token, dropped"));
+}
+
+TEST_F(Served, ClientThatStopsReceivingEndsTheDaemonWithoutASignal) {
+  // Writing to a client that shut its receiving side fails with EPIPE; that is a write error for
+  // the daemon, not a SIGPIPE that would kill it.
+  ASSERT_EQ(shutdown(client_, SHUT_RD), 0);
+  daemon_.stackNoWait("notify plain 10020");  // the daemon may be gone before the stack reports back
+  EXPECT_EQ(daemon_.waitExit(3000), 255);
+  EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: IMS Response: unexpected error on write errno: 32"));
+  EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: OnCommandsSocketClosed: reset telbridged"));
 }
 
 TEST_F(Served, ClientClosingEndsTheDaemonWithStatus255) {
@@ -286,6 +308,19 @@ TEST(DaemonIdentity, RunsAsTheHandsetUsersSystemUidWithOnlyItsCapabilities) {
     EXPECT_EQ(status["CapPrm"], "0000000000203087");
     EXPECT_EQ(status["CapInh"], "0000000000000000");
   }
+}
+
+TEST(DaemonIdentity, RootThatCannotSwitchIdentityStops) {
+  // Root of a namespace where uid 1000 does not exist: setuid fails, and the daemon must not run on
+  // as root.
+  DaemonOptions options;
+  options.unmappedUserNamespace = true;
+  Daemon daemon(options);
+  int status = daemon.waitExit(3000);
+  if (status == 126) GTEST_SKIP() << "no user namespaces here";
+  EXPECT_EQ(status, 255);
+  EXPECT_TRUE(daemon.hasLog("E/[IMS6.0]: Failed to switch to uid 1000 errno: 22"));  // EINVAL: unmapped
+  EXPECT_EQ(daemon.stackLine(100), "");  // the stack was never started
 }
 
 }  // namespace
