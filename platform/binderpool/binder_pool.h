@@ -4,8 +4,8 @@
 //
 // Test seam: BINDER_STANDIN_JOURNAL names a file to which "startThreadPool" and "joinThreadPool"
 // lines are appended as the calls happen, so a test can tell that start-up reached the pool.
-#ifndef BINDERPOOL_BINDER_POOL_H
-#define BINDERPOOL_BINDER_POOL_H
+#ifndef PLATFORM_BINDERPOOL_BINDER_POOL_H
+#define PLATFORM_BINDERPOOL_BINDER_POOL_H
 
 #include <memory>
 
@@ -28,4 +28,4 @@ class IPCThreadState {
 
 }  // namespace android
 
-#endif  // BINDERPOOL_BINDER_POOL_H
+#endif  // PLATFORM_BINDERPOOL_BINDER_POOL_H

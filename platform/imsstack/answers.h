@@ -1,7 +1,7 @@
 // The stack's answer records: what it passes back, with the request code as id, when it answers a
 // request. Members are in the stack's declaration order.
-#ifndef IMSSTACK_ANSWERS_H
-#define IMSSTACK_ANSWERS_H
+#ifndef PLATFORM_IMSSTACK_ANSWERS_H
+#define PLATFORM_IMSSTACK_ANSWERS_H
 
 #include <list>
 #include <map>
@@ -147,4 +147,4 @@ class SipDialogResponseData : public ImsData {
   bool success = false;
 };
 
-#endif  // IMSSTACK_ANSWERS_H
+#endif  // PLATFORM_IMSSTACK_ANSWERS_H

@@ -1,7 +1,7 @@
 // The stack's call-control request classes, of which its client only calls the constructors (and
 // one setter); the argument order is the stack's.
-#ifndef IMSSTACK_CALL_REQUESTS_H
-#define IMSSTACK_CALL_REQUESTS_H
+#ifndef PLATFORM_IMSSTACK_CALL_REQUESTS_H
+#define PLATFORM_IMSSTACK_CALL_REQUESTS_H
 
 #include <list>
 #include <map>
@@ -130,4 +130,4 @@ class ConfCallSetupData : public ImsData {
   const ExtraHeaderMap extraHeaders;
 };
 
-#endif  // IMSSTACK_CALL_REQUESTS_H
+#endif  // PLATFORM_IMSSTACK_CALL_REQUESTS_H

@@ -1,7 +1,7 @@
 // The IMS stack's base classes as its interface declares them: every request, answer and
 // notification object that crosses between the stack and its client derives from ImsData.
-#ifndef IMSSTACK_IMS_DATA_H
-#define IMSSTACK_IMS_DATA_H
+#ifndef PLATFORM_IMSSTACK_IMS_DATA_H
+#define PLATFORM_IMSSTACK_IMS_DATA_H
 
 class Object {
  public:
@@ -26,4 +26,4 @@ class ImsData : public Object {
   int id_;
 };
 
-#endif  // IMSSTACK_IMS_DATA_H
+#endif  // PLATFORM_IMSSTACK_IMS_DATA_H

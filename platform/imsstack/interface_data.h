@@ -1,7 +1,7 @@
 // Request classes that the stack's interface declares in full, so its client builds them member by
 // member and hands them over; the stack destroys them through the virtual destructor.
-#ifndef IMSSTACK_INTERFACE_DATA_H
-#define IMSSTACK_INTERFACE_DATA_H
+#ifndef PLATFORM_IMSSTACK_INTERFACE_DATA_H
+#define PLATFORM_IMSSTACK_INTERFACE_DATA_H
 
 #include <memory>
 #include <string>
@@ -136,4 +136,4 @@ class AudioInterfaceData : public ImsData {
   std::string mode;
 };
 
-#endif  // IMSSTACK_INTERFACE_DATA_H
+#endif  // PLATFORM_IMSSTACK_INTERFACE_DATA_H

@@ -62,8 +62,9 @@ int OrqIms::Init(IMS_Env* env) {
 
 void OrqIms::OnRequest(unsigned int token, ImsData* request) {
   std::unique_ptr<ImsData> owned(request);  // the stack owns what it is handed
-  imsstack_standin::Channel::instance().send("request " + std::to_string(token) + " " +
-                                             imsstack_standin::Describe(request));
+  imsstack_standin::Channel& channel = imsstack_standin::Channel::instance();
+  if (channel.connected())
+    channel.send("request " + std::to_string(token) + " " + imsstack_standin::Describe(request));
   if (std::getenv("IMSSTACK_STANDIN_AUTOANSWER") != nullptr && g_env != nullptr) {
     GeneralResponseData answer(request->GetId());
     answer.handle = static_cast<int>(token);

@@ -1,7 +1,7 @@
 // The IMS stack's entry points as its client calls them: the one stack instance, its start with the
 // client's two callbacks, and the hand-over of request objects.
-#ifndef IMSSTACK_ORQ_IMS_H
-#define IMSSTACK_ORQ_IMS_H
+#ifndef PLATFORM_IMSSTACK_ORQ_IMS_H
+#define PLATFORM_IMSSTACK_ORQ_IMS_H
 
 #include <string>
 
@@ -35,4 +35,4 @@ std::string methodName(const std::string& prettyFunction);
 // What the stack lets its client log in place of a peer's address.
 std::string ImsLogChecker(const std::string& address);
 
-#endif  // IMSSTACK_ORQ_IMS_H
+#endif  // PLATFORM_IMSSTACK_ORQ_IMS_H

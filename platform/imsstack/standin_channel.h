@@ -12,8 +12,8 @@
 //   plain <id>                         a bare ImsData
 //   general <id> <handle> <result> <reason> <errorText> <sipError>
 //   call <id> <handle> <session> <result> <reason> <sipCallId>
-#ifndef IMSSTACK_STANDIN_CHANNEL_H
-#define IMSSTACK_STANDIN_CHANNEL_H
+#ifndef PLATFORM_IMSSTACK_STANDIN_CHANNEL_H
+#define PLATFORM_IMSSTACK_STANDIN_CHANNEL_H
 
 #include <memory>
 #include <mutex>
@@ -32,6 +32,7 @@ std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size
 class Channel {
  public:
   static Channel& instance();
+  bool connected() const { return fd_ >= 0; }
   // Writes one line; does nothing without a channel.
   void send(const std::string& line);
   // Starts the thread that runs the driver's commands against env.
@@ -49,4 +50,4 @@ class Channel {
 
 }  // namespace imsstack_standin
 
-#endif  // IMSSTACK_STANDIN_CHANNEL_H
+#endif  // PLATFORM_IMSSTACK_STANDIN_CHANNEL_H

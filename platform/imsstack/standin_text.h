@@ -1,7 +1,7 @@
 // The stand-in stack's line format with its test driver: space-separated tokens, where a token that
 // starts with a double quote is a string with \\, \" and \xNN escapes (so any bytes travel).
-#ifndef IMSSTACK_STANDIN_TEXT_H
-#define IMSSTACK_STANDIN_TEXT_H
+#ifndef PLATFORM_IMSSTACK_STANDIN_TEXT_H
+#define PLATFORM_IMSSTACK_STANDIN_TEXT_H
 
 #include <string>
 #include <vector>
@@ -23,4 +23,4 @@ std::string Describe(const ImsData* object);
 
 }  // namespace imsstack_standin
 
-#endif  // IMSSTACK_STANDIN_TEXT_H
+#endif  // PLATFORM_IMSSTACK_STANDIN_TEXT_H

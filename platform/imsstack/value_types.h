@@ -1,6 +1,6 @@
 // The IMS stack's plain value types that its client converts to and from its own messages.
-#ifndef IMSSTACK_VALUE_TYPES_H
-#define IMSSTACK_VALUE_TYPES_H
+#ifndef PLATFORM_IMSSTACK_VALUE_TYPES_H
+#define PLATFORM_IMSSTACK_VALUE_TYPES_H
 
 #include <map>
 #include <set>
@@ -87,4 +87,4 @@ struct ImParticipant {
   int copyControl = 1;  // 1 To, 2 Cc, 3 Bcc
 };
 
-#endif  // IMSSTACK_VALUE_TYPES_H
+#endif  // PLATFORM_IMSSTACK_VALUE_TYPES_H

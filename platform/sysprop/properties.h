@@ -3,8 +3,8 @@
 //
 // Test seam: the file named by the environment variable PLATFORM_PROPERTY_FILE holds one
 // "key=value" per line; a key that is not there (or no file) reads as the default.
-#ifndef SYSPROP_PROPERTIES_H
-#define SYSPROP_PROPERTIES_H
+#ifndef PLATFORM_SYSPROP_PROPERTIES_H
+#define PLATFORM_SYSPROP_PROPERTIES_H
 
 // The platform's maximum property value length, terminating zero included.
 #define PROPERTY_VALUE_MAX 92
@@ -22,4 +22,4 @@ int property_get(const char* key, char* value, const char* default_value);
 }
 #endif
 
-#endif  // SYSPROP_PROPERTIES_H
+#endif  // PLATFORM_SYSPROP_PROPERTIES_H

@@ -1,7 +1,11 @@
-// Round trips through telbridged as a process: a client writes one request record and waits for its
-// response frame, with the stand-in stack answering inside the submit call. Reports round trips per
-// second and the latency distribution (p50, p99, max in microseconds). Goal: at least 20,000 round
-// trips per second with p99 under 1 ms.
+// Round trips through telbridged as a process: a client writes request records and reads their
+// response frames, with the stand-in stack answering inside the submit call. Reports round trips per
+// second and the latency distribution (p50, p99, max in microseconds) of each request, from its
+// write to its frame. Goal: at least 20,000 round trips per second with p99 under 1 ms.
+//
+// The argument is the number of requests the client keeps in flight: with 1 every round trip waits
+// for two thread wake-ups (daemon, then client), which on a virtual machine with idle cores costs far
+// more than the daemon's own work; more in flight measures what the daemon itself sustains.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +24,9 @@ using telbridged_test::DaemonOptions;
 using telbridged_test::Frame;
 
 void BM_RoundTrip(benchmark::State& state) {
+  const int inFlight = static_cast<int>(state.range(0));
   DaemonOptions options;
-  options.keepLog = state.range(0) != 0;
+  options.keepLog = false;
   options.env["IMSSTACK_STANDIN_AUTOANSWER"] = "1";
   options.env["IMSSTACK_STANDIN_CONTROL"] = "";  // nobody reads what the stack would report
   Daemon daemon(options);
@@ -30,21 +35,40 @@ void BM_RoundTrip(benchmark::State& state) {
     state.SkipWithError("no daemon");
     return;
   }
-  imsCommonStruc::Request request;
-  request.set_reqid(imsCommonStruc::Id(103));
-  request.mutable_request_ua_deletion()->set_handle(1);
-  const std::string record = telbridged_test::RequestRecord(7, request);
+  // One record per in-flight slot; the token names the slot.
+  std::vector<std::string> records;
+  for (int slot = 0; slot < inFlight; ++slot) {
+    imsCommonStruc::Request request;
+    request.set_reqid(imsCommonStruc::Id(103));
+    request.mutable_request_ua_deletion()->set_handle(static_cast<uint32_t>(slot));
+    records.push_back(telbridged_test::RequestRecord(static_cast<uint32_t>(slot), request));
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> sent(static_cast<size_t>(inFlight));
+  auto send = [&](uint32_t slot) {
+    sent[slot] = Clock::now();
+    return telbridged_test::WriteAll(client, records[slot]);
+  };
+  for (int slot = 0; slot < inFlight; ++slot) send(static_cast<uint32_t>(slot));
 
   std::vector<double> micros;
-  micros.reserve(1 << 20);
+  micros.reserve(1 << 21);
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
     Frame frame;
-    if (!telbridged_test::WriteAll(client, record) || !telbridged_test::ReadFrame(client, &frame)) {
+    if (!telbridged_test::ReadFrame(client, &frame) || frame.token >= sent.size()) {
       state.SkipWithError("round trip failed");
       break;
     }
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent[frame.token]).count());
+    if (!send(frame.token)) {
+      state.SkipWithError("write failed");
+      break;
+    }
+  }
+  // Drain what is still in flight so the daemon is not left writing to a full socket.
+  for (int slot = 0; slot < inFlight; ++slot) {
+    Frame frame;
+    telbridged_test::ReadFrame(client, &frame, 1000);
   }
   close(client);
   if (micros.empty()) return;
@@ -54,8 +78,7 @@ void BM_RoundTrip(benchmark::State& state) {
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
   state.counters["max_us"] = micros.back();
 }
-// 0: daemon log lines go nowhere; 1: every line also goes to the capture file, as in the tests.
-BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(1)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RoundTrip)->Arg(1)->Arg(4)->Arg(16)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
