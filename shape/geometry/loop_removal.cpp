@@ -61,6 +61,7 @@ std::int64_t segmentCellCount(const PointF& p, const PointF& q)
     return (w.b - w.a + 1) + std::llabs(w.m1 - w.m0);
 }
 
+
 std::vector<Cell> segmentCells(const PointF& p, const PointF& q)
 {
     std::vector<Cell> cells;
@@ -82,7 +83,9 @@ std::vector<Cell> segmentCells(const PointF& p, const PointF& q)
     for (std::int64_t k = w.a; k <= w.b; ++k) {
         emit(k, m);
         error -= minorSpan;
-        if (error < 0) {
+        // No minor step after the last major coordinate: it would leave the end cell and put a cell
+        // past the segment's end into the crossing search.
+        if (error < 0 && k < w.b) {
             m += step;
             emit(k, m);
             error += span;

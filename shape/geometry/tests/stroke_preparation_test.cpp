@@ -1,0 +1,194 @@
+// Stroke preparation before any part is fitted: loop removal on unit cells, the recognizer's raw
+// stroke copies and the trimming of end hooks.
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "geometry/loop_removal.h"
+#include "geometry/raw_stroke.h"
+#include "geometry/stroke_ends_trimmer.h"
+#include "geometry/tests/test_helpers.h"
+
+namespace NRR {
+namespace RecognitionAlgorithms {
+namespace {
+
+// A square loop of side `side` starting and ending at (0.5, 0.5), entered by a tail from below and
+// left by a tail to the left, each of length `tail`. Both passes meet only in cell (0, 0); the loop
+// runs from point 1 to point 5.
+PointFVector loopWithTails(float side, float tail)
+{
+    const float e = 0.5f + side;
+    return {PointF(0.5f, 0.5f - tail), PointF(0.5f, 0.5f), PointF(e, 0.5f), PointF(e, e),
+            PointF(0.5f, e),           PointF(0.5f, 0.5f), PointF(0.5f - tail, 0.5f)};
+}
+
+TEST(LoopRemoval, CutsOnlyLoopsLongerThanTheFraction)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        const char* name;
+        PointFVector stroke;
+        PointFVector expected;  // empty: the stroke comes back unchanged
+    };
+    const PointFVector loop95 = loopWithTails(22.5f, 2.0f);  // 90 of 94
+    const Row rows[] = {
+        {"empty", {}, {}},
+        {"one point", {PointF(1, 1)}, {}},
+        {"two points", {PointF(1, 1), PointF(5, 5)}, {}},
+        {"straight", {PointF(0, 0), PointF(10, 3), PointF(20, 6), PointF(30, 9)}, {}},
+        {"all points equal", {PointF(2, 2), PointF(2, 2), PointF(2, 2), PointF(2, 2)}, {}},
+        // Loop 90 of total 100: exactly 0.9 is not more than 0.9.
+        {"loop of exactly 0.9", loopWithTails(22.5f, 5.0f), {}},
+        // The loop without the tails, closed at the integer corner of the crossing cell; the point
+        // where the loop starts (index 1) is replaced by that corner.
+        {"loop of 0.96", loop95, {PointF(0, 0), loop95[2], loop95[3], loop95[4], loop95[5], PointF(0, 0)}},
+        // Neighbouring segments meeting in one cell are one pass, not a crossing.
+        {"shared point in a cell", {PointF(0.2f, 0.2f), PointF(0.5f, 0.5f), PointF(0.8f, 0.2f), PointF(9, 9)}, {}},
+        {"doubling back in a cell", {PointF(0.2f, 0.2f), PointF(0.8f, 0.8f), PointF(0.3f, 0.3f), PointF(9, 9)}, {}},
+        // Non-finite points have no cell; such a stroke is left as it is.
+        {"NaN point", {PointF(0.5f, -1.5f), PointF(0.5f, 0.5f), PointF(nan, 3), PointF(0.5f, 0.6f)}, {}},
+        {"infinite point", {PointF(0, 0), PointF(FLT_MAX, FLT_MAX), PointF(0.5f, 0.5f)}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PointFVector result = removeLoop(row.stroke, 0.9f);
+        if (row.expected.empty()) {
+            ASSERT_EQ(result.size(), row.stroke.size());
+            for (std::size_t i = 0; i < result.size(); ++i) {
+                EXPECT_TRUE(std::memcmp(&result[i], &row.stroke[i], sizeof(PointF)) == 0) << i;
+            }
+        } else {
+            testhelpers::expectPointsNear(result, row.expected, 0.0f);
+        }
+    }
+}
+
+TEST(LoopRemoval, LargeValidStrokesAreCutAndAbsurdOnesLeftAlone)
+{
+    // A loop a few thousand pixels across walks some tens of thousands of cells: well inside the cap.
+    PointFVector large = loopWithTails(22.5f, 2.0f);
+    for (PointF& p : large) {
+        p = p * 100.0f;
+    }
+    const PointFVector cut = removeLoop(large, 0.9f);
+    ASSERT_EQ(cut.size(), 6u);
+    EXPECT_TRUE(PointF::compare(cut.front(), cut.back()));
+
+    // The same loop at a scale of 10^6 would need billions of cells: it is left unchanged rather
+    // than exhausting memory.
+    PointFVector absurd = loopWithTails(22.5f, 2.0f);
+    for (PointF& p : absurd) {
+        p = p * 1.0e6f;
+    }
+    EXPECT_EQ(removeLoop(absurd, 0.9f).size(), absurd.size());
+    EXPECT_TRUE(segmentCells(PointF(0, 0), PointF(3.0e9f, 0)).empty());
+}
+
+TEST(LoopRemoval, SegmentCellsFormAFourConnectedChain)
+{
+    struct Row {
+        PointF p, q;
+        Cell first, last;
+    };
+    const Row rows[] = {
+        {PointF(0.5f, 0.5f), PointF(3.5f, 1.5f), {0, 0}, {3, 1}},
+        {PointF(0.5f, 3.5f), PointF(0.5f, 0.5f), {0, 0}, {0, 3}},  // steep: walked upwards from the lower end
+        {PointF(-2.5f, 4.2f), PointF(5.1f, -2.9f), {-3, 4}, {5, -3}},
+        // Equal spans, and spans whose last major step is also a minor step: the chain still ends in
+        // the end cell rather than one cell past it.
+        {PointF(-2.5f, 4.2f), PointF(5.1f, -3.9f), {-3, 4}, {5, -4}},
+        {PointF(0.5f, 0.5f), PointF(4.5f, 3.5f), {0, 0}, {4, 3}},
+        {PointF(0.2f, 0.3f), PointF(0.7f, 0.9f), {0, 0}, {0, 0}},  // inside one cell
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.p.x << "," << row.p.y);
+        const std::vector<Cell> cells = segmentCells(row.p, row.q);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(cells.front(), row.first);
+        EXPECT_EQ(cells.back(), row.last);
+        // One cell per step along either axis: |dx| + |dy| + 1 cells, each beside the previous.
+        const int steps = std::abs(row.last.first - row.first.first) + std::abs(row.last.second - row.first.second);
+        EXPECT_EQ(cells.size(), static_cast<std::size_t>(steps + 1));
+        for (std::size_t i = 1; i < cells.size(); ++i) {
+            EXPECT_EQ(std::abs(cells[i].first - cells[i - 1].first) + std::abs(cells[i].second - cells[i - 1].second), 1);
+        }
+    }
+}
+
+TEST(RawStroke, DropsConsecutiveRepeatsAndKeepsItsIndex)
+{
+    const RawStroke stroke({PointF(1, 1), PointF(1, 1), PointF(2, 2), PointF(1, 1)}, 7);
+    testhelpers::expectPointsNear(stroke.getPoints(), {PointF(1, 1), PointF(2, 2), PointF(1, 1)}, 0.0f);
+    EXPECT_EQ(stroke.getIndex(), 7);
+    EXPECT_TRUE(RectF::compare(stroke.getBounds(), RectF(1, 1, 2, 2)));
+    EXPECT_TRUE(RectF::compare(RawStroke({}, 0).getBounds(), RectF()));
+}
+
+// Points along the x axis whose consecutive distances are the given steps.
+PointFVector pointsWithSteps(const std::vector<std::pair<unsigned, float>>& runs)
+{
+    PointFVector points{PointF(0, 0)};
+    for (const auto& run : runs) {
+        for (unsigned k = 0; k < run.first; ++k) {
+            points.emplace_back(points.back().x + run.second, 0.0f);
+        }
+    }
+    return points;
+}
+
+TEST(StrokeEndsTrimmer, CutsWholePiecesWithinTheLimit)
+{
+    struct Row {
+        const char* name;
+        PointFVector points;
+        std::vector<unsigned> corners;
+        float maxTrim;
+        float fraction;
+        StrokeEndsTrimmer::Range range;
+        std::vector<unsigned> corners2;
+        std::size_t points2;
+    };
+    const Row rows[] = {
+        // Pieces 5, 90, 5: limit min(100 * 0.2, 50) = 20 cuts one piece at each end.
+        {"hooks at both ends", pointsWithSteps({{10, 0.5f}, {90, 1.0f}, {10, 0.5f}}), {0, 10, 100, 110}, 50.0f, 0.2f,
+         {1, 3}, {0, 90}, 91},
+        // With three corners the end keeps all three: only the start is cut.
+        {"three corners", pointsWithSteps({{10, 0.5f}, {100, 1.0f}}), {0, 10, 110}, 50.0f, 0.2f, {1, 3}, {0, 100}, 101},
+        // A piece exactly as long as the limit (5 = max trim) is cut.
+        {"equal limit", pointsWithSteps({{10, 0.5f}, {90, 1.0f}, {10, 0.5f}}), {0, 10, 100, 110}, 5.0f, 0.2f, {1, 3},
+         {0, 90}, 91},
+        {"limit just below", pointsWithSteps({{10, 0.5f}, {90, 1.0f}, {10, 0.5f}}), {0, 10, 100, 110}, 4.99f, 0.2f,
+         {0, 4}, {0, 10, 100, 110}, 111},
+        // Short pieces everywhere: the start would keep from corner 3 and the end up to corner 3.
+        {"hooks that meet", pointsWithSteps({{4, 1.0f}}), {0, 1, 2, 3, 4}, 50.0f, 1.0f, {0, 5}, {0, 1, 2, 3, 4}, 5},
+        {"two corners", pointsWithSteps({{4, 1.0f}}), {0, 4}, 50.0f, 1.0f, {0, 2}, {0, 4}, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const StrokeEndsTrimmer trimmer(row.maxTrim, row.fraction);
+        EXPECT_EQ(trimmer.findKeptRange(row.points, row.corners), row.range);
+        PointFVector points = row.points;
+        std::vector<unsigned> corners = row.corners;
+        trimmer.trim(points, corners);
+        EXPECT_EQ(corners, row.corners2);
+        ASSERT_EQ(points.size(), row.points2);
+        // The kept points start at the first kept corner of the original.
+        EXPECT_EQ(points.front().x, row.points[row.corners[row.range.first]].x);
+    }
+}
+
+TEST(StrokeEndsTrimmer, PolylineLengthRoundsEachSegment)
+{
+    const PointFVector points{PointF(0, 0), PointF(3, 4), PointF(3, 4), PointF(6, 8)};
+    EXPECT_FLOAT_EQ(polylineLengthBetween(points, 0, 3), 10.0f);
+    EXPECT_FLOAT_EQ(polylineLengthBetween(points, 1, 2), 0.0f);
+    EXPECT_FLOAT_EQ(polylineLengthBetween(points, 3, 1), 0.0f);
+}
+
+}  // namespace
+}  // namespace RecognitionAlgorithms
+}  // namespace NRR
