@@ -102,7 +102,7 @@ class CallSetupData : public ImsData {
   const std::string cli, pani;
   const ExtraHeaderMap extraHeaders;
   const std::string alertInfo, photoRing;
-  // Emergency calls: the client fills these after construction.
+  // Emergency calls: the client fills these after construction; the port keeps 5060 unless set.
   std::list<std::string> ecscfList;
   int ecscfPort = 5060;
 };
