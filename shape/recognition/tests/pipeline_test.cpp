@@ -1,0 +1,234 @@
+// The recognizer end to end: the shape of the stage tree, the filtering of disabled types, Unknown
+// results for strokes too complex to analyse, and well-formed answers to hostile input.
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include "recognition/clusterizer.h"
+#include "recognition/pending_stages.h"
+#include "recognition/primitives_linearizer.h"
+#include "recognition/processor_all_branches.h"
+#include "recognition/recognition_pipeline.h"
+#include "recognition/scene_processors.h"
+#include "recognition/shape_parts_processor_main.h"
+#include "recognition/shape_recognizer.h"
+
+namespace NRR {
+namespace Recognition {
+namespace {
+
+using namespace Preprocessing;
+
+struct TreeCount {
+    std::set<const void*> objects;
+    int mains = 0;
+    int branchings = 0;
+};
+
+void walk(const ShapePartsProcessorPtr& stage, TreeCount& count)
+{
+    ASSERT_TRUE(stage);
+    EXPECT_TRUE(count.objects.insert(stage.get()).second) << "stage shared: " << stage->describe();
+    if (dynamic_cast<ShapePartsProcessorMain*>(stage.get()) != nullptr) {
+        ++count.mains;
+    } else if (auto* b = dynamic_cast<ProcessorAllBranches*>(stage.get())) {
+        ++count.branchings;
+        ASSERT_EQ(b->getBranches().size(), 2u);
+        for (const ShapePartsProcessorPtr& branch : b->getBranches()) {
+            walk(branch, count);
+        }
+    } else if (auto* s = dynamic_cast<IShapePartsSingleProcessor*>(stage.get())) {
+        walk(s->getNext(), count);
+    } else if (auto* m = dynamic_cast<ProcessorMerger*>(stage.get())) {
+        walk(m->getNext(), count);
+    } else if (auto* r = dynamic_cast<ProcessorMergeResults*>(stage.get())) {
+        walk(r->getNext(), count);
+    } else {
+        ADD_FAILURE() << "unexpected stage " << stage->describe();
+    }
+}
+
+TreeCount countTree(const boost::shared_ptr<ISceneProcessor>& root)
+{
+    TreeCount count;
+    auto* filter = dynamic_cast<SceneProcessorFilterDisabled*>(root.get());
+    EXPECT_NE(filter, nullptr);
+    auto* complex = dynamic_cast<SceneProcessorComplexFigures*>(filter->getNext().get());
+    EXPECT_NE(complex, nullptr);
+    auto* clusterizer = dynamic_cast<ClusterizerSimpleGeometry*>(complex->getClusterizer().get());
+    EXPECT_NE(clusterizer, nullptr);
+    EXPECT_FLOAT_EQ(clusterizer->getClusterMargin(), 0.07f);
+    auto* linearizer = dynamic_cast<PrimitivesLinearizer*>(clusterizer->getNext().get());
+    EXPECT_NE(linearizer, nullptr);
+    count.objects = {filter, complex, clusterizer, linearizer};
+    EXPECT_EQ(linearizer->getNext()->describe(), "ProcessorDuplicatesCleaner (0.0523599)");
+    walk(linearizer->getNext(), count);
+    return count;
+}
+
+TEST(RecognitionPipeline, TreeShape)
+{
+    const boost::shared_ptr<ISceneProcessor> first = createRecognitionPipeline();
+    const boost::shared_ptr<ISceneProcessor> second = createRecognitionPipeline();
+    const TreeCount a = countTree(first);
+    const TreeCount b = countTree(second);
+    EXPECT_EQ(a.objects.size(), 48u);
+    EXPECT_EQ(a.mains, 14);
+    EXPECT_EQ(a.branchings, 13);
+    EXPECT_EQ(b.objects.size(), 48u);
+    for (const void* object : a.objects) {
+        EXPECT_EQ(b.objects.count(object), 0u);  // two independent trees
+    }
+}
+
+// Hands back fixed results, as the stages below the filter would.
+class FixedScene : public ISceneProcessor {
+public:
+    explicit FixedScene(RecognitionResults results) : results(std::move(results)) {}
+    RecognitionResultsPtr process(const VectorPointFVectors&, const RecognitionContext&) override
+    {
+        return boost::make_shared<RecognitionResults>(results);
+    }
+    RecognitionResults results;
+};
+
+ShapeInfo candidate(ShapeType type, float relevance)
+{
+    return ShapeInfo(type, PointFVector{PointF(0, 0), PointF(10, 0), PointF(10, 10)}, relevance);
+}
+
+TEST(SceneProcessorFilterDisabled, DisabledTypesNeverComeBack)
+{
+    const VectorPointFVectors strokes{{PointF(1, 1), PointF(2, 2)}, {PointF(3, 3), PointF(4, 4)}, {PointF(5, 5)}};
+    auto inner = boost::make_shared<FixedScene>(RecognitionResults{
+        RecognitionResult({candidate(ShapeType::Polyline, 0.9f), candidate(ShapeType::Triangle, 0.7f)}, {0}),
+        RecognitionResult({candidate(ShapeType::Polyline, 0.8f)}, {1, 2}),
+        RecognitionResult({}, {2}),  // no candidates to begin with: kept
+    });
+    SceneProcessorFilterDisabled filter(boost::static_pointer_cast<ISceneProcessor>(inner));
+    const RecognitionContext context(160.0f);  // Polyline is disabled by default
+    const RecognitionResultsPtr results = filter.process(strokes, context);
+    ASSERT_EQ(results->size(), 4u);
+    ASSERT_EQ((*results)[0].getShapeInfos().size(), 1u);
+    EXPECT_EQ((*results)[0].getShapeInfos()[0].getShapeType(), ShapeType::Triangle);
+    EXPECT_TRUE((*results)[1].getShapeInfos().empty());
+    // The emptied result comes back stroke by stroke as Unknown, with the stroke's own points.
+    for (std::size_t k = 0; k < 2; ++k) {
+        const RecognitionResult& r = (*results)[2 + k];
+        EXPECT_EQ(r.getIndexesOfGestures(), SizeTVector{1 + k});
+        ASSERT_EQ(r.getShapeInfos().size(), 1u);
+        EXPECT_EQ(r.getShapeInfos()[0].getShapeType(), ShapeType::Unknown);
+        EXPECT_FLOAT_EQ(r.getShapeInfos()[0].getRelevance(), 1.0f);
+    }
+    for (const RecognitionResult& r : *results) {
+        for (const ShapeInfo& info : r.getShapeInfos()) {
+            EXPECT_NE(info.getShapeType(), ShapeType::Polyline);
+        }
+    }
+}
+
+// A zig-zag of 30 long legs turning by 120 degrees: far more parts than a stroke may have.
+PointFVector zigZag()
+{
+    PointFVector points;
+    for (int leg = 0; leg <= 30; ++leg) {
+        const PointF corner(static_cast<float>(leg) * 60.0f, leg % 2 == 0 ? 0.0f : 100.0f);
+        if (leg > 0) {
+            const PointF previous = points.back();
+            for (int k = 1; k < 10; ++k) {
+                points.push_back(previous + (corner - previous) * (static_cast<float>(k) / 10.0f));
+            }
+        }
+        points.push_back(corner);
+    }
+    return points;
+}
+
+TEST(ShapeRecognizerV2, OverComplexStrokesComeBackAsUnknown)
+{
+    const ShapeRecognizerV2 recognizer;
+    const VectorPointFVectors strokes{zigZag()};
+    const std::vector<RecognitionResult> results = recognizer.recognize(strokes, RecognitionContext(160.0f));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getIndexesOfGestures(), SizeTVector{0});
+    ASSERT_EQ(results[0].getShapeInfos().size(), 1u);
+    EXPECT_EQ(results[0].getShapeInfos()[0].getShapeType(), ShapeType::Unknown);
+    EXPECT_FLOAT_EQ(results[0].getShapeInfos()[0].getRelevance(), 1.0f);
+
+    // Below the filter the linearizer reports it directly.
+    PrimitivesLinearizer linearizer(boost::make_shared<ShapePartsProcessorMain>());
+    const RecognitionResultsPtr direct = linearizer.linearize(
+        {boost::make_shared<RecognitionAlgorithms::RawStroke>(zigZag(), 4)}, RecognitionContext(160.0f), 1);
+    ASSERT_EQ(direct->size(), 1u);
+    EXPECT_EQ((*direct)[0].getIndexesOfGestures(), SizeTVector{4});
+}
+
+TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const PointFVector ordinary{PointF(0, 0), PointF(100, 0), PointF(100, 100), PointF(0, 100), PointF(0, 2)};
+    struct Row {
+        const char* name;
+        VectorPointFVectors strokes;
+        float ppi;
+    };
+    const Row rows[] = {
+        {"no strokes", {}, 160.0f},
+        {"empty strokes", {{}, {}}, 160.0f},
+        {"one-point strokes", {{PointF(5, 5)}, {PointF(6, 6)}}, 160.0f},
+        {"NaN and infinite points", {{PointF(nan, 1), PointF(2, inf), PointF(3, 3)}, {PointF(inf, inf), PointF(0, 0)}}, 160.0f},
+        {"huge coordinates", {{PointF(-3e38f, -3e38f), PointF(3e38f, 3e38f), PointF(-3e38f, 3e38f)}}, 160.0f},
+        {"FLT_MAX points", {{PointF(FLT_MAX, FLT_MAX), PointF(0, 0), PointF(FLT_MAX, 0)}}, 160.0f},
+        {"negative ppi", {ordinary}, -50.0f},
+        {"NaN ppi", {ordinary}, nan},
+        {"infinite ppi", {ordinary}, inf},
+        {"ordinary", {ordinary, ordinary}, 0.0f},
+    };
+    const ShapeRecognizerV2 recognizer;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const VectorPointFVectors before = row.strokes;
+        std::vector<RecognitionResult> results;
+        EXPECT_NO_THROW(results = recognizer.recognize(row.strokes, RecognitionContext(row.ppi)));
+        for (const RecognitionResult& r : results) {
+            for (std::size_t index : r.getIndexesOfGestures()) {
+                EXPECT_LT(index, row.strokes.size());
+            }
+            for (const ShapeInfo& info : r.getShapeInfos()) {
+                EXPECT_TRUE(std::isfinite(info.getRelevance()));
+            }
+        }
+        ASSERT_EQ(row.strokes.size(), before.size());
+    }
+}
+
+TEST(ShapeRecognizerV2, ContextFromEnabledTypesAndLoops)
+{
+    // Built from enabled types, a context disables all others but Unknown; the recognizer hands the
+    // pipeline a copy that keeps exactly that.
+    const RecognitionContext context(160.0f, ShapeTypeVector{ShapeType::Triangle}, 0);
+    for (ShapeType type : allShapeTypes()) {
+        EXPECT_EQ(context.shouldRecognize(type), type == ShapeType::Triangle || type == ShapeType::Unknown)
+            << shapeTypeName(type);
+    }
+    // A stroke whose loop is exactly 0.9 of its length is prepared unchanged; a larger loop is cut.
+    PointFVector exact{PointF(0.5f, -4.5f), PointF(0.5f, 0.5f), PointF(23, 0.5f), PointF(23, 23),
+                       PointF(0.5f, 23),    PointF(0.5f, 0.5f), PointF(-4.5f, 0.5f)};
+    PointFVector copy = exact;
+    removeLoopInPlace(copy);
+    EXPECT_EQ(copy.size(), exact.size());
+    PointFVector larger{PointF(0.5f, -1.5f), PointF(0.5f, 0.5f), PointF(23, 0.5f), PointF(23, 23),
+                        PointF(0.5f, 23),    PointF(0.5f, 0.5f), PointF(-1.5f, 0.5f)};
+    removeLoopInPlace(larger);
+    EXPECT_EQ(larger.size(), 6u);
+}
+
+}  // namespace
+}  // namespace Recognition
+}  // namespace NRR
