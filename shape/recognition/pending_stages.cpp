@@ -20,7 +20,7 @@ std::string described(const char* name, float value)
 
 }  // namespace
 
-void ProcessorMerger::process(ShapePartsAnalysis& analysis, const RecognitionContext& context)
+void ForwardingProcessor::forward(ShapePartsAnalysis& analysis, const RecognitionContext& context) const
 {
     if (next) {
         forwardToNext(*next, analysis, context);
@@ -31,9 +31,7 @@ void ProcessorMergeResults::process(ShapePartsAnalysis& analysis, const Recognit
 {
     // Everything behind this stage analyses the units afresh, whatever the stages before changed.
     analysis.activateAll();
-    if (next) {
-        forwardToNext(*next, analysis, context);
-    }
+    forward(analysis, context);
 }
 
 ProcessorParallelLinesMerger::ProcessorParallelLinesMerger(const ShapePartsProcessorPtr& next, float angle, float ratio)

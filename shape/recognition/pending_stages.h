@@ -11,26 +11,31 @@ namespace NRR {
 namespace Recognition {
 namespace Preprocessing {
 
-class ProcessorMerger : public IShapePartsProcessor {
+// A stage with one successor, which it hands the analysis to.
+class ForwardingProcessor : public IShapePartsProcessor {
 public:
-    explicit ProcessorMerger(const ShapePartsProcessorPtr& next) : next(next) {}
-    void process(ShapePartsAnalysis& analysis, const RecognitionContext& context) override;
-    std::string describe() const override { return "ProcessorMerger ()"; }
+    explicit ForwardingProcessor(const ShapePartsProcessorPtr& next) : next(next) {}
     const ShapePartsProcessorPtr& getNext() const { return next; }
+
+protected:
+    void forward(ShapePartsAnalysis& analysis, const RecognitionContext& context) const;
 
 private:
     ShapePartsProcessorPtr next;
 };
 
-class ProcessorMergeResults : public IShapePartsProcessor {
+class ProcessorMerger : public ForwardingProcessor {
 public:
-    explicit ProcessorMergeResults(const ShapePartsProcessorPtr& next) : next(next) {}
+    using ForwardingProcessor::ForwardingProcessor;
+    void process(ShapePartsAnalysis& analysis, const RecognitionContext& context) override { forward(analysis, context); }
+    std::string describe() const override { return "ProcessorMerger ()"; }
+};
+
+class ProcessorMergeResults : public ForwardingProcessor {
+public:
+    using ForwardingProcessor::ForwardingProcessor;
     void process(ShapePartsAnalysis& analysis, const RecognitionContext& context) override;
     std::string describe() const override { return "ProcessorMergeResults ()"; }
-    const ShapePartsProcessorPtr& getNext() const { return next; }
-
-private:
-    ShapePartsProcessorPtr next;
 };
 
 // A single processor that changes nothing yet.

@@ -44,10 +44,8 @@ void walk(const ShapePartsProcessorPtr& stage, TreeCount& count)
         }
     } else if (auto* s = dynamic_cast<IShapePartsSingleProcessor*>(stage.get())) {
         walk(s->getNext(), count);
-    } else if (auto* m = dynamic_cast<ProcessorMerger*>(stage.get())) {
-        walk(m->getNext(), count);
-    } else if (auto* r = dynamic_cast<ProcessorMergeResults*>(stage.get())) {
-        walk(r->getNext(), count);
+    } else if (auto* f = dynamic_cast<ForwardingProcessor*>(stage.get())) {
+        walk(f->getNext(), count);
     } else {
         ADD_FAILURE() << "unexpected stage " << stage->describe();
     }
