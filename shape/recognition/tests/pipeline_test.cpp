@@ -149,6 +149,9 @@ PointFVector zigZag()
 
 TEST(ShapeRecognizerV2, OverComplexStrokesComeBackAsUnknown)
 {
+    // The linearizer reports the stroke as Unknown; Unknown is not a reportable type, so the root
+    // filter removes that candidate and gives the stroke back as an Unknown result of its own.
+    ASSERT_FALSE(RecognitionContext(160.0f).isShapeAvailable(ShapeType::Unknown));
     const ShapeRecognizerV2 recognizer;
     const VectorPointFVectors strokes{zigZag()};
     const std::vector<RecognitionResult> results = recognizer.recognize(strokes, RecognitionContext(160.0f));
