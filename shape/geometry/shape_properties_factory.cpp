@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "geometry/canonical_outlines.h"
+#include "geometry/curve_properties.h"
+#include "geometry/multi_stroke_properties.h"
+#include "geometry/piecewise_outline_properties.h"
 #include "geometry/polyline_properties.h"
 
 namespace NRR {
@@ -27,6 +30,38 @@ Row rowWithPair(Factory::GeneratorFunction generator = nullptr)
 {
     return Row(Type, {&createPropertiesWithPair<Properties, Type, First, Second>,
                       &createPropertiesWithAngle<Properties, Type>, generator});
+}
+
+// Classes that serve a single type fix it in their constructors, which take no type.
+template <class Properties>
+ShapePropertiesPtr createFixedType(const PointFVector& points)
+{
+    return ShapePropertiesPtr(new Properties(points));
+}
+
+template <class Properties, unsigned First, unsigned Second>
+ShapePropertiesPtr createFixedTypeWithPair(const PointFVector& points)
+{
+    return ShapePropertiesPtr(new Properties(points, std::uint32_t(First), std::uint32_t(Second)));
+}
+
+template <class Properties>
+ShapePropertiesPtr createFixedTypeWithAngle(const PointFVector& points, float angle)
+{
+    return ShapePropertiesPtr(new Properties(points, angle));
+}
+
+template <class Properties, ShapeType Type>
+Row fixedRow()
+{
+    return Row(Type, {&createFixedType<Properties>, &createFixedTypeWithAngle<Properties>, nullptr});
+}
+
+template <class Properties, ShapeType Type, unsigned First, unsigned Second>
+Row fixedRowWithPair(Factory::GeneratorFunction generator = nullptr)
+{
+    return Row(Type, {&createFixedTypeWithPair<Properties, First, Second>, &createFixedTypeWithAngle<Properties>,
+                      generator});
 }
 
 std::vector<Row> polylineRows()
@@ -93,10 +128,59 @@ std::vector<Row> closedPolygonRows()
     };
 }
 
+std::vector<Row> curveRows()
+{
+    using T = ShapeType;
+    return {
+        rowWithPair<EllipsePropertiesBase, T::Circle, 0, 1>(&canonicalRect),
+        rowWithPair<EllipsePropertiesBase, T::Ellipse, 0, 1>(&canonicalRect),
+        fixedRow<ArcProperties, T::Arc>(),
+        fixedRow<CubicBezierCurveProperties, T::Cubic_Bezier_curve>(),
+        fixedRowWithPair<HeartProperties, T::Heart, 0, 1>(&canonicalRect),
+        fixedRow<EllipticArcProperties, T::Elliptic_Arc>(),
+    };
+}
+
+std::vector<Row> piecewiseOutlineRows()
+{
+    using T = ShapeType;
+    return {
+        fixedRow<MoonProperties, T::Moon>(),
+        fixedRowWithPair<PieProperties, T::Pie, 0, 1>(),
+        row<ChordProperties, T::Chord>(),
+        row<ChordProperties, T::HalfCircle>(),
+        row<FlowchartRoundedShapeProperties, T::FlowchartTerminator>(),
+        row<FlowchartRoundedShapeProperties, T::FlowchartStoredData>(),
+        fixedRow<FlowchartDelayProperties, T::FlowchartDelay>(),
+        rowWithPair<OvalCalloutProperties, T::OvalCallout, 0, 1>(),
+        rowWithPair<OvalCalloutProperties, T::OvalCallout_Fusion, 0, 1>(),
+        row<WaveProperties, T::Wave>(),
+        row<WaveProperties, T::Wave_Fusion>(),
+        row<FlowchartDocumentProperties, T::FlowchartDocument>(),
+        row<FlowchartDocumentProperties, T::FlowchartDocument_Fusion>(),
+    };
+}
+
+std::vector<Row> multiStrokeRows()
+{
+    using T = ShapeType;
+    return {
+        fixedRow<ArrowProperties, T::Arrow>(),
+        fixedRow<DoubleArrowProperties, T::DoubleArrow>(),
+        fixedRow<HexagramProperties, T::Hexagram>(),
+        rowWithPair<CylinderProperties, T::Cylinder, 0, 1>(),
+        rowWithPair<CylinderProperties, T::Cylinder_Fusion, 0, 1>(),
+        fixedRowWithPair<CubeProperties, T::Cube, 0, 1>(&canonicalCube),
+        fixedRowWithPair<FlowchartPredefinedProcessProperties, T::FlowchartPredefinedProcess, 1, 2>(),
+        fixedRow<DonutProperties, T::Donut>(),
+    };
+}
+
 std::map<ShapeType, Factory::Entry> buildRegistry()
 {
     std::map<ShapeType, Factory::Entry> registry;
-    for (const auto& rows : {polylineRows(), closedPolygonRows()}) {
+    for (const auto& rows : {polylineRows(), closedPolygonRows(), curveRows(), piecewiseOutlineRows(),
+                             multiStrokeRows()}) {
         registry.insert(rows.begin(), rows.end());
     }
     return registry;

@@ -103,8 +103,12 @@ TEST(NonFiniteInput, ShapesOfEveryTypeStayBounded)
             Recognition::ShapeInfo info(Recognition::shapeTypeFromId(id), entry.second);
             info.getLength();
             info.getBounds();
+            // An oval callout's one list joins its arc and the pointer's two sides, 64 points each.
+            const Recognition::ShapeType type = Recognition::shapeTypeFromId(id);
+            const bool callout =
+                type == Recognition::ShapeType::OvalCallout || type == Recognition::ShapeType::OvalCallout_Fusion;
             for (const PointFVector& piece : info.generatePoints(64)) {
-                EXPECT_EQ(piece.size(), 64u);
+                EXPECT_EQ(piece.size(), callout ? 192u : 64u);
             }
             info.adjustToAxis();
             info.setAngle(1.0f, PointF(NaN, 0));

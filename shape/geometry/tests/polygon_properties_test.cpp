@@ -137,8 +137,11 @@ TEST(ReferenceEdge, EveryTypeWithAnyPointCountStaysInsideItsPoints)
             info.getLength();
             info.getBounds();
             const VectorPointFVectors outline = info.generatePoints(20);
-            for (const PointFVector& piece : outline) {
-                EXPECT_GE(piece.size(), std::min<std::size_t>(20, n));
+            // A wave's straight joins keep just their two ends.
+            const bool wave = type == ShapeType::Wave || type == ShapeType::Wave_Fusion;
+            for (std::size_t k = 0; k < outline.size(); ++k) {
+                const std::size_t least = wave && k % 2 == 1 ? 2 : std::min<std::size_t>(20, n);
+                EXPECT_GE(outline[k].size(), least);
             }
             info.generatePoints(-3);
             info.adjustToAxis();
@@ -291,9 +294,8 @@ TEST(CanonicalOutlines, ShapesCreatedInARectangle)
     for (int id = 0; id < ShapeTypeCount; ++id) {
         withGenerator += ShapeInfo(shapeTypeFromId(id), RectF(0, 0, 10, 10)).properties() ? 1 : 0;
     }
-    // The polyline and polygon types with a generator (the curve types add Circle, Ellipse, Heart
-    // and Cube when their classes exist).
-    EXPECT_EQ(withGenerator, 22);
+    // The polyline and polygon types with a generator, and Circle, Ellipse, Heart and Cube.
+    EXPECT_EQ(withGenerator, 26);
 }
 
 }  // namespace

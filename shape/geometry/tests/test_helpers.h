@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/point_vector.h"
+#include "geometry/rect.h"
 
 namespace NRR {
 inline void PrintTo(const PointF& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
@@ -23,6 +24,15 @@ inline void expectPointsNear(const NRR::PointFVector& actual, const NRR::PointFV
         EXPECT_NEAR(actual[i].x, expected[i].x, tol);
         EXPECT_NEAR(actual[i].y, expected[i].y, tol);
     }
+}
+
+// Every side within tol of the expected one.
+inline void expectRectNear(const NRR::RectF& actual, const NRR::RectF& expected, float tol)
+{
+    EXPECT_NEAR(actual.left(), expected.left(), tol);
+    EXPECT_NEAR(actual.top(), expected.top(), tol);
+    EXPECT_NEAR(actual.right(), expected.right(), tol);
+    EXPECT_NEAR(actual.bottom(), expected.bottom(), tol);
 }
 
 }  // namespace testhelpers
