@@ -2,7 +2,6 @@
 // (centre at the origin, an axis along x) and then turned and moved into place.
 #include "geometry/curve_properties.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "geometry/circular_arc.h"
@@ -16,9 +15,6 @@ namespace Recognition {
 namespace {
 
 const PointF Origin(0.0f, 0.0f);
-
-// A cosine formed from a rounded length can land just outside [-1, 1], where acos has no value.
-float clampedAcos(float cosine) { return std::acos(std::max(-1.0f, std::min(1.0f, cosine))); }
 
 // The crossing of the diagonals p0-p2 and p1-p3; the infinite point when they are parallel.
 PointF diagonalsCrossing(const PointF& p0, const PointF& p1, const PointF& p2, const PointF& p3)
@@ -298,15 +294,7 @@ RectF HeartProperties::getBounds() const { return outlineBounds(); }
 
 float HeartProperties::length() const
 {
-    if (points.size() != 4) {
-        return 0.0f;
-    }
-    const PointFVector outline = heartOutline(*this, points, 100);
-    float sum = 0.0f;
-    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
-        sum += PointF::distance(outline[i], outline[i + 1]);
-    }
-    return sum;
+    return points.size() == 4 ? openPolylineLength(heartOutline(*this, points, 100)) : 0.0f;
 }
 
 VectorPointFVectors HeartProperties::generatePoints(unsigned n) const

@@ -3,6 +3,8 @@
 #ifndef SHAPE_GEOMETRY_OUTLINE_PIECES_H
 #define SHAPE_GEOMETRY_OUTLINE_PIECES_H
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "geometry/shape_properties_base.h"
@@ -11,6 +13,10 @@ namespace NRR {
 namespace Recognition {
 
 using PiecePtrs = std::vector<ShapePropertiesPtr>;
+
+// acos of a cosine formed from rounded lengths, which can land just outside [-1, 1] where acos has no
+// value.
+inline float clampedAcos(float cosine) { return std::acos(std::max(-1.0f, std::min(1.0f, cosine))); }
 
 inline PointF midpoint(const PointF& a, const PointF& b) { return PointF((a.x + b.x) / 2, (a.y + b.y) / 2); }
 

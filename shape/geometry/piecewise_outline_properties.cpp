@@ -2,7 +2,6 @@
 // lengths. Junction points occur twice in a joined outline: each piece draws both of its ends.
 #include "geometry/piecewise_outline_properties.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "geometry/inscribed_ellipse_arc.h"
@@ -141,8 +140,6 @@ VectorPointFVectors joinedOutline(const PointFVector& points, std::size_t k, Pie
     }
     return VectorPointFVectors(1, out);
 }
-
-float clampedAcos(float cosine) { return std::acos(std::max(-1.0f, std::min(1.0f, cosine))); }
 
 }  // namespace
 

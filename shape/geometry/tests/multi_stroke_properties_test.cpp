@@ -1,7 +1,9 @@
 // Multi-stroke shapes: the strokes of arrows, double arrows, the canonical cube, cylinders, donuts,
 // hexagrams and the predefined process, their small-count and wrong-count behaviour, and strokes of
 // no length.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,18 @@ double offEnd(const PointF& p, double cy)
     return std::fabs(x * x + y * y - 1);
 }
 
+// The stroke's points all on the end ellipse about (20, cy); returns the smallest and largest y.
+std::pair<double, double> onEnd(const PointFVector& stroke, double cy)
+{
+    double lowest = cy, highest = cy;
+    for (const PointF& p : stroke) {
+        EXPECT_LT(offEnd(p, cy), 1e-3);
+        lowest = std::min(lowest, double(p.y));
+        highest = std::max(highest, double(p.y));
+    }
+    return {lowest, highest};
+}
+
 TEST(CylinderProperties, SidesAndEnds)
 {
     const VectorPointFVectors strokes = ShapeInfo(ShapeType::Cylinder, Cylinder).generatePoints(17);
@@ -101,39 +115,30 @@ TEST(CylinderProperties, SidesAndEnds)
                                   {Cylinder[0], Cylinder[1], Cylinder[2], Cylinder[3]}, 0.0f);
     // The top end: the whole ellipse about (20, 0).
     ASSERT_EQ(strokes[2].size(), 17u);
-    for (const PointF& p : strokes[2]) {
-        EXPECT_LT(offEnd(p, 0), 1e-4);
-    }
+    const std::pair<double, double> top = onEnd(strokes[2], 0);
+    EXPECT_NEAR(top.first, -10, 1e-3);
+    EXPECT_NEAR(top.second, 10, 1e-3);
     EXPECT_NEAR(distance(strokes[2].front(), strokes[2].back()), 0, 1e-6);
     // The bottom end: half the ellipse about (20, 100), from one side line to the other.
     ASSERT_EQ(strokes[3].size(), 17u);
-    double lowest = 100, highest = 100;
-    for (const PointF& p : strokes[3]) {
-        EXPECT_LT(offEnd(p, 100), 1e-3);
-        lowest = std::min(lowest, double(p.y));
-        highest = std::max(highest, double(p.y));
-    }
+    const std::pair<double, double> half = onEnd(strokes[3], 100);
     EXPECT_NEAR(std::min(distance(strokes[3].front(), Cylinder[0]), distance(strokes[3].front(), Cylinder[3])), 0, 1e-3);
     EXPECT_NEAR(std::min(distance(strokes[3].back(), Cylinder[0]), distance(strokes[3].back(), Cylinder[3])), 0, 1e-3);
     EXPECT_GT(distance(strokes[3].front(), strokes[3].back()), 39.0);
     // M = mid(p0, p3) + r = (20, 90) and cross = 20 * 0 - 40 * (90 - 100) = 400 > 0, so the arc starts
     // at p3 (direction angle 0) and turns by +pi through angle pi/2 (y grows downwards): the half
     // through (20, 110), away from M, where a cylinder's bottom end shows.
-    EXPECT_NEAR(lowest, 100, 1e-3);
-    EXPECT_NEAR(highest, 110, 1e-3);
+    EXPECT_NEAR(half.first, 100, 1e-3);
+    EXPECT_NEAR(half.second, 110, 1e-3);
     EXPECT_NEAR(distance(strokes[3].front(), Cylinder[3]), 0, 1e-3);
 
     // The fusion type draws the bottom end whole.
     const VectorPointFVectors fusion = ShapeInfo(ShapeType::Cylinder_Fusion, Cylinder).generatePoints(17);
     ASSERT_EQ(fusion.size(), 4u);
     ASSERT_EQ(fusion[3].size(), 17u);
-    double top = 100, bottom = 100;
-    for (const PointF& p : fusion[3]) {
-        EXPECT_LT(offEnd(p, 100), 1e-4);
-        top = std::min(top, double(p.y));
-        bottom = std::max(bottom, double(p.y));
-    }
-    EXPECT_NEAR(bottom - top, 20, 1e-3);
+    const std::pair<double, double> whole = onEnd(fusion[3], 100);
+    EXPECT_NEAR(whole.first, 90, 1e-3);
+    EXPECT_NEAR(whole.second, 110, 1e-3);
 
     testhelpers::expectRectNear(ShapeInfo(ShapeType::Cylinder_Fusion, Cylinder).getBounds(), RectF(0, -10, 40, 110),
                                 1e-2f);
