@@ -103,7 +103,7 @@ VectorPointFVectors EllipsePropertiesBase::generatePoints(unsigned n) const
     const float d = PointF::distance(p1, p2);
     float phi = 0.0f;
     if (!(d == 0.0f || std::fabs(d) < FloatTolerance)) {
-        phi = clampedAcos((p2.x - p1.x) / d);
+        phi = std::acos((p2.x - p1.x) / d);
         if ((p2.y - p1.y) / d < 0.0f) {
             phi = TwoPiF - phi;
         }

@@ -240,6 +240,19 @@ TEST(PieProperties, ArcRunsTheLongWayRound)
         EXPECT_NEAR(distance(outline[0].front(), arc.back()), 0, 1e-4);
         EXPECT_NEAR(distance(outline[0][5], arc.front()), 0, 1e-4);
     }
+    // Ends in line again, at coordinates where the cosine between them rounds to -1.00000012, outside
+    // acos's domain: still all seven arc points at p4's direction on the unit circle.
+    const PointFVector unit = {PointF(-1, -1), PointF(1, -1), PointF(1, 1), PointF(-1, 1), PointF(0.37f, -0.53f),
+                               PointF(-0.74f, 1.06f)};
+    const VectorPointFVectors inLine = ShapeInfo(ShapeType::Pie, unit).generatePoints(6);
+    ASSERT_EQ(inLine.size(), 1u);
+    ASSERT_EQ(inLine[0].size(), 13u);
+    const double a = std::atan2(-0.53, 0.37);
+    for (std::size_t i = 6; i < 13; ++i) {
+        EXPECT_NEAR(inLine[0][i].x, std::cos(a), 1e-5) << i;
+        EXPECT_NEAR(inLine[0][i].y, std::sin(a), 1e-5) << i;
+    }
+
     PointFVector five = corners;
     five.push_back(PointF(10, 0));
     EXPECT_TRUE(ShapeInfo(ShapeType::Pie, five).generatePoints(6).empty());
