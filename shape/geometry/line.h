@@ -75,6 +75,22 @@ public:
         const double dd = d;
         return static_cast<float>(dd * (dd / static_cast<double>(s)));
     }
+    // Squared distance from pt to the segment: to the infinite line where the foot of the perpendicular
+    // lies on the segment, else to the nearer end; to p1 when an end is missing or the ends coincide.
+    float squaredDistanceToSegment(const PointF& pt) const
+    {
+        const PointF d1 = pt - p1;
+        if (PointF::compare(p1, PointF::infinitePoint()) || PointF::compare(p2, PointF::infinitePoint()) ||
+            PointF::compare(p1, p2)) {
+            return d1.x * d1.x + d1.y * d1.y;
+        }
+        if (containsPoint(projectPoint(pt))) {
+            const float e = a * pt.x + b * pt.y + c;
+            return e * e / (a * a + b * b);
+        }
+        const PointF d2 = pt - p2;
+        return std::min(d1.x * d1.x + d1.y * d1.y, d2.x * d2.x + d2.y * d2.y);
+    }
 
     // Segment membership. The equation slack grows with the segment's length while the coordinate
     // slack of 0.001 stroke units is absolute, so axis-parallel segments accept points just past

@@ -1,0 +1,240 @@
+// Triangles and quadrilaterals drawn as pen strokes in many ways, through VertexAnalyzer::analyze: which
+// type comes first, that disabled types never come back, and mirror consistency of the idealised outlines.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "geometry/shape_type.h"
+#include "recognition/triangle_analyzers.h"
+#include "recognition/quadrilateral_analyzers.h"
+#include "recognition/tests/polygon_strokes.h"
+#include "recognition/vertex_analyzer.h"
+
+namespace NRR {
+namespace Recognition {
+namespace SShape {
+namespace {
+
+using T = ShapeType;
+
+struct TypeRow {
+    T type;
+    PointFVector outline;  // ideal, y downwards
+    bool anyRotation;      // false: the type is defined by its axis-parallel diagonals
+};
+
+const float Root3 = 1.7320508f;
+
+std::vector<TypeRow> polygonTypes()
+{
+    return {
+        {T::Triangle_Equilateral, {{0, 0}, {100, 0}, {50, 50 * Root3}}, true},
+        {T::Triangle_RightAngled, {{0, 0}, {100, 0}, {0, 60}}, true},
+        {T::Triangle_Isosceles, {{0, 0}, {100, 0}, {50, 160}}, true},
+        // Corners of 20, 45 and 115 degrees: no pair within 20 degrees, none within 20 of a right angle.
+        {T::Triangle, {{0, 0}, {100, 0}, {73.32f, 26.68f}}, true},
+        {T::ConcaveArrow, {{0, 0}, {100, 50}, {0, 100}, {35, 50}}, true},
+        {T::SandGlass, {{0, 0}, {100, 0}, {0, 150}, {100, 150}}, true},
+        {T::Parallelogram, {{0, 0}, {100, 0}, {140, 70}, {40, 70}}, true},
+        {T::Square, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true},
+        {T::Rect, {{0, 0}, {160, 0}, {160, 90}, {0, 90}}, true},
+        // Legs of unlike length and direction, no corner near a right angle.
+        {T::Trapezium, {{0, 0}, {200, 0}, {160, 90}, {-110, 90}}, true},
+        {T::RightAngled_Trapezium, {{0, 0}, {160, 0}, {100, 80}, {0, 80}}, true},
+        {T::Isosceles_Trapezium, {{40, 0}, {120, 0}, {160, 80}, {0, 80}}, true},
+        {T::Diamond, {{0, 50}, {70, 0}, {140, 50}, {70, 100}}, false},
+        // No parallel sides, no comparable opposite sides, diagonals far from the axes.
+        {T::Quadrilateral, {{0, 0}, {100, -30}, {140, 90}, {-10, 70}}, true},
+    };
+}
+
+std::vector<T> allTypes() { return std::vector<T>(allShapeTypes().begin(), allShapeTypes().end()); }
+
+RecognitionItemPtr analyzeStroke(const PointFVector& stroke, const RecognitionContext& context)
+{
+    const RecognitionAlgorithms::ShapePartsInfo model = testhelpers::closedModel(stroke, context);
+    VertexAnalyzer analyzer;
+    RecognitionItemPtr item = analyzer.analyze(model, context);
+    if (item) {
+        item->sortByRelevance();
+    }
+    return item;
+}
+
+TEST(PolygonAnalyzers, SyntheticStrokesOfEveryType)
+{
+    // Variants: 160 and 320 ppi, 0.3 to 3 inches, two start vertexes, both directions, two turns,
+    // jitter of 0.5 % or 2 % of the size and rounded corners.
+    const float inches[] = {0.3f, 1.0f, 3.0f};
+    std::string report;
+    for (const TypeRow& row : polygonTypes()) {
+        SCOPED_TRACE(shapeTypeName(row.type));
+        unsigned variants = 0;
+        unsigned first = 0;
+        unsigned found = 0;
+        unsigned seed = 1;
+        for (float ppi : {160.0f, 320.0f}) {
+            const RecognitionContext context(ppi, allTypes(), 0);
+            for (float size : inches) {
+                for (unsigned start : {0u, 1u}) {
+                    for (bool reversed : {false, true}) {
+                        for (double angle : row.anyRotation ? std::vector<double>{0.35, 2.2} : std::vector<double>{0.0, 0.08}) {
+                            const testhelpers::DrawStyle style{angle,     size * ppi, start, reversed,
+                                                               seed % 2 ? 0.005f : 0.02f, 0.03f, seed};
+                            ++seed;
+                            const RecognitionItemPtr item = analyzeStroke(testhelpers::drawPolygon(row.outline, style), context);
+                            ++variants;
+                            if (!item) {
+                                continue;
+                            }
+                            const ShapeInfoVector& shapes = item->getShapeInfos();
+                            first += shapes.front().getShapeType() == row.type ? 1 : 0;
+                            found += std::any_of(shapes.begin(), shapes.end(),
+                                                 [&](const ShapeInfo& s) { return s.getShapeType() == row.type; })
+                                         ? 1
+                                         : 0;
+                        }
+                    }
+                }
+            }
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "%-24s first %3u/%u, among the candidates %3u/%u\n",
+                      shapeTypeName(row.type).c_str(), first, variants, found, variants);
+        report += line;
+        // Each type comes first in at least 3 of 5 variants. The misses are mostly 3-inch strokes
+        // whose sides the extraction splits in two; the clean-up stages of the pipeline, which this
+        // test leaves out, merge those parts again.
+        EXPECT_GE(first * 5, variants * 3);
+    }
+    std::printf("%s", report.c_str());
+}
+
+TEST(PolygonAnalyzers, DisabledTypesNeverComeBack)
+{
+    // ConcaveArrow and SandGlass are disabled by default; their own strokes must not yield them.
+    const RecognitionContext defaults(160.0f);
+    for (const TypeRow& row : polygonTypes()) {
+        SCOPED_TRACE(shapeTypeName(row.type));
+        const testhelpers::DrawStyle style{0.35, 160.0f, 0, false, 0.005f, 0.03f, 7};
+        const RecognitionItemPtr item = analyzeStroke(testhelpers::drawPolygon(row.outline, style), defaults);
+        if (!item) {
+            continue;
+        }
+        for (const ShapeInfo& shape : item->getShapeInfos()) {
+            EXPECT_TRUE(defaults.shouldRecognize(shape.getShapeType())) << shapeTypeName(shape.getShapeType());
+        }
+    }
+    // And with an explicit choice of types, only those come back.
+    const RecognitionContext onlySquares(160.0f, ShapeTypeVector{T::Square}, 0);
+    const testhelpers::DrawStyle style{0.35, 160.0f, 0, false, 0.005f, 0.03f, 9};
+    const RecognitionItemPtr item = analyzeStroke(testhelpers::drawPolygon(polygonTypes()[7].outline, style), onlySquares);
+    ASSERT_TRUE(item);
+    for (const ShapeInfo& shape : item->getShapeInfos()) {
+        EXPECT_EQ(shape.getShapeType(), T::Square);
+    }
+}
+
+TEST(PolygonAnalyzers, OpenStrokesNineVertexesAndShortSides)
+{
+    const RecognitionContext context(160.0f, allTypes(), 0);
+    RecognitionAlgorithms::ShapePartsInfo open = testhelpers::idealClosedModel({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    open.setClosed(false);
+    EXPECT_FALSE(VertexAnalyzer().analyze(open, context));
+
+    PointFVector nonagon;
+    for (int k = 0; k < 9; ++k) {
+        const double t = 2 * M_PI * k / 9;
+        nonagon.emplace_back(static_cast<float>(100 * std::cos(t)), static_cast<float>(100 * std::sin(t)));
+    }
+    EXPECT_FALSE(VertexAnalyzer().analyze(testhelpers::idealClosedModel(nonagon), context));
+    // 0.02 inch is the shortest side: 3.2 pixels at 160 ppi (also for ppi 0).
+    const PointFVector tiny{{0, 0}, {3.1f, 0}, {1.5f, 2.8f}};
+    EXPECT_FALSE(VertexAnalyzer().analyze(testhelpers::idealClosedModel(tiny), RecognitionContext(0.0f, allTypes(), 0)));
+    const PointFVector small{{0, 0}, {3.3f, 0}, {1.65f, 2.86f}};
+    EXPECT_TRUE(VertexAnalyzer().analyze(testhelpers::idealClosedModel(small), RecognitionContext(0.0f, allTypes(), 0)));
+}
+
+// The candidates of a bare polygon (no stroke: overlap 1), by type.
+std::map<T, PointFVector> candidates(Analyzer& analyzer, const PointFVector& vertexes)
+{
+    const RecognitionContext context(160.0f, allTypes(), 0);
+    const boost::shared_ptr<SShapeContext> polygon =
+        boost::make_shared<SShapeContext>(nullptr, vertexes, 1.0f, 160.0f, nullptr);
+    std::map<T, PointFVector> result;
+    const RecognitionItemPtr item = analyzer.analyze(polygon, context);
+    for (const ShapeInfo& shape : item->getShapeInfos()) {
+        result[shape.getShapeType()] = shape.getRecognizedPoints();
+    }
+    return result;
+}
+
+TEST(PolygonAnalyzers, MirroredTrianglesGiveMirroredOutlines)
+{
+    // Drawn counterclockwise and as its mirror image (clockwise): the idealised outlines are mirror
+    // images too, as point sets, because each adjustment keeps the apex on the drawn side.
+    const PointFVector triangles[] = {{{0, 0}, {100, 3}, {48, 88}}, {{0, 0}, {100, 0}, {2, 58}}, {{0, 0}, {96, 0}, {50, 150}}};
+    for (const PointFVector& drawn : triangles) {
+        PointFVector mirrored = drawn;
+        for (PointF& p : mirrored) {
+            p.x = -p.x;
+        }
+        ThreeVertexAnalyzer a;
+        ThreeVertexAnalyzer b;
+        const std::map<T, PointFVector> left = candidates(a, drawn);
+        const std::map<T, PointFVector> right = candidates(b, mirrored);
+        ASSERT_EQ(left.size(), right.size());
+        for (const auto& entry : left) {
+            SCOPED_TRACE(shapeTypeName(entry.first));
+            ASSERT_EQ(right.count(entry.first), 1u);
+            const PointFVector& other = right.at(entry.first);
+            ASSERT_EQ(other.size(), entry.second.size());
+            for (const PointF& p : entry.second) {
+                const bool matched = std::any_of(other.begin(), other.end(), [&](const PointF& q) {
+                    return std::fabs(q.x + p.x) < 1e-2f && std::fabs(q.y - p.y) < 1e-2f;
+                });
+                EXPECT_TRUE(matched) << p.x << ", " << p.y;
+            }
+        }
+    }
+}
+
+TEST(QuadrilateralAnalyzers, WorkedCases)
+{
+    // A square: Square, Rect, Trapezium, RightAngled_Trapezium and Quadrilateral; never Parallelogram.
+    FourVertexAnalyzer forSquare;
+    const std::map<T, PointFVector> square = candidates(forSquare, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    for (T type : {T::Square, T::Rect, T::Trapezium, T::RightAngled_Trapezium, T::Quadrilateral}) {
+        EXPECT_EQ(square.count(type), 1u) << shapeTypeName(type);
+    }
+    EXPECT_EQ(square.count(T::Parallelogram), 0u);
+    EXPECT_EQ(square.count(T::Diamond), 0u);
+
+    // A rhombus on its corner: Diamond, ordered left, top, right, bottom and axis-parallel.
+    FourVertexAnalyzer forRhombus;
+    const std::map<T, PointFVector> rhombus = candidates(forRhombus, {{0, 50}, {60, 100}, {120, 50}, {60, 0}});
+    ASSERT_EQ(rhombus.count(T::Diamond), 1u);
+    const PointFVector& d = rhombus.at(T::Diamond);
+    EXPECT_FLOAT_EQ(d[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(d[1].y, 0.0f);
+    EXPECT_FLOAT_EQ(d[2].x, 120.0f);
+    EXPECT_FLOAT_EQ(d[3].y, 100.0f);
+
+    // Arrowhead with front edges 10 and 14 long: both become 10.
+    FourVertexAnalyzer forArrow;
+    const PointFVector head{{-6, 0}, {-8, -6}, {0, 0}, {-9.899495f, 9.899495f}};  // notch, barb 10, tip, barb 14
+    const std::map<T, PointFVector> concave = candidates(forArrow, head);
+    ASSERT_EQ(concave.count(T::ConcaveArrow), 1u);
+    const PointFVector& c = concave.at(T::ConcaveArrow);
+    EXPECT_NEAR(PointF::distance(c[1], c[2]), 10.0f, 1e-3f);
+    EXPECT_NEAR(PointF::distance(c[3], c[2]), 10.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace SShape
+}  // namespace Recognition
+}  // namespace NRR
