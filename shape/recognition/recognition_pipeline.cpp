@@ -5,7 +5,8 @@
 
 #include "geometry/loop_removal.h"
 #include "recognition/clusterizer.h"
-#include "recognition/pending_stages.h"
+#include "recognition/cleanup_stages.h"
+#include "recognition/merging_stages.h"
 #include "recognition/primitives_linearizer.h"
 #include "recognition/processor_all_branches.h"
 #include "recognition/scene_processors.h"

@@ -10,7 +10,8 @@
 #include <boost/make_shared.hpp>
 
 #include "recognition/clusterizer.h"
-#include "recognition/pending_stages.h"
+#include "recognition/cleanup_stages.h"
+#include "recognition/merging_stages.h"
 #include "recognition/primitives_linearizer.h"
 #include "recognition/processor_all_branches.h"
 #include "recognition/recognition_pipeline.h"

@@ -1,0 +1,119 @@
+// The whole recognizer on three drawings: one closed single-stroke square, a 10-stroke drawing of
+// shapes (a square and a triangle drawn side by side, a closed round stroke, lines), and a hatched area
+// of 200 short strokes meeting end to end, the worst case of the stroke joining. The budgets are 2 ms
+// for the single shape and one 60 Hz frame (16.7 ms) for the drawing; the baseline in the same run is
+// the stroke joining alone on the hatch's stroke models.
+#include <cmath>
+
+#include <benchmark/benchmark.h>
+
+#include "geometry/recognition_context.h"
+#include "geometry/shape_parts_info.h"
+#include "recognition/shape_recognizer.h"
+#include "recognition/stroke_joining.h"
+
+namespace {
+
+using NRR::PointF;
+using NRR::PointFVector;
+using NRR::VectorPointFVectors;
+using namespace NRR::Recognition;
+
+// A slightly wobbly straight stroke with a point every 4 pixels.
+PointFVector line(PointF from, PointF to, int seed)
+{
+    PointFVector points;
+    const float length = PointF::distance(from, to);
+    const int steps = std::max(2, static_cast<int>(length / 4.0f));
+    for (int k = 0; k <= steps; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(steps);
+        const float wobble = 0.6f * std::sin(static_cast<float>(k * 7 + seed));
+        points.push_back(from + (to - from) * t + PointF(wobble, -wobble));
+    }
+    return points;
+}
+
+PointFVector closedSquare(PointF corner, float side)
+{
+    PointFVector stroke;
+    const PointF corners[] = {corner, corner + PointF(side, 0), corner + PointF(side, side), corner + PointF(0, side),
+                              corner + PointF(0, 3)};
+    for (int k = 0; k < 4; ++k) {
+        const PointFVector run = line(corners[k], corners[k + 1], k);
+        stroke.insert(stroke.end(), run.begin() + (k == 0 ? 0 : 1), run.end());
+    }
+    return stroke;
+}
+
+PointFVector roundStroke(PointF centre, float radius)
+{
+    PointFVector points;
+    for (int k = 0; k <= 90; ++k) {
+        const float a = 6.2f * static_cast<float>(k) / 90.0f;
+        points.push_back(centre + PointF(std::cos(a), std::sin(a)) * radius);
+    }
+    return points;
+}
+
+VectorPointFVectors drawing()
+{
+    return {
+        line(PointF(0, 0), PointF(150, 0), 1),       line(PointF(155, 4), PointF(155, 150), 2),
+        line(PointF(150, 155), PointF(4, 155), 3),   line(PointF(0, 150), PointF(0, 5), 4),
+        line(PointF(300, 150), PointF(370, 10), 5),  line(PointF(376, 12), PointF(445, 150), 6),
+        line(PointF(440, 155), PointF(305, 155), 7), roundStroke(PointF(650, 80), 70.0f),
+        line(PointF(0, 300), PointF(400, 320), 8),   line(PointF(500, 300), PointF(700, 420), 9),
+    };
+}
+
+VectorPointFVectors hatch()
+{
+    VectorPointFVectors strokes;
+    for (int k = 0; k < 200; ++k) {
+        const float x = static_cast<float>(k) * 6.0f;
+        strokes.push_back(line(PointF(x, k % 2 == 0 ? 0.0f : 40.0f), PointF(x + 5.0f, k % 2 == 0 ? 40.0f : 0.0f), k));
+    }
+    return strokes;
+}
+
+void recognize(benchmark::State& state, const VectorPointFVectors& strokes)
+{
+    const ShapeRecognizerV2 recognizer;
+    const RecognitionContext context(160.0f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(recognizer.recognize(strokes, context));
+    }
+}
+
+void BM_RecognizeClosedSquare(benchmark::State& state) { recognize(state, {closedSquare(PointF(10, 10), 200.0f)}); }
+void BM_RecognizeTenStrokeDrawing(benchmark::State& state) { recognize(state, drawing()); }
+void BM_RecognizeHatchOf200Strokes(benchmark::State& state) { recognize(state, hatch()); }
+
+// The join on its own: straight one-part models of the hatch's strokes.
+void BM_JoinHatchOf200Strokes(benchmark::State& state)
+{
+    using NRR::RecognitionAlgorithms::ShapePart;
+    using NRR::RecognitionAlgorithms::ShapePartsInfo;
+    std::vector<ShapePartsInfo> models;
+    unsigned index = 0;
+    for (const PointFVector& stroke : hatch()) {
+        ShapePart part(stroke, 0, static_cast<int>(stroke.size()) - 1);
+        part.segment = part.chord;
+        models.emplace_back(NRR::RecognitionAlgorithms::ShapePartVector{part}, stroke, index++, false);
+    }
+    const NRR::RectF bounds(0, 0, 1200, 40);
+    const Preprocessing::StrokeJoinParams params =
+        Preprocessing::StrokeJoinParams::fromContext(RecognitionContext(160.0f), bounds);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Preprocessing::joinStrokes(params, models, bounds));
+    }
+}
+
+BENCHMARK(BM_RecognizeClosedSquare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeTenStrokeDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeHatchOf200Strokes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinHatchOf200Strokes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
