@@ -1,16 +1,26 @@
 // The analyzer catalogue and the exclusions between recognised types.
 #include "recognition/analyzer_catalogue.h"
 
+#include <boost/make_shared.hpp>
+
+#include "recognition/vertex_analyzer.h"
+
 namespace NRR {
 namespace Recognition {
 
 using T = ShapeType;
 
+namespace {
+
+boost::shared_ptr<IAnalyzer> createVertexAnalyzer() { return boost::make_shared<SShape::VertexAnalyzer>(); }
+
+}  // namespace
+
 const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
 {
     // The factories come with the analyzers; until then the slot registers nothing that could run.
     static const std::vector<SingleStrokeAnalyzerSlot> slots{
-        {"SShape::VertexAnalyzer", nullptr, T::Unknown, {}, true, true},
+        {"SShape::VertexAnalyzer", &createVertexAnalyzer, T::Unknown, {}, true, true},
         {"SmartLines::FlowchartRoundedShapeAnalyzer", nullptr, T::FlowchartTerminator, {T::FlowchartStoredData}, true, false},
         {"SmartLines::FlowchartDelayAnalyzer", nullptr, T::FlowchartDelay, {}, true, false},
         {"SmartLines::MoonAnalyzer", nullptr, T::Moon, {}, true, false},

@@ -9,8 +9,10 @@
 
 #include "geometry/part_corners.h"
 #include "geometry/pixel_density.h"
+#include "recognition/five_vertex_analyzers.h"
 #include "recognition/quadrilateral_analyzers.h"
 #include "recognition/shape_area.h"
+#include "recognition/six_vertex_analyzers.h"
 #include "recognition/sshape_predicates.h"
 #include "recognition/triangle_analyzers.h"
 
@@ -34,6 +36,8 @@ const std::map<int, AnalyzerFactoryFunction>& analyzerFactories()
     static const std::map<int, AnalyzerFactoryFunction> factories{
         {3, &createAnalyzer<ThreeVertexAnalyzer>},
         {4, &createAnalyzer<FourVertexAnalyzer>},
+        {5, &createAnalyzer<FiveVertexAnalyzer>},
+        {6, &createAnalyzer<SixVertexAnalyzer>},
     };
     return factories;
 }

@@ -57,10 +57,11 @@ TEST(LineFrame, RoundTripAndPointOnTheAxis)
     }
 }
 
-TEST(VertexCountRegistry, TrianglesAndQuadrilateralsOnly)
+TEST(VertexCountRegistry, ThreeToSixVertexes)
 {
-    EXPECT_TRUE(createVertexCountAnalyzer(3));
-    EXPECT_TRUE(createVertexCountAnalyzer(4));
+    for (int n : {3, 4, 5, 6}) {
+        EXPECT_TRUE(createVertexCountAnalyzer(n)) << n;
+    }
     for (int n : {0, 2, 9, 11, 13}) {
         EXPECT_FALSE(createVertexCountAnalyzer(n)) << n;
     }

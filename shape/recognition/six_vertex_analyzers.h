@@ -1,0 +1,26 @@
+// The analyzer of six-vertex polygons: L shapes, chevrons, regular and elongated hexagons, and
+// rectangle callouts whose pointer starts at a corner.
+#ifndef SHAPE_RECOGNITION_SIX_VERTEX_ANALYZERS_H
+#define SHAPE_RECOGNITION_SIX_VERTEX_ANALYZERS_H
+
+#include "recognition/vertex_analyzer.h"
+
+namespace NRR {
+namespace Recognition {
+namespace SShape {
+
+class SixVertexAnalyzer : public Analyzer {
+public:
+    SixVertexAnalyzer();
+};
+
+// A callout from seven vertexes (four corners, base point, tip, base point): the corners made a
+// rectangle and the base points set at one and two thirds of the side from corner 3 to corner 0; the
+// tip stays. Other counts come back unchanged.
+PointFVector calloutOutline(const PointFVector& vertexes);
+
+}  // namespace SShape
+}  // namespace Recognition
+}  // namespace NRR
+
+#endif  // SHAPE_RECOGNITION_SIX_VERTEX_ANALYZERS_H
