@@ -14,7 +14,9 @@
 #include "recognition/shape_area.h"
 #include "recognition/six_vertex_analyzers.h"
 #include "recognition/sshape_predicates.h"
+#include "recognition/ten_vertex_analyzers.h"
 #include "recognition/triangle_analyzers.h"
+#include "recognition/twelve_vertex_analyzers.h"
 
 namespace NRR {
 namespace Recognition {
@@ -38,6 +40,8 @@ const std::map<int, AnalyzerFactoryFunction>& analyzerFactories()
         {4, &createAnalyzer<FourVertexAnalyzer>},
         {5, &createAnalyzer<FiveVertexAnalyzer>},
         {6, &createAnalyzer<SixVertexAnalyzer>},
+        {10, &createAnalyzer<TenVertexAnalyzer>},
+        {12, &createAnalyzer<TwelveVertexAnalyzer>},
     };
     return factories;
 }

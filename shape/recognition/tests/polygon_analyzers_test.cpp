@@ -11,6 +11,8 @@
 #include "geometry/shape_type.h"
 #include "recognition/five_vertex_analyzers.h"
 #include "recognition/six_vertex_analyzers.h"
+#include "recognition/ten_vertex_analyzers.h"
+#include "recognition/twelve_vertex_analyzers.h"
 #include "recognition/triangle_analyzers.h"
 #include "recognition/quadrilateral_analyzers.h"
 #include "recognition/tests/polygon_strokes.h"
@@ -39,6 +41,18 @@ PointFVector pentagramTips()
         tips.emplace_back(static_cast<float>(100 * std::cos(t)), static_cast<float>(100 * std::sin(t)));
     }
     return tips;
+}
+
+// A star outline of n tips, tips at radius 100 and inner corners at the given radius.
+PointFVector starOutline(int n, float innerRadius)
+{
+    PointFVector corners;
+    for (int k = 0; k < 2 * n; ++k) {
+        const double t = M_PI * k / n - M_PI / 2;
+        const float r = k % 2 ? innerRadius : 100.0f;
+        corners.emplace_back(static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t)));
+    }
+    return corners;
 }
 
 PointFVector regularPolygon(int n)
@@ -86,6 +100,10 @@ std::vector<TypeRow> polygonTypes()
         {T::Elongated_Hexagon, {{0, 50}, {40, 0}, {160, 0}, {200, 50}, {160, 100}, {40, 100}}, true},
         // The pointer starts at a corner; shorter than 0.118 inch it is no pointer.
         {T::RectCallout, {{0, 0}, {160, 0}, {160, 100}, {90, 100}, {40, 150}, {0, 100}}, true, 1.0f},
+        {T::Star5, starOutline(5, 38.2f), true},
+        {T::LeftRightArrow, {{0, 50}, {50, 0}, {50, 30}, {150, 30}, {150, 0}, {200, 50}, {150, 100}, {150, 70}, {50, 70}, {50, 100}}, true},
+        {T::Cross, {{35, 0}, {65, 0}, {65, 35}, {100, 35}, {100, 65}, {65, 65}, {65, 100}, {35, 100}, {35, 65}, {0, 65}, {0, 35}, {35, 35}}, true},
+        {T::Star6, starOutline(6, 57.7f), true},
     };
 }
 
@@ -365,6 +383,67 @@ TEST(SixVertexAnalyzers, WorkedCases)
         EXPECT_NEAR(PointF::distance(q[3], q[4]), PointF::distance(q[3], q[0]) / 3, 1e-2f);
         EXPECT_NEAR(PointF::distance(q[3], q[6]), PointF::distance(q[3], q[0]) * 2 / 3, 1e-2f);
     }
+}
+
+TEST(TenAndTwelveVertexAnalyzers, WorkedCases)
+{
+    // A five-pointed star, and the same with one tip pulled out by more than a quarter of the tips'
+    // extent from their mean radius.
+    TenVertexAnalyzer forStar;
+    EXPECT_EQ(candidates(forStar, starOutline(5, 38.2f)).count(T::Star5), 1u);
+    PointFVector pulled = starOutline(5, 38.2f);
+    pulled[0] = pulled[0] * 2.6f;
+    TenVertexAnalyzer forPulled;
+    EXPECT_EQ(candidates(forPulled, pulled).count(T::Star5), 0u);
+    // A straight corner (turn sine within 0.1) is no star corner.
+    PointFVector flat = starOutline(5, 38.2f);
+    flat[1] = (flat[0] + flat[2]) / 2.0f;
+    TenVertexAnalyzer forFlat;
+    EXPECT_EQ(candidates(forFlat, flat).count(T::Star5), 0u);
+
+    // A double-headed arrow from any start vertex: symmetric about its axis (y = 50 here), a tip first.
+    const PointFVector arrow{{0, 50}, {50, 0}, {50, 30}, {150, 30}, {150, 0}, {200, 50}, {150, 100}, {150, 70}, {50, 70}, {50, 100}};
+    for (int start : {0, 3, 7}) {
+        SCOPED_TRACE(start);
+        PointFVector drawn(arrow.begin() + start, arrow.end());
+        drawn.insert(drawn.end(), arrow.begin(), arrow.begin() + start);
+        TenVertexAnalyzer forArrow;
+        const std::map<T, PointFVector> found = candidates(forArrow, drawn);
+        ASSERT_EQ(found.count(T::LeftRightArrow), 1u);
+        const PointFVector& a = found.at(T::LeftRightArrow);
+        EXPECT_NEAR(a[0].y, 50.0f, 1e-2f);
+        EXPECT_NEAR(a[5].y, 50.0f, 1e-2f);
+        EXPECT_NEAR(a[1].y + a[9].y, 100.0f, 1e-2f);
+        EXPECT_NEAR(a[2].y + a[8].y, 100.0f, 1e-2f);
+    }
+    // The same ten vertexes in an order whose outline crosses itself.
+    PointFVector crossing = arrow;
+    std::swap(crossing[2], crossing[8]);
+    TenVertexAnalyzer forCrossing;
+    EXPECT_EQ(candidates(forCrossing, crossing).count(T::LeftRightArrow), 0u);
+
+    // A cross, and one whose arm ends are so skewed that a corner is more than 53 degrees off square.
+    const PointFVector plus{{35, 0}, {65, 0}, {65, 35}, {100, 35}, {100, 65}, {65, 65}, {65, 100}, {35, 100}, {35, 65}, {0, 65}, {0, 35}, {35, 35}};
+    TwelveVertexAnalyzer forCross;
+    EXPECT_EQ(candidates(forCross, plus).count(T::Cross), 1u);
+    PointFVector skewed = plus;
+    skewed[0] = PointF(-30, 0);  // the corner at V0 becomes about 28 degrees
+    TwelveVertexAnalyzer forSkewed;
+    EXPECT_EQ(candidates(forSkewed, skewed).count(T::Cross), 0u);
+
+    // A regular six-pointed star reproduces itself, as a point set.
+    const PointFVector star6 = starOutline(6, 57.735f);
+    TwelveVertexAnalyzer forStar6;
+    const std::map<T, PointFVector> six = candidates(forStar6, star6);
+    ASSERT_EQ(six.count(T::Star6), 1u);
+    for (const PointF& p : six.at(T::Star6)) {
+        EXPECT_TRUE(std::any_of(star6.begin(), star6.end(), [&](const PointF& q) { return PointF::distance(p, q) < 0.1f; }))
+            << p.x << ", " << p.y;
+    }
+    // Six inner corners that are not every other vertex: the cross pattern is 4 reflex corners 3 apart.
+    std::vector<unsigned> reflex;
+    EXPECT_FALSE(hasRegularReflexPattern(plus, 6.0f, 2.0f, reflex));
+    EXPECT_TRUE(hasRegularReflexPattern(plus, 4.0f, 3.0f, reflex));
 }
 
 }  // namespace
