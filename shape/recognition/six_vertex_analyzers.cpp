@@ -256,8 +256,7 @@ public:
         } else if (!(carrier.squaredDistanceTo(join) <= carrier.squaredDistanceTo(tip))) {
             return false;
         }
-        const float d = PointF::distanceToLine(v(0), v(3), tip);
-        if (!(d >= 0.118f * context.getPPI() && d <= std::max(context.getSideLength(0), context.getSideLength(1)))) {
+        if (!isCalloutPointerLength(context, PointF::distanceToLine(v(0), v(3), tip))) {
             return false;
         }
         const float s0 = context.getSideLength(0);
@@ -289,6 +288,11 @@ private:
 };
 
 }  // namespace
+
+bool isCalloutPointerLength(const SShapeContext& context, float d)
+{
+    return d >= 0.118f * context.getPPI() && d <= std::max(context.getSideLength(0), context.getSideLength(1));
+}
 
 PointFVector calloutOutline(const PointFVector& vertexes)
 {

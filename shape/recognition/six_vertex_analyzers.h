@@ -14,6 +14,10 @@ public:
     SixVertexAnalyzer();
 };
 
+// The callout's pointer reaches at least 0.118 inch (at the context's density as stored, so any
+// length passes without one) and at most the longer of sides 0 and 1.
+bool isCalloutPointerLength(const SShapeContext& context, float d);
+
 // A callout from seven vertexes (four corners, base point, tip, base point): the corners made a
 // rectangle and the base points set at one and two thirds of the side from corner 3 to corner 0; the
 // tip stays. Other counts come back unchanged.

@@ -9,8 +9,10 @@
 
 #include "geometry/part_corners.h"
 #include "geometry/pixel_density.h"
+#include "recognition/eight_vertex_analyzers.h"
 #include "recognition/five_vertex_analyzers.h"
 #include "recognition/quadrilateral_analyzers.h"
+#include "recognition/seven_vertex_analyzers.h"
 #include "recognition/shape_area.h"
 #include "recognition/six_vertex_analyzers.h"
 #include "recognition/sshape_predicates.h"
@@ -40,6 +42,8 @@ const std::map<int, AnalyzerFactoryFunction>& analyzerFactories()
         {4, &createAnalyzer<FourVertexAnalyzer>},
         {5, &createAnalyzer<FiveVertexAnalyzer>},
         {6, &createAnalyzer<SixVertexAnalyzer>},
+        {7, &createAnalyzer<SevenVertexAnalyzer>},
+        {8, &createAnalyzer<EightVertexAnalyzer>},
         {10, &createAnalyzer<TenVertexAnalyzer>},
         {12, &createAnalyzer<TwelveVertexAnalyzer>},
     };

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "geometry/shape_type.h"
+#include "recognition/eight_vertex_analyzers.h"
 #include "recognition/five_vertex_analyzers.h"
+#include "recognition/seven_vertex_analyzers.h"
 #include "recognition/six_vertex_analyzers.h"
 #include "recognition/ten_vertex_analyzers.h"
 #include "recognition/twelve_vertex_analyzers.h"
@@ -100,6 +102,11 @@ std::vector<TypeRow> polygonTypes()
         {T::Elongated_Hexagon, {{0, 50}, {40, 0}, {160, 0}, {200, 50}, {160, 100}, {40, 100}}, true},
         // The pointer starts at a corner; shorter than 0.118 inch it is no pointer.
         {T::RectCallout, {{0, 0}, {160, 0}, {160, 100}, {90, 100}, {40, 150}, {0, 100}}, true, 1.0f},
+        {T::LeftArrow, {{0, 50}, {50, 0}, {50, 30}, {150, 30}, {150, 70}, {50, 70}, {50, 100}}, true},
+        // The pointer on the bottom side; shorter than 0.118 inch it is no pointer.
+        {T::RectCallout, {{0, 0}, {160, 0}, {160, 100}, {110, 100}, {80, 150}, {60, 100}, {0, 100}}, true, 1.0f},
+        {T::Star4, starOutline(4, 35.0f), true},
+        {T::NotchArrow, {{0, 50}, {50, 0}, {50, 30}, {150, 30}, {120, 50}, {150, 70}, {50, 70}, {50, 100}}, true},
         {T::Star5, starOutline(5, 38.2f), true},
         {T::LeftRightArrow, {{0, 50}, {50, 0}, {50, 30}, {150, 30}, {150, 0}, {200, 50}, {150, 100}, {150, 70}, {50, 70}, {50, 100}}, true},
         {T::Cross, {{35, 0}, {65, 0}, {65, 35}, {100, 35}, {100, 65}, {65, 65}, {65, 100}, {35, 100}, {35, 65}, {0, 65}, {0, 35}, {35, 35}}, true},
@@ -383,6 +390,60 @@ TEST(SixVertexAnalyzers, WorkedCases)
         EXPECT_NEAR(PointF::distance(q[3], q[4]), PointF::distance(q[3], q[0]) / 3, 1e-2f);
         EXPECT_NEAR(PointF::distance(q[3], q[6]), PointF::distance(q[3], q[0]) * 2 / 3, 1e-2f);
     }
+}
+
+TEST(SevenAndEightVertexAnalyzers, WorkedCases)
+{
+    // A block arrow from any vertex, in either direction: the tip becomes vertex 0 and the head's
+    // back (barbs and joins) lies on one line across the axis.
+    const PointFVector arrow{{0, 50}, {50, 0}, {50, 30}, {150, 30}, {150, 70}, {50, 70}, {50, 100}};
+    for (int start : {0, 2, 5}) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(start * 10 + reversed);
+            PointFVector drawn(arrow.begin() + start, arrow.end());
+            drawn.insert(drawn.end(), arrow.begin(), arrow.begin() + start);
+            if (reversed) {
+                std::reverse(drawn.begin(), drawn.end());
+            }
+            SevenVertexAnalyzer forArrow;
+            const std::map<T, PointFVector> found = candidates(forArrow, drawn);
+            ASSERT_EQ(found.count(T::LeftArrow), 1u);
+            const PointFVector& a = found.at(T::LeftArrow);
+            EXPECT_NEAR(a[0].x, 0.0f, 1e-2f);
+            EXPECT_NEAR(a[0].y, 50.0f, 1e-2f);
+            for (int k : {2, 5, 6}) {
+                EXPECT_NEAR(a[k].x, a[1].x, 1e-2f) << k;
+            }
+        }
+    }
+
+    // A notched arrow, and the same with its notch pointing outward (beyond the shaft ends).
+    PointFVector notched{{0, 50}, {50, 0}, {50, 30}, {150, 30}, {120, 50}, {150, 70}, {50, 70}, {50, 100}};
+    EightVertexAnalyzer forNotch;
+    const std::map<T, PointFVector> notch = candidates(forNotch, notched);
+    ASSERT_EQ(notch.count(T::NotchArrow), 1u);
+    EXPECT_EQ(notch.at(T::NotchArrow).size(), 8u);
+    notched[4] = PointF(170, 50);
+    EightVertexAnalyzer forOutward;
+    EXPECT_EQ(candidates(forOutward, notched).count(T::NotchArrow), 0u);
+
+    // A four-pointed star, and an eight-pointed outline whose tip diagonals cross at 45 degrees.
+    EightVertexAnalyzer forStar;
+    EXPECT_EQ(candidates(forStar, starOutline(4, 35.0f)).count(T::Star4), 1u);
+    // Tips at -90, 45, 90 and 225 degrees, the second diagonal three times as long as the first, so
+    // that the tip quadrilateral's sides stay within the 1.95 ratio (about 1.57); inner corners at
+    // radius 30 halfway between.
+    PointFVector skewed;
+    const double tipAngles[4] = {-90, 45, 90, 225};
+    const float tipRadii[4] = {100, 300, 100, 300};
+    for (int k = 0; k < 4; ++k) {
+        const double t = tipAngles[k] * M_PI / 180;
+        const double m = (tipAngles[k] + tipAngles[(k + 1) % 4] + (k == 3 ? 360 : 0)) / 2 * M_PI / 180;
+        skewed.emplace_back(static_cast<float>(tipRadii[k] * std::cos(t)), static_cast<float>(tipRadii[k] * std::sin(t)));
+        skewed.emplace_back(static_cast<float>(30 * std::cos(m)), static_cast<float>(30 * std::sin(m)));
+    }
+    EightVertexAnalyzer forSkewed;
+    EXPECT_EQ(candidates(forSkewed, skewed).count(T::Star4), 0u);
 }
 
 TEST(TenAndTwelveVertexAnalyzers, WorkedCases)

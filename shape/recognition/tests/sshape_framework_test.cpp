@@ -59,7 +59,7 @@ TEST(LineFrame, RoundTripAndPointOnTheAxis)
 
 TEST(VertexCountRegistry, CountsWithAnalyzers)
 {
-    for (int n : {3, 4, 5, 6, 10, 12}) {
+    for (int n : {3, 4, 5, 6, 7, 8, 10, 12}) {
         EXPECT_TRUE(createVertexCountAnalyzer(n)) << n;
     }
     for (int n : {0, 2, 9, 11, 13}) {
