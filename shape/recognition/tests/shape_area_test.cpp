@@ -96,6 +96,20 @@ TEST(OutlineGenerators, StarsSolidsAndTooFewPoints)
     EXPECT_EQ(buildOutline({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, T::Tetrahedron, bounds).size(), 4u);
     EXPECT_TRUE(buildOutline({{0, 0}, {1, 0}, {0, 1}}, T::Tetrahedron, bounds).empty());
     EXPECT_TRUE(buildOutline({{0, 0}, {1, 0}, {0, 1}}, T::Circle, bounds).empty());
+
+    // Generated outlines come from the type's geometry; whatever it makes of too few points, the
+    // bounds follow the outline (all zero for none).
+    for (T type : {T::Moon, T::Heart, T::Pie, T::Chord, T::FlowchartTerminator, T::FlowchartStoredData,
+                   T::FlowchartDelay, T::OvalCallout, T::Wave, T::Wave_Fusion, T::FlowchartDocument,
+                   T::FlowchartDocument_Fusion}) {
+        for (std::size_t n = 0; n < 4; ++n) {
+            SCOPED_TRACE(shapeTypeName(type) + " " + std::to_string(n));
+            RectF generated(1, 1, 2, 2);
+            const PointFVector points(cube.begin(), cube.begin() + n);
+            const PointFVector made = buildOutline(points, type, generated);
+            EXPECT_TRUE(RectF::compare(generated, RectF::boundingRect(made)));
+        }
+    }
 }
 
 TEST(InsideTests, ShortPointListsCountNothing)
