@@ -41,7 +41,17 @@ TEST(JoinedShapes, ClosedSingleStrokesComeBackFirstAsThemselves)
         PointFVector corners;
         ShapeType expected;
     };
+    // A five-pointed star outline: outer corners on a radius of 150, inner ones on 57 (the regular
+    // star's ratio 0.382), starting at the top and going round clockwise on screen.
+    PointFVector star;
+    for (int k = 0; k <= 10; ++k) {
+        const float radius = k % 2 == 0 ? 150.0f : 57.3f;
+        const float angle = -1.5707963f + static_cast<float>(k % 10) * 0.62831853f;
+        star.push_back(PointF(200.0f + radius * std::cos(angle), 200.0f + radius * std::sin(angle)));
+    }
+    star.back() = star.back() + PointF(3.0f, 3.0f);  // the pen stops just short of where it began
     const Row rows[] = {
+        {"star", star, ShapeType::Star5},
         {"rectangle", {PointF(0, 0), PointF(300, 0), PointF(300, 150), PointF(0, 150), PointF(0, 4)}, ShapeType::Rect},
         {"square", {PointF(0, 0), PointF(200, 0), PointF(200, 200), PointF(0, 200), PointF(0, 4)}, ShapeType::Square},
         {"triangle", {PointF(0, 200), PointF(100, 0), PointF(200, 200), PointF(4, 200)}, ShapeType::Triangle_Isosceles},
