@@ -127,12 +127,12 @@ void CBYTE_ARRAY::setAutoAllocationMem(DWORD value) {
 }
 
 bool CBYTE_ARRAY::initialize(void* vm) {
-  static const smartcard::HolderClassSpec::Field kFields[] = {{"bytes", "[B", &fid_jbyteArray},
+  static const smartcard::HolderClassInfo::Field kFields[] = {{"bytes", "[B", &fid_jbyteArray},
                                                               {"autoAllocatedMem", "I", &fid_jint}};
-  static const smartcard::HolderClassSpec kSpec = {
+  static const smartcard::HolderClassInfo kHolderInfo = {
       kMarker, "static bool CBYTE_ARRAY::initialize(void*)", kClassName, kClassName, false, "()V", nullptr,
       kFields, 2};
-  return smartcard::initializeHolderClass(vm, kSpec, {&pJVM, &mid_constructor, &globalRefBYTE_ARRAY});
+  return smartcard::initializeHolderClass(vm, kHolderInfo, {&pJVM, &mid_constructor, &globalRefBYTE_ARRAY});
 }
 
 jclass CBYTE_ARRAY::getClass() {

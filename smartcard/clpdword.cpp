@@ -65,11 +65,11 @@ DWORD CLPDWORD::value() {
 }
 
 bool CLPDWORD::initialize(void* vm) {
-  static const smartcard::HolderClassSpec::Field kFields[] = {{"dwValue", "I", &fidLPDWORD}};
-  static const smartcard::HolderClassSpec kSpec = {
+  static const smartcard::HolderClassInfo::Field kFields[] = {{"dwValue", "I", &fidLPDWORD}};
+  static const smartcard::HolderClassInfo kHolderInfo = {
       kMarker, "static bool CLPDWORD::initialize(void*)", kClassName, "LPDWORD", true, "()V", nullptr,
       kFields, 1};
-  return smartcard::initializeHolderClass(vm, kSpec, {&pJVM, &midLPDWORD, &globalRefLPDWORD});
+  return smartcard::initializeHolderClass(vm, kHolderInfo, {&pJVM, &midLPDWORD, &globalRefLPDWORD});
 }
 
 jclass CLPDWORD::getClass() {

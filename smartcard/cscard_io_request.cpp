@@ -115,12 +115,12 @@ void CSCARD_IO_REQUEST::updateIoRequest(const SCARD_IO_REQUEST* block, size_t bl
 }
 
 bool CSCARD_IO_REQUEST::initialize(void* vm) {
-  static const smartcard::HolderClassSpec::Field kFields[] = {{"pciData", "[B", &fid_jbyteArray},
+  static const smartcard::HolderClassInfo::Field kFields[] = {{"pciData", "[B", &fid_jbyteArray},
                                                               {"dwProtocol", "I", &fid_jint}};
-  static const smartcard::HolderClassSpec kSpec = {
+  static const smartcard::HolderClassInfo kHolderInfo = {
       kMarker, "static bool CSCARD_IO_REQUEST::initialize(void*)", kClassName, kClassName, true, "(I[B)V", "()V",
       kFields, 2};
-  return smartcard::initializeHolderClass(vm, kSpec, {&pJVM, &mid_constructor, &globalRefSCARD_IO_REQUEST});
+  return smartcard::initializeHolderClass(vm, kHolderInfo, {&pJVM, &mid_constructor, &globalRefSCARD_IO_REQUEST});
 }
 
 jclass CSCARD_IO_REQUEST::getClass() {

@@ -186,15 +186,15 @@ bool CSCARD_READERSTATES::getOutputsFromJava(SCARD_READERSTATE* entries, DWORD n
 }
 
 bool CSCARD_READERSTATES::initialize(void* vm) {
-  static const smartcard::HolderClassSpec::Field kFields[] = {
+  static const smartcard::HolderClassInfo::Field kFields[] = {
       {"szReader", "Ljava/lang/String;", &fid_szReader},
       {"dwCurrentState", "I", &fid_dwCurrentState},
       {"dwEventState", "I", &fid_dwEventState},
       {"rgbAtr", "[B", &fid_rgbAtr}};
-  static const smartcard::HolderClassSpec kSpec = {
+  static const smartcard::HolderClassInfo kHolderInfo = {
       kMarker, "static bool CSCARD_READERSTATES::initialize(void*)", kClassName, "SCARD_READERSTATES", true, "()V",
       nullptr, kFields, 4};
-  return smartcard::initializeHolderClass(vm, kSpec, {&pJVM, &mid_constructor, &globalRefSCARD_READERSTATES});
+  return smartcard::initializeHolderClass(vm, kHolderInfo, {&pJVM, &mid_constructor, &globalRefSCARD_READERSTATES});
 }
 
 jclass CSCARD_READERSTATES::getClass() {

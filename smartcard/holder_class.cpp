@@ -29,13 +29,13 @@ jclass findHolderClass(JNIEnv* env, const char* marker, const char* functionText
 
 namespace {
 
-void logLookupFailure(const HolderClassSpec& spec, const std::string& what) {
-  log_message(ANDROID_LOG_ERROR, "%s %s %s returned NULL !!!", spec.marker, spec.initializeText, what.c_str());
+void logLookupFailure(const HolderClassInfo& info, const std::string& what) {
+  log_message(ANDROID_LOG_ERROR, "%s %s %s returned NULL !!!", info.marker, info.initializeText, what.c_str());
 }
 
 }  // namespace
 
-bool initializeHolderClass(void* vm, const HolderClassSpec& spec, const HolderClassIds& ids) {
+bool initializeHolderClass(void* vm, const HolderClassInfo& info, const HolderClassIds& ids) {
   *ids.vm = static_cast<JavaVM*>(vm);
   JavaVM* javaVm = *ids.vm;
   JNIEnv* env = nullptr;
@@ -44,48 +44,48 @@ bool initializeHolderClass(void* vm, const HolderClassSpec& spec, const HolderCl
     if (javaVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) env = nullptr;
   }
   if (env == nullptr) {
-    logLookupFailure(spec, "GetEnv()");
+    logLookupFailure(info, "GetEnv()");
     return false;
   }
-  jclass cls = env->FindClass(spec.className);
+  jclass cls = env->FindClass(info.className);
   if (cls == nullptr) {
-    if (spec.missingClassNamesClass)
-      logLookupFailure(spec, std::string("FindClass(") + spec.className + ")");
+    if (info.missingClassNamesClass)
+      logLookupFailure(info, std::string("FindClass(") + info.className + ")");
     else
-      log_message(ANDROID_LOG_ERROR, "%s %s", spec.marker, spec.initializeText);
+      log_message(ANDROID_LOG_ERROR, "%s %s", info.marker, info.initializeText);
     return false;
   }
   ScopedLocalRef<jclass> classRef(env, cls);
-  const std::string name = spec.messageName;
-  *ids.constructor = env->GetMethodID(cls, "<init>", spec.constructorSignature);
+  const std::string name = info.messageName;
+  *ids.constructor = env->GetMethodID(cls, "<init>", info.constructorSignature);
   if (*ids.constructor == nullptr) {
-    logLookupFailure(spec, "GetMethodID('" + name + " constructor')");
+    logLookupFailure(info, "GetMethodID('" + name + " constructor')");
     return false;
   }
   jmethodID instanceConstructor = *ids.constructor;
-  if (spec.instanceSignature != nullptr) {
-    instanceConstructor = env->GetMethodID(cls, "<init>", spec.instanceSignature);
+  if (info.instanceSignature != nullptr) {
+    instanceConstructor = env->GetMethodID(cls, "<init>", info.instanceSignature);
     if (instanceConstructor == nullptr) {
-      logLookupFailure(spec, "GetMethodID('" + name + " simple constructor')");
+      logLookupFailure(info, "GetMethodID('" + name + " simple constructor')");
       return false;
     }
   }
   ScopedLocalRef<jobject> instance(env, env->NewObject(cls, instanceConstructor));
   if (instance.get() == nullptr) {
-    logLookupFailure(spec, "NewObject('" + name + "')");
+    logLookupFailure(info, "NewObject('" + name + "')");
     return false;
   }
   // The kept instance pins the class, so the cached ids stay valid for the life of the process.
   *ids.globalRef = env->NewGlobalRef(instance.get());
   if (*ids.globalRef == nullptr) {
-    logLookupFailure(spec, "NewGlobalRef('" + name + "')");
+    logLookupFailure(info, "NewGlobalRef('" + name + "')");
     return false;
   }
-  for (size_t i = 0; i < spec.fieldCount; ++i) {
-    const HolderClassSpec::Field& field = spec.fields[i];
+  for (size_t i = 0; i < info.fieldCount; ++i) {
+    const HolderClassInfo::Field& field = info.fields[i];
     *field.id = env->GetFieldID(cls, field.name, field.signature);
     if (*field.id == nullptr) {
-      logLookupFailure(spec, "GetFieldID('" + name + "::" + field.name + "')");
+      logLookupFailure(info, "GetFieldID('" + name + "::" + field.name + "')");
       return false;
     }
   }

@@ -15,7 +15,7 @@ namespace smartcard {
 JNIEnv* threadEnv(JavaVM* vm, const char* marker, const char* baseName, const char* missingVmMessage);
 
 // One holder class as the bridge looks it up once at load time.
-struct HolderClassSpec {
+struct HolderClassInfo {
   const char* marker;             // "[CLPDWORD native]"...: starts every line this class logs
   const char* initializeText;     // function text of its initialize
   const char* className;          // JNI class name
@@ -41,7 +41,7 @@ struct HolderClassIds {
 
 // Stores vm, looks the class up and fills ids; logs the failing step and returns false on the first
 // failure, leaving later ids unset.
-bool initializeHolderClass(void* vm, const HolderClassSpec& spec, const HolderClassIds& ids);
+bool initializeHolderClass(void* vm, const HolderClassInfo& info, const HolderClassIds& ids);
 
 // FindClass by name for a class's getClass(); a miss logs "<marker> <function> FindClass(<name>) ...".
 jclass findHolderClass(JNIEnv* env, const char* marker, const char* functionText, const char* className);

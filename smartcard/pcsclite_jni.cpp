@@ -347,9 +347,12 @@ jint PcscLite_SCardSetAttrib(JNIEnv* env, jobject, jint card, jint attribute, jb
 }
 
 // public native void initialize(android.content.Context context);
+// The bridge keeps no per-application state, so there is nothing to set up; the native stays for the
+// Java class that declares it.
 void PcscLite_initialize(JNIEnv*, jobject, jobject) {}
 
 // public static native void test();
+// Declared by the Java class and bound for it; it does nothing.
 void PcscLite_test(JNIEnv*, jobject) {}
 
 #define HOLDER "Lcom/cardovo/android/pcsc/type/"

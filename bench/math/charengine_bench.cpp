@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kClasses = 250, kPerClass = 16, kE = 128;
 
-mhw::RecogLibrarySpec realisticLibrary() {
+mhw::RecogLibraryModel realisticLibrary() {
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> coefficient(-40, 40), spread(-25, 25), centre(-60, 60);
-  mhw::RecogLibrarySpec s;
+  mhw::RecogLibraryModel s;
   s.type = 1;
   s.reducedDim = kE;
   s.centreDim = kE;

@@ -28,7 +28,8 @@ private:
 // Joins the cluster's stroke models end to end and runs the rest of the tree on the joined models.
 // Afterwards the analysis holds one unit per joined model that produced candidates, then one unit per
 // stroke that was joined into a model but not explained by its candidates, analysed on its own.
-// Strokes that nothing explains get a polygon, polyline or Unknown result, unless under 0.2 inch.
+// Strokes that nothing explains get a polygon or polyline result from the polygon fallback when one is
+// registered (see polygon_fallback.h), otherwise Unknown; strokes under 0.2 inch get nothing.
 class ProcessorMerger : public ForwardingProcessor {
 public:
     using ForwardingProcessor::ForwardingProcessor;

@@ -52,61 +52,61 @@ TEST(RecogLibraryBinder, ValidBlocksBind) {
 }
 
 TEST(RecogLibraryBinder, EachBrokenFieldGivesItsCode) {
-  using Spec = mhw::RecogLibrarySpec;
+  using Model = mhw::RecogLibraryModel;
   struct Row {
     const char* name;
-    std::function<void(Spec&)> breakIt;
+    std::function<void(Model&)> breakIt;
     int expected;
   } rows[] = {
-      {"type 0", [](Spec& s) { s.type = 0; }, -30},
-      {"type 19", [](Spec& s) { s.type = 19; }, -30},
-      {"E 0", [](Spec& s) { s.reducedDim = 0; }, -50},
-      {"odd negative E", [](Spec& s) { s.reducedDim = -3; }, -50},
-      {"H above E", [](Spec& s) { s.centreDim = 5; }, -50},
-      {"G 0", [](Spec& s) { s.subspaceCount = 0; }, -50},
+      {"type 0", [](Model& s) { s.type = 0; }, -30},
+      {"type 19", [](Model& s) { s.type = 19; }, -30},
+      {"E 0", [](Model& s) { s.reducedDim = 0; }, -50},
+      {"odd negative E", [](Model& s) { s.reducedDim = -3; }, -50},
+      {"H above E", [](Model& s) { s.centreDim = 5; }, -50},
+      {"G 0", [](Model& s) { s.subspaceCount = 0; }, -50},
       {"more than 32 prototypes a class",
-       [](Spec& s) { s.classCodes = {0x31}; s.classMasks = {1}; s.protoClass.assign(33, 0); }, -70},
-      {"fewer prototypes than classes", [](Spec& s) { s.protoClass = {0}; }, -70},
-      {"first code 0", [](Spec& s) { s.classCodes[0] = 0; }, -90},
-      {"codes not ascending", [](Spec& s) { s.classCodes = {0x32, 0x31}; }, -100},
-      {"last code 0xFFFF", [](Spec& s) { s.classCodes[1] = 0xFFFF; }, -110},
-      {"class mask 0", [](Spec& s) { s.classMasks[1] = 0; }, -130},
-      {"first prototype not of class 0", [](Spec& s) { s.protoClass = {1, 1, 1}; }, -150},
-      {"prototype classes decrease", [](Spec& s) { s.protoClass = {0, 1, 0}; }, -160},
-      {"last prototype not of the last class", [](Spec& s) { s.protoClass = {0, 0, 0}; }, -170},
+       [](Model& s) { s.classCodes = {0x31}; s.classMasks = {1}; s.protoClass.assign(33, 0); }, -70},
+      {"fewer prototypes than classes", [](Model& s) { s.protoClass = {0}; }, -70},
+      {"first code 0", [](Model& s) { s.classCodes[0] = 0; }, -90},
+      {"codes not ascending", [](Model& s) { s.classCodes = {0x32, 0x31}; }, -100},
+      {"last code 0xFFFF", [](Model& s) { s.classCodes[1] = 0xFFFF; }, -110},
+      {"class mask 0", [](Model& s) { s.classMasks[1] = 0; }, -130},
+      {"first prototype not of class 0", [](Model& s) { s.protoClass = {1, 1, 1}; }, -150},
+      {"prototype classes decrease", [](Model& s) { s.protoClass = {0, 1, 0}; }, -160},
+      {"last prototype not of the last class", [](Model& s) { s.protoClass = {0, 0, 0}; }, -170},
       {"int8 transform divisor 0",
-       [](Spec& s) { s.type = 13; s.transform8.assign(4 * 784, 0); s.transformDivisor = 0; }, -200},
+       [](Model& s) { s.type = 13; s.transform8.assign(4 * 784, 0); s.transformDivisor = 0; }, -200},
       {"int8 transform divisor 1280",
-       [](Spec& s) { s.type = 16; s.transform8.assign(4 * 784, 0); s.transformDivisor = 1280; }, -200},
-      {"offset 81", [](Spec& s) { s.transformOffset = 81; }, -210},
-      {"K above P", [](Spec& s) {
+       [](Model& s) { s.type = 16; s.transform8.assign(4 * 784, 0); s.transformDivisor = 1280; }, -200},
+      {"offset 81", [](Model& s) { s.transformOffset = 81; }, -210},
+      {"K above P", [](Model& s) {
          s.clusterMasks = {1, 1, 2, 2}; s.clusterStarts = {0, 1, 2, 3, 4}; s.members = {0, 1, 2, 2};
          s.plainCentres.assign(16, 0); }, -230},
-      {"M below P", [](Spec& s) { s.clusterStarts = {0, 1, 2}; s.members = {0, 2}; }, -250},
-      {"first cluster start not 0", [](Spec& s) { s.clusterStarts = {1, 2, 3}; }, -300},
-      {"empty cluster", [](Spec& s) { s.clusterStarts = {0, 0, 3}; }, -310},
-      {"member beyond P", [](Spec& s) { s.members = {0, 1, 3}; }, -320},
-      {"members not ascending", [](Spec& s) { s.members = {1, 0, 2}; }, -330},
-      {"cluster mask not the OR of its classes", [](Spec& s) { s.clusterMasks = {1, 3}; }, -340},
-      {"first eigen weight 0", [](Spec& s) { mhw_test::addSubspace(s); s.eigenWeights[1] = 0; }, -380},
-      {"negative class constant", [](Spec& s) { mhw_test::addSubspace(s); s.classConstants[0] = -1; }, -420},
-      {"V below 256", [](Spec& s) { mhw_test::addSubspace(s); s.subspaceScaleV = 255; }, -430},
-      {"W below 127", [](Spec& s) { mhw_test::addSubspace(s); s.subspaceScaleW = 126; }, -440},
-      {"X below 0.1", [](Spec& s) { mhw_test::addSubspace(s); s.subspaceDivisorX = 0.05f; }, -480},
-      {"R positive but not E", [](Spec& s) { mhw_test::addMixture(s); s.mixtureDim = 3; }, -490},
-      {"class without components", [](Spec& s) { mhw_test::addMixture(s); s.componentCounts = {0, 2}; }, -520},
-      {"mean beyond 3200", [](Spec& s) { mhw_test::addMixture(s); s.means[2] = 3201; }, -550},
-      {"deviation 0", [](Spec& s) { mhw_test::addMixture(s); s.deviations[5] = 0; }, -570},
-      {"projection divisor below 127", [](Spec& s) {
+      {"M below P", [](Model& s) { s.clusterStarts = {0, 1, 2}; s.members = {0, 2}; }, -250},
+      {"first cluster start not 0", [](Model& s) { s.clusterStarts = {1, 2, 3}; }, -300},
+      {"empty cluster", [](Model& s) { s.clusterStarts = {0, 0, 3}; }, -310},
+      {"member beyond P", [](Model& s) { s.members = {0, 1, 3}; }, -320},
+      {"members not ascending", [](Model& s) { s.members = {1, 0, 2}; }, -330},
+      {"cluster mask not the OR of its classes", [](Model& s) { s.clusterMasks = {1, 3}; }, -340},
+      {"first eigen weight 0", [](Model& s) { mhw_test::addSubspace(s); s.eigenWeights[1] = 0; }, -380},
+      {"negative class constant", [](Model& s) { mhw_test::addSubspace(s); s.classConstants[0] = -1; }, -420},
+      {"V below 256", [](Model& s) { mhw_test::addSubspace(s); s.subspaceScaleV = 255; }, -430},
+      {"W below 127", [](Model& s) { mhw_test::addSubspace(s); s.subspaceScaleW = 126; }, -440},
+      {"X below 0.1", [](Model& s) { mhw_test::addSubspace(s); s.subspaceDivisorX = 0.05f; }, -480},
+      {"R positive but not E", [](Model& s) { mhw_test::addMixture(s); s.mixtureDim = 3; }, -490},
+      {"class without components", [](Model& s) { mhw_test::addMixture(s); s.componentCounts = {0, 2}; }, -520},
+      {"mean beyond 3200", [](Model& s) { mhw_test::addMixture(s); s.means[2] = 3201; }, -550},
+      {"deviation 0", [](Model& s) { mhw_test::addMixture(s); s.deviations[5] = 0; }, -570},
+      {"projection divisor below 127", [](Model& s) {
          mhw_test::addMixture(s); s.mixtureDim = -2;
          s.means.assign(2 * 2, 0); s.deviations.assign(2 * 2, 10);
          s.projections.assign(2 * 2 * 4, 1); s.projectionDivisors = {127, 126}; }, -610},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Spec spec = mhw_test::tinyLibrary();
-    row.breakIt(spec);
-    EXPECT_EQ(bindLibrary(mhw::writeRecogLibrary(spec)), row.expected);
+    Model model = mhw_test::tinyLibrary();
+    row.breakIt(model);
+    EXPECT_EQ(bindLibrary(mhw::writeRecogLibrary(model)), row.expected);
   }
 }
 
@@ -156,25 +156,25 @@ TEST(DbnBinder, ValidBlockBinds) {
 }
 
 TEST(DbnBinder, EachBrokenFieldGivesItsCode) {
-  using Spec = mhw::DbnSpec;
+  using Model = mhw::DbnModel;
   struct Row {
     const char* name;
-    std::function<void(Spec&)> breakIt;
+    std::function<void(Model&)> breakIt;
     int expected;
   } rows[] = {
-      {"H1 0", [](Spec& s) { s.hidden1 = 0; }, -31},
-      {"H2 4096", [](Spec& s) { s.hidden2 = 4096; }, -32},
-      {"H3 0", [](Spec& s) { s.hidden3 = 0; }, -33},
-      {"no classes", [](Spec& s) { s.codes.clear(); s.classCountAgain = 0; }, -34},
-      {"second class count differs", [](Spec& s) { s.classCountAgain = 3; }, -35},
-      {"A2 0", [](Spec& s) { s.inputScales[1] = 0; }, -140},
-      {"B3 0", [](Spec& s) { s.biasScales[2] = 0; }, -160},
+      {"H1 0", [](Model& s) { s.hidden1 = 0; }, -31},
+      {"H2 4096", [](Model& s) { s.hidden2 = 4096; }, -32},
+      {"H3 0", [](Model& s) { s.hidden3 = 0; }, -33},
+      {"no classes", [](Model& s) { s.codes.clear(); s.classCountAgain = 0; }, -34},
+      {"second class count differs", [](Model& s) { s.classCountAgain = 3; }, -35},
+      {"A2 0", [](Model& s) { s.inputScales[1] = 0; }, -140},
+      {"B3 0", [](Model& s) { s.biasScales[2] = 0; }, -160},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Spec spec = mhw_test::tinyDbn();
-    row.breakIt(spec);
-    EXPECT_EQ(bindDbn(mhw::writeDbn(spec)), row.expected);
+    Model model = mhw_test::tinyDbn();
+    row.breakIt(model);
+    EXPECT_EQ(bindDbn(mhw::writeDbn(model)), row.expected);
   }
 }
 

@@ -77,11 +77,11 @@ TEST(PrototypeClassifier, MixtureRefinementScoresEveryListedClass) {
   // With x = 10 y = 0, one component per class: score = w - sum over 4 dimensions of
   // ((0 - mu)^2 + s^2 / 2) / s^2 (truncating). Class '1': mu 0, s 10: 4 x (50 / 100) = 0, so w = 3
   // gives 3. Class '2': mu 20, s 10: 4 x (450 / 100) = 16, so w = 25 gives 9: '2' now ranks first.
-  auto spec = mhw_test::tinyLibrary();
-  mhw_test::addMixture(spec);
-  spec.weights = {3, 25};
-  for (int j = 0; j < 4; ++j) spec.means[4 + j] = 20;
-  const Words lib = mhw::writeRecogLibrary(spec);
+  auto model = mhw_test::tinyLibrary();
+  mhw_test::addMixture(model);
+  model.weights = {3, 25};
+  for (int j = 0; j < 4; ++j) model.means[4 + j] = 20;
+  const Words lib = mhw::writeRecogLibrary(model);
   Area a(WTGetRamSize());
   ASSERT_EQ(WTRecognizeInit(a.area, a.size(), lib.data()), 0);
   auto points = aStroke();
@@ -166,11 +166,11 @@ std::vector<Sample> makeSamples(int perClass, uint32_t seedBase) {
 
 // A library whose prototypes are the training samples themselves, pooled four features to a
 // dimension (E = 196), one cluster per class.
-mhw::RecogLibrarySpec trainPrototypes(const std::vector<Sample>& train) {
+mhw::RecogLibraryModel trainPrototypes(const std::vector<Sample>& train) {
   const auto& classes = mhw_test::glyphClasses();
   std::map<uint16_t, size_t> byCode;  // classes are stored in ascending code order
   for (size_t c = 0; c < classes.size(); ++c) byCode[classes[c].code] = c;
-  mhw::RecogLibrarySpec s;
+  mhw::RecogLibraryModel s;
   const int e = 196;
   s.type = 1;
   s.reducedDim = e;
@@ -213,7 +213,7 @@ mhw::RecogLibrarySpec trainPrototypes(const std::vector<Sample>& train) {
 // A DBN trained as an extreme learning machine: a fixed random first layer normalised on the training
 // data, two near-linear middle layers, and an output layer fitted by softmax regression. The float
 // model is quantised to the block's fixed-point rules (A = weight scale, B = bias scale).
-mhw::DbnSpec trainDbn(const std::vector<Sample>& train, std::vector<uint16_t>* codes) {
+mhw::DbnModel trainDbn(const std::vector<Sample>& train, std::vector<uint16_t>* codes) {
   const auto& classes = mhw_test::glyphClasses();
   const int h = 48, n = static_cast<int>(classes.size());
   std::mt19937 rng(11);
@@ -278,7 +278,7 @@ mhw::DbnSpec trainDbn(const std::vector<Sample>& train, std::vector<uint16_t>* c
   for (float v : w4) maxW4 = std::max(maxW4, std::fabs(v));
   const int32_t a1 = static_cast<int32_t>(std::floor(30000.0f / maxW1 / 100.0f)) * 100;  // keeps A1 * 255 / 500 exact
   const int32_t a4 = static_cast<int32_t>(30000.0f / maxW4);
-  mhw::DbnSpec d;
+  mhw::DbnModel d;
   d.hidden1 = d.hidden2 = d.hidden3 = static_cast<int16_t>(h);
   for (const auto& g : classes) codes->push_back(g.code);
   d.codes = *codes;
@@ -352,11 +352,11 @@ TEST_F(LearnedModels, DbnRecognisesHeldOutGlyphsFirst) {
 
 TEST(DbnClassifier, TiedOutputsRankTheLowerIndexFirstAndShareProbability) {
   // All weights zero: every output is the same, so class order decides and probabilities are equal.
-  mhw::DbnSpec spec = mhw_test::tinyDbn();
-  spec.w2.assign(4, 0);
-  spec.w3.assign(4, 0);
-  spec.w4.assign(4, 0);
-  const Words dbn = mhw::writeDbn(spec);
+  mhw::DbnModel model = mhw_test::tinyDbn();
+  model.w2.assign(4, 0);
+  model.w3.assign(4, 0);
+  model.w4.assign(4, 0);
+  const Words dbn = mhw::writeDbn(model);
   Area a(WTGetRamSizeDBN());
   ASSERT_EQ(WTRecognizeInitdbn(a.area, a.size(), dbn.data()), 0);
   auto points = aStroke();

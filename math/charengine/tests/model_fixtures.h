@@ -11,8 +11,8 @@ namespace mhw_test {
 
 // Two classes ('1' with two prototypes, '2' with one), E = H = 4, a zero transform (every character
 // projects to the zero vector, so distances are known exactly), one cluster per class.
-inline mhw::RecogLibrarySpec tinyLibrary() {
-  mhw::RecogLibrarySpec s;
+inline mhw::RecogLibraryModel tinyLibrary() {
+  mhw::RecogLibraryModel s;
   s.type = 1;
   s.reducedDim = 4;
   s.centreDim = 4;
@@ -33,7 +33,7 @@ inline mhw::RecogLibrarySpec tinyLibrary() {
 }
 
 // Adds a subspace section (G = 1 < E) to a library of N classes.
-inline void addSubspace(mhw::RecogLibrarySpec& s) {
+inline void addSubspace(mhw::RecogLibraryModel& s) {
   const size_t n = s.classCodes.size(), e = static_cast<size_t>(s.reducedDim);
   s.subspaceCount = 1;
   s.classMeans.assign(n * e, 0);
@@ -46,7 +46,7 @@ inline void addSubspace(mhw::RecogLibrarySpec& s) {
 }
 
 // Adds a mixture section over the reduced vector (R = E), one component per class.
-inline void addMixture(mhw::RecogLibrarySpec& s) {
+inline void addMixture(mhw::RecogLibraryModel& s) {
   const size_t n = s.classCodes.size(), e = static_cast<size_t>(s.reducedDim);
   s.mixtureDim = s.reducedDim;
   s.componentCounts.assign(n, 1);
@@ -56,8 +56,8 @@ inline void addMixture(mhw::RecogLibrarySpec& s) {
 }
 
 // H1 = H2 = H3 = 2 hidden units, two classes.
-inline mhw::DbnSpec tinyDbn() {
-  mhw::DbnSpec d;
+inline mhw::DbnModel tinyDbn() {
+  mhw::DbnModel d;
   d.hidden1 = d.hidden2 = d.hidden3 = 2;
   d.codes = {0x61, 0x62};
   d.w1.assign(784 * 2, 0);

@@ -38,7 +38,7 @@ int absInt(int v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
-std::vector<uint32_t> writeRecogLibrary(const RecogLibrarySpec& s) {
+std::vector<uint32_t> writeRecogLibrary(const RecogLibraryModel& s) {
   BlockWriter w;
   w.put<uint32_t>(0);  // size, filled in at the end
   w.put<int32_t>(s.type);
@@ -126,7 +126,7 @@ std::vector<uint32_t> writeRecogLibrary(const RecogLibrarySpec& s) {
   return w.finish();
 }
 
-std::vector<uint32_t> writeDbn(const DbnSpec& s) {
+std::vector<uint32_t> writeDbn(const DbnModel& s) {
   BlockWriter w;
   const int16_t n = static_cast<int16_t>(s.codes.size());
   w.put<uint32_t>(0);

@@ -11,7 +11,7 @@ namespace mhw {
 
 // A recognition library. Sign conventions follow the block: negative reducedDim means pair-coded
 // prototypes (codedProtos with protoCodebook), negative centreDim pair-coded centres.
-struct RecogLibrarySpec {
+struct RecogLibraryModel {
   int32_t type = 1;
   int16_t reducedDim = 0;  // E
   int16_t centreDim = 0;   // H
@@ -56,7 +56,7 @@ struct RecogLibrarySpec {
 
 // A DBN: 784 inputs, three sigmoid hidden layers, N outputs. Weight matrices are row-major with one
 // row per input of the layer.
-struct DbnSpec {
+struct DbnModel {
   int16_t hidden1 = 0, hidden2 = 0, hidden3 = 0;
   std::vector<uint16_t> codes;  // N
   std::vector<int16_t> w1, b1, w2, b2, w3, b3, w4, b4;
@@ -67,8 +67,8 @@ struct DbnSpec {
 
 // Blocks are returned as 32-bit words so that they start on a 4-byte boundary; the byte size is
 // words.size() * 4 and is also stored in the block's first word.
-std::vector<uint32_t> writeRecogLibrary(const RecogLibrarySpec& spec);
-std::vector<uint32_t> writeDbn(const DbnSpec& spec);
+std::vector<uint32_t> writeRecogLibrary(const RecogLibraryModel& model);
+std::vector<uint32_t> writeDbn(const DbnModel& model);
 
 }  // namespace mhw
 

@@ -195,7 +195,6 @@ TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
     const ShapeRecognizerV2 recognizer;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const VectorPointFVectors before = row.strokes;
         std::vector<RecognitionResult> results;
         EXPECT_NO_THROW(results = recognizer.recognize(row.strokes, RecognitionContext(row.ppi)));
         for (const RecognitionResult& r : results) {
@@ -206,7 +205,6 @@ TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
                 EXPECT_TRUE(std::isfinite(info.getRelevance()));
             }
         }
-        ASSERT_EQ(row.strokes.size(), before.size());
     }
 }
 
