@@ -13,12 +13,7 @@ namespace {
 
 using Words = std::vector<uint32_t>;
 
-struct Area {
-  std::vector<uint64_t> memory;
-  MHW_GLOBAL_PARAMETER_SET* area;
-  explicit Area(int32_t bytes) : memory((bytes + 7) / 8), area(reinterpret_cast<MHW_GLOBAL_PARAMETER_SET*>(memory.data())) {}
-  int32_t size() const { return static_cast<int32_t>(memory.size() * 8); }
-};
+using mhw_test::Area;
 
 class Engine : public ::testing::Test {
  protected:

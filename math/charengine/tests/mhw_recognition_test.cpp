@@ -20,13 +20,7 @@ namespace {
 
 using Words = std::vector<uint32_t>;
 
-// A work area that owns its memory and is started on a block.
-struct Area {
-  std::vector<uint64_t> memory;
-  MHW_GLOBAL_PARAMETER_SET* area;
-  explicit Area(int32_t bytes) : memory((bytes + 7) / 8), area(reinterpret_cast<MHW_GLOBAL_PARAMETER_SET*>(memory.data())) {}
-  int32_t size() const { return static_cast<int32_t>(memory.size() * 8); }
-};
+using mhw_test::Area;
 
 std::vector<MHW_CHAR_POINT> aStroke() {
   return mhw_test::toCharPoints(mhw_test::drawSample(mhw_test::glyphClasses()[1], 7));

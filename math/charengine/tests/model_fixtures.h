@@ -3,11 +3,22 @@
 #ifndef MATH_CHARENGINE_TESTS_MODEL_FIXTURES_H
 #define MATH_CHARENGINE_TESTS_MODEL_FIXTURES_H
 
+#include <cstdint>
 #include <vector>
 
 #include "mhw_model_writer.h"
+#include "mhw_records.h"
 
 namespace mhw_test {
+
+// A work area that owns its memory, aligned for the header's pointers.
+struct Area {
+  std::vector<uint64_t> memory;
+  MHW_GLOBAL_PARAMETER_SET* area;
+  explicit Area(int32_t bytes)
+      : memory((bytes + 7) / 8), area(reinterpret_cast<MHW_GLOBAL_PARAMETER_SET*>(memory.data())) {}
+  int32_t size() const { return static_cast<int32_t>(memory.size() * 8); }
+};
 
 // Two classes ('1' with two prototypes, '2' with one), E = H = 4, a zero transform (every character
 // projects to the zero vector, so distances are known exactly), one cluster per class.
