@@ -27,7 +27,9 @@ if(BUILD_TESTING)
     endif()
   endforeach()
 endif()
-find_package(JNI REQUIRED)
+# Only the headers and the JVM library: without components FindJNI also wants AWT, which the headless
+# JDK does not have.
+find_package(JNI REQUIRED COMPONENTS JVM)
 
 function(add_deliverable_library target)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})

@@ -335,6 +335,8 @@ TEST_F(HwaddrinitProgram, NeverWritesThroughALink) {
 }
 
 TEST_F(HwaddrinitProgram, OwnerThatCannotBeSetLeavesTheMacFileAsItWas) {
+  std::string why;
+  if (!userNamespacesAllowed(&why)) GTEST_SKIP() << why;
   struct Scenario {
     const char* name;
     const char* before;  // nullptr: no MAC file

@@ -163,6 +163,25 @@ bool bindMount(const std::string& from, const std::string& to, bool readOnly) {
 
 }  // namespace
 
+bool userNamespacesAllowed(std::string* why) {
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    *why = std::string("fork: ") + std::strerror(errno);
+    return false;
+  }
+  if (pid == 0) ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : errno);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    *why = "the probe did not exit";
+    return false;
+  }
+  if (WEXITSTATUS(status) != 0) {
+    *why = std::string("unshare(CLONE_NEWUSER) is refused here: ") + std::strerror(WEXITSTATUS(status));
+    return false;
+  }
+  return true;
+}
+
 PrivateRoot::PrivateRoot() {
   std::string pattern = (fs::temp_directory_path() / "hwaddrinit-root-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {

@@ -18,6 +18,10 @@ struct RunOptions {
   bool ownerUnmapped = false;
 };
 
+// Whether this machine lets a process make a new user namespace (a chroot or a locked-down container
+// refuses it); the reason in `why` when it does not.
+bool userNamespacesAllowed(std::string* why);
+
 struct RunResult {
   int waitStatus = -1;
   // Everything the program logged, one "<priority letter>/<tag>: <message>\n" per record.
