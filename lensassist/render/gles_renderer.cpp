@@ -285,6 +285,8 @@ double currentTimeMillis() {
   return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+double GLcurrentTimeMillis() { return currentTimeMillis(); }
+
 void logSlowRender(double milliseconds) {
   if (milliseconds > kSlowRenderMillis) logGl(ANDROID_LOG_ERROR, "Render Time taken : %.2fms\n", milliseconds);
 }

@@ -53,8 +53,10 @@ void renderFrame(const uint8_t* gray, int32_t width, int32_t height, int32_t ste
 // Reads the bound frame buffer's width x height pixels into out as ARGB, top row first.
 void CaptureImage(uint32_t* out, int32_t width, int32_t height);
 
-// Wall-clock time in milliseconds (CLOCK_REALTIME).
+// Wall-clock time in milliseconds (CLOCK_REALTIME). The two are one clock under two names: the render
+// loop times itself with the first, and GL-side callers outside the library use the second.
 double currentTimeMillis();
+double GLcurrentTimeMillis();
 
 // Renders slower than this keep a frame rate of 40 per second from being met and are logged.
 constexpr double kSlowRenderMillis = 25.0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -206,6 +207,23 @@ TEST(SlowRenderLogTest, OnlyRendersAboveTwentyFiveMillisecondsAreLogged) {
   EXPECT_TRUE(log.lines().empty());
   logSlowRender(25.1);
   EXPECT_TRUE(log.contains(ANDROID_LOG_ERROR, kLogTag, "Render Time taken : 25.10ms\n"));
+}
+
+// Both clocks read CLOCK_REALTIME in milliseconds: each value lies between two readings of that clock
+// taken around the call (not the monotonic clock, which counts from boot).
+TEST(RenderClockTest, BothClocksReadRealTimeInMilliseconds) {
+  const auto realtimeMillis = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+  };
+  for (double (*clock)() : {&currentTimeMillis, &GLcurrentTimeMillis}) {
+    const double before = realtimeMillis();
+    const double value = clock();
+    const double after = realtimeMillis();
+    EXPECT_LE(before, value);
+    EXPECT_LE(value, after);
+  }
 }
 
 }  // namespace
