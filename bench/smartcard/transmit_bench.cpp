@@ -1,6 +1,10 @@
 // APDU round trips per second through the bridge (PcscLite.SCardTransmit called through JNI, with its
 // holder marshalling) against pcsc-lite's SCardTransmit called directly, in the same run, on the same
 // private pcscd, virtual reader and virtual card. The bridge's goal: under 10% added per round trip.
+// The peer is the direct call. BM_InterleavedTransmit/BridgeVsDirect gives the added share;
+// BM_InterleavedTransmit/DirectVsDirect measures two direct connections against each other the same
+// way (an A/A run), so the spread of its share is the noise floor the bridge's figure must clear.
+// Each is repeated (15 times) and reported as median, spread (stddev), min and max of the share.
 //
 // Run as root (the pcscd sandbox needs a mount namespace): build/release/bench/smartcard_transmit_bench
 #include <benchmark/benchmark.h>
@@ -37,6 +41,7 @@ struct Bridge {
 
 Bridge g_bridge;
 SCARDHANDLE g_directCard = 0;
+SCARDHANDLE g_secondDirectCard = 0;  // a second connection, for the A/A run
 
 bool fail(const char* what) {
   std::fprintf(stderr, "smartcard_transmit_bench: %s\n", what);
@@ -106,13 +111,16 @@ bool startBridge() {
   return true;
 }
 
-bool directRoundTrip() {
+bool directRoundTripOn(SCARDHANDLE card) {
   unsigned char response[258];
   DWORD length = sizeof response;
-  const LONG rv = SCardTransmit(g_directCard, SCARD_PCI_T0, kSelect, sizeof kSelect, nullptr, response, &length);
+  const LONG rv = SCardTransmit(card, SCARD_PCI_T0, kSelect, sizeof kSelect, nullptr, response, &length);
   benchmark::DoNotOptimize(response[0]);
   return rv == SCARD_S_SUCCESS;
 }
+
+bool directRoundTrip() { return directRoundTripOn(g_directCard); }
+bool secondDirectRoundTrip() { return directRoundTripOn(g_secondDirectCard); }
 
 bool bridgeRoundTrip() {
   JNIEnv* env = g_bridge.env;
@@ -144,38 +152,48 @@ void BM_BridgeTransmit(benchmark::State& state) {
 }
 BENCHMARK(BM_BridgeTransmit)->UseRealTime()->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Both kinds of round trip in turn (the order swapped every time), so that load on the machine and the
-// daemon's warm-up fall on both alike. Reports the median of each and the bridge's added share.
+// Two kinds of round trip in turn (the order swapped every time), so that load on the machine and the
+// daemon's warm-up fall on both alike. Reports the median of each and B's added share over A.
+template <bool (*A)(), bool (*B)()>
 void BM_InterleavedTransmit(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  std::vector<double> direct;
-  std::vector<double> bridge;
-  bool directFirst = true;
+  std::vector<double> a;
+  std::vector<double> b;
+  bool aFirst = true;
   for (auto _ : state) {
     for (int turn = 0; turn < 2; ++turn) {
-      const bool isDirect = (turn == 0) == directFirst;
+      const bool isA = (turn == 0) == aFirst;
       const auto start = Clock::now();
-      const bool ok = isDirect ? directRoundTrip() : bridgeRoundTrip();
+      const bool ok = isA ? A() : B();
       const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
       if (!ok) {
         state.SkipWithError("a round trip failed");
         return;
       }
-      (isDirect ? direct : bridge).push_back(ns);
+      (isA ? a : b).push_back(ns);
     }
-    directFirst = !directFirst;
+    aFirst = !aFirst;
   }
   auto median = [](std::vector<double>& v) {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
   };
-  const double directMedian = median(direct);
-  const double bridgeMedian = median(bridge);
-  state.counters["direct_us"] = directMedian / 1000;
-  state.counters["bridge_us"] = bridgeMedian / 1000;
-  state.counters["added_pct"] = (bridgeMedian - directMedian) / directMedian * 100;
+  const double aMedian = median(a);
+  const double bMedian = median(b);
+  state.counters["a_us"] = aMedian / 1000;
+  state.counters["b_us"] = bMedian / 1000;
+  state.counters["added_pct"] = (bMedian - aMedian) / aMedian * 100;
 }
-BENCHMARK(BM_InterleavedTransmit)->UseRealTime()->MinTime(5.0);
+
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+void repeated(benchmark::internal::Benchmark* b) {
+  b->UseRealTime()->MinTime(1.0)->Repetitions(15)->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf);
+}
+BENCHMARK_TEMPLATE(BM_InterleavedTransmit, directRoundTrip, bridgeRoundTrip)->Name("BM_InterleavedTransmit/BridgeVsDirect")->Apply(repeated);
+BENCHMARK_TEMPLATE(BM_InterleavedTransmit, directRoundTrip, secondDirectRoundTrip)->Name("BM_InterleavedTransmit/DirectVsDirect")->Apply(repeated);
 
 }  // namespace
 
@@ -194,6 +212,9 @@ int main(int argc, char** argv) {
   } else if (SCardConnect(context, kReader, SCARD_SHARE_SHARED, SCARD_PROTOCOL_T0, &g_directCard, &protocol) !=
              SCARD_S_SUCCESS) {
     fail("SCardConnect");
+  } else if (SCardConnect(context, kReader, SCARD_SHARE_SHARED, SCARD_PROTOCOL_T0, &g_secondDirectCard,
+                          &protocol) != SCARD_S_SUCCESS) {
+    fail("SCardConnect (second connection)");
   } else if (startBridge()) {
     benchmark::RunSpecifiedBenchmarks();
     status = 0;
