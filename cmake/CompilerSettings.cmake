@@ -20,6 +20,14 @@ if(ENABLE_SANITIZERS)
                   OUTPUT_VARIABLE ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 
+if(FUZZ_ENGINE)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "FUZZ_ENGINE needs clang (the fuzz preset sets it; see fuzz/README.md)")
+  endif()
+  # Coverage feedback in everything the targets call; only the targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Everything that ships lands in one place, with its exact file name.
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/out/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/out/bin)
