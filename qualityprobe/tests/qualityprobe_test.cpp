@@ -136,7 +136,7 @@ const Bytes kApp0 = {0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F'};
 
 // --- Tests --------------------------------------------------------------------------------------------
 
-TEST_F(QualityProbe, ReferenceSumsMatchTheStatedExamples) {
+TEST_F(QualityProbe, ReferenceSumsMatchWorkedValuesAndNeverIncrease) {
   struct Row {
     int qf;
     uint32_t y, ch;
