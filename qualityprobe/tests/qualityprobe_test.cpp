@@ -4,16 +4,24 @@
 // above it when that one is strictly nearer), and the encoder's tables from libjpeg's own scaling.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "file_operation.h"
 #include "log_recorder.h"
 #include "qualityprobe.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -297,6 +305,65 @@ TEST_F(QualityProbe, UnreadableInputsReturnOneAndLog) {
   const auto lines = log.lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].message, ("ERROR: failed to open " + longPath).substr(0, 999));
+}
+
+// Owner, mode and bytes (or link target) of everything in a folder, to show that a probe changed
+// nothing.
+std::map<std::string, std::string> folderState(const std::string& dir) {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    struct stat st;
+    if (lstat(entry.path().c_str(), &st) != 0) continue;
+    std::string value = std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " + std::to_string(st.st_mode);
+    if (S_ISREG(st.st_mode)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      value += " " + std::string(std::istreambuf_iterator<char>(in), {});
+    } else if (S_ISLNK(st.st_mode)) {
+      value += " -> " + std::filesystem::read_symlink(entry.path()).string();
+    }
+    state[entry.path().string()] = value;
+  }
+  return state;
+}
+
+// Paths that name something other than a regular file are files that cannot be opened: the probe does
+// not wait on a FIFO without a writer and does not read a device. A link to a JPEG file is still read.
+TEST_F(QualityProbe, PathsThatAreNotRegularFilesAreNotRead) {
+  const std::string jpeg = write("q75.jpg", concat({kSOI, dqt({encoderTable(IJG_STANDARD_Y_QT, 75, true),
+                                                              encoderTable(IJG_STANDARD_Ch_QT, 75, true)})}));
+  ASSERT_EQ(mkfifo((dir_ + "/fifo.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir_ + "/folder.jpg").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((dir_ + "/fifo.jpg").c_str(), (dir_ + "/to-fifo.jpg").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir_ + "/to-device.jpg").c_str()), 0);
+  ASSERT_EQ(symlink(jpeg.c_str(), (dir_ + "/to-jpeg.jpg").c_str()), 0);
+  struct Row {
+    const char* name;
+    int result;
+    bool refused;  // logged as a file that cannot be opened
+  } rows[] = {
+      {"fifo.jpg", 1, true},       // no writer: a blocking open would never return
+      {"to-fifo.jpg", 1, true},    // the same FIFO through a link
+      {"folder.jpg", 1, true},     // a folder opens for reading, but holds no bytes to read
+      {"to-device.jpg", 1, true},  // never ends
+      {"to-jpeg.jpg", 74, false},  // a link to a regular file is an ordinary file
+  };
+  const auto before = folderState(dir_);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testsupport::LogRecorder log;
+    const std::string path = dir_ + "/" + row.name;
+    int result;
+    {
+      testsupport::Watchdog watchdog(std::chrono::seconds(10), std::string("process_file on ") + row.name);
+      result = process_file(path.c_str());
+    }
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(log.contains(ANDROID_LOG_ERROR, kFileTag, "ERROR: failed to open " + path), row.refused);
+    if (row.refused) {
+      EXPECT_EQ(log.lines().size(), 1u);
+    }
+  }
+  EXPECT_EQ(folderState(dir_), before);
 }
 
 TEST(ExtractToken, BehavesLikeStrtok) {
