@@ -11,14 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "file_operation.h"
+#include "folder_state.h"
 #include "log_recorder.h"
 #include "qualityprobe.h"
 #include "watchdog.h"
@@ -307,25 +305,6 @@ TEST_F(QualityProbe, UnreadableInputsReturnOneAndLog) {
   EXPECT_EQ(lines[0].message, ("ERROR: failed to open " + longPath).substr(0, 999));
 }
 
-// Owner, mode and bytes (or link target) of everything in a folder, to show that a probe changed
-// nothing.
-std::map<std::string, std::string> folderState(const std::string& dir) {
-  std::map<std::string, std::string> state;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    struct stat st;
-    if (lstat(entry.path().c_str(), &st) != 0) continue;
-    std::string value = std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " + std::to_string(st.st_mode);
-    if (S_ISREG(st.st_mode)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      value += " " + std::string(std::istreambuf_iterator<char>(in), {});
-    } else if (S_ISLNK(st.st_mode)) {
-      value += " -> " + std::filesystem::read_symlink(entry.path()).string();
-    }
-    state[entry.path().string()] = value;
-  }
-  return state;
-}
-
 // Paths that name something other than a regular file are files that cannot be opened: the probe does
 // not wait on a FIFO without a writer and does not read a device. A link to a JPEG file is still read.
 TEST_F(QualityProbe, PathsThatAreNotRegularFilesAreNotRead) {
@@ -347,7 +326,7 @@ TEST_F(QualityProbe, PathsThatAreNotRegularFilesAreNotRead) {
       {"to-device.jpg", 1, true},  // never ends
       {"to-jpeg.jpg", 74, false},  // a link to a regular file is an ordinary file
   };
-  const auto before = folderState(dir_);
+  const auto before = testsupport::folderState(dir_);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     testsupport::LogRecorder log;
@@ -363,7 +342,7 @@ TEST_F(QualityProbe, PathsThatAreNotRegularFilesAreNotRead) {
       EXPECT_EQ(log.lines().size(), 1u);
     }
   }
-  EXPECT_EQ(folderState(dir_), before);
+  EXPECT_EQ(testsupport::folderState(dir_), before);
 }
 
 TEST(ExtractToken, BehavesLikeStrtok) {
