@@ -1,6 +1,10 @@
 // Opening the file to estimate, and a strtok-style tokenizer kept for the library's callers.
 #include "file_operation.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -10,10 +14,28 @@
 namespace {
 // Holds the "failed to open" message; the message is cut to fit.
 char str1[1000];
+
+// Opens a regular file for reading. The path comes from the caller and may name a FIFO, which would
+// block the open (and the caller's thread) until a writer appears, or a device that never ends: the
+// open does not wait, and anything but a regular file counts as a file that cannot be opened.
+FILE* open_regular_file(const char* file_name) {
+  const int fd = open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
 }  // namespace
 
 int process_file(const char* file_name) {
-  FILE* file = std::fopen(file_name, "rb");
+  FILE* file = open_regular_file(file_name);
   if (file == nullptr) {
     std::snprintf(str1, sizeof str1, "ERROR: failed to open %s", file_name);
     platform_log::write(ANDROID_LOG_ERROR, __FILE__, str1);

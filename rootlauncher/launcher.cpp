@@ -61,6 +61,9 @@ void* mmap_pipe(uint32_t id, uint64_t size) {
   if (address == map_failed()) {
     SECUREOS_LOG_ERR("Failed to mmap pipe %d. errno = %d\n", static_cast<int>(id), errno);
     shmem_close(fd);
+    // The create above makes an empty object when the requester named a pipe that does not exist;
+    // nobody else would remove it. A requester's object with content stays for the requester.
+    if (objectSize == 0) shmem_unlink(id);  // the failure is already reported
     return nullptr;
   }
   if (shmem_close(fd) != 0) sys_panic(errno);

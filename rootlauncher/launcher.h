@@ -18,7 +18,8 @@ constexpr char kRootProgramPath[] = "bin/00000004-0004-0004-0404-040404040404";
 
 // Maps size bytes of pipe id read-write and removes its name, so that the mapping is the only
 // reference left. Null after a log line when the pipe cannot be opened, is smaller than size, or
-// cannot be mapped. A failure to close or unlink panics.
+// cannot be mapped; an empty object (as the create makes for a pipe that does not exist) is then
+// removed. A failure to close or unlink after mapping panics.
 void* mmap_pipe(uint32_t id, uint64_t size);
 
 // Sends the 12-byte status reply {0x00010001, own process id, pipe id} to pid: msgsnd's result.

@@ -51,6 +51,10 @@ void Exter_proc(Vexa2DVoiceRC_t* state) {
   // A record whose rate was never configured has no tables and no partition count: it passes its input
   // through like mode 0 instead of processing with null tables.
   if (state->mode == 0 || state->rate == 0) return;
+  // A record is created facing straight ahead (angle 0), and a host may start processing without ever
+  // turning it: such a record gets the spectra of its stored angle before its first block rather than
+  // convolving through null tables. Once loaded, later rate and mode configurations clear them as usual.
+  if (state->curLeft == nullptr) AV_2DVoiceRC_set_location_coeffs(state);
   vr2d_mixer_proc(state);
   if (state->rate > 48000) {
     block_conv_proc_high(state);

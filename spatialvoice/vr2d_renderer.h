@@ -35,7 +35,8 @@ void Auvira_2DVoiceRCSound_sh16bitleft_1(const int16_t* frames, int32_t* mono);
 void Auvira_2DVoiceRCSound_sh16bitright(const int32_t* left, const int32_t* right, int16_t* frames);
 
 // One 256-sample processing step on the channel record: nothing in mode 0 (or on a record whose rate
-// was never configured); otherwise mixer, convolution (high-rate form above 48000 Hz), limiter.
+// was never configured); otherwise mixer, convolution (high-rate form above 48000 Hz), limiter. A record
+// whose angle spectra were never loaded gets those of its stored angle first.
 void Exter_proc(Vexa2DVoiceRC_t* state);
 
 }  // extern "C"

@@ -66,7 +66,9 @@ int resolveName(const char* name, ResolvedName* out) {
   const char* root = std::getenv("TEEKERNEL_ROOT");
   if (root == nullptr || *root == '\0') return ENODEV;
   out->kind = NameKind::kFile;
-  out->host = std::string(root) + "/" + name;
+  out->root = root;
+  out->below = name;
+  out->host = out->root + "/" + name;
   return 0;
 }
 

@@ -10,6 +10,7 @@
 //   TEEKERNEL_PID          the process id the kernel reports to this process (default: the host pid)
 //   TEEKERNEL_SPAWN_ERRNO  makes every spawn fail with this error number
 //   TEEKERNEL_CLOCK_ERRNO  makes every clock read fail with this error number
+//   TEEKERNEL_UNLINK_ERRNO makes every unlink of a file fail with this error number
 #ifndef PLATFORM_TEEKERNEL_HOST_CONFIG_H
 #define PLATFORM_TEEKERNEL_HOST_CONFIG_H
 
@@ -22,7 +23,9 @@ enum class NameKind { kFile, kSharedMemory, kQueue, kProcDevice };
 
 struct ResolvedName {
   NameKind kind;
-  std::string host;  // host path of a file, or host POSIX object name ("/ns.shm.1")
+  std::string host;   // host path of a file, or host POSIX object name ("/ns.shm.1")
+  std::string root;   // files: the host folder of the root
+  std::string below;  // files: the path below the root, as the name gave it
 };
 
 // Resolves a secure-OS name. Returns 0, or a positive error number: EINVAL for a malformed name or a

@@ -18,6 +18,7 @@
 
 #include "teekernel/console.h"
 #include "teekernel/host_config.h"
+#include "teekernel/host_files.h"
 #include "teekernel/proc_device.h"
 #include "teekernel/queue_envelope.h"
 
@@ -70,14 +71,6 @@ int hostOpenFlags(uintptr_t flags) {
   return access | ((flags & kOpenCreate) ? O_CREAT : 0) | O_CLOEXEC;
 }
 
-// The kernel's file system has no directories to make: a name such as "bin/x" simply exists once it
-// is created. The host needs the folders, so creation makes them.
-void makeParents(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    mkdir(path.substr(0, slash).c_str(), 0700);
-  }
-}
-
 long doOpen(uintptr_t pathArg, uintptr_t flags, uintptr_t mode) {
   const char* path = reinterpret_cast<const char*>(pathArg);
   if (path == nullptr) return -EFAULT;
@@ -89,8 +82,8 @@ long doOpen(uintptr_t pathArg, uintptr_t flags, uintptr_t mode) {
   int fd = -1;
   switch (name.kind) {
     case NameKind::kFile:
-      if (flags & kOpenCreate) makeParents(name.host);
-      fd = open(name.host.c_str(), hostFlags | O_NOFOLLOW, hostMode);
+      fd = openRootFile(name, hostFlags, hostMode);
+      if (fd < 0) return fd;
       break;
     case NameKind::kSharedMemory:
       fd = shm_open(name.host.c_str(), hostFlags & ~O_CLOEXEC, hostMode);
@@ -200,7 +193,10 @@ long doUnlink(uintptr_t pathArg) {
   if (int error = resolveName(path, &name)) return -error;
   int result;
   switch (name.kind) {
-    case NameKind::kFile: result = unlink(name.host.c_str()); break;
+    case NameKind::kFile: {
+      long injected = envNumber("TEEKERNEL_UNLINK_ERRNO", 0);
+      return injected > 0 ? -injected : unlinkRootFile(name);
+    }
     case NameKind::kSharedMemory: result = shm_unlink(name.host.c_str()); break;
     case NameKind::kQueue: result = mq_unlink(name.host.c_str()); break;
     default: return -EPERM;
@@ -219,7 +215,7 @@ long doSpawn(uintptr_t pathArg, uintptr_t attributes) {
   if (int error = resolveName(path, &name)) return -error;
   if (name.kind != NameKind::kFile) return -ENOEXEC;
   struct stat st;
-  if (stat(name.host.c_str(), &st) != 0) return -errno;
+  if (int error = statRootFile(name, &st)) return error;
   if (!S_ISREG(st.st_mode)) return -ENOEXEC;
   char hex[2 * kSpawnAttrSize + 1];
   const unsigned char* block = reinterpret_cast<const unsigned char*>(attributes);

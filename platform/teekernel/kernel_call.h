@@ -1,9 +1,10 @@
 // The numbered call interface of the secure-OS kernel, as the service library reaches it.
 //
 // On the handset this is a trap into the secure-OS kernel. Here a host stand-in implements the same
-// calls over Linux: files under a root directory, named shared memory on POSIX shared memory, message
-// queues on POSIX queues, a recording process spawner, a process-information device and a console
-// that tests can capture (see host_config.h for the environment that steers it).
+// calls over Linux: regular files under a root directory (reached without following links, see
+// host_files.h), named shared memory on POSIX shared memory, message queues on POSIX queues, a
+// recording process spawner, a process-information device and a console that tests can capture (see
+// host_config.h for the environment that steers it).
 #ifndef PLATFORM_TEEKERNEL_KERNEL_CALL_H
 #define PLATFORM_TEEKERNEL_KERNEL_CALL_H
 

@@ -4,7 +4,11 @@
 // above it when that one is strictly nearer), and the encoder's tables from libjpeg's own scaling.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,8 +16,10 @@
 #include <vector>
 
 #include "file_operation.h"
+#include "folder_state.h"
 #include "log_recorder.h"
 #include "qualityprobe.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -136,7 +142,7 @@ const Bytes kApp0 = {0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F'};
 
 // --- Tests --------------------------------------------------------------------------------------------
 
-TEST_F(QualityProbe, ReferenceSumsMatchTheStatedExamples) {
+TEST_F(QualityProbe, ReferenceSumsMatchWorkedValuesAndNeverIncrease) {
   struct Row {
     int qf;
     uint32_t y, ch;
@@ -297,6 +303,46 @@ TEST_F(QualityProbe, UnreadableInputsReturnOneAndLog) {
   const auto lines = log.lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].message, ("ERROR: failed to open " + longPath).substr(0, 999));
+}
+
+// Paths that name something other than a regular file are files that cannot be opened: the probe does
+// not wait on a FIFO without a writer and does not read a device. A link to a JPEG file is still read.
+TEST_F(QualityProbe, PathsThatAreNotRegularFilesAreNotRead) {
+  const std::string jpeg = write("q75.jpg", concat({kSOI, dqt({encoderTable(IJG_STANDARD_Y_QT, 75, true),
+                                                              encoderTable(IJG_STANDARD_Ch_QT, 75, true)})}));
+  ASSERT_EQ(mkfifo((dir_ + "/fifo.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir_ + "/folder.jpg").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((dir_ + "/fifo.jpg").c_str(), (dir_ + "/to-fifo.jpg").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir_ + "/to-device.jpg").c_str()), 0);
+  ASSERT_EQ(symlink(jpeg.c_str(), (dir_ + "/to-jpeg.jpg").c_str()), 0);
+  struct Row {
+    const char* name;
+    int result;
+    bool refused;  // logged as a file that cannot be opened
+  } rows[] = {
+      {"fifo.jpg", 1, true},       // no writer: a blocking open would never return
+      {"to-fifo.jpg", 1, true},    // the same FIFO through a link
+      {"folder.jpg", 1, true},     // a folder opens for reading, but holds no bytes to read
+      {"to-device.jpg", 1, true},  // never ends
+      {"to-jpeg.jpg", 74, false},  // a link to a regular file is an ordinary file
+  };
+  const auto before = testsupport::folderState(dir_);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testsupport::LogRecorder log;
+    const std::string path = dir_ + "/" + row.name;
+    int result;
+    {
+      testsupport::Watchdog watchdog(std::chrono::seconds(10), std::string("process_file on ") + row.name);
+      result = process_file(path.c_str());
+    }
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(log.contains(ANDROID_LOG_ERROR, kFileTag, "ERROR: failed to open " + path), row.refused);
+    if (row.refused) {
+      EXPECT_EQ(log.lines().size(), 1u);
+    }
+  }
+  EXPECT_EQ(testsupport::folderState(dir_), before);
 }
 
 TEST(ExtractToken, BehavesLikeStrtok) {

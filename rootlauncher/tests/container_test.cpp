@@ -201,14 +201,15 @@ TEST_F(ContainerTest, EmptyFileFailsTheReadBackAndIsRemoved) {
 }
 
 TEST_F(ContainerTest, ExistingFileThatCannotBeRemovedStopsTheUnpacking) {
-  // A folder in the file's place can be opened for reading but not unlinked.
-  ASSERT_EQ(mkdir(rootPath("dir0").c_str(), 0700), 0);
-  ASSERT_EQ(mkdir(rootPath(entries[3].name).c_str(), 0700), 0);
+  writeFile(entries[3].name, "an older file");
+  setenv("TEEKERNEL_UNLINK_ERRNO", "16", 1);
   EXPECT_FALSE(load(tzartool::build_tzar(entries).bytes));
+  unsetenv("TEEKERNEL_UNLINK_ERRNO");
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(readFile(entries[i].name), entries[i].content);
+  EXPECT_EQ(readFile(entries[3].name), "an older file");
   for (size_t i = 4; i < 10; ++i) EXPECT_FALSE(exists(entries[i].name));
   EXPECT_EQ(errLines(), std::vector<std::string>{"unpack_container() pid=" + std::to_string(getpid()) +
-                                                 ": Failed to unlink " + entries[3].name + ": errno 21, This is probably bug"});
+                                                 ": Failed to unlink " + entries[3].name + ": errno 16, This is probably bug"});
 }
 
 }  // namespace

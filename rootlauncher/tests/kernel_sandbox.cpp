@@ -37,6 +37,7 @@ void KernelSandbox::SetUp() {
   unsetenv("TEEKERNEL_PID");
   unsetenv("TEEKERNEL_SPAWN_ERRNO");
   unsetenv("TEEKERNEL_CLOCK_ERRNO");
+  unsetenv("TEEKERNEL_UNLINK_ERRNO");
 }
 
 void KernelSandbox::TearDown() {

@@ -2,17 +2,23 @@
 // by the requester tool, observed through the reply, the header page, the file system, the console
 // and the kernel's journal.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "folder_state.h"
 #include "kernel_sandbox.h"
 #include "services/shmem.h"
+#include "services/syscalls.h"
 #include "teekernel/host_process.h"
 #include "tools/requester.h"
 #include "tools/tzar_writer.h"
@@ -232,16 +238,138 @@ TEST_F(LauncherProcessTest, PipeFailures) {
   }
 }
 
+// A header pipe that cannot be mapped ends the run without a reply (there is no page to answer in).
+// One that the requester never made is not left behind as the empty object the loader's create made.
 TEST_F(LauncherProcessTest, UnmappableHeaderPipeEndsWithoutReply) {
+  const struct {
+    const char* what;
+    uint32_t pipe;
+    std::string line;
+  } rows[] = {
+      // "iwshmem://123456" does not fit the 16-byte name buffer of the pipe functions.
+      {"name too long", 123456, "Failed to create pipe 123456: errno:22\n"},
+      {"pipe never made", 77, "Failed to mmap pipe 77. errno = 6\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    launch();
+    const uint32_t request[3] = {0, static_cast<uint32_t>(getpid()), row.pipe};
+    RequestOutcome outcome;
+    ASSERT_EQ(tzartool::send_raw_request(loader, request, sizeof request, 0, &outcome), 0);
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(errLines(), loaderLines({{"mmap_pipe", row.line}, {"main", "mmap_pipe() failed\n"}}));
+    EXPECT_EQ(teekernel::receiveOnOwnQueue(nullptr, 0, nullptr, 0), -ETIMEDOUT) << "a reply was sent";
+    EXPECT_EQ(secureos::shmem_open_rw(row.pipe), -1);
+  }
+}
+
+// Objects planted in the root at the container's names, or links out of it. The loader refuses such an
+// entry on its ordinary path (the create fails, the reply says failure) or, for a hard link, replaces
+// the name; nothing else changes, least of all outside the root. A FIFO cannot hang a row: the request
+// waits ten seconds at most for the reply, and a missing reply fails the row.
+TEST_F(LauncherProcessTest, PlantedObjectsAreRefusedOrReplacedAndNothingElseChanges) {
+#if !ROOTLAUNCHER_DEFAULT_DIGESTS
+  GTEST_SKIP() << "this build accepts another container than the reference set";
+#endif
+  const std::string conf = "root/etc/rootfs.conf";  // entry 7
+  struct Row {
+    const char* what;
+    std::function<int(const std::string& dir)> plant;  // returns 0 when planted
+    size_t failingEntry;                                // 10: none, the run succeeds
+    int error;
+  };
+  const Row rows[] = {
+      {"FIFO at a file's name", [&](const std::string& d) { return mkfifo((d + "/" + conf).c_str(), 0600); }, 7, ENXIO},
+      {"folder at a file's name", [&](const std::string& d) { return mkdir((d + "/" + conf).c_str(), 0700); }, 7, EISDIR},
+      {"link to a file outside", [&](const std::string& d) { return symlink((d + "/outside/x").c_str(), (d + "/" + conf).c_str()); },
+       7, ELOOP},
+      {"linked folder on the way", [](const std::string& d) { return symlink((d + "/outside").c_str(), (d + "/root/lib").c_str()); },
+       1, ELOOP},
+      {"hard link to a file outside", [&](const std::string& d) { return link((d + "/outside/x").c_str(), (d + "/" + conf).c_str()); },
+       10, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(mkdir((dir() + "/outside").c_str(), 0700), 0);
+    std::ofstream(dir() + "/outside/x") << "outside bytes";
+    ASSERT_EQ(chmod((dir() + "/outside/x").c_str(), 0640), 0);
+    ASSERT_EQ(mkdir(rootPath("etc").c_str(), 0700), 0);
+    ASSERT_EQ(row.plant(dir()), 0);
+    auto before = testsupport::folderState(dir());
+    launch();
+    RequestOutcome outcome = request(tzartool::build_tzar(reference).bytes);
+    expectReplyFrom(outcome, 1);
+    const bool succeeds = row.failingEntry == 10;
+    EXPECT_EQ(std::memcmp(outcome.headerResult, succeeds ? kSuccess : kFailure, 4), 0);
+    if (succeeds) {
+      EXPECT_EQ(console(), "");
+    } else {
+      ASSERT_TRUE(waitForExit());
+      const std::string name = reference[row.failingEntry].name;
+      EXPECT_EQ(errLines(), loaderLines({{"create_file", "Can not create file '" + name + "'. errno: " +
+                                                             std::to_string(row.error) + "\n"},
+                                         {"main", "load_startup_tzar() failed\n"}}));
+    }
+    auto after = testsupport::folderState(dir());
+    for (auto* state : {&before, &after}) {
+      state->erase("console");
+      state->erase("journal");
+    }
+    // The entries before the failing one are written; the planted object itself is left as it was,
+    // except that a hard link's name is the loader's to replace (the file outside keeps its bytes).
+    for (size_t i = 0; i < row.failingEntry; ++i) {
+      const std::string name = "root/" + reference[i].name;
+      EXPECT_EQ(readFile(reference[i].name), reference[i].content) << name;
+      before.erase(name);
+      after.erase(name);
+      const std::string folder = name.substr(0, name.rfind('/'));
+      if (!before.count(folder)) after.erase(folder);
+    }
+    EXPECT_EQ(after, before);
+  }
+}
+
+// A data pipe that the requester never made is refused with a reply, and the empty object that the
+// loader's own create made for it is removed again.
+TEST_F(LauncherProcessTest, DataPipeThatDoesNotExistLeavesNoObjectBehind) {
+  // A header page of our own that names data pipe 78, which does not exist.
+  int fd = secureos::shmem_create(5);
+  ASSERT_GE(fd, 0);
+  secureos::shmem_close(fd);
+  ASSERT_EQ(secureos::shmem_set_size(5, 4096), 0);
+  auto* header = static_cast<uint8_t*>(secureos::shmem_open_map(5, 4096, true));
+  ASSERT_NE(header, secureos::map_failed());
+  const uint32_t dataPipe = 78, dataSize = 100;
+  std::memcpy(header + 8, &dataPipe, 4);
+  std::memcpy(header + 28, &dataSize, 4);
   launch();
-  // "iwshmem://123456" does not fit the 16-byte name buffer of the pipe functions.
-  const uint32_t request[3] = {0, static_cast<uint32_t>(getpid()), 123456};
+  const uint32_t request[3] = {0, static_cast<uint32_t>(getpid()), 5};
   RequestOutcome outcome;
-  ASSERT_EQ(tzartool::send_raw_request(loader, request, sizeof request, 0, &outcome), 0);
+  ASSERT_EQ(tzartool::send_raw_request(loader, request, sizeof request, 10000, &outcome), 0);
+  expectReplyFrom(outcome, 5);
+  EXPECT_EQ(std::memcmp(header + 32, kFailure, 4), 0);
   ASSERT_TRUE(waitForExit());
-  EXPECT_EQ(errLines(), loaderLines({{"mmap_pipe", "Failed to create pipe 123456: errno:22\n"},
+  EXPECT_EQ(errLines(), loaderLines({{"mmap_pipe", "Failed to mmap pipe 78. errno = 6\n"},
                                      {"main", "mmap_pipe() failed\n"}}));
-  EXPECT_EQ(teekernel::receiveOnOwnQueue(nullptr, 0, nullptr, 0), -ETIMEDOUT) << "a reply was sent";
+  EXPECT_EQ(secureos::shmem_open_rw(78), -1);
+  EXPECT_EQ(secureos::shmem_open_rw(5), -1);  // mapped by the loader, so it removed the name
+  secureos::sys_munmap(header, 4096);
+}
+
+// The requester removes its header pipe again when the data pipe cannot be made.
+TEST_F(LauncherProcessTest, RequesterLeavesNoHeaderPipeWhenTheDataPipeFails) {
+  RequestOptions options;
+  options.headerPipe = 31;
+  options.dataPipe = 123456;  // "iwshmem://123456" does not fit the pipe functions' name buffer
+  RequestOutcome outcome;
+  errno = 0;
+  EXPECT_EQ(tzartool::request_startup(getpid() + 1, tzartool::build_tzar(reference).bytes, options, &outcome), -1);
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(secureos::shmem_open_rw(31), -1);
 }
 
 TEST_F(LauncherProcessTest, SpawnFailureRepliesFailure) {

@@ -18,15 +18,30 @@ using namespace secureos;
 
 using rootlauncher::kHeaderPageSize;
 
-// Creates pipe id with bytes bytes and maps it read-write; null with errno on failure.
+// Removes a pipe's name, keeping errno for the caller.
+void remove_pipe(uint32_t id) {
+  int saved = errno;
+  shmem_unlink(id);
+  errno = saved;
+}
+
+// Creates pipe id with bytes bytes and maps it read-write; null with errno on failure, when the pipe
+// is removed again. An empty pipe (bytes 0) is made but has nothing to map: null, and it stays.
 uint8_t* make_pipe(uint32_t id, uint64_t bytes) {
   int fd = shmem_create(id);
   if (fd < 0) return nullptr;
   shmem_close(fd);
-  if (shmem_set_size(id, static_cast<uint32_t>(bytes)) < 0) return nullptr;
-  if (bytes == 0) return nullptr;  // an empty pipe has nothing to map
+  if (shmem_set_size(id, static_cast<uint32_t>(bytes)) < 0) {
+    remove_pipe(id);
+    return nullptr;
+  }
+  if (bytes == 0) return nullptr;
   void* address = shmem_open_map(id, static_cast<size_t>(bytes), true);
-  return address == map_failed() ? nullptr : static_cast<uint8_t*>(address);
+  if (address == map_failed()) {
+    remove_pipe(id);
+    return nullptr;
+  }
+  return static_cast<uint8_t*>(address);
 }
 
 void put_word(uint8_t* at, uint32_t value) { std::memcpy(at, &value, sizeof value); }
@@ -60,7 +75,10 @@ int request_startup(int loaderPid, const std::vector<uint8_t>& container, const 
   if (header == nullptr) return -1;
   uint8_t* data = make_pipe(options.dataPipe, dataBytes);
   if (data == nullptr && dataBytes != 0) {
+    int saved = errno;
     sys_munmap(header, kHeaderPageSize);
+    errno = saved;
+    remove_pipe(options.headerPipe);
     return -1;
   }
   std::memset(header, 0, kHeaderPageSize);

@@ -53,7 +53,7 @@ std::vector<int16_t> speechLike(int frames, double peak, uint32_t seed) {
   return out;
 }
 
-TEST(Directions, AnglesSelectTheStatedDirections) {
+TEST(Directions, AnglesMapToTheirDirectionRowsAndWrap) {
   struct Row {
     int angle, dir;
   };

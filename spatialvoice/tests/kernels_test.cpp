@@ -32,9 +32,9 @@ double cascadeGainDb(int first, double cycles, int shiftedSections = 0) {
   return 20 * std::log10(svtest::rms(yd, n / 2, n) / svtest::rms(xd, n / 2, n));
 }
 
-// The cascades' stated shape: unity pass band, crossing near 0.22 of the rate (-3 dB at 0.2175 for the
+// The cascades' shape: unity pass band, crossing near 0.22 of the rate (-3 dB at 0.2175 for the
 // low-pass and 0.2216 for the high-pass), sixth-order stop bands.
-TEST(SecondOrderSection, BandSplitCascadesHaveTheStatedResponse) {
+TEST(SecondOrderSection, BandSplitCascadesPassStopAndCrossNearAQuarterOfTheRate) {
   struct Row {
     const char* name;
     int first;

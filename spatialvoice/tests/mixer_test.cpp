@@ -29,7 +29,7 @@ StatePtr makeState(int rate, int config) {
 
 // Each row: configuration, rate, and the weights (in real numbers) of L (or R), C, S1 and S2 in the
 // left output and of R, C, S1, S2 in the right output. A bare term weighs 0x7FFFFFFF / 2^31.
-TEST(ChannelMixer, ConfigurationsFoldTheStatedChannels) {
+TEST(ChannelMixer, EachConfigurationFoldsItsExtraChannelsWithItsWeights) {
   const double one = 2147483647.0 / 2147483648.0, k = 0x5A7EF9DA / 2147483648.0, h = 0x3FFFFFFF / 2147483648.0;
   struct Row {
     const char* name;

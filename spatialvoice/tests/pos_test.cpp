@@ -35,7 +35,7 @@ std::vector<int16_t> run(Auvira_3DPos_Interface* p, const std::vector<int16_t>& 
   return out;
 }
 
-TEST(CrossFadeQ11, EndsAndStepsAsStated) {
+TEST(CrossFadeQ11, WeightPicksTheEndsAndDropsByOnePerFrame) {
   // Weight 2048 gives y, 0 gives x; the weight drops by one per frame (2048, 2047, 2046 here).
   const int16_t x[6] = {0, 1000, 0, 1000, 32767, -32768};
   const int16_t y[6] = {2048, -1000, 2048, -1000, -32768, 32767};

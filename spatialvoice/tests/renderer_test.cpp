@@ -146,6 +146,58 @@ TEST(VoiceRenderer, UnconfiguredRecordPassesInputThrough) {
   EXPECT_EQ(out, in);
 }
 
+// A record that is processed without ever being given an angle renders straight ahead: exactly what the
+// same calls give with the angle 0 set before the first block, through the factory's object and through
+// the plain functions in their calling order, at a base and a high rate.
+TEST(VoiceRenderer, RecordWithoutAnAngleRendersStraightAhead) {
+  enum Route { kFactory, kPlain };
+  struct Row {
+    const char* name;
+    Route route;
+    int rate;  // factory: 0 keeps the factory's 44100 Hz; plain: the rate code
+  };
+  const Row rows[] = {{"factory as created", kFactory, 0},
+                      {"factory at 96000 Hz", kFactory, 96000},
+                      {"plain functions at 44100 Hz", kPlain, 1},
+                      {"plain functions at 96000 Hz", kPlain, 8}};
+  const int frames = 256 * 8;
+  const std::vector<int16_t> in = stereoNoise(frames, 3000, 21);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<int16_t> out[2];
+    for (int withAngle = 0; withAngle < 2; ++withAngle) {
+      out[withAngle].assign(in.size(), 0x5A5A);
+      if (row.route == kFactory) {
+        RendererPtr r(Auvira_2DVoiceRC_Factory::Create());
+        if (row.rate != 0) {
+          ASSERT_EQ(r->Init(row.rate), 0);
+          ASSERT_EQ(r->SetPar(2, 0x7FFFFFFF, 3), 0);
+        }
+        if (withAngle) r->SetListenerLookAt(0);
+        ASSERT_EQ(r->Exe(out[withAngle].data(), in.data(), in.data(), in.data(), frames), frames);
+      } else {
+        std::unique_ptr<Vexa2DVoiceRC_t, void (*)(Vexa2DVoiceRC_t*)> st(Auvira_2DVoiceRCSound_Init(),
+                                                                        Auvira_2DVoiceRCSound_DeInit);
+        ASSERT_EQ(Auvira_2DVoiceRCSound_SamplingRateConfig(st.get(), row.rate), 0);
+        ASSERT_EQ(Auvira_2DVoiceRCSound_ChannelConfig(st.get(), 14), 0);
+        ASSERT_EQ(Auvira_2DVoiceRCSound_ModeConfig(st.get(), 2), 0);
+        ASSERT_EQ(Auvira_2DVoiceRCSound_CenterGainConfig(st.get(), 0x7FFFFFFF), 0);
+        if (withAngle) {
+          ASSERT_EQ(Auvira_2DVoiceRCSound_SetListenerLookAt(st.get(), 0), 0);
+        }
+        ASSERT_EQ(Auvira_2DVoiceRCSound_Exe(st.get(), in.data(), nullptr, nullptr, out[withAngle].data(), frames),
+                  frames);
+      }
+    }
+    EXPECT_EQ(out[0], out[1]);
+    // It was rendered, not passed through: the output is neither silent nor the delayed input.
+    double energy = 0;
+    for (int i = 2 * 1024; i < 2 * frames; ++i) energy += double(out[0][i]) * out[0][i];
+    EXPECT_GT(energy, 0.0);
+    EXPECT_FALSE(std::equal(out[0].begin() + 2 * 256, out[0].end(), in.begin()));
+  }
+}
+
 // In configuration 10 at 96000 Hz the mixer folds the centre (in2, first sample) and the surround pair
 // (in3) into the stereo input: silence on in1 still renders sound.
 TEST(VoiceRenderer, ConfigurationTenReadsTheExtraInputs) {

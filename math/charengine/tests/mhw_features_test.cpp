@@ -79,7 +79,7 @@ TEST(MhwFeatures, SampleOutsideGridFails) {
   EXPECT_EQ(ExtractFeatureBetween2Points(60, 10, 70, 10, 0, xs.data(), ys.data(), planes.data()), -30);
 }
 
-TEST(MhwFeatures, DotGivesStatedBlurredFeaturesInBothHalves) {
+TEST(MhwFeatures, DotGivesItsBlurredCellValuesInBothHalves) {
   Character c;
   auto pts = charPoints({{{30, 40}}});
   std::vector<uint16_t> work(4066 / 2);
