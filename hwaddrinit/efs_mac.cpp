@@ -97,10 +97,11 @@ class MacTempFile {
       }
       created_ = true;
       // A concurrent run's clean-up may have locked the new file before us, or locked and removed it
-      // already (no link left): give that name up and draw another.
+      // already (no link left): give that name up and draw another. A file system without locks
+      // still gets its MAC file.
+      const bool taken = ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
       struct stat st;
-      if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_.get(), &st) == 0 && st.st_nlink == 1)
-        return true;
+      if (!taken && ::fstat(fd_.get(), &st) == 0 && st.st_nlink == 1) return true;
       if (!discard()) return false;
     }
     return false;
@@ -113,15 +114,17 @@ class MacTempFile {
   void committed() { created_ = false; }
 
  private:
-  // Closes and removes the file when it was created and not committed; false (logged) when the name
-  // could not be removed.
+  // Removes the file when it was created and not committed, then closes it (the lock keeps other runs
+  // away until the name is gone); false (logged) when the name could not be removed.
   bool discard() {
+    bool removed = true;
+    if (created_) {
+      created_ = false;
+      removed = remove_name(dirFd_, name_);
+      if (!removed) HWADDRINIT_LOGE("%s: couldn't remove temporary mac file", "create_efs_mac");
+    }
     fd_ = UniqueFd();
-    if (!created_) return true;
-    created_ = false;
-    if (remove_name(dirFd_, name_)) return true;
-    HWADDRINIT_LOGE("%s: couldn't remove temporary mac file", "create_efs_mac");
-    return false;
+    return removed;
   }
 
   int dirFd_;
