@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "hwaddrinit_log.h"
+#include "input_file.h"
 #include "paths.h"
 #include "unique_fd.h"
 
@@ -46,7 +47,7 @@ bool set_interface_up(bool up, const char* function) {
 
 bool wifi_firmware_needs_reload() {
   HWADDRINIT_LOGE("Check wifiver info file..");
-  UniqueFd fd(::open(kWifiVersionFile, O_RDONLY | O_CLOEXEC));
+  UniqueFd fd = open_regular_input(AT_FDCWD, kWifiVersionFile);
   if (!fd) {
     HWADDRINIT_LOGE("Can not access wifiver.info file");
     return false;

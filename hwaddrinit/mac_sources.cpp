@@ -5,17 +5,17 @@
 #include <unistd.h>
 
 #include "hwaddrinit_log.h"
+#include "input_file.h"
 #include "paths.h"
-#include "unique_fd.h"
 
 namespace hwaddrinit {
 
 namespace {
 
-// Reads the address from a source known to exist. When the source cannot be opened, logs `failure`
-// and returns false with `text` left cleared.
+// Reads the address from a source known to exist. When the source cannot be opened or is not a
+// regular file, logs `failure` and returns false with `text` left cleared.
 bool read_source(const char* path, const char* failure, MacText& text) {
-  UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  UniqueFd fd = open_regular_input(AT_FDCWD, path);
   if (!fd) {
     HWADDRINIT_LOGE("%s", failure);
     return false;

@@ -11,11 +11,14 @@ inline constexpr char kLogTag[] = "hwaddrinit";
 
 // Directory of the factory partition that holds the Wi-Fi MAC address file.
 inline constexpr char kEfsWifiDir[] = "/efs/wifi";
-inline constexpr char kMacFile[] = "/efs/wifi/.mac.info";
-// Names inside kEfsWifiDir: the MAC file and the temporary file a new MAC file is written to before it
-// is renamed into place, so a reader never sees a half-written address.
+// The same, one component at a time: the partition's mount point and the names inside it.
+inline constexpr char kEfsDir[] = "/efs";
+inline constexpr char kEfsWifiDirName[] = "wifi";
 inline constexpr char kMacFileName[] = ".mac.info";
-inline constexpr char kMacTempName[] = ".mac.info.tmp";
+// A new MAC file is written under a name of this prefix and six letters or digits drawn per run, in
+// the MAC file's folder, then renamed into place, so a reader never sees a half-written address.
+inline constexpr char kMacTempPrefix[] = ".mac.info.tmp.";
+inline constexpr unsigned kMacTempSuffixLength = 6;
 // Backup written at the factory, the first source for a new MAC file.
 inline constexpr char kMacBackupFile[] = "/efs/wifi/.mac.cob";
 // Where earlier software releases kept the address, tried in this order after the backup.

@@ -1,5 +1,5 @@
-// The start-up order: wait briefly for the factory partition, check or create the MAC file, then
-// reload the Wi-Fi firmware when needed.
+// The start-up order: wait briefly for the factory partition, clear what interrupted runs left, check
+// or create the MAC file, then reload the Wi-Fi firmware when needed.
 #include "provisioning.h"
 
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include "hwaddrinit_log.h"
 #include "mac_driver.h"
 #include "paths.h"
+#include "unique_fd.h"
 
 namespace hwaddrinit {
 namespace {
@@ -22,7 +23,9 @@ void run_provisioning() {
     HWADDRINIT_LOGE("factory file system is not ready yet");
     ::usleep(kSettleMicroseconds);
   }
-  if (!check_efs_mac()) create_efs_mac();
+  const UniqueFd wifiDir = open_efs_wifi_dir();
+  remove_leftover_temp_files(wifiDir.get());
+  if (!check_efs_mac(wifiDir.get())) create_efs_mac(wifiDir.get());
 
   if (!wifi_firmware_needs_reload()) return;
   load_mac_driver();

@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
 #include <net/if.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +25,9 @@ namespace hwaddrinit_test {
 namespace {
 
 constexpr char kMacFile[] = "/efs/wifi/.mac.info";
-constexpr char kMacTemp[] = "/efs/wifi/.mac.info.tmp";
+// Names of the program's temporary files, as a run cut off before its rename leaves them.
+constexpr char kLeftover1[] = "/efs/wifi/.mac.info.tmp.Ab12Cd";
+constexpr char kLeftover2[] = "/efs/wifi/.mac.info.tmp.zzzzzz";
 constexpr char kBackup[] = "/efs/wifi/.mac.cob";
 constexpr char kRepository0[] = "/efs/imei/.nvmac.info";
 constexpr char kRepository1[] = "/data/.nvmac.info";
@@ -77,10 +86,16 @@ std::vector<Line> concat(std::vector<Line> head, const std::vector<Line>& tail) 
   return head;
 }
 
-// The MAC file holds `expected` (or a fresh random address), is a regular file given to the Wi-Fi
-// service's owner and group with mode 0660, and no temporary file is left beside it.
+// What the MAC file holds when it is a regular file, for the random-bytes log line.
+std::string macFileText(const PrivateRoot& root) {
+  return root.exists(kMacFile) && S_ISREG(root.lstat(kMacFile).st_mode) ? root.readFile(kMacFile) : "";
+}
+
+// The MAC file holds `expected` (or a fresh random address) and is a regular file of one link given
+// to the Wi-Fi service's owner and group with mode 0660.
 void expectMacFile(const PrivateRoot& root, const std::string& expected) {
   ASSERT_TRUE(root.exists(kMacFile));
+  ASSERT_TRUE(S_ISREG(root.lstat(kMacFile).st_mode));
   const std::string content = root.readFile(kMacFile);
   if (expected == kRandomMac) {
     EXPECT_TRUE(isDrawnMac(content)) << content;
@@ -88,11 +103,16 @@ void expectMacFile(const PrivateRoot& root, const std::string& expected) {
     EXPECT_EQ(content, expected);
   }
   const struct stat st = root.lstat(kMacFile);
-  EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(st.st_uid, 1000u);
   EXPECT_EQ(st.st_gid, 1001u);
   EXPECT_EQ(st.st_mode & 07777, 0660u);
-  EXPECT_FALSE(root.exists(kMacTemp));
+  EXPECT_EQ(st.st_nlink, 1u);
+}
+
+// A run that exited by itself, within the watchdog's time, with status 0.
+void expectCleanExit(const RunResult& result) {
+  EXPECT_FALSE(result.timedOut) << "killed by the watchdog";
+  EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
 }
 
 class HwaddrinitProgram : public ::testing::Test {
@@ -216,7 +236,9 @@ TEST_F(HwaddrinitProgram, ChecksOrCreatesTheMacFileFromEachSourceInOrder) {
        kRandomMac},
       {"factory partition not mounted: waits, then creates nothing",
        {{kRepository1, "11:22:33:44:55:66"}},
-       {{'E', "factory file system is not ready yet"}, {'E', "Trying to create factory mac file"}},
+       {{'E', "factory file system is not ready yet"},
+        {'E', "Trying to create factory mac file"},
+        {'E', "create_efs_mac: couldn't create temporary mac file"}},
        "",
        true},
   };
@@ -226,16 +248,18 @@ TEST_F(HwaddrinitProgram, ChecksOrCreatesTheMacFileFromEachSourceInOrder) {
     if (!scenario.efsWifiMissing) root.makeDir("/efs/wifi");
     for (const File& file : scenario.files) root.writeFile(file.path, file.content);
     if (scenario.unopenable != nullptr) root.makeSocket(scenario.unopenable);
+    const auto before = root.snapshot();
 
     const RunResult result = root.run();
 
-    EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
+    expectCleanExit(result);
+    EXPECT_EQ(changesOutside(before, root.snapshot(), {kMacFile}), "");
     if (scenario.mac.empty()) {
       EXPECT_FALSE(root.exists(kMacFile));
     } else {
       expectMacFile(root, scenario.mac);
     }
-    const std::string mac = root.exists(kMacFile) ? root.readFile(kMacFile) : "";
+    const std::string mac = macFileText(root);
     EXPECT_EQ(result.log, transcript(concat(scenario.log, kNoWifiVersionTail), mac));
     EXPECT_TRUE(result.wlan0Up.empty());
   }
@@ -287,15 +311,15 @@ TEST_F(HwaddrinitProgram, TogglesWlan0OnlyWhenTheFirmwareVersionFileIsEmpty) {
     options.withWlan0 = scenario.withWlan0;
     const RunResult result = root.run(options);
 
-    EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
+    expectCleanExit(result);
     EXPECT_EQ(withoutRunningFlag(result.log),
               transcript(concat({{'I', "WIFI MAC is valid"}}, scenario.log), ""));
     EXPECT_EQ(result.wlan0Up, scenario.wlan0Up);
   }
 }
 
-// A link planted where the MAC file or its temporary file goes must be replaced, never written through:
-// the program runs as root and would otherwise overwrite or re-own any file the link names.
+// A link planted where the MAC file or a temporary file goes must be replaced or left, never written
+// through: the program runs as root and would otherwise overwrite or re-own any file the link names.
 TEST_F(HwaddrinitProgram, NeverWritesThroughALink) {
   struct Scenario {
     const char* name;
@@ -309,8 +333,8 @@ TEST_F(HwaddrinitProgram, NeverWritesThroughALink) {
         {'E', "Trying to create factory mac file"},
         {'I', "get MAC from backup file"},
         {'I', "WIFI MAC is valid"}}},
-      {"temporary name is a link",
-       kMacTemp,
+      {"a temporary name is a link",
+       kLeftover1,
        {{'E', "Trying to create factory mac file"},
         {'I', "get MAC from backup file"},
         {'I', "WIFI MAC is valid"}}},
@@ -321,16 +345,15 @@ TEST_F(HwaddrinitProgram, NeverWritesThroughALink) {
     root.writeFile("/data/victim", "aa:bb:cc:dd:ee:01", 0644);
     root.writeFile(kBackup, "02:11:22:33:44:55");
     root.symlink("/data/victim", scenario.linkAt);
+    const auto before = root.snapshot();
 
     const RunResult result = root.run();
 
-    EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
+    expectCleanExit(result);
     EXPECT_EQ(result.log, transcript(concat(scenario.log, kNoWifiVersionTail), ""));
     expectMacFile(root, "02:11:22:33:44:55");
-    EXPECT_EQ(root.readFile("/data/victim"), "aa:bb:cc:dd:ee:01");
-    const struct stat victim = root.lstat("/data/victim");
-    EXPECT_EQ(victim.st_uid, 0u);
-    EXPECT_EQ(victim.st_mode & 07777, 0644u);
+    // The victim keeps its owner, mode and bytes; a link at a temporary name is left as it was.
+    EXPECT_EQ(changesOutside(before, root.snapshot(), {kMacFile}), "");
   }
 }
 
@@ -361,20 +384,16 @@ TEST_F(HwaddrinitProgram, OwnerThatCannotBeSetLeavesTheMacFileAsItWas) {
     root.makeDir("/efs/wifi");
     root.writeFile(kBackup, "02:11:22:33:44:55");
     if (scenario.before != nullptr) root.writeFile(kMacFile, scenario.before, 0644);
+    const auto before = root.snapshot();
 
     RunOptions options;
     options.ownerUnmapped = true;
     const RunResult result = root.run(options);
 
-    EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
+    expectCleanExit(result);
     EXPECT_EQ(result.log, transcript(concat(scenario.log, kNoWifiVersionTail), ""));
-    EXPECT_FALSE(root.exists(kMacTemp));
-    if (scenario.before == nullptr) {
-      EXPECT_FALSE(root.exists(kMacFile));
-    } else {
-      EXPECT_EQ(root.readFile(kMacFile), scenario.before);
-      EXPECT_EQ(root.lstat(kMacFile).st_mode & 07777, 0644u);
-    }
+    // Neither a MAC file nor a temporary one appears, and an existing one keeps bytes, owner and mode.
+    EXPECT_EQ(changesOutside(before, root.snapshot(), {}), "");
   }
 }
 
@@ -384,20 +403,233 @@ TEST_F(HwaddrinitProgram, MacFileThatCannotBeReplacedIsReported) {
   PrivateRoot root;
   root.makeDir(kMacFile);
   root.writeFile(kBackup, "02:11:22:33:44:55");
+  const auto before = root.snapshot();
 
   const RunResult result = root.run();
 
-  EXPECT_TRUE(WIFEXITED(result.waitStatus) && WEXITSTATUS(result.waitStatus) == 0) << result.waitStatus;
-  // Reading a directory fails, which leaves the text empty.
-  EXPECT_EQ(result.log, transcript(concat({{'E', "WIFI MAC is invalid"},
+  expectCleanExit(result);
+  EXPECT_EQ(result.log, transcript(concat({{'E', "Can not access mac file"},
                                            {'E', "Trying to create factory mac file"},
                                            {'I', "get MAC from backup file"},
                                            {'I', "WIFI MAC is valid"},
                                            {'E', "create_efs_mac: couldn't replace mac file"}},
                                           kNoWifiVersionTail),
                                    ""));
-  EXPECT_TRUE(S_ISDIR(root.lstat(kMacFile).st_mode));
-  EXPECT_FALSE(root.exists(kMacTemp));
+  EXPECT_EQ(changesOutside(before, root.snapshot(), {}), "");
+}
+
+// A file of valid address that the check keeps as it is: already given to the Wi-Fi service.
+void plantKeptMacFile(const PrivateRoot& root) {
+  root.writeFile(kMacFile, "02:11:22:33:44:55", 0660);
+  root.chown(kMacFile, 1000, 1001);
+}
+
+// Hostile states of the partition and the input files: what a process able to write there could plant
+// for the program, which runs as root, to block on, write through or re-own. Each row gives the
+// program's whole transcript and the only files that may differ afterwards; everything else keeps its
+// type, owner, mode, inode and bytes.
+TEST_F(HwaddrinitProgram, HostileFilesAreRefusedOrHandledWithoutTouchingOtherFiles) {
+  const std::vector<Line> fromBackup = {{'E', "Trying to create factory mac file"},
+                                        {'I', "get MAC from backup file"},
+                                        {'I', "WIFI MAC is valid"}};
+  const std::vector<Line> randomAfterRefusal = {{'E', "WIFI MAC is invalid"}, {'I', kRandomBytesLine}};
+  constexpr char kBackupMac[] = "02:00:00:00:00:01";
+  constexpr char kPartitionFile[] = "/efs/imei/.key";
+  struct Row {
+    const char* name;
+    std::function<void(const PrivateRoot&)> plant;
+    std::vector<Line> log;               // the whole transcript
+    std::vector<std::string> changed;    // files that may change (or appear)
+    std::vector<std::string> removed;    // files that must be gone
+    std::string mac = "";                // the MAC file expected afterwards; empty: as planted
+    bool lockLeftover1 = false;          // held by a "running instance" (the test) during the run
+  };
+  const Row rows[] = {
+      {"folders at the earlier fixed temporary name and at a drawn one: the new file is made beside them",
+       [&](const PrivateRoot& root) {
+         root.writeFile(kBackup, kBackupMac);
+         root.makeDir("/efs/wifi/.mac.info.tmp");
+         root.makeDir(kLeftover2);
+       },
+       concat(fromBackup, kNoWifiVersionTail),
+       {kMacFile},
+       {},
+       kBackupMac},
+      {"temporary files of cut-off runs are removed; similar names that are not ours are kept",
+       [&](const PrivateRoot& root) {
+         plantKeptMacFile(root);
+         root.writeFile(kLeftover1, "02:11:22:33:44:55", 0600);
+         root.writeFile(kLeftover2, "", 0660);
+         for (const char* other : {"/efs/wifi/.mac.info.tmp", "/efs/wifi/.mac.info.tmp.short",
+                                   "/efs/wifi/.mac.info.tmp.Ab12Cd7", "/efs/wifi/.mac.info.tmp.Ab-2Cd",
+                                   "/efs/wifi/.mac.info.Ab12Cd"})
+           root.writeFile(other, "kept");
+       },
+       concat({{'I', "WIFI MAC is valid"}}, kNoWifiVersionTail),
+       {},
+       {kLeftover1, kLeftover2}},
+      {"a FIFO and a folder at drawn temporary names are left, and not waited on",
+       [&](const PrivateRoot& root) {
+         root.writeFile(kBackup, kBackupMac);
+         root.makeFifo(kLeftover1);
+         root.makeDir(kLeftover2);
+       },
+       concat(fromBackup, kNoWifiVersionTail),
+       {kMacFile},
+       {},
+       kBackupMac},
+      {"a temporary file that a running instance holds is left to it",
+       [&](const PrivateRoot& root) {
+         plantKeptMacFile(root);
+         root.writeFile(kLeftover1, "02:11:22:33", 0600);
+       },
+       concat({{'I', "WIFI MAC is valid"}}, kNoWifiVersionTail),
+       {},
+       {},
+       "",
+       true},
+      {"MAC file hard-linked to a partition file of valid address: kept, the other file not re-owned",
+       [&](const PrivateRoot& root) {
+         root.writeFile(kPartitionFile, "0a:1b:2c:3d:4e:5f", 0600);
+         root.hardLink(kPartitionFile, kMacFile);
+       },
+       concat({{'I', "WIFI MAC is valid"},
+               {'E', "check_efs_mac: mac file has 2 links, owner and mode left as they are"}},
+              kNoWifiVersionTail),
+       {},
+       {}},
+      {"MAC file hard-linked to a partition file of invalid address: a new file takes the name",
+       [&](const PrivateRoot& root) {
+         root.writeFile(kBackup, kBackupMac);
+         root.writeFile(kPartitionFile, "00:00:00:00:00:00", 0600);
+         root.hardLink(kPartitionFile, kMacFile);
+       },
+       concat(concat({{'E', "It's NULL MAC!!"}}, fromBackup), kNoWifiVersionTail),
+       {kMacFile},
+       {},
+       kBackupMac},
+      {"FIFO at the MAC file: refused as unreadable, replaced",
+       [&](const PrivateRoot& root) {
+         root.writeFile(kBackup, kBackupMac);
+         root.makeFifo(kMacFile);
+       },
+       concat(concat({{'E', "Can not access mac file"}}, fromBackup), kNoWifiVersionTail),
+       {kMacFile},
+       {},
+       kBackupMac},
+      {"FIFO at the backup: refused as unreadable, a random address, the repositories not tried",
+       [&](const PrivateRoot& root) {
+         root.makeDir("/efs/wifi");
+         root.makeFifo(kBackup);
+         root.writeFile(kRepository0, "0a:1b:2c:3d:4e:5f");
+       },
+       concat(concat({{'E', "Trying to create factory mac file"}, {'E', "Couldn't get data from backup file"}},
+                     randomAfterRefusal),
+              kNoWifiVersionTail),
+       {kMacFile},
+       {},
+       kRandomMac},
+      {"FIFO at previous location 1: refused as unreadable, location 2 not tried",
+       [&](const PrivateRoot& root) {
+         root.makeDir("/efs/wifi");
+         root.makeFifo(kRepository1);
+         root.writeFile(kRepository2, "22:22:22:22:22:22");
+       },
+       concat(concat({{'E', "Trying to create factory mac file"}, {'E', "Couldn't get data from repository"}},
+                     randomAfterRefusal),
+              kNoWifiVersionTail),
+       {kMacFile},
+       {},
+       kRandomMac},
+      {"FIFO at the firmware version file: refused as unreadable, wlan0 left alone",
+       [&](const PrivateRoot& root) {
+         plantKeptMacFile(root);
+         root.makeFifo(kWifiVersion);
+       },
+       concat({{'I', "WIFI MAC is valid"}}, kNoWifiVersionTail),
+       {},
+       {}},
+      {"wifi folder is a link: refused, nothing behind it read, created or removed",
+       [&](const PrivateRoot& root) {
+         root.writeFile("/data/wifi/.mac.info", "00:00:00:00:00:00");
+         root.writeFile("/data/wifi/.mac.cob", kBackupMac);
+         root.writeFile("/data/wifi/.mac.info.tmp.Ab12Cd", "");
+         root.symlink("../data/wifi", "/efs/wifi");
+       },
+       concat({{'E', "/efs/wifi is a symbolic link, not following it"},
+               {'E', "Trying to create factory mac file"},
+               {'E', "create_efs_mac: couldn't create temporary mac file"}},
+              kNoWifiVersionTail),
+       {},
+       {}},
+      // Only root can put a link in the system's root, and a layout may mount the partition elsewhere.
+      {"/efs itself is a link: followed",
+       [&](const PrivateRoot& root) {
+         root.writeFile("/factory/wifi/.mac.cob", kBackupMac);
+         root.symlink("factory", "/efs");
+       },
+       concat(fromBackup, kNoWifiVersionTail),
+       {"/factory/wifi/.mac.info"},
+       {},
+       kBackupMac},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PrivateRoot root;
+    row.plant(root);
+    const auto before = root.snapshot();
+    int held = -1;
+    if (row.lockLeftover1) {
+      held = ::open(root.hostPath(kLeftover1).c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(held, LOCK_EX), 0) << std::strerror(errno);
+    }
+
+    const RunResult result = root.run();
+    if (held >= 0) ::close(held);
+
+    expectCleanExit(result);
+    const std::string mac = macFileText(root);
+    EXPECT_EQ(result.log, transcript(row.log, mac));
+    if (!row.mac.empty()) expectMacFile(root, row.mac);
+    std::vector<std::string> allowed = row.changed;
+    allowed.insert(allowed.end(), row.removed.begin(), row.removed.end());
+    EXPECT_EQ(changesOutside(before, root.snapshot(), allowed), "");
+    for (const std::string& path : row.removed) EXPECT_FALSE(root.exists(path)) << path;
+    EXPECT_TRUE(result.wlan0Up.empty());
+  }
+}
+
+// A leftover temporary file that cannot be removed (made immutable here) is reported, and the rest of
+// the run goes on.
+TEST_F(HwaddrinitProgram, LeftoverThatCannotBeRemovedIsReported) {
+  PrivateRoot root;
+  plantKeptMacFile(root);
+  root.writeFile(kLeftover1, "");
+  const int fd = ::open(root.hostPath(kLeftover1).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  const int savedErrno = errno;
+  if (!immutable) {
+    ::close(fd);
+    GTEST_SKIP() << "the test folder's file system has no immutable flag: " << std::strerror(savedErrno);
+  }
+  const auto before = root.snapshot();
+
+  const RunResult result = root.run();
+  flags &= ~FS_IMMUTABLE_FL;
+  EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0) << std::strerror(errno);
+  ::close(fd);
+
+  expectCleanExit(result);
+  EXPECT_EQ(result.log,
+            transcript(concat({{'E', "remove_leftover_temp_files: couldn't remove leftover temporary mac file "
+                                     ".mac.info.tmp.Ab12Cd"},
+                               {'I', "WIFI MAC is valid"}},
+                              kNoWifiVersionTail),
+                       ""));
+  EXPECT_EQ(changesOutside(before, root.snapshot(), {}), "");
 }
 
 }  // namespace

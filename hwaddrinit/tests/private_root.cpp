@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +34,11 @@ namespace {
 
 constexpr char kProgramInRoot[] = "/hwaddrinit";
 constexpr char kLogInRoot[] = "/hwaddrinit.log";
+// A run takes about a second at most (two half-second waits); far longer is a hang.
+constexpr std::chrono::seconds kWatchdog{20};
 
-// The namespace child reports through a pipe: "ok <wait status> <U|D...>" or "error <what>".
+// The namespace child reports through a pipe: "ok <wait status> <T|F timed out> <U|D...>" or
+// "error <what>".
 [[noreturn]] void reportAndExit(int fd, const std::string& report) {
   const char* data = report.data();
   size_t left = report.size();
@@ -157,8 +163,22 @@ bool bindMount(const std::string& from, const std::string& to, bool readOnly) {
   if (pid < 0) failSetup(reportFd, "fork");
   if (pid == 0) execProgram(root, options);
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) failSetup(reportFd, "waitpid");
-  reportAndExit(reportFd, "ok " + std::to_string(status) + " " + readWlan0Changes(monitor));
+  bool timedOut = false;
+  const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0) failSetup(reportFd, "waitpid");
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      if (::waitpid(pid, &status, 0) != pid) failSetup(reportFd, "waitpid");
+      timedOut = true;
+      break;
+    }
+    ::usleep(10000);
+  }
+  reportAndExit(reportFd, "ok " + std::to_string(status) + (timedOut ? " T " : " F ") +
+                              readWlan0Changes(monitor));
 }
 
 }  // namespace
@@ -241,14 +261,39 @@ void PrivateRoot::makeSocket(const std::string& path) const {
   ::close(fd);
 }
 
+void PrivateRoot::makeFifo(const std::string& path) const {
+  fs::create_directories(fs::path(hostPath(path)).parent_path());
+  EXPECT_EQ(::mkfifo(hostPath(path).c_str(), 0644), 0) << path << ": " << std::strerror(errno);
+}
+
+void PrivateRoot::hardLink(const std::string& existing, const std::string& path) const {
+  fs::create_directories(fs::path(hostPath(path)).parent_path());
+  fs::create_hard_link(hostPath(existing), hostPath(path));
+}
+
+void PrivateRoot::chown(const std::string& path, uid_t uid, gid_t gid) const {
+  EXPECT_EQ(::lchown(hostPath(path).c_str(), uid, gid), 0) << path << ": " << std::strerror(errno);
+}
+
 bool PrivateRoot::exists(const std::string& path) const {
   struct stat st;
   return ::lstat(hostPath(path).c_str(), &st) == 0;
 }
 
 std::string PrivateRoot::readFile(const std::string& path) const {
-  std::ifstream in(hostPath(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Never waits on a FIFO left where a file was expected.
+  const int fd = ::open(hostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::string content;
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ADD_FAILURE() << path << " is not a readable regular file";
+  } else {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content.append(buffer, static_cast<size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  return content;
 }
 
 struct stat PrivateRoot::lstat(const std::string& path) const {
@@ -256,6 +301,48 @@ struct stat PrivateRoot::lstat(const std::string& path) const {
   std::memset(&st, 0, sizeof st);
   EXPECT_EQ(::lstat(hostPath(path).c_str(), &st), 0) << path;
   return st;
+}
+
+bool PrivateRoot::Entry::operator==(const Entry& other) const {
+  return mode == other.mode && uid == other.uid && gid == other.gid && inode == other.inode &&
+         content == other.content;
+}
+
+std::map<std::string, PrivateRoot::Entry> PrivateRoot::snapshot() const {
+  std::map<std::string, Entry> entries;
+  for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string path = it->path().string().substr(root_.size());
+    if (path == kLogInRoot) continue;
+    struct stat st;
+    if (::lstat(it->path().c_str(), &st) != 0) {
+      ADD_FAILURE() << path << ": " << std::strerror(errno);
+      continue;
+    }
+    Entry entry{st.st_mode, st.st_uid, st.st_gid, st.st_ino, {}};
+    if (S_ISREG(st.st_mode)) entry.content = readFile(path);
+    if (S_ISLNK(st.st_mode)) entry.content = fs::read_symlink(it->path()).string();
+    entries.emplace(path, entry);
+  }
+  return entries;
+}
+
+std::string changesOutside(const std::map<std::string, PrivateRoot::Entry>& before,
+                           const std::map<std::string, PrivateRoot::Entry>& after,
+                           const std::vector<std::string>& allowed) {
+  std::map<std::string, std::string> changes;
+  for (const auto& [path, entry] : before) {
+    const auto found = after.find(path);
+    if (found == after.end())
+      changes[path] = "removed";
+    else if (!(found->second == entry))
+      changes[path] = "changed";
+  }
+  for (const auto& [path, entry] : after)
+    if (before.count(path) == 0) changes[path] = "added";
+  std::string out;
+  for (const auto& [path, change] : changes)
+    if (std::find(allowed.begin(), allowed.end(), path) == allowed.end()) out += path + ": " + change + "\n";
+  return out;
 }
 
 RunResult PrivateRoot::run(const RunOptions& options) const {
@@ -281,13 +368,14 @@ RunResult PrivateRoot::run(const RunOptions& options) const {
   ::waitpid(child, &childStatus, 0);
 
   std::istringstream fields(report);
-  std::string word, changes;
+  std::string word, timedOut, changes;
   fields >> word;
   if (word != "ok") {
     ADD_FAILURE() << "namespace set-up failed: " << report;
     return result;
   }
-  fields >> result.waitStatus >> changes;
+  fields >> result.waitStatus >> timedOut >> changes;
+  result.timedOut = timedOut == "T";
   for (char c : changes) result.wlan0Up.push_back(c == 'U');
   result.log = readFile(kLogInRoot);
   return result;
