@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "hwr/last_error.h"
 #include "mhw_filters.h"
 #include "mhw_recog_lib.h"
 
@@ -27,6 +28,29 @@ unsigned short SCRPostproc::SetGlobal(unsigned short /*left*/, unsigned short to
 short SCRPostproc::SetFullScreen(short flag, char* work) {
   reinterpret_cast<MHW_GLOBAL_PARAMETER_SET*>(work)->fullScreen = static_cast<std::uint16_t>(flag);
   return 0;
+}
+
+// The engine's routines report which inner step failed through their result codes; the labels name
+// that step as the last error expects.
+int SCRPreproc::NormalizeOnlineCharacter(unsigned char* points, short count, short slant, MHW_ONLINE_CHAR_DATA* out,
+                                         unsigned char* scratch, long size) {
+  const int code = ::NormalizeOnlineCharacter(reinterpret_cast<MHW_CHAR_POINT*>(points), count, slant, out,
+                                              reinterpret_cast<std::uint16_t*>(scratch),
+                                              static_cast<int>(std::min<long>(size, INT32_MAX)));
+  if (code >= 1) return code;
+  LastError::Record(LastError::kInvalidArgument,
+                    code == -20 ? "PrepareOnlineData" : "SCRPreproc::NormalizeOnlineCharacter");
+  return code;
+}
+
+int SCRFeature::ExtractCharacterFeatures(const MHW_ONLINE_CHAR_DATA* character, unsigned char* features,
+                                         unsigned char* scratch, long size) {
+  const int code = ::ExtractCharacterFeatures(character, features, reinterpret_cast<std::uint16_t*>(scratch),
+                                              static_cast<int>(std::min<long>(size, INT32_MAX)));
+  if (code >= 1) return code;
+  LastError::Record(LastError::kInvalidArgument,
+                    code <= -30 && code >= -80 ? "ExtractFeatureBetween2Points" : "SCRFeature::ExtractCharacterFeatures");
+  return code;
 }
 
 unsigned long SCRRecogCommon::EuclideanDistance2_CC(const signed char* a, const signed char* b, short length,

@@ -5,6 +5,7 @@
 #define SYMBOL_HWR_SCR_ENGINE_H
 
 #include "hwr/work_area.h"
+#include "mhw_features.h"
 
 namespace HWR {
 
@@ -28,6 +29,30 @@ class SCRPostproc {
   static short SetFullScreen(short flag, char* work);
 };
 
+class SCRPreproc {
+ public:
+  // Normalises count character points ((255, 0) ends a stroke, (255, 255) the character) with the
+  // given slant into out, whose x and y the caller points at 1,024 bytes each. Below 1 on failure,
+  // recorded in LastError: "PrepareOnlineData" when the points cannot be prepared (no point, stroke
+  // ends that do not add up, a slant beyond 50), "SCRPreproc::NormalizeOnlineCharacter" for too
+  // little scratch (391 bytes needed).
+  static int NormalizeOnlineCharacter(unsigned char* points, short count, short slant, MHW_ONLINE_CHAR_DATA* out,
+                                      unsigned char* scratch, long size);
+};
+
+class SCRFeature {
+ public:
+  // Scratch the extraction needs: its blur temporary ends at byte 4,066.
+  static constexpr long kScratchBytes = MHW_FEATURE_WORK_MIN;
+
+  // Writes the 784 feature bytes of a normalised character; 784, or below 1 on failure recorded in
+  // LastError: -20 for less than kScratchBytes of scratch, and a segment that leaves the grid
+  // ("ExtractFeatureBetween2Points"). Segment directions come from the engine's slope table, the
+  // same table and search as HWRMath::CalcTangentValue, so the angles are equal.
+  static int ExtractCharacterFeatures(const MHW_ONLINE_CHAR_DATA* character, unsigned char* features,
+                                      unsigned char* scratch, long size);
+};
+
 class SCRRecogCommon {
  public:
   // Squared distance of two i8 vectors; with a non-zero limit it may stop once the running sum
@@ -42,6 +67,14 @@ class SCRRecogCommon {
   // 16-bit entries overflow 32. Returns 100.
   static int TransformFeatureVector(const unsigned char* features, short count, signed char* out, short outCount,
                                     const short* matrix, short offset);
+
+  // Debug writers that nothing in the library calls; each appends one record to a file in the
+  // working directory ("img2plt.plt", "point2plt.plt"), and only to a regular file (or a new one):
+  // a FIFO or device planted there is refused without blocking.
+  // The character points, each byte widened to 16 bits (255 becoming -1); count pairs.
+  static void SaveCharToPLT(const unsigned char* points, int count);
+  // A normalised character's points per stroke, each stroke closed by (-1, 0), the whole by (-1, -1).
+  static void SaveCharXYToPLT(const MHW_ONLINE_CHAR_DATA* character);
 };
 
 }  // namespace HWR
