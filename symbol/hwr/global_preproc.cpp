@@ -198,20 +198,25 @@ int GlobalPreproc::IsBoundarySmoothEx(const unsigned char* profile, unsigned sho
     int type;  // 1 maximum, 2 minimum
   };
   std::vector<Turn> list;
-  int gapCount = 0;
-  int previous = profile[first], smallest = previous, largest = previous;
-  int pendingMax = -1, pendingMin = -1;  // values, -1 for none
+  // Empty entries are skipped: the walk and its frames use the first and last drawn entries, and each
+  // run of empty entries counts as one gap.
+  int head = first, tail = last, gapCount = 0;
+  for (int i = first; i <= last; ++i)
+    if (profile[i] == kEmpty && (i == first || profile[i - 1] != kEmpty)) ++gapCount;
+  while (head <= last && profile[head] == kEmpty) ++head;
+  while (tail >= head && profile[tail] == kEmpty) --tail;
+  if (head > tail) {
+    if (minima) *minima = 0;
+    if (maxima) *maxima = 0;
+    if (gaps) *gaps = gapCount;
+    return 1;
+  }
+  int previous = profile[head], smallest = previous, largest = previous;
+  int pendingMax = -1, pendingMin = -1;          // values, -1 for none
   int maxValue = previous, minValue = previous;  // the pending extremes' trackers
-  bool inGap = profile[first] == kEmpty;
-  if (inGap) ++gapCount;
-  for (int i = first + 1; i <= last; ++i) {
+  for (int i = head + 1; i <= tail; ++i) {
     const int v = profile[i];
-    if (v == kEmpty) {
-      if (!inGap) ++gapCount;
-      inGap = true;
-      continue;
-    }
-    inGap = false;
+    if (v == kEmpty) continue;
     smallest = std::min(smallest, v);
     largest = std::max(largest, v);
     if (v > previous) {
@@ -233,11 +238,11 @@ int GlobalPreproc::IsBoundarySmoothEx(const unsigned char* profile, unsigned sho
     }
     previous = v;
   }
-  // Frame the turning points with the range's first and last entries, typed opposite to their
+  // Frame the turning points with the range's first and last drawn entries, typed opposite to their
   // neighbours (they are removed below in any case unless a swing took them first).
-  const int firstType = list.empty() ? (profile[last] > profile[first] ? 2 : 1) : 3 - list.front().type;
-  list.insert(list.begin(), Turn{profile[first], firstType});
-  list.push_back(Turn{profile[last], 3 - list.back().type});
+  const int firstType = list.empty() ? (profile[tail] > profile[head] ? 2 : 1) : 3 - list.front().type;
+  list.insert(list.begin(), Turn{profile[head], firstType});
+  list.push_back(Turn{profile[tail], 3 - list.back().type});
 
   const int n = static_cast<int>(list.size());
   int threshold = (largest - smallest + 1) / 10;
@@ -265,19 +270,19 @@ int GlobalPreproc::IsBoundarySmoothEx(const unsigned char* profile, unsigned sho
   }
   // The ends: the first and last entries still present go when they are the frames, or when every
   // removed entry at an odd distance towards the frame lies within the threshold of them.
-  int head = 0;
-  while (head < n && !present[head]) ++head;
-  if (head < n) {
-    bool flat = head % 2 == 0;
-    for (int b = head - 1; flat && b >= 0; b -= 2) flat = distance(b, head) <= threshold;
-    if (head == 0 || flat) present[head] = false;
+  int front = 0;
+  while (front < n && !present[front]) ++front;
+  if (front < n) {
+    bool flat = front % 2 == 0;
+    for (int b = front - 1; flat && b >= 0; b -= 2) flat = distance(b, front) <= threshold;
+    if (front == 0 || flat) present[front] = false;
   }
-  int tail = n - 1;
-  while (tail >= 0 && !present[tail]) --tail;
-  if (tail >= 0) {
+  int back = n - 1;
+  while (back >= 0 && !present[back]) --back;
+  if (back >= 0) {
     bool flat = true;
-    for (int b = tail + 1; flat && b < n; b += 2) flat = distance(b, tail) <= threshold;
-    if (tail == n - 1 || flat) present[tail] = false;
+    for (int b = back + 1; flat && b < n; b += 2) flat = distance(b, back) <= threshold;
+    if (back == n - 1 || flat) present[back] = false;
   }
   int maxCount = 0, minCount = 0;
   for (int i = 0; i < n; ++i) {

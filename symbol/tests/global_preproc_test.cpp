@@ -108,6 +108,8 @@ TEST(GlobalPreprocTest, IsBoundarySmoothExCountsTurnsGapsAndDropsSmallSwings) {
       {"one hump with a dip of 1 (threshold 2)", {10, 30, 29, 30, 10}, 0, 1, 0},
       {"three humps split by a gap", {10, 30, 10, 30, 255, 255, 30, 10, 30, 10}, 2, 3, 1},
       {"two gaps", {10, 20, 255, 20, 255, 255, 20, 10}, 0, 1, 2},
+      {"empty ends are gaps, not values", {255, 10, 30, 10, 255}, 0, 1, 2},
+      {"all empty", {255, 255}, 0, 0, 1},
       {"flat", {20, 20, 20, 20}, 0, 0, 0},
       {"one entry", {20}, 0, 0, 0},
   };
