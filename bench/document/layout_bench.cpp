@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "core/features.h"
 #include "core/geometry.h"
@@ -66,6 +67,31 @@ void BM_PageFeaturesOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kStrokes);
 }
 BENCHMARK(BM_PageFeaturesOnly)->Unit(benchmark::kMillisecond);
+
+// One long zigzag stroke (x steps by 1, y alternates between 0 and 10): the simplification keeps
+// every point, and each split of it peels off only a point or two, so its cost grows with the
+// square of the point count. The ratio between the sizes shows the growth.
+void BM_ZigzagStroke(benchmark::State& state) {
+  const std::string model = layout_models::realisticModel();
+  std::unique_ptr<DLA::DLAClassifier> classifier(
+      DLA::DLAClassifier::init(reinterpret_cast<const signed char*>(model.data()), unsigned(model.size())));
+  if (!classifier) std::abort();
+  const unsigned n = unsigned(state.range(0));
+  std::vector<float> x(n), y(n);
+  for (unsigned i = 0; i < n; ++i) {
+    x[i] = float(i);
+    y[i] = i % 2 ? 10.0f : 0.0f;
+  }
+  DLA::Stroke stroke;
+  stroke.addXY(x.data(), y.data(), n);
+  classifier->addStroke(stroke);
+  for (auto _ : state) {
+    classifier->reset(false);
+    if (classifier->analyze(false) != DLA::DLAClassifier::EC_SUCCESS) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ZigzagStroke)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 // The classifier facade and its two factories.
 #include "dla/dla_classifier.h"
 
-#include <fstream>
 #include <istream>
 
 #include "core/offline_dla_classifier_impl.h"
+#include "dla/fdbuf.h"
 #include "dla/membuf.h"
 
 namespace DLA {
@@ -18,8 +18,11 @@ DLAClassifier* fromStream(std::istream& in) {
 }  // namespace
 
 DLAClassifier* DLAClassifier::init(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return nullptr;
+  // A FIFO, device or directory at the path is a file that cannot be opened.
+  const int fd = openRegularFile(path.c_str());
+  if (fd < 0) return nullptr;
+  fdbuf buffer(fd);
+  std::istream in(&buffer);
   return fromStream(in);
 }
 

@@ -18,8 +18,9 @@ class DLAClassifier {
  public:
   enum ResultCode { EC_SUCCESS = 0, EC_FAIL = -1 };
 
-  // A new classifier that the caller owns, or null when the file cannot be opened or does not hold
-  // two readable networks.
+  // A new classifier that the caller owns, or null when the path is not a regular file that can be
+  // opened (a FIFO, device or directory is refused without blocking) or does not hold two readable
+  // networks.
   static DLAClassifier* init(const std::string& path);
   // The same from bytes, read in place during the call; null for no bytes.
   static DLAClassifier* init(const signed char* data, unsigned length);
@@ -34,7 +35,8 @@ class DLAClassifier {
   int addStroke(const Stroke& stroke);
   // Deletes the stroke with that id if stored; always 0.
   int removeStroke(int id);
-  // EC_SUCCESS or EC_FAIL; appends the new groups after those of earlier analyses.
+  // EC_SUCCESS or EC_FAIL; appends the new groups after those of earlier analyses. Simplifying a
+  // stroke whose points zigzag costs the square of its point count: seconds for 100,000 points.
   int analyze(bool flag);
   // The root group's view, valid as long as the classifier.
   Group* getResult();

@@ -148,17 +148,40 @@ TEST(LayoutModelTest, UnusableModelsGiveNoClassifier) {
 }
 
 TEST(LayoutModelTest, FromFile) {
+  // The file is read in blocks, and the reader seeks to check announced sizes against what is left:
+  // the realistic model spans many blocks, so a misplaced block or seek shows as a short read or as
+  // other weights than the same bytes give from memory.
+  const std::string small = layout_models::model();
+  const std::string realistic = layout_models::realisticModel();
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  const Row rows[] = {
+      {"small model", small, true},
+      {"model of many blocks", realistic, true},
+      {"model of many blocks cut short", realistic.substr(0, realistic.size() - 1), false},
+      {"empty file", "", false},
+  };
   const std::string path = ::testing::TempDir() + "inkdoc_layout_model.sbf";
-  {
-    std::ofstream out(path, std::ios::binary);
-    const std::string model = layout_models::model();
-    out.write(model.data(), static_cast<std::streamsize>(model.size()));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(row.bytes.data(), static_cast<std::streamsize>(row.bytes.size()));
+    }
+    std::unique_ptr<DLA::DLAClassifier> classifier(DLA::DLAClassifier::init(path));
+    ASSERT_EQ(classifier != nullptr, row.loads);
+    if (!row.loads) continue;
+    std::unique_ptr<DLA::DLAClassifier> reference = fromBytes(row.bytes);
+    for (DLA::DLAClassifier* c : {classifier.get(), reference.get()}) {
+      for (float x : {0.0f, 12.0f, 30.0f, 44.0f}) c->addStroke(horizontal(x, 0));
+      c->addStroke(vertical(60, -5));
+      EXPECT_EQ(c->analyze(true), DLA::DLAClassifier::EC_SUCCESS);
+    }
+    EXPECT_EQ(treeOf(classifier->getResult()), treeOf(reference->getResult()));
   }
-  std::unique_ptr<DLA::DLAClassifier> classifier(DLA::DLAClassifier::init(path));
-  ASSERT_NE(classifier, nullptr);
-  classifier->addStroke(horizontal(0, 0));
-  EXPECT_EQ(classifier->analyze(true), DLA::DLAClassifier::EC_SUCCESS);
-  EXPECT_EQ(classifier->getResult()->getChildCount(), 2);
   std::remove(path.c_str());
   EXPECT_EQ(DLA::DLAClassifier::init(path), nullptr) << "a path that does not exist";
 }

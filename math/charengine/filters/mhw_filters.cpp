@@ -351,16 +351,26 @@ void fold(uint16_t* codes, int n, uint16_t from, uint16_t to) {
 
 }  // namespace
 
+MHW_STROKE_THRESHOLDS MhwStrokeThresholds(uint16_t top, uint16_t bottom) {
+  const int h = bottom > top ? bottom - top : 0;
+  MHW_STROKE_THRESHOLDS t;
+  t.dotSize = static_cast<uint16_t>(std::clamp(h / 20, 5, 9));
+  t.deltaValue = static_cast<uint16_t>(std::min(3 * h / 100, 5));
+  t.shortStrokeLen = static_cast<uint16_t>(std::min(h / 10, 18));
+  t.longStrokeLen = static_cast<uint16_t>(std::min(h / 4, 45));
+  return t;
+}
+
 uint16_t WTSetGlobal(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
   g_WTWritingArea[0] = left;
   g_WTWritingArea[1] = top;
   g_WTWritingArea[2] = right;
   g_WTWritingArea[3] = bottom;
-  const int h = bottom > top ? bottom - top : 0;
-  g_WTDotSize = static_cast<uint16_t>(std::clamp(h / 20, 5, 9));
-  g_WTDeltaValue = static_cast<uint16_t>(std::min(3 * h / 100, 5));
-  g_WTShortStrokeLen = static_cast<uint16_t>(std::min(h / 10, 18));
-  g_WTLongStrokeLen = static_cast<uint16_t>(std::min(h / 4, 45));
+  const MHW_STROKE_THRESHOLDS t = MhwStrokeThresholds(top, bottom);
+  g_WTDotSize = t.dotSize;
+  g_WTDeltaValue = t.deltaValue;
+  g_WTShortStrokeLen = t.shortStrokeLen;
+  g_WTLongStrokeLen = t.longStrokeLen;
   return 0;
 }
 

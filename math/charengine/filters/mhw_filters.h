@@ -25,6 +25,16 @@ extern uint16_t g_WTShortStrokeLen; /* min(h / 10, 18) */
 extern uint16_t g_WTLongStrokeLen;  /* min(h / 4, 45) */
 extern int16_t g_nFullScreenTag;    /* the flag last given to WTSetFullScreen */
 
+/* The stroke thresholds of a writing area from its height h = bottom - top (0 when the bottom is above
+ * the top). The symbol finder's build keeps them in its work area rather than in the globals below. */
+typedef struct MHW_STROKE_THRESHOLDS {
+  uint16_t dotSize;        /* h / 20 limited to 5..9 */
+  uint16_t deltaValue;     /* min(3h / 100, 5) */
+  uint16_t shortStrokeLen; /* min(h / 10, 18) */
+  uint16_t longStrokeLen;  /* min(h / 4, 45) */
+} MHW_STROKE_THRESHOLDS;
+MHW_STROKE_THRESHOLDS MhwStrokeThresholds(uint16_t top, uint16_t bottom);
+
 /* Stores the writing area and derives the stroke thresholds from its height; returns 0 like the
  * engine's other setters (it has no failure). A bottom above the top counts as height 0. */
 uint16_t WTSetGlobal(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom);

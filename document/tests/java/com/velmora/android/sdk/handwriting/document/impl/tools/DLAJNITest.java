@@ -5,10 +5,18 @@ import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.fail;
 
+import java.io.File;
+import java.io.RandomAccessFile;
 import java.nio.file.Files;
+import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.TimeoutException;
 import org.junit.After;
 import org.junit.Test;
 
@@ -159,5 +167,52 @@ public class DLAJNITest {
         assertNullPointer("null handle", () -> DLAJNI.Group_getChildCount(0, null));
         assertNullPointer("null handle", () -> DLAJNI.Group_getLabel(0, null));
         assertEquals(0, c.addStroke(horizontal(0, 0)));
+    }
+
+    /** init from the path on a daemon thread, failing the test when it has not returned in time. */
+    private static long initWithin(ExecutorService watchdog, String name, String path) throws Exception {
+        Future<Long> call = watchdog.submit(() -> DLAJNI.DLAClassifier_init__SWIG_0(path));
+        try {
+            return call.get(10, TimeUnit.SECONDS);
+        } catch (TimeoutException e) {
+            fail(name + ": init(path) did not return within 10 s");
+            return 0;
+        }
+    }
+
+    /**
+     * Paths an app may pass on from elsewhere that hold no model: each fails at once with a 0 handle.
+     * A FIFO with no writer would hold the calling thread in open() until some process writes to it,
+     * and a device would feed the reader bytes that never end; both are refused as not regular files.
+     */
+    @Test
+    public void modelPathsThatAreNotModelFilesFailWithoutBlocking() throws Exception {
+        Path dir = Files.createTempDirectory("inkdoc");
+        ExecutorService watchdog = Executors.newCachedThreadPool(r -> {
+            Thread t = new Thread(r);
+            t.setDaemon(true);  // a thread stuck in open() must not keep the VM alive
+            return t;
+        });
+        try {
+            Path fifo = dir.resolve("fifo.sbf");
+            assertEquals(0, new ProcessBuilder("mkfifo", fifo.toString()).inheritIO().start().waitFor());
+            Path sparse = dir.resolve("sparse.sbf");
+            try (RandomAccessFile f = new RandomAccessFile(sparse.toFile(), "rw")) {
+                f.setLength(3L << 30);  // 3 GiB of zeros, none of it on disk
+            }
+            String[][] rows = {
+                {"FIFO with no writer", fifo.toString()},
+                {"directory", dir.toString()},
+                {"missing path", dir.resolve("missing.sbf").toString()},
+                {"3 GiB sparse file", sparse.toString()},
+                {"endless device", "/dev/zero"},
+            };
+            for (String[] row : rows) assertEquals(row[0], 0, initWithin(watchdog, row[0], row[1]));
+        } finally {
+            watchdog.shutdownNow();
+            for (File f : dir.toFile().listFiles()) f.delete();
+            Files.delete(dir);
+        }
+        analysePage(keep(DLAClassifier.init(modelPath())));
     }
 }

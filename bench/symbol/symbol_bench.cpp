@@ -1,0 +1,81 @@
+// One window classified by the eight-class symbol classifier with a model of the shipped size (128
+// prototypes of 80 values, an 80 x 784 matrix, eight 784-weight rows) filled with random values,
+// against the character's normalisation and features alone in the same run: the ratio is what the
+// reduction, the prototype search and the verification add.
+//   build/dev-symbol-release/bench/symbol_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "hwr/scr_engine.h"
+#include "hwr/scr_interface.h"
+#include "hwr/scr_recog.h"
+#include "symbol_model_data.h"
+
+namespace {
+
+symbol_model::SymbolModelData randomModel() {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> small(-60, 60), entry(-300, 300), weight(-5000, 5000);
+  symbol_model::SymbolModelData m = symbol_model::placeholder();
+  for (auto& v : m.prototypes) v = static_cast<std::int8_t>(small(rng));
+  for (auto& v : m.matrix) v = static_cast<std::int16_t>(entry(rng));
+  for (auto& v : m.weights) v = weight(rng);
+  return m;
+}
+
+// A star-like window of five strokes in character points.
+std::vector<unsigned char> window() {
+  return {120, 10,  100, 80, 30,  80,  255, 0, 30,  80,  90,  130, 60, 220, 255, 0, 60, 220, 125, 160,
+          190, 220, 255, 0,  190, 220, 160, 130, 220, 80,  255, 0,  220, 80,  150, 80, 120, 10,  255, 0,
+          255, 255};
+}
+
+struct Area {
+  alignas(8) unsigned char bytes[9548];
+  HWR::MHW_GLOBAL_PARAMETER_SET* work() { return reinterpret_cast<HWR::MHW_GLOBAL_PARAMETER_SET*>(bytes); }
+};
+
+void BM_ClassifyWindow(benchmark::State& state) {
+  const symbol_model::SymbolModelData model = randomModel();
+  Area area;
+  static const int token = 0;
+  if (HWR::SCRInterface::RecognizeInitEx(area.work(), sizeof area.bytes, &token, 0, 0, 4096, 4096) != 0) std::abort();
+  const std::vector<unsigned char> points = window();
+  std::vector<unsigned char> copy;
+  HWR::MHW_PDS_RECOG_RST result;
+  for (auto _ : state) {
+    copy = points;  // normalisation thins the points in place
+    if (HWR::SCRRecog::RecognizeWithModel(model.view(), area.work(), copy.data(), short(copy.size() / 2), 0, &result,
+                                          0) != 100)
+      std::abort();
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_ClassifyWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_FeaturesOnly(benchmark::State& state) {
+  alignas(8) unsigned char scratch[6000];
+  unsigned char x[1024], y[1024], features[784];
+  MHW_ONLINE_CHAR_DATA character;
+  character.x = x;
+  character.y = y;
+  const std::vector<unsigned char> points = window();
+  std::vector<unsigned char> copy;
+  for (auto _ : state) {
+    copy = points;
+    if (HWR::SCRPreproc::NormalizeOnlineCharacter(copy.data(), short(copy.size() / 2), 0, &character, scratch,
+                                                  sizeof scratch) < 1 ||
+        HWR::SCRFeature::ExtractCharacterFeatures(&character, features, scratch, sizeof scratch) != 784)
+      std::abort();
+    benchmark::DoNotOptimize(features);
+  }
+}
+BENCHMARK(BM_FeaturesOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+// An eight-class symbol model held in vectors, for tests and training: its classifier view, the
+// untrained placeholder, and a writer that emits it as the C++ tables the library compiles in.
+#ifndef SYMBOL_MODEL_SYMBOL_MODEL_DATA_H
+#define SYMBOL_MODEL_SYMBOL_MODEL_DATA_H
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "hwr/symbol_model.h"
+
+namespace symbol_model {
+
+struct SymbolModelData {
+  std::vector<std::uint16_t> classCodes;  // 8 codes and 12 header words
+  std::vector<std::uint16_t> protoClass;  // 128
+  std::vector<std::int8_t> prototypes;    // 128 x 80
+  std::vector<std::int16_t> matrix;       // 80 x 784
+  std::vector<std::int32_t> bias;         // 8
+  std::vector<std::int32_t> maxDistance;  // 8
+  std::vector<std::int32_t> weights;      // 8 x 784
+
+  // Points into the vectors, which must outlive it and keep their sizes.
+  HWR::SymbolModel view() const;
+};
+
+// The codes of the eight classes in model order, and the shipped largest accepted distances.
+extern const std::uint16_t kClassCodes[HWR::SymbolModel::kClasses];
+extern const std::int32_t kShippedMaxDistance[HWR::SymbolModel::kClasses];
+
+// The layout with untrained values: 16 prototypes per class, all tables zero except the codes, the
+// header words (784, 80, 10504, 128, then 0) and the shipped accepted distances. Every class is then
+// equally near and no verification passes, so it finds nothing.
+SymbolModelData placeholder();
+
+// C++ source defining HWR::EmbeddedSymbolModel() over the model's tables, in the classifier's layout
+// (codes with header words, class indexes, prototypes, matrix, bias, accepted distances, weights).
+void writeSource(const SymbolModelData& model, bool isPlaceholder, std::ostream& out);
+
+}  // namespace symbol_model
+
+#endif  // SYMBOL_MODEL_SYMBOL_MODEL_DATA_H
