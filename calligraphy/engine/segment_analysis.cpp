@@ -19,7 +19,7 @@ bool isContinuation(const stStrokeSegmentCbe& s) { return (s.strokeWord & 0xC000
 
 uint16_t roundHalfUp(double v) { return CbeStoreCoordinate(std::floor(v + 0.5)); }
 
-bool isPointNearSegment(Point2us p, const stStrokeSegmentCbe& s, int reach) {
+bool pointNear(Point2us p, const stStrokeSegmentCbe& s, int reach) {
   if (s.points == nullptr) return false;
   for (int k = 0; k < s.pointCount; ++k) {
     const int dx = std::abs(int{s.points[k].x} - p.x), dy = std::abs(int{s.points[k].y} - p.y);
@@ -28,12 +28,14 @@ bool isPointNearSegment(Point2us p, const stStrokeSegmentCbe& s, int reach) {
   return false;
 }
 
+int touchDistance() { return 4 * ((CbeGetPixelDensity() + 5) / 10); }
+
 bool nearAnyNeighbour(const stStrokeSegmentCbe* s, int count, int j, Point2us p, int reach) {
   for (int i = j - 1; i >= std::max(0, j - kNeighbourReach); --i) {
-    if (isPointNearSegment(p, s[i], reach)) return true;
+    if (pointNear(p, s[i], reach)) return true;
   }
   for (int i = j + 1; i <= std::min(count - 1, j + kNeighbourReach); ++i) {
-    if (isPointNearSegment(p, s[i], reach)) return true;
+    if (pointNear(p, s[i], reach)) return true;
   }
   return false;
 }
@@ -82,6 +84,10 @@ bool isMainPiece(const stStrokeSegmentCbe* s, int count, int k, double mean) {
 
 }  // namespace
 
+int IsPointNearSegment(uint16_t x, uint16_t y, const stStrokeSegmentCbe* piece) {
+  return pointNear(Point2us{x, y}, *piece, touchDistance()) ? 1 : 0;
+}
+
 int SmoothSegment(stStrokeSegmentCbe* segments, int count) {
   const double limit = 2.0 * CbeGetPixelDensity();
   for (int i = 0; i + 1 < count; ++i) {
@@ -102,7 +108,7 @@ int SmoothSegment(stStrokeSegmentCbe* segments, int count) {
 }
 
 int AnalyzeSegment(stStrokeSegmentCbe* segments, int count, double* averageLength) {
-  const int reach = 4 * ((CbeGetPixelDensity() + 5) / 10);
+  const int reach = touchDistance();
   for (int j = 0; j < count; ++j) {
     stStrokeSegmentCbe& s = segments[j];
     const bool head = nearAnyNeighbour(segments, count, j, s.bezier.pt[0], reach);

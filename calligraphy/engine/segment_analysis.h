@@ -13,11 +13,14 @@ constexpr uint16_t kSegmentTailTouches = 0x2;
 constexpr uint16_t kSegmentHeadTouches = 0x4;
 constexpr uint16_t kSegmentMain = 0x8;
 
+// 1 when a point of piece lies within T = 4 x ((pixel density + 5) / 10) of (x, y) in both
+// coordinates (16 at density 38); 0 for a piece without points.
+int IsPointNearSegment(uint16_t x, uint16_t y, const stStrokeSegmentCbe* piece);
 // Moves the handles on both sides of every junction into a continuation piece onto one line
 // through the junction point (by at most 2 x pixel density). Returns 0.
 int SmoothSegment(stStrokeSegmentCbe* segments, int count);
-// Sets the head and tail touch bits (a point of one of the five pieces before or after within
-// T = 4 x ((density + 5) / 10) in both coordinates) and the main bit, and returns the running
+// Sets the head and tail touch bits (an end near one of the five pieces before or after it, by
+// IsPointNearSegment) and the main bit, and returns the running
 // average piece length (short pieces left out) through averageLength. Returns 0.
 int AnalyzeSegment(stStrokeSegmentCbe* segments, int count, double* averageLength);
 // Gives continuation pieces the kind and main bit of the piece they continue. Returns 0, or 1

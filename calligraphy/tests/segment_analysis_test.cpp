@@ -89,6 +89,7 @@ TEST_F(SegmentAnalysisTest, TouchDistanceIs16AtDensity38) {
     EXPECT_EQ((s[1].flags & kSegmentHeadTouches) != 0, row.touches);
     EXPECT_EQ((s[0].flags & kSegmentTailTouches) != 0, row.touches);
     EXPECT_EQ(s[0].flags & kSegmentHeadTouches, 0) << "its start is far from every point";
+    EXPECT_EQ(IsPointNearSegment(uint16_t(200 + row.gap), uint16_t(100 + row.gap), &s[0]), row.touches ? 1 : 0);
   }
 }
 

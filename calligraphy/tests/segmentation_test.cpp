@@ -9,8 +9,11 @@
 
 #include "engine/engine_block.h"
 #include "engine/mem_pool.h"
+#include "engine/caoshu.h"
 #include "engine/preprocess.h"
+#include "engine/segment_analysis.h"
 #include "engine/segmentation.h"
+#include "engine/style_transforms.h"
 #include "engine_fixture.h"
 #include "handwriting.h"
 
@@ -291,6 +294,52 @@ TEST_F(SegmentationTest, GeneratedCharactersDivideConsistently) {
         ASSERT_EQ(count, 2);
         EXPECT_EQ(seg(0).kind, kStrokeHeng) << "a left-to-right horizontal";
         EXPECT_EQ(seg(1).kind, kStrokeShu) << "a downward vertical";
+      }
+    }
+  }
+}
+
+TEST_F(SegmentationTest, GeneratedCharactersPassEveryStage) {
+  // The stages in the pipeline's order, with the lists passing between a work list and the
+  // block's transformed list: every call succeeds and leaves the pool empty, and the segments
+  // come out classified by the default rules with widths set.
+  uint16_t* transformed = block()->points;
+  std::vector<uint16_t> work(65536 * 2);
+  for (Glyph glyph : kAllGlyphs) {
+    SCOPED_TRACE(GlyphName(glyph));
+    PenSampling pen;
+    pen.size = 300.0;
+    pen.seed = 7;
+    const Handwriting hw = WriteGlyph(glyph, pen);
+    uint16_t n = 0;
+    ASSERT_EQ(CbePreProc_New(hw.list.data(), static_cast<unsigned>(hw.pairCount()), 38, work.data(), &n), 0);
+    ASSERT_EQ(cb_check_mempool_point(), 0u);
+    ASSERT_EQ(TransformParamQB(work.data(), n, 4, transformed, &n), 0);
+    ASSERT_EQ(cb_check_mempool_point(), 0u);
+    ASSERT_EQ(TransformParamSTR(transformed, n, 1, work.data(), &n), 0);
+    ASSERT_EQ(TransformParamCS(work.data(), n, 3, 4, 20, transformed, &n), 0);
+    ASSERT_EQ(cb_check_mempool_point(), 0u);
+    int count = 0;
+    ASSERT_EQ(DivideStroke(transformed, n, block()->segments, &count, 10.0), 0);
+    ASSERT_EQ(cb_check_mempool_point(), 0u);
+    ASSERT_GT(count, 0);
+    stStrokeSegmentCbe* s = block()->segments;
+    double average = 0.0;
+    ASSERT_EQ(SmoothSegment(s, count), 0);
+    ASSERT_EQ(AnalyzeSegment(s, count, &average), 0);
+    ASSERT_EQ(AdjustSegmentType(s, count), 0);
+    ASSERT_EQ(TransformParamYY(s, count, average, 40, 5), 0);
+    EXPECT_EQ(cb_check_mempool_point(), 0u);
+    EXPECT_GT(average, 0.0);
+    for (int i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GE(s[i].kind, kStrokeHeng);
+      EXPECT_LE(s[i].kind, kStrokeDian);
+      EXPECT_GE(s[i].location, 1);
+      EXPECT_LE(s[i].location, 4);
+      for (uint8_t w : s[i].widthPercent) {
+        EXPECT_GE(w, 3);
+        EXPECT_LE(w, 100);
       }
     }
   }
