@@ -126,6 +126,8 @@ Point2us extensionPoint(Point2us f, Point2us z, unsigned b) {
 void resampleInto(const Point2us* p, int n, unsigned minGap, unsigned step, unsigned maxLinear,
                   CbePointWriter& w) {
   if (n <= 0) return;
+  // A step of 0 (a density of 0 handed in) would fill a gap with endless points.
+  if (step == 0) step = 1;
   const unsigned before = w.count;
   int anchor = 0;
   for (int k = 1; k < n && !w.full; ++k) {

@@ -152,6 +152,11 @@ TEST_F(PreprocessTest, OutputNeverPassesItsList) {
   EXPECT_EQ(CbePreProc(dots.data(), 60000, 38, out.data(), &count), kCbListFull);
   EXPECT_EQ(count, 65535);
 
+  // A step of 0 would fill a gap with endless points; it is taken as 1.
+  const uint16_t gap[] = {0, 0, 10, 0};
+  EXPECT_EQ(ResampleStroke(gap, 2, 0, 0, 100, out.data(), &count, 100), 0);
+  EXPECT_EQ(head(out, count), (std::vector<uint16_t>{0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 10, 0}));
+
   std::vector<uint16_t> small(8, 0xAAAA);
   EXPECT_EQ(ResampleStroke(wide, 2, 1, 1, 2, small.data(), &count, 4), kCbListFull);
   EXPECT_EQ(count, 4);
