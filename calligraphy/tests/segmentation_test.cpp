@@ -52,6 +52,19 @@ TEST_F(SegmentationTest, WorkedCasesAtTolerance10) {
   line(&ell, 20, 100, 100, 5, 0, false);
   line(&ell, 20, 195, 105, 0, 5);
 
+  // A double bend: one step on the diagonal between the horizontal and the vertical. Both bends
+  // have the cosine 0.2425 and lie one pair apart, so both cut; the piece between is a dot.
+  std::vector<uint16_t> twin;
+  line(&twin, 20, 100, 100, 5, 0, false);
+  line(&twin, 1, 200, 105, 0, 0, false);
+  line(&twin, 19, 200, 110, 0, 5);
+  // A lopsided bend: corners at the 20th, 21st and 22nd points with cosines 0.28, 0.15 and
+  // 0.42; only the sharpest, the 21st, cuts.
+  std::vector<uint16_t> bend;
+  line(&bend, 20, 100, 100, 5, 0, false);
+  line(&bend, 1, 199, 102, 0, 0, false);
+  line(&bend, 19, 200, 107, 0, 5);
+
   struct Piece {
     uint16_t strokeWord;
     uint8_t location;
@@ -70,6 +83,10 @@ TEST_F(SegmentationTest, WorkedCasesAtTolerance10) {
       {"three points are a dot", &tiny, {{0, 4, kStrokeDian, 0, 3}}},
       {"an L is cut at its corner", &ell,
        {{0x8001, 1, kStrokeHeng, 0, 20}, {0x4001, 3, kStrokeShu, 19, 21}}},
+      {"equal corners within two pairs both cut", &twin,
+       {{0x8001, 1, kStrokeHeng, 0, 20}, {0x8001, 2, kStrokeDian, 19, 2}, {0x4001, 3, kStrokeShu, 20, 20}}},
+      {"only the sharper of close corners cuts", &bend,
+       {{0x8001, 1, kStrokeHeng, 0, 21}, {0x4001, 3, kStrokeShu, 20, 20}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
