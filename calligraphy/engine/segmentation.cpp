@@ -342,10 +342,12 @@ int DivideStroke(uint16_t* points, int pairCount, stStrokeSegmentCbe* segments, 
     double cosine = 0.0;
     if (turnCosine(points, i, &cosine) && cosine < kCornerCosine) add(i, cosine);
   }
+  // The last stroke's end is walked after the list's entries rather than stored in it: a list
+  // that ends inside a stroke of one point would otherwise need one entry more than its pairs.
+  int finalEnd = -1;
   if (open) {
-    int last = pairCount - 1;
-    while (last > first && !isPoint(points, last)) --last;
-    add(last, kBreakStrokeEnd);
+    finalEnd = pairCount - 1;
+    while (finalEnd > first && !isPoint(points, finalEnd)) --finalEnd;
   }
 
   auto* list = reinterpret_cast<Point2us*>(points);
@@ -361,18 +363,21 @@ int DivideStroke(uint16_t* points, int pairCount, stStrokeSegmentCbe* segments, 
     std::memset(&segments[index], 0, sizeof segments[index]);
     segments[index].points = list + pair;
   };
-  for (int e = 0; e < entries; ++e) {
-    if (code[e] == kBreakStrokeStart) {
+  const int walked = entries + (finalEnd >= 0 ? 1 : 0);
+  for (int e = 0; e < walked; ++e) {
+    const int pair = e < entries ? static_cast<int>(at[e]) : finalEnd;
+    const double entryCode = e < entries ? code[e] : kBreakStrokeEnd;
+    if (entryCode == kBreakStrokeStart) {
       if (index >= limit) return stop(kCbTooManySegments);
       ++stroke;
-      startRecord(static_cast<int>(at[e]));
+      startRecord(pair);
       segments[index].location = kLocationFirst;
       continue;
     }
     stStrokeSegmentCbe* seg = &segments[index];
-    seg->pointCount = static_cast<uint16_t>(static_cast<int>(at[e]) - (seg->points - list) + 1);
+    seg->pointCount = static_cast<uint16_t>(pair - (seg->points - list) + 1);
     int result = 0;
-    if (code[e] == kBreakStrokeEnd) {
+    if (entryCode == kBreakStrokeEnd) {
       if (followsChainEnd(segments, index) && FitShortSegment(segments, index, toleranceSquared)) {
         SetSegmentJointFromPrevious(segments, index);
         if (seg->location == kLocationFirst) seg->location = kLocationAlone;
@@ -392,7 +397,7 @@ int DivideStroke(uint16_t* points, int pairCount, stStrokeSegmentCbe* segments, 
       result = splitSegment(segments, &index, tolerance, limit);
       if (result >= 0) {
         if (index >= limit) return stop(kCbTooManySegments);
-        startRecord(static_cast<int>(at[e]));
+        startRecord(pair);
       }
     }
     if (result == kSplitPoolShort) return stop(kCbNoSegment);

@@ -251,6 +251,26 @@ TEST_F(SegmentationTest, PoolShortageFailsCleanly) {
   cb_free(static_cast<unsigned>(taken));
 }
 
+TEST_F(SegmentationTest, ListsWithoutTheirClosingMarker) {
+  // Leading markers are skipped and a last stroke without its marker still ends at its last
+  // point, also when it is a single point (its start and its end are both breaks).
+  std::vector<uint16_t> list = {M, 0, M, 0, 10, 10, M, 0, 50, 50};
+  int count = 0;
+  ASSERT_EQ(divide(list, 10.0, &count), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(seg(0).points, reinterpret_cast<Point2us*>(list.data()) + 2);
+  EXPECT_EQ(seg(1).pointCount, 1);
+  EXPECT_EQ(seg(1).location, 4);
+  std::vector<uint16_t> lone = {50, 50};
+  ASSERT_EQ(divide(lone, 10.0, &count), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(seg(0).kind, kStrokeDian);
+  std::vector<uint16_t> none = {M, 0, M, 0};
+  ASSERT_EQ(divide(none, 10.0, &count), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(cb_check_mempool_point(), 0u);
+}
+
 TEST_F(SegmentationTest, SegmentArrayNeverOverflows) {
   // 7,510 one-point strokes make 7,510 dot pieces, one more than the array holds.
   std::vector<uint16_t> dots;
