@@ -163,25 +163,38 @@ TEST_F(PreprocessTest, OutputNeverPassesItsList) {
   EXPECT_EQ(cb_check_mempool_point(), 0u);
 }
 
-TEST_F(PreprocessTest, TrajectoryVariantScalesInPlaceAndBack) {
-  // Extent 20 at d = 38: scaled by the single-precision 11.4 (a hair below) about (100, 100) and
-  // left so, truncated.
-  std::vector<uint16_t> in = {100, 100, 110, 100, 120, 100, M, 0};
-  std::vector<uint16_t> out = workList();
-  uint16_t count = 0;
-  ASSERT_EQ(CbePreProc(in.data(), 4, 38, out.data(), &count), 0);
-  const std::vector<uint16_t> scaled = {100, 100, 213, 100, 327, 100, M, 0};
-  EXPECT_EQ(in, scaled);
-  ASSERT_GE(count, 4);
-  EXPECT_EQ(out[2 * (count - 1)], M);
-  EXPECT_EQ(out[0], 100);
-  for (unsigned i = 0; i + 1 < count; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_GE(out[2 * i], 100);
-    EXPECT_LE(out[2 * i], 121) << "back in the stroke's own box";
-    EXPECT_GE(out[2 * i + 1], 99);
-    EXPECT_LE(out[2 * i + 1], 100);
+TEST_F(PreprocessTest, TrajectoryVariantsScaleInPlaceAndBack) {
+  // 21 points 1 pixel apart, extent 20 at d = 38: scaled by the single-precision 11.4 (a hair
+  // below) about (100, 100) and left so, truncated. The plain variant fills the scaled gaps of
+  // about 11 pixels every 4 (minGap 4, step 4, maxLinear 19); the TTH variant drops them
+  // (minGap 18), so it keeps fewer points.
+  using Variant = uint16_t (*)(uint16_t*, unsigned, unsigned, uint16_t*, uint16_t*);
+  const Variant variants[] = {CbePreProc, CbePreProcForTTH};
+  unsigned counts[2] = {};
+  for (int v = 0; v < 2; ++v) {
+    SCOPED_TRACE(v);
+    std::vector<uint16_t> in;
+    for (uint16_t k = 0; k <= 20; ++k) in.insert(in.end(), {uint16_t(100 + k), 100});
+    in.insert(in.end(), {M, 0});
+    std::vector<uint16_t> out = workList();
+    uint16_t count = 0;
+    ASSERT_EQ(variants[v](in.data(), 22, 38, out.data(), &count), 0);
+    EXPECT_EQ(in[0], 100);
+    EXPECT_EQ(in[2], 111);
+    EXPECT_EQ(in[40], 327);
+    ASSERT_GE(count, 3);
+    counts[v] = count;
+    EXPECT_EQ(out[2 * (count - 1)], M);
+    EXPECT_EQ(out[0], 100);
+    for (unsigned i = 0; i + 1 < count; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GE(out[2 * i], 100);
+      EXPECT_LE(out[2 * i], 121) << "back in the stroke's own box";
+      EXPECT_GE(out[2 * i + 1], 99);
+      EXPECT_LE(out[2 * i + 1], 100);
+    }
   }
+  EXPECT_LT(counts[1], counts[0]);
 }
 
 TEST_F(PreprocessTest, FixedStepVariants) {
