@@ -26,6 +26,8 @@ int chebyshev(Point2us a, Point2us b) {
   return std::max(std::abs(int{a.x} - int{b.x}), std::abs(int{a.y} - int{b.y}));
 }
 
+float length2f(float dx, float dy) { return std::sqrt(dx * dx + dy * dy); }
+
 Point2us mid(Point2us a, Point2us b) {
   return {static_cast<uint16_t>((unsigned{a.x} + b.x) / 2),
           static_cast<uint16_t>((unsigned{a.y} + b.y) / 2)};
@@ -214,8 +216,8 @@ uint16_t CbePreProc_New(const uint16_t* in, unsigned pairCount, int pixelDensity
         const bool last = k == n - 2;
         if (static_cast<float>(walked) < walk && !last) continue;
         const Point2us m = mid(c, p[k + 1]);
-        const float ca = std::hypot(static_cast<float>(c.x) - a.x, static_cast<float>(c.y) - a.y);
-        const float mc = std::hypot(static_cast<float>(m.x) - c.x, static_cast<float>(m.y) - c.y);
+        const float ca = length2f(static_cast<float>(c.x) - a.x, static_cast<float>(c.y) - a.y);
+        const float mc = length2f(static_cast<float>(m.x) - c.x, static_cast<float>(m.y) - c.y);
         const float length = (ca + mc) / spacing;
         if (length > 1.0f) {
           const unsigned steps = static_cast<unsigned>(length);
