@@ -37,6 +37,9 @@ enum CbResult : uint16_t {
   kCbPoolExhausted = 9,
   kCbStyleTableFull = 14,
   kCbTooManySegments = 15,
+  // The same code when a point list would outgrow its 65,536 pairs: in both cases the input
+  // needs more than one of the engine block's fixed arrays holds.
+  kCbListFull = 15,
   kCbBadPixelDensity = 24,
 };
 

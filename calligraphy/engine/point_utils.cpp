@@ -13,8 +13,9 @@ int g_forceLittleStroke = 0;
 
 void ComputeBoundBox(stBoundBoxCbe* box, const uint16_t* list, int valueCount) {
   uint16_t minX = 0xFFFF, maxX = 0, minY = 0xFFFF, maxY = 0;
-  // A pair is read only when both of its values lie within the count.
-  for (int i = 0; valueCount >= 2; i += 2, valueCount -= 2) {
+  // The walk goes on while any value is left: an odd count still reads the pair whose first
+  // value it covers. Lists hold whole pairs, so that pair's second value exists.
+  for (int i = 0; valueCount > 0; i += 2, valueCount -= 2) {
     const uint16_t x = list[i];
     const uint16_t y = list[i + 1];
     if (x == 0xFFFF) {

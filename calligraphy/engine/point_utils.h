@@ -13,8 +13,9 @@ struct stBoundBoxCbe {
   uint16_t maxY;
 };
 
-// Box of the points among the first valueCount u16 values; stroke ends are skipped, the list end
-// stops the walk. A maximum equal to its minimum is raised by one. Nothing walked gives
+// Box of the points among the first valueCount u16 values, a pair at a time while the count is
+// positive (an odd count reads the pair its last value starts); stroke ends are skipped, the list
+// end stops the walk. A maximum equal to its minimum is raised by one. Nothing walked gives
 // (0xFFFF, 0, 0xFFFF, 0).
 void ComputeBoundBox(stBoundBoxCbe* box, const uint16_t* list, int valueCount);
 // Min and max over the first pairCount pairs, skipping every pair whose x is 0xFFFF.

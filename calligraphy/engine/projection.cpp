@@ -54,8 +54,10 @@ int CalcProjectCoord(const stPointCbe* from, const stPointCbe* to, int x, int y,
 }
 
 void ApplyProject_2(uint16_t* list, long values, unsigned short inset) {
+  // The box is taken over values / 2 values, the first half of the list's pairs; points of the
+  // second half that lie outside it follow the edges of the trapezoid beyond its corners.
   stBoundBoxCbe box;
-  ComputeBoundBox(&box, list, static_cast<int>(values));
+  ComputeBoundBox(&box, list, static_cast<int>(values / 2));
   const int width = box.maxX - box.minX;
   const int f = 2 * inset < width ? inset : width / 4;
   const stPointCbe from = quad(box.minX, box.minY, box.maxX, box.minY, box.maxX, box.maxY,
@@ -66,6 +68,7 @@ void ApplyProject_2(uint16_t* list, long values, unsigned short inset) {
 }
 
 void ApplyProject_1(uint16_t* list, long values, unsigned short width, unsigned short topWidth) {
+  // Here the box's height is taken over the whole list.
   stBoundBoxCbe box;
   ComputeBoundBox(&box, list, static_cast<int>(values));
   const int margin = (width - topWidth) / 2;

@@ -13,10 +13,11 @@
 // quotient.
 int CalcProjectCoord(const stPointCbe* from, const stPointCbe* to, int x, int y, double* outX,
                      double* outY);
-// Moves the top corners of the list's bounding box in by inset (a quarter of the box width when
-// 2 x inset is not below it) and maps every point onto that trapezoid.
+// Moves the top corners of a bounding box in by inset (a quarter of the box width when 2 x inset
+// is not below it) and maps every point of the list onto that trapezoid. The box is that of the
+// first values / 2 values (the first half of the pairs); the mapping walks all values.
 void ApplyProject_2(uint16_t* list, long values, unsigned short inset);
-// Maps the rectangle x = 0..width over the box's height onto the trapezoid whose top edge is
+// Maps the rectangle x = 0..width over the height of the whole list's box onto the trapezoid whose top edge is
 // topWidth wide and centred and whose bottom edge is unchanged.
 void ApplyProject_1(uint16_t* list, long values, unsigned short width, unsigned short topWidth);
 

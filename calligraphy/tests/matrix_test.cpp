@@ -123,21 +123,54 @@ TEST(ProjectionTest, KeystoneMapping) {
 }
 
 TEST(ProjectionTest, ApplyProjectMovesTheTopCornersIn) {
-  // Box x 100..200, y 0..100. Inset 10: top corners at 110 and 190. A point at the top left goes
-  // to 110, the top right to 190, the middle of the top stays, the bottom stays.
-  std::vector<uint16_t> list = {100, 0, 200, 0, 150, 0, M, 0, 100, 100, 200, 100, M, 0, M, M};
-  ApplyProject_2(list.data(), static_cast<long>(list.size()), 10);
-  const std::vector<uint16_t> expected = {110, 0, 190, 0, 150, 0, M, 0, 100, 100, 200, 100, M, 0, M, M};
-  EXPECT_EQ(list, expected);
+  // The trapezoid comes from the box of the first half of the pairs (values / 2 values); every
+  // point of the list is mapped onto it. Expected x values worked by hand from the edge formulas:
+  // xl = top.x + (y - top.y) (bottom.x - top.x) / height in integer division, likewise xr, and
+  // x' = xl + (xr - xl) (x - box min x) / box width.
+  struct Row {
+    const char* name;
+    std::vector<uint16_t> list;
+    unsigned short inset;
+    std::vector<uint16_t> expected;
+  };
+  const Row rows[] = {
+      // Box x 100..200, y 0..100; inset 10 puts the top corners at 110 and 190. (150, 50):
+      // xl = 110 - 5, xr = 190 + 5, x' = 105 + 90 x 50 / 100.
+      {"second half inside the first half's box",
+       {100, 0, 200, 0, 150, 0, 100, 100, M, 0, 200, 100, 150, 50, M, 0}, 10,
+       {110, 0, 190, 0, 150, 0, 100, 100, M, 0, 200, 100, 150, 50, M, 0}},
+      // The first half is the top row only: box y 0..1 (raised by one). At y = 100 the edges
+      // run out to xl = 110 - 10 x 100 = -890 and xr = 1190: (100, 100) would go to -890 and is
+      // stored 0, (200, 100) goes to 1190.
+      {"second half outside the first half's box",
+       {100, 0, 200, 0, 150, 0, M, 0, 100, 100, 200, 100, M, 0, M, M}, 10,
+       {110, 0, 190, 0, 150, 0, M, 0, 0, 100, 1190, 100, M, 0, M, M}},
+      // values / 2 = 3: the walk reads the pair whose first value the count covers, so the box
+      // is that of the first two pairs, x 100..200, y 0..100. (300, 50): xl = 105, xr = 195,
+      // x' = 105 + 90 x 200 / 100.
+      {"three pairs: the odd half count reads the second pair",
+       {100, 0, 200, 100, 300, 50}, 10,
+       {110, 0, 200, 100, 285, 50}},
+      // Box x 100..200 (width 100), y 0..100 from the first two pairs.
+      {"2 x 49 below the width: inset 49",
+       {100, 0, 200, 100, 200, 0, 100, 100}, 49,
+       {149, 0, 200, 100, 151, 0, 100, 100}},
+      {"2 x 50 not below the width: a quarter of it",
+       {100, 0, 200, 100, 200, 0, 100, 100}, 50,
+       {125, 0, 200, 100, 175, 0, 100, 100}},
+      {"2 x 60 above the width: a quarter of it",
+       {100, 0, 200, 100, 200, 0, 100, 100}, 60,
+       {125, 0, 200, 100, 175, 0, 100, 100}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<uint16_t> list = row.list;
+    ApplyProject_2(list.data(), static_cast<long>(list.size()), row.inset);
+    EXPECT_EQ(list, row.expected);
+  }
 
-  // An inset of 60 (2 x 60 >= width 100) moves in by a quarter of the width instead.
-  std::vector<uint16_t> wide = {100, 0, 200, 0, 100, 100, M, 0};
-  ApplyProject_2(wide.data(), static_cast<long>(wide.size()), 60);
-  EXPECT_EQ(wide[0], 125);
-  EXPECT_EQ(wide[2], 175);
-  EXPECT_EQ(wide[4], 100);
-
-  // Width 200, top width 100: the top edge runs 50..150.
+  // Width 200, top width 100: the top edge runs 50..150. The box's height is the whole list's:
+  // y 10..110, so the last point lies on the bottom edge and keeps its x.
   std::vector<uint16_t> centred = {0, 10, 200, 10, 0, 110, M, 0};
   ApplyProject_1(centred.data(), static_cast<long>(centred.size()), 200, 100);
   EXPECT_EQ(centred[0], 50);

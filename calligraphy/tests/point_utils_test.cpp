@@ -30,6 +30,8 @@ TEST_F(PointUtilsTest, BoundingBoxes) {
       {"one point gives a 1 x 1 box", {3, 4, M, 0}, -1, {3, 4, 4, 5}},
       {"the list end stops the walk", {10, 10, M, M, 500, 500}, -1, {10, 11, 10, 11}},
       {"the count stops the walk", {10, 10, 500, 600}, 2, {10, 11, 10, 11}},
+      // A count of 3 still covers the first value of the second pair, so that pair is read.
+      {"an odd count reads the pair it starts", {10, 10, 500, 600, 7, 7}, 3, {10, 500, 10, 600}},
       {"count 0 keeps the empty box", {10, 10}, 0, {M, 0, M, 0}},
       {"a lone stroke end keeps the empty box", {M, 0}, -1, {M, 0, M, 0}},
   };
