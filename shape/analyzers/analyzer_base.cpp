@@ -1,0 +1,64 @@
+// Default scoring of the single-stroke analyzers.
+#include "analyzers/analyzer_base.h"
+
+#include <boost/make_shared.hpp>
+
+#include "geometry/shape_properties_factory.h"
+#include "recognition/shape_area.h"
+#include "recognition/sshape_predicates.h"
+
+namespace NRR {
+namespace Recognition {
+namespace SmartLines {
+
+float AnalyzerBase::getWeight(ShapeType) const { return 1.0f; }
+
+float AnalyzerBase::getThreshold(ShapeType) const { return 0.6f; }
+
+float AnalyzerBase::polylineScore(const RecognitionAlgorithms::ShapePartsInfo& stroke, ShapeType type,
+                                  const PointFVector& shapePoints)
+{
+    const ShapePropertiesPtr properties = ShapePropertiesFactory::create(type, shapePoints);
+    if (!properties) {
+        return 0.0f;
+    }
+    const PointFVector& points = stroke.getPoints();
+    PointFVector outline;
+    for (const PointFVector& piece : properties->generatePoints(static_cast<unsigned>(points.size()))) {
+        outline.insert(outline.end(), piece.begin(), piece.end());
+    }
+    return polylineSimilarity(points, outline);
+}
+
+ShapeInfo AnalyzerBase::acceptScore(float score, ShapeType type, const PointFVector& shapePoints) const
+{
+    const float relevance = SShape::clampScore(score * getWeight(type));
+    if (relevance >= getThreshold(type)) {
+        return ShapeInfo(type, shapePoints, relevance);
+    }
+    return ShapeInfo();
+}
+
+ShapeInfo AnalyzerBase::computeScore(const RecognitionAlgorithms::ShapePartsInfo& stroke, ShapeType type,
+                                     const PointFVector& shapePoints) const
+{
+    const float score =
+        useAreaScore ? overlapScore(type, shapePoints, &stroke) : polylineScore(stroke, type, shapePoints);
+    return acceptScore(score, type, shapePoints);
+}
+
+RecognitionItemPtr AnalyzerBase::createRecognitionItem(const RecognitionAlgorithms::ShapePartsInfo& stroke,
+                                                       ShapeType type, const PointFVector& shapePoints) const
+{
+    const ShapeInfo candidate = computeScore(stroke, type, shapePoints);
+    if (!candidate.isValid()) {
+        return RecognitionItemPtr();
+    }
+    const RecognitionItemPtr item = boost::make_shared<RecognitionItem>();
+    item->getShapeInfos().push_back(candidate);
+    return item;
+}
+
+}  // namespace SmartLines
+}  // namespace Recognition
+}  // namespace NRR
