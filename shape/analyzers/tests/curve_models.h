@@ -1,0 +1,46 @@
+// Curves for the analyzer tests: ellipses given by centre and semi-axes, their arcs, and models of
+// strokes made of given parts.
+#ifndef SHAPE_ANALYZERS_TESTS_CURVE_MODELS_H
+#define SHAPE_ANALYZERS_TESTS_CURVE_MODELS_H
+
+#include <cmath>
+
+#include "geometry/elliptic_arc.h"
+#include "geometry/shape_parts_info.h"
+
+namespace testhelpers {
+
+// (x - cx)^2 / a^2 + (y - cy)^2 / b^2 = 1, a along x.
+inline NRR::Ellipse axesEllipse(double cx, double cy, double a, double b)
+{
+    const double ia = 1.0 / (a * a);
+    const double ib = 1.0 / (b * b);
+    return NRR::Ellipse(ia, ib, 0.0, -cx * ia, -cy * ib, cx * cx * ia + cy * cy * ib - 1.0);
+}
+
+inline NRR::EllipticArc circleArc(double cx, double cy, double r, double startDegrees, double sweepDegrees)
+{
+    return NRR::EllipticArc(axesEllipse(cx, cy, r, r), static_cast<float>(startDegrees * M_PI / 180.0),
+                            static_cast<float>(sweepDegrees * M_PI / 180.0));
+}
+
+// A straight part from a to b (indexes 0 and 1).
+inline NRR::RecognitionAlgorithms::ShapePart straightPart(const NRR::PointF& a, const NRR::PointF& b)
+{
+    NRR::RecognitionAlgorithms::ShapePart part;
+    part.chord = NRR::Line(a, b);
+    part.segment = part.chord;
+    return part;
+}
+
+inline NRR::RecognitionAlgorithms::ShapePart arcPart(const NRR::EllipticArc& arc)
+{
+    NRR::RecognitionAlgorithms::ShapePart part;
+    part.arc = arc;
+    part.chord = NRR::Line(arc.getStartPoint(), arc.getEndPoint());
+    return part;
+}
+
+}  // namespace testhelpers
+
+#endif  // SHAPE_ANALYZERS_TESTS_CURVE_MODELS_H
