@@ -3,6 +3,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/ellipse_analyzer.h"
 #include "recognition/vertex_analyzer.h"
 
 namespace NRR {
@@ -13,6 +14,8 @@ using T = ShapeType;
 namespace {
 
 boost::shared_ptr<IAnalyzer> createVertexAnalyzer() { return boost::make_shared<SShape::VertexAnalyzer>(); }
+
+boost::shared_ptr<IAnalyzer> createEllipseAnalyzer() { return makeEllipseAnalyzer(); }
 
 }  // namespace
 
@@ -28,7 +31,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::OvalCalloutAnalyzer(true)", nullptr, T::OvalCallout, {}, true, true},
         {"SmartLines::CardioidAnalyzer(true)", nullptr, T::Heart, {}, true, true},
         {"SmartLines::ChordAnalyzer", nullptr, T::Chord, {T::HalfCircle}, true, false},
-        {"SmartLines::EllipseAnalyzer(2.1, 1.18, 0.2, true)", nullptr, T::Ellipse, {T::Circle}, true, true},
+        {"SmartLines::EllipseAnalyzer(2.1, 1.18, 0.2, true)", &createEllipseAnalyzer, T::Ellipse, {T::Circle}, true, true},
         {"SmartLines::ArcAnalyzer", nullptr, T::Arc, {}, false, true},
         {"SmartLines::EllipticArcAnalyzer", nullptr, T::Elliptic_Arc, {}, false, true},
         {"SmartLines::LineAnalyzer", nullptr, T::Line, {}, false, true},

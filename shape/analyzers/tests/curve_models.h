@@ -3,6 +3,7 @@
 #ifndef SHAPE_ANALYZERS_TESTS_CURVE_MODELS_H
 #define SHAPE_ANALYZERS_TESTS_CURVE_MODELS_H
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/elliptic_arc.h"
@@ -39,6 +40,25 @@ inline NRR::RecognitionAlgorithms::ShapePart arcPart(const NRR::EllipticArc& arc
     part.arc = arc;
     part.chord = NRR::Line(arc.getStartPoint(), arc.getEndPoint());
     return part;
+}
+
+// A pen stroke along the ellipse of semi-axes a (turned by rotation) and b about the centre, from
+// the parameter angle start over the given number of turns, a point about every 3 px, with a slow
+// wobble of the given amplitude as a hand makes.
+inline NRR::PointFVector ellipseStroke(const NRR::PointF& centre, float a, float b, double rotation, double start,
+                                       double turns, float wobble = 0.0f)
+{
+    const double perimeter = M_PI * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b)));
+    const int n = std::max(8, static_cast<int>(perimeter * std::fabs(turns) / 3.0));
+    NRR::PointFVector points;
+    for (int k = 0; k <= n; ++k) {
+        const double t = start + 2.0 * M_PI * turns * k / n;
+        const double x = a * std::cos(t) + wobble * std::sin(0.31 * k);
+        const double y = b * std::sin(t) + wobble * std::sin(0.23 * k + 1.0);
+        points.emplace_back(static_cast<float>(centre.x + x * std::cos(rotation) - y * std::sin(rotation)),
+                            static_cast<float>(centre.y + x * std::sin(rotation) + y * std::cos(rotation)));
+    }
+    return points;
 }
 
 }  // namespace testhelpers
