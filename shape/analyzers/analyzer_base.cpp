@@ -15,19 +15,23 @@ float AnalyzerBase::getWeight(ShapeType) const { return 1.0f; }
 
 float AnalyzerBase::getThreshold(ShapeType) const { return 0.6f; }
 
+PointFVector AnalyzerBase::outlineLikeStroke(const RecognitionAlgorithms::ShapePartsInfo& stroke, ShapeType type,
+                                             const PointFVector& shapePoints)
+{
+    PointFVector outline;
+    const ShapePropertiesPtr properties = ShapePropertiesFactory::create(type, shapePoints);
+    if (properties) {
+        for (const PointFVector& piece : properties->generatePoints(static_cast<unsigned>(stroke.getPoints().size()))) {
+            outline.insert(outline.end(), piece.begin(), piece.end());
+        }
+    }
+    return outline;
+}
+
 float AnalyzerBase::polylineScore(const RecognitionAlgorithms::ShapePartsInfo& stroke, ShapeType type,
                                   const PointFVector& shapePoints)
 {
-    const ShapePropertiesPtr properties = ShapePropertiesFactory::create(type, shapePoints);
-    if (!properties) {
-        return 0.0f;
-    }
-    const PointFVector& points = stroke.getPoints();
-    PointFVector outline;
-    for (const PointFVector& piece : properties->generatePoints(static_cast<unsigned>(points.size()))) {
-        outline.insert(outline.end(), piece.begin(), piece.end());
-    }
-    return polylineSimilarity(points, outline);
+    return polylineSimilarity(stroke.getPoints(), outlineLikeStroke(stroke, type, shapePoints));
 }
 
 ShapeInfo AnalyzerBase::acceptScore(float score, ShapeType type, const PointFVector& shapePoints) const
@@ -57,6 +61,11 @@ RecognitionItemPtr AnalyzerBase::createRecognitionItem(const RecognitionAlgorith
     const RecognitionItemPtr item = boost::make_shared<RecognitionItem>();
     item->getShapeInfos().push_back(candidate);
     return item;
+}
+
+bool isRefusedJoinedUnit(const RecognitionAlgorithms::ShapePartsInfo& unit, const RecognitionContext& context)
+{
+    return context.getRecognitionMode() == 1 && unit.getStrokeIndexes().size() >= 2;
 }
 
 }  // namespace SmartLines

@@ -36,8 +36,11 @@ public:
     bool usesAreaScore() const { return useAreaScore; }
 
 protected:
-    // The candidate's outline, with as many points as the stroke has, against the stroke; 0 for a type
+    // The candidate's outline as one polyline of as many points as the stroke has; empty for a type
     // without geometry.
+    static PointFVector outlineLikeStroke(const RecognitionAlgorithms::ShapePartsInfo& stroke, ShapeType type,
+                                          const PointFVector& shapePoints);
+    // That outline against the stroke; 0 for a type without geometry.
     static float polylineScore(const RecognitionAlgorithms::ShapePartsInfo& stroke, ShapeType type,
                                const PointFVector& shapePoints);
     // relevance = clampScore(score x weight); the candidate when that reaches the threshold.
@@ -46,6 +49,9 @@ protected:
 private:
     bool useAreaScore;
 };
+
+// In recognition mode 1 the open-curve analyzers leave units joined from several strokes alone.
+bool isRefusedJoinedUnit(const RecognitionAlgorithms::ShapePartsInfo& unit, const RecognitionContext& context);
 
 }  // namespace SmartLines
 }  // namespace Recognition

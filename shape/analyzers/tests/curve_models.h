@@ -8,6 +8,7 @@
 
 #include "geometry/elliptic_arc.h"
 #include "geometry/shape_parts_info.h"
+#include "recognition/tests/polygon_strokes.h"
 
 namespace testhelpers {
 
@@ -57,6 +58,32 @@ inline NRR::PointFVector ellipseStroke(const NRR::PointF& centre, float a, float
         const double y = b * std::sin(t) + wobble * std::sin(0.23 * k + 1.0);
         points.emplace_back(static_cast<float>(centre.x + x * std::cos(rotation) - y * std::sin(rotation)),
                             static_cast<float>(centre.y + x * std::sin(rotation) + y * std::cos(rotation)));
+    }
+    return points;
+}
+
+// An open stroke decomposed into parts as the linearizer does.
+inline NRR::RecognitionAlgorithms::ShapePartsInfo openModel(const NRR::PointFVector& stroke,
+                                                            const NRR::Recognition::RecognitionContext& context)
+{
+    return decomposedModel(stroke, context, false);
+}
+
+// A stroke through the vertexes, a point every 3 px, with a slow wobble.
+inline NRR::PointFVector polylineStroke(const NRR::PointFVector& vertexes, float wobble = 0.5f)
+{
+    NRR::PointFVector points;
+    for (std::size_t k = 1; k < vertexes.size(); ++k) {
+        const NRR::PointF a = vertexes[k - 1];
+        const NRR::PointF b = vertexes[k];
+        const int steps = std::max(2, static_cast<int>(NRR::PointF::distance(a, b) / 3.0f));
+        for (int s = k == 1 ? 0 : 1; s <= steps; ++s) {
+            points.push_back(a + (b - a) * (static_cast<float>(s) / static_cast<float>(steps)));
+        }
+    }
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const float t = static_cast<float>(k);
+        points[k] = points[k] + NRR::PointF(wobble * std::sin(0.3f * t), wobble * std::sin(0.21f * t + 1.0f));
     }
     return points;
 }
