@@ -112,6 +112,43 @@ TEST(OpenCurves, ChecksAndVs)
     EXPECT_TRUE(has(rootCandidates(v, RecognitionContext(160.0f)), T::Tick));  // Angle is off by default
 }
 
+TEST(TickAnalyzer, CornersArmsAndHooks)
+{
+    // Built from straight parts at 160 ppi; a stroke under 0.4 inch (64 px) is small.
+    struct Row {
+        const char* name;
+        PointFVector vertexes;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"check", {{0, 0}, {60, 70}, {150, -60}}, true},
+        {"corner of 100 degrees", {polar(0, 100), {0, 0}, polar(100, 100)}, true},
+        {"corner of 115 degrees", {polar(0, 100), {0, 0}, polar(115, 100)}, false},
+        {"corner of 8 degrees", {polar(0, 100), {0, 0}, polar(8, 100)}, false},
+        // Arms of 45 and 100 px: too unbalanced for a large tick (0.5), not for a small one (0.4).
+        {"unbalanced, large", {polar(90, 45), {0, 0}, polar(20, 100)}, false},
+        {"unbalanced, small", {polar(90, 18), {0, 0}, polar(20, 40)}, true},
+        // No corner inside the range: the farthest point is the range's start.
+        {"straight", {{0, 0}, {50, 0}, {100, 0}}, false},
+    };
+    const RecognitionContext context(160.0f);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(static_cast<bool>(TickAnalyzer().analyze(straightModel(row.vertexes), context)), row.accepted);
+    }
+    // A hook turned back at the start is cut off: the tick starts at the corner after it.
+    const RecognitionItemPtr hooked = TickAnalyzer().analyze(straightModel({{13, 15}, {0, 0}, {60, 70}, {150, -60}}), context);
+    ASSERT_TRUE(hooked);
+    const PointFVector points = hooked->getShapeInfos()[0].getRecognizedPoints();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points[0].x, 0.0f, 1e-3f);
+    EXPECT_NEAR(points[0].y, 0.0f, 1e-3f);
+    // A unit of two strokes is never a tick.
+    ShapePartsInfo joined = straightModel({{0, 0}, {60, 70}}, 0);
+    joined.appendParts(straightModel({{60, 70}, {150, -60}}, 1), true);
+    EXPECT_FALSE(TickAnalyzer().analyze(joined, context));
+}
+
 TEST(AngleAnalyzer, ArmRatiosAndOpenings)
 {
     // Arms from the corner at the origin: the first of 200 px along 0 degrees, the second along the
