@@ -3,6 +3,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/angle_tick_analyzers.h"
+#include "analyzers/ellipse_analyzer.h"
+#include "analyzers/line_arc_analyzers.h"
 #include "recognition/vertex_analyzer.h"
 
 namespace NRR {
@@ -13,6 +16,14 @@ using T = ShapeType;
 namespace {
 
 boost::shared_ptr<IAnalyzer> createVertexAnalyzer() { return boost::make_shared<SShape::VertexAnalyzer>(); }
+
+boost::shared_ptr<IAnalyzer> createEllipseAnalyzer() { return makeEllipseAnalyzer(); }
+
+template <class Analyzer>
+boost::shared_ptr<IAnalyzer> create()
+{
+    return boost::make_shared<Analyzer>();
+}
 
 }  // namespace
 
@@ -28,13 +39,13 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::OvalCalloutAnalyzer(true)", nullptr, T::OvalCallout, {}, true, true},
         {"SmartLines::CardioidAnalyzer(true)", nullptr, T::Heart, {}, true, true},
         {"SmartLines::ChordAnalyzer", nullptr, T::Chord, {T::HalfCircle}, true, false},
-        {"SmartLines::EllipseAnalyzer(2.1, 1.18, 0.2, true)", nullptr, T::Ellipse, {T::Circle}, true, true},
-        {"SmartLines::ArcAnalyzer", nullptr, T::Arc, {}, false, true},
-        {"SmartLines::EllipticArcAnalyzer", nullptr, T::Elliptic_Arc, {}, false, true},
-        {"SmartLines::LineAnalyzer", nullptr, T::Line, {}, false, true},
-        {"SmartLines::AngleAnalyzer", nullptr, T::Angle, {}, false, true},
+        {"SmartLines::EllipseAnalyzer(2.1, 1.18, 0.2, true)", &createEllipseAnalyzer, T::Ellipse, {T::Circle}, true, true},
+        {"SmartLines::ArcAnalyzer", &create<SmartLines::ArcAnalyzer>, T::Arc, {}, false, true},
+        {"SmartLines::EllipticArcAnalyzer", &create<SmartLines::EllipticArcAnalyzer>, T::Elliptic_Arc, {}, false, true},
+        {"SmartLines::LineAnalyzer", &create<SmartLines::LineAnalyzer>, T::Line, {}, false, true},
+        {"SmartLines::AngleAnalyzer", &create<SmartLines::AngleAnalyzer>, T::Angle, {}, false, true},
         {"SmartLines::RectCalloutAnalyzer", nullptr, T::RectCallout, {}, false, true},
-        {"SmartLines::TickAnalyzer", nullptr, T::Tick, {}, false, true},
+        {"SmartLines::TickAnalyzer", &create<SmartLines::TickAnalyzer>, T::Tick, {}, false, true},
         {"SmartLines::WaveAnalyzer", nullptr, T::Wave, {}, true, false},
         {"SmartLines::CubicBezierCurveAnalyzer", nullptr, T::Cubic_Bezier_curve, {}, false, true},
         {"SmartLines::FlowchartDocumentAnalyzer", nullptr, T::FlowchartDocument, {}, true, false},

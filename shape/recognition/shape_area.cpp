@@ -102,6 +102,25 @@ bool ShapeArea::contains(const PointF& p) const
     }
 }
 
+GridAxis::GridAxis(float low, float high)
+{
+    // The samples are accumulated (v += step) rather than computed from their index, so that every
+    // score keeps the sample positions it has always had. Far from the origin a short side gives a
+    // step below half the float spacing there: v + step rounds back to v and the walk would never
+    // end, so it ends at the first step that is lost. A step that does move v can still be rounded
+    // short; the cap bounds the walk whatever the rounding (a walk that moves takes at most about 75
+    // samples, 1.5 times the grid's 50).
+    const float step = (high - low) / GridSteps;
+    for (float v = low + step / 2.0f; v < high && count < MaxSamples; ) {
+        samples[count++] = v;
+        const float next = v + step;
+        if (next == v) {
+            break;
+        }
+        v = next;
+    }
+}
+
 float overlapScore(ShapeType type, const PointFVector& vertexes, const RecognitionAlgorithms::ShapePartsInfo* stroke)
 {
     if (!stroke) {
@@ -128,12 +147,12 @@ float overlapScore(ShapeType type, const PointFVector& vertexes, const Recogniti
         shapeMask.build(outline, shapeRect);
     }
 
-    const float dx = (grid.right() - grid.left()) / GridSteps;
-    const float dy = (grid.bottom() - grid.top()) / GridSteps;
+    const GridAxis columns(grid.left(), grid.right());
+    const GridAxis rows(grid.top(), grid.bottom());
     unsigned both = 0;
     unsigned either = 0;
-    for (float x = grid.left() + dx / 2.0f; x < grid.right(); x += dx) {
-        for (float y = grid.top() + dy / 2.0f; y < grid.bottom(); y += dy) {
+    for (float x : columns) {
+        for (float y : rows) {
             const PointF p(x, y);
             const bool inStroke = strokeMask.contains(p);
             const bool inShape = analytic ? area->contains(p) : shapeMask.contains(p);

@@ -4,6 +4,9 @@
 #ifndef SHAPE_RECOGNITION_SHAPE_AREA_H
 #define SHAPE_RECOGNITION_SHAPE_AREA_H
 
+#include <array>
+#include <cstddef>
+
 #include "geometry/point_vector.h"
 #include "geometry/rect.h"
 #include "geometry/shape_parts_info.h"
@@ -29,6 +32,24 @@ private:
     const PointFVector* points;
     RectF bounds;
     PointFVector outline;
+};
+
+// The sample positions along one axis of the overlap grid over [low, high): from low + step / 2 in
+// steps of (high - low) / 50 while below high. None for an empty, inverted or non-finite range; a
+// walk whose step is lost to rounding ends there, and no walk takes more than MaxSamples.
+class GridAxis {
+public:
+    static constexpr std::size_t MaxSamples = 128;
+
+    GridAxis(float low, float high);
+
+    const float* begin() const { return samples.data(); }
+    const float* end() const { return samples.data() + count; }
+    std::size_t size() const { return count; }
+
+private:
+    std::array<float, MaxSamples> samples;
+    std::size_t count = 0;
 };
 
 // Samples inside both the candidate and the stroke over samples inside either, on a 50 x 50 grid over

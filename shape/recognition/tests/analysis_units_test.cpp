@@ -164,7 +164,10 @@ TEST(ShapePartsProcessorMain, ACompositeOfOneUnitStaysWithIt)
         T::Arrow, boost::make_shared<RecordingCompositeAnalyzer>(std::vector<std::pair<T, float>>{{T::Arrow, 0.9f}}, 0, 1));
     Preprocessing::ShapePartsProcessorMain().process(analysis, allTypes());
     EXPECT_TRUE(analysis.results->empty());
-    ASSERT_EQ(analysis.units[0].results->size(), 1u);
+    // The composite first, then the straight stroke's own reading as a line.
+    ASSERT_EQ(analysis.units[0].results->size(), 2u);
+    EXPECT_EQ((*analysis.units[0].results)[0].getShapeInfos()[0].getShapeType(), T::Arrow);
+    EXPECT_EQ((*analysis.units[0].results)[1].getShapeInfos()[0].getShapeType(), T::Line);
     EXPECT_FALSE(analysis.compositeAnalyzer->isRegistered(T::Arrow));
 }
 

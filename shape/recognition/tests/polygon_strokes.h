@@ -100,9 +100,10 @@ inline NRR::PointFVector drawPolygon(const NRR::PointFVector& outline, const Dra
     return path;
 }
 
-// The stroke decomposed into parts as the linearizer does, and closed.
-inline NRR::RecognitionAlgorithms::ShapePartsInfo closedModel(const NRR::PointFVector& stroke,
-                                                              const NRR::Recognition::RecognitionContext& context)
+// The stroke decomposed into parts as the linearizer does (without its trimming of end hooks).
+inline NRR::RecognitionAlgorithms::ShapePartsInfo decomposedModel(const NRR::PointFVector& stroke,
+                                                                  const NRR::Recognition::RecognitionContext& context,
+                                                                  bool closed)
 {
     using namespace NRR::RecognitionAlgorithms;
     const NRR::RectF box = NRR::RectF::boundingRect(stroke);
@@ -115,7 +116,14 @@ inline NRR::RecognitionAlgorithms::ShapePartsInfo closedModel(const NRR::PointFV
     std::vector<unsigned> resampledCorners;
     extractor.resampleBetweenCorners(points, corners, resampled, resampledCorners);
     const ShapePartVector parts = extractor.extract(resampled, resampledCorners, true);
-    return ShapePartsInfo(parts, resampled, 0, true);
+    return ShapePartsInfo(parts, resampled, 0, closed);
+}
+
+// The stroke decomposed, and closed.
+inline NRR::RecognitionAlgorithms::ShapePartsInfo closedModel(const NRR::PointFVector& stroke,
+                                                              const NRR::Recognition::RecognitionContext& context)
+{
+    return decomposedModel(stroke, context, true);
 }
 
 }  // namespace testhelpers

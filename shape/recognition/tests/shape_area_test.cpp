@@ -1,13 +1,28 @@
 // The overlap score, the outline generators and their inside tests, and the polyline similarity.
-#include <cmath>
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "geometry/line.h"
+#include "geometry/shape_points_mapping.h"
 #include "recognition/shape_area.h"
 #include "recognition/shape_outlines.h"
 #include "recognition/sshape_predicates.h"
 #include "recognition/tests/polygon_strokes.h"
+#include "recognition/vertex_analyzer.h"
 
 namespace NRR {
 namespace Recognition {
@@ -58,6 +73,302 @@ TEST(OverlapScore, AnalyticShapesAgainstTheirStroke)
     }
     const RecognitionAlgorithms::ShapePartsInfo stroke = testhelpers::idealClosedModel(polygon);
     EXPECT_GT(overlapScore(T::Circle, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, &stroke), 0.95f);
+}
+
+// Ends the test program with a failure when the guarded calls have not returned within the limit, so
+// that a walk that never ends fails the run instead of hanging it. The failure names the last call.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit) : thread([this, limit] { watch(limit); }) {}
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    void at(const std::string& call)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        place = call;
+    }
+
+private:
+    void watch(std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!wake.wait_for(lock, limit, [this] { return done; })) {
+            std::fprintf(stderr, "Watchdog: %s did not return within %lld s\n", place.c_str(),
+                         static_cast<long long>(limit.count()));
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::string place = "nothing yet";
+    std::thread thread;
+};
+
+// The grid walk exactly as it was before it was bounded: x and y accumulate their steps for as long
+// as they stay below the far edge. `limit` stops a walk that would never end; such a walk reports
+// limit samples.
+std::vector<float> unboundedWalk(float low, float high, std::size_t limit = 100000)
+{
+    std::vector<float> samples;
+    const float step = (high - low) / 50.0f;
+    for (float v = low + step / 2.0f; v < high && samples.size() < limit; v += step) {
+        samples.push_back(v);
+    }
+    return samples;
+}
+
+// overlapScore with the unbounded walk: the reference the bounded score must match bit for bit.
+float unboundedOverlapScore(ShapeType type, const PointFVector& vertexes,
+                            const RecognitionAlgorithms::ShapePartsInfo& stroke)
+{
+    const RectF strokeRect = stroke.getBounds();
+    RectF shapeRect = RectF::boundingRect(vertexes);
+    const PointFVector outline = buildOutline(vertexes, type, shapeRect);
+    const auto proper = [](const RectF& r) { return r.right() > r.left() && r.bottom() > r.top(); };
+    RectF grid;
+    if (proper(strokeRect)) {
+        grid = proper(shapeRect) ? RectF::mergeBounds(strokeRect, shapeRect) : strokeRect;
+    } else if (proper(shapeRect)) {
+        grid = shapeRect;
+    }
+    RecognitionAlgorithms::ShapePointsMapping shapeMask;
+    std::unique_ptr<ShapeArea> area;
+    if (outline.empty()) {
+        area.reset(new ShapeArea(type, vertexes, shapeRect));
+    } else {
+        shapeMask.build(outline, shapeRect);
+    }
+    const float dx = (grid.right() - grid.left()) / 50.0f;
+    const float dy = (grid.bottom() - grid.top()) / 50.0f;
+    unsigned both = 0;
+    unsigned either = 0;
+    for (float x = grid.left() + dx / 2.0f; x < grid.right(); x += dx) {
+        for (float y = grid.top() + dy / 2.0f; y < grid.bottom(); y += dy) {
+            const PointF p(x, y);
+            const bool inStroke = stroke.getPointsMapping().contains(p);
+            const bool inShape = area ? area->contains(p) : shapeMask.contains(p);
+            both += (inStroke && inShape) ? 1u : 0u;
+            either += (inStroke || inShape) ? 1u : 0u;
+        }
+    }
+    return either == 0 ? 0.0f : static_cast<float>(both) / static_cast<float>(either);
+}
+
+std::uint32_t bits(float f)
+{
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+PointFVector squareAt(float x, float y, float side)
+{
+    return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+}
+
+TEST(OverlapScore, FarFromTheOriginEveryCallReturns)
+{
+    // Near 1e7 the float spacing is 1, near 1.6e7 it is 2 and near 1e8 it is 8: a 10 to 40 px side
+    // gives a grid step below half of it, which the unbounded walk lost to rounding for ever.
+    struct Row {
+        float origin;
+        float side;
+    };
+    std::vector<Row> rows;
+    for (float origin : {1e7f, 1.6e7f, 1e8f}) {
+        for (float side : {10.0f, 20.0f, 40.0f}) {
+            rows.push_back({origin, side});
+        }
+    }
+    rows.push_back({-1e7f, 20.0f});
+    const std::vector<T> types(allShapeTypes().begin(), allShapeTypes().end());
+    const RecognitionContext context(160.0f, types, 0);
+    Watchdog watchdog(std::chrono::seconds(60));
+    for (const Row& row : rows) {
+        const std::string name = "square of side " + std::to_string(row.side) + " at " + std::to_string(row.origin);
+        SCOPED_TRACE(name);
+        const PointFVector square = squareAt(row.origin, row.origin, row.side);
+        const RecognitionAlgorithms::ShapePartsInfo stroke = testhelpers::idealClosedModel(square);
+        watchdog.at("overlapScore of the " + name);
+        const float score = overlapScore(T::Square, square, &stroke);
+        EXPECT_GE(score, 0.0f);
+        EXPECT_LE(score, 1.0f);
+        watchdog.at("VertexAnalyzer::analyze of the " + name);
+        const RecognitionItemPtr item = SShape::VertexAnalyzer().analyze(stroke, context);
+        if (item) {
+            for (const ShapeInfo& shape : item->getShapeInfos()) {
+                EXPECT_GE(shape.getRelevance(), 0.0f);
+                EXPECT_LE(shape.getRelevance(), 1.0f);
+            }
+        }
+    }
+    // Non-finite vertexes end the walk at once.
+    const RecognitionAlgorithms::ShapePartsInfo stroke = testhelpers::idealClosedModel(squareAt(0, 0, 100));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const PointFVector& vertexes : {PointFVector{{0, 0}, {nan, 0}, {100, 100}, {0, 100}},
+                                         PointFVector{{0, 0}, {inf, 0}, {inf, inf}, {0, 100}},
+                                         PointFVector{{-inf, -inf}, {0, 0}, {100, 100}, {0, 100}}}) {
+        watchdog.at("overlapScore of non-finite vertexes");
+        const float score = overlapScore(T::Square, vertexes, &stroke);
+        EXPECT_GE(score, 0.0f);
+        EXPECT_LE(score, 1.0f);
+    }
+}
+
+TEST(GridAxis, SameSamplesAsTheUnboundedWalkWhereverThatEnds)
+{
+    struct Row {
+        const char* name;
+        float low;
+        float high;
+        std::size_t expected;  // samples
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Row rows[] = {
+        {"ordinary", 0.0f, 100.0f, 50},
+        {"empty", 5.0f, 5.0f, 0},
+        {"inverted", 5.0f, 4.0f, 0},
+        {"NaN low", nan, 1.0f, 0},
+        {"NaN high", 0.0f, nan, 0},
+        {"infinite low", -inf, 0.0f, 0},  // the first sample is -inf + inf, NaN
+        {"infinite high", 0.0f, inf, 0},  // the first sample is inf
+        {"width overflows", -FLT_MAX, FLT_MAX, 0},
+        // The step is lost at once: the first sample is taken, the walk ends there.
+        {"10 px at 1e8", 1e8f, 1e8f + 16.0f, 1},
+        {"step rounds to 0", 0.0f, 1e-44f, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GridAxis axis(row.low, row.high);
+        EXPECT_EQ(axis.size(), row.expected);
+        const std::vector<float> reference = unboundedWalk(row.low, row.high, 1000);
+        for (std::size_t k = 0; k < std::min(axis.size(), reference.size()); ++k) {
+            EXPECT_EQ(bits(axis.begin()[k]), bits(reference[k])) << k;
+        }
+    }
+
+    // Random ranges, near the origin and far from it on either side, from widths of a fraction of a
+    // pixel to half a million: wherever the unbounded walk ends, the bounded one takes exactly its
+    // samples; where it would not end, the bounded one stops after the last sample that moved.
+    std::mt19937 random(33);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::size_t largest = 0;
+    std::size_t endless = 0;
+    std::size_t off50 = 0;
+    for (int k = 0; k < 200000; ++k) {
+        float low;
+        float width;
+        if (k % 2 == 0) {
+            low = (unit(random) * 2.0f - 1.0f) * 5000.0f;
+            width = 0.5f + unit(random) * 2999.5f;
+        } else {
+            // Magnitudes from 5e-4 to 1.1e9, evenly on a log scale.
+            low = std::exp(std::log(5e-4f) + unit(random) * (std::log(1.1e9f) - std::log(5e-4f)));
+            low = unit(random) < 0.5f ? -low : low;
+            width = std::exp(std::log(1e-3f) + unit(random) * (std::log(5.2e5f) - std::log(1e-3f)));
+        }
+        const float high = low + width;
+        const GridAxis axis(low, high);
+        const std::vector<float> reference = unboundedWalk(low, high, 1000);
+        largest = std::max(largest, axis.size());
+        if (reference.size() == 1000) {
+            ++endless;
+            ASSERT_LT(axis.size(), 1000u);
+            continue;
+        }
+        off50 += reference.size() != 50 ? 1 : 0;
+        ASSERT_EQ(axis.size(), reference.size()) << low << " + " << width;
+        ASSERT_TRUE(std::equal(reference.begin(), reference.end(), axis.begin(),
+                               [](float a, float b) { return bits(a) == bits(b); }))
+            << low << " + " << width;
+    }
+    std::printf("largest walk %zu samples; %zu walks would not end; %zu ending walks not of 50 samples\n",
+                largest, endless, off50);
+    EXPECT_LT(largest, GridAxis::MaxSamples);
+    EXPECT_GT(endless, 0u);  // the table does reach the walks that needed the bound
+}
+
+TEST(OverlapScore, SameScoresAsTheUnboundedWalk)
+{
+    struct Case {
+        std::string name;
+        T type;
+        PointFVector vertexes;
+        RecognitionAlgorithms::ShapePartsInfo stroke;
+    };
+    std::vector<Case> cases;
+    const RecognitionAlgorithms::ShapePartsInfo square = testhelpers::idealClosedModel(squareAt(0, 0, 100));
+    PointFVector polygon;
+    for (int k = 0; k < 64; ++k) {
+        const double t = 2 * M_PI * k / 64;
+        polygon.emplace_back(static_cast<float>(50 + 50 * std::cos(t)), static_cast<float>(50 + 50 * std::sin(t)));
+    }
+    cases.push_back({"square on itself", T::Square, squareAt(0, 0, 100), square});
+    cases.push_back({"disjoint", T::Square, squareAt(500, 500, 100), square});
+    cases.push_back({"half", T::Triangle, {{0, 0}, {100, 0}, {100, 100}}, square});
+    cases.push_back({"line and dot", T::Line, {{5, 5}, {5, 5}}, testhelpers::idealClosedModel({{5, 5}, {5, 5}, {5, 5}})});
+    cases.push_back({"circle", T::Circle, squareAt(0, 0, 100), testhelpers::idealClosedModel(polygon)});
+
+    // Drawn polygons decomposed at 160 and 320 ppi, placed within 2,000 px of the origin, against
+    // candidates of many types (outline and analytic ones) made from the drawn corners moved a little.
+    const PointFVector outlines[] = {{{0, 0}, {100, 0}, {50, 80}},
+                                     {{0, 0}, {160, 0}, {160, 90}, {0, 90}},
+                                     {{0, 50}, {70, 0}, {140, 50}, {70, 100}},
+                                     {{0, 100}, {100, 100}, {100, 40}, {50, 0}, {0, 40}}};
+    const T byCount[][8] = {
+        {T::Triangle, T::Triangle_Isosceles, T::Tetrahedron, T::Triangle, T::Triangle, T::Triangle, T::Triangle, T::Triangle},
+        {T::Square, T::Rect, T::Circle, T::Ellipse, T::Heart, T::Moon, T::Diamond, T::FlowchartTerminator},
+        {T::Square, T::Rect, T::Circle, T::Ellipse, T::Heart, T::Moon, T::Diamond, T::FlowchartStoredData},
+        {T::Pentagon, T::Pentagram, T::Cube, T::FlowchartDelay, T::Cylinder, T::Chord, T::Pentagon, T::Pentagon},
+    };
+    std::mt19937 random(2033);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int k = 0; k < 200; ++k) {
+        const float ppi = k % 2 == 0 ? 160.0f : 320.0f;
+        const std::size_t shape = static_cast<std::size_t>(k / 2) % 4;
+        const testhelpers::DrawStyle style{unit(random) * 6.28, (0.3f + 2.7f * unit(random)) * ppi, 0, k % 3 == 0,
+                                           0.01f * unit(random), 0.03f, static_cast<unsigned>(k)};
+        const PointF offset((unit(random) * 2 - 1) * 2000.0f, (unit(random) * 2 - 1) * 2000.0f);
+        PointFVector stroke = testhelpers::drawPolygon(outlines[shape], style);
+        for (PointF& p : stroke) {
+            p = p + offset;
+        }
+        // The candidate: the corners as drawPolygon places them, each moved by up to 5 % of the size.
+        const RectF box = RectF::boundingRect(outlines[shape]);
+        const float extent = std::max(box.getWidth(), box.getHeight());
+        const PointF centre((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
+        PointFVector vertexes;
+        for (const PointF& corner : outlines[shape]) {
+            const PointF jitter((unit(random) - 0.5f) * 0.1f * style.size, (unit(random) - 0.5f) * 0.1f * style.size);
+            vertexes.push_back(PointF::rotate((corner - centre) * (style.size / extent), PointF(0, 0), style.angle) +
+                               PointF(400, 400) + offset + jitter);
+        }
+        const T type = byCount[shape][static_cast<std::size_t>(k) % 8];
+        cases.push_back({"random " + std::to_string(k) + " " + shapeTypeName(type), type, vertexes,
+                         testhelpers::closedModel(stroke, RecognitionContext(ppi))});
+    }
+
+    unsigned between = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float score = overlapScore(c.type, c.vertexes, &c.stroke);
+        EXPECT_EQ(bits(score), bits(unboundedOverlapScore(c.type, c.vertexes, c.stroke))) << score;
+        between += score > 0.0f && score < 1.0f ? 1 : 0;
+    }
+    // Most cases are partial overlaps, whose scores would move with any moved sample.
+    EXPECT_GT(between, 150u);
 }
 
 TEST(OutlineGenerators, StarsSolidsAndTooFewPoints)
