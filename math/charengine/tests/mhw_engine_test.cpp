@@ -1,5 +1,5 @@
-// The engine interface: start-up codes, settings as the tables give them, ink conversion and list
-// helpers.
+// The engine interface: start-up codes, the settings and their stored values, ink conversion, list
+// helpers and the slant retries.
 #include <gtest/gtest.h>
 
 #include <string>

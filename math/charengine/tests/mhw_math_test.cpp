@@ -1,5 +1,5 @@
 // Square roots and the constant tables: each checked against a double-precision computation of the
-// rule that defines it, and against the values stated for it.
+// rule that defines it, and at a few entries against values worked out by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
