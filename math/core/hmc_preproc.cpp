@@ -458,8 +458,8 @@ bool Preprocessor::reorder() {
     }
   }
 
-  // 3. Bars and stems that attach at the right end of a complex stroke (the crossbar of a t, the
-  // stem of a 4 written after its body).
+  // 3. A bar or stem that starts at the right end of a complex stroke rising to the right (the overline
+  // of a radical written after the radicand) follows that stroke.
   for (int a = 0; a + 1 < n; ++a) {
     const HMC_STROKE& sa = stroke(a);
     const int aw = width(sa), ah = height(sa);

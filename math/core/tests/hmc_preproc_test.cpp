@@ -348,4 +348,18 @@ TEST(HmcPreproc, LateCrossbarFollowsTheStrokeItCrosses) {
   EXPECT_EQ(left.order(), (std::vector<int>{0, 1, 2}));
 }
 
+TEST(HmcPreproc, OverlineWrittenAfterTheRadicandFollowsItsRadical) {
+  // A radical's hook rising to the right, an x under it, then the overline from the hook's top: the
+  // overline joins the hook since the x below overlaps it in x and lies apart from it in y.
+  const Stroke hook = {{0, 60}, {10, 55}, {25, 100}, {45, 0}};
+  const Stroke overline = line(47, 2, 120, 2, 8);
+  Request r(inkOf({hook, line(60, 40, 100, 100, 6), line(100, 40, 60, 100, 6), overline}));
+  ASSERT_EQ(r.run(), 0);
+  EXPECT_EQ(r.order(), (std::vector<int>{0, 3, 1, 2}));
+  // Without the x beneath it the overline stays where it was written.
+  Request bare(inkOf({hook, line(200, 40, 240, 100, 6), line(240, 40, 200, 100, 6), overline}));
+  ASSERT_EQ(bare.run(), 0);
+  EXPECT_EQ(bare.order(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 }  // namespace
