@@ -15,11 +15,11 @@ constexpr HMC_SYMBOL_CODE kComma = 0x2C, kColon = 0x3A, kBullet = 0x2219, kEllip
                           kMidlineEllipsis = 0x22EF, kMinus = 0x2D, kLongLine = 0x23AF;
 
 // Codes a single stroke cannot make: they need two strokes or more.
-constexpr HMC_SYMBOL_CODE kMultiStrokeOnlyCodes[] = {
+constexpr HMC_SYMBOL_CODE multiStrokeOnlyCodes[] = {
     0x21,   0x3A,   0xF7,   0x3F,   0x2260, 0x2264, 0x2265, 0x3B,   0x2225, 0x2243, 0x226A, 0x226B,
     0xB1,   0x222E, 0x2261, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x21D4, 0x21D5, 0x220B, 0x2209, 0x220C,
     0x2284, 0x2285, 0x2204, 0x2286, 0x2287, 0x2288, 0x2289, 0x224C, 0x2248, 0x2252};
-static_assert(sizeof kMultiStrokeOnlyCodes / sizeof kMultiStrokeOnlyCodes[0] == 34, "34 codes");
+static_assert(sizeof multiStrokeOnlyCodes / sizeof multiStrokeOnlyCodes[0] == 34, "34 codes");
 
 constexpr HMC_SYMBOL_CODE kOperators[] = {0x2B, 0x2F, 0xD7, 0xF7, 0x25, 0x2D, 0x3C, 0x3D, 0x3E, 0x2260, 0x2264, 0x2265,
                                           0xB1};
@@ -232,7 +232,7 @@ void eliminationRules(const HMC_INK_CONTEXT& c, HMC_SEG_HYPOTHESIS* hyp, int ind
 
   // E4: codes that need more strokes.
   if (single)
-    for (HMC_SYMBOL_CODE code : kMultiStrokeOnlyCodes) hmcDelete(code, s);
+    for (HMC_SYMBOL_CODE code : multiStrokeOnlyCodes) hmcDelete(code, s);
 
   // E5: dot patterns.
   if (ns >= 3 && n >= 2) dotPatterns(c, s, shape);
