@@ -388,6 +388,22 @@ void Preprocessor::extendItems() {
 
 void Preprocessor::crossings() {
   std::memset(crossed_, 0, sizeof crossed_);
+  // The box of the segment from each point to the next, taken once: every stroke pair reads them.
+  struct SegmentBox {
+    uint16_t left, right, top, bottom;
+  };
+  static thread_local SegmentBox boxes[HMC_MAX_POINTS];
+  auto segmentBox = [&](int p) {
+    if (p < HMC_MAX_POINTS) return boxes[p];
+    return SegmentBox{std::min(x(p), x(p + 1)), std::max(x(p), x(p + 1)), std::min(y(p), y(p + 1)),
+                      std::max(y(p), y(p + 1))};  // beyond the usual request size
+  };
+  for (int k = 0; k < strokes_; ++k) {
+    const HMC_STROKE& s = stroke(k);
+    for (int p = s.firstPoint; p + 1 < s.firstPoint + s.pointCount && p < HMC_MAX_POINTS; ++p)
+      boxes[p] = {std::min(x(p), x(p + 1)), std::max(x(p), x(p + 1)), std::min(y(p), y(p + 1)),
+                  std::max(y(p), y(p + 1))};
+  }
   for (int i = 0; i < strokes_; ++i) {
     const HMC_STROKE& a = stroke(i);
     if (a.pointCount < 2) continue;
@@ -396,13 +412,14 @@ void Preprocessor::crossings() {
       if (b.pointCount < 2 || xOverlap(a, b) < 0 || yOverlap(a, b) < 0) continue;
       bool found = false;
       for (int p = a.firstPoint; p + 1 < a.firstPoint + a.pointCount && !found; ++p) {
+        const SegmentBox sa = segmentBox(p);
+        // A segment outside the other stroke's box meets none of its segments.
+        if (sa.right < b.left || sa.left > b.right || sa.bottom < b.top || sa.top > b.bottom) continue;
         const int ax0 = x(p), ay0 = y(p), ax1 = x(p + 1), ay1 = y(p + 1);
         for (int q = b.firstPoint; q + 1 < b.firstPoint + b.pointCount; ++q) {
-          const int bx0 = x(q), by0 = y(q), bx1 = x(q + 1), by1 = y(q + 1);
-          if (std::max(ax0, ax1) < std::min(bx0, bx1) || std::max(bx0, bx1) < std::min(ax0, ax1) ||
-              std::max(ay0, ay1) < std::min(by0, by1) || std::max(by0, by1) < std::min(ay0, ay1))
-            continue;
-          if (Segments_Intersect(ax0, ay0, ax1, ay1, bx0, by0, bx1, by1)) {
+          const SegmentBox sb = segmentBox(q);
+          if (sa.right < sb.left || sb.right < sa.left || sa.bottom < sb.top || sb.bottom < sa.top) continue;
+          if (Segments_Intersect(ax0, ay0, ax1, ay1, x(q), y(q), x(q + 1), y(q + 1))) {
             found = true;
             break;
           }
@@ -584,6 +601,9 @@ int Segments_Intersect(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
   const int64_t ex = int64_t{x4} - x3, ey = int64_t{y4} - y3;
   const int64_t c3 = cross(dx, dy, int64_t{x3} - x1, int64_t{y3} - y1);
   const int64_t c4 = cross(dx, dy, int64_t{x4} - x1, int64_t{y4} - y1);
+  // Both ends of the second segment strictly on one side of the first's line: no common point (an end
+  // of the first lying on the second would put them on opposite sides or on the line).
+  if (sign(c3) * sign(c4) > 0) return 0;
   const int64_t c1 = cross(ex, ey, int64_t{x1} - x3, int64_t{y1} - y3);
   const int64_t c2 = cross(ex, ey, int64_t{x2} - x3, int64_t{y2} - y3);
   if (sign(c3) * sign(c4) < 0 && sign(c1) * sign(c2) < 0) return 1;
