@@ -187,7 +187,9 @@ int RecognizeOneCharacterDBN(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* poi
           activate((sums[i] + a) / (2 * a) + roundedBias(biases[layer][i], 500, B[layer + 1])));
   }
 
-  // Linear output layer.
+  // Linear output layer. Outputs are raised to -65,535 at the least: ranking marks each class it has
+  // taken with -65,536, and that mark must stay below every output not yet taken, or a class would be
+  // taken twice (and a top output below the mark would fail the order check).
   const int n = lib.classCount;
   if (DbnLayerForward(layerInput, lib.hidden3, lib.w4, lib.hidden3, n, sums) != kOk) return -100;
   const int64_t s4 = 10 * int64_t{A[3]};

@@ -377,10 +377,14 @@ int BlurDirectionPlanes(uint16_t* planes, uint16_t* temp) {
 
 namespace {
 
-// Blurs the planes and writes the rounded roots of the 392 values.
+// Blurs the planes and writes the rounded roots of the 392 values. A saturated value (65,535) has the
+// root 256, which a byte would turn into 0 - the densest cell read as empty - so roots stop at 255.
 int blurToFeatures(uint16_t* planes, uint16_t* temp, uint8_t* out) {
   if (BlurDirectionPlanes(planes, temp) != kOk) return -90;
-  for (int i = 0; i < MHW_HALF_FEATURES; ++i) out[i] = static_cast<uint8_t>(FastSqrt2(planes[i]));
+  for (int i = 0; i < MHW_HALF_FEATURES; ++i) {
+    const uint16_t root = FastSqrt2(planes[i]);
+    out[i] = static_cast<uint8_t>(root > 255 ? 255 : root);
+  }
   return kOk;
 }
 

@@ -195,10 +195,12 @@ int bindLibrary(const void* block, uint64_t available, MHW_RECOG_LIB_INFO* info)
     r.pad();
     if (!r.read(&info->subspaceDivisorX)) return -470;
     if (!(info->subspaceDivisorX >= 0.1f)) return -480;
-  } else if (r.pad(), r.remaining() > 4) {
-    // Mixture section: per-class Gaussian mixtures, optionally over a per-class projection. It starts
-    // on a 4-byte boundary, so a block with one spare word after its clusters ends wrongly (-700)
-    // rather than passing for a mixture.
+  } else if (r.remaining() > 4) {
+    // Mixture section: per-class Gaussian mixtures, optionally over a per-class projection. Its first
+    // two fields follow the member list directly; only the lists after them are padded. So after a
+    // member list that ends on a 4-byte boundary one spare word is too little for a mixture (the
+    // block then ends wrongly, -700), while after an odd member count the pad and a spare word are
+    // read as one (a dimension of 0 from zero padding gives -490).
     int16_t mixDim;
     uint16_t total;
     if (!r.read(&mixDim) || mixDim == 0 || absInt(mixDim) > absE || (mixDim > 0 && mixDim != absE)) return -490;

@@ -45,7 +45,7 @@ enum { MHW_MAX_CANDIDATES = 32 };
 #endif
 
 /* The header of a work area; the rest of the caller's block is scratch space for the classifiers.
- * 336 bytes on the 32-bit target, with the documented field order. On a 64-bit host the library
+ * 336 bytes on the 32-bit target, fields in the order below. On a 64-bit host the library
  * description and the scratch pointer are wider, so the header is larger (MHW_HEADER_BYTES) and the
  * minimum area sizes grow by the same amount; the scratch space the classifiers need is unchanged. */
 typedef struct MHW_GLOBAL_PARAMETER_SET {

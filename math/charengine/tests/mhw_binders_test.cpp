@@ -1,11 +1,14 @@
 // Every check of the two block binders, one broken field at a time on an otherwise valid block.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "mhw_dbn.h"
+#include "mhw_engine.h"
 #include "mhw_recog_lib.h"
 #include "model_fixtures.h"
 
@@ -131,11 +134,22 @@ TEST(RecogLibraryBinder, SizeFieldAndEnd) {
   Words longer = valid;
   longer[0] += 4;
   EXPECT_EQ(bindLibrary(longer), -10);
-  // One extra word at the end: the sections no longer end the block.
+  // One extra word at the end. After a member list ending on a 4-byte boundary it is too short for a
+  // mixture section and the sections no longer end the block; after an odd member count (3 here) the
+  // pad and the word read as the start of a mixture section whose dimension, zero padding, is 0.
   Words extra = valid;
   extra.push_back(0);
   extra[0] += 4;
-  EXPECT_EQ(bindLibrary(extra), -700);
+  EXPECT_EQ(bindLibrary(extra), -490);
+  auto evenMembers = mhw_test::tinyLibrary();
+  evenMembers.clusterMasks = {1, 3};
+  evenMembers.clusterStarts = {0, 2, 4};
+  evenMembers.members = {0, 1, 1, 2};
+  Words evenExtra = mhw::writeRecogLibrary(evenMembers);
+  ASSERT_EQ(bindLibrary(evenExtra), 100);
+  evenExtra.push_back(0);
+  evenExtra[0] += 4;
+  EXPECT_EQ(bindLibrary(evenExtra), -700);
   // Cut where the class masks, then the prototype classes, no longer fit.
   EXPECT_EQ(bindLibrary(cut(valid, 24)), -120);
   EXPECT_EQ(bindLibrary(cut(valid, 36)), -140);
@@ -143,6 +157,168 @@ TEST(RecogLibraryBinder, SizeFieldAndEnd) {
   EXPECT_EQ(PrepareRecogLibrary(nullptr, &info), 0);
   EXPECT_EQ(PrepareRecogLibrary(reinterpret_cast<const unsigned char*>(valid.data()) + 2, &info), 0);
   EXPECT_EQ(PrepareRecogLibrary(valid.data(), nullptr), 0);
+}
+
+// Section offsets of the tiny library (type 1, E = H = 4, N = 2, P = 3, K = 2, M = 3): class codes at
+// 20, class masks at 24, prototype classes at 32, prototypes at 40, the i16 transform (4 x 784) at 52
+// and its offset at 6324, K at 6328, M at 6332, centres at 6336, cluster masks at 6344, cluster
+// starts at 6352, members at 6364 up to 6370. A subspace section (G = 1) then has its means at 6372,
+// eigen weights at 6380, eigenvectors at 6384, constants at 6392, V at 6396, W at 6400 and X at
+// 6404; a mixture section (R = 4) its R at 6370, T at 6372, component counts at 6374, first
+// components at 6380, means at 6384, deviations at 6400 and weights at 6416.
+TEST(RecogLibraryBinder, SectionsThatDoNotFitOrDisagree) {
+  using Model = mhw::RecogLibraryModel;
+  auto plain = [](Model&) {};
+  auto pairCoded = [](Model& s) {  // prototypes and centres as pair codes over 256-pair codebooks
+    s.reducedDim = -4;
+    s.centreDim = -4;
+    s.protoCodebook.assign(512, 0);
+    s.codedProtos.assign(3 * 2, 0);
+    s.centreCodebook.assign(512, 0);
+    s.codedCentres.assign(2 * 2, 0);
+  };
+  auto int8Transform = [](Model& s) {
+    s.type = 13;
+    s.transform8.assign(4 * 784, 0);
+  };
+  auto subspace = [](Model& s) { mhw_test::addSubspace(s); };
+  auto mixture = [](Model& s) { mhw_test::addMixture(s); };
+  auto projectedMixture = [](Model& s) {  // R = -2: a per-class projection of 2 x 4 and its divisor
+    mhw_test::addMixture(s);
+    s.mixtureDim = -2;
+    s.means.assign(2 * 2, 0);
+    s.deviations.assign(2 * 2, 10);
+    s.projections.assign(2 * 2 * 4, 1);
+    s.projectionDivisors = {200, 200};
+  };
+  auto startBeyondMembers = [](Model& s) { s.clusterStarts = {0, 4, 3}; };
+  struct Row {
+    const char* name;
+    std::function<void(Model&)> model;
+    uint32_t cutAt;  // 0: not cut
+    std::function<void(unsigned char*)> patch;
+    int expected;
+  } rows[] = {
+      {"class codes beyond the block", plain, 0,
+       [](unsigned char* b) { const uint16_t many[2] = {20000, 20000}; std::memcpy(b + 16, many, 4); }, -80},
+      {"plain prototypes cut", plain, 44, nullptr, -180},
+      {"prototype codebook cut", pairCoded, 300, nullptr, -180},
+      {"coded prototypes cut", pairCoded, 556, nullptr, -185},
+      {"i16 transform cut", plain, 100, nullptr, -190},
+      {"i8 transform cut", int8Transform, 100, nullptr, -190},
+      {"transform offset cut", plain, 6324, nullptr, -210},
+      {"K cut", plain, 6328, nullptr, -220},
+      {"M cut", plain, 6332, nullptr, -240},
+      {"plain centres cut", plain, 6340, nullptr, -260},
+      // Pair-coded: prototype codes at 552, the transform at 560, M at 6840, the centre codebook at
+      // 6844 and the centre codes at 7356.
+      {"centre codebook cut", pairCoded, 7000, nullptr, -260},
+      {"coded centres cut", pairCoded, 7356, nullptr, -265},
+      {"cluster masks cut", plain, 6348, nullptr, -270},
+      {"cluster starts cut", plain, 6356, nullptr, -280},
+      {"members cut", plain, 6368, nullptr, -290},
+      {"a cluster start beyond M", startBeyondMembers, 0, nullptr, -350},
+      {"class means cut", subspace, 6376, nullptr, -360},
+      {"eigen weights cut", subspace, 6380, nullptr, -370},
+      {"eigenvectors cut", subspace, 6388, nullptr, -400},
+      {"class constants cut", subspace, 6392, nullptr, -410},
+      {"X cut", subspace, 6404, nullptr, -470},
+      {"component counts cut", mixture, 6376, nullptr, -500},
+      {"first components cut", mixture, 6380, nullptr, -510},
+      {"component total differs from the counts", mixture, 0,
+       [](unsigned char* b) { const uint16_t t = 3; std::memcpy(b + 6372, &t, 2); }, -530},
+      {"mixture means cut", mixture, 6396, nullptr, -540},
+      {"mixture deviations cut", mixture, 6412, nullptr, -560},
+      {"component weights cut", mixture, 6416, nullptr, -580},
+      {"projections cut", projectedMixture, 6416, nullptr, -590},
+      {"projection divisors cut", projectedMixture, 6420, nullptr, -600},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Model model = mhw_test::tinyLibrary();
+    row.model(model);
+    Words block = mhw::writeRecogLibrary(model);
+    if (row.cutAt != 0) {
+      ASSERT_LT(row.cutAt, block.size() * 4);
+      block = cut(block, row.cutAt);
+    }
+    if (row.patch) row.patch(reinterpret_cast<unsigned char*>(block.data()));
+    EXPECT_EQ(bindLibrary(block), row.expected);
+  }
+}
+
+// Little-endian bytes appended field by field, with padding to 4 from the block start.
+class ByteBlock {
+ public:
+  template <typename T>
+  ByteBlock& put(T value) {
+    for (size_t i = 0; i < sizeof(T); ++i) bytes_.push_back(static_cast<unsigned char>(uint64_t(value) >> (8 * i)));
+    return *this;
+  }
+  template <typename T>
+  ByteBlock& put(std::initializer_list<T> values) {
+    for (T v : values) put(v);
+    return *this;
+  }
+  ByteBlock& pad() {
+    while (bytes_.size() % 4 != 0) bytes_.push_back(0);
+    return *this;
+  }
+  Words words() {
+    pad();
+    const uint32_t size = static_cast<uint32_t>(bytes_.size());
+    for (int i = 0; i < 4; ++i) bytes_[i] = static_cast<unsigned char>(size >> (8 * i));
+    Words out(bytes_.size() / 4);
+    std::memcpy(out.data(), bytes_.data(), bytes_.size());
+    return out;
+  }
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+
+TEST(RecogLibraryBinder, MixtureSectionFollowsAnOddMemberListDirectly) {
+  // The tiny library (M = 3) with one mixture component per class, laid out field by field.
+  ByteBlock b;
+  b.put<uint32_t>(0).put<uint32_t>(1).put<uint16_t>(784).put<int16_t>({4, 4, 4}).put<uint16_t>({2, 3});
+  b.put<uint16_t>({0x31, 0x32}).pad();
+  b.put<int32_t>({1, 2}).put<uint16_t>({0, 0, 1}).pad();
+  b.put<int8_t>({5, 5, 0, 0, 6, 2, 0, 0, 7, 0, 0, 0}).pad();
+  for (int i = 0; i < 4 * 784; ++i) b.put<int16_t>(0);
+  b.put<int16_t>(0).pad();                                 // transform offset
+  b.put<int16_t>(2).pad().put<int32_t>(3);                 // K, M
+  b.put<int8_t>({5, 3, 0, 0, 7, 0, 0, 0}).pad();           // centres
+  b.put<int32_t>({1, 2}).put<int32_t>({0, 2, 3});          // cluster masks and starts
+  b.put<uint16_t>({0, 1, 2});                              // members, ending at 6370
+  b.put<int16_t>(4).put<uint16_t>(2).put<uint16_t>({1, 1}).pad();  // R, T, component counts
+  b.put<uint16_t>({0, 1}).pad();                                   // first components
+  b.put<int16_t>({0, 0, 0, 0, 20, 20, 20, 20}).pad();              // means
+  b.put<int16_t>({10, 10, 10, 10, 10, 10, 10, 10}).pad();          // deviations
+  b.put<int16_t>({3, 25});                                         // weights
+  const Words assembled = b.words();
+  ASSERT_EQ(assembled.size() * 4, 6420u);
+  MHW_RECOG_LIB_INFO info;
+  ASSERT_EQ(PrepareRecogLibrarySized(assembled.data(), assembled.size() * 4, &info), 100);
+  EXPECT_EQ(info.mixtureDim, 4);
+  EXPECT_EQ(info.componentTotal, 2);
+  EXPECT_EQ(info.weights[1], 25);
+
+  auto model = mhw_test::tinyLibrary();
+  mhw_test::addMixture(model);
+  model.weights = {3, 25};
+  for (int j = 0; j < 4; ++j) model.means[4 + j] = 20;
+  EXPECT_EQ(mhw::writeRecogLibrary(model), assembled);
+
+  // It recognises as the written one does: class '2' (score 9) ahead of class '1' (score 3).
+  mhw_test::Area a(WTGetRamSize());
+  ASSERT_EQ(WTRecognizeInit(a.area, a.size(), assembled.data()), 0);
+  std::vector<MHW_CHAR_POINT> stroke = {{3, 3}, {40, 90}, {255, 0}, {255, 255}};
+  ASSERT_EQ(RecognizeOneCharacter(a.area, stroke.data(), 4, 0), 100);
+  ASSERT_EQ(a.area->candidateCount, 2);
+  EXPECT_EQ(a.area->candidates[0].code, 0x32);
+  EXPECT_EQ(static_cast<int16_t>(a.area->candidates[0].value), 9);
+  EXPECT_EQ(a.area->candidates[1].code, 0x31);
+  EXPECT_EQ(static_cast<int16_t>(a.area->candidates[1].value), 3);
 }
 
 TEST(DbnBinder, ValidBlockBinds) {

@@ -1,12 +1,15 @@
-// The engine interface: start-up codes, settings as the tables give them, ink conversion and list
-// helpers.
+// The engine interface: start-up codes, the settings and their stored values, ink conversion, list
+// helpers and the slant retries.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "filters/mhw_filters.h"
 #include "mhw_engine.h"
+#include "mhw_recog_lib.h"
 #include "model_fixtures.h"
 
 namespace {
@@ -14,6 +17,7 @@ namespace {
 using Words = std::vector<uint32_t>;
 
 using mhw_test::Area;
+using Vec3 = std::array<int, 3>;
 
 class Engine : public ::testing::Test {
  protected:
@@ -228,6 +232,174 @@ TEST_F(Engine, SlantRetriesKeepTheMostConfidentList) {
   EXPECT_EQ(codes[0], 0x31);
   EXPECT_EQ(a_.area->candidates[0].value, 40);
   EXPECT_EQ(a_.area->candidates[1].value, 49);
+}
+
+// --- Slant retries --------------------------------------------------------------------------------
+
+// A plus sign: turned by t degrees its bars run at t off the axes, so the 45-degree planes next to
+// the axes (1 for a left turn, 5 for a right one) fill as |t| grows.
+std::vector<MHW_CHAR_POINT> plusSign() {
+  std::vector<MHW_CHAR_POINT> out;
+  for (int y = 0; y <= 200; y += 10) out.push_back({100, static_cast<uint8_t>(y)});
+  out.push_back({255, 0});
+  for (int x = 0; x <= 200; x += 10) out.push_back({static_cast<uint8_t>(x), 100});
+  out.push_back({255, 0});
+  out.push_back({255, 255});
+  return out;
+}
+
+// Two classes whose first distance shrinks as the slant grows: the projection's first value sums
+// planes 1 and 5 of the stroke half (the rest project to -80); class '1' lies at (127, -80, -80, -80)
+// and class '2' at `apart` from it. The confidence (d2 - d1) * 100 / d1 = |apart|^2 * 100 / d1 then
+// rises with |slant|.
+Words slantLibrary(int32_t type, Vec3 apart) {
+  mhw::RecogLibraryModel s;
+  s.type = type;
+  s.reducedDim = s.centreDim = s.subspaceCount = 4;
+  s.classCodes = {'1', '2'};
+  s.classMasks = {1, 1};
+  s.protoClass = {0, 1};
+  s.plainProtos = {127, -80, -80, -80, 127, static_cast<int8_t>(-80 + apart[0]), static_cast<int8_t>(-80 + apart[1]),
+                   static_cast<int8_t>(-80 + apart[2])};
+  s.plainCentres = s.plainProtos;
+  s.transform8.assign(4 * 784, 0);
+  for (int j = 49; j < 98; ++j) s.transform8[j] = 1;
+  for (int j = 245; j < 294; ++j) s.transform8[j] = 1;
+  s.transformDivisor = 5;
+  s.transformOffset = 80;
+  s.clusterMasks = {1, 1};
+  s.clusterStarts = {0, 1, 2};
+  s.members = {0, 1};
+  return mhw::writeRecogLibrary(s);
+}
+
+struct Listing {
+  std::vector<MHW_CANDIDATE> list;
+  int confidence;
+};
+
+// The list the classifier gives at each slant from -45 to 45.
+std::map<int, Listing> listsBySlant(const Words& lib) {
+  Area a(WTGetRamSize());
+  EXPECT_EQ(WTRecognizeInit(a.area, a.size(), lib.data()), 0);
+  std::map<int, Listing> out;
+  for (int t = -45; t <= 45; ++t) {
+    auto points = plusSign();
+    EXPECT_EQ(RecognizeOneCharacter(a.area, points.data(), static_cast<int>(points.size()), t), 100);
+    Listing& l = out[t];
+    l.list.assign(a.area->candidates, a.area->candidates + a.area->candidateCount + 1);
+    l.confidence = CalcCandidateConfidence(a.area->candidates, a.area->candidateCount);
+  }
+  return out;
+}
+
+bool sameList(const std::vector<MHW_CANDIDATE>& a, const std::vector<MHW_CANDIDATE>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].code != b[i].code || a[i].value != b[i].value) return false;
+  return true;
+}
+
+TEST(SlantRetries, TheMostConfidentTrialWins) {
+  const Vec3 rising = {21, 0, 0};
+  const Words lib = slantLibrary(16, rising);
+  const auto lists = listsBySlant(lib);
+  // What the cases below rely on: the confidence grows with |slant| over the angles they try, is the
+  // same either way round, stays below 50, and 4 degrees already change the list.
+  const int steps[] = {0, 4, 10, 20, 30, 40, 41, 45};
+  for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+    const int t = steps[i];
+    SCOPED_TRACE(t);
+    ASSERT_LT(lists.at(t).confidence, 50);
+    ASSERT_EQ(lists.at(t).confidence, lists.at(-t).confidence);
+    if (i > 0) {
+      ASSERT_GT(lists.at(t).confidence, lists.at(steps[i - 1]).confidence);
+    }
+  }
+  for (int t : {25, 31, 35}) ASSERT_GT(lists.at(t).confidence, lists.at(t - 5).confidence) << t;
+  ASSERT_FALSE(sameList(lists.at(4).list, lists.at(0).list));
+  ASSERT_EQ(lists.at(-11).confidence, lists.at(9).confidence);  // a tie of different lists
+  ASSERT_FALSE(sameList(lists.at(-11).list, lists.at(9).list));
+
+  struct Row {
+    int angle, certainty;
+    int winner;  // the slant whose list ends up in the area
+  } rows[] = {
+      {20, 100, 20},   // certainty 100: the angle alone
+      {10, 100, 10},
+      {20, 70, 30},    // 50..99: a - 10, a, a + 10
+      {20, 30, 40},    // below 50: a - 20 .. a + 20
+      {0, 30, -20},    // a slant of 0 with a low certainty still retries (-20 and 20 give one list)
+      {-1, 70, -11},   // -11 and 9 are as confident: the first tried stays
+      {30, 30, 40},    // 50 clamps to 45, within 9 of its neighbour 40: dropped
+      {25, 30, 45},    // 45 kept: 10 from its neighbour 35
+      {40, 70, 45},    // 50 clamps to 45, 5 from a: kept
+      {41, 70, 41},    // 51 clamps to 45, within 4 of a: dropped
+      {41, 30, 41},    // and the 20-away angle with it, its neighbour being within 9 of a
+      {-30, 30, -40},  // the same at the low end
+      {-25, 30, -45},
+      {-40, 70, -45},
+      {-41, 70, -41},
+      {4, 100, 0},     // within -4..4: not tried, the upright list stays
+      {-4, 100, 0},
+      {5, 100, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "slant " << row.angle << " certainty " << row.certainty);
+    Area a(WTGetRamSize());
+    ASSERT_EQ(WTRecognizeInit(a.area, a.size(), lib.data()), 0);
+    ASSERT_EQ(WTSetSlantAngle(static_cast<int16_t>(row.angle), static_cast<int16_t>(row.certainty), a.area), 0);
+    auto points = plusSign();
+    std::vector<uint16_t> codes(32, 0);
+    ASSERT_EQ(WTRecognize(points.data(), static_cast<int32_t>(points.size()), codes.data(), a.area), 0);
+    const std::vector<MHW_CANDIDATE>& want = lists.at(row.winner).list;
+    const std::vector<MHW_CANDIDATE> got(a.area->candidates, a.area->candidates + a.area->candidateCount + 1);
+    EXPECT_TRUE(sameList(got, want)) << "first value " << got[0].value << ", expected " << want[0].value;
+    EXPECT_EQ(codes[0], want[0].code);
+    EXPECT_EQ(codes[1], want[1].code);
+  }
+}
+
+TEST(SlantRetries, TheyStopAtConfidence50AndNeverStartAboveIt) {
+  // Class '2' further off: the confidence reaches 50 by 30 degrees, so a slant of 20 with a low
+  // certainty stops there rather than trying 40.
+  const Words stopping = slantLibrary(16, {41, 0, 0});
+  const auto lists = listsBySlant(stopping);
+  ASSERT_LT(lists.at(20).confidence, 50);
+  ASSERT_GE(lists.at(30).confidence, 50);
+  ASSERT_GT(lists.at(40).confidence, lists.at(30).confidence);
+  // Further still: the upright list is already confident enough, though a slanted one is more so.
+  const Words confident = slantLibrary(16, {127, 85, 0});
+  const auto confidentLists = listsBySlant(confident);
+  ASSERT_GE(confidentLists.at(0).confidence, 50);
+  ASSERT_GT(confidentLists.at(10).confidence, confidentLists.at(0).confidence);
+  // A library of type 13 makes no retry for a low certainty alone.
+  const Words type13 = slantLibrary(13, {21, 0, 0});
+  const auto type13Lists = listsBySlant(type13);
+  ASSERT_GT(type13Lists.at(20).confidence, type13Lists.at(0).confidence);
+
+  struct Row {
+    const char* name;
+    const Words* lib;
+    const std::map<int, Listing>* lists;
+    int angle, certainty, winner;
+  } rows[] = {
+      {"stops at the first list reaching 50", &stopping, &lists, 20, 30, 30},
+      {"no retry after a confident upright list", &confident, &confidentLists, 20, 30, 0},
+      {"type 13, slant 0, low certainty: no retry", &type13, &type13Lists, 0, 30, 0},
+      {"type 13 with a slant retries", &type13, &type13Lists, 20, 100, 20},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Area a(WTGetRamSize());
+    ASSERT_EQ(WTRecognizeInit(a.area, a.size(), row.lib->data()), 0);
+    ASSERT_EQ(WTSetSlantAngle(static_cast<int16_t>(row.angle), static_cast<int16_t>(row.certainty), a.area), 0);
+    auto points = plusSign();
+    std::vector<uint16_t> codes(32, 0);
+    ASSERT_EQ(WTRecognize(points.data(), static_cast<int32_t>(points.size()), codes.data(), a.area), 0);
+    const std::vector<MHW_CANDIDATE> got(a.area->candidates, a.area->candidates + a.area->candidateCount + 1);
+    EXPECT_TRUE(sameList(got, row.lists->at(row.winner).list));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Character normalisation and features. Goldens are worked by hand from the stated rules: the dot and
-// the horizontal stroke from the sampling rule, the blur values from the mask entries (v * mask >> 14)
+// Character normalisation and features. Expected values are worked out by hand: the dot and the
+// horizontal stroke from the sampling rule, the blur values from the mask entries (v * mask >> 14)
 // and their rounded square roots.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mhw_features.h"
+#include "mhw_math.h"
 
 namespace {
 
@@ -226,6 +227,46 @@ TEST(MhwFeatures, SlantTurnsAboutTheBoxCentre) {
   EXPECT_NE(c.x[0], c.x[n - 1]);  // no longer vertical
   EXPECT_GE(c.data.width, 1);
   EXPECT_LE(c.data.width, 2);  // clamped to the original box width (1) + 1
+}
+
+TEST(MhwFeatures, SaturatedCellsGiveTheLargestFeature) {
+  // A scratch: 60 points alternating between two points 40 apart. After normalisation it runs back
+  // and forth along row 0 of the grid, and the blur of its cells passes 16 bits (kept at 65,535),
+  // whose root 256 does not fit a byte.
+  ASSERT_EQ(FastSqrt2(65535), 256);
+  Stroke scratch;
+  for (int i = 0; i < 60; ++i) scratch.push_back({i % 2 == 0 ? 100 : 140, 100});
+  auto pts = charPoints({scratch});
+  Character c;
+  std::vector<uint16_t> work(4066 / 2);
+  ASSERT_EQ(NormalizeOnlineCharacter(pts.data(), static_cast<int>(pts.size()), 0, &c.data, work.data(), 4066), 100);
+  std::vector<uint8_t> f(784);
+  ASSERT_EQ(ExtractCharacterFeatures(&c.data, f.data(), work.data(), 4066), 784);
+  // The path pass leaves its blurred values in the work area; the stroke pass is redone here.
+  const std::vector<uint16_t> pathBlurred(work.begin() + 512, work.begin() + 512 + 392);
+  std::vector<uint16_t> xs(256), ys(256), planes(8 * kPlane, 0), temp(169);
+  for (int i = 0; i + 1 < c.data.pointCount; ++i)
+    ASSERT_EQ(ExtractFeatureBetween2Points(c.x[i], c.y[i], c.x[i + 1], c.y[i + 1], i + 2 == c.data.pointCount,
+                                           xs.data(), ys.data(), planes.data()),
+              100);
+  ASSERT_EQ(BlurDirectionPlanes(planes.data(), temp.data()), 100);
+  for (int half = 0; half < 2; ++half) {
+    const uint16_t* blurred = half == 0 ? planes.data() : pathBlurred.data();
+    int saturated = 0;
+    for (int i = 0; i < 392; ++i) {
+      SCOPED_TRACE(testing::Message() << "half " << half << " value " << i);
+      if (blurred[i] == 65535) {
+        ++saturated;
+        EXPECT_EQ(f[half * 392 + i], 255);
+      } else {
+        EXPECT_EQ(f[half * 392 + i], FastSqrt2(blurred[i]));  // every other root fits a byte as it is
+      }
+    }
+    // Row 0 of the right (0) and left (4) planes is dense enough to saturate.
+    EXPECT_EQ(blurred[0], 65535);
+    EXPECT_EQ(blurred[4 * 49 + 3], 65535);
+    EXPECT_GE(saturated, 2) << "half " << half;
+  }
 }
 
 }  // namespace

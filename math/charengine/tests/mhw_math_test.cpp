@@ -1,5 +1,5 @@
 // Square roots and the constant tables: each checked against a double-precision computation of the
-// rule that defines it, and against the values stated for it.
+// rule that defines it, and at a few entries against values worked out by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,6 +53,19 @@ TEST(MhwMath, ConstantTablesFollowTheirFormulas) {
       EXPECT_EQ(g_mhwBlurMask[i][j], g_mhwBlurMask[j][i]);
     }
   EXPECT_EQ(g_mhwBlurMask[3][3], 65536);
+}
+
+TEST(MhwMath, ExponentialAndSigmoidTablesFollowTheirFormulas) {
+  for (int i = 0; i < 1020; ++i) ASSERT_EQ(g_pnExpLUT[i], std::lround(1000.0 * std::exp(i / 100.0))) << i;
+  for (int i = 0; i < 4000; ++i)
+    ASSERT_EQ(g_psSigmoidLUT[i], std::lround(1000.0 / (1.0 + std::exp(-i / 500.0)))) << i;
+  // A few entries by hand: e^0, e^1 and e^10; the sigmoid's centre, its value at 1 and its top.
+  EXPECT_EQ(g_pnExpLUT[0], 1000);
+  EXPECT_EQ(g_pnExpLUT[100], 2718);
+  EXPECT_EQ(g_pnExpLUT[1000], 22026466);
+  EXPECT_EQ(g_psSigmoidLUT[0], 500);
+  EXPECT_EQ(g_psSigmoidLUT[500], 731);
+  EXPECT_EQ(g_psSigmoidLUT[3999], 1000);
 }
 
 }  // namespace

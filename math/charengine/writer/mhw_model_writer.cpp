@@ -100,8 +100,7 @@ std::vector<uint32_t> writeRecogLibrary(const RecogLibraryModel& s) {
   } else if (s.mixtureDim != 0) {
     uint16_t total = 0;
     for (uint16_t c : s.componentCounts) total = static_cast<uint16_t>(total + c);
-    w.pad();
-    w.put<int16_t>(s.mixtureDim);
+    w.put<int16_t>(s.mixtureDim);  // right after the member list, unpadded
     w.put<uint16_t>(total);
     w.putAll(s.componentCounts);
     w.pad();

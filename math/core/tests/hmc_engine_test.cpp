@@ -11,7 +11,7 @@
 namespace {
 
 TEST(HmcEngine, RegionsLieAtTheirFixedOffsets) {
-  // Checked at compile time too; restated here against the documented numbers.
+  // Checked at compile time too; here a change of any region size shows up as a failed test.
   EXPECT_EQ(sizeof(HMC_ENGINE), 272316u);
   EXPECT_EQ(offsetof(HMC_ENGINE, charArea), 512u);
   EXPECT_EQ(offsetof(HMC_ENGINE, hypotheses), 512u + 11008u);

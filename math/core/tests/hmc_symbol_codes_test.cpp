@@ -1,4 +1,5 @@
-// The symbol-code tables: their fixed shape, the stated lookups both ways, and the code classes.
+// The symbol-code tables: their fixed shape, the reader and writer lookups of known texts and codes,
+// and the code classes.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,0 +1,559 @@
+// Formula trees, their LaTeX, their layout and their strokes.
+#include "formula_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <random>
+
+namespace hmc_test {
+namespace {
+
+// Glyph templates in em units: x to the right from the glyph's left edge, y down from the top of a
+// tall letter (0) to the baseline (1); descenders reach below 1.
+using Polyline = std::vector<std::pair<double, double>>;
+using Glyph = std::vector<Polyline>;
+
+Polyline ellipse(double cx, double cy, double rx, double ry, double startDegrees) {
+  Polyline p;
+  for (int i = 0; i <= 16; ++i) {
+    const double a = (startDegrees - i * 22.5) * M_PI / 180;
+    p.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+  }
+  return p;
+}
+
+const std::map<HMC_SYMBOL_CODE, Glyph>& glyphs() {
+  static const std::map<HMC_SYMBOL_CODE, Glyph> table = {
+      {'0', {ellipse(0.25, 0.5, 0.22, 0.48, 100)}},
+      {'1', {{{0.1, 0.15}, {0.25, 0}, {0.25, 1}}}},
+      {'2', {{{0.05, 0.2}, {0.2, 0.0}, {0.4, 0.05}, {0.45, 0.25}, {0.05, 1.0}, {0.5, 1.0}}}},
+      {'3', {{{0.05, 0.1}, {0.25, 0}, {0.45, 0.15}, {0.25, 0.45}, {0.45, 0.7}, {0.25, 1.0}, {0.05, 0.9}}}},
+      {'4', {{{0.35, 0}, {0.0, 0.7}, {0.5, 0.7}}, {{0.4, 0.35}, {0.4, 1.0}}}},
+      {'5', {{{0.45, 0}, {0.1, 0}, {0.05, 0.45}, {0.3, 0.4}, {0.45, 0.65}, {0.3, 1.0}, {0.05, 0.9}}}},
+      {'6', {{{0.4, 0.05}, {0.1, 0.4}, {0.05, 0.8}, {0.25, 1.0}, {0.45, 0.8}, {0.3, 0.55}, {0.07, 0.65}}}},
+      {'7', {{{0.05, 0}, {0.5, 0}, {0.2, 1.0}}}},
+      {'8', {{{0.25, 0.45}, {0.05, 0.2}, {0.25, 0}, {0.45, 0.2}, {0.25, 0.45}, {0.05, 0.75}, {0.25, 1.0},
+              {0.45, 0.75}, {0.25, 0.45}}}},
+      {'9', {{{0.45, 0.25}, {0.25, 0}, {0.05, 0.2}, {0.25, 0.45}, {0.45, 0.25}, {0.45, 1.0}}}},
+      {'a', {{{0.42, 0.55}, {0.25, 0.45}, {0.05, 0.7}, {0.2, 1.0}, {0.4, 0.8}, {0.42, 0.45}, {0.42, 0.95},
+              {0.5, 1.0}}}},
+      {'b', {{{0.05, 0}, {0.05, 1.0}, {0.3, 0.95}, {0.42, 0.7}, {0.3, 0.45}, {0.05, 0.55}}}},
+      {'c', {{{0.4, 0.5}, {0.2, 0.45}, {0.05, 0.72}, {0.2, 1.0}, {0.42, 0.92}}}},
+      {'d', {{{0.4, 0.55}, {0.2, 0.45}, {0.05, 0.72}, {0.2, 1.0}, {0.4, 0.85}, {0.4, 0.0}, {0.42, 1.0}}}},
+      {'e', {{{0.05, 0.72}, {0.42, 0.72}, {0.35, 0.5}, {0.2, 0.45}, {0.05, 0.65}, {0.15, 0.95}, {0.42, 0.92}}}},
+      {'f', {{{0.45, 0.05}, {0.3, 0}, {0.2, 0.1}, {0.2, 1.0}}, {{0.05, 0.45}, {0.4, 0.45}}}},
+      {'g', {{{0.4, 0.5}, {0.2, 0.45}, {0.05, 0.65}, {0.2, 0.85}, {0.4, 0.7}, {0.4, 0.45}, {0.4, 1.25},
+              {0.2, 1.35}, {0.05, 1.25}}}},
+      {'i', {{{0.1, 0.45}, {0.1, 1.0}, {0.18, 0.97}}, {{0.12, 0.22}, {0.13, 0.24}}}},
+      {'j', {{{0.25, 0.45}, {0.25, 1.25}, {0.12, 1.35}, {0.0, 1.25}}, {{0.25, 0.22}, {0.26, 0.24}}}},
+      {'k', {{{0.05, 0}, {0.05, 1.0}}, {{0.4, 0.45}, {0.07, 0.72}, {0.42, 1.0}}}},
+      {'l', {{{0.1, 0}, {0.1, 1.0}, {0.18, 0.97}}}},
+      {'m', {{{0.03, 0.45}, {0.03, 1.0}, {0.03, 0.6}, {0.17, 0.45}, {0.28, 0.55}, {0.28, 1.0}, {0.28, 0.6},
+              {0.42, 0.45}, {0.55, 0.55}, {0.55, 1.0}}}},
+      {'n', {{{0.05, 0.45}, {0.05, 1.0}, {0.05, 0.6}, {0.2, 0.45}, {0.38, 0.55}, {0.38, 1.0}}}},
+      {'o', {ellipse(0.22, 0.72, 0.2, 0.27, 100)}},
+      {'s', {{{0.4, 0.5}, {0.2, 0.45}, {0.06, 0.55}, {0.2, 0.7}, {0.38, 0.82}, {0.25, 1.0}, {0.04, 0.95}}}},
+      {'t', {{{0.2, 0.1}, {0.2, 0.95}, {0.3, 1.0}, {0.38, 0.95}}, {{0.05, 0.4}, {0.38, 0.4}}}},
+      {'x', {{{0.05, 0.45}, {0.42, 1.0}}, {{0.42, 0.45}, {0.05, 1.0}}}},
+      {'y', {{{0.05, 0.45}, {0.22, 0.9}}, {{0.42, 0.45}, {0.15, 1.35}}}},
+      {'z', {{{0.05, 0.45}, {0.42, 0.45}, {0.05, 1.0}, {0.45, 1.0}}}},
+      {0x3B1, {{{0.5, 0.5}, {0.35, 0.85}, {0.2, 1.0}, {0.05, 0.8}, {0.2, 0.45}, {0.35, 0.6}, {0.55, 1.0}}}},
+      {0x3B2, {{{0.08, 1.3}, {0.08, 0.15}, {0.25, 0}, {0.4, 0.15}, {0.25, 0.45}, {0.45, 0.7}, {0.3, 1.0},
+                {0.08, 0.9}}}},
+      {0x3B8, {ellipse(0.22, 0.5, 0.2, 0.48, 100), {{0.05, 0.5}, {0.4, 0.5}}}},
+      {0x3C0, {{{0.0, 0.5}, {0.55, 0.45}}, {{0.15, 0.47}, {0.12, 1.0}}, {{0.42, 0.46}, {0.45, 0.95}, {0.52, 1.0}}}},
+      {'+', {{{0.05, 0.6}, {0.5, 0.6}}, {{0.27, 0.37}, {0.27, 0.83}}}},
+      {'-', {{{0.05, 0.6}, {0.5, 0.6}}}},
+      {'=', {{{0.05, 0.5}, {0.5, 0.5}}, {{0.05, 0.7}, {0.5, 0.7}}}},
+      {0xD7, {{{0.1, 0.4}, {0.45, 0.8}}, {{0.45, 0.4}, {0.1, 0.8}}}},
+      {'/', {{{0.4, 0.0}, {0.05, 1.1}}}},
+      {'(', {{{0.3, -0.05}, {0.1, 0.3}, {0.07, 0.7}, {0.3, 1.15}}}},
+      {')', {{{0.05, -0.05}, {0.25, 0.3}, {0.28, 0.7}, {0.05, 1.15}}}},
+      {'[', {{{0.3, -0.05}, {0.1, -0.05}, {0.1, 1.15}, {0.3, 1.15}}}},
+      {']', {{{0.05, -0.05}, {0.25, -0.05}, {0.25, 1.15}, {0.05, 1.15}}}},
+      {',', {{{0.1, 0.92}, {0.12, 1.0}, {0.05, 1.15}}}},
+      {'.', {{{0.1, 0.97}, {0.11, 0.99}}}},
+      {0x2211, {{{0.6, -0.1}, {0.0, -0.1}, {0.35, 0.45}, {0.0, 1.0}, {0.6, 1.0}}}},
+      {0x222B, {{{0.4, -0.1}, {0.3, -0.15}, {0.2, 0.0}, {0.15, 1.0}, {0.05, 1.15}, {0.0, 1.1}}}},
+  };
+  return table;
+}
+
+// The letters of the function words drawn here.
+const std::map<HMC_SYMBOL_CODE, const char*>& functionWords() {
+  static const std::map<HMC_SYMBOL_CODE, const char*> words = {
+      {0x4E01, "sin"}, {0x4E02, "cos"}, {0x4E03, "tan"}, {0x4E19, "lim"}, {0x4E23, "log"}};
+  return words;
+}
+
+double glyphWidth(const Glyph& g) {
+  double right = 0;
+  for (const Polyline& p : g)
+    for (auto [x, y] : p) right = std::max(right, x);
+  return right + 0.05;
+}
+
+// A function word as one glyph: its letters side by side.
+Glyph wordGlyph(const char* letters) {
+  Glyph out;
+  double x = 0;
+  for (const char* c = letters; *c != '\0'; ++c) {
+    const Glyph& g = glyphs().at(static_cast<HMC_SYMBOL_CODE>(*c));
+    for (Polyline p : g) {
+      for (auto& pt : p) pt.first += x;
+      out.push_back(p);
+    }
+    x += glyphWidth(g) + 0.05;
+  }
+  return out;
+}
+
+bool inWriterTable(HMC_SYMBOL_CODE code) {
+  for (const HMC_CODE_LATEX& record : codeLatexTable)
+    if (record.code == code && record.length > 0) return true;
+  return false;
+}
+
+bool isBigOperator(HMC_SYMBOL_CODE c) {
+  return c == 0x220F || c == 0x2211 || c == 0x222B || c == 0x222E || c == 0x4E12 || c == 0x4E13 || c == 0x4E19;
+}
+
+void writeRow(const Row& row, std::string* out);
+
+void writeItem(const Item& a, bool hasNext, std::string* out) {
+  auto child = [&](const Row& r) {
+    std::string s;
+    writeRow(r, &s);
+    return s;
+  };
+  const bool up = !a.upper.empty(), low = !a.lower.empty();
+  const HMC_SYMBOL_CODE m = a.code;
+  if (m == '-' && up && low) {
+    *out += "\\frac{" + child(a.upper) + "}{" + child(a.lower) + "}";
+    return;
+  }
+  if (m == '-' && low && !up) {
+    *out += "\\overline{" + child(a.lower) + "}";
+    return;
+  }
+  if (m == 0x221A && low) {
+    *out += "\\sqrt{" + child(a.lower) + "}";
+    if (up) *out += "^{" + child(a.upper) + "}";
+    return;
+  }
+  if (isBigOperator(m) && (up || low)) {
+    char text[32];
+    *out += std::string(text, static_cast<size_t>(hmcWriteSymbol(m, text)));
+    if (low) *out += "_{" + child(a.lower) + "}";
+    if (up) *out += "^{" + child(a.upper) + "}";
+    return;
+  }
+  if (m == '(' || m == '[' || m == '{') {
+    *out += m == '(' ? "\\left(" : (m == '[' ? "\\left[" : "\\left\\{");
+  } else if (m == ')' || m == ']' || m == '}') {
+    *out += m == ')' ? "\\right)" : (m == ']' ? "\\right]" : "\\right\\}");
+  } else {
+    char text[32];
+    *out += std::string(text, static_cast<size_t>(hmcWriteSymbol(m, text)));
+    if (m > 0x22 && inWriterTable(m) && !up && !low && hasNext && m != 0x4E28) *out += " ";
+  }
+  if (low) *out += "_{" + child(a.lower) + "}";
+  if (up) *out += "^{" + child(a.upper) + "}";
+}
+
+void writeRow(const Row& row, std::string* out) {
+  for (size_t i = 0; i < row.size(); ++i) writeItem(row[i], i + 1 < row.size(), out);
+}
+
+// --- Layout ---------------------------------------------------------------------------------------------
+
+// One symbol placed on the page, its strokes in absolute input coordinates (before sampling).
+struct Placed {
+  HMC_SYMBOL_CODE code;
+  std::vector<Polyline> strokes;
+  int denominatorEnd = -1;  // for a fraction bar: the index of the last symbol of its denominator
+};
+
+struct Box {
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  void add(double x, double y) {
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  void add(const Box& b) {
+    if (b.left <= b.right) {
+      add(b.left, b.top);
+      add(b.right, b.bottom);
+    }
+  }
+};
+
+Box boxOf(const std::vector<Placed>& placed, size_t from) {
+  Box b;
+  for (size_t i = from; i < placed.size(); ++i)
+    for (const Polyline& p : placed[i].strokes)
+      for (auto [x, y] : p) b.add(x, y);
+  return b;
+}
+
+void shift(std::vector<Placed>* placed, size_t from, double dx, double dy, size_t to = SIZE_MAX) {
+  for (size_t i = from; i < placed->size() && i < to; ++i)
+    for (Polyline& p : (*placed)[i].strokes)
+      for (auto& pt : p) {
+        pt.first += dx;
+        pt.second += dy;
+      }
+}
+
+class Layout {
+ public:
+  Layout(std::mt19937* rng, const DrawOptions& o) : rng_(*rng), o_(o) {}
+
+  // Places a row from x on the baseline at the given em size; returns the x after it.
+  double row(const Row& r, double x, double baseline, double size, std::vector<Placed>* out) {
+    for (const Item& a : r) x = item(a, x, baseline, size, out);
+    return x;
+  }
+
+ private:
+  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+
+  double glyph(HMC_SYMBOL_CODE code, const Glyph& g, double x, double baseline, double size, double tall,
+               std::vector<Placed>* out) {
+    const double s = size * (1 + uniform(-o_.scale, o_.scale));
+    const double slant = uniform(-o_.slant, o_.slant);
+    Placed p{code, {}};
+    for (const Polyline& line : g) {
+      Polyline placed;
+      for (auto [u, v] : line) {
+        const double y = baseline - (1 - v) * s * tall;
+        placed.push_back({x + u * s + slant * (baseline - y), y});
+      }
+      p.strokes.push_back(placed);
+    }
+    out->push_back(p);
+    return x + (glyphWidth(g) + 0.15) * s;
+  }
+
+  double item(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
+    const bool up = !a.upper.empty(), low = !a.lower.empty();
+    if (a.code == '-' && up && low) return fraction(a, x, baseline, size, out);
+    if (a.code == 0x221A && low) return radical(a, x, baseline, size, out);
+    if (isBigOperator(a.code) && (up || low) && glyphs().count(a.code) != 0) {
+      const size_t first = out->size();
+      const double after = glyph(a.code, glyphs().at(a.code), x, baseline, size, 1.1, out);
+      const Box op = boxOf(*out, first);
+      const double centre = (op.left + op.right) / 2;
+      double right = after;
+      for (const Row* limit : {&a.upper, &a.lower}) {
+        if (limit->empty()) continue;
+        const size_t begin = out->size();
+        row(*limit, 0, 0, size * 0.55, out);
+        const Box b = boxOf(*out, begin);
+        const double dy = limit == &a.upper ? op.top - 0.12 * size - b.bottom : op.bottom + 0.12 * size - b.top;
+        shift(out, begin, centre - (b.left + b.right) / 2, dy);
+        right = std::max(right, centre + (b.right - b.left) / 2 + 0.15 * size);
+      }
+      return right;
+    }
+    double next;
+    auto word = functionWords().find(a.code);
+    if (word != functionWords().end())
+      next = glyph(a.code, wordGlyph(word->second), x, baseline, size, 1, out);
+    else
+      next = glyph(a.code, glyphs().at(a.code), x, baseline, size, 1, out);
+    double scripts = next;
+    if (low) scripts = std::max(scripts, row(a.lower, next - 0.1 * size, baseline + 0.3 * size, size * 0.6, out));
+    if (up) scripts = std::max(scripts, row(a.upper, next - 0.1 * size, baseline - 0.55 * size, size * 0.6, out));
+    return scripts;
+  }
+
+  // Numerator, bar, denominator, in that writing order; the bar spans both.
+  double fraction(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
+    const double part = size * 0.85;
+    const size_t numBegin = out->size();
+    row(a.upper, 0, 0, part, out);
+    const Box num = boxOf(*out, numBegin);
+    const size_t barIndex = out->size();
+    out->push_back(Placed{'-', {}});
+    const size_t denBegin = out->size();
+    row(a.lower, 0, 0, part, out);
+    const Box den = boxOf(*out, denBegin);
+    const double width = std::max(num.right - num.left, den.right - den.left) + 0.3 * size;
+    const double barY = baseline - 0.35 * size + uniform(-0.03, 0.03) * size;
+    const double centre = x + width / 2;
+    // The numerator goes above and the denominator below the bar, each centred.
+    shift(out, numBegin, centre - (num.left + num.right) / 2, barY - 0.18 * size - num.bottom, barIndex);
+    shift(out, denBegin, centre - (den.left + den.right) / 2, barY + 0.18 * size - den.top);
+    (*out)[barIndex].strokes = {{{x + 0.05 * size, barY}, {x + width - 0.05 * size, barY + uniform(-0.02, 0.02) * size}}};
+    (*out)[barIndex].denominatorEnd = static_cast<int>(out->size()) - 1;
+    return x + width + 0.15 * size;
+  }
+
+  // The radical in one stroke (tick, down, up, along the top), then its contents.
+  double radical(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
+    const size_t sign = out->size();
+    out->push_back(Placed{0x221A, {}});
+    const size_t begin = out->size();
+    const double end = row(a.lower, x + 0.55 * size, baseline, size, out);
+    const Box c = boxOf(*out, begin);
+    const double top = c.top - 0.12 * size, bottom = std::max(c.bottom, baseline) + 0.05 * size;
+    const double mid = bottom - 0.45 * (bottom - top);
+    (*out)[sign].strokes = {{{x, mid + 0.05 * size},
+                             {x + 0.12 * size, mid - 0.03 * size},
+                             {x + 0.25 * size, bottom},
+                             {x + 0.45 * size, top},
+                             {end, top}}};
+    return end + 0.1 * size;
+  }
+
+  std::mt19937& rng_;
+  const DrawOptions& o_;
+};
+
+// Samples a polyline at uneven distances (its ends always kept) with jitter.
+Stroke sample(const Polyline& line, const DrawOptions& o, std::mt19937& rng) {
+  std::uniform_real_distribution<double> spacing(0.5 * o.step * o.size, 1.5 * o.step * o.size);
+  std::normal_distribution<double> noise(0.0, o.jitter);
+  Stroke out;
+  auto put = [&](double x, double y) {
+    const int px = static_cast<int>(std::lround(x + noise(rng)));
+    const int py = static_cast<int>(std::lround(y + noise(rng)));
+    out.push_back({std::max(0, px), std::max(0, py)});
+  };
+  put(line[0].first, line[0].second);
+  double carry = spacing(rng);
+  for (size_t i = 1; i < line.size(); ++i) {
+    const double x0 = line[i - 1].first, y0 = line[i - 1].second;
+    const double dx = line[i].first - x0, dy = line[i].second - y0;
+    const double length = std::hypot(dx, dy);
+    double at = carry;
+    while (at < length) {
+      put(x0 + dx * at / length, y0 + dy * at / length);
+      at += spacing(rng);
+    }
+    carry = at - length;
+  }
+  put(line.back().first, line.back().second);
+  return out;
+}
+
+}  // namespace
+
+const char* habitName(Habit habit) {
+  switch (habit) {
+    case Habit::kNone: return "none";
+    case Habit::kLateDot: return "late dot";
+    case Habit::kLateCrossbar: return "late crossbar";
+    case Habit::kSplitBar: return "bar in two pieces";
+  }
+  return "?";
+}
+
+std::vector<uint16_t> Formula::ink() const {
+  std::vector<uint16_t> out;
+  for (const Stroke& s : strokes) {
+    for (auto [x, y] : s) {
+      out.push_back(static_cast<uint16_t>(x));
+      out.push_back(static_cast<uint16_t>(y));
+    }
+    out.push_back(0xFFFF);
+    out.push_back(0);
+  }
+  out.push_back(0xFFFF);
+  out.push_back(0xFFFF);
+  return out;
+}
+
+std::string writeLatex(const Row& tree) {
+  std::string out;
+  writeRow(tree, &out);
+  return out;
+}
+
+Formula drawFormula(const Row& tree, const DrawOptions& options) {
+  std::mt19937 rng(options.seed);
+  std::vector<Placed> placed;
+  Layout layout(&rng, options);
+  layout.row(tree, 2 * options.size, 3 * options.size, options.size, &placed);
+
+  Formula f;
+  f.tree = tree;
+  f.latex = writeLatex(tree);
+  // Strokes in symbol order first, as (symbol, polyline); habits then move some of them later.
+  struct Ref {
+    int symbol;
+    Polyline line;
+  };
+  std::vector<Ref> order;
+  std::vector<Habit> habits(placed.size(), Habit::kNone);
+  for (size_t i = 0; i < placed.size(); ++i)
+    for (const Polyline& p : placed[i].strokes) order.push_back({static_cast<int>(i), p});
+  std::uniform_real_distribution<double> chance(0, 1);
+  auto lastStrokeOf = [&](int symbol) {
+    int last = -1;
+    for (size_t k = 0; k < order.size(); ++k)
+      if (order[k].symbol == symbol) last = static_cast<int>(k);
+    return last;
+  };
+  // Moves the n-th stroke of a symbol behind the last stroke of another symbol.
+  auto moveBehind = [&](int symbol, int nth, int after) {
+    int seen = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (order[k].symbol != symbol || seen++ != nth) continue;
+      Ref moved = order[k];
+      order.erase(order.begin() + static_cast<long>(k));
+      order.insert(order.begin() + lastStrokeOf(after) + 1, moved);
+      return;
+    }
+  };
+  const int n = static_cast<int>(placed.size());
+  for (int i = 0; i < n; ++i) {
+    const HMC_SYMBOL_CODE c = placed[i].code;
+    if ((c == 'i' || c == 'j') && i + 1 < n && chance(rng) < options.lateDot) {
+      moveBehind(i, 1, i + 1);
+      habits[i] = Habit::kLateDot;
+    } else if ((c == 't' || c == 'f') && i + 1 < n && chance(rng) < options.lateCrossbar) {
+      moveBehind(i, 1, i + 1);
+      habits[i] = Habit::kLateCrossbar;
+    } else if (c == '-' && placed[i].denominatorEnd > i && chance(rng) < options.splitBar) {
+      // The bar stops at 60 % and goes on, after the denominator, from a little past that point.
+      for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k].symbol != i) continue;
+        const auto a = order[k].line.front(), b = order[k].line.back();
+        const double mx = a.first + 0.6 * (b.first - a.first), my = a.second + 0.6 * (b.second - a.second);
+        order[k].line = {a, {mx, my}};
+        order.insert(order.begin() + lastStrokeOf(placed[i].denominatorEnd) + 1,
+                     Ref{i, {{mx + 0.02 * options.size, my}, b}});
+        break;
+      }
+      habits[i] = Habit::kSplitBar;
+    }
+  }
+
+  f.symbols.resize(placed.size());
+  for (size_t i = 0; i < placed.size(); ++i) {
+    f.symbols[i].code = placed[i].code;
+    f.symbols[i].habit = habits[i];
+    f.symbols[i].box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};
+  }
+  for (const Ref& r : order) {
+    Stroke s = sample(r.line, options, rng);
+    FormulaSymbol& sym = f.symbols[static_cast<size_t>(r.symbol)];
+    for (auto [x, y] : s)
+      hmcUnion(&sym.box, {static_cast<int16_t>(x), static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(y)});
+    sym.strokes.push_back(static_cast<int>(f.strokes.size()));
+    f.strokes.push_back(std::move(s));
+    f.strokeSymbol.push_back(r.symbol);
+  }
+  return f;
+}
+
+Item symbol(HMC_SYMBOL_CODE code) { return Item{code, {}, {}}; }
+
+Row text(const char* ascii) {
+  Row r;
+  for (const char* c = ascii; *c != '\0'; ++c) r.push_back(symbol(static_cast<HMC_SYMBOL_CODE>(*c)));
+  return r;
+}
+
+Item fraction(Row numerator, Row denominator) { return Item{'-', std::move(numerator), std::move(denominator)}; }
+Item radical(Row contents) { return Item{0x221A, {}, std::move(contents)}; }
+Item scripted(HMC_SYMBOL_CODE code, Row upper, Row lower) { return Item{code, std::move(upper), std::move(lower)}; }
+
+namespace {
+
+class Grammar {
+ public:
+  explicit Grammar(uint32_t seed) : rng_(seed) {}
+
+  Row expression(int depth) {
+    Row out;
+    const int terms = pick(1, 3);
+    for (int t = 0; t < terms; ++t) {
+      if (t > 0) out.push_back(symbol(choose({'+', '-', '=', 0xD7, '+'})));
+      term(depth, &out);
+    }
+    return out;
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  HMC_SYMBOL_CODE choose(std::initializer_list<HMC_SYMBOL_CODE> codes) {
+    return *(codes.begin() + pick(0, static_cast<int>(codes.size()) - 1));
+  }
+  HMC_SYMBOL_CODE digit() { return static_cast<HMC_SYMBOL_CODE>('0' + pick(0, 9)); }
+  HMC_SYMBOL_CODE letter() { return choose({'a', 'b', 'c', 'd', 'k', 'm', 'n', 'x', 'y', 'z', 't', 'i', 'f'}); }
+
+  void term(int depth, Row* out) {
+    switch (pick(0, depth > 0 ? 9 : 4)) {
+      case 0: {  // a number, sometimes with a decimal point
+        out->push_back(symbol(digit()));
+        if (pick(0, 2) == 0) out->push_back(symbol(digit()));
+        if (pick(0, 3) == 0) {
+          out->push_back(symbol('.'));
+          out->push_back(symbol(digit()));
+        }
+        break;
+      }
+      case 1: {  // a letter, perhaps with a script
+        const int script = pick(0, 3);
+        Row up, low;
+        if (script == 1) up = {symbol(digit())};
+        if (script == 2) low = {symbol(choose({'1', '2', 'i', 'n'}))};
+        out->push_back(scripted(letter(), up, low));
+        break;
+      }
+      case 2:
+        out->push_back(symbol(choose({0x3B1, 0x3B2, 0x3B8, 0x3C0})));
+        out->push_back(symbol(letter()));
+        break;
+      case 3:  // a function word and its argument
+        out->push_back(symbol(choose({0x4E01, 0x4E02, 0x4E03, 0x4E23})));
+        out->push_back(symbol(choose({'x', 'y', 0x3B8})));
+        break;
+      case 4: {  // f(x, y)
+        out->push_back(symbol(choose({'f', 'g'})));
+        out->push_back(symbol('('));
+        out->push_back(symbol(choose({'x', 't'})));
+        out->push_back(symbol(','));
+        out->push_back(symbol(choose({'y', 'i'})));
+        out->push_back(symbol(')'));
+        break;
+      }
+      case 5:
+      case 6:
+        out->push_back(fraction(expression(depth - 1), expression(depth - 1)));
+        break;
+      case 7:
+        out->push_back(radical(expression(depth - 1)));
+        break;
+      case 8:
+        out->push_back(symbol('('));
+        for (Item& a : expression(depth - 1)) out->push_back(a);
+        out->push_back(symbol(')'));
+        break;
+      default:  // a sum with limits
+        out->push_back(Item{0x2211, {symbol('n')}, {symbol('i'), symbol('='), symbol('1')}});
+        out->push_back(scripted(choose({'a', 'x'}), {}, {symbol('i')}));
+        break;
+    }
+  }
+
+  std::mt19937 rng_;
+};
+
+}  // namespace
+
+Formula randomFormula(uint32_t seed, int depth, const DrawOptions& options) {
+  Grammar g(seed);
+  DrawOptions o = options;
+  o.seed = seed * 2654435761u + 1;
+  return drawFormula(g.expression(depth), o);
+}
+
+}  // namespace hmc_test

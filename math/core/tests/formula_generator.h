@@ -1,0 +1,88 @@
+// Handwriting-like formulas for tests and benchmarks of the math recognizer: a small grammar of what
+// the LaTeX writer produces (numbers, Latin and Greek letters, operators, scripts, fractions,
+// radicals, big operators with limits, function words, brackets, commas and points), laid out into
+// symbol boxes and drawn as strokes from hand-made single-stroke glyph templates, with jitter, slant,
+// scale, uneven sampling and writing habits that put a symbol's strokes apart in writing order.
+// Deterministic for a given seed. With each formula comes its truth: the code, strokes and box of
+// every symbol and the LaTeX the writer would give for it.
+#ifndef MATH_CORE_TESTS_FORMULA_GENERATOR_H
+#define MATH_CORE_TESTS_FORMULA_GENERATOR_H
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hmc_segment.h"
+#include "hmc_symbol_codes.h"
+
+namespace hmc_test {
+
+// One node of a formula as the writer sees it: a code with the rows above and below it (scripts,
+// the two parts of a fraction under a bar '-', the contents of a radical, the limits of a big
+// operator).
+struct Item;
+using Row = std::vector<Item>;
+struct Item {
+  HMC_SYMBOL_CODE code = 0;
+  Row upper, lower;
+};
+
+// Writing habits that separate a symbol's strokes in writing order.
+enum class Habit {
+  kNone,
+  kLateDot,       // the dot of i or j written after the next symbol
+  kLateCrossbar,  // the crossbar of t or f written after the next symbol
+  kSplitBar,      // a fraction bar in two pieces, the second after the denominator
+};
+const char* habitName(Habit habit);
+
+using Stroke = std::vector<std::pair<int, int>>;
+
+struct FormulaSymbol {
+  HMC_SYMBOL_CODE code;
+  HMC_RECT box;              // of its points, input units
+  std::vector<int> strokes;  // indices into Formula::strokes, in writing order
+  Habit habit;               // the habit this symbol was written with
+};
+
+struct Formula {
+  Row tree;
+  std::string latex;                   // as the writer would write the tree
+  std::vector<FormulaSymbol> symbols;  // in the order they were begun
+  std::vector<Stroke> strokes;         // in writing order
+  std::vector<int> strokeSymbol;       // the symbol of each stroke
+
+  // The request's point list: each stroke and its end marker, then the ink end.
+  std::vector<uint16_t> ink() const;
+};
+
+struct DrawOptions {
+  uint32_t seed = 1;
+  int size = 100;            // em height of a symbol, input units
+  double jitter = 1.5;       // deviation of each point, input units
+  double slant = 0.1;        // largest slant, x shift per unit of height either way
+  double scale = 0.1;        // largest change of size per symbol either way
+  double step = 0.06;        // mean distance between samples, in ems (drawn from 0.5 to 1.5 times this)
+  double lateDot = 0;        // probability of each habit where it can occur
+  double lateCrossbar = 0;
+  double splitBar = 0;
+};
+
+// The LaTeX the writer gives for a tree.
+std::string writeLatex(const Row& tree);
+// Lays out and draws a tree.
+Formula drawFormula(const Row& tree, const DrawOptions& options);
+// A random formula of the grammar (depth bounds the nesting), drawn.
+Formula randomFormula(uint32_t seed, int depth, const DrawOptions& options);
+
+// Small trees for tests.
+Item symbol(HMC_SYMBOL_CODE code);
+Row text(const char* ascii);  // one symbol per character
+Item fraction(Row numerator, Row denominator);
+Item radical(Row contents);
+Item scripted(HMC_SYMBOL_CODE code, Row upper, Row lower);
+
+}  // namespace hmc_test
+
+#endif  // MATH_CORE_TESTS_FORMULA_GENERATOR_H

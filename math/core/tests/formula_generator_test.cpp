@@ -1,0 +1,146 @@
+// The formula generator: the LaTeX it states as truth follows the writer's rules, its ink matches
+// its symbols, and its writing habits end up undone by ink preprocessing where the reordering passes
+// apply.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formula_generator.h"
+#include "hmc_preproc.h"
+
+namespace {
+
+using hmc_test::Item;
+using hmc_test::Row;
+using hmc_test::symbol;
+using hmc_test::text;
+
+TEST(FormulaGenerator, LatexFollowsTheWriter) {
+  struct Case {
+    const char* name;
+    Row tree;
+    const char* latex;
+  } cases[] = {
+      {"fraction", {hmc_test::fraction(text("a"), text("b"))}, "\\frac{a}{b}"},
+      {"both scripts, lower first", {hmc_test::scripted('x', text("2"), text("1"))}, "x_{1}^{2}"},
+      {"a table text before a symbol takes a blank", {symbol(0x3B1), symbol('x')}, "\\alpha x"},
+      {"and none at the end", {symbol('x'), symbol(0x3B1)}, "x\\alpha"},
+      {"a sum with both limits", {Item{0x2211, text("n"), text("i")}, symbol('a')}, "\\sum_{i}^{n}a"},
+      {"a sum with a lower limit", {Item{0x2211, {}, text("i")}}, "\\sum_{i}"},
+      {"fences", text("(x)"), "\\left(x\\right)"},
+      {"a function word", {symbol(0x4E01), symbol('x')}, "\\sin x"},
+      {"a radical", {hmc_test::radical(text("2"))}, "\\sqrt{2}"},
+      {"points and commas are their bytes", text("1.5,x"), "1.5,x"},
+      {"times", {symbol('a'), symbol(0xD7), symbol('b')}, "a\\times b"},
+      {"a scripted table text takes no blank", {hmc_test::scripted(0x3C0, text("2"), {}), symbol('r')}, "\\pi^{2}r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(hmc_test::writeLatex(c.tree), c.latex);
+  }
+}
+
+TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
+  hmc_test::DrawOptions o;
+  o.lateDot = o.lateCrossbar = o.splitBar = 0.5;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, o);
+    ASSERT_FALSE(f.symbols.empty());
+    EXPECT_EQ(f.latex, hmc_test::writeLatex(f.tree));
+    ASSERT_EQ(f.strokeSymbol.size(), f.strokes.size());
+    size_t listed = 0;
+    for (size_t i = 0; i < f.symbols.size(); ++i) {
+      const hmc_test::FormulaSymbol& s = f.symbols[i];
+      ASSERT_FALSE(s.strokes.empty()) << "symbol " << i;
+      listed += s.strokes.size();
+      int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+      for (int k : s.strokes) {
+        EXPECT_EQ(f.strokeSymbol[static_cast<size_t>(k)], static_cast<int>(i));
+        for (auto [x, y] : f.strokes[static_cast<size_t>(k)]) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+      EXPECT_EQ(s.box.left, left);
+      EXPECT_EQ(s.box.right, right);
+      EXPECT_EQ(s.box.top, top);
+      EXPECT_EQ(s.box.bottom, bottom);
+    }
+    EXPECT_EQ(listed, f.strokes.size());
+    const std::vector<uint16_t> ink = f.ink();
+    EXPECT_EQ(ink[ink.size() - 2], 0xFFFF);
+    EXPECT_EQ(ink.back(), 0xFFFF);
+    // The same seed draws the same ink.
+    EXPECT_EQ(hmc_test::randomFormula(seed, 2, o).ink(), ink);
+  }
+  EXPECT_NE(hmc_test::randomFormula(1, 2, o).ink(), hmc_test::randomFormula(2, 2, o).ink());
+}
+
+// Whether the strokes of each symbol written with a habit follow each other after preprocessing; the
+// habit must have put them apart in writing order.
+void expectHabitUndone(const Row& tree, hmc_test::DrawOptions o, hmc_test::Habit habit) {
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE(seed);
+    o.seed = seed;
+    const hmc_test::Formula f = hmc_test::drawFormula(tree, o);
+    int withHabit = -1;
+    for (size_t i = 0; i < f.symbols.size(); ++i)
+      if (f.symbols[i].habit == habit) withHabit = static_cast<int>(i);
+    ASSERT_GE(withHabit, 0);
+    const std::vector<int>& own = f.symbols[static_cast<size_t>(withHabit)].strokes;
+    ASSERT_GT(own.back() - own.front() + 1, static_cast<int>(own.size())) << "the habit left them together";
+
+    std::vector<uint16_t> points = f.ink();
+    std::vector<HMC_STROKE> strokes(HMC_MAX_STROKES);
+    std::unique_ptr<HMC_SEG_HYPOTHESIS[]> hypotheses(new HMC_SEG_HYPOTHESIS[HMC_MAX_HYPOTHESES]());
+    HMC_INK_CONTEXT c{};
+    c.points = points.data();
+    c.strokes = strokes.data();
+    c.hypotheses = hypotheses.get();
+    c.pointCount = static_cast<uint16_t>(points.size() / 2);
+    ASSERT_EQ(hmcPreproc(&c, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(c.strokeCount, static_cast<int>(f.strokes.size()));
+    std::vector<int> position(f.strokes.size());
+    for (int k = 0; k < c.strokeCount; ++k) position[static_cast<size_t>(strokes[k].strokeNumber)] = k;
+    std::vector<int> at;
+    for (int k : own) at.push_back(position[static_cast<size_t>(k)]);
+    std::sort(at.begin(), at.end());
+    EXPECT_EQ(at.back() - at.front() + 1, static_cast<int>(at.size())) << f.latex;
+  }
+}
+
+hmc_test::DrawOptions steadyHand() {
+  hmc_test::DrawOptions o;
+  o.jitter = 0.8;
+  o.slant = 0.03;
+  o.scale = 0.05;
+  return o;
+}
+
+TEST(FormulaGenerator, LateDotFollowsItsStem) {
+  hmc_test::DrawOptions o = steadyHand();
+  o.lateDot = 1;
+  expectHabitUndone({symbol('2'), symbol('i'), symbol('x'), symbol('+'), symbol('1')}, o, hmc_test::Habit::kLateDot);
+}
+
+TEST(FormulaGenerator, LateCrossbarFollowsItsStem) {
+  hmc_test::DrawOptions o = steadyHand();
+  o.lateCrossbar = 1;
+  expectHabitUndone({symbol('2'), symbol('t'), symbol('x'), symbol('+'), symbol('1')}, o,
+                    hmc_test::Habit::kLateCrossbar);
+}
+
+TEST(FormulaGenerator, BarInTwoPiecesIsJoined) {
+  hmc_test::DrawOptions o = steadyHand();
+  o.splitBar = 1;
+  expectHabitUndone({hmc_test::fraction(text("a+b+c"), text("x+y+2")), symbol('='), symbol('1')}, o,
+                    hmc_test::Habit::kSplitBar);
+}
+
+}  // namespace
