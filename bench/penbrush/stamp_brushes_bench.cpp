@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brushpen_pen.h"
+#include "crayon_pen.h"
 #include "gl_engine.h"
 
 namespace Quill {
@@ -90,6 +91,7 @@ void BM_MoveEvents(benchmark::State& state) {
   engine.RunSync([&] { delete bitmapGL; });
 }
 BENCHMARK_TEMPLATE(BM_MoveEvents, BrushPenGL)->Args({1000, 12})->Args({1000, 20});
+BENCHMARK_TEMPLATE(BM_MoveEvents, CrayonGL)->Args({1000, 10})->Args({1000, 2});
 
 }  // namespace
 }  // namespace Quill
