@@ -1,7 +1,8 @@
 // The stamp brushes' pen-thread cost per move event (four historical samples and the current one) over
 // a long stroke, against the budget of a tenth of a 240 Hz stylus interval (0.42 ms). The queue runs
 // the buffer hand-overs and deletions at once on the posting thread and drops the draw messages, so
-// the GL thread costs nothing here.
+// the GL thread costs nothing here. The CPU eraser's cost per move event on a 1080 x 1920 bitmap, where
+// it draws into the pixels itself, against 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "brushpen_pen.h"
 #include "crayon_pen.h"
+#include "eraser_skia.h"
 #include "gl_engine.h"
 
 namespace Quill {
@@ -92,6 +94,29 @@ void BM_MoveEvents(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_MoveEvents, BrushPenGL)->Args({1000, 12})->Args({1000, 20});
 BENCHMARK_TEMPLATE(BM_MoveEvents, CrayonGL)->Args({1000, 10})->Args({1000, 2});
+
+void BM_CpuEraserMoveEvents(benchmark::State& state) {
+  const int events = static_cast<int>(state.range(0));
+  std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4, 0xFF);
+  Bitmap bitmap;
+  bitmap.Construct(pixels.data(), kWidth, kHeight, kWidth * 4, 1, false, false);
+  EraserSkia pen;
+  pen.Construct();
+  pen.SetBitmap(&bitmap);
+  pen.SetSize(static_cast<float>(state.range(1)));
+  const std::vector<PenEvent> stroke = longStroke(events);
+  for (auto _ : state) {
+    for (const PenEvent& e : stroke) {
+      RectF rect = {0, 0, 0, 0};
+      pen.Draw(&e, &rect);
+      benchmark::DoNotOptimize(rect);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * events);
+  state.counters["s_per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * events),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CpuEraserMoveEvents)->Args({1000, 30});
 
 }  // namespace
 }  // namespace Quill

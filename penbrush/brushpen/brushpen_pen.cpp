@@ -5,6 +5,8 @@
 #include <cmath>
 #include <new>
 
+#include "replay_up_event.h"
+
 namespace Quill {
 namespace {
 
@@ -313,10 +315,7 @@ bool BrushPenGL::RedrawPen(const PenEvent* event, RectF* rect) {
     drawLine(hx, hy, pressureOf(event->getHistoricalPressure(i), tool), event->getHistoricalEventTime(i));
     JoinRect(rect, hx, hy);
   }
-  const int64_t time = event->getEventTime(false);
-  PenEvent up;
-  up.Construct(PenEvent::ACTION_UP, tool, time, time, event->getX(), event->getY(), event->getX(), event->getY(),
-               event->getPressure(), 0, 0);
+  const PenEvent up = ReplayUpEvent(*event, event->getPressure());
   RectF tail = {0, 0, 0, 0};
   EndPen(&up, &tail);
   JoinRect(rect, tail);

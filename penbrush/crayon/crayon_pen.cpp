@@ -6,6 +6,8 @@
 #include <cmath>
 #include <new>
 
+#include "replay_up_event.h"
+
 #include "crayon_artwork.h"
 
 namespace Quill {
@@ -306,10 +308,7 @@ bool CrayonGL::RedrawPen(const PenEvent* event, RectF* rect) {
              orientationOf(event->getHistoricalOrientation(i)), m->replayDelta.x, m->replayDelta.y);
     JoinRect(rect, hx, hy);
   }
-  const int64_t time = event->getEventTime(false);
-  PenEvent up;
-  up.Construct(PenEvent::ACTION_UP, tool, time, time, event->getX(), event->getY(), event->getX(), event->getY(),
-               upPressure, 0, 0);
+  const PenEvent up = ReplayUpEvent(*event, upPressure);
   RectF tail = {0, 0, 0, 0};
   EndPen(&up, &tail);
   JoinRect(rect, tail);

@@ -213,6 +213,7 @@ class StampReturnCallback {
     m_pointOffset = m_gl->getPointOffset();
     const bool handedOver = queue.enqueMsgOrDiscard(
         MakeTask<GL, void, std::vector<float>*, float>(m_gl, &GL::sendDataToGPU, m_buffer, m_pointOffset));
+    // (GL is also an IPenGLImpl: the draw message names it as that.)
     PostPenGLRenderMsg(m_gl, m_target, m_rect);
     std::vector<std::vector<float>*> earlier = m_gl->TakeUndeletedBuffers();
     if (!handedOver)

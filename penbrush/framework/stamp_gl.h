@@ -24,43 +24,75 @@ inline TextureDescriptor StampTextureDescriptor(int width, int height) { return 
 // A texture of single-channel artwork: each byte goes to the red channel of a texel, the rest 0.
 void UploadRedTexels(TextureObject* texture, const uint8_t* bytes, size_t count);
 
-template <class Derived, class StampShader, class EraserShader>
-class StampPenGL : public IPenGL {
+// The vertex buffer hand-over of a stamp GL object (see StampReturnCallback): the buffer the pen thread
+// fills, the vertices the GL thread received, and the buffers whose deletion is still owed.
+class StampHandOver {
  public:
-  explicit StampPenGL(int vertexFloats) : m_vertexFloats(vertexFloats) { m_projection.identitySelf(); }
-  ~StampPenGL() override {
+  StampHandOver() = default;
+  ~StampHandOver() {
     for (std::vector<float>* buffer : m_undeletedBuffers) delete buffer;
   }
+  StampHandOver(const StampHandOver&) = delete;
+  StampHandOver& operator=(const StampHandOver&) = delete;
 
   // ---- Pen thread: the buffer being filled and the largest stamp since resetPointOffset.
   void setBuffer(std::vector<float>* buffer) { m_fillBuffer = buffer; }
   void resetPointOffset() { m_pointOffset = 0; }
   float getPointOffset() const { return m_pointOffset; }
-  // Handed-over buffers whose deletion was refused (see StampReturnCallback).
+  // Handed-over buffers whose deletion was refused.
   void KeepUndeletedBuffer(std::vector<float>* buffer) { m_undeletedBuffers.push_back(buffer); }
   std::vector<std::vector<float>*> TakeUndeletedBuffers() { return std::exchange(m_undeletedBuffers, {}); }
+  size_t GetUndeletedCount() const { return m_undeletedBuffers.size(); }
 
   // ---- GL thread.
-  // Takes the vertices out of the buffer: the buffer is deleted by a message of its own, which may run
-  // while the vertices are still wanted (a refused draw), so the object never points into it.
-  void sendDataToGPU(std::vector<float>* data, float pointOffset) {
+  // What the GL object's sendDataToGPU does (each GL object declares that itself, so that the message
+  // names a member of its own class): takes the vertices out of the buffer. The buffer is deleted by a
+  // message of its own, which may run while the vertices are still wanted (a refused draw), so the
+  // object never points into it.
+  void receiveGPUData(std::vector<float>* data, float pointOffset) {
     m_gpuStore.clear();
     if (data != nullptr) m_gpuStore.swap(*data);
     m_gpuData = data != nullptr ? &m_gpuStore : nullptr;
     m_gpuPointOffset = pointOffset;
   }
+  const std::vector<float>* GetGPUData() const { return m_gpuData; }
 
-  void update() override {
-    if (hasGPUData() && m_strokeVertices != nullptr)
-      m_strokeVertices->setVertices(m_gpuData->data(), static_cast<int>(m_gpuData->size()) / m_vertexFloats);
+ protected:
+  bool hasGPUData() const { return m_gpuData != nullptr && !m_gpuData->empty(); }
+  // Uploads the received vertices (`floats` a vertex) into the vertex object.
+  void uploadGPUData(GraphicsObject* vertices, int floats) const {
+    if (hasGPUData() && vertices != nullptr)
+      vertices->setVertices(m_gpuData->data(), static_cast<int>(m_gpuData->size()) / floats);
   }
-
-  void clear() override {
-    m_redraw = false;
+  void clearGPUData() {
     if (m_gpuData != nullptr) {
       m_gpuData->clear();
       m_gpuData = nullptr;
     }
+  }
+
+  std::vector<float>* m_fillBuffer = nullptr;  // pen thread only
+  std::vector<float>* m_gpuData = nullptr;     // GL thread: &m_gpuStore while it holds handed-over vertices
+  std::vector<float> m_gpuStore;
+  float m_pointOffset = 0;  // pen thread only
+  float m_gpuPointOffset = 0;
+
+ private:
+  std::vector<std::vector<float>*> m_undeletedBuffers;  // pen thread; the destructor deletes what is left
+};
+
+template <class Derived, class StampShader, class EraserShader>
+class StampPenGL : public IPenGL, public StampHandOver {
+ public:
+  explicit StampPenGL(int vertexFloats) : m_vertexFloats(vertexFloats) { m_projection.identitySelf(); }
+
+  void sendDataToGPU(std::vector<float>* data, float pointOffset) { receiveGPUData(data, pointOffset); }
+
+  void update() override { uploadGPUData(m_strokeVertices, m_vertexFloats); }
+
+  void clear() override {
+    m_redraw = false;
+    clearGPUData();
   }
 
   void setViewport(int x, int y, unsigned width, unsigned height) override {
@@ -121,11 +153,8 @@ class StampPenGL : public IPenGL {
   bool IsEraserOn() const { return m_eraser; }
   bool HasEraserFrameBuffers() const { return m_layerCopy != nullptr && m_strokeMask != nullptr; }
   EraserShader* GetEraserShader() const { return m_eraserShader; }
-  const std::vector<float>* GetGPUData() const { return m_gpuData; }
-  size_t GetUndeletedCount() const { return m_undeletedBuffers.size(); }
 
  protected:
-  bool hasGPUData() const { return m_gpuData != nullptr && !m_gpuData->empty(); }
   Derived& derived() { return static_cast<Derived&>(*this); }
 
   static void setPaintBlending() {
@@ -172,9 +201,6 @@ class StampPenGL : public IPenGL {
   }
 
   const int m_vertexFloats;
-  std::vector<float>* m_fillBuffer = nullptr;  // pen thread only
-  std::vector<float>* m_gpuData = nullptr;     // GL thread: &m_gpuStore while it holds handed-over vertices
-  std::vector<float> m_gpuStore;
   GraphicsObject* m_strokeVertices = nullptr;
   GraphicsObject* m_quadVertices = nullptr;
   StampShader* m_stampShader = nullptr;
@@ -184,12 +210,7 @@ class StampPenGL : public IPenGL {
   Matrix4<float> m_projection;
   float m_viewOffsetX = 0;  // minus the tile's origin, from setViewport
   float m_viewOffsetY = 0;
-  float m_pointOffset = 0;  // pen thread only
-  float m_gpuPointOffset = 0;
   bool m_eraser = false;
-
- private:
-  std::vector<std::vector<float>*> m_undeletedBuffers;  // pen thread; the destructor deletes what is left
 };
 
 }  // namespace Quill

@@ -177,6 +177,9 @@ class OpenGLRenderer {
  public:
   static void setBlendEnabled(bool enabled);
   static void setBlendFunc(GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha, GLenum dstAlpha);
+  // The current viewport (x, y, width, height), and setting it.
+  static void getViewport(int viewport[4]);
+  static void setViewport(int x, int y, int width, int height);
 };
 
 class GraphicsFactory {
