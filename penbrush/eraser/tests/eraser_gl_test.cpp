@@ -139,6 +139,21 @@ TEST_F(EraserGLTest, AnEmptyDrawOnlyLogs) {
   EXPECT_EQ(pixel(10, 10), kPaint);
 }
 
+TEST_F(EraserGLTest, AReplayErasesAndReportsItsWholeArea) {
+  pen->SetColor(static_cast<int>(0xFF000000u));
+  PenEvent replay;
+  replay.Construct(PenEvent::ACTION_UP, 2, 0, 0, 80, 32, 80, 32, 1, 0, 0);
+  for (float x = 20; x <= 60; x += 5) replay.AddHistory(x, 32, 1);
+  RectF rect = {0, 0, 0, 0};
+  EXPECT_TRUE(pen->RedrawPen(&replay, &rect));
+  // The samples and the closing piece to the up point at (80, 32), grown by 4 + size / 2.
+  EXPECT_EQ(rect.left, 20.0f - 10);
+  EXPECT_EQ(rect.right, 80.0f + 10 + 10) << "the closing piece's rectangle, itself grown, grown again";
+  EXPECT_EQ(pixel(40, 32), 0u);
+  EXPECT_EQ(pixel(75, 32), 0u) << "the closing piece lies inside the redrawn area";
+  EXPECT_EQ(pixel(40, 5), kPaint);
+}
+
 TEST_F(EraserGLTest, ErasesAgainAfterAContextLoss) {
   pen->SetColor(static_cast<int>(0xFF000000u));
   engine.LoseContext();  // it never registered: the engine rebuilt its GL objects empty
