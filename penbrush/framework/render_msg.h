@@ -7,6 +7,7 @@
 
 #include <new>
 #include <type_traits>
+#include <vector>
 
 #include "bitmap.h"
 #include "gl_queue.h"
@@ -135,6 +136,12 @@ IRenderMsg* MakeTask(T* object, R (Identity<T>::type::*function)(A1, A2, A3), co
   return withType(new (std::nothrow) Msg(object, function, a1, a2, a3), MSG_TERNARY_MEMBER_FUNC);
 }
 
+// Builds the deletion of `object` on the GL thread without posting it; null when memory is short.
+template <class T>
+IRenderMsg* MakeDeleteTask(T* object) {
+  return withType(new (std::nothrow) OrbDeleteMsg<T>(object), MSG_DELETE);
+}
+
 // The poster's view of a GL thread's queue; made on the stack for each post, owns nothing.
 class GLRenderMsgQueue {
  public:
@@ -152,9 +159,7 @@ class GLRenderMsgQueue {
   // here, so that it does not leak; only objects that hold no GL resources are handed over this way.
   template <class T>
   bool enQueueDelete(T* object) {
-    auto* msg = withType(new (std::nothrow) OrbDeleteMsg<T>(object), MSG_DELETE);
-    if (msg != nullptr && m_queue != nullptr && m_queue->Post(msg)) return true;
-    delete msg;
+    if (enqueMsgOrDiscard(MakeDeleteTask(object))) return true;
     delete object;
     return false;
   }
@@ -180,6 +185,53 @@ class PenReturnCallback {
   IPenGLImpl* m_impl;
   BitmapGL* m_target;
   RectF m_rect = {0, 0, 0, 0};
+};
+
+// The Draw scope object of the stamp brushes: it makes the event's vertex buffer and gives it to the GL
+// object to fill from the pen thread; when the scope ends it hands the buffer over to the GL thread
+// (sendDataToGPU), posts the draw message and the buffer's deletion, on the target's queue.
+//
+// GL provides, pen thread: setBuffer, getPointOffset, KeepUndeletedBuffer, TakeUndeletedBuffers;
+// GL thread: sendDataToGPU(std::vector<float>*, float), which must not keep the pointer (it takes the
+// vertices out of the buffer), and a destructor that deletes the buffers it was asked to keep.
+//
+// Any of the three posts may be refused. A buffer whose hand-over was refused never reached the GL
+// thread and is deleted here. A buffer whose hand-over was accepted may still be read by the GL thread,
+// so when its deletion is refused it is kept and its deletion posted again after a later event (every
+// later message runs after the hand-over); the GL object deletes what is left when it goes.
+template <class GL>
+class StampReturnCallback {
+ public:
+  StampReturnCallback(GL* gl, BitmapGL* target)
+      : m_gl(gl), m_target(target), m_buffer(new (std::nothrow) std::vector<float>()) {
+    m_gl->setBuffer(m_buffer);
+  }
+  ~StampReturnCallback() {
+    if (m_buffer == nullptr) return;
+    GLRenderMsgQueue queue(m_target != nullptr ? m_target->GetQueue() : nullptr);
+    m_gl->setBuffer(nullptr);
+    m_pointOffset = m_gl->getPointOffset();
+    const bool handedOver = queue.enqueMsgOrDiscard(
+        MakeTask<GL, void, std::vector<float>*, float>(m_gl, &GL::sendDataToGPU, m_buffer, m_pointOffset));
+    // (GL is also an IPenGLImpl: the draw message names it as that.)
+    PostPenGLRenderMsg(m_gl, m_target, m_rect);
+    std::vector<std::vector<float>*> earlier = m_gl->TakeUndeletedBuffers();
+    if (!handedOver)
+      queue.enQueueDelete(m_buffer);  // the GL thread never saw it: deleted here when refused
+    else if (!queue.enqueMsgOrDiscard(MakeDeleteTask(m_buffer)))
+      m_gl->KeepUndeletedBuffer(m_buffer);
+    for (std::vector<float>* buffer : earlier)
+      if (!queue.enqueMsgOrDiscard(MakeDeleteTask(buffer))) m_gl->KeepUndeletedBuffer(buffer);
+  }
+  StampReturnCallback(const StampReturnCallback&) = delete;
+  StampReturnCallback& operator=(const StampReturnCallback&) = delete;
+  void SetRect(const RectF& rect) { m_rect = rect; }
+
+  GL* m_gl;
+  BitmapGL* m_target;
+  RectF m_rect = {0, 0, 0, 0};
+  std::vector<float>* m_buffer;
+  float m_pointOffset = 0;
 };
 
 }  // namespace Quill

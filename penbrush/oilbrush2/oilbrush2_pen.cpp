@@ -208,7 +208,7 @@ bool OilBrush2GL::Draw(const PenEvent* event, RectF* rect) {
     return false;
   }
   if (m_glImpl == nullptr || m_glBitmap == nullptr) return false;
-  PenReturnCallback scope(m_glImpl, m_glBitmap);  // posts this event's draw message on every path
+  OilBrush2PenReturnCallback scope(m_glImpl, m_glBitmap);  // posts this event's draw message on every path
   bool result = false;
   switch (event->getAction()) {
     case PenEvent::ACTION_DOWN:
@@ -238,7 +238,7 @@ bool OilBrush2GL::RedrawPen(const PenEvent* event, RectF* rect) {
   }
   if (m_glImpl == nullptr || m_glBitmap == nullptr) return false;
   if (hasGL()) GLRenderMsgQueue(m_queue).enQueueFunc<IPenGLImpl>(m_glImpl, &IPenGLImpl::setRedrawState, true);
-  PenReturnCallback scope(m_glImpl, m_glBitmap);
+  OilBrush2PenReturnCallback scope(m_glImpl, m_glBitmap);
   const int n = event->getHistorySize();
   if (n <= 0) {
     Error::SetError(7);

@@ -5,10 +5,15 @@
 #define PENBRUSH_OILBRUSH2_OILBRUSH2_PEN_H
 
 #include "pen.h"
+#include "render_msg.h"
 
 namespace Quill {
 
 class GLOilBrush2;
+
+// The oil brush's Draw scope object: it posts the event's draw message (the brush's geometry travels in
+// messages of its own).
+using OilBrush2PenReturnCallback = PenReturnCallback;
 
 class OilBrush2GL : public IGLBasedPen {
  public:

@@ -3,6 +3,7 @@
 #ifndef PENBRUSH_OILBRUSH2_OILBRUSH2_SHADERS_H
 #define PENBRUSH_OILBRUSH2_OILBRUSH2_SHADERS_H
 
+#include "layer_eraser_shader.h"
 #include "parameter_binding.h"
 
 namespace Quill {
@@ -64,18 +65,7 @@ class OilBrush2BrushShader {
 };
 
 // Copies the target, or erases it through the stroke's mask.
-class OilBrush2EraserShader {
- public:
-  OilBrush2EraserShader();
-  ~OilBrush2EraserShader();
-  ParameterBinding<BINDING_MAT4> uProjectionMatrix;
-  ParameterBinding<BINDING_SAMPLER> uSrcTexture;
-  ParameterBinding<BINDING_SAMPLER> uMaskTexture;
-  ParameterBinding<BINDING_INT> uIsCopy;
-  OpenGLShaderProgram* m_program;
-  static const char* const szVertexShader;
-  static const char* const szFragmentShader;
-};
+class OilBrush2EraserShader : public LayerEraserShader {};
 
 }  // namespace Quill
 

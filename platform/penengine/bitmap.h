@@ -51,19 +51,29 @@ class Bitmap {
   Bitmap() = default;
   virtual ~Bitmap() = default;
   bool Construct(int width, int height, int type, BitmapGL* gl);
+  // A CPU bitmap over pixels owned elsewhere (format 1: premultiplied 8888, bytes R, G, B, A); the
+  // two flags are not used by this stand-in. False for null pixels, a size below 0 or rows too short.
+  bool Construct(void* buffer, int width, int height, int rowBytes, int format, bool, bool);
   int GetType() const { return type_; }
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
   BitmapGL* GetBitmapGL() const { return gl_; }
+  void* GetBuffer() const { return buffer_; }
+  int GetRowBytes() const { return rowBytes_; }
+  int GetFormat() const { return format_; }
 
  private:
   int type_ = 0;
   int width_ = 0;
   int height_ = 0;
   BitmapGL* gl_ = nullptr;
+  void* buffer_ = nullptr;
+  int rowBytes_ = 0;
+  int format_ = 0;
 };
 
-// Wraps the Java android.graphics.Bitmap stand-in (fields mWidth, mHeight, mNativeGL); false for null.
+// Wraps the Java android.graphics.Bitmap stand-in (fields mWidth, mHeight, mNativeGL, mBuffer): a GL
+// bitmap when mNativeGL is set, else a CPU bitmap over mBuffer's pixels; false for null.
 bool getBitmap(JNIEnv* env, jobject javaBitmap, Bitmap* bitmap, bool lockPixels);
 // Writes the rectangle into the fields left, top, right, bottom of a Java android.graphics.RectF.
 void RectToJRect(JNIEnv* env, const RectF& rect, jobject javaRect);

@@ -139,7 +139,9 @@ IGLManagedMsgQueue* GLPenEngine::GetQueue() { return queue_.get(); }
 bool GLPenEngine::post(ITask* task, bool internal) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!ok_ || stop_ || (refuse_ && !internal)) return false;
+    if (!ok_ || stop_) return false;
+    if (!internal && (refuse_ || (refuseFilter_ && refuseFilter_(*static_cast<const IRenderMsg*>(task)))))
+      return false;
     tasks_.push_back(task);
   }
   wake_.notify_one();
@@ -204,6 +206,11 @@ void GLPenEngine::WaitIdle() {
 void GLPenEngine::SetRefuseAll(bool refuse) {
   std::lock_guard<std::mutex> lock(mutex_);
   refuse_ = refuse;
+}
+
+void GLPenEngine::SetRefuseFilter(std::function<bool(const IRenderMsg&)> refuse) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  refuseFilter_ = std::move(refuse);
 }
 
 uint64_t GLPenEngine::GetRunCount() const {

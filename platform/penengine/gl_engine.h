@@ -1,7 +1,7 @@
 // The GL thread of the pen engine stand-in: one thread with its own headless EGL context (Mesa,
 // surfaceless), its managed message queue and release/restore notifier, plus the hooks tests use:
 // run code on the GL thread, wait until the queue is empty, make GL bitmaps and read a tile's pixels,
-// refuse every post, and lose the GL context and get a new one.
+// refuse every post or chosen ones, and lose the GL context and get a new one.
 #ifndef PLATFORM_PENENGINE_GL_ENGINE_H
 #define PLATFORM_PENENGINE_GL_ENGINE_H
 
@@ -41,6 +41,9 @@ class GLPenEngine {
   void WaitIdle();
   // Makes the queue refuse (true) or accept (false) every post from now on.
   void SetRefuseAll(bool refuse);
+  // Refuses, from now on, each post for which `refuse` answers true (it runs on the posting thread under
+  // the queue's lock and must not call the engine); an empty function refuses nothing of its own.
+  void SetRefuseFilter(std::function<bool(const IRenderMsg&)> refuse);
   // Messages run so far.
   uint64_t GetRunCount() const;
   // Messages whose run() threw; each was logged and the thread went on.
@@ -77,6 +80,7 @@ class GLPenEngine {
   bool running_ = false;
   bool stop_ = false;
   bool refuse_ = false;
+  std::function<bool(const IRenderMsg&)> refuseFilter_;
   uint64_t runCount_ = 0;
   uint64_t failedCount_ = 0;
   bool ok_ = false;

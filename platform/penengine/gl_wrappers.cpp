@@ -409,6 +409,10 @@ void OpenGLRenderer::setBlendFunc(GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha,
   glBlendFuncSeparate(srcRgb, dstRgb, srcAlpha, dstAlpha);
 }
 
+void OpenGLRenderer::getViewport(int viewport[4]) { glGetIntegerv(GL_VIEWPORT, viewport); }
+
+void OpenGLRenderer::setViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+
 GraphicsObject* GraphicsFactory::createGraphicsObject(int, int primitiveType, const VertexDescriptor& descriptor,
                                                       int, int) {
   return new GraphicsObject(primitiveType, descriptor);

@@ -41,6 +41,10 @@ class TextureObject : public GLResource {
   explicit TextureObject(const TextureDescriptor& descriptor);
   // Uploads width x height RGBA bytes.
   void upload(const void* rgba);
+  // The same as the plug-ins name it: the texels of mip level 0 (the only level these textures have).
+  void setData(const void* rgba, int level) {
+    if (level == 0) upload(rgba);
+  }
   // pname is a GL texture parameter name, or 4 (min filter) or 5 (mag filter).
   void setParameter(unsigned pname, int value);
   void bind(int unit) const;
@@ -173,6 +177,9 @@ class OpenGLRenderer {
  public:
   static void setBlendEnabled(bool enabled);
   static void setBlendFunc(GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha, GLenum dstAlpha);
+  // The current viewport (x, y, width, height), and setting it.
+  static void getViewport(int viewport[4]);
+  static void setViewport(int x, int y, int width, int height);
 };
 
 class GraphicsFactory {
@@ -180,6 +187,7 @@ class GraphicsFactory {
   static GraphicsObject* createGraphicsObject(int buffers, int primitiveType, const VertexDescriptor& descriptor,
                                               int reserved1, int reserved2);
   static TextureObject* createTexture(const TextureDescriptor& descriptor);
+  static TextureObject* createTextureObject(const TextureDescriptor& descriptor) { return createTexture(descriptor); }
   static FrameBuffer* createFrameBuffer(const TextureDescriptor& descriptor);
   static OpenGLShaderProgram* createOpenGLShaderProgram(const char* vertexSource, const char* fragmentSource,
                                                         const char* reserved);

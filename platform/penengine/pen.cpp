@@ -211,20 +211,26 @@ IPenSelecter::~IPenSelecter() {
   for (Pen* pen : pens) delete pen;
 }
 
+void IPenSelecter::activate(Pen* pen) {
+  if (pen == nullptr || pen == m_activePen) return;
+  if (m_activePen != nullptr) {
+    pen->SetSize(m_activePen->GetSize());
+    pen->SetColor(m_activePen->GetColor());
+    pen->SetEraserEnabled(m_activePen->IsEraserEnabled());
+  }
+  m_activePen = pen;
+}
+
 bool IPenSelecter::AttachGL(IGLMsgQueue* queue) {
   Pen* previousActive = m_activePen;
   Pen* previousGL = m_glPen;
   const bool result = ConstructGL(queue);
   if (previousGL != nullptr && previousGL != m_glPen && previousGL != previousActive)
     m_retiredPens.push_back(previousGL);
-  if (m_glPen != nullptr && m_glPen != previousActive) {
-    if (previousActive != nullptr) {
-      m_glPen->SetSize(previousActive->GetSize());
-      m_glPen->SetColor(previousActive->GetColor());
-      m_glPen->SetEraserEnabled(previousActive->IsEraserEnabled());
-      if (previousActive != m_cpuPen) m_retiredPens.push_back(previousActive);
-    }
-    m_activePen = m_glPen;
+  // A selector drawing with its CPU pen keeps it until it is given a GL bitmap (SetBitmap).
+  if (m_glPen != nullptr && m_glPen != previousActive && (m_cpuPen == nullptr || previousActive != m_cpuPen)) {
+    activate(m_glPen);
+    if (previousActive != nullptr) m_retiredPens.push_back(previousActive);
   }
   return result;
 }
@@ -247,7 +253,11 @@ bool IPenSelecter::GetProperty(Bundle* bundle) { QUILL_FORWARD(GetProperty(bundl
 bool IPenSelecter::Draw(const PenEvent* event, RectF* rect) { QUILL_FORWARD(Draw(event, rect), false); }
 bool IPenSelecter::RedrawPen(const PenEvent* event, RectF* rect) { QUILL_FORWARD(RedrawPen(event, rect), false); }
 bool IPenSelecter::RedrawPen(const List* events, RectF* rect) { QUILL_FORWARD(RedrawPen(events, rect), false); }
-bool IPenSelecter::SetBitmap(const Bitmap* bitmap) { QUILL_FORWARD(SetBitmap(bitmap), false); }
+bool IPenSelecter::SetBitmap(const Bitmap* bitmap) {
+  // A GL bitmap goes to the GL pen, a CPU bitmap to the CPU pen, whichever is then active.
+  if (bitmap != nullptr) activate(bitmap->GetType() == 1 ? m_glPen : m_cpuPen);
+  QUILL_FORWARD(SetBitmap(bitmap), false);
+}
 const void* IPenSelecter::GetBitmap() { QUILL_FORWARD(GetBitmap(), nullptr); }
 bool IPenSelecter::SetReferenceBitmap(const Bitmap* bitmap) { QUILL_FORWARD(SetReferenceBitmap(bitmap), false); }
 bool IPenSelecter::SetSize(float size) { QUILL_FORWARD(SetSize(size), false); }

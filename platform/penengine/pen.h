@@ -201,9 +201,11 @@ class IPenSelecter {
   virtual bool ConstructGL(IGLMsgQueue* queue) = 0;
 
   // The engine's entry when a GL thread takes the selector: ConstructGL, then the new GL pen becomes
-  // the active pen with the previous active pen's size, colour and eraser mode.
+  // the active pen with the previous active pen's size, colour and eraser mode, unless the CPU pen is
+  // active (it stays so until SetBitmap brings a GL bitmap).
   bool AttachGL(IGLMsgQueue* queue);
   Pen* GetActivePen() const { return m_activePen; }
+  Pen* GetCPUPen() const { return m_cpuPen; }
   Pen* GetGLPen() const { return m_glPen; }
 
   // Java's handles: 32-bit ints that are never reused; 0 is never a handle.
@@ -218,6 +220,8 @@ class IPenSelecter {
   Pen* m_glPen = nullptr;
 
  private:
+  // Makes the pen the active one, with the size, colour and eraser mode of the pen active before.
+  void activate(Pen* pen);
   std::vector<Pen*> m_retiredPens;  // pens the selector no longer points at, still owned
 };
 

@@ -25,6 +25,11 @@ void JoinRect(RectF* rect, float x, float y) {
   rect->bottom = std::max(rect->bottom, y);
 }
 
+void JoinRect(RectF* rect, const RectF& other) {
+  JoinRect(rect, other.left, other.top);
+  JoinRect(rect, other.right, other.bottom);
+}
+
 bool IsIntersect(const RectF& a, const RectF& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }

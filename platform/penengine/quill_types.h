@@ -26,6 +26,8 @@ void MakeRect(RectF* rect, float x, float y);
 void IncreaseRect(RectF* rect, float amount);
 // Grows the rectangle so that it includes the point (x, y).
 void JoinRect(RectF* rect, float x, float y);
+// Grows the rectangle so that it includes the other one.
+void JoinRect(RectF* rect, const RectF& other);
 // True when the two rectangles share an area; an empty rectangle meets nothing.
 bool IsIntersect(const RectF& a, const RectF& b);
 

@@ -1,0 +1,86 @@
+// EraserGL, the GL eraser on the pen thread: places round stamps along a midpoint-smoothed path and
+// writes them into the event's vertex buffer of its GLEraser; the erasing strength is the pen colour's
+// alpha byte.
+#ifndef PENBRUSH_ERASER_ERASER_GL_PEN_H
+#define PENBRUSH_ERASER_ERASER_GL_PEN_H
+
+#include "gl_eraser.h"
+#include "stamp_pen.h"
+#include "zq_path.h"
+
+namespace Quill {
+
+using EraserReturnCallback = StampReturnCallback<GLEraser>;
+
+class EraserGL : public StampPenBase<GLEraser> {
+ public:
+  // The pen's state record, made by Construct.
+  struct State {
+    State();
+    int colour = 0;  // its alpha byte (at least 1) is the erasing strength
+    float size = 40.0f;
+    String advanced;
+    bool noSegmentYet = false;
+    int lastAction = 1;
+    ZqPoint lastPoint = {0, 0};
+    ZqPoint segmentStart = {0, 0};
+    ZqPath path;
+    bool acceptToggle = false;
+    RectF bounds = {0, 0, 0, 0};
+    float minStep = 5.0f;
+  };
+
+  EraserGL();
+  ~EraserGL() override;
+
+  bool Construct() override;
+  void OnLoad(void*) override {}
+  void OnUnload() override {}
+  bool SetProperty(const Bundle*) override { return true; }
+  bool GetProperty(Bundle*) override { return true; }
+  bool Draw(const PenEvent* event, RectF* rect) override;
+  bool RedrawPen(const PenEvent* event, RectF* rect) override;
+  bool RedrawPen(const List*, RectF*) override { return true; }
+  bool SetBitmap(const Bitmap* bitmap) override;
+  bool SetReferenceBitmap(const Bitmap*) override { return true; }
+  bool SetSize(float size) override;
+  float GetSize() override;
+  float GetMinSettingValue() override { return 1.0f; }
+  float GetMaxSettingValue() override { return 30.0f; }
+  bool SetColor(int color) override;
+  int GetColor() override;
+  bool SetCurveEnabled(bool) override { return false; }
+  bool IsCurveEnabled() override { return true; }
+  bool SetEraserEnabled(bool) override { return true; }
+  bool IsEraserEnabled() override { return false; }
+  bool SetScreenResolution(int, int) override { return true; }
+  bool SetAdvancedSetting(const String*) override { return false; }
+  const String* GetAdvancedSetting() override;
+  bool SetFixedWidthEnabled(bool) override { return true; }
+  bool IsFixedWidthEnabled() override { return true; }
+  bool SetFixedWidth(float) override { return true; }
+  float GetFixedWidth() override { return 0.0f; }
+  int GetBitmapType() override { return 2; }
+  int GetReferenceBitmapType() override { return 0; }
+  bool GetPenAttribute(PenAttribute attribute) override;
+
+  bool StartPen(const PenEvent* event, RectF* rect);
+  bool MovePen(const PenEvent* event, RectF* rect);
+  bool EndPen(const PenEvent* event, RectF* rect);
+  void drawLine(float x, float y);
+  void drawPoint(const ZqPoint* position, float radius);
+  static int getRepeat(float length, float size);
+
+  const State* GetState() const { return m; }
+
+ private:
+  // Discs along the measured path at i * L / n; each position joins `rect` when it is given.
+  void stampPath(RectF* rect);
+  void postCopyCurrentLayer();
+
+  State* m = nullptr;
+};
+
+}  // namespace Quill
+
+#endif  // PENBRUSH_ERASER_ERASER_GL_PEN_H
