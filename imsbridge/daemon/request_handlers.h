@@ -45,6 +45,18 @@ void DispatchCancelTransferCall(uint32_t token, imsCommonStruc::Request& request
 void DispatchPublishDialog(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchSendInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 
+// Image and video share, SIP messages and dialogs, alarms and certificates.
+void DispatchIshStartSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchIshAcceptSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchIshStopSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchVshStartSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchVshAcceptSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchVshStopSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSipDialogSendSip(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchOpenSipDialog(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchAlarmWakeUp(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchX509CertVerifyResult(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+
 }  // namespace telbridged
 
 #endif  // IMSBRIDGE_DAEMON_REQUEST_HANDLERS_H

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,19 @@ class PrimitiveData : public ImsData {
  public:
   explicit PrimitiveData(int id) : ImsData(id) {}
   T value{};
+};
+
+// The generic pair and tuple values, which add nothing to the value they hold.
+template <typename First, typename Second>
+class PairData : public PrimitiveData<std::pair<First, Second>> {
+ public:
+  explicit PairData(int id) : PrimitiveData<std::pair<First, Second>>(id) {}
+};
+
+template <typename... T>
+class TupleData : public PrimitiveData<std::tuple<T...>> {
+ public:
+  explicit TupleData(int id) : PrimitiveData<std::tuple<T...>>(id) {}
 };
 
 class CallEndData : public ImsData {
@@ -134,6 +148,23 @@ class AudioInterfaceData : public ImsData {
   explicit AudioInterfaceData(int id) : ImsData(id) {}
   int handle = 0;
   std::string mode;
+};
+
+class StartIshSession : public ImsData {
+ public:
+  explicit StartIshSession(int id) : ImsData(id) {}
+  int registrationHandle = 0;
+  std::string remoteUri;
+  std::string filePath;
+  int size = 0;
+  std::string contentType;
+};
+
+class StartVshSession : public ImsData {
+ public:
+  explicit StartVshSession(int id) : ImsData(id) {}
+  int registrationHandle = 0;
+  std::string remoteUri;
 };
 
 #endif  // PLATFORM_IMSSTACK_INTERFACE_DATA_H

@@ -55,6 +55,19 @@ std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size
           readInt(tokens, pos, &answer->sipError);
     return answer;
   }
+  if (kind == "csh") {
+    auto answer = std::make_unique<CshResponseData>(id);
+    *ok = readInt(tokens, pos, &answer->sessionId) && readInt(tokens, pos, &answer->error);
+    return answer;
+  }
+  if (kind == "sipdialog") {
+    auto answer = std::make_unique<SipDialogResponseData>(id);
+    int success = 0;
+    *ok = readInt(tokens, pos, &answer->handle) && readString(tokens, pos, &answer->sipMessage) &&
+          readInt(tokens, pos, &success);
+    answer->success = success != 0;
+    return answer;
+  }
   if (kind == "call") {
     auto answer = std::make_unique<CallResponseData>(id);
     *ok = readInt(tokens, pos, &answer->handle) && readInt(tokens, pos, &answer->session) &&

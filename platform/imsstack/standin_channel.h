@@ -12,6 +12,8 @@
 //   plain <id>                         a bare ImsData
 //   general <id> <handle> <result> <reason> <errorText> <sipError>
 //   call <id> <handle> <session> <result> <reason> <sipCallId>
+//   csh <id> <sessionId> <error>
+//   sipdialog <id> <handle> <sipMessage> <success 0/1>
 #ifndef PLATFORM_IMSSTACK_STANDIN_CHANNEL_H
 #define PLATFORM_IMSSTACK_STANDIN_CHANNEL_H
 

@@ -9,6 +9,7 @@
 
 #include "imsstack/call_requests.h"
 #include "imsstack/interface_data.h"
+#include "imsstack/stack_requests.h"
 
 namespace imsstack_standin {
 
@@ -140,6 +141,17 @@ const T* as(const ImsData* object) {
 std::string Describe(const ImsData* object) {
   if (object == nullptr) return "null";
   if (auto* o = as<PrimitiveData<int>>(object)) return Line("PrimitiveData<int>", o).i(o->value).str();
+  if (auto* o = as<PrimitiveData<bool>>(object)) return Line("PrimitiveData<bool>", o).b(o->value).str();
+  if (auto* o = as<TupleData<int, std::string>>(object))
+    return Line("TupleData<int, string>", o).i(std::get<0>(o->value)).s(std::get<1>(o->value)).str();
+  if (auto* o = as<PairData<int, std::vector<unsigned>>>(object))
+    return Line("PairData<int, vector<unsigned>>", o).i(o->value.first).ints(o->value.second).str();
+  if (auto* o = as<StartIshSession>(object))
+    return Line("StartIshSession", o)
+        .i(o->registrationHandle).s(o->remoteUri).s(o->filePath).i(o->size).s(o->contentType).str();
+  if (auto* o = as<StartVshSession>(object))
+    return Line("StartVshSession", o).i(o->registrationHandle).s(o->remoteUri).str();
+  if (auto* o = as<SendSipData>(object)) return Line("SendSipData", o).i(o->handle).s(o->sipMessage).str();
   if (auto* o = as<CallSetupData>(object))
     return Line("CallSetupData", o)
         .i(o->handle).s(o->peerUri).s(o->origUri).s(o->displayName).s(o->dialedNumber)
