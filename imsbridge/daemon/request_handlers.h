@@ -45,6 +45,27 @@ void DispatchCancelTransferCall(uint32_t token, imsCommonStruc::Request& request
 void DispatchPublishDialog(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchSendInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 
+// Supplementary services and SMS.
+void DispatchSSGetDivInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSGetICBInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSGetOCBInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSGetOIPInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSGetOIRInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSGetCommWaitInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSSetDivInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSSetICBInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSSetOCBInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSSetOIRInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSSetCommWaitInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSUpdateGbaKey(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSUpdateDns(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSUpdateRouteResult(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSResetConfigure(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSSGetSDInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSendMessage(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSendRpAckResp(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchReceiveSmsResp(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+
 // Image and video share, SIP messages and dialogs, alarms and certificates.
 void DispatchIshStartSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchIshAcceptSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <list>
 #include <thread>
 
 #include "imsstack/answers.h"
@@ -32,6 +33,33 @@ bool readString(const std::vector<std::string>& tokens, size_t* pos, std::string
   return true;
 }
 
+bool readBool(const std::vector<std::string>& tokens, size_t* pos, bool* out) {
+  int value = 0;
+  if (!readInt(tokens, pos, &value)) return false;
+  *out = value != 0;
+  return true;
+}
+
+// A list token: comma-separated items, or "-" for none.
+template <typename T, typename Convert>
+bool readList(const std::vector<std::string>& tokens, size_t* pos, std::list<T>* out, Convert convert) {
+  std::string text;
+  if (!readString(tokens, pos, &text)) return false;
+  out->clear();
+  if (text == "-") return true;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    out->push_back(convert(text.substr(start, comma - start)));
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+bool toBool(const std::string& text) { return std::atoi(text.c_str()) != 0; }
+std::string toString(const std::string& text) { return text; }
+
 }  // namespace
 
 std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size_t* pos, bool* ok) {
@@ -54,6 +82,37 @@ std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size
           readInt(tokens, pos, &answer->reason) && readString(tokens, pos, &answer->errorText) &&
           readInt(tokens, pos, &answer->sipError);
     return answer;
+  }
+  if (kind == "ssdiv") {
+    auto a = std::make_unique<SSDivInfoData>(id);
+    *ok = readBool(tokens, pos, &a->serviceActivation) && readInt(tokens, pos, &a->noReplyTimer) &&
+          readString(tokens, pos, &a->ruleId) && readInt(tokens, pos, &a->forwardingType) &&
+          readList(tokens, pos, &a->ssStatus, toBool) && readList(tokens, pos, &a->forwardingElements, toInt) &&
+          readList(tokens, pos, &a->targets, toString) && readList(tokens, pos, &a->mediaTypes, toInt) &&
+          readInt(tokens, pos, &a->error) && readString(tokens, pos, &a->errorText);
+    return a;
+  }
+  if (kind == "ssbarr") {
+    auto a = std::make_unique<SSBarrInfoData>(id);
+    *ok = readBool(tokens, pos, &a->serviceActivation) && readString(tokens, pos, &a->ruleId) &&
+          readInt(tokens, pos, &a->barringType) && readList(tokens, pos, &a->ssStatus, toBool) &&
+          readList(tokens, pos, &a->mediaTypes, toInt) && readList(tokens, pos, &a->allow, toBool) &&
+          readString(tokens, pos, &a->sibTarget) && readInt(tokens, pos, &a->error) &&
+          readString(tokens, pos, &a->errorText);
+    return a;
+  }
+  if (kind == "ssservice") {
+    auto a = std::make_unique<SSServiceInfoData>(id);
+    *ok = readBool(tokens, pos, &a->serviceActivation) && readInt(tokens, pos, &a->error) &&
+          readString(tokens, pos, &a->errorText);
+    return a;
+  }
+  if (kind == "sms") {
+    auto a = std::make_unique<SendSmsResponseData>(id);
+    *ok = readInt(tokens, pos, &a->handle) && readInt(tokens, pos, &a->statusCode) &&
+          readString(tokens, pos, &a->callId) && readString(tokens, pos, &a->errorText) &&
+          readInt(tokens, pos, &a->retryAfter);
+    return a;
   }
   if (kind == "csh") {
     auto answer = std::make_unique<CshResponseData>(id);

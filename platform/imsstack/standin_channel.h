@@ -7,11 +7,16 @@
 //   notify <answer>                    IMS_onNotify(answer)
 //   many <threads> <n> <command>       the respond or notify command n times on each of <threads>
 //                                      new threads at once
-// with <answer> one of
+// with <answer> one of (booleans 0 or 1; a list is one token of comma-separated items, "-" for none)
 //   null                               a null object
 //   plain <id>                         a bare ImsData
 //   general <id> <handle> <result> <reason> <errorText> <sipError>
 //   call <id> <handle> <session> <result> <reason> <sipCallId>
+//   ssdiv <id> <activation> <noReplyTimer> <ruleId> <type> <ssStatus> <elements> <targets> <media>
+//         <error> <errorText>
+//   ssbarr <id> <activation> <ruleId> <type> <ssStatus> <media> <allow> <sibTarget> <error> <errorText>
+//   ssservice <id> <activation> <error> <errorText>
+//   sms <id> <handle> <statusCode> <callId> <errorText> <retryAfter>
 //   csh <id> <sessionId> <error>
 //   sipdialog <id> <handle> <sipMessage> <success 0/1>
 #ifndef PLATFORM_IMSSTACK_STANDIN_CHANNEL_H

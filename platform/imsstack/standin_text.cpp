@@ -152,6 +152,34 @@ std::string Describe(const ImsData* object) {
   if (auto* o = as<StartVshSession>(object))
     return Line("StartVshSession", o).i(o->registrationHandle).s(o->remoteUri).str();
   if (auto* o = as<SendSipData>(object)) return Line("SendSipData", o).i(o->handle).s(o->sipMessage).str();
+  if (auto* o = as<SSGetDivInfo>(object))
+    return Line("SSGetDivInfo", o).i(o->ssType).i(o->media).s(o->impu).str();
+  if (auto* o = as<SSGetBarrInfo>(object))
+    return Line("SSGetBarrInfo", o).i(o->ssType).i(o->media).s(o->impu).str();
+  if (auto* o = as<SSInfo>(object)) return Line("SSInfo", o).s(o->impu).str();
+  if (auto* o = as<SSSetDivInfo>(object))
+    return Line("SSSetDivInfo", o)
+        .b(o->activation).i(o->noReplyTimer).s(o->ruleId).i(o->forwardingType).ints(o->forwardTo)
+        .s(o->target).i(o->media).s(o->impu).b(o->deleteRule).str();
+  if (auto* o = as<SSSetBarrInfo>(object))
+    return Line("SSSetBarrInfo", o)
+        .b(o->activation).s(o->ruleId).i(o->barringType).i(o->media).b(o->allow).s(o->impu)
+        .s(o->sibTarget).str();
+  if (auto* o = as<SSSetOIRInfo>(object)) return Line("SSSetOIRInfo", o).b(o->activation).s(o->impu).str();
+  if (auto* o = as<SSSetCommWaitInfo>(object))
+    return Line("SSSetCommWaitInfo", o).b(o->activation).s(o->impu).str();
+  if (auto* o = as<SSGbaKeyData>(object)) return Line("SSGbaKeyData", o).s(o->key).str();
+  if (auto* o = as<SSGetDns>(object)) return Line("SSGetDns", o).strings(o->servers).s(o->iface).str();
+  if (auto* o = as<SendMessageData>(object)) {
+    Line line("SendMessageData", o);
+    line.i(o->handle).s(o->smsc).s(o->localUri).s(o->contentType).s(o->contentSubType)
+        .i(o->contentLength).s(o->body);
+    if (o->withInReplyTo) line.s(o->inReplyTo);
+    return line.str();
+  }
+  if (auto* o = as<RpAckResponse>(object)) return Line("RpAckResponse", o).i(o->handle).s(o->callId).str();
+  if (auto* o = as<SmsReceiveResponse>(object))
+    return Line("SmsReceiveResponse", o).i(o->handle).s(o->callId).i(o->status).str();
   if (auto* o = as<CallSetupData>(object))
     return Line("CallSetupData", o)
         .i(o->handle).s(o->peerUri).s(o->origUri).s(o->displayName).s(o->dialedNumber)

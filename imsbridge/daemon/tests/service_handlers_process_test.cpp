@@ -28,6 +28,148 @@ struct Row {
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
+      // Supplementary services: media and forwarding targets are enumerations, given the valid
+      // value nearest their field number.
+      {"call forwarding query", 301,
+       [](Request* r) {
+         auto* f = r->mutable_request_get_ss_divinfo();
+         f->set_ss_type(1);
+         f->set_media_type(imsCommonStruc::Media(2));
+         f->set_impu("s3");
+       },
+       R"(SSGetDivInfo#301(1, 2, "s3"))"},
+      {"incoming barring query", 302,
+       [](Request* r) {
+         auto* f = r->mutable_request_get_ss_icbinfo();
+         f->set_ss_type(1);
+         f->set_media_type(imsCommonStruc::Media(2));
+         f->set_impu("s3");
+       },
+       R"(SSGetBarrInfo#302(1, 2, "s3"))"},
+      {"outgoing barring query", 303,
+       [](Request* r) {
+         auto* f = r->mutable_request_get_ss_ocbinfo();
+         f->set_ss_type(1);
+         f->set_media_type(imsCommonStruc::Media(2));
+         f->set_impu("s3");
+       },
+       R"(SSGetBarrInfo#303(1, 2, "s3"))"},
+      {"identity presentation query", 304, [](Request* r) { r->mutable_request_get_ss_oipinfo()->set_impu("s1"); },
+       R"(SSInfo#304("s1"))"},
+      {"identity restriction query", 305, [](Request* r) { r->mutable_request_get_ss_oirinfo()->set_impu("s1"); },
+       R"(SSInfo#305("s1"))"},
+      {"call waiting query", 310, [](Request* r) { r->mutable_request_get_ss_cwinfo()->set_impu("s1"); },
+       R"(SSInfo#310("s1"))"},
+      {"simservs document query", 314, [](Request* r) { r->mutable_request_get_ss_sdinfo()->set_impu("s1"); },
+       R"(SSInfo#314("s1"))"},
+      {"call forwarding setting, three targets in order", 306,
+       [](Request* r) {
+         auto* f = r->mutable_request_set_ss_divinfo();
+         f->set_service_activation(true);
+         f->set_no_reply_timer(2);
+         f->set_rule_id("s3");
+         f->set_cf_type(4);
+         f->add_fwd_elm(imsCommonStruc::SSForwardTo(5));
+         f->add_fwd_elm(imsCommonStruc::SSForwardTo(1));
+         f->add_fwd_elm(imsCommonStruc::SSForwardTo(6));
+         f->set_target("s6");
+         f->set_media_type(imsCommonStruc::Media(5));
+         f->set_delete_rule(true);
+         f->set_impu("s9");
+       },
+       R"(SSSetDivInfo#306(true, 2, "s3", 4, [5, 1, 6], "s6", 5, "s9", true))"},
+      {"call forwarding setting, no targets", 306,
+       [](Request* r) { r->mutable_request_set_ss_divinfo()->set_impu("s9"); },
+       R"(SSSetDivInfo#306(false, 0, "", 0, [], "", 0, "s9", false))"},
+      {"incoming barring setting: delete_rule is not passed", 307,
+       [](Request* r) {
+         auto* f = r->mutable_request_set_ss_barrinfo();
+         f->set_service_activation(true);
+         f->set_rule_id("s2");
+         f->set_cb_type(3);
+         f->set_media_type(imsCommonStruc::Media(4));
+         f->set_delete_rule(true);
+         f->set_allow(true);
+         f->set_impu("s7");
+         f->set_sib_target("s8");
+       },
+       R"(SSSetBarrInfo#307(true, "s2", 3, 4, true, "s7", "s8"))"},
+      {"outgoing barring setting: the same field, its own code", 308,
+       [](Request* r) {
+         auto* f = r->mutable_request_set_ss_barrinfo();
+         f->set_service_activation(true);
+         f->set_rule_id("s2");
+         f->set_cb_type(3);
+         f->set_media_type(imsCommonStruc::Media(4));
+         f->set_delete_rule(true);
+         f->set_allow(true);
+         f->set_impu("s7");
+         f->set_sib_target("s8");
+       },
+       R"(SSSetBarrInfo#308(true, "s2", 3, 4, true, "s7", "s8"))"},
+      {"identity restriction setting", 309,
+       [](Request* r) {
+         r->mutable_request_set_ss_oirinfo()->set_service_activation(true);
+         r->mutable_request_set_ss_oirinfo()->set_impu("s2");
+       },
+       R"(SSSetOIRInfo#309(true, "s2"))"},
+      {"call waiting setting", 311,
+       [](Request* r) {
+         r->mutable_request_set_ss_cwinfo()->set_service_activation(true);
+         r->mutable_request_set_ss_cwinfo()->set_impu("s2");
+       },
+       R"(SSSetCommWaitInfo#311(true, "s2"))"},
+      {"GBA key", 312, [](Request* r) { r->mutable_request_ss_update_gba_key()->set_gba_key("s1"); },
+       R"(SSGbaKeyData#312("s1"))"},
+      {"DNS servers in order", 313,
+       [](Request* r) {
+         r->mutable_request_ss_update_dns()->add_dns_list("s1a");
+         r->mutable_request_ss_update_dns()->add_dns_list("s1b");
+         r->mutable_request_ss_update_dns()->set_iface("s2");
+       },
+       R"(SSGetDns#313(["s1a", "s1b"], "s2"))"},
+      {"route result", 315, [](Request* r) { r->mutable_request_ss_update_route_result()->set_result(true); },
+       "PrimitiveData<bool>#315(true)"},
+      {"reset configuration", 316, [](Request* r) { r->mutable_request_ss_reset_configure()->set_reset(true); },
+       "PrimitiveData<bool>#316(true)"},
+      // SMS.
+      {"send message without in_reply_to: eight arguments", 401,
+       [](Request* r) {
+         auto* f = r->mutable_request_send_msg();
+         f->set_handle(1);
+         f->set_smsc("s2");
+         f->set_local_uri("s3");
+         f->set_content_type("s4");
+         f->set_content_sub_type("s5");
+         f->set_content_len(6);
+         f->set_content_body("s7");
+       },
+       R"(SendMessageData#401(1, "s2", "s3", "s4", "s5", 6, "s7"))"},
+      {"send message with an empty in_reply_to: nine arguments", 401,
+       [](Request* r) {
+         auto* f = r->mutable_request_send_msg();
+         f->set_handle(1);
+         f->set_content_len(6);
+         f->set_in_reply_to("");
+       },
+       R"(SendMessageData#401(1, "", "", "", "", 6, "", ""))"},
+      {"send message with in_reply_to", 401,
+       [](Request* r) { r->mutable_request_send_msg()->set_in_reply_to("s8"); },
+       R"(SendMessageData#401(0, "", "", "", "", 0, "", "s8"))"},
+      {"RP-ACK", 402,
+       [](Request* r) {
+         r->mutable_request_send_rp_ack_resp()->set_handle(1);
+         r->mutable_request_send_rp_ack_resp()->set_call_id("s2");
+       },
+       R"(RpAckResponse#402(1, "s2"))"},
+      {"received SMS answer", 403,
+       [](Request* r) {
+         auto* f = r->mutable_request_receive_sms_resp();
+         f->set_handle(1);
+         f->set_call_id("s2");
+         f->set_status(3);
+       },
+       R"(SmsReceiveResponse#403(1, "s2", 3))"},
       // Image and video share, SIP, alarms, certificates.
       {"image share start", 1001,
        [](Request* r) {
@@ -150,10 +292,56 @@ TEST_F(Handlers, AnswersComeBackThroughTheBuilderOfTheirCode) {
   EXPECT_TRUE(sip.sipdialog_general_response().success());
   EXPECT_EQ(sip.sipdialog_general_response().sipmessage(), "INVITE");
 
+  ASSERT_EQ(submit(4, 301, [](Request*) {}), R"(SSGetDivInfo#301(0, 0, ""))");
+  Response forwarding = answer(4, "ssdiv 301 1 20 " + Q("r") + " 2 1,0 3,4 a,b 1 0 " + Q(""));
+  ASSERT_TRUE(forwarding.has_response_ss_divinfo());
+  EXPECT_EQ(forwarding.response_ss_divinfo().rule_id(), "r");
+  EXPECT_EQ(forwarding.response_ss_divinfo().target_size(), 2);
+  EXPECT_EQ(forwarding.response_ss_divinfo().fwd_elm_size(), 2);
+
+  ASSERT_EQ(submit(5, 303, [](Request*) {}), R"(SSGetBarrInfo#303(0, 0, ""))");
+  Response barring = answer(5, "ssbarr 303 1 " + Q("r") + " 1 1 2 0 " + Q("") + " 0 " + Q(""));
+  EXPECT_TRUE(barring.has_response_ss_ocbinfo());
+
+  ASSERT_EQ(submit(6, 310, [](Request*) {}), R"(SSInfo#310(""))");
+  Response waiting = answer(6, "ssservice 310 1 0 " + Q(""));
+  ASSERT_TRUE(waiting.has_response_ss_get_cwinfo());
+
+  ASSERT_EQ(submit(7, 401, [](Request*) {}), R"(SendMessageData#401(0, "", "", "", "", 0, ""))");
+  Response sms = answer(7, "sms 401 3 202 " + Q("cid") + " " + Q("") + " 0");
+  ASSERT_TRUE(sms.has_send_sms_resp());
+  EXPECT_EQ(sms.send_sms_resp().status_code(), 202u);
+  EXPECT_EQ(sms.send_sms_resp().call_id(), "cid");
+
   ASSERT_EQ(submit(3, 901, [](Request*) {}), "PrimitiveData<int>#901(0)");
   Response alarm = answer(3, "general 901 4 1 0 " + Q("") + " 0");
   EXPECT_EQ(alarm.resid(), 901);
   EXPECT_EQ(alarm.general_response().handle(), 4u);
+}
+
+// Keys and authentication answers are secrets: even where debug lines are written (a build that is
+// not a ship build, at logLevel 2), no log line may hold them.
+TEST(HandlerLogs, SecretsNeverReachTheLog) {
+  const std::string secret = "K3y-0f-s3cr3t";
+  for (const char* level : {"1", "2"}) {
+    SCOPED_TRACE(std::string("logLevel ") + level);
+    DaemonOptions options;
+    options.env["IMSSTACK_STANDIN_LOGLEVEL"] = level;
+    options.env["IMSSTACK_STANDIN_SHIP"] = "0";
+    Daemon daemon(options);
+    ASSERT_EQ(daemon.stackLine(), "init 0");
+    int client = daemon.connectClient();
+    ASSERT_GE(client, 0);
+    Request key;
+    key.set_reqid(imsCommonStruc::Id(312));
+    key.mutable_request_ss_update_gba_key()->set_gba_key(secret);
+    ASSERT_TRUE(WriteAll(client, RequestRecord(1, key)));
+    EXPECT_EQ(daemon.nextStackEvent(), "request 1 SSGbaKeyData#312(" + Q(secret) + ")");
+    for (const std::string& line : daemon.logLines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    const bool debug = std::string(level) == "2";
+    EXPECT_EQ(daemon.hasLog("D/[IMS6.0]: DispatchSSUpdateGbaKey() key of 13 bytes"), debug);
+    close(client);
+  }
 }
 
 }  // namespace
