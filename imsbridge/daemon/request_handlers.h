@@ -12,6 +12,16 @@ namespace telbridged {
 
 // Registration and configuration.
 void DispatchUADeletion(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchRegistration(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdateAkaResp(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchDnsQuery(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSetPreferredImpu(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchNetworkSuspended(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchDeleteTcpClientSocket(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdateFeatureTag(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdateVceConfig(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdatePani(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdateGeolocation(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 
 // Call control, conferences and video. 208, 210 and 211 are accepted and do nothing: the stack has
 // no request for them, so no response frame follows.

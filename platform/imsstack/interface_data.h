@@ -150,6 +150,13 @@ class AudioInterfaceData : public ImsData {
   std::string mode;
 };
 
+class VceConfigData : public ImsData {
+ public:
+  explicit VceConfigData(int id) : ImsData(id) {}
+  int handle = 0;
+  bool enabled = false;
+};
+
 class StartIshSession : public ImsData {
  public:
   explicit StartIshSession(int id) : ImsData(id) {}

@@ -4,9 +4,11 @@
 #ifndef PLATFORM_IMSSTACK_STACK_REQUESTS_H
 #define PLATFORM_IMSSTACK_STACK_REQUESTS_H
 
+#include <array>
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "imsstack/ims_data.h"
 
@@ -16,6 +18,97 @@ class SendSipData : public ImsData {
       : ImsData(id), handle(handle), sipMessage(sipMessage) {}
   const int handle;
   const std::string sipMessage;
+};
+
+class RegiSetupData : public ImsData {
+ public:
+  RegiSetupData(int id, int handle, std::list<std::string> pcscfs, int pcscfPort,
+                std::vector<std::string> services, int expiry, std::vector<std::string> impus,
+                std::vector<unsigned> featureTags, bool explicitDeregistration,
+                std::vector<std::string> thirdPartyFeatures, std::string accessToken)
+      : ImsData(id), handle(handle), pcscfs(std::move(pcscfs)), pcscfPort(pcscfPort),
+        services(std::move(services)), expiry(expiry), impus(std::move(impus)),
+        featureTags(std::move(featureTags)), explicitDeregistration(explicitDeregistration),
+        thirdPartyFeatures(std::move(thirdPartyFeatures)), accessToken(std::move(accessToken)) {}
+  const int handle;
+  const std::list<std::string> pcscfs;
+  const int pcscfPort;
+  const std::vector<std::string> services;
+  const int expiry;
+  const std::vector<std::string> impus;
+  const std::vector<unsigned> featureTags;
+  const bool explicitDeregistration;
+  const std::vector<std::string> thirdPartyFeatures;
+  const std::string accessToken;
+};
+
+class RegiAuth : public ImsData {
+ public:
+  // Who receives the answer to an authentication challenge; the client passes the value it got.
+  enum AKA_RESP_RECV_MANAGER : int {};
+  RegiAuth(int id, AKA_RESP_RECV_MANAGER receiver, int handle, const std::string& text,
+           const std::string& response)
+      : ImsData(id), receiver(receiver), handle(handle), text(text), response(response) {}
+  const AKA_RESP_RECV_MANAGER receiver;
+  const int handle;
+  const std::string text;
+  const std::string response;
+};
+
+class DnsQueryData : public ImsData {
+ public:
+  DnsQueryData(int id, const int& handle, const std::string& iface, const std::string& hostname,
+               const std::string& type, const std::string& transport, const std::string& family)
+      : ImsData(id), handle(handle), iface(iface), hostname(hostname), type(type), transport(transport),
+        family(family) {}
+  const int handle;
+  const std::string iface, hostname, type, transport, family;
+  std::list<std::string> dnsServers;  // filled by the client after construction
+};
+
+class UpdatePreferredImpu : public ImsData {
+ public:
+  UpdatePreferredImpu(int id, int handle, const std::string& impu) : ImsData(id), handle(handle), impu(impu) {}
+  const int handle;
+  const std::string impu;
+};
+
+class NetworkSuspended : public ImsData {
+ public:
+  NetworkSuspended(int id, int handle, bool suspended) : ImsData(id), handle(handle), suspended(suspended) {}
+  const int handle;
+  const bool suspended;
+};
+
+class DeleteTcpClientSocket : public ImsData {
+ public:
+  DeleteTcpClientSocket(int id, int handle) : ImsData(id), handle(handle) {}
+  const int handle;
+};
+
+class PaniData : public ImsData {
+ public:
+  PaniData(int id, int handle, const std::string& pani, const std::string& lastPani)
+      : ImsData(id), handle(handle), pani(pani), lastPani(lastPani) {}
+  const int handle;
+  const std::string pani, lastPani;
+};
+
+class GeolocationData : public ImsData {
+ public:
+  GeolocationData(int id, int handle, std::string latitude, std::string longitude, std::string altitude,
+                  std::string accuracy, std::string providerType, std::string retentionExpires,
+                  std::string srsName, std::string radiusUom, std::string os, std::string deviceId,
+                  std::string country, std::string a1, std::string a3, std::string a6, std::string hno,
+                  std::string pc, std::string locationTime)
+      : ImsData(id), handle(handle),
+        texts{std::move(latitude), std::move(longitude), std::move(altitude), std::move(accuracy),
+              std::move(providerType), std::move(retentionExpires), std::move(srsName),
+              std::move(radiusUom), std::move(os), std::move(deviceId), std::move(country),
+              std::move(a1), std::move(a3), std::move(a6), std::move(hno), std::move(pc),
+              std::move(locationTime)} {}
+  const int handle;
+  const std::array<std::string, 17> texts;  // in the constructor's order
 };
 
 // The stack's media and forwarding-target enumerations; its client passes the values it received.

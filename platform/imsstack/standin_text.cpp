@@ -152,6 +152,30 @@ std::string Describe(const ImsData* object) {
   if (auto* o = as<StartVshSession>(object))
     return Line("StartVshSession", o).i(o->registrationHandle).s(o->remoteUri).str();
   if (auto* o = as<SendSipData>(object)) return Line("SendSipData", o).i(o->handle).s(o->sipMessage).str();
+  if (auto* o = as<VceConfigData>(object)) return Line("VceConfigData", o).i(o->handle).b(o->enabled).str();
+  if (auto* o = as<RegiSetupData>(object))
+    return Line("RegiSetupData", o)
+        .i(o->handle).strings(o->pcscfs).i(o->pcscfPort).strings(o->services).i(o->expiry)
+        .strings(o->impus).ints(o->featureTags).b(o->explicitDeregistration)
+        .strings(o->thirdPartyFeatures).s(o->accessToken).str();
+  if (auto* o = as<RegiAuth>(object))
+    return Line("RegiAuth", o).i(o->receiver).i(o->handle).s(o->text).s(o->response).str();
+  if (auto* o = as<DnsQueryData>(object))
+    return Line("DnsQueryData", o)
+        .i(o->handle).s(o->iface).s(o->hostname).s(o->type).s(o->transport).s(o->family)
+        .raw("append").strings(o->dnsServers).str();
+  if (auto* o = as<UpdatePreferredImpu>(object))
+    return Line("UpdatePreferredImpu", o).i(o->handle).s(o->impu).str();
+  if (auto* o = as<NetworkSuspended>(object))
+    return Line("NetworkSuspended", o).i(o->handle).b(o->suspended).str();
+  if (auto* o = as<DeleteTcpClientSocket>(object)) return Line("DeleteTcpClientSocket", o).i(o->handle).str();
+  if (auto* o = as<PaniData>(object)) return Line("PaniData", o).i(o->handle).s(o->pani).s(o->lastPani).str();
+  if (auto* o = as<GeolocationData>(object)) {
+    Line line("GeolocationData", o);
+    line.i(o->handle);
+    for (const std::string& text : o->texts) line.s(text);
+    return line.str();
+  }
   if (auto* o = as<SSGetDivInfo>(object))
     return Line("SSGetDivInfo", o).i(o->ssType).i(o->media).s(o->impu).str();
   if (auto* o = as<SSGetBarrInfo>(object))

@@ -28,6 +28,111 @@ struct Row {
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
+      // Registration and network state.
+      {"registration, every list in order", 104,
+       [](Request* r) {
+         auto* f = r->mutable_request_registration();
+         f->set_handle(1);
+         f->add_pcscf_addr_list("s2a");
+         f->add_pcscf_addr_list("s2b");
+         f->set_pcscf_port(3);
+         f->add_service_list("s4");
+         f->set_reg_exp(5);
+         f->add_impu_list("s6a");
+         f->add_impu_list("s6b");
+         f->add_feature_tag_list(imsCommonStruc::FeatureTag(7));
+         f->add_feature_tag_list(imsCommonStruc::FeatureTag(1));
+         f->set_is_explicit_deregi(false);
+         f->add_thirdparty_feature_list("s9");
+         f->set_access_token("s10");
+       },
+       R"(RegiSetupData#104(1, ["s2a", "s2b"], 3, ["s4"], 5, ["s6a", "s6b"], [7, 1], false, ["s9"], "s10"))"},
+      {"registration without P-CSCFs: an empty list, explicit deregistration by default", 104,
+       [](Request* r) { r->mutable_request_registration()->set_handle(1); },
+       R"(RegiSetupData#104(1, [], 0, [], 0, [], [], true, [], ""))"},
+      {"AKA response", 105,
+       [](Request* r) {
+         auto* f = r->mutable_request_update_aka_resp();
+         f->set_handle(1);
+         f->set_aka_resp("s2");
+         f->set_recv_mng(3);
+       },
+       R"(RegiAuth#105(3, 1, "", "s2"))"},
+      {"DNS query, servers appended after construction", 106,
+       [](Request* r) {
+         auto* f = r->mutable_request_dns_query();
+         f->set_handle(1);
+         f->set_interface("s2");
+         f->set_hostname("s3");
+         f->add_dns_server_list("s4a");
+         f->add_dns_server_list("s4b");
+         f->set_type("s5");
+         f->set_transport("s6");
+         f->set_family("s7");
+       },
+       R"(DnsQueryData#106(1, "s2", "s3", "s5", "s6", "s7", append, ["s4a", "s4b"]))"},
+      {"preferred identity", 107,
+       [](Request* r) {
+         r->mutable_request_set_preferred_impu()->set_handle(1);
+         r->mutable_request_set_preferred_impu()->set_impu("s2");
+       },
+       R"(UpdatePreferredImpu#107(1, "s2"))"},
+      {"network suspended", 108,
+       [](Request* r) {
+         r->mutable_request_network_suspended()->set_handle(1);
+         r->mutable_request_network_suspended()->set_state(true);
+       },
+       "NetworkSuspended#108(1, true)"},
+      {"delete TCP client socket", 1300,
+       [](Request* r) { r->mutable_request_delete_tcp_client_socket()->set_handle(1); },
+       "DeleteTcpClientSocket#1300(1)"},
+      {"feature tags", 109,
+       [](Request* r) {
+         r->mutable_request_update_feature_tag()->set_handle(1);
+         r->mutable_request_update_feature_tag()->add_feature_tag_list(imsCommonStruc::FeatureTag(2));
+         r->mutable_request_update_feature_tag()->add_feature_tag_list(imsCommonStruc::FeatureTag(0));
+       },
+       "PairData<int, vector<unsigned>>#109(1, [2, 0])"},
+      {"VCE setting", 110,
+       [](Request* r) {
+         r->mutable_request_update_vce_config()->set_handle(1);
+         r->mutable_request_update_vce_config()->set_vce_config(true);
+       },
+       "VceConfigData#110(1, true)"},
+      {"P-Access-Network-Info", 600,
+       [](Request* r) {
+         r->mutable_request_update_pani()->set_handle(1);
+         r->mutable_request_update_pani()->set_pani("s2");
+         r->mutable_request_update_pani()->set_last_pani("s3");
+       },
+       R"(PaniData#600(1, "s2", "s3"))"},
+      {"geolocation, every text", 601,
+       [](Request* r) {
+         auto* f = r->mutable_request_update_geolocation();
+         f->set_handle(1);
+         f->set_latitude("s2");
+         f->set_longitude("s3");
+         f->set_altitude("s4");
+         f->set_accuracy("s5");
+         f->set_providertype("s6");
+         f->set_retentionexpires("s7");
+         f->set_srsname("s8");
+         f->set_radiusuom("s9");
+         f->set_os("s10");
+         f->set_deviceid("s11");
+         f->set_country("s12");
+         f->set_a1("s13");
+         f->set_a3("s14");
+         f->set_a6("s15");
+         f->set_hno("s16");
+         f->set_pc("s17");
+         f->set_locationtime("s18");
+       },
+       R"(GeolocationData#601(1, "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10", "s11", "s12", )"
+       R"("s13", "s14", "s15", "s16", "s17", "s18"))"},
+      {"geolocation with only latitude: 16 empty texts", 601,
+       [](Request* r) { r->mutable_request_update_geolocation()->set_latitude("s2"); },
+       R"(GeolocationData#601(0, "s2", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""))"},
       // Supplementary services: media and forwarding targets are enumerations, given the valid
       // value nearest their field number.
       {"call forwarding query", 301,
@@ -335,11 +440,16 @@ TEST(HandlerLogs, SecretsNeverReachTheLog) {
     Request key;
     key.set_reqid(imsCommonStruc::Id(312));
     key.mutable_request_ss_update_gba_key()->set_gba_key(secret);
-    ASSERT_TRUE(WriteAll(client, RequestRecord(1, key)));
+    Request aka;
+    aka.set_reqid(imsCommonStruc::Id(105));
+    aka.mutable_request_update_aka_resp()->set_aka_resp(secret);
+    ASSERT_TRUE(WriteAll(client, RequestRecord(1, key) + RequestRecord(2, aka)));
     EXPECT_EQ(daemon.nextStackEvent(), "request 1 SSGbaKeyData#312(" + Q(secret) + ")");
+    EXPECT_EQ(daemon.nextStackEvent(), "request 2 RegiAuth#105(0, 0, \"\", " + Q(secret) + ")");
     for (const std::string& line : daemon.logLines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     const bool debug = std::string(level) == "2";
     EXPECT_EQ(daemon.hasLog("D/[IMS6.0]: DispatchSSUpdateGbaKey() key of 13 bytes"), debug);
+    EXPECT_EQ(daemon.hasLog("D/[IMS6.0]: DispatchUpdateAkaResp() response of 13 bytes"), debug);
     close(client);
   }
 }
