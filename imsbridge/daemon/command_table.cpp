@@ -9,8 +9,8 @@ namespace telbridged {
 
 const CommandInfo ImsCommandTable[] = {
     {0, nullptr, nullptr},
-    {101, nullptr /* DispatchUpdateCommonConfig */, ResponseGeneralResponse},
-    {102, nullptr /* DispatchUACreation */, ResponseGeneralResponse},
+    {101, DispatchUpdateCommonConfig, ResponseGeneralResponse},
+    {102, DispatchUACreation, ResponseGeneralResponse},
     {103, DispatchUADeletion, ResponseGeneralResponse},
     {109, DispatchUpdateFeatureTag, ResponseGeneralResponse},
     {104, DispatchRegistration, ResponseGeneralResponse},

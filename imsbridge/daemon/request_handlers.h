@@ -11,6 +11,8 @@
 namespace telbridged {
 
 // Registration and configuration.
+void DispatchUpdateCommonConfig(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUACreation(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchUADeletion(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchRegistration(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchUpdateAkaResp(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imsstack/call_requests.h"
+#include "imsstack/config_requests.h"
 #include "imsstack/interface_data.h"
 #include "imsstack/stack_requests.h"
 
@@ -83,53 +84,14 @@ bool SplitTokens(const std::string& line, std::vector<std::string>* tokens) {
 
 namespace {
 
-template <typename Container>
-std::string stringList(const Container& list) {
-  std::string text = "[";
-  for (const std::string& v : list) text += (text.size() > 1 ? ", " : "") + Quote(v);
-  return text + "]";
+// "Class#id(" ... ")" for an object.
+CallText Line(const char* name, const ImsData* object) {
+  return CallText(std::string(name) + '#' + std::to_string(object->GetId()));
 }
 
-template <typename Container>
-std::string intList(const Container& list) {
-  std::string text = "[";
-  for (long long v : list) text += (text.size() > 1 ? ", " : "") + std::to_string(v);
-  return text + "]";
+std::string contentsText(const AdditionalContents* c) {
+  return c ? "AdditionalContents(" + Quote(c->mimeType) + ", " + Quote(c->contents) + ")" : std::string("null");
 }
-
-// Builds "Class#id(a, b, ...)".
-class Line {
- public:
-  Line(const char* name, const ImsData* object) { out_ << name << '#' << object->GetId() << '('; }
-  Line& i(long long v) { return add(std::to_string(v)); }
-  Line& b(bool v) { return add(v ? "true" : "false"); }
-  Line& s(const std::string& v) { return add(Quote(v)); }
-  template <typename Container>
-  Line& strings(const Container& list) { return add(stringList(list)); }
-  template <typename Container>
-  Line& ints(const Container& list) { return add(intList(list)); }
-  Line& map(const std::map<std::string, std::string>& m) {
-    std::string text = "{";
-    for (const auto& [k, v] : m) text += (text.size() > 1 ? ", " : "") + Quote(k) + ": " + Quote(v);
-    return add(text + "}");
-  }
-  Line& contents(const AdditionalContents* c) {
-    return add(c ? "AdditionalContents(" + Quote(c->mimeType) + ", " + Quote(c->contents) + ")"
-                 : std::string("null"));
-  }
-  Line& raw(const std::string& text) { return add(text); }
-  std::string str() const { return out_.str() + ")"; }
-
- private:
-  Line& add(const std::string& text) {
-    if (!first_) out_ << ", ";
-    first_ = false;
-    out_ << text;
-    return *this;
-  }
-  std::ostringstream out_;
-  bool first_ = true;
-};
 
 template <typename T>
 const T* as(const ImsData* object) {
@@ -137,6 +99,21 @@ const T* as(const ImsData* object) {
 }
 
 }  // namespace
+
+CallText::CallText(std::string head) : text_(std::move(head)) { text_ += '('; }
+
+CallText& CallText::add(const std::string& text) {
+  if (!first_) text_ += ", ";
+  first_ = false;
+  text_ += text;
+  return *this;
+}
+
+CallText& CallText::map(const std::map<std::string, std::string>& m) {
+  std::string text = "{";
+  for (const auto& [k, v] : m) text += (text.size() > 1 ? ", " : "") + Quote(k) + ": " + Quote(v);
+  return add(text + "}");
+}
 
 std::string Describe(const ImsData* object) {
   if (object == nullptr) return "null";
@@ -152,6 +129,17 @@ std::string Describe(const ImsData* object) {
   if (auto* o = as<StartVshSession>(object))
     return Line("StartVshSession", o).i(o->registrationHandle).s(o->remoteUri).str();
   if (auto* o = as<SendSipData>(object)) return Line("SendSipData", o).i(o->handle).s(o->sipMessage).str();
+  if (auto* o = as<ConfigData>(object)) {
+    CallText line = Line("ConfigData", o);
+    for (const std::string& call : o->calls) line.raw(call);
+    return line.str();
+  }
+  if (auto* o = as<UAProfileData>(object)) {
+    CallText line = Line("UAProfileData", o);
+    line.raw(o->args);
+    for (const std::string& call : o->calls) line.raw(call);
+    return line.str();
+  }
   if (auto* o = as<VceConfigData>(object)) return Line("VceConfigData", o).i(o->handle).b(o->enabled).str();
   if (auto* o = as<RegiSetupData>(object))
     return Line("RegiSetupData", o)
@@ -171,7 +159,7 @@ std::string Describe(const ImsData* object) {
   if (auto* o = as<DeleteTcpClientSocket>(object)) return Line("DeleteTcpClientSocket", o).i(o->handle).str();
   if (auto* o = as<PaniData>(object)) return Line("PaniData", o).i(o->handle).s(o->pani).s(o->lastPani).str();
   if (auto* o = as<GeolocationData>(object)) {
-    Line line("GeolocationData", o);
+    CallText line = Line("GeolocationData", o);
     line.i(o->handle);
     for (const std::string& text : o->texts) line.s(text);
     return line.str();
@@ -195,7 +183,7 @@ std::string Describe(const ImsData* object) {
   if (auto* o = as<SSGbaKeyData>(object)) return Line("SSGbaKeyData", o).s(o->key).str();
   if (auto* o = as<SSGetDns>(object)) return Line("SSGetDns", o).strings(o->servers).s(o->iface).str();
   if (auto* o = as<SendMessageData>(object)) {
-    Line line("SendMessageData", o);
+    CallText line = Line("SendMessageData", o);
     line.i(o->handle).s(o->smsc).s(o->localUri).s(o->contentType).s(o->contentSubType)
         .i(o->contentLength).s(o->body);
     if (o->withInReplyTo) line.s(o->inReplyTo);
@@ -208,7 +196,7 @@ std::string Describe(const ImsData* object) {
     return Line("CallSetupData", o)
         .i(o->handle).s(o->peerUri).s(o->origUri).s(o->displayName).s(o->dialedNumber)
         .s(o->letteringText).i(o->callType).i(o->codec).i(o->mode).i(o->direction)
-        .contents(o->contents.get()).s(o->cli).s(o->pani).map(o->extraHeaders).s(o->alertInfo)
+        .raw(contentsText(o->contents.get())).s(o->cli).s(o->pani).map(o->extraHeaders).s(o->alertInfo)
         .s(o->photoRing).strings(o->ecscfList).i(o->ecscfPort).str();
   if (auto* o = as<ConfCallSetupData>(object))
     return Line("ConfCallSetupData", o)
@@ -217,7 +205,7 @@ std::string Describe(const ImsData* object) {
         .s(o->useAnonymousUpdate).ints(o->sessionIds).strings(o->participants).map(o->extraHeaders)
         .str();
   if (auto* o = as<CallSessionId>(object)) {
-    Line line("CallSessionId", o);
+    CallText line = Line("CallSessionId", o);
     line.i(o->session);
     if (o->extraHeaderSet) line.raw("setExtraHeader").map(o->extraHeader);
     return line.str();
@@ -233,14 +221,13 @@ std::string Describe(const ImsData* object) {
         .i(o->session).i(o->cmd).i(o->participantId).s(o->participant).str();
   if (auto* o = as<CallSendInfo>(object))
     return Line("CallSendInfo", o)
-        .i(o->handle).i(o->session).i(o->callType).contents(o->contents.get()).str();
+        .i(o->handle).i(o->session).i(o->callType).raw(contentsText(o->contents.get())).str();
   if (auto* o = as<CallEndData>(object)) {
-    Line line("CallEndData", o);
+    CallText line = Line("CallEndData", o);
     line.i(o->session);
     if (const CallEndData::Reason* r = o->reason.get()) {
-      line.raw("Reason(" + Quote(r->protocol) + ", " + std::to_string(r->cause) + ", " +
-               Quote(r->text) + ", " + stringList(r->extensions) + ", " +
-               (r->localRelease ? "true" : "false") + ")");
+      line.raw(CallText("Reason").s(r->protocol).i(r->cause).s(r->text).strings(r->extensions)
+                   .b(r->localRelease).str());
     } else {
       line.raw("null");
     }

@@ -5,8 +5,11 @@
 // response of the builder that the code's table record names.
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,222 @@ namespace {
 using imsCommonStruc::Request;
 using imsCommonStruc::Response;
 
+// Every argument of the user-agent profile: the 52 of the constructor, the 15 timers and the 63
+// media values. Fields hold their field numbers (sint32 session_expires its negation, booleans
+// whether the number is odd); media integers add 1000 and media strings start with "m", so that
+// nothing of the media configuration can pass for a profile value.
+void FillUACreation(Request* r) {
+  Request::RequestUACreation* f = r->mutable_request_ua_creation();
+  f->set_interface("s1");
+  f->set_pdn("s2");
+  f->set_impu("s3");
+  f->set_impi("s4");
+  f->set_domain("s5");
+  f->set_is_sip_outbound(false);
+  f->set_q_param(7);
+  f->set_trans_type("s8");
+  f->set_is_emergency_support(true);
+  f->set_is_ipsec(false);
+  f->set_register_algo("s11");
+  f->set_pref_id("s12");
+  f->set_remote_uri_type("s13");
+  f->set_auth_name("s14");
+  f->set_password("s15");
+  f->set_encr_alg("s16");
+  f->set_auth_alg("s17");
+  f->set_regdomain("s18");
+  f->set_realm("s19");
+  f->set_is_sip_compact_header(false);
+  f->set_is_sig_comp(true);
+  f->set_secure_client_port(22);
+  f->set_secure_server_port(23);
+  f->set_self_port(24);
+  f->set_is_subscribe_reg_event(true);
+  f->set_user_agent("s26");
+  f->set_is_keep_alive(true);
+  f->set_is_precond_enabled(false);
+  f->set_is_precond_initial_sendrecv(true);
+  f->set_session_expires(-30);
+  f->set_session_refresher("s31");
+  f->set_mno(imsCommonStruc::MNO(32));
+  f->set_display_name("s33");
+  f->set_contact_display_name("s34");
+  f->set_instance_id("s35");
+  f->set_im_msg_tech("s36");
+  f->set_timer1(37);
+  f->set_timer2(38);
+  f->set_timer4(39);
+  f->set_timer_a(40);
+  f->set_timer_b(41);
+  f->set_timer_c(42);
+  f->set_timer_d(43);
+  f->set_timer_e(44);
+  f->set_timer_f(45);
+  f->set_timer_g(46);
+  f->set_timer_h(47);
+  f->set_timer_i(48);
+  f->set_timer_j(49);
+  f->set_timer_k(50);
+  f->set_is_softphone_enabled(true);
+  f->set_mss_size(52);
+  f->set_sip_mobility(53);
+  f->set_minse(54);
+  f->set_ringback_timer(55);
+  f->set_ringing_timer(56);
+  f->set_is_enable_gruu(true);
+  f->set_audio_engine_type(59);
+  f->set_cur_pani("s60");
+  f->set_net_id(61);
+  f->set_is_vce_config_enabled(false);
+  f->set_is_gcf_config_enabled(true);
+  f->set_is_nsds_service_enabled(false);
+  f->set_profile_id(67);
+  f->set_wifi_pre_condition_enabled(false);
+  f->set_timer_ts(69);
+  f->set_is_msrp_bearer_used(false);
+  f->set_subscriber_timer(71);
+  f->set_is_subscribe_reg(false);
+  f->set_use_keep_alive(true);
+  f->set_msrp_trans_type("s74");
+  f->set_hostname("s75");
+  f->add_service_list("s64a");
+  f->add_service_list("s64b");
+  f->add_feature_tag_list(imsCommonStruc::FeatureTag(6));
+  f->add_feature_tag_list(imsCommonStruc::FeatureTag(5));
+  Request::RequestUACreation::MediaConfig* m = f->mutable_media_config();
+  m->set_audio_port(1001);
+  m->set_is_amr_octec_align(false);
+  m->set_audio_codec("m3");
+  m->set_dtmf_mode(1004);
+  m->set_audio_as("m5");
+  m->set_audio_rs("m6");
+  m->set_audio_rr("m7");
+  m->set_amr_mode_change_capability("m8");
+  m->set_amr_max_red("m9");
+  m->set_amr_mode("m10");
+  m->set_amr_wb_mode("m11");
+  m->set_amr_payload(1012);
+  m->set_amrbe_payload(1013);
+  m->set_amr_wb_payload(1014);
+  m->set_amrbe_wb_payload(1015);
+  m->set_dtmf_payload(1016);
+  m->set_dtmf_wb_payload(1017);
+  m->set_p_time(1020);
+  m->set_max_time(1021);
+  m->set_video_codec("m22");
+  m->set_video_port(1023);
+  m->set_frame_rate(1024);
+  m->set_display_format("m25");
+  m->set_packetization_mode("m26");
+  m->set_h264_vga_payload(1027);
+  m->set_h264_vgal_payload(1028);
+  m->set_h264_qvga_payload(1029);
+  m->set_h264_qvgal_payload(1030);
+  m->set_video_as(1031);
+  m->set_video_rs(1032);
+  m->set_video_rr(1033);
+  m->set_audio_avpf(false);
+  m->set_audio_srtp(true);
+  m->set_video_avpf(false);
+  m->set_video_srtp(true);
+  m->set_video_capabilities(false);
+  m->set_enable_scr(true);
+  m->set_rtp_timeout(1044);
+  m->set_rtcp_timeout(1045);
+  m->set_h263_qcif_payload(1046);
+  m->set_audio_rtcp_xr(true);
+  m->set_video_rtcp_xr(false);
+  m->set_enable_evs_codec(true);
+  m->set_evs_discontinuous_transmission("m50");
+  m->set_evs_dtx_recv("m51");
+  m->set_evs_header_full("m52");
+  m->set_evs_mode_switch("m53");
+  m->set_evs_channel_send("m54");
+  m->set_evs_channel_recv("m55");
+  m->set_evs_channel_aware_receive("m56");
+  m->set_evs_codec_mode_request("m57");
+  m->set_evs_bit_rate_send("m58");
+  m->set_evs_bit_rate_receive("m59");
+  m->set_evs_bandwidth_send("m60");
+  m->set_evs_bandwidth_receive("m61");
+  m->set_evs_payload(1062);
+  m->set_evs_default_bandwidth("m63");
+  m->set_evs_default_bitrate("m64");
+  m->set_h264_cif_payload(1065);
+  m->set_h264_cifl_payload(1066);
+  m->set_enable_rtcp_on_active_call(true);
+  m->set_amr_open_payload(1068);
+  m->set_enable_av_sync(true);
+}
+
+const char kUACreation[] =
+    R"(UAProfileData#102(67, "s1", 61, "s2", "s3", "s4", "s15", "s5", false, 7, "s8", true, )"
+    R"(false, false, "s16", "s17", "s11", "s12", "s13", false, true, -30, 54, "s31", 32, "s26", )"
+    R"("s33", "s34", "s35", "s19", "s36", true, 52, 55, 56, 53, true, 59, "s60", false, true, )"
+    R"(false, false, false, 71, false, true, "s74", "s75", ["s64a", "s64b"], [6, 5], )"
+    R"(SetTimer(37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 69), )"
+    R"(SetMediaConfig(1001, false, "m3", 1004, "m5", "m6", "m7", "m8", "m9", "m10", "m11", 1012, )"
+    R"(1013, 1014, 1015, 1068, 1016, 1017, 1020, 1021, "m22", 1023, 1024, "m25", "m26", 1027, )"
+    R"(1028, 1029, 1030, 1065, 1066, 1046, 1031, 1032, 1033, false, true, false, true, false, )"
+    R"(true, 1044, 1045, true, false, true, "m50", "m51", "m52", "m53", "m54", "m55", "m56", )"
+    R"("m57", "m58", "m59", "m60", "m61", 1062, "m63", "m64", true, true)))";
+
+void FillCommonConfig(Request* r) {
+  Request::RequestUpdateCommonConfig* c = r->mutable_request_update_common_config();
+  auto* regi = c->mutable_regi_config();
+  regi->set_imei("s1");
+  regi->set_supported("s2");
+  regi->set_privacy("s3");
+  auto* xdm = c->mutable_xdm_config();
+  xdm->set_enabled(true);
+  xdm->set_http_user_name("s2");
+  xdm->set_http_passwd("s3");
+  xdm->set_xcap_root_uri("s4");
+  xdm->set_auth_proxy_server("s5");
+  xdm->set_auth_proxy_port(6);
+  xdm->set_bsf_server("s7");
+  xdm->set_bsf_server_port(8);
+  xdm->set_user_agent("s9");
+  xdm->set_mno(imsCommonStruc::MNO(10));
+  xdm->set_impu("s11");
+  xdm->set_impi("s12");
+  xdm->set_enable_gba(true);
+  auto* ss = c->mutable_ss_config();
+  ss->set_call_waiting(false);  // its default is true
+  ss->set_support_tls(false);
+  ss->set_ss_mode(true);
+  ss->set_ss_cb_mode(false);
+  ss->set_media_type(5);
+  ss->set_ip_version(6);
+  ss->set_support_multidns(true);
+  ss->set_support_retry(false);
+  ss->set_support_cp_element(true);
+  ss->set_support_ss_element(false);
+  ss->set_support_simservs_retry(true);
+  for (auto [key, value] : {std::pair{"k2", "v1"}, {"k1", "v2"}, {"k2", "v3"}}) {
+    auto* pair = ss->add_rule_id();
+    pair->set_key(key);
+    pair->set_value(value);
+  }
+  c->mutable_call_config()->set_tty_session_required(true);
+  auto* rcs = c->mutable_rcs_config();
+  rcs->set_rcs_ft_chunk_size(1);
+  rcs->set_rcs_ish_chunk_size(2);
+  rcs->set_conf_uri("s3");
+  rcs->set_is_msrp_cema(true);
+  rcs->set_downloads_path("s5");
+  rcs->set_is_conf_subscribe_enabled(false);  // its default is true
+  rcs->set_is_closed_group_chat(true);
+  rcs->set_exploder_uri("s8");
+  rcs->set_pager_mode_size_limit(9);
+  for (auto [key, value] : {std::pair{"f", "1"}, {"f", "2"}}) {
+    auto* pair = c->mutable_feature_config()->add_csc_feature();
+    pair->set_key(key);
+    pair->set_value(value);
+  }
+  c->mutable_srvcc_config()->set_version(1);
+}
+
 struct Row {
   const char* name;
   int code;
@@ -28,6 +247,24 @@ struct Row {
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
+      // Configuration: setters in their fixed order, a repeated key keeping its first value.
+      {"common configuration, every part", 101, FillCommonConfig,
+       R"(ConfigData#101(SetXDMConfig(true, "s2", "s3", "s4", "s5", 6, "s7", 8, "s9", 10, "s11", )"
+       R"("s12", true), SetRegiConfig("s1", "s2", "s3"), SetSSConfig(false, false, true, false, 5, )"
+       R"(6, true, false, true, false, true, {"k1": "v2", "k2": "v1"}), SetCallConfig(true), )"
+       R"(SetSrvccConfig(1), SetRcsConfig(1, 2, "s3", true, "s5", false, true, "s8", 9), )"
+       R"(SetFeatureConfig({"f": "1"})))"},
+      {"common configuration with only call_config: that setter alone", 101,
+       [](Request* r) { r->mutable_request_update_common_config()->mutable_call_config(); },
+       "ConfigData#101(SetCallConfig(false))"},
+      {"common configuration with nothing: no setter", 101, [](Request*) {}, "ConfigData#101()"},
+      {"user agent creation, every argument", 102, FillUACreation, kUACreation},
+      {"user agent creation without media_config: no SetMediaConfig", 102,
+       [](Request* r) { r->mutable_request_ua_creation()->set_profile_id(67); },
+       R"(UAProfileData#102(67, "", 0, "", "", "", "", "", false, 0, "", false, false, false, "", "", )"
+       R"("", "", "", true, false, -1, 90, "", 0, "", "", "", "", "", "", false, 0, 0, 0, 0, false, 0, )"
+       R"("", false, false, false, false, false, 0, false, false, "", "", [], [], )"
+       R"(SetTimer(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)))"},
       // Registration and network state.
       {"registration, every list in order", 104,
        [](Request* r) {
@@ -379,6 +616,22 @@ TEST_F(Handlers, EveryCodeSubmitsExactlyItsObject) {
                            "I/[IMS6.0]: DispatchX509CertVerifyResult() result 0"})
     EXPECT_TRUE(daemon_.hasLog(line)) << line;
   EXPECT_FALSE(daemon_.hasLog("I/[IMS6.0]: DispatchX509CertVerifyResult()"));
+}
+
+TEST(HandlerArguments, FieldsWithoutAPlaceInTheProfileReachNoArgument) {
+  // auth_name 14, regdomain 18, is_sig_comp 21, the ports 22 to 24, is_subscribe_reg_event 25 and
+  // is_keep_alive 27: the profile's argument count is fixed, and no passed value is theirs.
+  std::vector<std::string> arguments;
+  const std::string text = kUACreation;
+  for (size_t start = text.find('(') + 1, end; start < text.size(); start = end + 2) {
+    end = text.find(", ", start);
+    if (end == std::string::npos) end = text.size();
+    arguments.push_back(text.substr(start, end - start));
+  }
+  for (const char* absent : {"\"s14\"", "\"s18\"", "22", "23", "24"})
+    EXPECT_EQ(std::count(arguments.begin(), arguments.end(), absent), 0) << absent;
+  // The id is not among them; each of the two lists of two entries counts twice here.
+  EXPECT_EQ(arguments.size(), 51u + 2 + 15 + 63);
 }
 
 TEST_F(Handlers, AnswersComeBackThroughTheBuilderOfTheirCode) {
