@@ -57,6 +57,23 @@ void DispatchCancelTransferCall(uint32_t token, imsCommonStruc::Request& request
 void DispatchPublishDialog(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchSendInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 
+// Chat, file transfer, standalone messages and group lists. 522 and 552 share one handler.
+void DispatchIMStartSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchAcceptImSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchRejectImSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchImCloseSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchIMSendMessage(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchIMSendComposingStatus(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchIMSendNotiStatus(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchIMSendSlmMessage(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchSlmSendFile(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchFTCancelSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchUpdateParticipants(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchFTStartSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchFTAcceptSession(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchGroupListSubscribe(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchGroupInfoSubscribe(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+
 // Supplementary services and SMS.
 void DispatchSSGetDivInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchSSGetICBInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);

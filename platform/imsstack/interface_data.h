@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imsstack/ims_data.h"
+#include "imsstack/value_types.h"
 
 template <typename T>
 class PrimitiveData : public ImsData {
@@ -155,6 +156,119 @@ class VceConfigData : public ImsData {
   explicit VceConfigData(int id) : ImsData(id) {}
   int handle = 0;
   bool enabled = false;
+};
+
+class CloseImSessionData : public ImsData {
+ public:
+  explicit CloseImSessionData(int id) : ImsData(id) {}
+  int sessionId = 0;
+  int reasonCode = 0;
+  std::string reasonText;
+};
+
+class RequestSendImMessage : public ImsData {
+ public:
+  explicit RequestSendImMessage(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  std::unique_ptr<ImMessage> message;  // may be null
+};
+
+class RequestSendImComposingStatus : public ImsData {
+ public:
+  explicit RequestSendImComposingStatus(int id) : ImsData(id) {}
+  int sessionId = 0;
+  std::string contentType;
+  int interval = 0;
+  bool active = false;
+};
+
+class RequestSendImNotiStatus : public ImsData {
+ public:
+  explicit RequestSendImNotiStatus(int id) : ImsData(id) {}
+  int sessionId = 0;
+  std::string messageId;
+  std::string dateTime;
+  int status = 0;
+  std::vector<ImdnRecRoute> recordRoutes;
+  int registrationHandle = 0;
+  std::string uri;
+  std::string conversationId;
+  std::string contributionId;
+  int service = 0;
+  std::string preferredLineUri;
+  std::string originalRecipientUri;
+};
+
+class RequestAcceptFtSession : public ImsData {
+ public:
+  explicit RequestAcceptFtSession(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  int start = 0;  // the stack's layout holds 32-bit positions
+  int end = 0;
+  std::string filePath;
+  std::string userAlias;
+};
+
+class RequestRejectImSession : public ImsData {
+ public:
+  explicit RequestRejectImSession(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  int sipCode = 0;
+  WarningHdr warning;
+};
+
+class RequestUpdateParticipants : public ImsData {
+ public:
+  explicit RequestUpdateParticipants(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  int requestType = 0;
+  std::vector<std::string> receivers;
+  std::string subject;
+  std::string userAlias;
+};
+
+class CancelFtSessionData : public ImsData {
+ public:
+  explicit CancelFtSessionData(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  int sipCode = 0;
+  WarningHdr warning;
+};
+
+class RequestSendImSlmMessage : public ImsData {
+ public:
+  explicit RequestSendImSlmMessage(int id) : ImsData(id) {}
+  int registrationHandle = 0;
+  FtSessionParam session;
+  ImMessage message;
+  ReportData report;
+  std::vector<ImParticipant> participants;
+};
+
+class RequestSlmSendFile : public ImsData {
+ public:
+  explicit RequestSlmSendFile(int id) : ImsData(id) {}
+  int registrationHandle = 0;
+  FtSessionParam session;
+  FtPayload payload;
+  std::vector<ImParticipant> participants;
+};
+
+class GroupListSubscribeData : public ImsData {
+ public:
+  explicit GroupListSubscribeData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::string subscriptionId;
+  int version = 0;
+  bool increase = false;
+};
+
+class GroupInfoSubscribeData : public ImsData {
+ public:
+  explicit GroupInfoSubscribeData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::string subscriptionId;
+  std::string uri;
 };
 
 class StartIshSession : public ImsData {

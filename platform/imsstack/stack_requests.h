@@ -6,11 +6,13 @@
 
 #include <array>
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "imsstack/ims_data.h"
+#include "imsstack/value_types.h"
 
 class SendSipData : public ImsData {
  public:
@@ -109,6 +111,37 @@ class GeolocationData : public ImsData {
               std::move(locationTime)} {}
   const int handle;
   const std::array<std::string, 17> texts;  // in the constructor's order
+};
+
+// Chat and file-transfer sessions. The session record is read (copied) during construction; the
+// message and the payload become the object's.
+class ImStartSessionData : public ImsData {
+ public:
+  ImStartSessionData(int id, int registrationHandle, ImSessionParam* session, std::unique_ptr<ImMessage> message)
+      : ImsData(id), registrationHandle(registrationHandle), session(*session), message(std::move(message)) {}
+  const int registrationHandle;
+  const ImSessionParam session;
+  const std::unique_ptr<ImMessage> message;
+};
+
+class FtStartSessionData : public ImsData {
+ public:
+  FtStartSessionData(int id, int registrationHandle, FtSessionParam* session, std::unique_ptr<FtPayload> payload,
+                     const ReportData& report)
+      : ImsData(id), registrationHandle(registrationHandle), session(*session), payload(std::move(payload)),
+        report(report) {}
+  const int registrationHandle;
+  const FtSessionParam session;
+  const std::unique_ptr<FtPayload> payload;
+  const ReportData report;
+};
+
+class RequestAcceptImSession : public ImsData {
+ public:
+  RequestAcceptImSession(int id, int sessionId, const std::string& userAlias)
+      : ImsData(id), sessionId(sessionId), userAlias(userAlias) {}
+  const int sessionId;
+  const std::string userAlias;
 };
 
 // The stack's media and forwarding-target enumerations; its client passes the values it received.

@@ -56,6 +56,13 @@ bool readList(const std::vector<std::string>& tokens, size_t* pos, std::list<T>*
   }
 }
 
+bool readImError(const std::vector<std::string>& tokens, size_t* pos, ImError* out) {
+  int type = 0;
+  if (!readInt(tokens, pos, &type) || !readInt(tokens, pos, &out->code)) return false;
+  out->type = static_cast<ImError::Type>(type);
+  return true;
+}
+
 int toInt(const std::string& text) { return std::atoi(text.c_str()); }
 bool toBool(const std::string& text) { return std::atoi(text.c_str()) != 0; }
 std::string toString(const std::string& text) { return text; }
@@ -112,6 +119,50 @@ std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size
     *ok = readInt(tokens, pos, &a->handle) && readInt(tokens, pos, &a->statusCode) &&
           readString(tokens, pos, &a->callId) && readString(tokens, pos, &a->errorText) &&
           readInt(tokens, pos, &a->retryAfter);
+    return a;
+  }
+  if (kind == "startsession") {
+    auto a = std::make_unique<StartSessionResponseData>(id);
+    *ok = readInt(tokens, pos, &a->sessionHandle) && readImError(tokens, pos, &a->error) &&
+          readString(tokens, pos, &a->fwSessionId);
+    return a;
+  }
+  if (kind == "session") {
+    auto a = std::make_unique<SessionResponseData>(id);
+    *ok = readInt(tokens, pos, &a->sessionHandle) && readImError(tokens, pos, &a->error);
+    return a;
+  }
+  if (kind == "imsend") {
+    auto a = std::make_unique<ImSendMessageResponseData>(id);
+    *ok = readInt(tokens, pos, &a->sessionId) && readString(tokens, pos, &a->imdnMessageId) &&
+          readImError(tokens, pos, &a->error);
+    return a;
+  }
+  if (kind == "slm") {
+    auto a = std::make_unique<SlmMessageResponseData>(id);
+    *ok = readString(tokens, pos, &a->imdnMessageId) && readImError(tokens, pos, &a->error) &&
+          readInt(tokens, pos, &a->retry.retryTimer) && readString(tokens, pos, &a->retry.contactValue) &&
+          readInt(tokens, pos, &a->warning.code) && readString(tokens, pos, &a->warning.host) &&
+          readString(tokens, pos, &a->warning.text);
+    return a;
+  }
+  if (kind == "slmfile") {
+    auto a = std::make_unique<SlmSendFileResponseData>(id);
+    *ok = readString(tokens, pos, &a->imdnMessageId) && readImError(tokens, pos, &a->error) &&
+          readInt(tokens, pos, &a->sessionHandle);
+    return a;
+  }
+  if (kind == "xdm") {
+    auto a = std::make_unique<XdmResponseData>(id);
+    std::list<std::string> pairs;
+    *ok = readInt(tokens, pos, &a->requestId) && readBool(tokens, pos, &a->success) &&
+          readString(tokens, pos, &a->reason) && readInt(tokens, pos, &a->statusCode) &&
+          readString(tokens, pos, &a->etag) && readString(tokens, pos, &a->retryAfter) &&
+          readList(tokens, pos, &pairs, toString);
+    for (const std::string& pair : pairs) {
+      const size_t eq = pair.find('=');
+      a->result[pair.substr(0, eq)] = eq == std::string::npos ? "" : pair.substr(eq + 1);
+    }
     return a;
   }
   if (kind == "csh") {

@@ -93,6 +93,68 @@ std::string contentsText(const AdditionalContents* c) {
   return c ? "AdditionalContents(" + Quote(c->mimeType) + ", " + Quote(c->contents) + ")" : std::string("null");
 }
 
+template <typename T, typename Text>
+std::string listText(const T& list, Text text) {
+  std::string out = "[";
+  for (const auto& item : list) out += (out.size() > 1 ? ", " : "") + text(item);
+  return out + "]";
+}
+
+std::string routeText(const ImdnRecRoute& r) { return CallText("ImdnRecRoute").s(r.name).s(r.uri).str(); }
+
+std::string imdnText(const ImdnData& d) {
+  return CallText("ImdnData")
+      .s(d.messageId).s(d.dateTime).ints(d.notificationRequests).raw(listText(d.recordRoutes, routeText))
+      .s(d.deviceId).s(d.originalToHdr).str();
+}
+
+std::string cpimText(const CpimNamespace& n) { return CallText("CpimNamespace").s(n.name).s(n.uri).map(n.headers).str(); }
+
+std::string messageText(const ImMessage& m) {
+  return CallText("ImMessage")
+      .s(m.sender).s(m.userAlias).s(m.body).s(m.contentType).raw(imdnText(m.imdn)).s(m.deviceName)
+      .s(m.reliableMessage).s(m.xmsMessage).b(m.extraFt).b(m.burnMessage).b(m.publicAccountMessage)
+      .raw(listText(m.cpimNamespaces, cpimText)).s(m.receiver).b(m.silenceSupported).str();
+}
+
+void addFtSession(CallText& t, const FtSessionParam& p) {
+  t.i(p.sessionHandle).s(p.id).b(p.conference).s(p.sessionUri).s(p.userAlias).strings(p.receivers)
+      .s(p.contributionId).s(p.conversationId).s(p.inReplyToContributionId).s(p.preferredLineUri)
+      .s(p.sdpContentType).s(p.serviceId);
+}
+
+std::string ftSessionText(const FtSessionParam& p) {
+  CallText t("FtSessionParam");
+  addFtSession(t, p);
+  return t.str();
+}
+
+std::string imSessionText(const ImSessionParam& p) {
+  CallText t("ImSessionParam");
+  addFtSession(t, p);
+  t.s(p.sender).s(p.subject).b(p.rejoin).b(p.closed).b(p.inviteForBye).b(p.extension).strings(p.acceptTypes)
+      .strings(p.acceptWrappedTypes);
+  return t.str();
+}
+
+std::string fileText(const FileAttributes& f) {
+  return CallText("FileAttributes").s(f.name).s(f.path).s(f.contentType).u(f.size).u(f.start).u(f.end)
+      .u(f.duration).str();
+}
+
+std::string payloadText(const FtPayload& p) {
+  return CallText("FtPayload")
+      .raw(fileText(p.file)).raw(fileText(p.icon)).raw(imdnText(p.imdn)).s(p.deviceName).s(p.reliableMessage)
+      .b(p.extraFt).b(p.burnMessage).b(p.publicAccountMessage).b(p.push).raw(listText(p.cpimNamespaces, cpimText))
+      .s(p.sender).s(p.receiver).b(p.silenceSupported).str();
+}
+
+std::string reportText(const ReportData& r) { return CallText("ReportData").s(r.spamFrom).s(r.spamTo).s(r.spamDate).str(); }
+
+std::string participantText(const ImParticipant& p) { return CallText("ImParticipant").s(p.uri).i(p.copyControl).str(); }
+
+std::string warningText(const WarningHdr& w) { return CallText("WarningHdr").i(w.code).s(w.host).s(w.text).str(); }
+
 template <typename T>
 const T* as(const ImsData* object) {
   return dynamic_cast<const T*>(object);
@@ -140,6 +202,50 @@ std::string Describe(const ImsData* object) {
     for (const std::string& call : o->calls) line.raw(call);
     return line.str();
   }
+  if (auto* o = as<CloseImSessionData>(object))
+    return Line("CloseImSessionData", o).i(o->sessionId).i(o->reasonCode).s(o->reasonText).str();
+  if (auto* o = as<RequestSendImMessage>(object))
+    return Line("RequestSendImMessage", o)
+        .i(o->sessionHandle).raw(o->message ? messageText(*o->message) : std::string("null")).str();
+  if (auto* o = as<RequestSendImComposingStatus>(object))
+    return Line("RequestSendImComposingStatus", o).i(o->sessionId).s(o->contentType).i(o->interval).b(o->active).str();
+  if (auto* o = as<RequestSendImNotiStatus>(object))
+    return Line("RequestSendImNotiStatus", o)
+        .i(o->sessionId).s(o->messageId).s(o->dateTime).i(o->status).raw(listText(o->recordRoutes, routeText))
+        .i(o->registrationHandle).s(o->uri).s(o->conversationId).s(o->contributionId).i(o->service)
+        .s(o->preferredLineUri).s(o->originalRecipientUri).str();
+  if (auto* o = as<RequestAcceptFtSession>(object))
+    return Line("RequestAcceptFtSession", o)
+        .i(o->sessionHandle).i(o->start).i(o->end).s(o->filePath).s(o->userAlias).str();
+  if (auto* o = as<RequestRejectImSession>(object))
+    return Line("RequestRejectImSession", o).i(o->sessionHandle).i(o->sipCode).raw(warningText(o->warning)).str();
+  if (auto* o = as<RequestUpdateParticipants>(object))
+    return Line("RequestUpdateParticipants", o)
+        .i(o->sessionHandle).i(o->requestType).strings(o->receivers).s(o->subject).s(o->userAlias).str();
+  if (auto* o = as<CancelFtSessionData>(object))
+    return Line("CancelFtSessionData", o).i(o->sessionHandle).i(o->sipCode).raw(warningText(o->warning)).str();
+  if (auto* o = as<RequestSendImSlmMessage>(object))
+    return Line("RequestSendImSlmMessage", o)
+        .i(o->registrationHandle).raw(ftSessionText(o->session)).raw(messageText(o->message))
+        .raw(reportText(o->report)).raw(listText(o->participants, participantText)).str();
+  if (auto* o = as<RequestSlmSendFile>(object))
+    return Line("RequestSlmSendFile", o)
+        .i(o->registrationHandle).raw(ftSessionText(o->session)).raw(payloadText(o->payload))
+        .raw(listText(o->participants, participantText)).str();
+  if (auto* o = as<GroupListSubscribeData>(object))
+    return Line("GroupListSubscribeData", o).i(o->handle).s(o->subscriptionId).i(o->version).b(o->increase).str();
+  if (auto* o = as<GroupInfoSubscribeData>(object))
+    return Line("GroupInfoSubscribeData", o).i(o->handle).s(o->subscriptionId).s(o->uri).str();
+  if (auto* o = as<ImStartSessionData>(object))
+    return Line("ImStartSessionData", o)
+        .i(o->registrationHandle).raw(imSessionText(o->session))
+        .raw(o->message ? messageText(*o->message) : std::string("null")).str();
+  if (auto* o = as<FtStartSessionData>(object))
+    return Line("FtStartSessionData", o)
+        .i(o->registrationHandle).raw(ftSessionText(o->session))
+        .raw(o->payload ? payloadText(*o->payload) : std::string("null")).raw(reportText(o->report)).str();
+  if (auto* o = as<RequestAcceptImSession>(object))
+    return Line("RequestAcceptImSession", o).i(o->sessionId).s(o->userAlias).str();
   if (auto* o = as<VceConfigData>(object)) return Line("VceConfigData", o).i(o->handle).b(o->enabled).str();
   if (auto* o = as<RegiSetupData>(object))
     return Line("RegiSetupData", o)

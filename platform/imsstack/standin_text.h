@@ -23,6 +23,7 @@ class CallText {
  public:
   explicit CallText(std::string head);
   CallText& i(long long v) { return add(std::to_string(v)); }
+  CallText& u(unsigned long long v) { return add(std::to_string(v)); }
   CallText& b(bool v) { return add(v ? "true" : "false"); }
   CallText& s(const std::string& v) { return add(Quote(v)); }
   template <typename Container>

@@ -238,6 +238,102 @@ void FillCommonConfig(Request* r) {
   c->mutable_srvcc_config()->set_version(1);
 }
 
+// Messaging records: each nested message's strings carry its own letter and field number, its
+// integers 100 or 200 plus the field number, so that a member taken from the wrong message shows.
+void FillBase(imsCommonStruc::BaseSessionData* b, bool conference) {
+  b->set_session_handle(101);
+  b->set_id("b2");
+  b->set_is_conference(conference);
+  b->set_session_uri("b4");
+  b->set_user_alias("b5");
+  b->add_receivers("b6a");
+  b->add_receivers("b6b");
+  b->set_contribution_id("b7");
+  b->set_conversation_id("b8");
+  b->set_in_reply_to_contribution_id("b9");
+  b->set_preferred_line_uri("b10");
+  b->set_sdp_content_type("b11");
+  b->set_service_id("b12");
+}
+
+void FillImdn(imsCommonStruc::ImdnParams* i) {
+  i->set_message_id("i1");
+  i->set_datetime("i2");
+  i->add_noti(imsCommonStruc::NotificationStatus(1));
+  i->add_noti(imsCommonStruc::NotificationStatus(0));
+  auto* route = i->add_rec_route();
+  route->set_uri("i4u");
+  route->set_name("i4n");
+  i->set_device_id("i5");
+  i->set_original_to_hdr("i6");
+}
+const char kImdn[] = R"(ImdnData("i1", "i2", [0, 1], [ImdnRecRoute("i4n", "i4u")], "i5", "i6"))";
+
+void FillMessage(imsCommonStruc::ImMessageParam* m) {
+  m->set_sender("m1");
+  m->set_receiver("m2");
+  m->set_user_alias("m3");
+  m->set_body("m4");
+  m->set_content_type("m5");
+  FillImdn(m->mutable_imdn());
+  m->set_device_name("m7");
+  m->set_reliable_message("m8");
+  m->set_xms_message("m9");
+  m->set_extra_ft(true);
+  m->set_is_burn_msg(true);
+  m->set_is_public_account_msg(true);
+  m->set_silence_supported(true);
+  m->add_cpim_namespaces()->set_name("m14");
+  m->add_cc_participants("m15");
+}
+
+void FillFile(imsCommonStruc::ImFileAttr* a, const std::string& letter, uint64_t base) {
+  a->set_name(letter + "1");
+  a->set_path(letter + "2");
+  a->set_content_type(letter + "3");
+  a->set_size(base + 4);
+  a->set_start(base + 5);
+  a->set_end(base + 6);
+  a->set_time_duration(base + 7);
+}
+
+void FillPayload(imsCommonStruc::FtPayloadParam* p) {
+  FillFile(p->mutable_file_attr(), "a", 0);
+  FillFile(p->mutable_icon_attr(), "c", 10);
+  FillImdn(p->mutable_imdn());
+  p->set_device_name("f4");
+  p->set_reliable_message("f5");
+  p->set_extra_ft(true);
+  p->set_is_burn_msg(true);
+  p->set_is_public_account_msg(true);
+  p->set_is_push(true);
+  p->add_cpim_namespaces()->set_name("f10");
+  p->set_sender("f11");
+  p->set_receiver("f12");
+  p->set_silence_supported(true);
+}
+
+void FillReport(imsCommonStruc::ReportMessageHdr* r) {
+  r->set_spam_from("r1");
+  r->set_spam_to("r2");
+  r->set_spam_date("r3");
+}
+
+void AddParticipant(google::protobuf::RepeatedPtrField<imsCommonStruc::Participant>* list, const char* uri,
+                    int copyControl) {
+  imsCommonStruc::Participant* p = list->Add();
+  p->set_uri(uri);
+  p->set_copy_control(imsCommonStruc::Participant::CopyControl(copyControl));
+}
+
+void FillWarning(imsCommonStruc::WarningHdr* w) {
+  w->set_code(1);
+  w->set_host("w2");
+  w->set_text("w3");
+}
+
+const std::string kEmptyImdn = R"(ImdnData("", "", [], [], "", ""))";
+
 struct Row {
   const char* name;
   int code;
@@ -370,6 +466,210 @@ const std::vector<Row>& Rows() {
       {"geolocation with only latitude: 16 empty texts", 601,
        [](Request* r) { r->mutable_request_update_geolocation()->set_latitude("s2"); },
        R"(GeolocationData#601(0, "s2", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""))"},
+      // Chat, file transfer, standalone messages, group lists.
+      {"chat start with a message", 501,
+       [](Request* r) {
+         auto* f = r->mutable_request_start_im_session();
+         f->set_registration_handle(1);
+         auto* p = f->mutable_session();
+         FillBase(p->mutable_base_session_data(), false);
+         p->set_sender("p2");
+         p->set_subject("p3");
+         p->set_is_rejoin(true);
+         p->set_is_closed(true);
+         p->set_is_inviteforbye(true);
+         p->set_is_extension(true);
+         p->add_accept_types("p8");
+         p->add_accept_wrapped_types("p9");
+         FillMessage(f->mutable_message_param());
+       },
+       std::string(R"(ImStartSessionData#501(1, ImSessionParam(101, "b2", false, "b4", "b5", ["b6a", "b6b"], )"
+                   R"("b7", "b8", "b9", "b10", "b11", "b12", "p2", "p3", true, true, true, true, ["p8"], ["p9"]), )"
+                   R"(ImMessage("", "", "m4", "m5", )") +
+           kImdn + R"(, "", "", "m9", true, false, false, [], "", false)))"},
+      {"chat start without a message: every member empty", 501,
+       [](Request* r) { r->mutable_request_start_im_session()->set_registration_handle(1); },
+       R"(ImStartSessionData#501(1, ImSessionParam(0, "", false, "", "", [], "", "", "", "", "", "", "", "", )"
+       R"(false, false, false, false, [], []), ImMessage("", "", "", "", )" + kEmptyImdn +
+           R"(, "", "", "", false, false, false, [], "", false)))"},
+      {"chat accept", 502,
+       [](Request* r) {
+         r->mutable_request_accept_im_session()->set_session_id(1);
+         r->mutable_request_accept_im_session()->set_user_alias("s2");
+       },
+       R"(RequestAcceptImSession#502(1, "s2"))"},
+      {"chat reject with a warning", 508,
+       [](Request* r) {
+         auto* f = r->mutable_request_reject_im_session();
+         f->set_session_handle(1);
+         f->set_sip_code(2);
+         FillWarning(f->mutable_warning_hdr());
+       },
+       R"(RequestRejectImSession#508(1, 2, WarningHdr(1, "w2", "w3")))"},
+      {"chat reject without a warning: (-1, empty, empty)", 508,
+       [](Request* r) { r->mutable_request_reject_im_session()->set_sip_code(2); },
+       R"(RequestRejectImSession#508(0, 2, WarningHdr(-1, "", "")))"},
+      {"chat close", 503,
+       [](Request* r) {
+         auto* f = r->mutable_request_close_im_session();
+         f->set_session_id(1);
+         f->mutable_reason_hdr()->set_code(201);
+         f->mutable_reason_hdr()->set_text("h2");
+       },
+       R"(CloseImSessionData#503(1, 201, "h2"))"},
+      {"chat message", 504,
+       [](Request* r) {
+         auto* f = r->mutable_request_send_im_message();
+         FillBase(f->mutable_session_data(), false);
+         FillMessage(f->mutable_message_param());
+       },
+       std::string(R"(RequestSendImMessage#504(101, ImMessage("", "", "m4", "m5", )") + kImdn +
+           R"(, "m7", "m8", "m9", true, false, false, [], "", false)))"},
+      {"composing status", 505,
+       [](Request* r) {
+         auto* f = r->mutable_request_send_im_composing_status();
+         f->set_session_id(1);
+         f->mutable_status()->set_content_type("c1");
+         f->mutable_status()->set_interval(202);
+         f->mutable_status()->set_is_active(true);
+       },
+       R"(RequestSendImComposingStatus#505(1, "c1", 202, true))"},
+      {"notification status", 506,
+       [](Request* r) {
+         auto* f = r->mutable_request_send_im_notification_status();
+         f->set_session_id(1);
+         auto* n = f->mutable_status();
+         n->set_imdn_message_id("n1");
+         n->set_imdn_date_time("n2");
+         n->set_status(imsCommonStruc::NotificationStatus(1));
+         n->set_imdn_original_to("n4");
+         auto* route = n->add_imdn_rec_route();
+         route->set_uri("n5u");
+         route->set_name("n5n");
+         f->set_registration_handle(3);
+         f->set_uri("s4");
+         f->set_conversation_id("s5");
+         f->set_contribution_id("s6");
+         f->set_service(imsCommonStruc::ImServiceType(2));
+         f->set_preferred_line_uri("s8");
+         f->set_original_recipient_uri("s9");
+       },
+       R"(RequestSendImNotiStatus#506(1, "n1", "n2", 1, [ImdnRecRoute("n5n", "n5u")], 3, "s4", "s5", )"
+       R"("s6", 2, "s8", "s9"))"},
+      {"notification status with service 3 on the wire: an undeclared value, read as 0", 506,
+       [](Request* r) {
+         auto* f = r->mutable_request_send_im_notification_status();
+         f->set_session_id(1);
+         f->set_service(imsCommonStruc::ImServiceType(3));
+       },
+       R"(RequestSendImNotiStatus#506(1, "", "", 0, [], 0, "", "", "", 0, "", ""))"},
+      {"participants", 510,
+       [](Request* r) {
+         auto* f = r->mutable_request_update_participants();
+         f->set_session_handle(1);
+         f->set_req_type(imsCommonStruc::GcReqType(2));
+         f->add_receiver("s3a");
+         f->add_receiver("s3b");
+         f->set_user_alias("s4");
+         f->set_subject("s5");
+       },
+       R"(RequestUpdateParticipants#510(1, 2, ["s3a", "s3b"], "s5", "s4"))"},
+      {"standalone message", 520,
+       [](Request* r) {
+         auto* f = r->mutable_request_send_im_slm_message();
+         f->set_registration_handle(1);
+         FillBase(f->mutable_session_data(), true);
+         FillMessage(f->mutable_message_param());
+         AddParticipant(f->mutable_participant(), "u1", 1);
+         AddParticipant(f->mutable_participant(), "u2", 0);
+         FillReport(f->mutable_report_data());
+       },
+       std::string(R"(RequestSendImSlmMessage#520(1, FtSessionParam(0, "", false, "", "b5", [], "b7", "b8", )"
+                   R"("b9", "b10", "", ""), ImMessage("", "b5", "m4", "m5", )") +
+           kImdn + R"(, "m7", "m8", "m9", true, true, true, [], "", false), ReportData("r1", "r2", "r3"), )"
+                   R"([ImParticipant("u1", 2), ImParticipant("u2", 1)]))"},
+      {"standalone file of 1000 bytes: positions 0 to 999", 521,
+       [](Request* r) {
+         auto* f = r->mutable_request_send_slm_file();
+         f->set_registration_handle(1);
+         FillBase(f->mutable_session_data(), true);
+         FillPayload(f->mutable_payload_param());
+         f->mutable_payload_param()->mutable_file_attr()->set_size(1000);
+         AddParticipant(f->mutable_participant(), "u1", 2);
+       },
+       std::string(R"(RequestSlmSendFile#521(1, FtSessionParam(0, "", false, "b4", "b5", [], "b7", "b8", "b9", )"
+                   R"("b10", "b11", ""), FtPayload(FileAttributes("a1", "a2", "a3", 1000, 0, 999, 0), )"
+                   R"(FileAttributes("", "", "", 0, 0, 0, 0), )") +
+           kImdn + R"(, "f4", "f5", true, true, true, false, [], "", "", false), [ImParticipant("u1", 3)]))"},
+      {"standalone file of 0 bytes: the end wraps to 2^64 - 1", 521,
+       [](Request* r) { r->mutable_request_send_slm_file()->mutable_payload_param()->mutable_file_attr(); },
+       R"(RequestSlmSendFile#521(0, FtSessionParam(0, "", false, "", "", [], "", "", "", "", "", ""), )"
+       R"(FtPayload(FileAttributes("", "", "", 0, 0, 18446744073709551615, 0), )"
+       R"(FileAttributes("", "", "", 0, 0, 0, 0), )" + kEmptyImdn +
+           R"(, "", "", false, false, false, false, [], "", "", false), []))"},
+      {"transfer cancel 522 with a warning", 522,
+       [](Request* r) {
+         auto* f = r->mutable_request_cancel_ft_session();
+         f->set_session_handle(1);
+         f->set_sip_code(2);
+         FillWarning(f->mutable_warning_hdr());
+       },
+       R"(CancelFtSessionData#522(1, 2, WarningHdr(1, "w2", "w3")))"},
+      {"transfer cancel 552: the same, its own id", 552,
+       [](Request* r) {
+         auto* f = r->mutable_request_cancel_ft_session();
+         f->set_session_handle(1);
+         f->set_sip_code(2);
+         FillWarning(f->mutable_warning_hdr());
+       },
+       R"(CancelFtSessionData#552(1, 2, WarningHdr(1, "w2", "w3")))"},
+      {"transfer cancel without a warning or a code", 552,
+       [](Request* r) { r->mutable_request_cancel_ft_session()->set_session_handle(1); },
+       R"(CancelFtSessionData#552(1, -1, WarningHdr(-1, "", "")))"},
+      {"transfer start", 550,
+       [](Request* r) {
+         auto* f = r->mutable_request_start_ft_session();
+         f->set_registration_handle(1);
+         FillBase(f->mutable_session_data(), false);
+         FillPayload(f->mutable_payload());
+         FillReport(f->mutable_report_data());
+       },
+       std::string(R"(FtStartSessionData#550(1, FtSessionParam(101, "b2", false, "b4", "b5", ["b6a", "b6b"], )"
+                   R"("b7", "b8", "b9", "b10", "", ""), FtPayload(FileAttributes("a1", "a2", "a3", 4, 5, 6, 7), )"
+                   R"(FileAttributes("c1", "c2", "c3", 14, 15, 16, 17), )") +
+           kImdn + R"(, "f4", "f5", true, true, true, true, [], "", "", false), ReportData("r1", "r2", "r3")))"},
+      {"transfer start in a conference: no receivers", 550,
+       [](Request* r) { FillBase(r->mutable_request_start_ft_session()->mutable_session_data(), true); },
+       R"(FtStartSessionData#550(0, FtSessionParam(101, "b2", true, "b4", "b5", [], "b7", "b8", "b9", "b10", )"
+       R"("", ""), FtPayload(FileAttributes("", "", "", 0, 0, 0, 0), FileAttributes("", "", "", 0, 0, 0, 0), )" +
+           kEmptyImdn + R"(, "", "", false, false, false, false, [], "", "", false), ReportData("", "", "")))"},
+      {"transfer accept at 2^32: the low 32 bits", 553,
+       [](Request* r) {
+         auto* f = r->mutable_request_accept_ft_session();
+         f->set_session_handle(1);
+         f->set_start(4294967296u);
+         f->set_end(4294967296u + 6);
+         f->set_file_path("s4");
+         f->set_user_alias("s5");
+       },
+       R"(RequestAcceptFtSession#553(1, 0, 6, "s4", "s5"))"},
+      {"group list subscription", 560,
+       [](Request* r) {
+         auto* f = r->mutable_request_group_list_subscribe();
+         f->set_handle(1);
+         f->set_subscription_id("s2");
+         f->set_version(3);
+         f->set_is_increase(true);
+       },
+       R"(GroupListSubscribeData#560(1, "s2", 3, true))"},
+      {"group info subscription", 561,
+       [](Request* r) {
+         auto* f = r->mutable_request_group_info_subscribe();
+         f->set_handle(1);
+         f->set_subscription_id("s2");
+         f->set_uri("s3");
+       },
+       R"(GroupInfoSubscribeData#561(1, "s2", "s3"))"},
       // Supplementary services: media and forwarding targets are enumerations, given the valid
       // value nearest their field number.
       {"call forwarding query", 301,
@@ -670,6 +970,35 @@ TEST_F(Handlers, AnswersComeBackThroughTheBuilderOfTheirCode) {
   ASSERT_TRUE(sms.has_send_sms_resp());
   EXPECT_EQ(sms.send_sms_resp().status_code(), 202u);
   EXPECT_EQ(sms.send_sms_resp().call_id(), "cid");
+
+  ASSERT_EQ(submit(8, 502, [](Request*) {}), R"(RequestAcceptImSession#502(0, ""))");
+  Response started = answer(8, "startsession 502 12 1 486 " + Q("fw"));
+  ASSERT_TRUE(started.has_start_session_resp());
+  EXPECT_EQ(started.start_session_resp().session_handle(), 12u);
+  EXPECT_EQ(started.start_session_resp().fw_session_id(), "fw");
+  EXPECT_EQ(started.start_session_resp().im_error().error_code(), 486u);
+
+  ASSERT_EQ(submit(9, 503, [](Request*) {}), R"(CloseImSessionData#503(0, 0, ""))");
+  EXPECT_TRUE(answer(9, "session 503 12 0 0").has_close_session_resp());
+
+  ASSERT_EQ(submit(10, 505, [](Request*) {}), R"(RequestSendImComposingStatus#505(0, "", 0, false))");
+  Response sent = answer(10, "imsend 505 12 " + Q("id") + " 0 0");
+  ASSERT_TRUE(sent.has_send_im_message_resp());
+  EXPECT_EQ(sent.send_im_message_resp().imdn_message_id(), "id");
+
+  ASSERT_EQ(submit(11, 510, [](Request*) {}), R"(RequestUpdateParticipants#510(0, 0, [], "", ""))");
+  EXPECT_TRUE(answer(11, "session 510 12 0 0").has_update_participants_resp());
+
+  submit(12, 520, [](Request*) {});
+  Response slm = answer(12, "slm 520 " + Q("id") + " 1 2 30 " + Q("c") + " 399 " + Q("h") + " " + Q("t"));
+  ASSERT_TRUE(slm.has_send_im_slm_message_resp());
+  EXPECT_EQ(slm.send_im_slm_message_resp().retry_hdr().retry_timer(), 30u);
+  EXPECT_EQ(slm.send_im_slm_message_resp().warning_hdr().code(), 399);
+
+  submit(13, 521, [](Request*) {});
+  Response file = answer(13, "slmfile 521 " + Q("id") + " 0 0 44");
+  ASSERT_TRUE(file.has_send_slm_file_resp());
+  EXPECT_EQ(file.send_slm_file_resp().session_handle(), 44u);
 
   ASSERT_EQ(submit(3, 901, [](Request*) {}), "PrimitiveData<int>#901(0)");
   Response alarm = answer(3, "general 901 4 1 0 " + Q("") + " 0");
