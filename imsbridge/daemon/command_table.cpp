@@ -1,6 +1,6 @@
 // The command table: every request code the client may send, the handler that submits it to the
-// stack and the builder of the response frame for the stack's answer. Handlers not listed (null)
-// belong to areas the daemon does not serve yet; their codes are logged and dropped.
+// stack and the builder of the response frame for the stack's answer. Record 0 serves nothing, so a
+// Request without a valid code is logged and dropped.
 #include "request_dispatch.h"
 #include "request_handlers.h"
 #include "response_builders.h"
@@ -87,19 +87,19 @@ const CommandInfo ImsCommandTable[] = {
     {902, DispatchX509CertVerifyResult, ResponseGeneralResponse},
     {560, DispatchGroupListSubscribe, ResponseGeneralResponse},
     {561, DispatchGroupInfoSubscribe, ResponseGeneralResponse},
-    {701, nullptr /* DispatchPresencePublish */, ResponseGeneralResponse},
-    {702, nullptr /* DispatchPresenceUnpublish */, ResponseGeneralResponse},
-    {711, nullptr /* DispatchPresenceSubscribe */, ResponseGeneralResponse},
-    {712, nullptr /* DispatchPresenceUnsubscribe */, ResponseGeneralResponse},
-    {751, nullptr /* DispatchOptionsCapExchange */, ResponseGeneralResponse},
-    {801, nullptr /* DispatchXdmUpdateGbaData */, ResponseXdmGeneralResponse},
-    {802, nullptr /* DispatchXdmUpdateAkaResp */, ResponseXdmGeneralResponse},
-    {803, nullptr /* DispatchXdmUpdateGbaKey */, ResponseXdmGeneralResponse},
-    {804, nullptr /* DispatchXdmFetchDocument */, ResponseXdmGeneralResponse},
-    {805, nullptr /* DispatchXdmUploadPresRules */, ResponseXdmGeneralResponse},
-    {806, nullptr /* DispatchXdmUploadContacts */, ResponseXdmGeneralResponse},
-    {807, nullptr /* DispatchXdmModifyContact */, ResponseXdmGeneralResponse},
-    {808, nullptr /* DispatchXdmDeleteContact */, ResponseXdmGeneralResponse},
+    {701, DispatchPresencePublish, ResponseGeneralResponse},
+    {702, DispatchPresenceUnpublish, ResponseGeneralResponse},
+    {711, DispatchPresenceSubscribe, ResponseGeneralResponse},
+    {712, DispatchPresenceUnsubscribe, ResponseGeneralResponse},
+    {751, DispatchOptionsCapExchange, ResponseGeneralResponse},
+    {801, DispatchXdmUpdateGbaData, ResponseXdmGeneralResponse},
+    {802, DispatchXdmUpdateAkaResp, ResponseXdmGeneralResponse},
+    {803, DispatchXdmUpdateGbaKey, ResponseXdmGeneralResponse},
+    {804, DispatchXdmFetchDocument, ResponseXdmGeneralResponse},
+    {805, DispatchXdmUploadPresRules, ResponseXdmGeneralResponse},
+    {806, DispatchXdmUploadContacts, ResponseXdmGeneralResponse},
+    {807, DispatchXdmModifyContact, ResponseXdmGeneralResponse},
+    {808, DispatchXdmDeleteContact, ResponseXdmGeneralResponse},
     {1001, DispatchIshStartSession, ResponseCshGeneralResponse},
     {1002, DispatchIshAcceptSession, ResponseCshGeneralResponse},
     {1003, DispatchIshStopSession, ResponseCshGeneralResponse},

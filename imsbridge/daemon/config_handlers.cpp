@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "handler_support.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "imsstack/config_requests.h"
@@ -65,7 +66,7 @@ void DispatchUpdateCommonConfig(uint32_t token, Request& request, RequestInfo* /
     data->SetRcsConfig(rcs);
   }
   if (c.has_feature_config()) data->SetFeatureConfig(pairMap(c.feature_config().csc_feature()));
-  ImsStack()->OnRequest(token, data);
+  submit(token, data);
 }
 
 void DispatchUACreation(uint32_t token, Request& request, RequestInfo* /*info*/) {
@@ -113,7 +114,7 @@ void DispatchUACreation(uint32_t token, Request& request, RequestInfo* /*info*/)
         m.evs_payload(), m.evs_default_bandwidth(), m.evs_default_bitrate(),
         m.enable_rtcp_on_active_call(), m.enable_av_sync());
   }
-  ImsStack()->OnRequest(token, data);
+  submit(token, data);
 }
 
 }  // namespace telbridged

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data_translation.h"
+#include "handler_support.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "imsstack/interface_data.h"
@@ -22,10 +23,6 @@ namespace {
 using imsCommonStruc::Request;
 using protobuf_data_translation::translateFwImdnData;
 using protobuf_data_translation::translateParticipant;
-
-int asInt(uint32_t value) { return static_cast<int>(value); }
-
-void submit(uint32_t token, ImsData* request) { ImsStack()->OnRequest(token, request); }
 
 // An absent header is (-1, "", "") for the stack.
 WarningHdr warningHeader(bool present, const imsCommonStruc::WarningHdr& header) {

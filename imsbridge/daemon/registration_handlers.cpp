@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "handler_support.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "imsstack/interface_data.h"
@@ -17,10 +18,6 @@ namespace telbridged {
 namespace {
 
 using imsCommonStruc::Request;
-
-int asInt(uint32_t value) { return static_cast<int>(value); }
-
-void submit(uint32_t token, ImsData* request) { ImsStack()->OnRequest(token, request); }
 
 template <typename Repeated>
 std::vector<std::string> stringVector(const Repeated& list) {

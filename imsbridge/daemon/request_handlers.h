@@ -74,6 +74,21 @@ void DispatchFTAcceptSession(uint32_t token, imsCommonStruc::Request& request, R
 void DispatchGroupListSubscribe(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchGroupInfoSubscribe(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 
+// Presence, capability exchange and XML document management.
+void DispatchPresencePublish(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchPresenceUnpublish(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchPresenceSubscribe(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchPresenceUnsubscribe(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchOptionsCapExchange(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchXdmUpdateGbaData(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchXdmUpdateAkaResp(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchXdmUpdateGbaKey(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchXdmFetchDocument(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchXdmUploadPresRules(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchXdmUploadContacts(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchXdmModifyContact(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+void DispatchXdmDeleteContact(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
+
 // Supplementary services and SMS.
 void DispatchSSGetDivInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);
 void DispatchSSGetICBInfo(uint32_t token, imsCommonStruc::Request& request, RequestInfo* info);

@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "handler_support.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "imsstack/interface_data.h"
@@ -17,24 +18,16 @@ namespace {
 
 using imsCommonStruc::Request;
 
-int asInt(uint32_t value) { return static_cast<int>(value); }
-
 void submitInt(uint32_t token, int code, uint32_t value) {
   auto* data = new PrimitiveData<int>(code);
   data->value = asInt(value);
-  ImsStack()->OnRequest(token, data);
-}
-
-void submitBool(uint32_t token, int code, bool value) {
-  auto* data = new PrimitiveData<bool>(code);
-  data->value = value;
-  ImsStack()->OnRequest(token, data);
+  submit(token, data);
 }
 
 void submitTuple(uint32_t token, int code, uint32_t session, const std::string& text) {
   auto* data = new TupleData<int, std::string>(code);
   data->value = std::make_tuple(asInt(session), text);
-  ImsStack()->OnRequest(token, data);
+  submit(token, data);
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ void DispatchIshStartSession(uint32_t token, Request& request, RequestInfo* /*in
   data->filePath = f.file_path();
   data->size = asInt(f.size());
   data->contentType = f.content_type();
-  ImsStack()->OnRequest(token, data);
+  submit(token, data);
 }
 
 void DispatchIshAcceptSession(uint32_t token, Request& request, RequestInfo* /*info*/) {
@@ -69,7 +62,7 @@ void DispatchVshStartSession(uint32_t token, Request& request, RequestInfo* /*in
   auto* data = new StartVshSession(1101);
   data->registrationHandle = asInt(f.registration_handle());
   data->remoteUri = f.remote_uri();
-  ImsStack()->OnRequest(token, data);
+  submit(token, data);
 }
 
 void DispatchVshAcceptSession(uint32_t token, Request& request, RequestInfo* /*info*/) {
@@ -85,7 +78,7 @@ void DispatchVshStopSession(uint32_t token, Request& request, RequestInfo* /*inf
 void DispatchSipDialogSendSip(uint32_t token, Request& request, RequestInfo* /*info*/) {
   IMS_LOGI("%s()", __func__);
   const Request::RequestSendSip& f = request.request_send_sip();
-  ImsStack()->OnRequest(token, new SendSipData(1200, asInt(f.handle()), f.sip_message()));
+  submit(token, new SendSipData(1200, asInt(f.handle()), f.sip_message()));
 }
 
 void DispatchOpenSipDialog(uint32_t token, Request& request, RequestInfo* /*info*/) {

@@ -3,6 +3,7 @@
 #include <list>
 #include <string>
 
+#include "handler_support.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "imsstack/interface_data.h"
@@ -15,16 +16,6 @@ namespace telbridged {
 namespace {
 
 using imsCommonStruc::Request;
-
-int asInt(uint32_t value) { return static_cast<int>(value); }
-
-void submit(uint32_t token, ImsData* request) { ImsStack()->OnRequest(token, request); }
-
-void submitBool(uint32_t token, int code, bool value) {
-  auto* data = new PrimitiveData<bool>(code);
-  data->value = value;
-  submit(token, data);
-}
 
 void submitBarring(uint32_t token, int code, const Request::RequestSetSSBarrInfo& f) {
   // delete_rule has no place in the stack's barring request.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imsstack/ims_data.h"
+#include "imsstack/presence_xdm_requests.h"
 #include "imsstack/value_types.h"
 
 template <typename T>
@@ -269,6 +270,47 @@ class GroupInfoSubscribeData : public ImsData {
   int handle = 0;
   std::string subscriptionId;
   std::string uri;
+};
+
+class PresencePublishData : public ImsData {
+ public:
+  explicit PresencePublishData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::unique_ptr<Presentity> presentity;  // may be null
+  int expiry = 0;
+  std::string eTag;
+};
+
+class PresenceSubscribeData : public ImsData {
+ public:
+  explicit PresenceSubscribeData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::vector<std::string> uris;
+  bool anonymous = false;
+  bool listSubscription = false;
+  std::string subscriptionId;
+  bool gzip = false;
+  int expiry = 0;
+};
+
+// The stack constructs its members; its client builds the fetch request on top of it.
+class XdmData : public ImsData {
+ public:
+  XdmData(int id, int requestId, const std::string& impu) : ImsData(id), requestId(requestId), impu(impu) {}
+  const int requestId;
+  const std::string impu;
+};
+
+class XdmFetchDocumentData : public XdmData {
+ public:
+  XdmFetchDocumentData(int id, int requestId, const std::string& impu) : XdmData(id, requestId, impu) {}
+  int documentType = 0;
+  std::string name;
+  std::string accessToken;
+  std::string node;
+  int position = 0;
+  std::string attribute;
+  std::string attributeValue;
 };
 
 class StartIshSession : public ImsData {

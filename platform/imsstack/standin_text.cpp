@@ -155,6 +155,65 @@ std::string participantText(const ImParticipant& p) { return CallText("ImPartici
 
 std::string warningText(const WarningHdr& w) { return CallText("WarningHdr").i(w.code).s(w.host).s(w.text).str(); }
 
+std::string elementText(const Element& e) {
+  CallText t("Element");
+  t.s(e.name).s(e.value).s(e.nameSpace);
+  t.raw(listText(e.attributes, [](const auto& a) {
+    return CallText("Attribute").s(a->name).s(a->value).s(a->nameSpace).str();
+  }));
+  t.raw(listText(e.elements, [](const auto& child) { return elementText(*child); }));
+  return t.str();
+}
+
+template <typename Owned>
+std::string elementsText(const Owned& list) {
+  return listText(list, [](const auto& e) { return elementText(*e); });
+}
+
+std::string presentityText(const Presentity* p) {
+  if (p == nullptr) return "null";
+  return CallText("Presentity")
+      .s(p->uri)
+      .raw(listText(p->persons, [](const auto& t) {
+        return CallText("PersonTuple").s(t->statusIcon).raw(elementsText(t->extensions)).raw(elementsText(t->notes))
+            .s(t->timestamp).str();
+      }))
+      .raw(listText(p->services, [](const auto& t) {
+        return CallText("ServiceTuple")
+            .s(t->serviceId).s(t->tupleId).s(t->version).s(t->description).raw(CallText("Status").s(t->basic).str())
+            .raw(elementsText(t->mediaCapabilities)).raw(elementsText(t->contacts)).raw(elementsText(t->extensions))
+            .raw(elementsText(t->notes)).s(t->timestamp).str();
+      }))
+      .raw(listText(p->devices, [](const auto& t) {
+        return CallText("DeviceTuple")
+            .s(t->deviceId).raw(elementsText(t->capabilities)).raw(elementsText(t->descriptions))
+            .raw(elementsText(t->extensions)).raw(elementsText(t->notes)).s(t->timestamp).str();
+      }))
+      .raw(elementsText(p->notes)).s(p->timestamp).str();
+}
+
+std::string contactText(const Contact* c) {
+  if (c == nullptr) return "null";
+  return CallText("Contact")
+      .s(c->contactId)
+      .raw(listText(c->names, [](const ContactName& n) {
+        return CallText("ContactName").s(n.title).s(n.givenName).s(n.middleName).s(n.familyName)
+            .s(n.generationId).s(n.displayName).str();
+      }))
+      .raw(listText(c->addresses, [](const ContactAddress& a) {
+        return CallText("ContactAddress").s(a.type).s(a.label).s(a.address).s(a.country).s(a.region)
+            .s(a.locality).s(a.street).s(a.postCode).str();
+      }))
+      .raw(listText(c->numbers, [](const ContactNumber& n) {
+        return CallText("ContactNumber").s(n.number).s(n.type).s(n.label).str();
+      }))
+      .raw(listText(c->uris, [](const ContactUri& u) { return CallText("ContactUri").s(u.uri).s(u.type).s(u.label).str(); }))
+      .raw(listText(c->orgs, [](const ContactOrg& o) {
+        return CallText("ContactOrg").s(o.displayName).s(o.entity).s(o.unit).str();
+      }))
+      .str();
+}
+
 template <typename T>
 const T* as(const ImsData* object) {
   return dynamic_cast<const T*>(object);
@@ -246,6 +305,30 @@ std::string Describe(const ImsData* object) {
         .raw(o->payload ? payloadText(*o->payload) : std::string("null")).raw(reportText(o->report)).str();
   if (auto* o = as<RequestAcceptImSession>(object))
     return Line("RequestAcceptImSession", o).i(o->sessionId).s(o->userAlias).str();
+  if (auto* o = as<PresencePublishData>(object))
+    return Line("PresencePublishData", o)
+        .i(o->handle).raw(presentityText(o->presentity.get())).i(o->expiry).s(o->eTag).str();
+  if (auto* o = as<PresenceSubscribeData>(object))
+    return Line("PresenceSubscribeData", o)
+        .i(o->handle).strings(o->uris).b(o->anonymous).b(o->listSubscription).s(o->subscriptionId).b(o->gzip)
+        .i(o->expiry).str();
+  if (auto* o = as<OptionsData>(object)) return Line("OptionsData", o).i(o->handle).s(o->uri).ints(o->features).str();
+  if (auto* o = as<XdmGbaData>(object))
+    return Line("XdmGbaData", o).i(o->requestId).s(o->imsi).b(o->uiccSupported).str();
+  if (auto* o = as<XdmKeyData>(object)) return Line("XdmKeyData", o).i(o->requestId).s(o->btid).s(o->key).str();
+  if (auto* o = as<XdmFetchDocumentData>(object))
+    return Line("XdmFetchDocumentData", o)
+        .i(o->requestId).s(o->impu).i(o->documentType).s(o->name).s(o->accessToken).s(o->node).i(o->position)
+        .s(o->attribute).s(o->attributeValue).str();
+  if (auto* o = as<XdmPresRuleData>(object))
+    return Line("XdmPresRuleData", o).i(o->requestId).s(o->impu).s(o->btid).s(o->key).str();
+  if (auto* o = as<XdmContactData>(object))
+    return Line("XdmContactData", o)
+        .i(o->requestId).s(o->impu).raw(listText(o->contacts, [](const auto& c) { return contactText(c.get()); }))
+        .s(o->uuid).s(o->etag).i(o->mtc).str();
+  if (auto* o = as<XdmModifyContactData>(object))
+    return Line("XdmModifyContactData", o)
+        .i(o->requestId).s(o->impu).s(o->contactId).s(o->uuid).s(o->etag).raw(contactText(o->contact.get())).str();
   if (auto* o = as<VceConfigData>(object)) return Line("VceConfigData", o).i(o->handle).b(o->enabled).str();
   if (auto* o = as<RegiSetupData>(object))
     return Line("RegiSetupData", o)

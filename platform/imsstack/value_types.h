@@ -149,4 +149,31 @@ struct ReportData {
   std::string spamDate;
 };
 
+// An address-book entry and its parts, each part made from its strings in order.
+struct ContactName {
+  std::string title, givenName, middleName, familyName, generationId, displayName;
+};
+struct ContactAddress {
+  std::string type, label, address, country, region, locality, street, postCode;
+};
+struct ContactNumber {
+  std::string number, type, label;
+};
+struct ContactUri {
+  std::string uri, type, label;
+};
+struct ContactOrg {
+  std::string displayName, entity, unit;
+};
+
+class Contact {
+ public:
+  std::string contactId;
+  std::list<ContactName> names;
+  std::list<ContactAddress> addresses;
+  std::list<ContactNumber> numbers;
+  std::list<ContactUri> uris;
+  std::list<ContactOrg> orgs;
+};
+
 #endif  // PLATFORM_IMSSTACK_VALUE_TYPES_H

@@ -334,6 +334,123 @@ void FillWarning(imsCommonStruc::WarningHdr* w) {
 
 const std::string kEmptyImdn = R"(ImdnData("", "", [], [], "", ""))";
 
+// Presence documents: a plain element named x is (x, "xv", "xn") with nothing inside.
+void AddElement(google::protobuf::RepeatedPtrField<imsCommonStruc::Element>* list, const std::string& name) {
+  imsCommonStruc::Element* e = list->Add();
+  e->set_name(name);
+  e->set_value(name + "v");
+  e->set_name_space(name + "n");
+}
+std::string E(const std::string& name) {
+  return "Element(\"" + name + "\", \"" + name + "v\", \"" + name + "n\", [], [])";
+}
+
+void AddAttribute(imsCommonStruc::Element* e, const std::string& name) {
+  imsCommonStruc::Element::Attribute* a = e->add_attributes();
+  a->set_name(name + "n");
+  a->set_value(name + "v");
+  a->set_name_space(name + "s");
+}
+
+// Three levels, each with its attributes in order.
+void AddDeepElement(google::protobuf::RepeatedPtrField<imsCommonStruc::Element>* list) {
+  AddElement(list, "e1");
+  imsCommonStruc::Element* top = &(*list)[list->size() - 1];
+  AddAttribute(top, "a1");
+  AddAttribute(top, "a2");
+  AddElement(top->mutable_elements(), "e2");
+  imsCommonStruc::Element* middle = top->mutable_elements(0);
+  AddAttribute(middle, "b1");
+  AddElement(middle->mutable_elements(), "e3");
+}
+const char kDeepElement[] =
+    R"(Element("e1", "e1v", "e1n", [Attribute("a1n", "a1v", "a1s"), Attribute("a2n", "a2v", "a2s")], )"
+    R"([Element("e2", "e2v", "e2n", [Attribute("b1n", "b1v", "b1s")], [Element("e3", "e3v", "e3n", [], [])])]))";
+
+void FillPublish(Request* r) {
+  auto* f = r->mutable_request_presence_publish();
+  f->set_handle(1);
+  f->set_uri("s2");
+  auto* person = f->add_person_tuples();
+  person->set_status_icon("t1");
+  AddElement(person->mutable_extensions(), "pe");
+  AddElement(person->mutable_notes(), "pn");
+  person->set_timestamp("t4");
+  auto* service = f->add_service_tuples();
+  service->set_service_id("u1");
+  service->set_version("u2");
+  service->set_description("u3");
+  service->mutable_status()->set_basic("u4");
+  AddElement(service->mutable_media_capabilities(), "sm");
+  AddElement(service->mutable_contacts(), "sc");
+  AddElement(service->mutable_extensions(), "se");
+  AddElement(service->mutable_notes(), "sn");
+  service->set_timestamp("u9");
+  service->set_tuple_id("u10");
+  auto* device = f->add_device_tuples();
+  device->set_device_id("d1");
+  AddElement(device->mutable_device_capabilities(), "dc");
+  AddElement(device->mutable_descriptions(), "dd");
+  AddElement(device->mutable_extensions(), "de");
+  AddElement(device->mutable_notes(), "dn");
+  device->set_timestamp("d6");
+  AddDeepElement(f->mutable_notes());
+  f->set_timestamp("s7");
+  f->set_expire_time(8);
+  f->set_e_tag("s9");
+}
+const std::string kPublish = "PresencePublishData#701(1, Presentity(\"s2\", [PersonTuple(\"t1\", [" + E("pe") +
+                             "], [" + E("pn") + "], \"t4\")], [ServiceTuple(\"u1\", \"u10\", \"u2\", \"u3\", "
+                             "Status(\"u4\"), [" + E("sm") + "], [" + E("sc") + "], [" + E("se") + "], [" + E("sn") +
+                             "], \"u9\")], [DeviceTuple(\"d1\", [" + E("dc") + "], [" + E("dd") + "], [" + E("de") +
+                             "], [" + E("dn") + "], \"d6\")], [" + kDeepElement + "], \"s7\"), 8, \"s9\")";
+
+void FillContact(imsCommonStruc::Contact* c) {
+  c->set_contact_id("k1");
+  auto* n = c->add_contact_names();
+  n->set_title("n1");
+  n->set_given_name("n2");
+  n->set_middle_name("n3");
+  n->set_family_name("n4");
+  n->set_generation_id("n5");
+  n->set_display_name("n6");
+  auto* a = c->add_contact_addresses();
+  a->set_type("a1");
+  a->set_label("a2");
+  a->set_addr_str("a3");
+  a->set_country("a4");
+  a->set_region("a5");
+  a->set_locality("a6");
+  a->set_street("a7");
+  a->set_post_code("a8");
+  auto* p = c->add_contact_numbers();
+  p->set_number("p1");
+  p->set_type("p2");
+  p->set_label("p3");
+  auto* u = c->add_contact_uris();
+  u->set_uri("r1");
+  u->set_type("r2");
+  u->set_label("r3");
+  auto* o = c->add_contact_orgs();
+  o->set_display_name("o1");
+  o->set_entity("o2");
+  o->set_unit("o3");
+}
+const char kContact[] =
+    R"(Contact("k1", [ContactName("n1", "n2", "n3", "n4", "n5", "n6")], [ContactAddress("a1", "a2", "a3", "a4", )"
+    R"("a5", "a6", "a7", "a8")], [ContactNumber("p1", "p2", "p3")], [ContactUri("r1", "r2", "r3")], )"
+    R"([ContactOrg("o1", "o2", "o3")]))";
+
+void FillModify(Request* r, bool withContact) {
+  auto* f = r->mutable_request_xdm_modify_contact();
+  f->set_rid(1);
+  f->set_impu("s2");
+  f->set_contact_id("s3");
+  f->set_uuid("s4");
+  f->set_etag("s5");
+  if (withContact) FillContact(f->mutable_contact());
+}
+
 struct Row {
   const char* name;
   int code;
@@ -670,6 +787,112 @@ const std::vector<Row>& Rows() {
          f->set_uri("s3");
        },
        R"(GroupInfoSubscribeData#561(1, "s2", "s3"))"},
+      // Presence, capabilities, XML documents.
+      {"presence publication, every tuple, an element three levels deep", 701, FillPublish, kPublish},
+      {"presence withdrawal", 702, [](Request* r) { r->mutable_request_presence_unpublish()->set_handle(1); },
+       R"(PresencePublishData#702(1, null, 0, ""))"},
+      {"presence subscription, two uris in order", 711,
+       [](Request* r) {
+         auto* f = r->mutable_request_presence_subscribe();
+         f->set_handle(1);
+         f->set_subscription_id("s2");
+         f->add_uri("s3a");
+         f->add_uri("s3b");
+         f->set_is_anonymous(true);
+         f->set_is_list_subscribe(true);
+         f->set_gzip_enable(true);
+         f->set_expires(7);
+       },
+       R"(PresenceSubscribeData#711(1, ["s3a", "s3b"], true, true, "s2", true, 7))"},
+      {"presence unsubscription: anonymous, no list", 712,
+       [](Request* r) {
+         r->mutable_request_presence_unsubscribe()->set_handle(1);
+         r->mutable_request_presence_unsubscribe()->set_subscription_id("s2");
+       },
+       R"(PresenceSubscribeData#712(1, [], true, false, "s2", false, 0))"},
+      {"OPTIONS capability exchange", 751,
+       [](Request* r) {
+         auto* f = r->mutable_request_options_cap_exchange();
+         f->set_handle(1);
+         f->set_uri("s2");
+         f->add_my_features(imsCommonStruc::FeatureTag(3));
+         f->add_my_features(imsCommonStruc::FeatureTag(1));
+       },
+       R"(OptionsData#751(1, "s2", [3, 1]))"},
+      {"XDM GBA data", 801,
+       [](Request* r) {
+         auto* f = r->mutable_request_xdm_update_gba_data();
+         f->set_rid(1);
+         f->set_imsi("s2");
+         f->set_gba_uicc_supported(true);
+       },
+       R"(XdmGbaData#801(1, "s2", true))"},
+      {"XDM AKA response", 802,
+       [](Request* r) {
+         auto* f = r->mutable_request_xdm_update_aka_resp();
+         f->set_sid(1);
+         f->set_aka_resp("s2");
+         f->set_recv_mng(3);
+       },
+       R"(RegiAuth#802(3, 1, "", "s2"))"},
+      {"XDM GBA key", 803,
+       [](Request* r) {
+         auto* f = r->mutable_request_xdm_update_gba_key();
+         f->set_rid(1);
+         f->set_btid("s2");
+         f->set_gba_key("s3");
+       },
+       R"(XdmKeyData#803(1, "s2", "s3"))"},
+      {"XDM fetch with a node selector; document type 2 is the stack's 3", 804,
+       [](Request* r) {
+         auto* f = r->mutable_request_xdm_fetch_document();
+         f->set_rid(1);
+         f->set_impu("s2");
+         f->set_type(imsCommonStruc::XdmDocType(2));
+         f->set_name("s4");
+         f->mutable_node_selector()->set_node("n1");
+         f->mutable_node_selector()->set_pos(102);
+         f->mutable_node_selector()->set_attr("n3");
+         f->mutable_node_selector()->set_attr_val("n4");
+         f->set_access_token("s6");
+       },
+       R"(XdmFetchDocumentData#804(1, "s2", 3, "s4", "s6", "n1", 102, "n3", "n4"))"},
+      {"XDM fetch without a node selector: empty, 0, empty, empty", 804,
+       [](Request* r) {
+         auto* f = r->mutable_request_xdm_fetch_document();
+         f->set_rid(1);
+         f->set_type(imsCommonStruc::XdmDocType(1));
+       },
+       R"(XdmFetchDocumentData#804(1, "", 2, "", "", "", 0, "", ""))"},
+      {"XDM presence rules: the rules are not passed", 805,
+       [](Request* r) {
+         auto* f = r->mutable_request_xdm_upload_pres_rules();
+         f->set_rid(1);
+         f->set_impu("s2");
+         f->set_rules("s3");
+         f->set_btid("s4");
+         f->set_gba_key("s5");
+       },
+       R"(XdmPresRuleData#805(1, "s2", "s4", "s5"))"},
+      {"XDM contact upload", 806,
+       [](Request* r) {
+         auto* f = r->mutable_request_xdm_upload_contacts();
+         f->set_rid(1);
+         f->set_impu("s2");
+         FillContact(f->add_contacts());
+         f->add_contacts()->set_contact_id("k2");
+         f->set_uuid("s4");
+         f->set_etag("s5");
+         f->set_mtc(6);
+       },
+       std::string(R"(XdmContactData#806(1, "s2", [)") + kContact +
+           R"(, Contact("k2", [], [], [], [], [])], "s4", "s5", 6))"},
+      {"XDM contact change", 807, [](Request* r) { FillModify(r, true); },
+       std::string(R"(XdmModifyContactData#807(1, "s2", "s3", "s4", "s5", )") + kContact + ")"},
+      {"XDM contact change without a contact: an empty one", 807, [](Request* r) { FillModify(r, false); },
+       R"(XdmModifyContactData#807(1, "s2", "s3", "s4", "s5", Contact("", [], [], [], [], [])))"},
+      {"XDM contact deletion: no contact, whatever was sent", 808, [](Request* r) { FillModify(r, true); },
+       R"(XdmModifyContactData#808(1, "s2", "s3", "s4", "s5", null))"},
       // Supplementary services: media and forwarding targets are enumerations, given the valid
       // value nearest their field number.
       {"call forwarding query", 301,
@@ -911,8 +1134,10 @@ TEST_F(Handlers, EveryCodeSubmitsExactlyItsObject) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(submit(++token, row.code, row.fill), row.submitted);
   }
-  // Entry lines; the certificate result logs its value instead.
+  // Entry lines; the certificate result logs its value instead; publication logs the profile.
   for (const char* line : {"I/[IMS6.0]: DispatchIshStartSession()", "I/[IMS6.0]: DispatchOpenSipDialog()",
+                           "I/[IMS6.0]: DispatchPresencePublish() profile handle 1",
+                           "I/[IMS6.0]: DispatchPresenceUnpublish() profile handle 1",
                            "I/[IMS6.0]: DispatchX509CertVerifyResult() result 0"})
     EXPECT_TRUE(daemon_.hasLog(line)) << line;
   EXPECT_FALSE(daemon_.hasLog("I/[IMS6.0]: DispatchX509CertVerifyResult()"));
@@ -1000,6 +1225,14 @@ TEST_F(Handlers, AnswersComeBackThroughTheBuilderOfTheirCode) {
   ASSERT_TRUE(file.has_send_slm_file_resp());
   EXPECT_EQ(file.send_slm_file_resp().session_handle(), 44u);
 
+  submit(14, 804, [](Request*) {});
+  Response xdm = answer(14, "xdm 804 5 1 " + Q("") + " 200 " + Q("e") + " " + Q("") + " k=v");
+  ASSERT_TRUE(xdm.has_xdm_general_response());
+  EXPECT_EQ(xdm.xdm_general_response().rid(), 5u);
+  EXPECT_EQ(xdm.xdm_general_response().etag(), "e");
+  ASSERT_EQ(xdm.xdm_general_response().result_size(), 1);
+  EXPECT_EQ(xdm.xdm_general_response().result(0).value(), "v");
+
   ASSERT_EQ(submit(3, 901, [](Request*) {}), "PrimitiveData<int>#901(0)");
   Response alarm = answer(3, "general 901 4 1 0 " + Q("") + " 0");
   EXPECT_EQ(alarm.resid(), 901);
@@ -1025,13 +1258,24 @@ TEST(HandlerLogs, SecretsNeverReachTheLog) {
     Request aka;
     aka.set_reqid(imsCommonStruc::Id(105));
     aka.mutable_request_update_aka_resp()->set_aka_resp(secret);
-    ASSERT_TRUE(WriteAll(client, RequestRecord(1, key) + RequestRecord(2, aka)));
+    Request xdmAka;
+    xdmAka.set_reqid(imsCommonStruc::Id(802));
+    xdmAka.mutable_request_xdm_update_aka_resp()->set_aka_resp(secret);
+    Request xdmKey;
+    xdmKey.set_reqid(imsCommonStruc::Id(803));
+    xdmKey.mutable_request_xdm_update_gba_key()->set_gba_key(secret);
+    ASSERT_TRUE(WriteAll(client, RequestRecord(1, key) + RequestRecord(2, aka) + RequestRecord(3, xdmAka) +
+                                     RequestRecord(4, xdmKey)));
     EXPECT_EQ(daemon.nextStackEvent(), "request 1 SSGbaKeyData#312(" + Q(secret) + ")");
     EXPECT_EQ(daemon.nextStackEvent(), "request 2 RegiAuth#105(0, 0, \"\", " + Q(secret) + ")");
+    EXPECT_EQ(daemon.nextStackEvent(), "request 3 RegiAuth#802(0, 0, \"\", " + Q(secret) + ")");
+    EXPECT_EQ(daemon.nextStackEvent(), "request 4 XdmKeyData#803(0, \"\", " + Q(secret) + ")");
     for (const std::string& line : daemon.logLines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     const bool debug = std::string(level) == "2";
     EXPECT_EQ(daemon.hasLog("D/[IMS6.0]: DispatchSSUpdateGbaKey() key of 13 bytes"), debug);
     EXPECT_EQ(daemon.hasLog("D/[IMS6.0]: DispatchUpdateAkaResp() response of 13 bytes"), debug);
+    EXPECT_EQ(daemon.hasLog("D/[IMS6.0]: DispatchXdmUpdateAkaResp() response of 13 bytes"), debug);
+    EXPECT_EQ(daemon.hasLog("D/[IMS6.0]: DispatchXdmUpdateGbaKey() key of 13 bytes"), debug);
     close(client);
   }
 }
