@@ -1143,15 +1143,17 @@ TEST_F(Handlers, EveryCodeSubmitsExactlyItsObject) {
   EXPECT_FALSE(daemon_.hasLog("I/[IMS6.0]: DispatchX509CertVerifyResult()"));
 }
 
-TEST(HandlerArguments, FieldsWithoutAPlaceInTheProfileReachNoArgument) {
+TEST_F(Handlers, ProfileFieldsWithoutAPlaceReachNoArgument) {
   // auth_name 14, regdomain 18, is_sig_comp 21, the ports 22 to 24, is_subscribe_reg_event 25 and
-  // is_keep_alive 27: the profile's argument count is fixed, and no passed value is theirs.
+  // is_keep_alive 27 are all sent; none of their values is among what the stack received, and the
+  // argument count is exactly the profile's.
+  const std::string recorded = submit(1, 102, FillUACreation);
+  ASSERT_EQ(recorded, kUACreation);
   std::vector<std::string> arguments;
-  const std::string text = kUACreation;
-  for (size_t start = text.find('(') + 1, end; start < text.size(); start = end + 2) {
-    end = text.find(", ", start);
-    if (end == std::string::npos) end = text.size();
-    arguments.push_back(text.substr(start, end - start));
+  for (size_t start = recorded.find('(') + 1, end; start < recorded.size(); start = end + 2) {
+    end = recorded.find(", ", start);
+    if (end == std::string::npos) end = recorded.size();
+    arguments.push_back(recorded.substr(start, end - start));
   }
   for (const char* absent : {"\"s14\"", "\"s18\"", "22", "23", "24"})
     EXPECT_EQ(std::count(arguments.begin(), arguments.end(), absent), 0) << absent;
