@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "handler_support.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "imsstack/call_requests.h"
@@ -29,10 +30,6 @@ std::unique_ptr<AdditionalContents> additionalContents(bool present, const imsCo
   if (!present) return nullptr;
   return std::make_unique<AdditionalContents>(contents.mime_type(), contents.contents());
 }
-
-void submit(uint32_t token, ImsData* request) { ImsStack()->OnRequest(token, request); }
-
-int asInt(uint32_t value) { return static_cast<int>(value); }
 
 void submitSessionId(uint32_t token, int code, const char* name, uint32_t session) {
   submit(token, new CallSessionId(code, asInt(session)));

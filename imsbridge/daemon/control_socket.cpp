@@ -77,7 +77,9 @@ void ImsAcceptCallback(int /*fd*/, short /*events*/, void* /*param*/) {
   IMS_LOGV("new connection");
 
   // A new client takes over: the earlier one is neither read nor written again, so it is closed
-  // rather than left open behind the daemon's back.
+  // rather than left open behind the daemon's back. Disarming its watch also keeps it from firing
+  // in this wake-up when its input arrived together with the new connection: its reader is freed
+  // below.
   ImsEventDel(&g_commandEvent);
   pthread_mutex_lock(&g_writeMutex);
   g_writeFd = fd;

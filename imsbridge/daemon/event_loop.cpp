@@ -1,5 +1,10 @@
 // The select loop of event_loop.h. The watch table, the read set, nfds and the pending list's links
 // change only under the loop lock; callbacks run without it, so they may arm and disarm watches.
+//
+// A callback may disarm or re-prepare a watch that is still waiting on the pending list behind it
+// (a new client taking over while the old one has input pending). Such a record leaves the list at
+// once, and the loop takes each next record from the list's head only after the callback before it
+// has returned, so it never follows a link or calls a parameter that a callback has replaced.
 #include "event_loop.h"
 
 #include <fcntl.h>
@@ -41,6 +46,17 @@ void removeFromList(imsEvent* ev) {
   ev->prev->next = ev->next;
   ev->next = nullptr;
   ev->prev = nullptr;
+}
+
+// Takes ev off the pending list if it is there (loop lock held). The list is searched rather than
+// ev's links trusted: a record that was never prepared may hold anything in them.
+void dropFromPending(imsEvent* ev) {
+  for (imsEvent* p = g_pendingList.next; p != &g_pendingList && p != nullptr; p = p->next) {
+    if (p == ev) {
+      removeFromList(ev);
+      return;
+    }
+  }
 }
 
 void recomputeNfds() {
@@ -88,6 +104,10 @@ void ImsEventInit() {
 }
 
 void ImsEventSet(imsEvent* ev, int fd, bool persist, ImsEventCallback func, void* param) {
+  // A record re-prepared while it waits to fire must not fire with what it held before.
+  pthread_mutex_lock(&g_listMutex);
+  dropFromPending(ev);
+  pthread_mutex_unlock(&g_listMutex);
   std::memset(ev, 0, sizeof *ev);
   ev->fd = fd;
   ev->index = -1;
@@ -122,6 +142,8 @@ void ImsEventDel(imsEvent* ev) {
   pthread_mutex_lock(&g_listMutex);
   if (ev->index >= 0 && ev->index < kMaxWatches && g_watchTable[ev->index] == ev)
     removeWatch(ev, ev->index);
+  // A disarmed watch does not fire, even when it was found ready before it was disarmed.
+  dropFromPending(ev);
   pthread_mutex_unlock(&g_listMutex);
 }
 
@@ -151,12 +173,19 @@ void ImsEventLoop() {
     }
     pthread_mutex_unlock(&g_listMutex);
 
-    imsEvent* ev = g_pendingList.next;
-    while (ev != &g_pendingList) {
-      imsEvent* next = ev->next;
+    for (;;) {
+      pthread_mutex_lock(&g_listMutex);
+      imsEvent* ev = g_pendingList.next;
+      if (ev == &g_pendingList) {
+        pthread_mutex_unlock(&g_listMutex);
+        break;
+      }
       removeFromList(ev);
-      ev->func(ev->fd, 0, ev->param);
-      ev = next;
+      const int fd = ev->fd;
+      const ImsEventCallback func = ev->func;
+      void* const param = ev->param;
+      pthread_mutex_unlock(&g_listMutex);
+      func(fd, 0, param);
     }
   }
 }

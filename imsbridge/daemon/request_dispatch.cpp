@@ -1,11 +1,11 @@
 // Decoding and dispatch of request records (request_dispatch.h).
 #include "request_dispatch.h"
 
-#include <google/protobuf/io/coded_stream.h>
 #include <pthread.h>
 
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
+#include "message_decoder.h"
 
 namespace telbridged {
 namespace {
@@ -53,14 +53,13 @@ int ImsProcessRequestRecord(void* record, int length) {
     IMS_LOGE("request record of %d bytes has no token, dropped", length);
     return 0;
   }
+  const auto* bytes = static_cast<const uint8_t*>(record);
+  // The first word is ignored; the second is the token, little-endian.
+  const uint32_t token = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
   imsCommonStruc::Request request;
-  google::protobuf::io::CodedInputStream input(static_cast<const uint8_t*>(record), length);
-  uint32_t ignored = 0, token = 0;
-  input.ReadLittleEndian32(&ignored);
-  input.ReadLittleEndian32(&token);
   // A Request lacking required fields, or cut short by a fault, is still dispatched with what it
   // holds; the handler reads defaults for the rest.
-  (void)request.ParsePartialFromCodedStream(&input);
+  (void)imsbridge::schema::DecodeRequest(bytes + 8, static_cast<size_t>(length) - 8, &request);
 
   const int code = request.reqid();
   const CommandInfo* command = FindCommand(code);

@@ -1,6 +1,7 @@
 // Decoding through a coded input stream with the runtime's partial parser: unlike the flat-array
 // parser, it reports a top-level decode that stops at a zero or end-group tag as successful, and
-// unlike the full parser it never rejects a message for a missing required field.
+// unlike the full parser it never rejects a message for a missing required field. A cut-off varint
+// is kept from the parser (wire_prefix.h), which would otherwise make up its value.
 #include "message_decoder.h"
 
 #include <google/protobuf/io/coded_stream.h>
@@ -8,8 +9,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "imsCommonStruc.pb.h"
+#include "wire_prefix.h"
 
 namespace imsbridge::schema {
 
@@ -19,9 +22,15 @@ bool DecodeMessage(const void* data, size_t size, google::protobuf::MessageLite*
     message->Clear();
     return false;
   }
+  std::string prefix;
+  const bool cut = CutVarintPrefix(data, size, message->GetTypeName(), &prefix);
+  if (cut) {
+    data = prefix.data();
+    size = prefix.size();
+  }
   google::protobuf::io::CodedInputStream input(static_cast<const uint8_t*>(data),
                                                static_cast<int>(size));
-  return message->ParsePartialFromCodedStream(&input);
+  return message->ParsePartialFromCodedStream(&input) && !cut;
 }
 
 bool DecodeRequest(const void* data, size_t size, imsCommonStruc::Request* request) {

@@ -18,7 +18,7 @@ namespace imsbridge::schema {
 // Clears *message and decodes data[0, size) into it. Missing required fields are no fault: the
 // client decides what it sends, and the handler reads defaults for what is absent. Returns false
 // when the bytes are malformed; *message then keeps everything decoded before the fault (nothing
-// is rolled back). A zero or end-group tag at the top level ends the decode early with true, the
+// is rolled back) and a varint field whose bytes were cut off stays as it was. A zero or end-group tag at the top level ends the decode early with true, the
 // rest of the input being ignored.
 bool DecodeMessage(const void* data, size_t size, google::protobuf::MessageLite* message);
 

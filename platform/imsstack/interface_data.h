@@ -5,16 +5,32 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "imsstack/ims_data.h"
+#include "imsstack/presence_xdm_requests.h"
+#include "imsstack/value_types.h"
 
 template <typename T>
 class PrimitiveData : public ImsData {
  public:
   explicit PrimitiveData(int id) : ImsData(id) {}
   T value{};
+};
+
+// The generic pair and tuple values, which add nothing to the value they hold.
+template <typename First, typename Second>
+class PairData : public PrimitiveData<std::pair<First, Second>> {
+ public:
+  explicit PairData(int id) : PrimitiveData<std::pair<First, Second>>(id) {}
+};
+
+template <typename... T>
+class TupleData : public PrimitiveData<std::tuple<T...>> {
+ public:
+  explicit TupleData(int id) : PrimitiveData<std::tuple<T...>>(id) {}
 };
 
 class CallEndData : public ImsData {
@@ -134,6 +150,184 @@ class AudioInterfaceData : public ImsData {
   explicit AudioInterfaceData(int id) : ImsData(id) {}
   int handle = 0;
   std::string mode;
+};
+
+class VceConfigData : public ImsData {
+ public:
+  explicit VceConfigData(int id) : ImsData(id) {}
+  int handle = 0;
+  bool enabled = false;
+};
+
+class CloseImSessionData : public ImsData {
+ public:
+  explicit CloseImSessionData(int id) : ImsData(id) {}
+  int sessionId = 0;
+  int reasonCode = 0;
+  std::string reasonText;
+};
+
+class RequestSendImMessage : public ImsData {
+ public:
+  explicit RequestSendImMessage(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  std::unique_ptr<ImMessage> message;  // may be null
+};
+
+class RequestSendImComposingStatus : public ImsData {
+ public:
+  explicit RequestSendImComposingStatus(int id) : ImsData(id) {}
+  int sessionId = 0;
+  std::string contentType;
+  int interval = 0;
+  bool active = false;
+};
+
+class RequestSendImNotiStatus : public ImsData {
+ public:
+  explicit RequestSendImNotiStatus(int id) : ImsData(id) {}
+  int sessionId = 0;
+  std::string messageId;
+  std::string dateTime;
+  int status = 0;
+  std::vector<ImdnRecRoute> recordRoutes;
+  int registrationHandle = 0;
+  std::string uri;
+  std::string conversationId;
+  std::string contributionId;
+  int service = 0;
+  std::string preferredLineUri;
+  std::string originalRecipientUri;
+};
+
+class RequestAcceptFtSession : public ImsData {
+ public:
+  explicit RequestAcceptFtSession(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  int start = 0;  // the stack's layout holds 32-bit positions
+  int end = 0;
+  std::string filePath;
+  std::string userAlias;
+};
+
+class RequestRejectImSession : public ImsData {
+ public:
+  explicit RequestRejectImSession(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  int sipCode = 0;
+  WarningHdr warning;
+};
+
+class RequestUpdateParticipants : public ImsData {
+ public:
+  explicit RequestUpdateParticipants(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  int requestType = 0;
+  std::vector<std::string> receivers;
+  std::string subject;
+  std::string userAlias;
+};
+
+class CancelFtSessionData : public ImsData {
+ public:
+  explicit CancelFtSessionData(int id) : ImsData(id) {}
+  int sessionHandle = 0;
+  int sipCode = 0;
+  WarningHdr warning;
+};
+
+class RequestSendImSlmMessage : public ImsData {
+ public:
+  explicit RequestSendImSlmMessage(int id) : ImsData(id) {}
+  int registrationHandle = 0;
+  FtSessionParam session;
+  ImMessage message;
+  ReportData report;
+  std::vector<ImParticipant> participants;
+};
+
+class RequestSlmSendFile : public ImsData {
+ public:
+  explicit RequestSlmSendFile(int id) : ImsData(id) {}
+  int registrationHandle = 0;
+  FtSessionParam session;
+  FtPayload payload;
+  std::vector<ImParticipant> participants;
+};
+
+class GroupListSubscribeData : public ImsData {
+ public:
+  explicit GroupListSubscribeData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::string subscriptionId;
+  int version = 0;
+  bool increase = false;
+};
+
+class GroupInfoSubscribeData : public ImsData {
+ public:
+  explicit GroupInfoSubscribeData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::string subscriptionId;
+  std::string uri;
+};
+
+class PresencePublishData : public ImsData {
+ public:
+  explicit PresencePublishData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::unique_ptr<Presentity> presentity;  // may be null
+  int expiry = 0;
+  std::string eTag;
+};
+
+class PresenceSubscribeData : public ImsData {
+ public:
+  explicit PresenceSubscribeData(int id) : ImsData(id) {}
+  int handle = 0;
+  std::vector<std::string> uris;
+  bool anonymous = false;
+  bool listSubscription = false;
+  std::string subscriptionId;
+  bool gzip = false;
+  int expiry = 0;
+};
+
+// The stack constructs its members; its client builds the fetch request on top of it.
+class XdmData : public ImsData {
+ public:
+  XdmData(int id, int requestId, const std::string& impu) : ImsData(id), requestId(requestId), impu(impu) {}
+  const int requestId;
+  const std::string impu;
+};
+
+class XdmFetchDocumentData : public XdmData {
+ public:
+  XdmFetchDocumentData(int id, int requestId, const std::string& impu) : XdmData(id, requestId, impu) {}
+  int documentType = 0;
+  std::string name;
+  std::string accessToken;
+  std::string node;
+  int position = 0;
+  std::string attribute;
+  std::string attributeValue;
+};
+
+class StartIshSession : public ImsData {
+ public:
+  explicit StartIshSession(int id) : ImsData(id) {}
+  int registrationHandle = 0;
+  std::string remoteUri;
+  std::string filePath;
+  int size = 0;
+  std::string contentType;
+};
+
+class StartVshSession : public ImsData {
+ public:
+  explicit StartVshSession(int id) : ImsData(id) {}
+  int registrationHandle = 0;
+  std::string remoteUri;
 };
 
 #endif  // PLATFORM_IMSSTACK_INTERFACE_DATA_H

@@ -12,7 +12,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "imsstack/answers.h"
 #include "imsstack/standin_channel.h"
@@ -27,7 +29,15 @@ int envInt(const char* name, int fallback) {
 
 IMS_Env* g_env = nullptr;
 
+std::mutex g_observerMutex;
+std::function<void(unsigned, const std::string&)> g_observer;
+
 }  // namespace
+
+void imsstack_standin::SetRequestObserver(std::function<void(unsigned, const std::string&)> observer) {
+  std::lock_guard<std::mutex> lock(g_observerMutex);
+  g_observer = std::move(observer);
+}
 
 int logLevel = envInt("IMSSTACK_STANDIN_LOGLEVEL", 1);
 
@@ -65,6 +75,10 @@ void OrqIms::OnRequest(unsigned int token, ImsData* request) {
   imsstack_standin::Channel& channel = imsstack_standin::Channel::instance();
   if (channel.connected())
     channel.send("request " + std::to_string(token) + " " + imsstack_standin::Describe(request));
+  {
+    std::lock_guard<std::mutex> lock(g_observerMutex);
+    if (g_observer) g_observer(token, imsstack_standin::Describe(request));
+  }
   if (std::getenv("IMSSTACK_STANDIN_AUTOANSWER") != nullptr && g_env != nullptr) {
     GeneralResponseData answer(request->GetId());
     answer.handle = static_cast<int>(token);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <list>
 #include <thread>
 
 #include "imsstack/answers.h"
@@ -32,6 +33,40 @@ bool readString(const std::vector<std::string>& tokens, size_t* pos, std::string
   return true;
 }
 
+bool readBool(const std::vector<std::string>& tokens, size_t* pos, bool* out) {
+  int value = 0;
+  if (!readInt(tokens, pos, &value)) return false;
+  *out = value != 0;
+  return true;
+}
+
+// A list token: comma-separated items, or "-" for none.
+template <typename T, typename Convert>
+bool readList(const std::vector<std::string>& tokens, size_t* pos, std::list<T>* out, Convert convert) {
+  std::string text;
+  if (!readString(tokens, pos, &text)) return false;
+  out->clear();
+  if (text == "-") return true;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    out->push_back(convert(text.substr(start, comma - start)));
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+bool readImError(const std::vector<std::string>& tokens, size_t* pos, ImError* out) {
+  int type = 0;
+  if (!readInt(tokens, pos, &type) || !readInt(tokens, pos, &out->code)) return false;
+  out->type = static_cast<ImError::Type>(type);
+  return true;
+}
+
+int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+bool toBool(const std::string& text) { return std::atoi(text.c_str()) != 0; }
+std::string toString(const std::string& text) { return text; }
+
 }  // namespace
 
 std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size_t* pos, bool* ok) {
@@ -53,6 +88,94 @@ std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size
     *ok = readInt(tokens, pos, &answer->handle) && readInt(tokens, pos, &answer->result) &&
           readInt(tokens, pos, &answer->reason) && readString(tokens, pos, &answer->errorText) &&
           readInt(tokens, pos, &answer->sipError);
+    return answer;
+  }
+  if (kind == "ssdiv") {
+    auto a = std::make_unique<SSDivInfoData>(id);
+    *ok = readBool(tokens, pos, &a->serviceActivation) && readInt(tokens, pos, &a->noReplyTimer) &&
+          readString(tokens, pos, &a->ruleId) && readInt(tokens, pos, &a->forwardingType) &&
+          readList(tokens, pos, &a->ssStatus, toBool) && readList(tokens, pos, &a->forwardingElements, toInt) &&
+          readList(tokens, pos, &a->targets, toString) && readList(tokens, pos, &a->mediaTypes, toInt) &&
+          readInt(tokens, pos, &a->error) && readString(tokens, pos, &a->errorText);
+    return a;
+  }
+  if (kind == "ssbarr") {
+    auto a = std::make_unique<SSBarrInfoData>(id);
+    *ok = readBool(tokens, pos, &a->serviceActivation) && readString(tokens, pos, &a->ruleId) &&
+          readInt(tokens, pos, &a->barringType) && readList(tokens, pos, &a->ssStatus, toBool) &&
+          readList(tokens, pos, &a->mediaTypes, toInt) && readList(tokens, pos, &a->allow, toBool) &&
+          readString(tokens, pos, &a->sibTarget) && readInt(tokens, pos, &a->error) &&
+          readString(tokens, pos, &a->errorText);
+    return a;
+  }
+  if (kind == "ssservice") {
+    auto a = std::make_unique<SSServiceInfoData>(id);
+    *ok = readBool(tokens, pos, &a->serviceActivation) && readInt(tokens, pos, &a->error) &&
+          readString(tokens, pos, &a->errorText);
+    return a;
+  }
+  if (kind == "sms") {
+    auto a = std::make_unique<SendSmsResponseData>(id);
+    *ok = readInt(tokens, pos, &a->handle) && readInt(tokens, pos, &a->statusCode) &&
+          readString(tokens, pos, &a->callId) && readString(tokens, pos, &a->errorText) &&
+          readInt(tokens, pos, &a->retryAfter);
+    return a;
+  }
+  if (kind == "startsession") {
+    auto a = std::make_unique<StartSessionResponseData>(id);
+    *ok = readInt(tokens, pos, &a->sessionHandle) && readImError(tokens, pos, &a->error) &&
+          readString(tokens, pos, &a->fwSessionId);
+    return a;
+  }
+  if (kind == "session") {
+    auto a = std::make_unique<SessionResponseData>(id);
+    *ok = readInt(tokens, pos, &a->sessionHandle) && readImError(tokens, pos, &a->error);
+    return a;
+  }
+  if (kind == "imsend") {
+    auto a = std::make_unique<ImSendMessageResponseData>(id);
+    *ok = readInt(tokens, pos, &a->sessionId) && readString(tokens, pos, &a->imdnMessageId) &&
+          readImError(tokens, pos, &a->error);
+    return a;
+  }
+  if (kind == "slm") {
+    auto a = std::make_unique<SlmMessageResponseData>(id);
+    *ok = readString(tokens, pos, &a->imdnMessageId) && readImError(tokens, pos, &a->error) &&
+          readInt(tokens, pos, &a->retry.retryTimer) && readString(tokens, pos, &a->retry.contactValue) &&
+          readInt(tokens, pos, &a->warning.code) && readString(tokens, pos, &a->warning.host) &&
+          readString(tokens, pos, &a->warning.text);
+    return a;
+  }
+  if (kind == "slmfile") {
+    auto a = std::make_unique<SlmSendFileResponseData>(id);
+    *ok = readString(tokens, pos, &a->imdnMessageId) && readImError(tokens, pos, &a->error) &&
+          readInt(tokens, pos, &a->sessionHandle);
+    return a;
+  }
+  if (kind == "xdm") {
+    auto a = std::make_unique<XdmResponseData>(id);
+    std::list<std::string> pairs;
+    *ok = readInt(tokens, pos, &a->requestId) && readBool(tokens, pos, &a->success) &&
+          readString(tokens, pos, &a->reason) && readInt(tokens, pos, &a->statusCode) &&
+          readString(tokens, pos, &a->etag) && readString(tokens, pos, &a->retryAfter) &&
+          readList(tokens, pos, &pairs, toString);
+    for (const std::string& pair : pairs) {
+      const size_t eq = pair.find('=');
+      a->result[pair.substr(0, eq)] = eq == std::string::npos ? "" : pair.substr(eq + 1);
+    }
+    return a;
+  }
+  if (kind == "csh") {
+    auto answer = std::make_unique<CshResponseData>(id);
+    *ok = readInt(tokens, pos, &answer->sessionId) && readInt(tokens, pos, &answer->error);
+    return answer;
+  }
+  if (kind == "sipdialog") {
+    auto answer = std::make_unique<SipDialogResponseData>(id);
+    int success = 0;
+    *ok = readInt(tokens, pos, &answer->handle) && readString(tokens, pos, &answer->sipMessage) &&
+          readInt(tokens, pos, &success);
+    answer->success = success != 0;
     return answer;
   }
   if (kind == "call") {

@@ -7,14 +7,28 @@
 //   notify <answer>                    IMS_onNotify(answer)
 //   many <threads> <n> <command>       the respond or notify command n times on each of <threads>
 //                                      new threads at once
-// with <answer> one of
+// with <answer> one of (booleans 0 or 1; a list is one token of comma-separated items, "-" for none)
 //   null                               a null object
 //   plain <id>                         a bare ImsData
 //   general <id> <handle> <result> <reason> <errorText> <sipError>
 //   call <id> <handle> <session> <result> <reason> <sipCallId>
+//   ssdiv <id> <activation> <noReplyTimer> <ruleId> <type> <ssStatus> <elements> <targets> <media>
+//         <error> <errorText>
+//   ssbarr <id> <activation> <ruleId> <type> <ssStatus> <media> <allow> <sibTarget> <error> <errorText>
+//   ssservice <id> <activation> <error> <errorText>
+//   sms <id> <handle> <statusCode> <callId> <errorText> <retryAfter>
+//   startsession <id> <sessionHandle> <errorType> <errorCode> <fwSessionId>
+//   session <id> <sessionHandle> <errorType> <errorCode>
+//   imsend <id> <sessionId> <imdnMessageId> <errorType> <errorCode>
+//   slm <id> <imdnMessageId> <errorType> <errorCode> <retryTimer> <contact> <warningCode> <host> <text>
+//   slmfile <id> <imdnMessageId> <errorType> <errorCode> <sessionHandle>
+//   xdm <id> <requestId> <success> <reason> <statusCode> <etag> <retryAfter> <key=value list>
+//   csh <id> <sessionId> <error>
+//   sipdialog <id> <handle> <sipMessage> <success 0/1>
 #ifndef PLATFORM_IMSSTACK_STANDIN_CHANNEL_H
 #define PLATFORM_IMSSTACK_STANDIN_CHANNEL_H
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +38,10 @@
 #include "imsstack/orq_ims.h"
 
 namespace imsstack_standin {
+
+// For in-process tests: observer(token, Describe(request)) runs for every request handed to the
+// stack from now on; an empty observer ends that.
+void SetRequestObserver(std::function<void(unsigned, const std::string&)> observer);
 
 // Builds the answer that tokens[pos...] describe; *ok tells whether they described one (null is a
 // valid answer). Advances pos past it.

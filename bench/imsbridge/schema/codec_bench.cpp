@@ -1,7 +1,7 @@
 // Messages per second for the control-socket messages the daemon handles most: a call request with
 // extra headers and a body, and a call-state notification, each built, measured and encoded into a
 // caller's buffer the way the daemon frames them; and request records decoded the way the daemon
-// reads them.
+// reads them, with the walk for cut-off varints that each decode runs measured apart.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "imsCommonStruc.pb.h"
 #include "message_decoder.h"
 #include "message_encoder.h"
+#include "wire_prefix.h"
 
 namespace {
 
@@ -124,6 +125,19 @@ void BM_DecodeCallRequestReused(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The walk for cut-off varints alone, which every decode runs before handing the bytes to the runtime.
+void BM_WireWalkCallRequest(benchmark::State& state) {
+  ims::Request source;
+  FillCallRequest(&source);
+  const std::string record = source.SerializePartialAsString();
+  std::string prefix;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        imsbridge::schema::CutVarintPrefix(record.data(), record.size(), "imsCommonStruc.Request", &prefix));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 // Baseline: the runtime's flat-array partial parser into a fresh Request.
 void BM_RuntimeParseFromString(benchmark::State& state) {
   ims::Request source;
@@ -138,6 +152,7 @@ void BM_RuntimeParseFromString(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeCallRequest);
 BENCHMARK(BM_DecodeCallRequestReused);
+BENCHMARK(BM_WireWalkCallRequest);
 BENCHMARK(BM_RuntimeParseFromString);
 BENCHMARK_TEMPLATE(BM_BuildAndEncode, ims::Request, FillCallRequest);
 BENCHMARK_TEMPLATE(BM_BuildAndEncode, ims::Notify, FillCallNotify);

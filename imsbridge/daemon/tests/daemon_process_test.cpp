@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "daemon_harness.h"
+#include "hex.h"
 #include "imsCommonStruc.pb.h"
 
 namespace telbridged_test {
@@ -136,6 +137,68 @@ TEST_F(Served, UnsupportedAndShortRecordsAreLoggedAndDropped) {
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: unsupported request code 1000"));
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: unsupported request code 0"));
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: request record of 4 bytes has no token, dropped"));
+}
+
+// A record with the given payload: big-endian length, the ignored word, the little-endian token.
+std::string RawRecord(uint32_t token, const std::string& payload) {
+  Request empty;
+  std::string record = RequestRecord(token, empty) + payload;
+  const uint32_t length = static_cast<uint32_t>(record.size() - 4);
+  for (int i = 0; i < 4; ++i) record[i] = static_cast<char>(length >> (24 - 8 * i));
+  return record;
+}
+
+int CountLog(const Daemon& daemon, const std::string& line) {
+  int n = 0;
+  for (const std::string& l : daemon.logLines()) n += l == line;
+  return n;
+}
+
+TEST_F(Served, CutOffVarintsReachNoHandlerAsValues) {
+  // A varint whose last byte never came: its field stays absent (0 here), what came before it in
+  // the record is kept, nothing after it is read. 08 67 is reqid 103 and 22 its sub-message
+  // (08 handle); 08 D6 01 is reqid 214 and EA 01 its sub-message (08 session, 10 status code,
+  // 1A reason phrase).
+  struct Row {
+    const char* name;
+    const char* payload;
+    const char* submitted;  // after "request <token> "; null: nothing reaches the stack
+  } rows[] = {
+      {"cut after 1 byte at the record's end", "08 67 22 02 08 AC", "PrimitiveData<int>#103(0)"},
+      {"cut after 2 bytes at the record's end", "08 67 22 03 08 AC 80", "PrimitiveData<int>#103(0)"},
+      {"cut after 4 bytes at the record's end", "08 67 22 05 08 FF FF FF FF",
+       "PrimitiveData<int>#103(0)"},
+      {"cut after 4 bytes, the sub-message running past the record", "08 67 22 06 08 FF FF FF FF",
+       "PrimitiveData<int>#103(0)"},
+      {"cut after 1 byte at the sub-message's end, a field follows", "08 67 22 02 08 AC 10 05",
+       "PrimitiveData<int>#103(0)"},
+      {"cut after 2 bytes at the sub-message's end, the sub-message follows again",
+       "08 67 22 03 08 AC 80 22 02 08 05", "PrimitiveData<int>#103(0)"},
+      {"cut after 4 bytes at the sub-message's end, reqid follows", "22 05 08 FF FF FF FF 08 67",
+       nullptr},
+      {"fields before the cut one are kept", "08 D6 01 EA 01 05 08 07 10 AC 80 EA 01 02 18 01",
+       "CallRejectData#214(7, 0, \"\")"},
+      {"reqid itself cut", "08 C9", nullptr},
+      // A string cut short keeps the runtime's handling: its announced length, zeros after the cut.
+      {"string cut off", "08 D6 01 EA 01 07 08 07 1A 05 61 62",
+       "CallRejectData#214(7, 0, \"ab\\x00\\x00\\x00\")"},
+  };
+  uint32_t token = 100;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int unsupported = CountLog(daemon_, "E/[IMS6.0]: unsupported request code 0");
+    const uint32_t cutToken = ++token, goodToken = ++token;
+    ASSERT_TRUE(WriteAll(client_, RawRecord(cutToken, imsbridge::schema::testing::FromHex(row.payload)) +
+                                      RequestRecord(goodToken, UADeletion(9))));
+    if (row.submitted != nullptr) {
+      EXPECT_EQ(daemon_.nextStackEvent(), "request " + std::to_string(cutToken) + " " + row.submitted);
+    }
+    EXPECT_EQ(daemon_.nextStackEvent(), Deletion(goodToken, 9));  // still served
+    EXPECT_EQ(CountLog(daemon_, "E/[IMS6.0]: unsupported request code 0"),
+              unsupported + (row.submitted == nullptr));
+  }
+  Frame frame;
+  EXPECT_FALSE(ReadFrame(client_, &frame, 100));  // the stack answered nothing, so nothing is sent
 }
 
 TEST_F(Served, ClientThatStopsReceivingEndsTheDaemonWithoutASignal) {

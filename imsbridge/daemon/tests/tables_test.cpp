@@ -26,10 +26,13 @@ TEST(Tables, CodesAndIdsAreUniqueAndRecordZeroServesNothing) {
   EXPECT_EQ(ImsNotifyTable[0].builder, nullptr);
 }
 
-TEST(Tables, EveryCodeHasAResponseBuilder) {
-  // Answers may arrive for any code the stack knows, so every code names its builder.
-  for (size_t i = 1; i < ImsCommandTableSize; ++i)
+TEST(Tables, EveryCodeHasAHandlerAndAResponseBuilder) {
+  // Answers may arrive for any code the stack knows, so every code names its builder; and every
+  // code but record 0's is served.
+  for (size_t i = 1; i < ImsCommandTableSize; ++i) {
+    EXPECT_NE(ImsCommandTable[i].handler, nullptr) << ImsCommandTable[i].requestCode;
     EXPECT_NE(ImsCommandTable[i].builder, nullptr) << ImsCommandTable[i].requestCode;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Hand-made wire records decoded the way the daemon decodes them: the result, what ended up in the
 // fields (shown by encoding the message again: known fields in number order, then the kept
-// unknown-field bytes) and the unknown-field bytes alone. Where this runtime's result differs from
-// the behaviour the control-socket protocol was first described with, the row says so; those rows
-// pin down what we ship, so that a change of runtime that alters them is noticed.
+// unknown-field bytes) and the unknown-field bytes alone. Rows marked "Runtime:" pin down a choice
+// of the protobuf runtime that the daemon ships with (and that another runtime might make
+// differently), so that a change of runtime that alters them is noticed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,8 +53,8 @@ const std::vector<DecodeCase>& Cases() {
       {"empty record: nothing present", DecodeAs<ims::Request>, "", true, "", ""},
       {"reqid 99 is no Id: kept as unknown bytes", DecodeAs<ims::Request>, "08 63", true, "08 63",
        "08 63"},
-      // Differs: the first description re-encodes the invalid value as a 32-bit varint
-      // (08 FF FF FF FF 0F); this runtime keeps all 64 bits.
+      // Runtime: the invalid value is kept with all 64 bits, not re-encoded as a 32-bit varint
+      // (08 FF FF FF FF 0F).
       {"reqid -1 as ten bytes: unknown, in ten bytes", DecodeAs<ims::Request>,
        "08 FF FF FF FF FF FF FF FF FF 01", true, "08 FF FF FF FF FF FF FF FF FF 01",
        "08 FF FF FF FF FF FF FF FF FF 01"},
@@ -75,12 +75,12 @@ const std::vector<DecodeCase>& Cases() {
       {"two sub-messages both decode", DecodeAs<ims::Request>,
        "08 C9 01 A2 01 02 08 01 AA 01 02 08 05", true, "08 C9 01 A2 01 02 08 01 AA 01 02 08 05",
        ""},
-      // Differs: first described as a success (the sub-message takes the rest of the record and
-      // ends between two fields); this runtime reports a failure, with the same fields decoded.
+      // Runtime: the sub-message takes the rest of the record and ends between two fields, yet the
+      // decode reports a failure, with those fields decoded.
       {"sub-message longer than the record, ending between fields", DecodeAs<ims::Request>,
        "08 C9 01 A2 01 10 08 01", false, "08 C9 01 A2 01 02 08 01", ""},
-      // Differs: a string cut off at the end of the input keeps its announced length here, the
-      // missing bytes reading as zeros, instead of ending where the input ends.
+      // Runtime: a string cut off at the end of the input keeps its announced length, the missing
+      // bytes reading as zeros, instead of ending where the input ends.
       {"sub-message longer than the record, ending inside a string", DecodeAs<ims::Request>,
        "08 C9 01 A2 01 10 08 01 12 05 61", false, "08 C9 01 A2 01 09 08 01 12 05 61 00 00 00 00",
        ""},
@@ -88,21 +88,20 @@ const std::vector<DecodeCase>& Cases() {
        "08 C9 01 00 FF FF 08 01", true, "08 C9 01", ""},
       {"end-group tag at the top ends the record", DecodeAs<ims::Request>, "08 C9 01 0C 08 01",
        true, "08 C9 01", ""},
-      // Differs: first described as skipped into the unknown bytes like any undeclared field, the
-      // decode going on (reqid would become 202); this runtime rejects the tag and stops there.
+      // Runtime: the tag is rejected and the decode stops there, rather than skipping the field
+      // into the unknown bytes and going on (reqid would become 202).
       {"tag with field number 0 stops the decode", DecodeAs<ims::Request>,
        "08 C9 01 02 00 08 CA 01", false, "08 C9 01", ""},
-      // Differs: first described as holding the bytes that arrived ("ab"); this runtime keeps the
-      // announced length when the input ends within its read-ahead window, filling the rest from
-      // that window (zeros here), and keeps nothing when more is missing.
+      // Runtime: rather than the bytes that arrived ("ab"), the string keeps its announced length
+      // when the input ends within the read-ahead window, filled from that window (zeros here),
+      // and keeps nothing when more is missing.
       {"string cut off by the end of the input, 3 bytes short",
        DecodeAs<ims::Request_RequestMakeCall>, "12 05 61 62", false, "12 05 61 62 00 00 00", ""},
       {"string cut off by the end of the input, 98 bytes short",
        DecodeAs<ims::Request_RequestMakeCall>, "12 64 61 62", false, "12 00", ""},
-      // Differs: an unknown varint field cut off after its tag leaves the tag and a 0 among the
-      // unknown bytes; first described as leaving nothing there.
+      // A varint field cut off after its tag leaves nothing, not even among the unknown bytes.
       {"unknown varint field cut off after its tag", DecodeAs<ims::Request_RequestHoldCall>,
-       "08 01 18", false, "08 01 18 00", "18 00"},
+       "08 01 18", false, "08 01", ""},
       {"wire type 6 fails", DecodeAs<ims::Request>, "08 C9 01 0E", false, "08 C9 01", ""},
       {"wire type 7 fails", DecodeAs<ims::Request>, "08 C9 01 0F", false, "08 C9 01", ""},
       {"sub-message holding a zero tag fails", DecodeAs<ims::Request>, "A2 01 02 00 00", false,
@@ -126,14 +125,13 @@ const std::vector<DecodeCase>& Cases() {
        "2A 01 00", true, "2A 01 00", "2A 01 00"},
       {"invalid enum value in a singular field", DecodeAs<ims::Request_RequestMakeCall>,
        "12 01 61 18 63", true, "12 01 61 18 63", "18 63"},
-      {"invalid enum -1 kept in ten bytes (differs: five)", DecodeAs<ims::Request_RequestMakeCall>,
+      {"invalid enum -1 kept in ten bytes, not five (runtime)", DecodeAs<ims::Request_RequestMakeCall>,
        "18 FF FF FF FF FF FF FF FF FF 01", true, "18 FF FF FF FF FF FF FF FF FF 01",
        "18 FF FF FF FF FF FF FF FF FF 01"},
       {"unpacked repeated enum: invalid element to unknown",
        DecodeAs<ims::Request_RequestUpdateFeatureTag>, "10 01 10 63 10 02", true,
        "10 01 10 02 10 63", "10 63"},
-      // Differs: first described as dropped; this runtime keeps invalid packed elements as unknown
-      // varint fields.
+      // Runtime: invalid packed elements are kept as unknown varint fields rather than dropped.
       {"packed repeated enum: invalid element kept as unknown",
        DecodeAs<ims::Request_RequestUpdateFeatureTag>, "12 03 01 63 02", true, "10 01 10 02 10 63",
        "10 63"},
@@ -161,15 +159,45 @@ const std::vector<DecodeCase>& Cases() {
        true, "18 80 80 80 80 10", ""},
       {"float bit for bit", DecodeAs<ims::Notify_RtpLossRateNoti>, "15 00 00 80 3E", true,
        "15 00 00 80 3E", ""},
-      // Differs in the third field: first described as left as it was; this runtime reads the
-      // missing value as 0 and marks the field present.
+      // The field whose value never arrived stays absent.
       {"a fault in the third field keeps the first two", DecodeAs<ims::Request_RequestMakeCall>,
-       "08 01 12 01 61 18", false, "08 01 12 01 61 18 00", ""},
-      // Differs the same way: the failed field is present with 0.
-      {"varint longer than ten bytes fails", DecodeAs<ims::Request_RequestMakeCall>,
-       "08 01 28 FF FF FF FF FF FF FF FF FF FF 01", false, "08 01 28 00", ""},
+       "08 01 12 01 61 18", false, "08 01 12 01 61", ""},
+      {"varint longer than ten bytes fails, the field absent", DecodeAs<ims::Request_RequestMakeCall>,
+       "08 01 28 FF FF FF FF FF FF FF FF FF FF 01", false, "08 01", ""},
       {"string of negative length fails", DecodeAs<ims::Request_RequestMakeCall>,
        "08 01 12 FF FF FF FF 0F", false, "08 01 12 00", ""},
+      // Varints cut off by the end of the record or of their sub-message: the runtime alone would
+      // complete the value from the bytes after the cut (zeros at the record's end, the next
+      // field's bytes at a sub-message's end) and mark it present. The cut field stays absent,
+      // everything before it is kept, and nothing after it is read. 22 is Request field 4
+      // (RequestUADeletion, whose 08 is handle); 08 67 is reqid 103.
+      {"handle cut after 1 byte at the record's end", DecodeAs<ims::Request>,
+       "08 67 22 02 08 AC", false, "08 67 22 00", ""},
+      {"handle cut after 2 bytes at the record's end", DecodeAs<ims::Request>,
+       "08 67 22 03 08 AC 80", false, "08 67 22 00", ""},
+      {"handle cut after 4 bytes, its sub-message running past the record", DecodeAs<ims::Request>,
+       "08 67 22 06 08 FF FF FF FF", false, "08 67 22 00", ""},
+      {"handle cut after 1 byte at its sub-message's end, a field follows", DecodeAs<ims::Request>,
+       "08 67 22 02 08 AC 10 05", false, "08 67 22 00", ""},
+      {"handle cut after 2 bytes at its sub-message's end, the sub-message follows again",
+       DecodeAs<ims::Request>, "08 67 22 03 08 AC 80 22 02 08 05", false, "08 67 22 00", ""},
+      {"handle cut after 4 bytes at its sub-message's end, reqid follows", DecodeAs<ims::Request>,
+       "22 05 08 FF FF FF FF 08 67", false, "22 00", ""},
+      {"fields before the cut one in its sub-message are kept", DecodeAs<ims::Request>,
+       "08 C9 01 A2 01 05 08 07 28 AC 80 A2 01 02 08 09", false, "08 C9 01 A2 01 02 08 07", ""},
+      {"two levels of sub-messages both shortened", DecodeAs<ims::Request>,
+       "12 04 2A 02 08 AC 08 65", false, "12 02 2A 00", ""},
+      {"reqid itself cut", DecodeAs<ims::Request>, "08 C9", false, "", ""},
+      {"a tag cut off", DecodeAs<ims::Request>, "08 67 A2", false, "08 67", ""},
+      {"a length cut off", DecodeAs<ims::Request>, "08 67 22 80", false, "08 67", ""},
+      {"a packed run keeps the elements before its cut one",
+       DecodeAs<ims::Request_RequestUpdateFeatureTag>, "12 03 01 02 83", false, "10 01 10 02", ""},
+      {"a cut inside a skipped group keeps what was copied before it", DecodeAs<ims::Request>,
+       "08 67 0B 08 01 10 AC", false, "08 67 0B 08 01", "0B 08 01"},
+      // A string cut off keeps the runtime's handling (rows above); the varint before it is whole.
+      {"a string cut off after a whole varint", DecodeAs<ims::Request>,
+       "08 D6 01 EA 01 07 08 07 1A 05 61 62", false, "08 D6 01 EA 01 09 08 07 1A 05 61 62 00 00 00",
+       ""},
   };
   return cases;
 }
@@ -182,6 +210,20 @@ TEST(DecodeVectors, EveryRecordDecodesAsShipped) {
     EXPECT_EQ(ToHex(decoded.fields), ToHex(FromHex(row.fields)));
     EXPECT_EQ(ToHex(decoded.unknown), ToHex(FromHex(row.unknown)));
   }
+}
+
+TEST(DecodeVectors, LongSubMessageCutKeepsItsStringAndTwoByteLength) {
+  // A 130-byte string then a cut varint: the sub-message's two-byte length is rewritten in its two
+  // bytes (to 133), so the string before the cut comes through whole.
+  const std::string text(130, 'a');
+  const std::string call = FromHex("12 82 01") + text + FromHex("28 AC");
+  const std::string record = FromHex("08 C9 01 A2 01 87 01") + call;
+  ims::Request request;
+  EXPECT_FALSE(DecodeRequest(record.data(), record.size(), &request));
+  EXPECT_EQ(request.reqid(), ims::REQ_MAKE_CALL);
+  ASSERT_TRUE(request.has_request_make_call());
+  EXPECT_EQ(request.request_make_call().peeruri(), text);
+  EXPECT_FALSE(request.request_make_call().has_mode());
 }
 
 }  // namespace

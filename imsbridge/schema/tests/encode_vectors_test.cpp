@@ -1,8 +1,7 @@
 // Byte-exact encodings of control-socket messages: tag sizes, negative and 64-bit varints, zigzag,
 // fixed 32-bit floats, unpacked repeated fields, number-order output and incomplete messages.
 // Expected bytes are worked out by hand from the protobuf wire format (tag = number << 3 | wire
-// type, base-128 varints low group first); the ones the message catalogue prints are marked "as
-// documented".
+// type, base-128 varints low group first).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,20 +40,20 @@ const std::vector<EncodeCase>& Cases() {
       {"a string set to empty is present: tag and length 0",
        [] { return Make<ims::WarningHdr>([](auto& m) { m.set_host(""); }); }, "12 00"},
       // Plan: a negative int32 is sign-extended to 64 bits, so it always takes ten bytes.
-      {"WarningHdr Code -1 (its default, but set) as a ten-byte varint, as documented",
+      {"WarningHdr Code -1 (its default, but set) as a ten-byte varint",
        [] { return Make<ims::WarningHdr>([](auto& m) { m.set_code(-1); }); },
        "08 FF FF FF FF FF FF FF FF FF 01"},
-      {"SessionExpires -1 is sint32: tag F0 01, zigzag 01, as documented",
+      {"SessionExpires -1 is sint32: tag F0 01, zigzag 01",
        [] {
          return Make<ims::Request_RequestUACreation>([](auto& m) { m.set_session_expires(-1); });
        },
        "F0 01 01"},
-      {"SessionExpires 1800: zigzag 3600, as documented",
+      {"SessionExpires 1800: zigzag 3600",
        [] {
          return Make<ims::Request_RequestUACreation>([](auto& m) { m.set_session_expires(1800); });
        },
        "F0 01 90 1C"},
-      {"MediaConfig alone: field 58, tag D2 03, as documented",
+      {"MediaConfig alone: field 58, tag D2 03",
        [] {
          return Make<ims::Request_RequestUACreation>([](auto& m) { m.mutable_media_config(); });
        },
@@ -69,7 +68,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "80 02 05 D2 03 00 DA 04 01 68"},
-      {"field 16 takes a two-byte tag; 17, 18, 19 as documented",
+      {"field 16 takes a two-byte tag; 17, 18, 19",
        [] {
          return Make<ims::Request_RequestMakeCall>([](auto& m) {
            m.set_photo_ring("p");
@@ -79,7 +78,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "82 01 01 65 8A 01 00 92 01 01 61 9A 01 01 70"},
-      {"MakeCall Mode -1 after tag 28, as documented",
+      {"MakeCall Mode -1 after tag 28",
        [] { return Make<ims::Request_RequestMakeCall>([](auto& m) { m.set_mode(-1); }); },
        "28 FF FF FF FF FF FF FF FF FF 01"},
       // 12001 << 3 | 2 = 96010 = 0x1770A; 12002 -> 96018 = 0x17712.
@@ -107,12 +106,12 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "08 C9 01 A2 01 02 08 01"},
-      {"Notify with only Notifyid 10020, as documented",
+      {"Notify with only Notifyid 10020",
        [] { return Make<ims::Notify>([](auto& m) { m.set_notifyid(ims::NOTI_10020); }); },
        "08 A4 4E"},
-      {"Notify DumpMessage (12007) with tag BA EE 05, as documented",
+      {"Notify DumpMessage (12007) with tag BA EE 05",
        [] { return Make<ims::Notify>([](auto& m) { m.mutable_dump_message(); }); }, "BA EE 05 00"},
-      {"Notify RegistrationStatus with tag 12, as documented",
+      {"Notify RegistrationStatus with tag 12",
        [] {
          return Make<ims::Notify>([](auto& m) {
            m.set_notifyid(ims::NOTI_REGISTRATION_STATUS);
@@ -129,7 +128,7 @@ const std::vector<EncodeCase>& Cases() {
        },
        "12 00 BA EE 05 00"},
       // 0.5f = 0x3F000000 and -2.0f = 0xC0000000, written little-endian.
-      {"RtpLossRateNoti floats as five bytes each (tags 15, 1D), as documented",
+      {"RtpLossRateNoti floats as five bytes each (tags 15, 1D)",
        [] {
          return Make<ims::Notify_RtpLossRateNoti>([](auto& m) {
            m.set_interval(10);
@@ -138,7 +137,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "08 0A 15 00 00 00 3F 1D 00 00 00 C0"},
-      {"AcceptFtSession End 2^32 travels unchanged, as documented",
+      {"AcceptFtSession End 2^32 travels unchanged",
        [] {
          return Make<ims::Request_RequestAcceptFtSession>([](auto& m) {
            m.set_start(0);
@@ -152,7 +151,7 @@ const std::vector<EncodeCase>& Cases() {
              [](auto& m) { m.set_size(std::numeric_limits<uint64_t>::max()); });
        },
        "20 FF FF FF FF FF FF FF FF FF 01"},
-      {"ImdnParams Noti 0 and 1 as two tagged varints, as documented",
+      {"ImdnParams Noti 0 and 1 as two tagged varints",
        [] {
          return Make<ims::ImdnParams>([](auto& m) {
            m.add_noti(ims::NOTIFICATION_STATUS_0);
@@ -160,7 +159,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "18 00 18 01"},
-      {"FeatureTagList 3, 1, 3 keeps order and duplicates, as documented",
+      {"FeatureTagList 3, 1, 3 keeps order and duplicates",
        [] {
          return Make<ims::Request_RequestUpdateFeatureTag>([](auto& m) {
            m.set_handle(7);
@@ -170,7 +169,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "08 07 10 03 10 01 10 03"},
-      {"ResponseSSDivInfo SsStatus true, false before FwdElm, as documented",
+      {"ResponseSSDivInfo SsStatus true, false before FwdElm",
        [] {
          return Make<ims::Response_ResponseSSDivInfo>([](auto& m) {
            m.add_fwd_elm(ims::SS_FORWARD_TO_2);
@@ -179,7 +178,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "28 01 28 00 30 02"},
-      {"MakeConfCall SessionId repeated one tag each, negative in ten bytes, as documented",
+      {"MakeConfCall SessionId repeated one tag each, negative in ten bytes",
        [] {
          return Make<ims::Request_RequestMakeConfCall>([](auto& m) {
            m.add_session_id(-1);
@@ -187,7 +186,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "38 FF FF FF FF FF FF FF FF FF 01 38 05"},
-      {"PresenceUnsubscribe Handle 1, SubscriptionId \"s\", as documented",
+      {"PresenceUnsubscribe Handle 1, SubscriptionId \"s\"",
        [] {
          return Make<ims::Request_RequestPresenceUnsubscribe>([](auto& m) {
            m.set_handle(1);
@@ -195,7 +194,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "08 01 12 01 73"},
-      {"SetSSCommWaitInfo true, \"x\", as documented",
+      {"SetSSCommWaitInfo true, \"x\"",
        [] {
          return Make<ims::Request_RequestSetSSCommWaitInfo>([](auto& m) {
            m.set_service_activation(true);
@@ -203,7 +202,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "08 01 12 01 78"},
-      {"RejectModifyCallType Session 5, Reason 2, as documented",
+      {"RejectModifyCallType Session 5, Reason 2",
        [] {
          return Make<ims::Request_RequestRejectModifyCallType>([](auto& m) {
            m.set_session(5);
@@ -211,7 +210,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "08 05 20 02"},
-      {"HoldCall Handle 1, Session 2, as documented",
+      {"HoldCall Handle 1, Session 2",
        [] {
          return Make<ims::Request_RequestHoldCall>([](auto& m) {
            m.set_handle(1);
@@ -219,15 +218,15 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "08 01 10 02"},
-      {"HoldCall without its required Session still encodes, as documented",
+      {"HoldCall without its required Session still encodes",
        [] { return Make<ims::Request_RequestHoldCall>([](auto& m) { m.set_handle(1); }); },
        "08 01"},
-      {"OpenSipDialog IsRequired false, as documented",
+      {"OpenSipDialog IsRequired false",
        [] {
          return Make<ims::Request_RequestOpenSipDialog>([](auto& m) { m.set_is_required(false); });
        },
        "08 00"},
-      {"SSConfig.Pair \"a\" \"b\", as documented",
+      {"SSConfig.Pair \"a\" \"b\"",
        [] {
          return Make<ims::Request_RequestUpdateCommonConfig_SSConfig_Pair>([](auto& m) {
            m.set_key("a");
@@ -235,14 +234,14 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "0A 01 61 12 01 62"},
-      {"CancelFtSession SipCode -1 set explicitly, as documented",
+      {"CancelFtSession SipCode -1 set explicitly",
        [] {
          return Make<ims::Request_RequestCancelFtSession>([](auto& m) { m.set_sip_code(-1); });
        },
        "10 FF FF FF FF FF FF FF FF FF 01"},
       {"Contact with only ContactId is one length-delimited field",
        [] { return Make<ims::Contact>([](auto& m) { m.set_contact_id("x"); }); }, "0A 01 78"},
-      {"PresencePublish Handle and ExpireTime only: 08, handle, 40, expiry, as documented",
+      {"PresencePublish Handle and ExpireTime only: 08, handle, 40, expiry",
        [] {
          return Make<ims::Request_RequestPresencePublish>([](auto& m) {
            m.set_handle(3);
@@ -288,7 +287,7 @@ const std::vector<EncodeCase>& Cases() {
              [](auto& m) { m.set_aka_resp(std::string("\xFF\x00", 2)); });
        },
        "12 02 FF 00"},
-      {"OptionsReceivedInfo Tags never packed, as documented",
+      {"OptionsReceivedInfo Tags never packed",
        [] {
          return Make<ims::Notify_OptionsReceivedInfo>([](auto& m) {
            m.add_tags(ims::FEATURE_TAG_1);
@@ -297,7 +296,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "30 01 30 02 30 03"},
-      {"SessionEstablished three accepted content types, in order, as documented",
+      {"SessionEstablished three accepted content types, in order",
        [] {
          return Make<ims::Notify_SessionEstablished>([](auto& m) {
            m.add_accept_content("a");
@@ -306,7 +305,7 @@ const std::vector<EncodeCase>& Cases() {
          });
        },
        "1A 01 61 1A 01 62 1A 01 63"},
-      {"IshStopSession without Reason encodes only SessionId, as documented",
+      {"IshStopSession without Reason encodes only SessionId",
        [] {
          return Make<ims::Request_RequestIshStopSession>([](auto& m) { m.set_session_id(4); });
        },

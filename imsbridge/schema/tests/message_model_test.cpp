@@ -71,7 +71,7 @@ TEST(MessageModel, NonZeroDefaultsReadBackWithoutPresenceAndReturnAfterClear) {
                 ims::Notify::REJECTED, ims::Notify::TIMER_EXPIRED);
   ExpectDefault("WarningHdr.Code", &ims::WarningHdr::code, &ims::WarningHdr::has_code,
                 &ims::WarningHdr::set_code, -1, 399);
-  // Zero defaults the catalogue singles out.
+  // Enum fields without a stated default take their enumeration's first value, 0 here.
   ExpectDefault("Participant.CopyControl", &ims::Participant::copy_control,
                 &ims::Participant::has_copy_control, &ims::Participant::set_copy_control,
                 ims::Participant::TO, ims::Participant::BCC);

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Checks the schema that protoc compiled against the message catalogue, so that nothing is silently
-missing or mistyped: the figures the catalogue states for the whole schema, every field of every
-message (number, word, label, type, default) from data/catalogue_fields.tsv, every enumeration's
-values from data/catalogue_enums.tsv, declaration order and the file options.
+"""Checks the schema that protoc compiled against the schema table kept beside this test, so that
+nothing is silently missing or mistyped: the totals of messages, fields, labels, types and
+enumerations, every field of every message (number, word, label, type, default) from
+data/schema_fields.tsv, every enumeration's values from data/schema_enums.tsv, declaration order
+and the file options.
 
-Usage: catalogue_completeness_test.py DESCRIPTOR_SET FIELDS_TSV ENUMS_TSV
+Usage: schema_table_test.py DESCRIPTOR_SET FIELDS_TSV ENUMS_TSV
 Exits 77 (a skip for ctest) when Debian's python3-protobuf is not installed.
 """
 import collections
@@ -91,7 +92,7 @@ class Schema:
         return field.type_name[len(PACKAGE) + 2:]
 
 
-class CatalogueCompletenessTest(unittest.TestCase):
+class SchemaTableTest(unittest.TestCase):
     schema = None
     fields_rows = None
     enum_rows = None
@@ -109,7 +110,7 @@ class CatalogueCompletenessTest(unittest.TestCase):
             self.assertFalse(field.HasField('oneof_index'), field.name)
         self.assertEqual(len(self.schema.file.extension), 0)
 
-    def test_the_catalogues_own_figures(self):
+    def test_totals_of_the_whole_schema(self):
         fields = self.all_fields()
         self.assertEqual(len(self.schema.messages), 237)
         self.assertEqual(len(fields), 1287)
@@ -125,7 +126,7 @@ class CatalogueCompletenessTest(unittest.TestCase):
         self.assertEqual(len(self.schema.messages['Notify'].field), 65)
         self.assertEqual(len(self.schema.enums['Id'].value), 192)
 
-    def test_every_field_as_catalogued(self):
+    def test_every_field_as_in_the_table(self):
         expected = collections.defaultdict(dict)
         for message, number, word, label, type_, default in self.fields_rows:
             expected[message][int(number)] = (word, label, type_, default)
@@ -163,7 +164,7 @@ class CatalogueCompletenessTest(unittest.TestCase):
         ua_fields = self.schema.messages['Request.RequestUACreation'].field
         self.assertEqual(ua_fields[-1].number, 58)
 
-    def test_every_enumeration_as_catalogued(self):
+    def test_every_enumeration_as_in_the_table(self):
         self.assertEqual(sorted(row[0] for row in self.enum_rows), sorted(self.schema.enums))
         for name, ranges, names in self.enum_rows:
             enum = self.schema.enums[name]
@@ -181,9 +182,9 @@ def main():
     if len(sys.argv) != 4:
         print(__doc__)
         sys.exit(2)
-    CatalogueCompletenessTest.schema = Schema(sys.argv[1])
-    CatalogueCompletenessTest.fields_rows = read_tsv(sys.argv[2])
-    CatalogueCompletenessTest.enum_rows = read_tsv(sys.argv[3])
+    SchemaTableTest.schema = Schema(sys.argv[1])
+    SchemaTableTest.fields_rows = read_tsv(sys.argv[2])
+    SchemaTableTest.enum_rows = read_tsv(sys.argv[3])
     unittest.main(argv=sys.argv[:1], verbosity=2)
 
 
