@@ -153,6 +153,10 @@ void PrimitivesExtractor::resampleBetweenCorners(const PointFVector& points, con
     if (std::isfinite(total) && total / static_cast<float>(MaxResampledPoints) > step) {
         step = total / static_cast<float>(MaxResampledPoints);
     }
+    // The inner points of all stretches together stay within MaxResampledPoints. With a finite total
+    // the coarser step already keeps them there; this bounds the stroke whose stretches are each finite
+    // but whose total overflows, where the step stays fine and every stretch would get the maximum.
+    unsigned budget = MaxResampledPoints;
     for (std::size_t k = 0; k + 1 < thinnedCorners.size(); ++k) {
         const unsigned c = thinnedCorners[k];
         const unsigned e = thinnedCorners[k + 1];
@@ -160,8 +164,9 @@ void PrimitivesExtractor::resampleBetweenCorners(const PointFVector& points, con
         const float pieces = length / step;
         // Non-finite lengths (non-finite points) never reach the conversion to an integer count.
         const unsigned count = std::isfinite(pieces) && pieces > 0.0f
-                                   ? static_cast<unsigned>(std::min(pieces, static_cast<float>(MaxResampledPoints)))
+                                   ? static_cast<unsigned>(std::min(pieces, static_cast<float>(budget)))
                                    : 0u;
+        budget -= count;
         const float spacing = length / static_cast<float>(count + 1);
         unsigned segment = c;
         for (unsigned i = 1; i <= count; ++i) {

@@ -114,6 +114,18 @@ TEST(PrimitivesExtractor, ResamplesEveryStretchEvenly)
     const float inf = std::numeric_limits<float>::infinity();
     extractor.resampleBetweenCorners({PointF(0, 0), PointF(inf, 0), PointF(5, 5)}, {0, 2}, resampled, corners);
     EXPECT_LE(resampled.size(), 3u);
+
+    // Stretches that are each finite but whose total length overflows a float: the stroke as a whole
+    // still gets at most MaxResampledPoints inner points (each stretch alone once got that many).
+    PointFVector zigzag;
+    std::vector<unsigned> zigzagCorners;
+    for (unsigned i = 0; i < 8; ++i) {
+        zigzag.push_back(PointF(i % 2 == 0 ? -1.5e38f : 1.5e38f, 0));
+        zigzagCorners.push_back(i);
+    }
+    extractor.resampleBetweenCorners(zigzag, zigzagCorners, resampled, corners);
+    EXPECT_LE(resampled.size(), PrimitivesExtractor::MaxResampledPoints + zigzag.size());
+    EXPECT_EQ(corners.size(), zigzag.size());
 }
 
 TEST(PrimitivesExtractor, SimplePolylines)
