@@ -38,8 +38,11 @@ struct PrimitivesExtractionParams {
 class PrimitivesExtractor {
 public:
     // Most points the resampling may produce for one stroke; absurdly long strokes get a coarser step
-    // instead of an unbounded point list.
-    static const unsigned MaxResampledPoints = 1u << 16;
+    // instead of an unbounded point list. 1024 steps are 41 inches of ink at the step of a large shape
+    // (0.04 inch) and 10 inches for a shape under half an inch (0.01 inch): more than any drawn shape
+    // has. The scores that compare every point of a stroke with every segment of a model grow with
+    // the square of this count: at 65536 points one recognition took minutes.
+    static const unsigned MaxResampledPoints = 1u << 10;
 
     explicit PrimitivesExtractor(const PrimitivesExtractionParams& params);
 

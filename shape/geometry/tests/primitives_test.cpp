@@ -115,14 +115,17 @@ TEST(PrimitivesExtractor, ResamplesEveryStretchEvenly)
     extractor.resampleBetweenCorners({PointF(0, 0), PointF(inf, 0), PointF(5, 5)}, {0, 2}, resampled, corners);
     EXPECT_LE(resampled.size(), 3u);
 
-    // Stretches that are each finite but whose total length overflows a float: the stroke as a whole
-    // still gets at most MaxResampledPoints inner points (each stretch alone once got that many).
+    // Stretches that are each finite and long, and one whose length overflows a float (its squared
+    // length does): the total is infinite, so the step is not coarsened, yet the stroke as a whole
+    // still gets at most MaxResampledPoints inner points (each finite stretch once got that many).
     PointFVector zigzag;
     std::vector<unsigned> zigzagCorners;
-    for (unsigned i = 0; i < 8; ++i) {
-        zigzag.push_back(PointF(i % 2 == 0 ? -1.5e38f : 1.5e38f, 0));
+    for (unsigned i = 0; i < 9; ++i) {
+        zigzag.push_back(PointF(i % 2 == 0 ? 0.0f : 1e18f, 0));
         zigzagCorners.push_back(i);
     }
+    zigzag.push_back(PointF(1e30f, 0));
+    zigzagCorners.push_back(9);
     extractor.resampleBetweenCorners(zigzag, zigzagCorners, resampled, corners);
     EXPECT_LE(resampled.size(), PrimitivesExtractor::MaxResampledPoints + zigzag.size());
     EXPECT_EQ(corners.size(), zigzag.size());
