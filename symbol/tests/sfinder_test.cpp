@@ -371,6 +371,18 @@ TEST(SFinderWindowTest, Acceptance) {
   }
 }
 
+TEST(SFinderWindowTest, HeartRowsCountEveryLastPointButThePagesLast) {
+  // Rows 0..9: four strokes leave rows 3..9 crossed three times or more only when the last stroke's
+  // single point counts; 7 of 10 rows is more than 0.65 of them.
+  const std::uint16_t M = 0xFFFF;
+  std::vector<std::uint16_t> pairs = {0, 0, 0, 9, M, 0, 0, 9, 0, 3, M, 0, 0, 4, 0, 9, M, 0, 0, 3, M, M};
+  const HWR::sfinder::Box box{0, 0, 0, 9};
+  const int n = static_cast<int>(pairs.size() / 2);
+  EXPECT_TRUE(HWR::sfinder::HeartRowsPass(pairs.data(), n, box)) << "the ink end adds nothing";
+  pairs.back() = 0;
+  EXPECT_FALSE(HWR::sfinder::HeartRowsPass(pairs.data(), n, box)) << "a stroke end adds its last point's row";
+}
+
 TEST(SFinderWindowTest, StopsAndFailures) {
   std::vector<Stroke> circles;
   for (int i = 0; i < 40; ++i) circles.push_back(circle({40 + 100 * i, 40}, 20));
