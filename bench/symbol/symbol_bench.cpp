@@ -1,7 +1,7 @@
 // One window classified by the eight-class symbol classifier with a model of the shipped size (128
 // prototypes of 80 values, an 80 x 784 matrix, eight 784-weight rows) filled with random values,
 // against the character's normalisation and features alone in the same run: the ratio is what the
-// reduction, the prototype search and the verification add.
+// reduction, the prototype search and the verification add. And a whole page through KWSF_Recog's work.
 //   build/dev-symbol-release/bench/symbol_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,9 @@
 #include "hwr/scr_engine.h"
 #include "hwr/scr_interface.h"
 #include "hwr/scr_recog.h"
+#include "jni/sfinder_handle.h"
+#include "hwr/sfinder.h"
+#include "support/symbol_pages.h"
 #include "symbol_model_data.h"
 
 namespace {
@@ -75,6 +78,33 @@ void BM_FeaturesOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FeaturesOnly)->Unit(benchmark::kMicrosecond);
+
+// A generated page of about 800 strokes (CJK-like characters with a few symbols among them), added one
+// stroke per call as Java does, then KWSF_Recog's work: the whole detection with a model built from
+// the generator's symbols. Budget: 100 ms on one core.
+void BM_RecogPage(benchmark::State& state) {
+  static const symbol_model::SymbolModelData model = symbol_pages::trainedModel();
+  static const HWR::SymbolModel view = model.view();
+  HWR::SFinderInterface::SetModelForTesting(&view);
+  symbol_pages::Page page = symbol_pages::makePage(11, 150, true);
+  page.strokes.resize(800);
+  HWR::SFinderHandle* handle = HWR::sfinder_handle::Init();
+  for (const auto& stroke : page.strokes) {
+    const std::vector<std::int16_t> values = symbol_pages::javaStroke(stroke);
+    const int n = static_cast<int>(values.size());
+    if (HWR::sfinder_handle::AddStroke(handle, values.data(), n, n) != 0) std::abort();
+  }
+  std::u16string codes;
+  for (auto _ : state) {
+    if (!HWR::sfinder_handle::Recog(handle, codes)) std::abort();
+    benchmark::DoNotOptimize(codes);
+  }
+  state.counters["symbols"] = static_cast<double>(codes.size());
+  state.counters["pairs"] = handle->valueCount / 2;
+  HWR::sfinder_handle::Close(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(handle)));
+  HWR::SFinderInterface::SetModelForTesting(nullptr);
+}
+BENCHMARK(BM_RecogPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

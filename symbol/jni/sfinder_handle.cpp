@@ -1,0 +1,113 @@
+// The handle block and the natives' work on it.
+#include "sfinder_handle.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+#include "hwr/scr_engine.h"
+#include "hwr/sfinder.h"
+
+namespace HWR {
+namespace sfinder_handle {
+namespace {
+
+constexpr int kCharacterBytes = 262140;
+
+// The live blocks. Different handles may be used on different threads, so the set has a lock of its
+// own; a handle's page is used by one thread at a time.
+std::mutex g_liveLock;
+std::unordered_set<SFinderHandle*>& live() {
+  static auto* set = new std::unordered_set<SFinderHandle*>;
+  return *set;
+}
+
+}  // namespace
+
+SFinderHandle* Init() {
+  auto* handle = static_cast<SFinderHandle*>(std::calloc(1, sizeof(SFinderHandle)));
+  if (handle == nullptr) return nullptr;
+  try {
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    live().insert(handle);
+  } catch (const std::bad_alloc&) {
+    std::free(handle);
+    return nullptr;
+  }
+  return handle;
+}
+
+SFinderHandle* Find(std::int64_t address) {
+  if (address == 0) return nullptr;
+  auto* handle = reinterpret_cast<SFinderHandle*>(static_cast<std::intptr_t>(address));
+  std::lock_guard<std::mutex> lock(g_liveLock);
+  return live().count(handle) != 0 ? handle : nullptr;
+}
+
+int AddStroke(SFinderHandle* handle, const std::int16_t* values, int length, int n) {
+  if (handle == nullptr || values == nullptr || n < 0 || n > length) return kBadArgument;
+  ++handle->callCount;
+  if (handle->valueCount + n > SFinderHandle::kMaxValues) {
+    // The stored values are given up; the memory is left as it is.
+    handle->valueCount = 0;
+    handle->callCount = 0;
+    return kOverflow;
+  }
+  // Each array ends with the ink end (-1, -1): from the second addition on, the one that closed the
+  // previous stroke becomes a stroke end (-1, 0), so that the arrays add up to one ink list.
+  if (handle->callCount > 1 && handle->valueCount > 0) handle->values[handle->valueCount - 1] = 0;
+  std::memcpy(handle->values + handle->valueCount, values, sizeof(std::int16_t) * n);
+  handle->valueCount = static_cast<std::uint16_t>(handle->valueCount + n);
+  return kAdded;
+}
+
+bool Recog(SFinderHandle* handle, std::u16string& codes) {
+  codes.clear();
+  const long workBytes = (SCRMemory::GetBufferingMemorySize() + 3) / 4 * 4;
+  std::unique_ptr<std::uint32_t[]> work(new (std::nothrow) std::uint32_t[workBytes / 4]);
+  std::unique_ptr<unsigned char[]> characters(new (std::nothrow) unsigned char[kCharacterBytes]());
+  if (!work || !characters) return false;
+  SFinderSymbol found[SFinderHandle::kSymbols];
+  unsigned short count = 0;
+  SFinderInterface::HwrRecogSymbol(handle->values, handle->valueCount, reinterpret_cast<char*>(found), &count,
+                                   reinterpret_cast<char*>(work.get()), static_cast<int>(workBytes),
+                                   characters.get());
+  for (int j = 0; j < count && j < SFinderHandle::kSymbols; ++j) {
+    handle->start[j] = found[j].firstStroke;
+    handle->end[j] = found[j].firstStroke + found[j].strokeCount - 1;
+    codes.push_back(static_cast<char16_t>(found[j].code));
+  }
+  return true;
+}
+
+void Clear(SFinderHandle* handle) {
+  if (handle == nullptr) return;
+  std::memset(handle->values, 0, sizeof(std::uint16_t) * handle->valueCount);
+  std::memset(handle->start, 0, sizeof handle->start);
+  std::memset(handle->end, 0, sizeof handle->end);
+  handle->valueCount = 0;
+  handle->callCount = 0;
+}
+
+void Close(std::int64_t address) {
+  SFinderHandle* handle = reinterpret_cast<SFinderHandle*>(static_cast<std::intptr_t>(address));
+  {
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    if (address == 0 || live().erase(handle) == 0) return;
+  }
+  std::free(handle);
+}
+
+int StartIndex(const SFinderHandle* handle, int i) {
+  return handle == nullptr || i < 0 || i >= SFinderHandle::kSymbols ? 0 : handle->start[i];
+}
+
+int EndIndex(const SFinderHandle* handle, int i) {
+  return handle == nullptr || i < 0 || i >= SFinderHandle::kSymbols ? 0 : handle->end[i];
+}
+
+}  // namespace sfinder_handle
+}  // namespace HWR
