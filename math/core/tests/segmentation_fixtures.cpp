@@ -2,6 +2,7 @@
 #include "segmentation_fixtures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "hmc_gmm.h"
@@ -62,10 +63,14 @@ TestEngine::TestEngine(const mhw::RecogLibraryModel& lib, const mhw::DbnModel& n
   // As the engine's start-up binds them.
   int32_t dbnSize = 0;
   auto* dbnArea = static_cast<MHW_GLOBAL_PARAMETER_SET*>(hmcDbnWorkArea(engine.get(), &dbnSize));
-  if (WTRecognizeInitdbn(dbnArea, dbnSize, dbn.data()) != 0 ||
-      WTRecognizeInitEx(charArea(), HMC_CHAR_AREA_BYTES, library.data(), 0, 0, 2400, 2400) != 0 ||
-      WTSetRange(-1, charArea()) != 0 || WTSetSpeed(0, charArea()) != 0)
-    std::abort();
+  const int results[4] = {WTRecognizeInitdbn(dbnArea, dbnSize, dbn.data()),
+                          WTRecognizeInitEx(charArea(), HMC_CHAR_AREA_BYTES, library.data(), 0, 0, 2400, 2400),
+                          WTSetRange(-1, charArea()), WTSetSpeed(0, charArea())};
+  for (int result : results)
+    if (result != 0) {
+      std::fprintf(stderr, "test engine start-up failed: %d %d %d %d\n", results[0], results[1], results[2], results[3]);
+      std::abort();
+    }
   engine->charWorkArea = charArea();
   engine->dbnWorkArea = dbnArea;
   hmcLoadGmmModel(gmm.data(), reinterpret_cast<HMC_GMM_MODEL*>(engine->gmmModel));
