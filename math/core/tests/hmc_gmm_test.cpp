@@ -10,6 +10,8 @@
 #include "hmc_gmm.h"
 #include "hmc_gmm_writer.h"
 #include "mhw_engine.h"
+#include "mhw_recog_lib.h"
+#include "synthetic_glyphs.h"
 #include "segmentation_fixtures.h"
 
 namespace {
@@ -316,6 +318,75 @@ TEST(HmcGmm, StrayPointIsDemoted) {
   EXPECT_EQ(g.features[0][1][34], 100);  // the ratio
   EXPECT_EQ(g.lists[0][0].codes[0], '.');
   EXPECT_EQ(g.lists[2][0].codes[0], 0x2219);  // tall: ref < 3 x height
+}
+
+TEST(HmcGmm, CommaIsDemotedWhenMadeOfTwoStrokes) {
+  CharArea comma({',', '1'});
+  Groups g;
+  g.set({{{0, 0}, {4, 4}}, {{20, 0}, {24, 4}}}, 100);
+  ASSERT_EQ(g.run(comma.area), 2);
+  EXPECT_EQ(g.lists[0][0].codes[0], ',');  // a small single stroke keeps it
+  const HMC_GROUP_CANDIDATES& pair = g.lists[0][1];
+  EXPECT_EQ(pair.codes[0], '1');
+  EXPECT_EQ(pair.scores[0], 36);
+  EXPECT_EQ(pair.codes[9], ',');
+  EXPECT_EQ(pair.scores[9], 25);
+  EXPECT_EQ(g.features[0][1][35], 36 / 16);  // the scale of the new best
+}
+
+TEST(HmcGmm, StrokeDrawnUpwardsIsAlsoReadReversed) {
+  // A library whose '1' is a straight stroke drawn downwards (its own features, so its distance is
+  // 0) and whose '7' is a flat stroke. The same stroke drawn upwards is far from both; read reversed
+  // it is the '1' exactly, which then comes first.
+  std::vector<std::pair<int, int>> down, up;
+  for (int y = 0; y <= 300; y += 10) down.emplace_back(100, y);
+  up.assign(down.rbegin(), down.rend());
+  auto ink = [](const std::vector<std::pair<int, int>>& stroke) {
+    std::vector<MHW_INK_POINT> out;
+    for (const auto& [x, y] : stroke) out.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
+    out.push_back({0xFFFF, 0});
+    out.push_back({0xFFFF, 0xFFFF});
+    return out;
+  };
+  mhw::RecogLibraryModel lib = hmc_test::rankedLibrary({'1', '7'});
+  lib.transform8.clear();
+  for (int k = 0; k < 4 * 784; ++k) lib.transform8.push_back(static_cast<int8_t>((k * 37) % 41 - 20));
+  lib.transformDivisor = 1024;
+  MHW_RECOG_LIB_INFO projection{};
+  projection.type = 13;
+  projection.reducedDim = 4;
+  projection.transform8 = lib.transform8.data();
+  projection.transformDivisor = 1024;
+  lib.plainProtos.clear();
+  for (const auto& stroke : {down, std::vector<std::pair<int, int>>{{0, 100}, {300, 100}}}) {
+    uint8_t features[784];
+    ASSERT_TRUE(mhw_test::sampleFeatures(ink(stroke), features));
+    int8_t y[4];
+    MhwProjectFeatures(&projection, features, y);
+    lib.plainProtos.insert(lib.plainProtos.end(), y, y + 4);
+  }
+  lib.plainCentres = lib.plainProtos;
+  CharArea a({'1', '7'});
+  a.library = mhw::writeRecogLibrary(lib);
+  ASSERT_EQ(WTRecognizeInitEx(a.area, HMC_CHAR_AREA_BYTES, a.library.data(), 0, 0, 2400, 2400), 0);
+
+  for (bool upwards : {true, false}) {
+    SCOPED_TRACE(upwards ? "drawn upwards" : "drawn downwards");
+    Groups g;
+    g.set({upwards ? up : down, line(1000, 1040, 0)}, 100);
+    ASSERT_EQ(g.run(a.area), 2);
+    HMC_GROUP_CANDIDATES forward;
+    const std::vector<uint16_t> points = inkOf({upwards ? up : down});
+    hmcRecognizeByWt(points.data(), static_cast<int>(up.size()), nullptr, nullptr, &forward, a.area);
+    const HMC_GROUP_CANDIDATES& l = g.lists[0][0];
+    EXPECT_EQ(l.codes[0], '1');
+    EXPECT_EQ(l.scores[0], 0);
+    if (upwards) {
+      ASSERT_GT(forward.scores[0], 0);
+      // The reversed candidates below the forward best, then the forward ones not yet listed.
+      EXPECT_EQ(l.codes[1], forward.codes[0] == '1' ? forward.codes[1] : forward.codes[0]);
+    }
+  }
 }
 
 TEST(HmcGmm, ScoresGroupsWithTheModelAndPacksThemRowByRow) {
