@@ -67,76 +67,6 @@ class Beam {
        const HMC_STROKE* strokes, int n, int ref)
       : w_(work), lists_(lists), boxes_(boxes), strokes_(strokes), n_(n), ref_(ref) {}
 
-  // Stroke s joins the open symbol of hypothesis h.
-  void join(int h, int s) {
-    HMC_SEARCH_SYMBOL& y = open(h);
-    const HMC_STROKE_BOX& b = boxes_[s];
-    y.left = std::min(y.left, b.left);
-    y.right = std::max(y.right, b.right);
-    y.top = std::min(y.top, b.top);
-    y.bottom = std::max(y.bottom, b.bottom);
-    const int p = y.pointCount, q = strokes_[s].pointCount;
-    if (p + q > 0) {
-      y.centreX = static_cast<int16_t>((y.centreX * p + strokes_[s].meanX * q) / (p + q));
-      y.centreY = static_cast<int16_t>((y.centreY * p + strokes_[s].meanY * q) / (p + q));
-    }
-    y.pointCount = static_cast<int16_t>(p + q);
-    ++y.strokeCount;
-    takeList(y, lists_[w_.openStart[h]][w_.openSize[h]]);
-    setConfidence(y);
-  }
-  HMC_SEARCH_SYMBOL& open(int h) { return w_.hypotheses[h].symbols[w_.hypotheses[h].symbolCount]; }
-
-  // Closes the open group of hypothesis h after stroke s.
-  void close(int h, int s) {
-    HMC_SEARCH_HYPOTHESIS& y = w_.hypotheses[h];
-    const int size = w_.openSize[h];
-    y.score = saturate(int64_t{y.score} + int64_t{size + 1} * w_.groupScores[w_.openStart[h]][size]);
-    ++y.symbolCount;
-    w_.openStart[h] = static_cast<int16_t>(s + 1);
-    w_.openSize[h] = -1;
-    if (y.symbolCount < HMC_MAX_SYMBOLS) emptySymbol(y.symbols[y.symbolCount]);
-  }
-
-  bool mayGrow(int h, int s) {
-    const int size = w_.openSize[h];
-    const HMC_SEARCH_SYMBOL& y = open(h);
-    if (size >= 5 || y.strokeCount >= 6 || s == n_ - 1) return false;
-    const uint16_t larger = lists_[w_.openStart[h]][size + 1].codes[0];
-    if (larger == 0x221A || larger == '-' || larger == '=') return true;
-    // Narrow enough once the next stroke has joined: two strokes far apart never form one symbol.
-    const HMC_STROKE_BOX& b = boxes_[s + 1];
-    return std::max(y.right, b.right) - std::min(y.left, b.left) < 2 * ref_;
-  }
-
-  // The hypothesis the beam gives up first: the lowest score per stroke before its open group.
-  int weakest(int count) const {
-    int worst = 0;
-    int64_t worstKey = 0;
-    for (int h = 0; h < count; ++h) {
-      const int64_t key = w_.openStart[h] > 0 ? w_.hypotheses[h].score / w_.openStart[h] : 0;
-      if (h == 0 || key < worstKey) {
-        worst = h;
-        worstKey = key;
-      }
-    }
-    return worst;
-  }
-  void remove(int r, int& count) {
-    for (int h = r; h + 1 < count; ++h) copy(h + 1, h);
-    --count;
-  }
-  void copy(int from, int to) {
-    HMC_SEARCH_HYPOTHESIS& d = w_.hypotheses[to];
-    const HMC_SEARCH_HYPOTHESIS& f = w_.hypotheses[from];
-    d.score = f.score;
-    d.symbolCount = f.symbolCount;
-    const int used = std::min<int>(f.symbolCount + 1, HMC_MAX_SYMBOLS);
-    std::memcpy(d.symbols, f.symbols, sizeof(HMC_SEARCH_SYMBOL) * static_cast<size_t>(used));
-    w_.openStart[to] = w_.openStart[from];
-    w_.openSize[to] = w_.openSize[from];
-  }
-
   int run() {
     int count = 1;
     w_.hypotheses[0].score = 0;
@@ -241,6 +171,76 @@ class Beam {
   }
 
  private:
+  // Stroke s joins the open symbol of hypothesis h.
+  void join(int h, int s) {
+    HMC_SEARCH_SYMBOL& y = open(h);
+    const HMC_STROKE_BOX& b = boxes_[s];
+    y.left = std::min(y.left, b.left);
+    y.right = std::max(y.right, b.right);
+    y.top = std::min(y.top, b.top);
+    y.bottom = std::max(y.bottom, b.bottom);
+    const int p = y.pointCount, q = strokes_[s].pointCount;
+    if (p + q > 0) {
+      y.centreX = static_cast<int16_t>((y.centreX * p + strokes_[s].meanX * q) / (p + q));
+      y.centreY = static_cast<int16_t>((y.centreY * p + strokes_[s].meanY * q) / (p + q));
+    }
+    y.pointCount = static_cast<int16_t>(p + q);
+    ++y.strokeCount;
+    takeList(y, lists_[w_.openStart[h]][w_.openSize[h]]);
+    setConfidence(y);
+  }
+  HMC_SEARCH_SYMBOL& open(int h) { return w_.hypotheses[h].symbols[w_.hypotheses[h].symbolCount]; }
+
+  // Closes the open group of hypothesis h after stroke s.
+  void close(int h, int s) {
+    HMC_SEARCH_HYPOTHESIS& y = w_.hypotheses[h];
+    const int size = w_.openSize[h];
+    y.score = saturate(int64_t{y.score} + int64_t{size + 1} * w_.groupScores[w_.openStart[h]][size]);
+    ++y.symbolCount;
+    w_.openStart[h] = static_cast<int16_t>(s + 1);
+    w_.openSize[h] = -1;
+    if (y.symbolCount < HMC_MAX_SYMBOLS) emptySymbol(y.symbols[y.symbolCount]);
+  }
+
+  bool mayGrow(int h, int s) {
+    const int size = w_.openSize[h];
+    const HMC_SEARCH_SYMBOL& y = open(h);
+    if (size >= 5 || y.strokeCount >= 6 || s == n_ - 1) return false;
+    const uint16_t larger = lists_[w_.openStart[h]][size + 1].codes[0];
+    if (larger == 0x221A || larger == '-' || larger == '=') return true;
+    // Narrow enough once the next stroke has joined: two strokes far apart never form one symbol.
+    const HMC_STROKE_BOX& b = boxes_[s + 1];
+    return std::max(y.right, b.right) - std::min(y.left, b.left) < 2 * ref_;
+  }
+
+  // The hypothesis the beam gives up first: the lowest score per stroke before its open group.
+  int weakest(int count) const {
+    int worst = 0;
+    int64_t worstKey = 0;
+    for (int h = 0; h < count; ++h) {
+      const int64_t key = w_.openStart[h] > 0 ? w_.hypotheses[h].score / w_.openStart[h] : 0;
+      if (h == 0 || key < worstKey) {
+        worst = h;
+        worstKey = key;
+      }
+    }
+    return worst;
+  }
+  void remove(int r, int& count) {
+    for (int h = r; h + 1 < count; ++h) copy(h + 1, h);
+    --count;
+  }
+  void copy(int from, int to) {
+    HMC_SEARCH_HYPOTHESIS& d = w_.hypotheses[to];
+    const HMC_SEARCH_HYPOTHESIS& f = w_.hypotheses[from];
+    d.score = f.score;
+    d.symbolCount = f.symbolCount;
+    const int used = std::min<int>(f.symbolCount + 1, HMC_MAX_SYMBOLS);
+    std::memcpy(d.symbols, f.symbols, sizeof(HMC_SEARCH_SYMBOL) * static_cast<size_t>(used));
+    w_.openStart[to] = w_.openStart[from];
+    w_.openSize[to] = w_.openSize[from];
+  }
+
   HMC_SEARCH_BLOCK& w_;
   const HMC_GROUP_CANDIDATES (*lists_)[6];
   const HMC_STROKE_BOX* boxes_;
