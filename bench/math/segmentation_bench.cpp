@@ -7,7 +7,8 @@
 // GMM component per set fitted to the groups of 300 other formulas.
 // The timings run hmcSegAndRecog on formulas of 10, 20 and 40 strokes with the same library and a full
 // GMM block (1,500 components per set); GroupScoring and GroupRecognition time the GMM and the
-// recognizer over the same formula's groups apart. Counters "per group" are seconds per stroke group.
+// recognizer over the same formula's groups apart, and SegGroupScoringExhaustive is the GMM's baseline in
+// the same run: every component summed in full. Counters "per group" are seconds per stroke group.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -141,6 +142,48 @@ void SegGroupScoring(benchmark::State& state) {
   state.counters["per group"] = perGroup(f.groups);
 }
 BENCHMARK(SegGroupScoring)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// Baseline for the GMM: the same distances with every component summed in full (no abandoning).
+void SegGroupScoringExhaustive(benchmark::State& state) {
+  hmc_test::TestEngine& e = fullEngine();
+  Sized f(static_cast<int>(state.range(0)));
+  std::vector<HMC_STROKE_BOX> boxes(HMC_MAX_STROKES + 1);
+  std::unique_ptr<HMC_GROUP_CANDIDATES[][6]> lists(new HMC_GROUP_CANDIDATES[HMC_MAX_STROKES][6]);
+  std::unique_ptr<int16_t[][6][HMC_RAW_FEATURES]> features(new int16_t[HMC_MAX_STROKES][6][HMC_RAW_FEATURES]);
+  std::vector<int32_t> scores(HMC_MAX_STROKES * 6);
+  int32_t ref = 0;
+  const auto* m = reinterpret_cast<const HMC_GMM_MODEL*>(e.engine->gmmModel);
+  const int n = hmcScoreStrokeGroupsWithFeatures(&f.r.c, m, boxes.data(), &ref, e.charArea(), lists.get(),
+                                                 scores.data(), features.get());
+  auto distance = [m](int set, const float* x) {
+    const float* means = set == 1 ? m->means1 : m->means2;
+    const float* precisions = set == 1 ? m->precisions1 : m->precisions2;
+    const float* norm = set == 1 ? m->normTerm1 : m->normTerm2;
+    const float* weight = set == 1 ? m->weightTerm1 : m->weightTerm2;
+    float best = 1e10f;
+    for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
+      float acc = norm[j] - weight[j];
+      for (int d = 0; d < HMC_GMM_FEATURES; ++d) {
+        const float diff = x[d] - means[j * HMC_GMM_FEATURES + d];
+        acc += diff * diff * precisions[j * HMC_GMM_FEATURES + d];
+      }
+      best = acc < best ? acc : best;
+    }
+    return best;
+  };
+  for (auto _ : state)
+    for (int i = 0; i < n; ++i)
+      for (int s = 0; s < 6 && i + s < n; ++s) {
+        float x[HMC_GMM_FEATURES];
+        for (int k = 0; k < HMC_GMM_FEATURES; ++k) {
+          const int16_t v = features[i][s][hmcGmmFeatureIndex[k]];
+          x[k] = v == HMC_FEATURE_NONE ? 0.0f : (v - m->featureMean[k]) * m->featureScale[k];
+        }
+        benchmark::DoNotOptimize(distance(1, x) - distance(2, x));
+      }
+  state.counters["per group"] = perGroup(f.groups);
+}
+BENCHMARK(SegGroupScoringExhaustive)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // The recognizer alone: every group's ink through hmcRecognizeByWt.
 void SegGroupRecognition(benchmark::State& state) {

@@ -389,6 +389,67 @@ TEST(HmcGmm, StrokeDrawnUpwardsIsAlsoReadReversed) {
   }
 }
 
+TEST(HmcGmm, RawFeaturesOfThreeUprightStrokes) {
+  // Three vertical strokes 0..100 high at x = 0, 200 and 400, points every 10. Every window of the
+  // reference size holds one stroke: E = 101 + 1, ref = 100 + 51 = 151; lengths are x 64 / 151.
+  CharArea a({'1'});
+  Groups g;
+  auto upright = [](int x) {
+    std::vector<std::pair<int, int>> p;
+    for (int y = 0; y <= 100; y += 10) p.emplace_back(x, y);
+    return p;
+  };
+  g.set({upright(0), upright(200), upright(400)}, 100);
+  ASSERT_EQ(g.run(a.area), 3);
+  ASSERT_EQ(g.ref, 151);
+  auto strokeCount = [](int k) {
+    for (const auto& row : codeStroke)
+      if (row[0] == '1') return static_cast<int>(row[k]);
+    return -1;
+  };
+  struct Row {
+    const char* name;
+    int start, size, feature, value;
+  } rows[] = {
+      {"one stroke: no inner gap", 1, 0, 0, 0},
+      {"nearest outside stroke 200 away", 1, 0, 1, 200 * 64 / 151},
+      {"feature 0 x 64 / feature 1", 1, 0, 2, 0},
+      {"centre to the nearer neighbour's mean", 1, 0, 3, 200 * 64 / 151},
+      {"signed x to the neighbours' means", 1, 0, 4, 200 * 64 / 151},
+      {"(w^2 + h^2) x 64 / ref^2", 1, 0, 5, 100 * 100 * 64 / 151 / 151},
+      {"vertical gap to the previous stroke (their box gap: no shared column)", 1, 0, 9, -100 * 64 / 151},
+      {"one stroke: its width, unscaled", 1, 0, 16, 0},
+      {"smaller signed pen jump in x", 1, 0, 18, 200 * 64 / 151},
+      {"smaller Manhattan pen jump", 1, 0, 19, 300 * 64 / 151},
+      {"bottom - previous top", 1, 0, 22, 100 * 64 / 151},
+      {"right - previous left", 1, 0, 24, 200 * 64 / 151},
+      {"next right - left", 1, 0, 29, 200 * 64 / 151},
+      {"always 10000", 1, 0, 32, 10000},
+      {"codeStroke count of '1' with one stroke", 1, 0, 33, strokeCount(1)},
+      {"... and with two", 0, 1, 33, strokeCount(2)},
+      {"jump in: x", 1, 0, 52, 200 * 64 / 151},
+      {"jump in: y (truncated toward zero)", 1, 0, 53, -100 * 64 / 151},
+      {"jump out: x", 1, 0, 54, 200 * 64 / 151},
+      {"jump out: y", 1, 0, 55, -100 * 64 / 151},
+      {"centre against the previous box", 1, 0, 70, -50 * 64 / 151},
+      {"box gap to the previous stroke: gx when gy is not positive", 1, 0, 72, 200 * 64 / 151},
+      {"first group: no previous stroke", 0, 0, 52, 10000},
+      {"first group: no previous gap", 0, 0, 9, 10000},
+      {"first group: distance to the next mean", 0, 0, 3, 200 * 64 / 151},
+      {"all three: rejected (strokes 0 and 2 are 400 > 1.5 ref apart), so no features", 0, 2, 3, 10000},
+      {"last two: no outside stroke after, the first before", 1, 1, 1, 200 * 64 / 151},
+      {"last group: jump in, not out", 1, 1, 18, 200 * 64 / 151},
+      {"last group: signed x from the previous mean", 1, 1, 4, (300 - 0) * 64 / 151},
+      {"two strokes: inner gap", 0, 1, 0, 200 * 64 / 151},
+      {"two strokes: largest pen jump max(|dx|, |dy|)", 0, 1, 17, 200 * 64 / 151},
+      {"two strokes: farthest stroke of the group from the others", 0, 1, 74, 200 * 64 / 151},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(g.features[row.start][row.size][row.feature], row.value);
+  }
+}
+
 TEST(HmcGmm, ScoresGroupsWithTheModelAndPacksThemRowByRow) {
   // The unit model scores a group 200 when its scored features sit at the mean; any difference in
   // a feature raises its score. Packing: min(6, n - i) per start.
