@@ -1,0 +1,164 @@
+// The symbol-GMM binding, its two-set distance, the zone histogram and the model's data tables.
+#include "hmc_gmm.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "hmc_code_stroke.inc"
+
+extern "C" {
+
+const uint16_t codeStroke[HMC_CODE_STROKE_ROWS_COUNT][7] = {HMC_CODE_STROKE_ROWS{0, 0, 0, 0, 0, 0, 0}};
+
+const uint8_t hmcGmmFeatureIndex[HMC_GMM_FEATURES] = {0,  1,  2,  3,  4,  5,  6,  8,  9,  14, 18, 19, 22, 24, 25, 26,
+                                                      29, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 46,
+                                                      47, 49, 50, 52, 53, 54, 55, 59, 60, 62, 65, 67, 69, 74};
+
+}  // extern "C"
+
+namespace {
+
+struct DirectionTable {
+  uint8_t v[21][21];
+  constexpr DirectionTable() : v() {}
+};
+
+// floor(127 r / sqrt(r^2 + c^2)): the largest q with q^2 (r^2 + c^2) <= (127 r)^2, exact in integers.
+constexpr DirectionTable makeDirectionTable() {
+  DirectionTable t;
+  for (int r = 0; r < 21; ++r)
+    for (int c = 0; c < 21; ++c) {
+      if (r == 0 && c == 0) continue;
+      const long long target = 127LL * r * 127LL * r, norm = 1LL * r * r + 1LL * c * c;
+      int q = 0;
+      while (1LL * (q + 1) * (q + 1) * norm <= target) ++q;
+      t.v[r][c] = static_cast<uint8_t>(q);
+    }
+  return t;
+}
+constexpr DirectionTable kDirections = makeDirectionTable();
+
+// The block's sections, in bytes from its start.
+constexpr size_t kMeanAt = 0, kScaleAt = 184, kWeight1At = 368, kMeans1At = 6368, kPrecisions1At = 282368,
+                 kNorm1At = 558368, kWeight2At = 564368, kMeans2At = 570368, kPrecisions2At = 846368,
+                 kNorm2At = 1122368;
+
+}  // namespace
+
+extern "C" {
+
+const uint8_t hmcDirectionTable[21][21] = {
+#define ROW(r)                                                                                                  \
+  {kDirections.v[r][0],  kDirections.v[r][1],  kDirections.v[r][2],  kDirections.v[r][3],  kDirections.v[r][4],  \
+   kDirections.v[r][5],  kDirections.v[r][6],  kDirections.v[r][7],  kDirections.v[r][8],  kDirections.v[r][9],  \
+   kDirections.v[r][10], kDirections.v[r][11], kDirections.v[r][12], kDirections.v[r][13], kDirections.v[r][14], \
+   kDirections.v[r][15], kDirections.v[r][16], kDirections.v[r][17], kDirections.v[r][18], kDirections.v[r][19], \
+   kDirections.v[r][20]}
+    ROW(0),  ROW(1),  ROW(2),  ROW(3),  ROW(4),  ROW(5),  ROW(6),  ROW(7),  ROW(8),  ROW(9),  ROW(10),
+    ROW(11), ROW(12), ROW(13), ROW(14), ROW(15), ROW(16), ROW(17), ROW(18), ROW(19), ROW(20),
+#undef ROW
+};
+
+void hmcLoadGmmModel(const void* block, HMC_GMM_MODEL* model) {
+  if (model == nullptr) return;
+  if (block != nullptr) {
+    const auto* b = static_cast<const unsigned char*>(block);
+    auto at = [b](size_t offset) { return reinterpret_cast<const float*>(b + offset); };
+    model->block = b;
+    model->featureMean = at(kMeanAt);
+    model->featureScale = at(kScaleAt);
+    model->weightTerm1 = at(kWeight1At);
+    model->means1 = at(kMeans1At);
+    model->precisions1 = at(kPrecisions1At);
+    model->normTerm1 = at(kNorm1At);
+    model->weightTerm2 = at(kWeight2At);
+    model->means2 = at(kMeans2At);
+    model->precisions2 = at(kPrecisions2At);
+    model->normTerm2 = at(kNorm2At);
+  }
+  model->reserved = 0;
+  model->componentCount = HMC_GMM_COMPONENTS;
+}
+
+void hmcReleaseGmmModel(HMC_GMM_MODEL* model) {
+  if (model != nullptr) std::memset(model, 0, sizeof *model);
+}
+
+int32_t hmcGmmSetDistance(const HMC_GMM_MODEL* model, int set, const float* x) {
+  const float* weight = set == 1 ? model->weightTerm1 : model->weightTerm2;
+  const float* means = set == 1 ? model->means1 : model->means2;
+  const float* precisions = set == 1 ? model->precisions1 : model->precisions2;
+  const float* norm = set == 1 ? model->normTerm1 : model->normTerm2;
+  float best = 1e10f;
+  for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
+    const float* mean = means + j * HMC_GMM_FEATURES;
+    const float* precision = precisions + j * HMC_GMM_FEATURES;
+    float acc = norm[j] - weight[j];
+    int d = 0;
+    for (; d < HMC_GMM_FEATURES; ++d) {
+      const float diff = x[d] - mean[d];
+      acc += diff * diff * precision[d];
+      // A component is abandoned once it cannot win; the last feature decides by the final sum.
+      if (d < HMC_GMM_FEATURES - 1 && !(acc < best)) break;
+    }
+    if (d == HMC_GMM_FEATURES && acc < best) best = acc;
+  }
+  // When every component was abandoned the best stays 1e10, and 1e12 holds in no int: saturate.
+  const double scaled = static_cast<double>(best) * 100.0;
+  if (!(scaled < 2147483647.0)) return std::numeric_limits<int32_t>::max();
+  if (!(scaled > -2147483648.0)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(scaled);
+}
+
+int32_t hmcGmmScore(const HMC_GMM_MODEL* model, const int16_t* raw) {
+  float x[HMC_GMM_FEATURES];
+  for (int k = 0; k < HMC_GMM_FEATURES; ++k) {
+    const int16_t v = raw[hmcGmmFeatureIndex[k]];
+    x[k] = v == HMC_FEATURE_NONE ? 0.0f : (static_cast<float>(v) - model->featureMean[k]) * model->featureScale[k];
+  }
+  const int64_t score = int64_t{hmcGmmSetDistance(model, 1, x)} - hmcGmmSetDistance(model, 2, x);
+  if (score > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (score < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(score);
+}
+
+void hmcZoneHistogram(const uint16_t* points, int count, HMC_RECT box, double f, uint16_t* counters) {
+  for (int k = 0; k < 9; ++k) counters[k] = 0;
+  const int cx = static_cast<int>(f * ((box.left + box.right) / 2));
+  const int cy = static_cast<int>(f * ((box.top + box.bottom) / 2));
+  int w = static_cast<int>(f * (box.right - box.left));
+  int h = static_cast<int>(f * (box.bottom - box.top));
+  if (w < 6) w = 6;
+  if (h < 6) h = 6;
+  const int w6 = w / 6, w2 = w / 2, h6 = h / 6, h2 = h / 2;
+  for (int i = 0; i < count; ++i) {
+    if (points[2 * i] == 0xFFFF) continue;
+    const int dx = points[2 * i] - cx, dy = points[2 * i + 1] - cy;
+    int column, row;
+    if (w6 < dx && dx <= w2) {
+      column = 2;
+    } else if (-w6 <= dx && dx <= w6) {
+      column = 1;
+    } else if (-w2 <= dx && dx < -w6) {
+      column = 0;
+    } else {
+      continue;
+    }
+    if (column > 0) {
+      if (-h2 <= dy && dy < -h6) row = 0;
+      else if (-h6 <= dy && dy <= h6) row = 1;
+      else if (h6 < dy && dy <= h2) row = 2;
+      else continue;
+    } else {
+      // The left column's rows close on the other side.
+      if (-h2 <= dy && dy < -h6) row = 0;
+      else if (-h6 <= dy && dy < h6) row = 1;
+      else if (h6 <= dy && dy < h2) row = 2;
+      else continue;
+    }
+    ++counters[3 * row + column];
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,392 @@
+// The beam search over partitions of the stroke sequence into symbols of 1 to 6 consecutive strokes,
+// its final ranking and function-word merges, and the copy of the best partitions into the engine's
+// segmentation hypotheses.
+#include "hmc_search.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "hmc_fusion.h"
+#include "hmc_gmm.h"
+#include "hmc_postproc.h"
+
+namespace {
+
+constexpr uint16_t kListEnd = 0xFFFF;
+
+int32_t saturate(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+void emptySymbol(HMC_SEARCH_SYMBOL& s) {
+  s = HMC_SEARCH_SYMBOL{};
+  s.left = s.top = 0x7FFF;
+  s.right = s.bottom = 0;
+}
+
+// 100 x the score of the candidate where the list has risen four times (or of the last) over the best.
+void setConfidence(HMC_SEARCH_SYMBOL& s) {
+  const int c = s.candidateCount;
+  if (c <= 0) {
+    s.confidence = -100;
+    return;
+  }
+  int d = 0, j = c - 1;
+  for (int u = 1; u < c; ++u) {
+    if (s.scores[u] > s.scores[d]) ++d;
+    if (d == 4) {
+      j = u;
+      break;
+    }
+  }
+  if (s.scores[0] == 0) s.scores[0] = 1;
+  if (j == 0) {
+    s.confidence = 180;
+    return;
+  }
+  s.confidence = std::min(180, 100 * s.scores[j] / s.scores[0]);
+}
+
+void takeList(HMC_SEARCH_SYMBOL& s, const HMC_GROUP_CANDIDATES& list) {
+  int c = 0;
+  while (c < 10 && list.codes[c] != kListEnd) ++c;
+  std::memcpy(s.codes, list.codes, sizeof s.codes);
+  std::memcpy(s.scores, list.scores, sizeof s.scores);
+  s.candidateCount = static_cast<int16_t>(c);
+}
+
+class Beam {
+ public:
+  Beam(HMC_SEARCH_BLOCK& work, const HMC_GROUP_CANDIDATES (*lists)[6], const HMC_STROKE_BOX* boxes,
+       const HMC_STROKE* strokes, int n, int ref)
+      : w_(work), lists_(lists), boxes_(boxes), strokes_(strokes), n_(n), ref_(ref) {}
+
+  int run() {
+    int count = 1;
+    w_.hypotheses[0].score = 0;
+    w_.hypotheses[0].symbolCount = 0;
+    emptySymbol(w_.hypotheses[0].symbols[0]);
+    w_.openStart[0] = 0;
+    w_.openSize[0] = -1;
+    for (int s = 0; s < n_; ++s) {
+      int existing = count;
+      for (int h = 0; h < existing;) {
+        ++w_.openSize[h];
+        join(h, s);
+        if (!mayGrow(h, s)) {
+          close(h, s);
+          ++h;
+          continue;
+        }
+        if (count >= HMC_BEAM_WIDTH) {
+          const int r = weakest(count);
+          remove(r, count);
+          if (r < existing) --existing;
+          if (r == h) continue;  // the one that took its place is processed next
+          if (r < h) --h;
+        }
+        copy(h, count);
+        close(count, s);
+        ++count;
+        ++h;
+      }
+    }
+    return count;
+  }
+
+  int rank(int count) {
+    if (count < 2) return count;
+    const int P = ref_ <= 700 ? 100 : 100 - ref_ / 20;
+    for (int h = 0; h < count; ++h) {
+      HMC_SEARCH_HYPOTHESIS& y = w_.hypotheses[h];
+      const int k = y.symbolCount;
+      if (k <= 0) continue;
+      int64_t confidence = 0;
+      for (int j = 0; j < k; ++j) confidence += y.symbols[j].confidence;
+      y.score = saturate(int64_t{y.score} + 10LL * n_ * confidence / k - int64_t{P} * n_ * k);
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+      int best = i;
+      for (int j = i + 1; j < count; ++j)
+        if (w_.hypotheses[j].score > w_.hypotheses[best].score) best = j;
+      if (best != i) {
+        copy(i, HMC_SEARCH_HYPOTHESES - 1);
+        copy(best, i);
+        copy(HMC_SEARCH_HYPOTHESES - 1, best);
+      }
+    }
+    return std::min(count, static_cast<int>(HMC_SEARCH_KEPT));
+  }
+
+  // max and min written letter by letter on one line become one symbol each.
+  static void mergeFunctionWords(HMC_SEARCH_HYPOTHESIS& y) {
+    auto overlap = [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
+      return std::min(a.bottom, b.bottom) - std::max(a.top, b.top) >= 0;
+    };
+    int out = 0;
+    for (int t = 0; t < y.symbolCount;) {
+      HMC_SEARCH_SYMBOL* a = &y.symbols[t];
+      uint16_t merged = 0;
+      if (t + 2 < y.symbolCount) {
+        const HMC_SEARCH_SYMBOL &b = y.symbols[t + 1], &c = y.symbols[t + 2];
+        if (a->left < b.left && b.left < c.left && overlap(*a, b) && overlap(*a, c) && overlap(b, c) &&
+            a->codes[0] == 'm' && a->candidateCount > 0 && b.candidateCount > 0 && c.candidateCount > 0) {
+          if (b.codes[0] == 'a' && c.codes[0] == 'x') merged = 0x4E13;
+          if (b.codes[0] == 'i' && c.codes[0] == 'n') merged = 0x4E12;
+        }
+      }
+      HMC_SEARCH_SYMBOL s = *a;
+      if (merged != 0) {
+        const HMC_SEARCH_SYMBOL &b = y.symbols[t + 1], &c = y.symbols[t + 2];
+        s.left = std::min({a->left, b.left, c.left});
+        s.right = std::max({a->right, b.right, c.right});
+        s.top = std::min({a->top, b.top, c.top});
+        s.bottom = std::max({a->bottom, b.bottom, c.bottom});
+        const int points = a->pointCount + b.pointCount + c.pointCount;
+        if (points > 0) {
+          s.centreX = static_cast<int16_t>((a->centreX * a->pointCount + b.centreX * b.pointCount + c.centreX * c.pointCount) / points);
+          s.centreY = static_cast<int16_t>((a->centreY * a->pointCount + b.centreY * b.pointCount + c.centreY * c.pointCount) / points);
+        }
+        s.pointCount = static_cast<int16_t>(points);
+        s.strokeCount = static_cast<int16_t>(a->strokeCount + b.strokeCount + c.strokeCount);
+        s.mergedHeight = static_cast<int16_t>(s.bottom - s.top);
+        s.mergedWidth = static_cast<int16_t>(s.right - s.left);
+        // The word is certain: one candidate, nothing behind it for the fusion to weigh.
+        s.codes[0] = merged;
+        s.candidateCount = 1;
+        for (int k = 1; k < 10; ++k) s.codes[k] = s.scores[k] = kListEnd;
+        t += 3;
+      } else {
+        ++t;
+      }
+      y.symbols[out++] = s;
+    }
+    y.symbolCount = static_cast<int16_t>(out);
+  }
+
+ private:
+  // Stroke s joins the open symbol of hypothesis h.
+  void join(int h, int s) {
+    HMC_SEARCH_SYMBOL& y = open(h);
+    const HMC_STROKE_BOX& b = boxes_[s];
+    y.left = std::min(y.left, b.left);
+    y.right = std::max(y.right, b.right);
+    y.top = std::min(y.top, b.top);
+    y.bottom = std::max(y.bottom, b.bottom);
+    const int p = y.pointCount, q = strokes_[s].pointCount;
+    if (p + q > 0) {
+      y.centreX = static_cast<int16_t>((y.centreX * p + strokes_[s].meanX * q) / (p + q));
+      y.centreY = static_cast<int16_t>((y.centreY * p + strokes_[s].meanY * q) / (p + q));
+    }
+    y.pointCount = static_cast<int16_t>(p + q);
+    ++y.strokeCount;
+    takeList(y, lists_[w_.openStart[h]][w_.openSize[h]]);
+    setConfidence(y);
+  }
+  HMC_SEARCH_SYMBOL& open(int h) { return w_.hypotheses[h].symbols[w_.hypotheses[h].symbolCount]; }
+
+  // Closes the open group of hypothesis h after stroke s.
+  void close(int h, int s) {
+    HMC_SEARCH_HYPOTHESIS& y = w_.hypotheses[h];
+    const int size = w_.openSize[h];
+    y.score = saturate(int64_t{y.score} + int64_t{size + 1} * w_.groupScores[w_.openStart[h]][size]);
+    ++y.symbolCount;
+    w_.openStart[h] = static_cast<int16_t>(s + 1);
+    w_.openSize[h] = -1;
+    if (y.symbolCount < HMC_MAX_SYMBOLS) emptySymbol(y.symbols[y.symbolCount]);
+  }
+
+  bool mayGrow(int h, int s) {
+    const int size = w_.openSize[h];
+    const HMC_SEARCH_SYMBOL& y = open(h);
+    if (size >= 5 || y.strokeCount >= 6 || s == n_ - 1) return false;
+    const uint16_t larger = lists_[w_.openStart[h]][size + 1].codes[0];
+    if (larger == 0x221A || larger == '-' || larger == '=') return true;
+    // Narrow enough once the next stroke has joined: two strokes far apart never form one symbol.
+    const HMC_STROKE_BOX& b = boxes_[s + 1];
+    return std::max(y.right, b.right) - std::min(y.left, b.left) < 2 * ref_;
+  }
+
+  // The hypothesis the beam gives up first: the lowest score per stroke before its open group.
+  int weakest(int count) const {
+    int worst = 0;
+    int64_t worstKey = 0;
+    for (int h = 0; h < count; ++h) {
+      const int64_t key = w_.openStart[h] > 0 ? w_.hypotheses[h].score / w_.openStart[h] : 0;
+      if (h == 0 || key < worstKey) {
+        worst = h;
+        worstKey = key;
+      }
+    }
+    return worst;
+  }
+  void remove(int r, int& count) {
+    for (int h = r; h + 1 < count; ++h) copy(h + 1, h);
+    --count;
+  }
+  void copy(int from, int to) {
+    HMC_SEARCH_HYPOTHESIS& d = w_.hypotheses[to];
+    const HMC_SEARCH_HYPOTHESIS& f = w_.hypotheses[from];
+    d.score = f.score;
+    d.symbolCount = f.symbolCount;
+    const int used = std::min<int>(f.symbolCount + 1, HMC_MAX_SYMBOLS);
+    std::memcpy(d.symbols, f.symbols, sizeof(HMC_SEARCH_SYMBOL) * static_cast<size_t>(used));
+    w_.openStart[to] = w_.openStart[from];
+    w_.openSize[to] = w_.openSize[from];
+  }
+
+  HMC_SEARCH_BLOCK& w_;
+  const HMC_GROUP_CANDIDATES (*lists_)[6];
+  const HMC_STROKE_BOX* boxes_;
+  const HMC_STROKE* strokes_;
+  int n_;
+  int ref_;
+};
+
+class Search {
+ public:
+  Search(HMC_INK_CONTEXT* c, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work)
+      : c_(*c), engine_(engine), w_(*work), n_(c->strokeCount), boxes_(static_cast<size_t>(n_) + 1) {}
+
+  int run() {
+    auto* area = reinterpret_cast<MHW_GLOBAL_PARAMETER_SET*>(engine_->charArea);
+    auto* model = reinterpret_cast<const HMC_GMM_MODEL*>(engine_->gmmModel);
+    lists_.reset(new HMC_GROUP_CANDIDATES[HMC_MAX_STROKES][6]);
+    int count = 1;
+    if (n_ == 1) {
+      const HMC_STROKE& st = c_.strokes[0];
+      hmcRecognizeByWt(c_.points + 2 * st.firstPoint, st.pointCount, nullptr, nullptr, &lists_[0][0], area);
+      HMC_SEARCH_HYPOTHESIS& h = w_.hypotheses[0];
+      h.score = 0;
+      h.symbolCount = 1;
+      HMC_SEARCH_SYMBOL& s = h.symbols[0];
+      emptySymbol(s);
+      s.left = st.left;
+      s.right = st.right;
+      s.top = st.top;
+      s.bottom = st.bottom;
+      s.centreX = st.meanX;
+      s.centreY = st.meanY;
+      s.pointCount = st.pointCount;
+      s.strokeCount = 1;
+      takeList(s, lists_[0][0]);
+      setConfidence(s);
+    } else {
+      std::vector<int32_t> packed(static_cast<size_t>(n_) * HMC_GROUP_SIZES);
+      hmcScoreStrokeGroups(&c_, model, boxes_.data(), &ref_, area, lists_.get(), packed.data());
+      size_t k = 0;
+      for (int i = 0; i < n_; ++i)
+        for (int s = 0; s < HMC_GROUP_SIZES && i + s < n_; ++s) w_.groupScores[i][s] = packed[k++];
+      // The group-score rules for particular symbols adjust w_.groupScores here.
+      Beam beam(w_, lists_.get(), boxes_.data(), c_.strokes, n_, ref_);
+      count = beam.rank(beam.run());
+    }
+    for (int h = 0; h < count; ++h) Beam::mergeFunctionWords(w_.hypotheses[h]);
+    for (int h = 0; h < count; ++h) {
+      int first = 0;
+      for (int k = 0; k < w_.hypotheses[h].symbolCount; ++k) {
+        w_.hypotheses[h].symbols[k].firstStroke = static_cast<int16_t>(first);
+        first += w_.hypotheses[h].symbols[k].strokeCount;
+      }
+    }
+    hmcRescoreByDbn(c_.points, c_.strokes, engine_, w_.hypotheses, count);
+    for (int h = 0; h < count; ++h)
+      for (int k = 0; k < w_.hypotheses[h].symbolCount; ++k) {
+        HMC_SEARCH_SYMBOL& s = w_.hypotheses[h].symbols[k];
+        if (s.candidateCount <= 0) {
+          s.codes[0] = '.';
+          s.scores[0] = 0xFFFF;
+          s.candidateCount = 1;
+        }
+        for (int j = 0; j < s.candidateCount && j < 10; ++j)
+          if (s.scores[j] == 0) s.scores[j] = 1;
+      }
+    return count;
+  }
+
+ private:
+  HMC_INK_CONTEXT& c_;
+  HMC_ENGINE* engine_;
+  HMC_SEARCH_BLOCK& w_;
+  int n_;
+  std::vector<HMC_STROKE_BOX> boxes_;
+  std::unique_ptr<HMC_GROUP_CANDIDATES[][6]> lists_;
+  int32_t ref_ = 2;
+};
+
+}  // namespace
+
+extern "C" {
+
+int hmcBeamSearch(HMC_SEARCH_BLOCK* work, const HMC_GROUP_CANDIDATES (*lists)[6], const HMC_STROKE_BOX* boxes,
+                  const HMC_STROKE* strokes, int strokeCount, int ref) {
+  return Beam(*work, lists, boxes, strokes, strokeCount, ref).run();
+}
+
+int hmcRankHypotheses(HMC_SEARCH_BLOCK* work, int count, int strokeCount, int ref) {
+  return Beam(*work, nullptr, nullptr, nullptr, strokeCount, ref).rank(count);
+}
+
+void hmcMergeFunctionWords(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeFunctionWords(*hypothesis); }
+
+int hmcGmmScoring(HMC_INK_CONTEXT* context, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work) {
+  return Search(context, engine, work).run();
+}
+
+int hmcSegAndRecog(HMC_INK_CONTEXT* context, HMC_ENGINE* engine) {
+  const int n = context->strokeCount;
+  if (n > HMC_MAX_STROKES) return 10;
+  if (n <= 0) return 1;
+  for (int h = 0; h < HMC_MAX_HYPOTHESES; ++h) {
+    HMC_SEG_HYPOTHESIS& y = context->hypotheses[h];
+    y.score = 0.0f;
+    y.symbolCount = static_cast<int16_t>(n);
+    for (int j = 0; j < n; ++j) {
+      y.symbols[j].firstStroke = y.symbols[j].lastStroke = static_cast<int16_t>(j);
+      y.symbols[j].candidateCount = 0;
+      y.symbols[j].centreX = context->strokes[j].meanX;
+      y.symbols[j].centreY = context->strokes[j].meanY;
+    }
+  }
+  std::unique_ptr<HMC_SEARCH_BLOCK, void (*)(void*)> work(
+      static_cast<HMC_SEARCH_BLOCK*>(std::calloc(1, sizeof(HMC_SEARCH_BLOCK))), std::free);
+  if (!work) {
+    context->hypothesisCount = 0;
+    return HMC_SEG_NO_WORK_BLOCK;
+  }
+  const int m = std::min(hmcGmmScoring(context, engine, work.get()), static_cast<int>(HMC_MAX_HYPOTHESES));
+  for (int h = 0; h < m; ++h) {
+    const HMC_SEARCH_HYPOTHESIS& from = work->hypotheses[h];
+    HMC_SEG_HYPOTHESIS& to = context->hypotheses[h];
+    to.score = static_cast<float>(from.score);
+    to.symbolCount = from.symbolCount;
+    int first = 0;
+    for (int k = 0; k < from.symbolCount; ++k) {
+      const HMC_SEARCH_SYMBOL& s = from.symbols[k];
+      HMC_SEG_SYMBOL& t = to.symbols[k];
+      t.firstStroke = static_cast<int16_t>(first);
+      t.lastStroke = static_cast<int16_t>(first + s.strokeCount - 1);
+      first += s.strokeCount;
+      t.candidateCount = s.candidateCount;
+      const int c = std::max(0, std::min<int>(s.candidateCount, HMC_SEG_CANDIDATES));
+      std::memcpy(t.codes, s.codes, sizeof(uint16_t) * static_cast<size_t>(c));
+      std::memcpy(t.scores, s.scores, sizeof(uint16_t) * static_cast<size_t>(c));
+      t.centreX = s.centreX;
+      t.centreY = s.centreY;
+    }
+  }
+  const HMC_SEG_HYPOTHESIS& best = context->hypotheses[0];
+  context->hypothesisCount =
+      static_cast<int16_t>(best.symbolCount > 0 && best.symbols[best.symbolCount - 1].lastStroke == n - 1 ? m : 0);
+  work.reset();
+  hmcRecogPostproc(context);
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,254 @@
+// Segmentation: the beam over hand-made group tables (growth, closing at six strokes, eviction at
+// 62), the final ranking, the function-word merges, and whole requests through hmcSegAndRecog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "hmc_search.h"
+#include "segmentation_fixtures.h"
+
+namespace {
+
+using Partition = std::vector<int>;  // stroke count of each symbol
+
+struct Beam {
+  std::unique_ptr<HMC_SEARCH_BLOCK, void (*)(void*)> work{
+      static_cast<HMC_SEARCH_BLOCK*>(std::calloc(1, sizeof(HMC_SEARCH_BLOCK))), std::free};
+  std::unique_ptr<HMC_GROUP_CANDIDATES[][6]> lists{new HMC_GROUP_CANDIDATES[HMC_MAX_STROKES][6]};
+  std::vector<HMC_STROKE_BOX> boxes;
+  std::vector<HMC_STROKE> strokes;
+  int count = 0;
+
+  // Strokes with the given horizontal extents, ten points each; every group reads code.
+  Beam(const std::vector<std::pair<int, int>>& extents, uint16_t code) {
+    for (const auto& [left, right] : extents) {
+      HMC_STROKE_BOX b{};
+      b.left = static_cast<int16_t>(left);
+      b.right = static_cast<int16_t>(right);
+      b.top = 0;
+      b.bottom = 50;
+      b.meanX = static_cast<int16_t>((left + right) / 2);
+      b.meanY = 25;
+      b.pointCount = 10;
+      boxes.push_back(b);
+      HMC_STROKE s{};
+      s.meanX = b.meanX;
+      s.meanY = b.meanY;
+      s.pointCount = 10;
+      strokes.push_back(s);
+    }
+    boxes.emplace_back();
+    for (int i = 0; i < HMC_MAX_STROKES; ++i)
+      for (int s = 0; s < 6; ++s) read(i, s, code);
+  }
+  void read(int start, int sizeIndex, uint16_t code) {
+    HMC_GROUP_CANDIDATES& l = lists[start][sizeIndex];
+    std::fill(std::begin(l.codes), std::end(l.codes), uint16_t{0xFFFF});
+    std::fill(std::begin(l.scores), std::end(l.scores), uint16_t{0xFFFF});
+    l.codes[0] = code;
+    l.scores[0] = 100;
+  }
+  int run(int ref = 100) {
+    count = hmcBeamSearch(work.get(), lists.get(), boxes.data(), strokes.data(), static_cast<int>(strokes.size()), ref);
+    return count;
+  }
+  Partition partition(int h) const {
+    Partition p;
+    for (int k = 0; k < work->hypotheses[h].symbolCount; ++k) p.push_back(work->hypotheses[h].symbols[k].strokeCount);
+    return p;
+  }
+  std::set<Partition> partitions() const {
+    std::set<Partition> all;
+    for (int h = 0; h < count; ++h) all.insert(partition(h));
+    return all;
+  }
+};
+
+std::vector<std::pair<int, int>> sameSpot(int n) { return std::vector<std::pair<int, int>>(static_cast<size_t>(n), {0, 10}); }
+
+TEST(HmcSearch, GroupsGrowWhileNarrowOrReadingALongLine) {
+  {
+    // Far apart (together wider than 2 x ref): only two symbols.
+    Beam b({{0, 50}, {400, 450}}, 'x');
+    b.run();
+    EXPECT_EQ(b.partitions(), (std::set<Partition>{{1, 1}}));
+  }
+  {
+    // Close together: both segmentations.
+    Beam b({{0, 50}, {60, 110}}, 'x');
+    b.run();
+    EXPECT_EQ(b.partitions(), (std::set<Partition>{{1, 1}, {2}}));
+  }
+  {
+    // A long bar in four pieces, 600 wide: grows as long as the larger group reads '-' ...
+    Beam b({{0, 150}, {151, 300}, {301, 450}, {451, 600}}, '-');
+    b.run();
+    EXPECT_EQ(b.partitions().count(Partition{4}), 1u);
+    // ... and not when it reads something else.
+    Beam c({{0, 150}, {151, 300}, {301, 450}, {451, 600}}, 'x');
+    c.run();
+    EXPECT_EQ(c.partitions(), (std::set<Partition>{{1, 1, 1, 1}}));
+  }
+}
+
+TEST(HmcSearch, SevenStrokesOfOneSymbolCloseAtSix) {
+  Beam b(sameSpot(7), 'x');
+  b.work->groupScores[0][5] = 1000;  // the six-stroke group is by far the best
+  b.run();
+  for (const Partition& p : b.partitions()) EXPECT_LE(*std::max_element(p.begin(), p.end()), 6);
+  ASSERT_GE(hmcRankHypotheses(b.work.get(), b.count, 7, 100), 1);
+  EXPECT_EQ(b.partition(0), (Partition{6, 1}));
+  EXPECT_EQ(b.work->hypotheses[0].symbols[1].strokeCount, 1);
+}
+
+TEST(HmcSearch, BeamEvictsAtSixtyTwo) {
+  // Seven strokes in one spot give 63 segmentations; the beam makes room at stroke 6 (index 5).
+  // Expected sets worked out by hand from the eviction rule (lowest score / open-group start, first
+  // of equal ones).
+  std::set<Partition> all;
+  {
+    Beam b(sameSpot(7), 'x');
+    EXPECT_EQ(b.run(), 62);
+    // All scores 0: every key is 0 and the first hypothesis goes, the one holding strokes 0-5 closed.
+    all = b.partitions();
+    EXPECT_EQ(all.size(), 62u);
+    EXPECT_EQ(all.count(Partition{6, 1}), 0u);
+  }
+  {
+    // Single strokes 0-3 cost 10 each and stroke 4 alone 1000: when room is needed, the hypothesis
+    // being processed (strokes 0-4 single, stroke 5 open) has the lowest score per stroke and evicts
+    // itself: it is neither split nor kept, and nothing takes its turn.
+    Beam b(sameSpot(7), 'x');
+    for (int i = 0; i < 4; ++i) b.work->groupScores[i][0] = -10;
+    b.work->groupScores[4][0] = -1000;
+    EXPECT_EQ(b.run(), 61);
+    const std::set<Partition> kept = b.partitions();
+    EXPECT_EQ(kept.count(Partition{1, 1, 1, 1, 1, 1, 1}), 0u);
+    EXPECT_EQ(kept.count(Partition{1, 1, 1, 1, 1, 2}), 0u);
+    EXPECT_EQ(kept.count(Partition{6, 1}), 1u);
+  }
+}
+
+TEST(HmcSearch, RankingKeepsTheEarlierOfEqualScoresAndTheBestTen) {
+  auto work = std::unique_ptr<HMC_SEARCH_BLOCK, void (*)(void*)>(
+      static_cast<HMC_SEARCH_BLOCK*>(std::calloc(1, sizeof(HMC_SEARCH_BLOCK))), std::free);
+  const int raw[12] = {5, 7, 7, 1, 1, 1, 1, 1, 1, 1, 1, 9};
+  for (int h = 0; h < 12; ++h) {
+    work->hypotheses[h].score = raw[h];
+    work->hypotheses[h].symbolCount = 1;
+    work->hypotheses[h].symbols[0].codes[0] = static_cast<uint16_t>('a' + h);
+    work->hypotheses[h].symbols[0].confidence = 0;
+  }
+  ASSERT_EQ(hmcRankHypotheses(work.get(), 12, 1, 100), 10);
+  std::string order;
+  for (int h = 0; h < 10; ++h) order += static_cast<char>(work->hypotheses[h].symbols[0].codes[0]);
+  // 9 first, then the two 7s in their order, then 5, then the 1s in the order selection sort leaves.
+  EXPECT_EQ(order.substr(0, 4), "lbca");
+  EXPECT_EQ(work->hypotheses[0].score, 9 - 100);  // P x n x k = 100
+  // Final score: + 10 n (sum of confidences) / k - P n k, with P = 100 - ref / 20 above 700.
+  work->hypotheses[0].score = 0;
+  work->hypotheses[0].symbolCount = 2;
+  work->hypotheses[0].symbols[0].confidence = 180;
+  work->hypotheses[0].symbols[1].confidence = 100;
+  work->hypotheses[1].score = 0;
+  ASSERT_EQ(hmcRankHypotheses(work.get(), 2, 3, 800), 2);
+  EXPECT_EQ(work->hypotheses[0].score, 10 * 3 * 280 / 2 - 60 * 3 * 2);
+}
+
+HMC_SEARCH_SYMBOL letter(uint16_t code, int left, int top, int strokes) {
+  HMC_SEARCH_SYMBOL s{};
+  s.codes[0] = code;
+  s.scores[0] = 100;
+  s.candidateCount = 1;
+  s.left = static_cast<int16_t>(left);
+  s.right = static_cast<int16_t>(left + 40);
+  s.top = static_cast<int16_t>(top);
+  s.bottom = static_cast<int16_t>(top + 50);
+  s.strokeCount = static_cast<int16_t>(strokes);
+  s.pointCount = static_cast<int16_t>(10 * strokes);
+  s.centreX = static_cast<int16_t>(left + 20);
+  s.centreY = static_cast<int16_t>(top + 25);
+  return s;
+}
+
+TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
+  struct Row {
+    const char* name;
+    std::vector<HMC_SEARCH_SYMBOL> symbols;
+    std::vector<uint16_t> codes;
+  } rows[] = {
+      {"y m a x + : max",
+       {letter('y', 0, 0, 1), letter('m', 50, 0, 1), letter('a', 100, 10, 1), letter('x', 150, 0, 2), letter('+', 200, 0, 2)},
+       {'y', 0x4E13, '+'}},
+      {"m i n: min", {letter('m', 0, 0, 1), letter('i', 50, 0, 2), letter('n', 100, 0, 1)}, {0x4E12}},
+      {"x below the line: no merge",
+       {letter('m', 0, 0, 1), letter('a', 50, 0, 1), letter('x', 100, 51, 2)},
+       {'m', 'a', 'x'}},
+      {"lefts not increasing: no merge",
+       {letter('m', 0, 0, 1), letter('a', 50, 0, 1), letter('x', 50, 0, 2)},
+       {'m', 'a', 'x'}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HMC_SEARCH_HYPOTHESIS h{};
+    for (const HMC_SEARCH_SYMBOL& s : row.symbols) h.symbols[h.symbolCount++] = s;
+    hmcMergeFunctionWords(&h);
+    std::vector<uint16_t> codes;
+    for (int k = 0; k < h.symbolCount; ++k) codes.push_back(h.symbols[k].codes[0]);
+    EXPECT_EQ(codes, row.codes);
+  }
+  HMC_SEARCH_HYPOTHESIS h{};
+  for (const HMC_SEARCH_SYMBOL& s : {letter('m', 0, 0, 1), letter('a', 50, 10, 1), letter('x', 100, 0, 2)})
+    h.symbols[h.symbolCount++] = s;
+  hmcMergeFunctionWords(&h);
+  ASSERT_EQ(h.symbolCount, 1);  // three become one: the count drops by 2
+  const HMC_SEARCH_SYMBOL& max = h.symbols[0];
+  EXPECT_EQ(max.strokeCount, 4);
+  EXPECT_EQ(max.pointCount, 40);
+  EXPECT_EQ(max.left, 0);
+  EXPECT_EQ(max.right, 140);
+  EXPECT_EQ(max.bottom, 60);
+  EXPECT_EQ(max.candidateCount, 1);
+}
+
+TEST(HmcSearch, SegmentsWholeRequests) {
+  hmc_test::TestEngine e(hmc_test::rankedLibrary({'1', '2'}), hmc_test::unsureDbn(), hmc_test::flatGmm());
+  {
+    // One stroke: one hypothesis of one symbol.
+    hmc_test::Request r;
+    ASSERT_EQ(r.preprocess(hmc_test::inkOf({{{100, 100}, {110, 200}, {120, 300}}})), 0);
+    ASSERT_EQ(hmcSegAndRecog(&r.c, e.engine.get()), 0);
+    EXPECT_EQ(r.c.hypothesisCount, 1);
+    const HMC_SEG_HYPOTHESIS& h = r.c.hypotheses[0];
+    ASSERT_EQ(h.symbolCount, 1);
+    EXPECT_EQ(h.symbols[0].firstStroke, 0);
+    EXPECT_EQ(h.symbols[0].lastStroke, 0);
+    EXPECT_GE(h.symbols[0].candidateCount, 1);
+  }
+  {
+    // Three strokes far apart: every hypothesis covers all strokes, the first as three symbols.
+    hmc_test::Request r;
+    ASSERT_EQ(r.preprocess(hmc_test::inkOf({{{100, 100}, {105, 200}}, {{600, 100}, {605, 200}}, {{1100, 100}, {1105, 200}}})), 0);
+    ASSERT_EQ(r.c.strokeCount, 3);
+    ASSERT_EQ(hmcSegAndRecog(&r.c, e.engine.get()), 0);
+    ASSERT_GE(r.c.hypothesisCount, 1);
+    const HMC_SEG_HYPOTHESIS& h = r.c.hypotheses[0];
+    ASSERT_EQ(h.symbolCount, 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(h.symbols[k].firstStroke, k);
+      EXPECT_EQ(h.symbols[k].lastStroke, k);
+      EXPECT_GE(h.symbols[k].scores[0], 1);
+    }
+  }
+  hmc_test::Request r;
+  r.c.strokeCount = 129;
+  EXPECT_EQ(hmcSegAndRecog(&r.c, e.engine.get()), 10);
+  r.c.strokeCount = 0;
+  EXPECT_EQ(hmcSegAndRecog(&r.c, e.engine.get()), 1);
+}
+
+}  // namespace
