@@ -185,7 +185,9 @@ std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size
           readString(tokens, pos, &answer->sipCallId);
     return answer;
   }
-  return nullptr;
+  bool known = false;
+  std::unique_ptr<ImsData> notification = MakeNotification(kind, id, tokens, pos, &known, ok);
+  return known ? std::move(notification) : nullptr;
 }
 
 Channel& Channel::instance() {

@@ -25,6 +25,21 @@
 //   xdm <id> <requestId> <success> <reason> <statusCode> <etag> <retryAfter> <key=value list>
 //   csh <id> <sessionId> <error>
 //   sipdialog <id> <handle> <sipMessage> <success 0/1>
+// or a notification record of notifications.h, "<kind> <id>" and then its members in declaration
+// order, where a list is "[" items "]" (each item its members in order; a CPIM header map is a list
+// of key, value strings), an owned object is "-" for null or "+" and its members, and an
+// ImError is its type and code. The kinds, by class: regstatus RegiStatusNotification, pani
+// PaniUpdateNotification, regauth, sipmsg, reginfo, route (RouteTableNotification), substatus
+// (SubscribeStatusNotification), xcap, ssgenkey, callstatus, incomingcall, confchanged,
+// referreceived, referstatus, modifycall, cdpn, modifyvideo, videoevent, bearer, rrc, dtmf, rtploss,
+// sessionstarted, sessionclosed, sessionestablished, incomingchat, messagereceived, imdnreceived,
+// composing, messagereport, groupsubscribe (GroupChatSubscribeNotification), grouplist, groupinfo,
+// confinfo (ConferenceInfoNotification), ftprogress, ftincoming, slmincoming, presence,
+// publishstatus, presencesubstatus, xdmgba, xdmauth, xdmstore, contacts
+// (ContactDownloadNotification), options, ishincoming, ishestablished, ishterminated, ishprogress,
+// vshincoming, vshestablished, vshterminated, alarm (AlarmWakeUpNotification), cancelalarm, rpack
+// (SmsRpAckNotification), receivesms, dialogevent, certverify, dnsresponse, dialogsubscribe,
+// echolocate, dump (DumpMessageNotification).
 #ifndef PLATFORM_IMSSTACK_STANDIN_CHANNEL_H
 #define PLATFORM_IMSSTACK_STANDIN_CHANNEL_H
 
@@ -46,6 +61,11 @@ void SetRequestObserver(std::function<void(unsigned, const std::string&)> observ
 // Builds the answer that tokens[pos...] describe; *ok tells whether they described one (null is a
 // valid answer). Advances pos past it.
 std::unique_ptr<ImsData> MakeAnswer(const std::vector<std::string>& tokens, size_t* pos, bool* ok);
+
+// The notification record of the given kind (see above) with the given id; *known tells whether
+// the kind is one, *ok whether tokens[pos...] described it.
+std::unique_ptr<ImsData> MakeNotification(const std::string& kind, int id, const std::vector<std::string>& tokens,
+                                          size_t* pos, bool* known, bool* ok);
 
 class Channel {
  public:

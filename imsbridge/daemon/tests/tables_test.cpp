@@ -35,5 +35,9 @@ TEST(Tables, EveryCodeHasAHandlerAndAResponseBuilder) {
   }
 }
 
+TEST(Tables, EveryNotifyIdHasABuilder) {
+  for (size_t i = 1; i < ImsNotifyTableSize; ++i) EXPECT_NE(ImsNotifyTable[i].builder, nullptr) << ImsNotifyTable[i].notifyId;
+}
+
 }  // namespace
 }  // namespace telbridged
