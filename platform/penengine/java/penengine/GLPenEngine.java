@@ -1,6 +1,8 @@
 package penengine;
 
 import android.graphics.Bitmap;
+import android.graphics.RectF;
+import android.view.MotionEvent;
 
 /**
  * Test host of the pen engine stand-in: a GL thread with its own headless GLES context. Tile pixels come
@@ -51,6 +53,14 @@ public final class GLPenEngine implements AutoCloseable {
         return nativeAttach(handle, selector);
     }
 
+    /**
+     * The engine's replay of several recorded strokes, one per event (each in the event's history), on
+     * the selector; the redrawn rectangle comes back in rect. Returns the pen's answer.
+     */
+    public boolean redrawList(int selector, MotionEvent[] events, RectF rect) {
+        return nativeRedrawList(selector, events, rect);
+    }
+
     public void waitIdle() {
         nativeWaitIdle(handle);
     }
@@ -86,6 +96,8 @@ public final class GLPenEngine implements AutoCloseable {
     private static native int nativeTileCount(long bitmap);
 
     private static native boolean nativeAttach(long engine, int selector);
+
+    private static native boolean nativeRedrawList(int selector, MotionEvent[] events, RectF rect);
 
     private static native void nativeWaitIdle(long engine);
 
