@@ -2,7 +2,9 @@
 // a long stroke, against the budget of a tenth of a 240 Hz stylus interval (0.42 ms). The queue runs
 // the buffer hand-overs and deletions at once on the posting thread and drops the draw messages, so
 // the GL thread costs nothing here. The CPU eraser's cost per move event on a 1080 x 1920 bitmap, where
-// it draws into the pixels itself, against 1 ms.
+// it draws into the pixels itself, against 1 ms. Apart from that, for the two brushes that composite a
+// stroke buffer over the whole tile at every draw: the wall time per event with the GL thread of the
+// engine on Mesa drawing each draw message before the next event (one 1080 x 1920 tile).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,8 @@
 #include "crayon_pen.h"
 #include "eraser_skia.h"
 #include "gl_engine.h"
+#include "marker2_pen.h"
+#include "watercolor_pen.h"
 
 namespace Quill {
 namespace {
@@ -70,8 +74,10 @@ void BM_MoveEvents(benchmark::State& state) {
   bitmap.Construct(kWidth, kHeight, 1, bitmapGL);
   auto* pen = new Pen();
   pen->Construct();
-  pen->SetMsgQueue(&queue);
+  // The bitmap first: with no queue yet the pen posts no GL work (frame buffers) that this queue would
+  // run off the GL thread.
   pen->SetBitmap(&bitmap);
+  pen->SetMsgQueue(&queue);
   pen->SetSize(static_cast<float>(state.range(1)));
   const std::vector<PenEvent> stroke = longStroke(events);
   int64_t floats = 0;
@@ -94,6 +100,43 @@ void BM_MoveEvents(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_MoveEvents, BrushPenGL)->Args({1000, 12})->Args({1000, 20});
 BENCHMARK_TEMPLATE(BM_MoveEvents, CrayonGL)->Args({1000, 10})->Args({1000, 2});
+BENCHMARK_TEMPLATE(BM_MoveEvents, WaterColorBrushGL)->Args({1000, 10})->Args({1000, 30});
+BENCHMARK_TEMPLATE(BM_MoveEvents, Marker2GL)->Args({1000, 12})->Args({1000, 30});
+
+template <class Pen>
+void BM_GLDrawMessages(benchmark::State& state) {
+  const int events = static_cast<int>(state.range(0));
+  GLPenEngine engine;
+  if (!engine.ok()) {
+    state.SkipWithError(engine.error().c_str());
+    return;
+  }
+  BitmapGL* bitmapGL = engine.CreateBitmap(kWidth, kHeight, kWidth, kHeight);
+  Bitmap bitmap;
+  bitmap.Construct(kWidth, kHeight, 1, bitmapGL);
+  auto* pen = new Pen();
+  pen->Construct();
+  pen->SetMsgQueue(engine.GetQueue());
+  pen->SetBitmap(&bitmap);
+  pen->SetSize(static_cast<float>(state.range(1)));
+  const std::vector<PenEvent> stroke = longStroke(events);
+  engine.WaitIdle();
+  for (auto _ : state) {
+    for (const PenEvent& e : stroke) {
+      RectF rect = {0, 0, 0, 0};
+      pen->Draw(&e, &rect);
+      engine.WaitIdle();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * events);
+  state.counters["s_per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * events),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  delete pen;
+  engine.WaitIdle();
+  engine.DestroyBitmap(bitmapGL);
+}
+BENCHMARK_TEMPLATE(BM_GLDrawMessages, WaterColorBrushGL)->Args({200, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_GLDrawMessages, Marker2GL)->Args({200, 12})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CpuEraserMoveEvents(benchmark::State& state) {
   const int events = static_cast<int>(state.range(0));
