@@ -1,5 +1,5 @@
 // The natives of the Java test host penengine.GLPenEngine: start and stop a GL thread, make GL bitmaps,
-// attach a pen selector to the GL thread, replay a list of recorded strokes on it, wait for the queue, read tiles, refuse posts and lose the
+// attach a pen selector to the GL thread, replay a list of recorded strokes on it, wait for the queue, read tiles, count the cached shaders, refuse posts and lose the
 // context. Selectors are reached through the engine's handle table, like the plug-ins' natives do.
 #include <jni.h>
 
@@ -8,6 +8,7 @@
 
 #include "gl_engine.h"
 #include "pen.h"
+#include "shader_manager.h"
 
 namespace {
 
@@ -120,6 +121,11 @@ JNIEXPORT void JNICALL Java_penengine_GLPenEngine_nativeLoseContext(JNIEnv*, jcl
 // private static native long nativeFailedCount(long engine);
 JNIEXPORT jlong JNICALL Java_penengine_GLPenEngine_nativeFailedCount(JNIEnv*, jclass, jlong engine) {
   return static_cast<jlong>(engineOf(engine)->GetFailedCount());
+}
+
+// private static native long nativeShaderCount();
+JNIEXPORT jlong JNICALL Java_penengine_GLPenEngine_nativeShaderCount(JNIEnv*, jclass) {
+  return static_cast<jlong>(Quill::ShaderManager::GetInstance()->GetShaderCount());
 }
 
 }  // extern "C"

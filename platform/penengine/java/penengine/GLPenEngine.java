@@ -81,6 +81,11 @@ public final class GLPenEngine implements AutoCloseable {
         nativeLoseContext(handle);
     }
 
+    /** Shader programs in the engine's shader cache, over every GL thread. */
+    public static long shaderCount() {
+        return nativeShaderCount();
+    }
+
     public long failedCount() {
         return nativeFailedCount(handle);
     }
@@ -110,4 +115,6 @@ public final class GLPenEngine implements AutoCloseable {
     private static native void nativeLoseContext(long engine);
 
     private static native long nativeFailedCount(long engine);
+
+    private static native long nativeShaderCount();
 }
