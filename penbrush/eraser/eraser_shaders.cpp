@@ -1,36 +1,14 @@
 // Sources of the GL eraser's programs.
 #include "eraser_shaders.h"
 
+#include "disc_mask_shader.h"
 #include "shader_class.h"
 
 namespace Quill {
 
-// position = (x, y, point size).
-const char* const EraserMaskShader::szVertexShader =
-    "precision highp float;\n"
-    "uniform mat4 ProjectionMatrix;\n"
-    "attribute vec3 position;\n"
-    "varying float vSize;\n"
-    "void main() {\n"
-    "  gl_Position = ProjectionMatrix * vec4(position.xy, 0.0, 1.0);\n"
-    "  gl_PointSize = position.z;\n"
-    "  vSize = position.z;\n"
-    "}\n";
-// A disc with a soft rim of 1.5 pixels; the additive blending sums the discs in red.
-const char* const EraserMaskShader::szFragmentShader =
-    "precision mediump float;\n"
-    "varying float vSize;\n"
-    "void main() {\n"
-    "  float d = distance(vec2(0.5, 0.5), gl_PointCoord);\n"
-    "  float inner = (vSize - 3.0) / vSize * 0.5;\n"
-    "  if (d < inner) {\n"
-    "    gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);\n"
-    "  } else if (d <= 0.5) {\n"
-    "    gl_FragColor = vec4(1.0 - (d - inner) / (0.5 - inner), 0.0, 0.0, 1.0);\n"
-    "  } else {\n"
-    "    discard;\n"
-    "  }\n"
-    "}\n";
+// The mask sums the discs in red (additive blending).
+const char* const EraserMaskShader::szVertexShader = kDiscMaskVertexShader;
+const char* const EraserMaskShader::szFragmentShader = kDiscMaskFragmentShader;
 
 EraserMaskShader::EraserMaskShader()
     : m_program(CreateBoundProgram(szVertexShader, szFragmentShader, {"ProjectionMatrix"}, ProjectionMatrix)) {}

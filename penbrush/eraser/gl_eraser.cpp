@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "layer_composite.h"
 #include "log/platform_log.h"
 #include "log_tags.h"
 
@@ -71,10 +72,7 @@ void GLEraser::copyCurrentLayer() {
   m_copyPending = true;
 }
 
-void GLEraser::updateQuad(float ua, float ub, float va, float vb) {
-  const float quad[24] = {-1, 1, ua, vb, -1, -1, ua, va, 1, 1, ub, vb, 1, 1, ub, vb, -1, -1, ua, va, 1, -1, ub, va};
-  m_quadVertices->setVertices(quad, 6);
-}
+void GLEraser::updateQuad(float ua, float ub, float va, float vb) { UpdateCompositeQuad(m_quadVertices, ua, ub, va, vb); }
 
 void GLEraser::drawMask() {
   OpenGLRenderer::setBlendEnabled(true);
@@ -109,12 +107,9 @@ void GLEraser::draw(FrameBuffer* target) {
       m_stampVertices == nullptr || m_quadVertices == nullptr)
     return;
   if (m_copyPending) {
-    // The layer as it is at the stroke's first draw: the stroke always erases from it. This binds and
-    // copies straight through GL; the engine caches no GL state, so nothing goes stale.
+    // The layer as it is at the stroke's first draw: the stroke always erases from it.
     target->activate();
-    glBindTexture(GL_TEXTURE_2D, m_layerCopy->getId());
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, target->getColorTexture()->getWidth(),
-                     target->getColorTexture()->getHeight(), 0);
+    CopyTargetIntoLayer(m_layerCopy, target);
     target->deactivate();
     m_copyPending = false;
   }
@@ -123,26 +118,16 @@ void GLEraser::draw(FrameBuffer* target) {
   m_strokeMask->deactivate();
   target->activate();
   startTiledRendering(static_cast<int>(m_viewOffsetX), static_cast<int>(m_viewOffsetY));
-  int viewport[4] = {0, 0, 0, 0};
-  Matrix4<float> projection;
   const bool redraw = m_redraw;
-  if (redraw) {
-    const int left = static_cast<int>(m_redrawRect.left), top = static_cast<int>(m_redrawRect.top);
-    const int w = static_cast<int>(m_redrawRect.right - m_redrawRect.left);
-    const int h = static_cast<int>(m_redrawRect.bottom - m_redrawRect.top);
-    const float maskW = static_cast<float>(m_strokeMask->getWidth()), maskH = static_cast<float>(m_strokeMask->getHeight());
-    updateQuad(left / maskW, (left + w) / maskW, top / maskH, (top + h) / maskH);
-    OpenGLRenderer::getViewport(viewport);
-    projection = m_projection;
-    OpenGLRenderer::setViewport(left, top, w, h);
-  } else {
+  RedrawArea area;
+  if (redraw)
+    area.Narrow(m_quadVertices, m_redrawRect, m_strokeMask->getWidth(), m_strokeMask->getHeight());
+  else
     updateQuad(0, 1, 0, 1);
-  }
   drawComposite();
   stopTiledRendering();
   if (redraw) {
-    OpenGLRenderer::setViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    m_projection = projection;
+    area.Restore();
     m_redraw = false;
   }
   target->deactivate();

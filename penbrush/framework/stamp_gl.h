@@ -1,6 +1,6 @@
-// The GL side shared by the point-sprite stamp brushes. The pen fills a vertex buffer from its own
-// thread (one vertex per stamp) and the Draw scope object hands it over; the GL object draws the stamps
-// as point sprites into each tile, or, in eraser mode, into a stroke mask through which the tile is
+// The GL side shared by the stamp brushes. The pen fills a vertex buffer from its own thread (one
+// vertex per point-sprite stamp, or the triangles of a quad) and the Draw scope object hands it over;
+// the GL object draws the stamps into each tile, or, in eraser mode, into a stroke mask through which the tile is
 // rewritten from a copy of itself. Derived supplies the vertex layout and the stamp shader's uniforms
 // and textures (UseStampShader).
 #ifndef PENBRUSH_FRAMEWORK_STAMP_GL_H
@@ -162,13 +162,13 @@ class StampPenGL : public IPenGL, public StampHandOver {
     OpenGLRenderer::setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
 
-  // The stamp vertices (float attributes of the given sizes, drawn as points), the eraser quad and the
-  // stamp shader, each when absent.
-  void initStampObjects(std::initializer_list<int> components) {
+  // The stamp vertices (float attributes of the given sizes, drawn as points unless another primitive
+  // type is given: 4 for triangles), the eraser quad and the stamp shader, each when absent.
+  void initStampObjects(std::initializer_list<int> components, int primitiveType = 0) {
     if (m_strokeVertices == nullptr) {
       VertexDescriptor layout;
       for (int n : components) layout.addAttribute(3, n, -1);
-      m_strokeVertices = GraphicsFactory::createGraphicsObject(1, 0, layout, 0, 0);
+      m_strokeVertices = GraphicsFactory::createGraphicsObject(1, primitiveType, layout, 0, 0);
     }
     if (m_quadVertices == nullptr) {
       VertexDescriptor layout;

@@ -1,12 +1,14 @@
 // The natives of the Java test host penengine.GLPenEngine: start and stop a GL thread, make GL bitmaps,
-// attach a pen selector to the GL thread, wait for the queue, read tiles, refuse posts and lose the
+// attach a pen selector to the GL thread, replay a list of recorded strokes on it, wait for the queue, read tiles, count the cached shaders, refuse posts and lose the
 // context. Selectors are reached through the engine's handle table, like the plug-ins' natives do.
 #include <jni.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "gl_engine.h"
 #include "pen.h"
+#include "shader_manager.h"
 
 namespace {
 
@@ -57,6 +59,34 @@ JNIEXPORT jboolean JNICALL Java_penengine_GLPenEngine_nativeAttach(JNIEnv*, jcla
   return target->AttachGL(engineOf(engine)->GetQueue()) ? JNI_TRUE : JNI_FALSE;
 }
 
+// private static native boolean nativeRedrawList(int selector, MotionEvent[] events, RectF rect);
+JNIEXPORT jboolean JNICALL Java_penengine_GLPenEngine_nativeRedrawList(JNIEnv* env, jclass, jint selector,
+                                                                     jobjectArray events, jobject rect) {
+  Quill::IPenSelecter* target = Quill::IPenSelecter::FromHandle(selector);
+  if (target == nullptr || events == nullptr) return JNI_FALSE;
+  const jsize count = env->GetArrayLength(events);
+  std::vector<Quill::PenEvent> items(static_cast<size_t>(count));
+  Quill::List list;
+  for (jsize i = 0; i < count; ++i) {
+    jobject event = env->GetObjectArrayElement(events, i);
+    const bool read = Quill::getPenEvent(env, event, &items[static_cast<size_t>(i)], 0);
+    env->DeleteLocalRef(event);
+    if (!read) return JNI_FALSE;
+    list.Add(&items[static_cast<size_t>(i)]);
+  }
+  Quill::RectF result = {0, 0, 0, 0};
+  const bool drawn = target->RedrawPen(&list, &result);
+  if (rect != nullptr) {
+    jclass cls = env->GetObjectClass(rect);
+    env->SetFloatField(rect, env->GetFieldID(cls, "left", "F"), result.left);
+    env->SetFloatField(rect, env->GetFieldID(cls, "top", "F"), result.top);
+    env->SetFloatField(rect, env->GetFieldID(cls, "right", "F"), result.right);
+    env->SetFloatField(rect, env->GetFieldID(cls, "bottom", "F"), result.bottom);
+    env->DeleteLocalRef(cls);
+  }
+  return drawn ? JNI_TRUE : JNI_FALSE;
+}
+
 // private static native void nativeWaitIdle(long engine);
 JNIEXPORT void JNICALL Java_penengine_GLPenEngine_nativeWaitIdle(JNIEnv*, jclass, jlong engine) {
   engineOf(engine)->WaitIdle();
@@ -91,6 +121,11 @@ JNIEXPORT void JNICALL Java_penengine_GLPenEngine_nativeLoseContext(JNIEnv*, jcl
 // private static native long nativeFailedCount(long engine);
 JNIEXPORT jlong JNICALL Java_penengine_GLPenEngine_nativeFailedCount(JNIEnv*, jclass, jlong engine) {
   return static_cast<jlong>(engineOf(engine)->GetFailedCount());
+}
+
+// private static native long nativeShaderCount();
+JNIEXPORT jlong JNICALL Java_penengine_GLPenEngine_nativeShaderCount(JNIEnv*, jclass) {
+  return static_cast<jlong>(Quill::ShaderManager::GetInstance()->GetShaderCount());
 }
 
 }  // extern "C"

@@ -409,6 +409,8 @@ void OpenGLRenderer::setBlendFunc(GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha,
   glBlendFuncSeparate(srcRgb, dstRgb, srcAlpha, dstAlpha);
 }
 
+void OpenGLRenderer::setBlendEquation(GLenum rgb, GLenum alpha) { glBlendEquationSeparate(rgb, alpha); }
+
 void OpenGLRenderer::getViewport(int viewport[4]) { glGetIntegerv(GL_VIEWPORT, viewport); }
 
 void OpenGLRenderer::setViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }

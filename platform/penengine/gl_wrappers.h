@@ -177,6 +177,9 @@ class OpenGLRenderer {
  public:
   static void setBlendEnabled(bool enabled);
   static void setBlendFunc(GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha, GLenum dstAlpha);
+  // The blend equations for colour and alpha: GL_FUNC_ADD (0x8006, GL's default) or, with
+  // GL_EXT_blend_minmax, GL_MIN (0x8007) and GL_MAX (0x8008).
+  static void setBlendEquation(GLenum rgb, GLenum alpha);
   // The current viewport (x, y, width, height), and setting it.
   static void getViewport(int viewport[4]);
   static void setViewport(int x, int y, int width, int height);

@@ -1,6 +1,8 @@
 package penengine;
 
 import android.graphics.Bitmap;
+import android.graphics.RectF;
+import android.view.MotionEvent;
 
 /**
  * Test host of the pen engine stand-in: a GL thread with its own headless GLES context. Tile pixels come
@@ -51,6 +53,14 @@ public final class GLPenEngine implements AutoCloseable {
         return nativeAttach(handle, selector);
     }
 
+    /**
+     * The engine's replay of several recorded strokes, one per event (each in the event's history), on
+     * the selector; the redrawn rectangle comes back in rect. Returns the pen's answer.
+     */
+    public boolean redrawList(int selector, MotionEvent[] events, RectF rect) {
+        return nativeRedrawList(selector, events, rect);
+    }
+
     public void waitIdle() {
         nativeWaitIdle(handle);
     }
@@ -71,6 +81,11 @@ public final class GLPenEngine implements AutoCloseable {
         nativeLoseContext(handle);
     }
 
+    /** Shader programs in the engine's shader cache, over every GL thread. */
+    public static long shaderCount() {
+        return nativeShaderCount();
+    }
+
     public long failedCount() {
         return nativeFailedCount(handle);
     }
@@ -87,6 +102,8 @@ public final class GLPenEngine implements AutoCloseable {
 
     private static native boolean nativeAttach(long engine, int selector);
 
+    private static native boolean nativeRedrawList(int selector, MotionEvent[] events, RectF rect);
+
     private static native void nativeWaitIdle(long engine);
 
     private static native int[] nativeReadTile(long engine, long bitmap, int tile);
@@ -98,4 +115,6 @@ public final class GLPenEngine implements AutoCloseable {
     private static native void nativeLoseContext(long engine);
 
     private static native long nativeFailedCount(long engine);
+
+    private static native long nativeShaderCount();
 }

@@ -1,0 +1,290 @@
+// The highlighter on the pen thread: settings, smoothing, stamp spacing and the stroke rectangle.
+#include "marker2_pen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "replay_up_event.h"
+
+namespace Quill {
+
+SMarker2GL::SMarker2GL() {
+  advanced.Construct();
+  path.incReserve(3);
+}
+
+Marker2GL::Marker2GL() = default;
+
+Marker2GL::~Marker2GL() { delete m; }
+
+bool Marker2GL::Construct() {
+  if (m != nullptr) return false;
+  m = new (std::nothrow) SMarker2GL();
+  if (m == nullptr) return false;
+  m->thinningDistance = m->resolution * 1.25f;
+  if (m_glImpl == nullptr) m_glImpl = new GLMarker2();
+  return true;
+}
+
+// ---- Settings
+
+bool Marker2GL::SetSize(float size) {
+  QUILL_NEED_RECORD(false);
+  m->size = size < 0 ? 0 : size;
+  return true;
+}
+
+float Marker2GL::GetSize() {
+  QUILL_NEED_RECORD(-1.0f);
+  return m->size;
+}
+
+bool Marker2GL::SetColor(int color) {
+  QUILL_NEED_RECORD(false);
+  unsigned alpha = static_cast<unsigned>(color) >> 24;
+  if (alpha == 0) alpha = 1;  // a highlighter is never wholly transparent
+  m->colour = static_cast<int>((static_cast<unsigned>(color) & 0xFFFFFFu) | (alpha << 24));
+  _SetGLPenColor(color);
+  _SetGLPenAlpha(static_cast<int>(alpha));  // the GL object's alpha becomes alpha / 255
+  return true;
+}
+
+int Marker2GL::GetColor() {
+  QUILL_NEED_RECORD(0);
+  return m->colour;
+}
+
+bool Marker2GL::SetEraserEnabled(bool enabled) {
+  QUILL_NEED_RECORD(false);
+  m->eraser = enabled;
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLMarker2::setEraserEnabled, enabled);
+  return true;
+}
+
+bool Marker2GL::IsEraserEnabled() {
+  QUILL_NEED_RECORD(false);
+  return m->eraser;
+}
+
+bool Marker2GL::SetScreenResolution(int width, int height) {
+  QUILL_NEED_RECORD(false);
+  m->resolution = static_cast<float>(std::min(width, height) / 360.0);
+  return true;
+}
+
+const String* Marker2GL::GetAdvancedSetting() {
+  QUILL_NEED_RECORD(nullptr);
+  return &m->advanced;
+}
+
+bool Marker2GL::GetPenAttribute(PenAttribute attribute) {
+  const int a = static_cast<int>(attribute);
+  return a == 0 || a == 1 || a == 2 || a == 6;
+}
+
+bool Marker2GL::SetBitmap(const Bitmap* bitmap) {
+  if (!TakeGLBitmap(bitmap)) return false;
+  if (bitmap == nullptr) return true;
+  QUILL_NEED_RECORD(false);
+  SetRect(&m->clip, 0, 0, static_cast<float>(bitmap->GetWidth()), static_cast<float>(bitmap->GetHeight()));
+  SetColor(m->colour);
+  if (hasQueueAndGL() && m_glBitmap != nullptr && m_glBitmap->GetFBOCount() > 0)
+    GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLMarker2::setBitmap, m_glBitmap->GetFBO(0), bitmap->GetWidth(),
+                                          bitmap->GetHeight());
+  return true;
+}
+
+// ---- Stroke rules
+
+float Marker2GL::thinningFor(const PenEvent* event) const {
+  const bool touch = event->getToolType() == 1 || (event->getToolType() == 2 && event->getSource() == 0x1002);
+  return m->resolution * (touch ? 12.5f : 1.25f);
+}
+
+int Marker2GL::getRepeat(float length, float size) {
+  const float base = length * 0.9f;
+  float q;
+  if (size <= 3)
+    q = base / 0.4f;
+  else if (size <= 5)
+    q = base * 0.5f;
+  else if (size <= 10)
+    q = base / 3;
+  else if (size <= 15)
+    q = base * 0.25f;
+  else if (size <= 20)
+    q = base / 5;
+  else if (size <= 30)
+    q = base / 6;
+  else if (size <= 40)
+    q = base / 7;
+  else if (size <= 55)
+    q = base * 0.125f;
+  else
+    q = base / 10;
+  return std::max(static_cast<int>(q), 2) + 1;
+}
+
+void Marker2GL::SetCorrectRect(RectF* rect) { ClampToBounds(rect, m->clip); }
+
+void Marker2GL::drawPoint(const ZqPoint* centre, float radius) {
+  gl()->addPoint(Vector2<float>(centre->x, centre->y), std::max(radius, 1.0f));
+}
+
+bool Marker2GL::stampPath(RectF* rect) {
+  const float length = m->path.getLength();
+  const int n = getRepeat(length, m->size);
+  bool drew = false;
+  ZqPoint position;
+  for (int i = 0; i < n && m->path.getPosTan(static_cast<float>(i) * length / static_cast<float>(n), &position, nullptr);
+       ++i) {
+    drawPoint(&position, m->size * 0.5f);
+    if (rect != nullptr) JoinRect(rect, position.x, position.y);
+    drew = true;
+  }
+  return drew;
+}
+
+bool Marker2GL::drawLine(float x, float y) {
+  float d = std::hypot(x - m->lastPoint.x, y - m->lastPoint.y);
+  if (!std::isfinite(d))
+    d = static_cast<float>(std::hypot(static_cast<double>(x) - m->lastPoint.x, static_cast<double>(y) - m->lastPoint.y));
+  if (d < m->minimumStepFactor * m->resolution) return false;
+  m->takeClosePoint = d < m->thinningDistance ? !m->takeClosePoint : true;
+  if (!m->takeClosePoint) return false;
+  if (m->firstPoint) {
+    // The first accepted move point only steers the first segment, which still starts at the down point.
+    m->lastPoint = {x, y};
+    m->firstPoint = false;
+    return false;
+  }
+  m->path.rewind();
+  m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
+  m->segmentStart = {(m->lastPoint.x + x) / 2, (m->lastPoint.y + y) / 2};
+  m->path.quadTo(m->lastPoint.x, m->lastPoint.y, m->segmentStart.x, m->segmentStart.y);
+  m->path.resetPath(false);
+  const bool drew = stampPath(nullptr);
+  m->lastPoint = {x, y};
+  return drew;
+}
+
+bool Marker2GL::StartPen(const PenEvent* event, RectF* rect) {
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
+  gl()->resetPointOffset();
+  m->thinningDistance = thinningFor(event);
+  m->lastPoint = m->segmentStart = {event->getX(), event->getY()};
+  m->firstPoint = true;
+  m->takeClosePoint = false;
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enqueMsgOrDiscard(MakeTask(gl(), &GLMarker2::copyCurrentLayer));
+  MakeRect(rect, event->getX(), event->getY());
+  return true;
+}
+
+bool Marker2GL::MovePen(const PenEvent* event, RectF* rect) {
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
+  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
+  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
+  bool drew = false;
+  for (int i = 0; i < event->getHistorySize(); ++i) {
+    const float x = event->getHistoricalX(i), y = event->getHistoricalY(i);
+    if (drawLine(x, y)) {
+      JoinRect(rect, x, y);
+      drew = true;
+    }
+  }
+  if (drawLine(event->getX(), event->getY())) {
+    JoinRect(rect, event->getX(), event->getY());
+    drew = true;
+  }
+  if (!drew) {
+    MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
+    return true;
+  }
+  IncreaseRect(rect, m->size * 0.5f + 4.0f);
+  SetCorrectRect(rect);
+  return true;
+}
+
+bool Marker2GL::EndPen(const PenEvent* event, RectF* rect) {
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
+  const float x = event->getX(), y = event->getY();
+  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
+  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
+  JoinRect(rect, x, y);
+  if (m->firstPoint) {
+    drawPoint(&m->lastPoint, m->size * 0.5f);  // a tap
+  } else {
+    // The tail ends at the up point itself; the record is left as it is.
+    m->path.rewind();
+    m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
+    m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
+    m->path.resetPath(false);
+    stampPath(nullptr);
+  }
+  IncreaseRect(rect, m->size * 0.5f + 4.0f);
+  SetCorrectRect(rect);
+  return true;
+}
+
+bool Marker2GL::Draw(const PenEvent* event, RectF* rect) {
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
+  if (m_glImpl == nullptr || m_glBitmap == nullptr) return false;
+  // Whatever the event, the rectangle reported is the whole stroke's.
+  *rect = m->strokeRect;
+  auto grow = [&](bool (Marker2GL::*step)(const PenEvent*, RectF*)) {
+    RectF piece = {0, 0, 0, 0};
+    const bool result = (this->*step)(event, &piece);
+    JoinRect(&m->strokeRect, piece);
+    *rect = m->strokeRect;
+    return result;
+  };
+  return DispatchEvent(
+      event, rect, &m->lastAction,
+      [&] {
+        const bool result = StartPen(event, &m->strokeRect);
+        *rect = m->strokeRect;
+        return result;
+      },
+      [&] { return grow(&Marker2GL::MovePen); }, [&] { return grow(&Marker2GL::EndPen); });
+}
+
+bool Marker2GL::RedrawPen(const PenEvent* event, RectF* rect) {
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
+  if (m_glImpl == nullptr || m_glBitmap == nullptr) return false;
+  m->thinningDistance = thinningFor(event);
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enqueMsgOrDiscard(MakeTask(gl(), &GLMarker2::copyCurrentLayer));
+  PostRedrawState();
+  gl()->resetPointOffset();
+  Marker2ReturnCallback scope(gl(), m_glBitmap);
+  const int n = event->getHistorySize();
+  if (n < 1) {
+    Error::SetError(7);
+    return false;
+  }
+  m->lastPoint = m->segmentStart = {event->getHistoricalX(0), event->getHistoricalY(0)};
+  m->firstPoint = true;
+  m->takeClosePoint = true;
+  MakeRect(rect, m->lastPoint.x, m->lastPoint.y);
+  // Entry 0 lies on the last point: it only flips take-close-point to false.
+  for (int i = 0; i < n; ++i) {
+    drawLine(event->getHistoricalX(i), event->getHistoricalY(i));
+    JoinRect(rect, event->getHistoricalX(i), event->getHistoricalY(i));
+  }
+  const PenEvent up = ReplayUpEvent(*event, event->getPressure());
+  RectF tail = {0, 0, 0, 0};
+  EndPen(&up, &tail);
+  JoinRect(rect, tail);
+  IncreaseRect(rect, m->size * 0.5f + 4.0f);
+  SetCorrectRect(rect);
+  _SetGLPenRect(*rect);
+  scope.SetRect(*rect);
+  return true;
+}
+
+}  // namespace Quill
