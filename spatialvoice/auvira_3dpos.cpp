@@ -33,14 +33,23 @@ int Auvira_3DPos::Init(int rate) {
   rate_ = rate;
   centreGain_ = 0x7FFFFFFF;
   startAngle_ = 0;
-  renderer_->Init(rate);
+  Init_apply();
+  return 0;
+}
+
+void Auvira_3DPos::Init_apply() {
+  // A new renderer state (mode 0) looking at the start angle; its mode and channels come with SetPar.
+  renderer_->Init(rate_);
   renderer_->SetListenerLookAt(startAngle_);
+  SmTrans_Init();
+}
+
+void Auvira_3DPos::SmTrans_Init() {
   delayCounter_ = kDelayFrames;
   rampCounter_ = kRampFrames;
   crossFadeCounter_ = kCrossFadeFrames;
   transition_ = 0;
   level_ = 0;
-  return 0;
 }
 
 void Auvira_3DPos::SetPar_apply(AV_3DPos_level level) {

@@ -40,6 +40,9 @@ class Auvira_3DPos : public Auvira_3DPos_Interface {
   int TransitionState() const { return transition_; }
 
  private:
+  // Init's steps: the renderer started at the start angle, then the transition counters reset.
+  void Init_apply();
+  void SmTrans_Init();
   void SetPar_apply(AV_3DPos_level level);
   void SetLevel_SmTrans(AV_3DPos_level level);
   void Exe_frame(int16_t* dst, const int16_t* src, int n);

@@ -166,7 +166,7 @@ void Auvira_3DPosisiton::Exe_frame(int16_t* dst, const int16_t* src, int n) {
   if (F_ < 0) F_ = 0;
 }
 
-void Auvira_3DPosisiton::ConvertedBlock(void* dst, const void* src, int n) {
+int Auvira_3DPosisiton::Convert_UHQ2MQ(const void* src, int n, const int16_t** blockIn) {
   // To 16-bit frames behind any frames still waiting from the last block.
   int16_t* in16 = convIn_ + 2 * pending_;
   if (depth_ == 1) {
@@ -175,36 +175,47 @@ void Auvira_3DPosisiton::ConvertedBlock(void* dst, const void* src, int n) {
   } else {
     std::memcpy(in16, src, sizeof(int16_t) * 2 * n);
   }
-  const int16_t* narrowOut;
   if (rateClass_ == 0) {
-    Exe_frame(blockOut_, convIn_, n);
-    narrowOut = blockOut_;
-  } else {
-    const int total = pending_ + n;
-    const int whole = total & ~((1 << rateClass_) - 1);
-    const int m = DownSmpl2_polyphase(&src_, blockIn_, convIn_, whole, rateClass_);
+    *blockIn = convIn_;
+    return n;
+  }
+  const int total = pending_ + n;
+  const int whole = total & ~((1 << rateClass_) - 1);
+  const int m = DownSmpl2_polyphase(&src_, blockIn_, convIn_, whole, rateClass_);
+  pending_ = total - whole;
+  std::memmove(convIn_, convIn_ + 2 * whole, sizeof(int16_t) * 2 * pending_);
+  *blockIn = blockIn_;
+  return m;
+}
+
+void Auvira_3DPosisiton::Convert_MQ2UHQ(const int16_t* processed, int m, int n) {
+  const int16_t* narrowOut = processed;
+  if (rateClass_ != 0) {
     if (m > 0) {
-      Exe_frame(blockOut_, blockIn_, m);
-      const int up = UpSmpl2_polyphase(&src_, upOut_, blockOut_, m, rateClass_);
+      const int up = UpSmpl2_polyphase(&src_, upOut_, processed, m, rateClass_);
       std::memcpy(fifo_ + 2 * fifoFrames_, upOut_, sizeof(int16_t) * 2 * up);
       fifoFrames_ += up;
     }
-    pending_ = total - whole;
-    std::memmove(convIn_, convIn_ + 2 * whole, sizeof(int16_t) * 2 * pending_);
     // The fifo holds 2^class - 1 - pending frames more than this block needs; deliver n of them.
     std::memcpy(upOut_, fifo_, sizeof(int16_t) * 2 * n);
     fifoFrames_ -= n;
     std::memmove(fifo_, fifo_ + 2 * n, sizeof(int16_t) * 2 * fifoFrames_);
     narrowOut = upOut_;
   }
-
   // Back to the stream's format in the wide output.
-  int16_t* wide16 = reinterpret_cast<int16_t*>(wideOut_);
   if (depth_ == 1) {
     for (int i = 0; i < 2 * n; ++i) wideOut_[i] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(narrowOut[i])) << 8);
   } else {
-    std::memcpy(wide16, narrowOut, sizeof(int16_t) * 2 * n);
+    std::memcpy(reinterpret_cast<int16_t*>(wideOut_), narrowOut, sizeof(int16_t) * 2 * n);
   }
+}
+
+void Auvira_3DPosisiton::ConvertedBlock(void* dst, const void* src, int n) {
+  const int16_t* blockIn = nullptr;
+  const int m = Convert_UHQ2MQ(src, n, &blockIn);
+  if (m > 0) Exe_frame(blockOut_, blockIn, m);
+  Convert_MQ2UHQ(blockOut_, m, n);
+  int16_t* wide16 = reinterpret_cast<int16_t*>(wideOut_);
 
   const int width = depth_ == 1 ? 4 : 2;
   if (D_ > 0 && preset_ == 1) {

@@ -48,6 +48,11 @@ class Auvira_3DPosisiton : public Auvira_3DPosisiton_Interface {
  private:
   void Exe_frame(int16_t* dst, const int16_t* src, int n);
   void ConvertedBlock(void* dst, const void* src, int n);
+  // The converted path's two format and rate steps around Exe_frame: n stream frames to 16 bits and,
+  // at a rate class above 0, down to the block input (returns its frame count m and where it lies);
+  // then m processed frames up to n and back to the stream's format in the wide output.
+  int Convert_UHQ2MQ(const void* src, int n, const int16_t** blockIn);
+  void Convert_MQ2UHQ(const int16_t* processed, int m, int n);
   void PCM_Fade_Out(int16_t* dst, const int16_t* src, int n, int channels, int32_t F);
   void PCM_Fade_In(int16_t* dst, const int16_t* src, int n, int channels, int32_t F);
   void PCM_CrossFade(int16_t* dst, const int16_t* x, const int16_t* y, int n, int32_t F);
