@@ -29,47 +29,37 @@ uint16_t lowBits(float v) {
   return static_cast<uint16_t>(static_cast<int32_t>(t < 0 ? t + 65536.0 : t));
 }
 
-// Output with room; a stroke that does not fit whole is taken back.
+// Output with room, over the writers that advance the byte position; a stroke that does not fit
+// whole is taken back.
 class ListWriter {
  public:
   ListWriter(uint16_t* out, int* position, size_t capacity)
       : out_(out), position_(position), capacity_(capacity) {}
-  bool put(const uint16_t* values, size_t count) {
-    // Two values stay free for the end marker.
-    if (full_ || used_ + count + 2 > capacity_) {
-      full_ = true;
-      return false;
-    }
-    std::memcpy(out_ + used_, values, count * sizeof(uint16_t));
-    used_ += count;
-    *position_ = static_cast<int>(2 * used_);
-    return true;
+  // Whether count more values fit, two values staying free for the end marker; once not, never.
+  bool room(size_t count) {
+    if (full_ || used() + count + 2 > capacity_) full_ = true;
+    return !full_;
   }
   void cubic(const Cubic& c) {
-    uint16_t v[8];
-    for (int k = 0; k < 4; ++k) v[2 * k] = lowBits(c.p[k].x), v[2 * k + 1] = lowBits(c.p[k].y);
-    put(v, 8);
+    if (room(8)) EmitBezierPiece(out_, position_, c.p);
   }
-  void marker(uint16_t y) {
-    const uint16_t v[2] = {kCbMarkerX, y};
-    put(v, 2);
+  void strokeEnd() {
+    if (room(2)) Add0xFFFF0000(out_, position_);
   }
   void strokeDone() {
-    if (!full_) strokeStart_ = used_;
+    if (!full_) strokeStart_ = used();
   }
   bool full() const { return full_; }
   void finish() {
-    if (full_) used_ = strokeStart_;
-    out_[used_++] = kCbMarkerX;
-    out_[used_++] = kCbListEndY;
-    *position_ = static_cast<int>(2 * used_);
+    if (full_) *position_ = static_cast<int>(2 * strokeStart_);
+    Add0xFFFFFFFF(out_, position_);
   }
 
  private:
+  size_t used() const { return static_cast<size_t>(*position_) / 2; }
   uint16_t* out_;
   int* position_;
   size_t capacity_;  // u16 values
-  size_t used_ = 0;
   size_t strokeStart_ = 0;
   bool full_ = false;
 };
@@ -93,6 +83,26 @@ Point2Struct bezier(const Cubic& c, float u) {
           b0 * c.p[0].y + b1 * c.p[1].y + b2 * c.p[2].y + b3 * c.p[3].y};
 }
 
+// u[i] = chord length up to point i / the whole chord length (0 for a piece of one place), the
+// last forced to 1. Returns the whole chord length.
+float CalChordParameters(const Point2us* points, int n, float* u) {
+  u[0] = 0;
+  float chord = 0;
+  for (int i = 1; i < n; ++i) {
+    chord += norm(sub(at(points, i), at(points, i - 1)));
+    u[i] = chord;
+  }
+  for (int i = 1; i < n; ++i) u[i] = chord > 0 ? u[i] / chord : 0.0f;
+  u[n - 1] = 1;
+  return chord;
+}
+
+// |(p - a) x chord|: the distance of p from the line through a along chord, times |chord|.
+float CalDistanceToLine(Point2Struct a, Point2Struct chord, Point2Struct p) {
+  const Point2Struct r = sub(p, a);
+  return std::fabs(chord.x * r.y - chord.y * r.x);
+}
+
 struct Piece {
   const Point2us* points;  // the densified stroke
   int strokeLast;          // N, its last index
@@ -102,7 +112,7 @@ struct Piece {
 };
 
 // Least squares for the two handle lengths along the fixed tangents.
-Cubic fitByTangents(const Piece& piece, int first, int last, const float* u, Point2Struct t1,
+Cubic GenerateBezierByTangents(const Piece& piece, int first, int last, const float* u, Point2Struct t1,
                     Point2Struct t2) {
   Cubic c;
   c.p[0] = at(piece.points, first);
@@ -128,7 +138,7 @@ Cubic fitByTangents(const Piece& piece, int first, int last, const float* u, Poi
 
 // Largest squared distance of an inner point from the curve; *split: the inner point farthest
 // from the chord (the later one on equal values).
-float maxFitError(const Piece& piece, int first, int last, const float* u, const Cubic& c, int* split) {
+float CalMaxFitError(const Piece& piece, int first, int last, const float* u, const Cubic& c, int* split) {
   float worst = 0;
   float farthest = -1;
   const Point2Struct a = at(piece.points, first), chord = sub(at(piece.points, last), a);
@@ -137,14 +147,13 @@ float maxFitError(const Piece& piece, int first, int last, const float* u, const
     const Point2Struct p = at(piece.points, i);
     const Point2Struct d = sub(bezier(c, u[i - first]), p);
     worst = std::max(worst, dot(d, d));
-    const Point2Struct r = sub(p, a);
-    const float away = std::fabs(chord.x * r.y - chord.y * r.x);
+    const float away = CalDistanceToLine(a, chord, p);
     if (away >= farthest) farthest = away, *split = i;
   }
   return worst;
 }
 
-void newtonStep(const Piece& piece, int first, int last, float* u, const Cubic& c) {
+void Reparameterize(const Piece& piece, int first, int last, float* u, const Cubic& c) {
   for (int i = first; i <= last; ++i) {
     float& v = u[i - first];
     const Point2Struct q = bezier(c, v);
@@ -163,7 +172,7 @@ void newtonStep(const Piece& piece, int first, int last, float* u, const Cubic& 
   }
 }
 
-void fitPiece(const Piece& piece, int first, int last, Point2Struct t1, Point2Struct t2, int depth) {
+void FitBezierPiece(const Piece& piece, int first, int last, Point2Struct t1, Point2Struct t2, int depth) {
   const int n = last - first + 1;
   Cubic c;
   if (n == 1) {
@@ -184,28 +193,21 @@ void fitPiece(const Piece& piece, int first, int last, Point2Struct t1, Point2St
   const int taken = cb_malloc_new(&block, static_cast<unsigned long>(n) * sizeof(float));
   if (block == nullptr) return;  // the piece is dropped
   auto* u = static_cast<float*>(block);
-  u[0] = 0;
-  float chord = 0;
-  for (int i = 1; i < n; ++i) {
-    chord += norm(sub(at(piece.points, first + i), at(piece.points, first + i - 1)));
-    u[i] = chord;
-  }
-  for (int i = 1; i < n; ++i) u[i] = chord > 0 ? u[i] / chord : 0.0f;
-  u[n - 1] = 1;
+  const float chord = CalChordParameters(piece.points + first, n, u);
 
   float e = piece.e;
   if (piece.length > 1000) e = std::max(e * chord / piece.length, 20.0f);
   const float limit = e * e;
-  c = fitByTangents(piece, first, last, u, t1, t2);
+  c = GenerateBezierByTangents(piece, first, last, u, t1, t2);
   int split = 0;
-  float error = maxFitError(piece, first, last, u, c, &split);
+  float error = CalMaxFitError(piece, first, last, u, c, &split);
   bool done = error < e;
   if (!done && error < limit) {
     for (int round = 0; round < MAX_ITERATIONS && !done; ++round) {
-      newtonStep(piece, first, last, u, c);
-      c = fitByTangents(piece, first, last, u, t1, t2);
+      Reparameterize(piece, first, last, u, c);
+      c = GenerateBezierByTangents(piece, first, last, u, t1, t2);
       int ignored = 0;  // the split point stays the one of the first fit
-      error = maxFitError(piece, first, last, u, c, &ignored);
+      error = CalMaxFitError(piece, first, last, u, c, &ignored);
       done = error < e;
     }
   }
@@ -227,12 +229,35 @@ void fitPiece(const Piece& piece, int first, int last, Point2Struct t1, Point2St
     leftEnd = unitOf(sub(da, db));
     rightStart = scale(leftEnd, -1);
   }
-  fitPiece(piece, first, split, t1, leftEnd, depth + 1);
-  fitPiece(piece, split, last, rightStart, t2, depth + 1);
+  FitBezierPiece(piece, first, split, t1, leftEnd, depth + 1);
+  FitBezierPiece(piece, split, last, rightStart, t2, depth + 1);
 }
 
-// The single cubic of a stroke of up to four points; more points write nothing.
-void generateSingleBezier(ListWriter* writer, const Point2us* p, int n) {
+}  // namespace
+
+void Add0xFFFF0000(uint16_t* out, int* position) {
+  out[*position / 2] = kCbMarkerX;
+  out[*position / 2 + 1] = kCbStrokeEndY;
+  *position += 4;
+}
+
+void Add0xFFFFFFFF(uint16_t* out, int* position) {
+  out[*position / 2] = kCbMarkerX;
+  out[*position / 2 + 1] = kCbListEndY;
+  *position += 4;
+}
+
+void EmitBezierPiece(uint16_t* out, int* position, const Point2Struct control[4]) {
+  uint16_t* v = out + *position / 2;
+  for (int k = 0; k < 4; ++k) v[2 * k] = lowBits(control[k].x), v[2 * k + 1] = lowBits(control[k].y);
+  *position += 16;
+}
+
+void GenerateSingleBezier(uint16_t* out, int* position, const uint16_t* points, int pointCount, int s,
+                          int t) {
+  const auto* p = reinterpret_cast<const Point2us*>(points) + s;
+  const int n = t - 1 - s;  // the marker at t - 1 is not a point
+  if (s < 0 || t > pointCount) return;
   Point2us v[4];
   switch (n) {
     case 1: v[0] = v[1] = v[2] = v[3] = p[0]; break;
@@ -241,10 +266,28 @@ void generateSingleBezier(ListWriter* writer, const Point2us* p, int n) {
     case 4: std::memcpy(v, p, sizeof v); break;
     default: return;
   }
-  writer->put(reinterpret_cast<const uint16_t*>(v), 8);
+  std::memcpy(out + *position / 2, v, sizeof v);
+  *position += 16;
 }
 
-}  // namespace
+float CalPolylineLength(const Point2us* points, int n) {
+  float length = 0;
+  for (int i = 1; i < n; ++i) length += norm(sub(at(points, i), at(points, i - 1)));
+  return length;
+}
+
+void CreateLineShapeBezier(uint16_t* out, Point2Struct p, Point2Struct d) {
+  const Point2Struct c[4] = {p, add(p, scale(d, 6.66666f)), add(p, scale(d, 13.33332f)), add(p, scale(d, 20))};
+  int position = 0;
+  EmitBezierPiece(out, &position, c);
+}
+
+void CreateCrossShapeBezier(uint16_t* out, Point2Struct p, Point2Struct d) {
+  const Point2Struct n{d.y, -d.x};
+  const Point2Struct c[4] = {add(p, scale(n, 10)), add(p, scale(n, 5)), sub(p, scale(n, 5)), sub(p, scale(n, 10))};
+  int position = 0;
+  EmitBezierPiece(out, &position, c);
+}
 
 float CbeFitTolerance(float e0, float length) {
   return length <= 1000 ? std::max(e0 * (0.01f + 0.99f * length / 1000), 1.0f) : e0;
@@ -310,15 +353,15 @@ int FitCurveEx(uint16_t* out, int* position, float e0, const uint16_t* points, i
     if (count > 0) dense[n++] = stroke[count - 1];
 
     if (count <= 1 || (count <= 4 && length < 50)) {
-      generateSingleBezier(&writer, stroke, count);
+      if (count == 0 || writer.room(8)) GenerateSingleBezier(out, position, points, pointCount, start, end);
     } else {
       const float L = static_cast<float>(length);
       const float e = CbeFitTolerance(e0, L);
       const int last = n - 1;
       const Piece piece{dense, last, e, L, &writer};
-      fitPiece(piece, 0, last, CalStartTangent(dense, last), CalEndTangent(dense, last), 0);
+      FitBezierPiece(piece, 0, last, CalStartTangent(dense, last), CalEndTangent(dense, last), 0);
     }
-    writer.marker(kCbStrokeEndY);
+    writer.strokeEnd();
     writer.strokeDone();
     start = end;
   }

@@ -35,6 +35,22 @@ int FitCurveEx(uint16_t* out, int* position, float e0, const uint16_t* points, i
 // none, *end = *start and the result is null.
 const uint16_t* GetNextStroke(const uint16_t* points, int pointCount, const int* start, int* end);
 
+// Writers at the byte position *position, which each advances: the markers (4 bytes), one cubic
+// (16 bytes, each coordinate the low 16 bits of its truncation), and the single cubic of the
+// stroke of points s..t-2 (its marker at t - 1): one point four times; P, P, Q, Q; P, Q, Q, R;
+// four points themselves; more points nothing.
+void Add0xFFFF0000(uint16_t* out, int* position);
+void Add0xFFFFFFFF(uint16_t* out, int* position);
+void EmitBezierPiece(uint16_t* out, int* position, const Point2Struct control[4]);
+void GenerateSingleBezier(uint16_t* out, int* position, const uint16_t* points, int pointCount, int s,
+                          int t);
+// Length of the polyline through n points.
+float CalPolylineLength(const Point2us* points, int n);
+// Straight cubics of length 20 written to out (8 values): from p along d, and centred on p across
+// d (from p + 10 (dy, -dx) to p - 10 (dy, -dx)).
+void CreateLineShapeBezier(uint16_t* out, Point2Struct p, Point2Struct d);
+void CreateCrossShapeBezier(uint16_t* out, Point2Struct p, Point2Struct d);
+
 // The error tolerance of a stroke of length L: e0 (0.01 + 0.99 L / 1000), at least 1, up to
 // L = 1000; e0 beyond.
 float CbeFitTolerance(float e0, float length);

@@ -136,3 +136,21 @@ TEST_F(CurveFitTest, LongStrokeStaysInItsBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CurveFitShapesTest, LineCrossAndPolyline) {
+  uint16_t out[8];
+  CreateLineShapeBezier(out, {100, 100}, {1, 0});
+  EXPECT_EQ(std::vector<uint16_t>(out, out + 8), (std::vector<uint16_t>{100, 100, 106, 100, 113, 100, 120, 100}));
+  CreateCrossShapeBezier(out, {100, 100}, {1, 0});
+  EXPECT_EQ(std::vector<uint16_t>(out, out + 8), (std::vector<uint16_t>{100, 90, 100, 95, 100, 105, 100, 110}));
+  // Fitted coordinates keep the low 16 bits of their truncation: -5 wraps to 65531.
+  CreateCrossShapeBezier(out, {5, 5}, {0, 1});
+  EXPECT_EQ(out[0], 15);
+  EXPECT_EQ(out[6], 65531);
+  const Point2us run[] = {{0, 0}, {3, 4}, {3, 10}};
+  EXPECT_FLOAT_EQ(CalPolylineLength(run, 3), 11.0f);
+}
+
+}  // namespace
