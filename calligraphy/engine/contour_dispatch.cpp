@@ -1,0 +1,53 @@
+// The dispatcher and the style table.
+#include "engine/contour_dispatch.h"
+
+#include <cstring>
+
+#include "engine/default_calculators.h"
+
+const stCalContourEntryCbe g_CalContourTable[] = {
+    // Style 18: flat ends for every brush kind; its dots by their own calculator.
+    {18, kStrokeHeng, CalDefaultStyle2},
+    {18, kStrokeShu, CalDefaultStyle2},
+    {18, kStrokePie, CalDefaultStyle2},
+    {18, kStrokeNa, CalDefaultStyle2},
+    {18, kStrokeTi, CalDefaultStyle2},
+    {18, kStrokeGou, CalDefaultStyle2},
+    {18, kStrokeHu, CalDefaultStyle2},
+    {18, kStrokeDian, CalDefaultDian2},
+};
+const size_t g_CalContourTableSize = sizeof g_CalContourTable / sizeof g_CalContourTable[0];
+
+int CbeCalContourWithTable(const stCalContourEntryCbe* table, size_t rows,
+                           stStrokeSegmentCbe* segment, uint16_t width, uint16_t* out,
+                           uint16_t* outCount, uint16_t styleId) {
+  stStrokeSegmentContourCbe record;
+  std::memset(&record, 0, sizeof record);
+  CalContourFn calculator = CalDefaultStyle;
+  for (size_t i = 0; i < rows; ++i) {
+    if (table[i].styleId == styleId && table[i].kind == segment->kind) {
+      calculator = table[i].calculator;
+      break;
+    }
+  }
+  calculator(segment, width, &record);  // its count is read from the record
+  if (record.headCount > kCbMaxCapCubics || record.tailCount > kCbMaxCapCubics) return 1;
+
+  auto put = [&out](const stPointCbe& c) {
+    std::memcpy(out, c.pt, sizeof c.pt);
+    out += 8;
+  };
+  for (int i = 0; i < record.headCount; ++i) put(record.headCubics[i]);
+  put(record.leftSide);
+  for (int i = 0; i < record.tailCount; ++i) put(record.tailCubics[i]);
+  const Point2us* r = record.rightSide.pt;
+  put(stPointCbe{{r[3], r[2], r[1], r[0]}});
+  *outCount = static_cast<uint16_t>(record.headCount + record.tailCount + 2);
+  return 0;
+}
+
+int CalContour(stStrokeSegmentCbe* segment, uint16_t width, uint16_t* out, uint16_t* outCount,
+               uint16_t styleId) {
+  return CbeCalContourWithTable(g_CalContourTable, g_CalContourTableSize, segment, width, out,
+                                outCount, styleId);
+}

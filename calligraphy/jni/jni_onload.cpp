@@ -1,0 +1,11 @@
+// Entry point of libinkcalli: registers the natives of RokhHwCb for JNI 1.4.
+#include <jni.h>
+
+#include "jni_support.h"
+
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+  JNIEnv* env = nullptr;
+  if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return -1;
+  if (!RegisterRokhHwCbNatives(env)) return -1;
+  return JNI_VERSION_1_4;
+}

@@ -1,0 +1,26 @@
+// Test tool: draws an outline list as a person would see it, the outlines filled by the
+// non-zero rule, the outer copies after the separator as a tinted ring beneath them and the
+// input strokes thinly on top, and writes it as a PNG.
+#ifndef CALLIGRAPHY_TESTS_OUTLINE_RENDER_H
+#define CALLIGRAPHY_TESTS_OUTLINE_RENDER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Raster {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // row by row, 3 bytes a pixel
+  void set(int x, int y, uint8_t r, uint8_t g, uint8_t b);
+  const uint8_t* at(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * width + x)]; }
+};
+
+// The window (left, top, width, height) of the canvas drawn, at one pixel per unit.
+Raster RenderOutlines(const std::vector<uint16_t>& outlineList, const std::vector<uint16_t>& strokes,
+                      int left, int top, int width, int height);
+// Fraction of the window's pixels that the non-zero fill of the outlines before the separator
+// covers.
+double FilledShare(const std::vector<uint16_t>& outlineList, int left, int top, int width, int height);
+bool WritePng(const Raster& raster, const std::string& path);
+
+#endif  // CALLIGRAPHY_TESTS_OUTLINE_RENDER_H
