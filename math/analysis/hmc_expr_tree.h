@@ -34,14 +34,14 @@ typedef enum HMC_RELATION {
 
 /* The eight neighbour slots of links[i]; -1 is none. */
 typedef enum HMC_LINK {
-  HMC_LINK_RADICAL_OF = 0, /* the radical whose degree i is */
-  HMC_LINK_ABOVE = 1,      /* the bar above i; for a bar, the nearest symbol above it */
-  HMC_LINK_CONTAINER = 2,  /* the radical that contains i */
-  HMC_LINK_LEFT = 3,       /* the symbol that has i as its right neighbour */
-  HMC_LINK_RIGHT = 4,      /* i's right neighbour on its baseline */
-  HMC_LINK_SUP_BASE = 5,   /* the base of which i is a superscript */
-  HMC_LINK_BELOW = 6,      /* the bar below i; for a bar, the nearest symbol below it */
-  HMC_LINK_SUB_BASE = 7,   /* the base of which i is a subscript */
+  HMC_LINK_RADICAL_OF = 0, /* radicalOf: the radical whose degree i is */
+  HMC_LINK_ABOVE = 1,      /* above: the bar above i; for a bar, the nearest symbol above it */
+  HMC_LINK_CONTAINER = 2,  /* container: the radical that contains i */
+  HMC_LINK_LEFT = 3,       /* left: the symbol that has i as its right neighbour */
+  HMC_LINK_RIGHT = 4,      /* right: i's right neighbour on its baseline */
+  HMC_LINK_SUP_BASE = 5,   /* supBase: the base of which i is a superscript */
+  HMC_LINK_BELOW = 6,      /* below: the bar below i; for a bar, the nearest symbol below it */
+  HMC_LINK_SUB_BASE = 7,   /* subBase: the base of which i is a subscript (never a radical) */
   HMC_LINK_SLOTS = 8,
 } HMC_LINK;
 
