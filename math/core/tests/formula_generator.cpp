@@ -337,7 +337,9 @@ class Layout {
     out->push_back(Placed{0x221A, {}});
     const size_t begin = out->size();
     const double end = row(a.lower, x + 0.55 * size, baseline, size, out);
-    level(static_cast<int>(sign), 5, 2);
+    // The contents' row is inside the radical; every symbol drawn within names it as its container.
+    for (int k : lastRow_) s_.relations.push_back({static_cast<int>(sign), k, 5});
+    for (size_t k = begin; k < out->size(); ++k) s_.parts.push_back({static_cast<int>(sign), static_cast<int>(k), 2});
     head_ = static_cast<int>(sign);
     const Box c = boxOf(*out, begin);
     const double top = c.top - 0.12 * size, bottom = std::max(c.bottom, baseline) + 0.05 * size;

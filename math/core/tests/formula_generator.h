@@ -61,8 +61,8 @@ struct Formula {
   std::vector<std::vector<int8_t>> relation;
   // The eight neighbour slots of each symbol (radical-of, above, container, left, right, sup-base,
   // below, sub-base; -1 none): the next and previous symbol of its row, the base of its script, the
-  // radical around its row, the innermost bar or big operator it stands over or under; a bar or big
-  // operator names the symbol of each part nearest to it in height.
+  // innermost radical and the innermost bar or big operator it stands inside, over or under; a bar or
+  // big operator names the symbol of each part nearest to it in height.
   std::vector<std::array<int16_t, 8>> links;
 
   // The request's point list: each stroke and its end marker, then the ink end.
