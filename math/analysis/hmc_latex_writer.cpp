@@ -172,6 +172,7 @@ class Writer {
   HMC_SEG_SYMBOL* s_;
 };
 
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 bool endsWith(const char* text, int end, const char* suffix) {
   const int n = static_cast<int>(std::strlen(suffix));
@@ -204,9 +205,140 @@ void replace(char* text, int* length, int at, int count, const char* with) {
   if (count > n) erase(text, length, at + n, count - n);
 }
 
+// Letters of a function word as written: each pattern character is a set of accepted characters.
+bool spells(const char* text, const char* const* pattern, int count) {
+  for (int k = 0; k < count; ++k)
+    if (text[k] == '\0' || std::strchr(pattern[k], text[k]) == nullptr) return false;
+  return true;
+}
+
+struct Merge {
+  char* text;
+  int length;
+  HMC_SEG_HYPOTHESIS* hyp;
+
+  // Replaces count characters at `at` with with; false (nothing done) when the text would grow
+  // beyond 511 characters.
+  bool put(int at, int count, const char* with) {
+    const int n = static_cast<int>(std::strlen(with));
+    if (length - count + n > HMC_LATEX_BYTES - 1) return false;
+    std::memmove(text + at + n, text + at + count, static_cast<size_t>(length - at - count + 1));
+    std::memcpy(text + at, with, static_cast<size_t>(n));
+    length += n - count;
+    return true;
+  }
+  // The m output symbols from k on become symbol k.
+  void renumber(int k, int m) const {
+    for (int s = 0; s < hyp->symbolCount && s < HMC_MAX_SYMBOLS; ++s) {
+      int16_t& index = hyp->symbols[s].outputIndex;
+      if (index >= k + 1 && index <= k + m - 1) index = static_cast<int16_t>(k);
+      else if (index > k + m - 1) index = static_cast<int16_t>(index - (m - 1));
+    }
+  }
+  // The pattern at position i: the characters it covers, its replacement and its symbol count.
+  bool match(int i, int* covered, const char** with, int* symbols) const;
+};
+
+bool isAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool Merge::match(int i, int* covered, const char** with, int* symbols) const {
+  const char* at = text + i;
+  auto take = [&](int n, const char* w, int m) {
+    *covered = n;
+    *with = w;
+    *symbols = m;
+    return true;
+  };
+  if (length < 250 && startsWith(at, "...")) return take(3, "\\ldots ", 3);
+  static const char* const kHyperbolic[][2] = {
+      {"\\sin h", "\\sinh "}, {"\\cos h", "\\cosh "}, {"\\cot h", "\\coth "}, {"\\tan h", "\\tanh "}};
+  for (const auto& h : kHyperbolic)
+    if (startsWith(at, h[0])) return take(6, h[1], 2);
+  static const char* const kArc[][2] = {{"\\sin", "\\arcsin"}, {"\\cos", "\\arccos"}, {"\\tan", "\\arctan"}};
+  for (const auto& a : kArc) {
+    if (startsWith(at, "\\arc") && startsWith(at + 4, a[0]) && !isAlnum(at[8])) return take(8, a[1], 2);
+    if ((startsWith(at, "arc") || startsWith(at, "arC")) && startsWith(at + 3, a[0]) && !isAlnum(at[7]))
+      return take(7, a[1], 4);
+  }
+  // Letter variants: a capital for a small letter, 0 for o, 1 for l.
+  static const char* const kSin[] = {"Ss", "i", "n"};
+  static const char* const kCos[] = {"Cc", "oO0", "Ss"};
+  static const char* const kCot[] = {"Cc", "oO0", "t"};
+  static const char* const kTan[] = {"t", "a", "n"};
+  static const char* const kArcPrefix[] = {"a", "r", "cC"};
+  if (spells(at, kArcPrefix, 3)) {
+    if (spells(at + 3, kSin, 3)) return take(6, "\\arcsin ", 6);
+    if (spells(at + 3, kCos, 3)) return take(6, "\\arccos ", 6);
+    if (spells(at + 3, kTan, 3)) return take(6, "\\arctan ", 6);
+  }
+  if (startsWith(at, "liminf")) return take(6, "\\liminf ", 6);
+  if (startsWith(at, "limsup")) return take(6, "\\limsup ", 6);
+  const struct {
+    const char* const* letters;
+    const char* word;
+    const char* hyperbolic;
+  } kTrig[] = {{kSin, "\\sin ", "\\sinh "}, {kCos, "\\cos ", "\\cosh "}, {kCot, "\\cot ", "\\coth "},
+               {kTan, "\\tan ", "\\tanh "}};
+  for (const auto& w : kTrig)
+    if (spells(at, w.letters, 3) && at[3] == 'h') return take(4, w.hyperbolic, 4);
+  static const char* const kArg[] = {"a", "r", "g"};
+  static const char* const kSup[] = {"Ss", "Uu", "Pp"};
+  static const char* const kInf[] = {"i", "n", "f"};
+  static const char* const kLim[] = {"l1", "i", "m"};
+  static const char* const kLog[] = {"l", "oO0", "g"};
+  static const char* const kMin[] = {"m", "i", "n"};
+  static const char* const kMax[] = {"m", "a", "xX"};
+  const struct {
+    const char* const* letters;
+    const char* word;
+  } kWords[] = {{kArg, "\\arg "}, {kSin, "\\sin "}, {kCos, "\\cos "}, {kTan, "\\tan "}, {kCot, "\\cot "},
+                {kSup, "\\sup "}, {kInf, "\\inf "}, {kLim, "\\lim "}, {kLog, "\\log "}, {kMin, "\\min "},
+                {kMax, "\\max "}};
+  for (const auto& w : kWords)
+    if (spells(at, w.letters, 3)) return take(3, w.word, 3);
+  if (startsWith(at, "+an") && (i == 0 || (!isAlnum(at[-1]) && at[-1] != ')'))) return take(3, "\\tan ", 3);
+  if ((startsWith(at, "ln") || startsWith(at, "1n")) && !(i >= 2 && at[-2] == '_')) return take(2, "\\ln ", 2);
+  if (startsWith(at, "ma\\times")) return take(8, "\\max", 3);
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
+
+void hmcMergeFunctionWords(char* text, int16_t* length16, HMC_SEG_HYPOTHESIS* hypothesis) {
+  Merge m{text, *length16, hypothesis};
+  int k = 0;  // the output symbol the position belongs to
+  for (int i = 0; i < m.length;) {
+    const char c = text[i];
+    if (c == '{' || c == '}' || c == ' ' || c == '^' || c == '_') {
+      ++i;
+      continue;
+    }
+    int covered = 0, symbols = 0;
+    const char* with = nullptr;
+    if (m.match(i, &covered, &with, &symbols) && m.put(i, covered, with)) {
+      m.renumber(k, symbols);
+      ++k;
+      i += static_cast<int>(std::strlen(with));
+      continue;
+    }
+    if (c == '\\') {
+      int j = i + 1;
+      if (isLetter(text[j])) {
+        while (isLetter(text[j]) && j - i <= 15) ++j;
+      } else if (text[j] != '\0') {
+        ++j;
+      }
+      i = j;
+    } else {
+      ++i;
+    }
+    ++k;
+  }
+  text[m.length] = '\0';
+  *length16 = static_cast<int16_t>(m.length);
+}
 
 int hmcWriteLatex(const HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols, int node, char* destination) {
   std::memset(destination, 0, HMC_LATEX_BYTES);

@@ -27,6 +27,12 @@ int hmcWriteLatex(const HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols, int node, 
  * scripts, in place; *length is updated. Texts of 4 characters or fewer are left as they are. */
 void hmcFixLatexScripts(char* text, int16_t* length);
 
+/* Joins runs of letters that spell function words into one command ("sinx" becomes "\\sin x") and
+ * renumbers the outputIndex of the hypothesis's symbols so that each merged run counts as one
+ * symbol; in place, *length updated. A replacement that would take the text beyond 511 characters
+ * is not made. */
+void hmcMergeFunctionWords(char* text, int16_t* length, HMC_SEG_HYPOTHESIS* hypothesis);
+
 #ifdef __cplusplus
 }
 #endif

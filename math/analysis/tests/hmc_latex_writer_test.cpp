@@ -216,3 +216,63 @@ TEST(LatexWriter, ScriptFixes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LatexWriter, MergesFunctionWords) {
+  struct Case {
+    const char* in;
+    const char* out;
+    std::vector<int> indices;  // outputIndex of symbols 0.. after the merge (before: 0, 1, 2, ...)
+  } cases[] = {
+      {"sinx", "\\sin x", {0, 0, 0, 1}},
+      {"a...", "a\\ldots ", {0, 1, 1, 1}},
+      {"\\sin hx", "\\sinh x", {0, 0, 1}},
+      {"arc\\sin x", "\\arcsin x", {0, 0, 0, 0, 1}},
+      {"\\arc\\cos", "\\arccos", {0, 0}},
+      {"ArCsin", "ArC\\sin ", {0, 1, 2, 3, 3, 3}},  // the third letter may be C, but the first must be a
+      {"arcC0s", "\\arccos ", {0, 0, 0, 0, 0, 0}},
+      {"limsupx", "\\limsup x", {0, 0, 0, 0, 0, 0, 1}},
+      {"cOsh", "\\cosh ", {0, 0, 0, 0}},
+      {"Sin", "\\sin ", {0, 0, 0}},
+      {"lOg2", "\\log 2", {0, 0, 0, 1}},
+      {"1im", "\\lim ", {0, 0, 0}},
+      {"maX", "\\max ", {0, 0, 0}},
+      {"+an", "\\tan ", {0, 0, 0}},
+      {"x+an", "x+an", {0, 1, 2, 3}},
+      {"1n2", "\\ln 2", {0, 0, 1}},
+      {"x_{ln}", "x_{ln}", {0, 1, 2}},
+      {"ma\\times b", "\\max b", {0, 0, 0, 1}},
+      {"x^{2}ln", "x^{2}\\ln ", {0, 1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::unique_ptr<HMC_SEG_HYPOTHESIS> h(new HMC_SEG_HYPOTHESIS());
+    h->symbolCount = static_cast<int16_t>(c.indices.size());
+    for (size_t k = 0; k < c.indices.size(); ++k) h->symbols[k].outputIndex = static_cast<int16_t>(k);
+    char text[HMC_LATEX_BYTES] = {};
+    std::strcpy(text, c.in);
+    int16_t length = static_cast<int16_t>(std::strlen(text));
+    hmcMergeFunctionWords(text, &length, h.get());
+    EXPECT_STREQ(text, c.out);
+    EXPECT_EQ(length, static_cast<int16_t>(std::strlen(c.out)));
+    for (size_t k = 0; k < c.indices.size(); ++k) EXPECT_EQ(h->symbols[k].outputIndex, c.indices[k]) << k;
+  }
+}
+
+TEST(LatexWriter, MergingNeverGrowsTextBeyond511) {
+  // "ln" grows by two: at 509 characters it still fits, at 510 it is left as it is.
+  for (int before : {507, 508}) {
+    SCOPED_TRACE(before);
+    std::unique_ptr<HMC_SEG_HYPOTHESIS> h(new HMC_SEG_HYPOTHESIS());
+    char text[HMC_LATEX_BYTES] = {};
+    std::string in = std::string(static_cast<size_t>(before), '2') + "ln";
+    std::strcpy(text, in.c_str());
+    int16_t length = static_cast<int16_t>(in.size());
+    hmcMergeFunctionWords(text, &length, h.get());
+    EXPECT_EQ(std::string(text), before == 507 ? std::string(507, '2') + "\\ln " : in);
+    EXPECT_LE(length, 511);
+  }
+}
+
+}  // namespace
