@@ -117,6 +117,30 @@ TEST(LatexWriter, TreesAndTexts) {
        [](Tree& t) { const int r = t.add(0x221A); t.node(r).degree = static_cast<int16_t>(t.add('3')); t.node(r).lower = t.add('x'); return r; },
        "\\sqrt[3]{x}"},
       {"fences", [](Tree& t) { return t.row({'(', 'x', ')'}); }, "\\left(x\\right)"},
+      {"an equation system",
+       [](Tree& t) {
+         const int f = t.add('{');
+         const int a = t.row({'x', '=', '1'}), b = t.add('y'), c = t.add('z');
+         t.node(f).firstCell = static_cast<int16_t>(a);
+         t.node(a).nextCell = static_cast<int16_t>(b);
+         t.node(b).nextCell = static_cast<int16_t>(c);
+         t.node(a).row = 0, t.node(b).row = 0, t.node(c).row = 1;
+         t.symbols[static_cast<size_t>(f)].matrixId = 0;
+         return f;
+       },
+       "\\begin{equation}\\left\\{ x=1 \\ \\ \\  y \\\\ z \\\\ \\right.\\end{equation}"},
+      {"accents", [](Tree& t) {
+         const int dot = t.add(0x2E), arrow = t.add(0x2192), back = t.add(0x2190), arc = t.add(0x2312);
+         t.node(dot).lower = t.add('a');
+         t.node(arrow).lower = t.add('v');
+         t.node(back).lower = t.add('w');
+         t.node(arc).lower = t.add('c');
+         t.node(dot).next = static_cast<int16_t>(arrow);
+         t.node(arrow).next = static_cast<int16_t>(back);
+         t.node(back).next = static_cast<int16_t>(arc);
+         return dot;
+       },
+       "\\dot{a}\\overrightarrow{v}\\overleftarrow{w}\\wideparen{c}"},
       {"a hidden node drops the rest of its baseline",
        [](Tree& t) {
          const int r = t.row({'a', '+', 'b', 'c'});
