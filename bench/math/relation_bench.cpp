@@ -58,7 +58,7 @@ void RelationMeasure(benchmark::State& state) {
       int bit;
     } passes[] = {{"-pass1", HMC_REL_PASS_PAIRS},       {"-pass2", HMC_REL_PASS_CONTEXT},
                   {"-pass3", HMC_REL_PASS_ONE_BAR},     {"-operators", HMC_REL_PASS_OPERATORS},
-                  {"-closing", HMC_REL_PASS_CLOSING}};
+                  {"-closing", HMC_REL_PASS_CLOSING},   {"-commas", HMC_REL_PASS_COMMAS}};
     for (const auto& p : passes) measure(state, p.name, HMC_REL_PASSES_ALL & ~p.bit, HMC_LINK_REPAIRS_ALL);
     const struct {
       const char* name;

@@ -65,6 +65,7 @@ struct Stage : hmc_analysis::TreeView {
   void pass3() const;
   void operatorPass() const;
   void closingPass() const;
+  void commaPass() const;
 };
 
 void Stage::modelRelations(const SGM_REL* model) const {
@@ -284,6 +285,18 @@ void Stage::closingPass() const {
   }
 }
 
+// A low comma between two symbols of one baseline separates them: all three stay on that baseline.
+void Stage::commaPass() const {
+  for (int k = 1; k + 1 < ink; ++k) {
+    const int a = k - 1, c = k + 1;
+    if (code(k) != ',' || oy(a, c) <= 0.5 * std::min(H(a), H(c)) || box(k).top <= CY(a)) continue;
+    if (!(box(a).left < box(k).left && box(k).left < box(c).left)) continue;
+    set(a, k, 1);
+    set(k, c, 1);
+    set(a, c, 1);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -328,6 +341,7 @@ void hmcSpatialRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, const SGM
   if ((passes & HMC_REL_PASS_ONE_BAR) != 0) s.pass3();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
+  if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();
 }
 
 }  // extern "C"

@@ -45,7 +45,8 @@ enum {
   HMC_REL_PASS_ONE_BAR = 4,     /* pass 3: one bar per symbol */
   HMC_REL_PASS_OPERATORS = 8,   /* operators take no scripts */
   HMC_REL_PASS_CLOSING = 16,    /* a closing bracket with a superscript */
-  HMC_REL_PASSES_ALL = 31,
+  HMC_REL_PASS_COMMAS = 32,     /* a comma between two symbols of one baseline */
+  HMC_REL_PASSES_ALL = 63,
 };
 
 /* Model relations of every pair, then the correction passes named in `passes`. */

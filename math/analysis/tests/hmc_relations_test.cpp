@@ -241,6 +241,18 @@ TEST(RelationStage, PairRulesAtAndAcrossTheirThresholds) {
   }
 }
 
+TEST(RelationStage, ACommaBetweenTwoSymbolsKeepsThemOnOneBaseline) {
+  for (int passes : {int{HMC_REL_PASS_PAIRS}, HMC_REL_PASS_PAIRS | HMC_REL_PASS_COMMAS}) {
+    SCOPED_TRACE(passes);
+    HandStage r({{'x', {0, 19, 10, 29}}, {',', {22, 25, 26, 34}}, {'y', {30, 49, 10, 29}}});
+    const Forced model(3, 2);  // every pair a subscript by the model
+    hmcSpatialRelations(r.t, r.work.get(), &model.rel, passes);
+    EXPECT_EQ(r.t->relation[0][1], 1);  // pass 1: a low comma before a non-operator
+    EXPECT_EQ(r.t->relation[0][2], passes == HMC_REL_PASS_PAIRS ? 3 : 1);
+    EXPECT_EQ(r.t->relation[2][0], passes == HMC_REL_PASS_PAIRS ? 8 : 6);
+  }
+}
+
 // Every relation written is mirrored with its inverse, after each stage, on generated formulas; the
 // links name no symbol itself and lie in range.
 TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
