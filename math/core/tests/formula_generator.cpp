@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -209,13 +210,34 @@ void shift(std::vector<Placed>* placed, size_t from, double dx, double dy, size_
       }
 }
 
+// The structure of a laid-out formula in symbol numbers.
+struct Structure {
+  struct Relation {
+    int from, to, code;
+  };
+  std::vector<Relation> relations;  // as derived from the structure, one direction
+  std::vector<std::vector<int>> rows;
+  // Parts of bars and big operators: (owner, member, slot of the member naming the owner).
+  struct Part {
+    int owner, member, slot;
+  };
+  std::vector<Part> parts;
+  std::vector<Part> bases;  // (base, script symbol, sup-base or sub-base slot); containers likewise
+};
+
 class Layout {
  public:
-  Layout(std::mt19937* rng, const DrawOptions& o) : rng_(*rng), o_(o) {}
+  Layout(std::mt19937* rng, const DrawOptions& o, Structure* s) : rng_(*rng), o_(o), s_(*s) {}
 
   // Places a row from x on the baseline at the given em size; returns the x after it.
   double row(const Row& r, double x, double baseline, double size, std::vector<Placed>* out) {
-    for (const Item& a : r) x = item(a, x, baseline, size, out);
+    std::vector<int> heads;
+    for (const Item& a : r) {
+      x = item(a, x, baseline, size, out);
+      heads.push_back(head_);
+    }
+    s_.rows.push_back(heads);
+    lastRow_ = heads;
     return x;
   }
 
@@ -254,10 +276,13 @@ class Layout {
         const size_t begin = out->size();
         row(*limit, 0, 0, size * 0.55, out);
         const Box b = boxOf(*out, begin);
-        const double dy = limit == &a.upper ? op.top - 0.12 * size - b.bottom : op.bottom + 0.12 * size - b.top;
+        const bool upper = limit == &a.upper;
+        const double dy = upper ? op.top - 0.12 * size - b.bottom : op.bottom + 0.12 * size - b.top;
         shift(out, begin, centre - (b.left + b.right) / 2, dy);
         right = std::max(right, centre + (b.right - b.left) / 2 + 0.15 * size);
+        relateParts(static_cast<int>(first), begin, out->size(), upper ? 7 : 2, upper ? 6 : 1);
       }
+      head_ = static_cast<int>(first);
       return right;
     }
     double next;
@@ -266,9 +291,17 @@ class Layout {
       next = glyph(a.code, wordGlyph(word->second), x, baseline, size, 1, out);
     else
       next = glyph(a.code, glyphs().at(a.code), x, baseline, size, 1, out);
+    const int base = static_cast<int>(out->size()) - 1;
     double scripts = next;
-    if (low) scripts = std::max(scripts, row(a.lower, next - 0.1 * size, baseline + 0.3 * size, size * 0.6, out));
-    if (up) scripts = std::max(scripts, row(a.upper, next - 0.1 * size, baseline - 0.55 * size, size * 0.6, out));
+    if (low) {
+      scripts = std::max(scripts, row(a.lower, next - 0.1 * size, baseline + 0.3 * size, size * 0.6, out));
+      level(base, 3, 7);
+    }
+    if (up) {
+      scripts = std::max(scripts, row(a.upper, next - 0.1 * size, baseline - 0.55 * size, size * 0.6, out));
+      level(base, 4, 5);
+    }
+    head_ = base;
     return scripts;
   }
 
@@ -291,6 +324,10 @@ class Layout {
     shift(out, denBegin, centre - (den.left + den.right) / 2, barY + 0.18 * size - den.top);
     (*out)[barIndex].strokes = {{{x + 0.05 * size, barY}, {x + width - 0.05 * size, barY + uniform(-0.02, 0.02) * size}}};
     (*out)[barIndex].denominatorEnd = static_cast<int>(out->size()) - 1;
+    const int bar = static_cast<int>(barIndex);
+    relateParts(bar, numBegin, barIndex, 7, 6);
+    relateParts(bar, denBegin, out->size(), 2, 1);
+    head_ = bar;
     return x + width + 0.15 * size;
   }
 
@@ -300,6 +337,10 @@ class Layout {
     out->push_back(Placed{0x221A, {}});
     const size_t begin = out->size();
     const double end = row(a.lower, x + 0.55 * size, baseline, size, out);
+    // The contents' row is inside the radical; every symbol drawn within names it as its container.
+    for (int k : lastRow_) s_.relations.push_back({static_cast<int>(sign), k, 5});
+    for (size_t k = begin; k < out->size(); ++k) s_.parts.push_back({static_cast<int>(sign), static_cast<int>(k), 2});
+    head_ = static_cast<int>(sign);
     const Box c = boxOf(*out, begin);
     const double top = c.top - 0.12 * size, bottom = std::max(c.bottom, baseline) + 0.05 * size;
     const double mid = bottom - 0.45 * (bottom - top);
@@ -311,8 +352,26 @@ class Layout {
     return end + 0.1 * size;
   }
 
+  // Every symbol placed from `begin` on gets the relation from owner and names it in slot.
+  void relateParts(int owner, size_t begin, size_t end, int code, int slot) {
+    for (size_t k = begin; k < end; ++k) {
+      s_.relations.push_back({owner, static_cast<int>(k), code});
+      s_.parts.push_back({owner, static_cast<int>(k), slot});
+    }
+  }
+  // The symbols of the row just placed get the relation from base and name it in slot.
+  void level(int base, int code, int slot) {
+    for (int k : lastRow_) {
+      s_.relations.push_back({base, k, code});
+      s_.bases.push_back({base, k, slot});
+    }
+  }
+
   std::mt19937& rng_;
   const DrawOptions& o_;
+  Structure& s_;
+  int head_ = -1;
+  std::vector<int> lastRow_;
 };
 
 // Samples a polyline at uneven distances (its ends always kept) with jitter.
@@ -340,6 +399,46 @@ Stroke sample(const Polyline& line, const DrawOptions& o, std::mt19937& rng) {
   }
   put(line.back().first, line.back().second);
   return out;
+}
+
+int inverse(int code) { return code >= 1 && code <= 5 ? code + 5 : (code >= 6 ? code - 5 : 0); }
+
+// The true relations and link slots of a laid-out formula.
+void truth(const Structure& s, Formula* f) {
+  const size_t n = f->symbols.size();
+  f->relation.assign(n, std::vector<int8_t>(n, 0));
+  f->links.assign(n, {-1, -1, -1, -1, -1, -1, -1, -1});
+  auto relate = [&](int i, int j, int code) {
+    f->relation[static_cast<size_t>(i)][static_cast<size_t>(j)] = static_cast<int8_t>(code);
+    f->relation[static_cast<size_t>(j)][static_cast<size_t>(i)] = static_cast<int8_t>(inverse(code));
+  };
+  for (const auto& r : s.relations) relate(r.from, r.to, r.code);
+  for (const auto& row : s.rows)
+    for (size_t a = 0; a < row.size(); ++a) {
+      for (size_t b = a + 1; b < row.size(); ++b) relate(row[a], row[b], 1);
+      if (a + 1 < row.size()) {
+        f->links[static_cast<size_t>(row[a])][4] = static_cast<int16_t>(row[a + 1]);
+        f->links[static_cast<size_t>(row[a + 1])][3] = static_cast<int16_t>(row[a]);
+      }
+    }
+  for (const auto& b : s.bases) f->links[static_cast<size_t>(b.member)][static_cast<size_t>(b.slot)] = static_cast<int16_t>(b.owner);
+  // Parts were recorded innermost first (inner parts are laid out within outer ones): the first owner
+  // a symbol gets in a slot is the nearest.
+  for (const auto& p : s.parts) {
+    int16_t& slot = f->links[static_cast<size_t>(p.member)][static_cast<size_t>(p.slot)];
+    if (slot < 0) slot = static_cast<int16_t>(p.owner);
+  }
+  auto centreY = [&](size_t k) { return (f->symbols[k].box.top + f->symbols[k].box.bottom) / 2; };
+  for (size_t owner = 0; owner < n; ++owner)
+    for (int slot : {6, 1}) {  // the part over the owner names it as below, the part under as above
+      int best = -1;
+      for (size_t k = 0; k < n; ++k) {
+        if (f->links[k][static_cast<size_t>(slot)] != static_cast<int>(owner)) continue;
+        const int d = std::abs(centreY(k) - centreY(owner));
+        if (best < 0 || d < std::abs(centreY(static_cast<size_t>(best)) - centreY(owner))) best = static_cast<int>(k);
+      }
+      if (best >= 0) f->links[owner][slot == 6 ? 1 : 6] = static_cast<int16_t>(best);
+    }
 }
 
 }  // namespace
@@ -378,7 +477,8 @@ std::string writeLatex(const Row& tree) {
 Formula drawFormula(const Row& tree, const DrawOptions& options) {
   std::mt19937 rng(options.seed);
   std::vector<Placed> placed;
-  Layout layout(&rng, options);
+  Structure structure;
+  Layout layout(&rng, options, &structure);
   layout.row(tree, 2 * options.size, 3 * options.size, options.size, &placed);
 
   Formula f;
@@ -450,6 +550,7 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
     f.strokes.push_back(std::move(s));
     f.strokeSymbol.push_back(r.symbol);
   }
+  truth(structure, &f);
   return f;
 }
 

@@ -8,6 +8,7 @@
 #ifndef MATH_CORE_TESTS_FORMULA_GENERATOR_H
 #define MATH_CORE_TESTS_FORMULA_GENERATOR_H
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -52,6 +53,17 @@ struct Formula {
   std::vector<FormulaSymbol> symbols;  // in the order they were begun
   std::vector<Stroke> strokes;         // in writing order
   std::vector<int> strokeSymbol;       // the symbol of each stroke
+  // relation[i][j]: where symbol j stands as seen from symbol i (1 right, 2 below, 3 subscript,
+  // 4 superscript, 5 inside a radical, 6-10 their inverses, 0 none), derived from the structure as a
+  // reader of the LaTeX derives it: every symbol of a row to every later one of that row, a base to
+  // the symbols of its scripts' rows, a bar or big operator to every symbol of its upper part (above)
+  // and lower part (below), a radical to the symbols of its contents' row; each mirrored.
+  std::vector<std::vector<int8_t>> relation;
+  // The eight neighbour slots of each symbol (radical-of, above, container, left, right, sup-base,
+  // below, sub-base; -1 none): the next and previous symbol of its row, the base of its script, the
+  // innermost radical and the innermost bar or big operator it stands inside, over or under; a bar or
+  // big operator names the symbol of each part nearest to it in height.
+  std::vector<std::array<int16_t, 8>> links;
 
   // The request's point list: each stroke and its end marker, then the ink end.
   std::vector<uint16_t> ink() const;

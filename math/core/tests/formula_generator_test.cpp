@@ -3,6 +3,7 @@
 // apply.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -141,6 +142,49 @@ TEST(FormulaGenerator, BarInTwoPiecesIsJoined) {
   o.splitBar = 1;
   expectHabitUndone({hmc_test::fraction(text("a+b+c"), text("x+y+2")), symbol('='), symbol('1')}, o,
                     hmc_test::Habit::kSplitBar);
+}
+
+}  // namespace
+
+namespace {
+
+// The truth written with each formula: relations as a reader of the LaTeX derives them, mirrored,
+// and the link slots. Symbols are numbered in the order they are begun (a fraction's numerator
+// before its bar, a radical before its contents, a base before its scripts).
+TEST(FormulaGenerator, TrueRelationsAndLinks) {
+  struct Case {
+    const char* name;
+    Row tree;
+    std::vector<std::vector<int>> relation;  // upper triangle rows i < j
+    std::vector<std::array<int, 8>> links;
+  } cases[] = {
+      {"a row", text("a+b"), {{1, 1}, {1}}, {{-1, -1, -1, -1, 1, -1, -1, -1}, {-1, -1, -1, 0, 2, -1, -1, -1},
+                                               {-1, -1, -1, 1, -1, -1, -1, -1}}},
+      {"a fraction: numerator, bar, denominator", {hmc_test::fraction(text("a"), text("b"))}, {{2, 0}, {2}},
+       {{-1, -1, -1, -1, -1, -1, 1, -1}, {-1, 0, -1, -1, -1, -1, 2, -1}, {-1, 1, -1, -1, -1, -1, -1, -1}}},
+      {"both scripts", {hmc_test::scripted('x', text("2"), text("1"))}, {{3, 4}, {0}},
+       {{-1, -1, -1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1, -1, 0}, {-1, -1, -1, -1, -1, 0, -1, -1}}},
+      {"a radical's row, and what follows it", {hmc_test::radical(text("2x")), symbol('y')}, {{5, 5, 1}, {1, 0}, {0}},
+       {{-1, -1, -1, -1, 3, -1, -1, -1},
+        {-1, -1, 0, -1, 2, -1, -1, -1},
+        {-1, -1, 0, 1, -1, -1, -1, -1},
+        {-1, -1, -1, 0, -1, -1, -1, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const hmc_test::Formula f = hmc_test::drawFormula(c.tree, hmc_test::DrawOptions{});
+    const size_t n = f.symbols.size();
+    ASSERT_EQ(n, c.links.size());
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(f.relation[i][i], 0);
+      for (size_t j = i + 1; j < n; ++j) {
+        const int want = c.relation[i][j - i - 1];
+        EXPECT_EQ(f.relation[i][j], want) << i << " " << j;
+        EXPECT_EQ(f.relation[j][i], want == 0 ? 0 : (want <= 5 ? want + 5 : want - 5));
+      }
+      for (size_t s = 0; s < 8; ++s) EXPECT_EQ(f.links[i][s], c.links[i][s]) << "symbol " << i << " slot " << s;
+    }
+  }
 }
 
 }  // namespace

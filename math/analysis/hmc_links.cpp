@@ -1,0 +1,229 @@
+// Link choice per slot and the consistency repairs.
+#include "hmc_links.h"
+
+#include "hmc_tree_view.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using Code = HMC_SYMBOL_CODE;
+
+bool isBar(Code c) { return c == '-' || c == 0x2190 || c == 0x2192 || c == 0x2312; }
+bool isThin(Code c) {
+  return c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '(' || c == '[' || c == '{' || c == '|' || c == '-';
+}
+bool isLimitWord(Code c) { return c == 0x4E19 || c == 0x4E12 || c == 0x4E13; }
+bool isBigOperator(Code c) {
+  return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E || isLimitWord(c);
+}
+
+struct Linker : hmc_analysis::TreeView {
+  HMC_EXPR_TREE* t;
+  const HMC_ANALYSIS_WORK* w;
+  int n;
+  Linker(HMC_EXPR_TREE* tree, const HMC_ANALYSIS_WORK* work) : TreeView{tree, work}, t(tree), w(work), n(tree->symbolCount) {}
+
+  int16_t& link(int i, int slot) const { return t->links[i][slot]; }
+  static uint32_t sq(long v) { return static_cast<uint32_t>(v * v); }
+  uint32_t rightMeasure(int i, int j) const { return sq(box(i).right - box(j).left) + 3 * sq(CY(i) - CY(j)); }
+
+  void choose(int i) const;
+  void choosePair(int i, int code, int mySlot, int otherSlot) const;
+  void repairs(int mask) const;
+};
+
+// Slots 1 and 6: the nearest symbol above (relation 7) or below (relation 2), with the bar tests.
+void Linker::choosePair(int i, int rel, int mySlot, int otherSlot) const {
+  const bool above = rel == HMC_REL_ABOVE;
+  int best = -1;
+  uint32_t bestD = 0;
+  for (int j = 0; j < n; ++j) {
+    if (j == i || t->relation[i][j] != rel || j == link(i, HMC_LINK_CONTAINER) || j == link(i, HMC_LINK_SUP_BASE)) continue;
+    const int bar = above ? j : i, other = above ? i : j;
+    if (isBar(code(bar))) {
+      const int o = ox(i, j);
+      const bool thinUnder = isThin(code(other)) && o > -W(bar) && (box(bar).top + box(bar).bottom) / 2 < box(other).top;
+      const bool qualifies = o >= 0.2 * std::min(W(bar), W(other)) || (!above && W(bar) >= 1.5 * W(other)) || thinUnder;
+      if (!qualifies) continue;
+    }
+    const uint32_t d = above ? sq(CY(i) - box(j).bottom) : sq(CY(i) - CY(j));
+    if (above && best >= 0 && isLimitWord(code(best)) && code(i) == '-' && CY(j) > CY(best)) continue;
+    if (best < 0 || d < bestD) {
+      best = j;
+      bestD = d;
+    }
+  }
+  if (best < 0) return;
+  link(i, mySlot) = static_cast<int16_t>(best);
+  const int current = link(best, otherSlot);
+  auto distance = [&](int k) { return above ? sq(CY(k) - box(best).bottom) : sq(CY(k) - CY(best)); };
+  if (current < 0 || distance(i) < distance(current)) link(best, otherSlot) = static_cast<int16_t>(i);
+}
+
+void Linker::choose(int i) const {
+  // 1. The base of a superscript: in a nested script the outer base, not the inner one that is itself
+  // a subscript of the outer.
+  {
+    auto d = [&](int j) { return sq(CX(i) - box(j).right) + sq(CY(i) - box(j).top); };
+    int best = -1;
+    for (int j = 0; j < n; ++j) {
+      if (j == i || t->relation[i][j] != HMC_REL_SUP_BASE) continue;
+      bool passed = false;
+      for (int k = 0; k < n && !passed; ++k)
+        passed = k != j && k != i && t->relation[i][k] == HMC_REL_SUP_BASE && t->relation[j][k] == HMC_REL_SUB_BASE &&
+                 H(j) < 1.5 * H(k) && d(k) >= 0.3 * d(j) && d(k) <= 3.5 * d(j);
+      if (!passed && (best < 0 || d(j) < d(best))) best = j;
+    }
+    link(i, HMC_LINK_SUP_BASE) = static_cast<int16_t>(best);
+  }
+  // 2. A radical's degree; another symbol's subscript base.
+  if (code(i) == 0x221A) {
+    for (int j = 0; j < n; ++j)
+      if (j != i && t->relation[i][j] == HMC_REL_SUB_BASE) link(j, HMC_LINK_RADICAL_OF) = static_cast<int16_t>(i);
+  } else {
+    auto d = [&](int j) { return sq(CX(i) - box(j).right) + sq(CY(i) - box(j).bottom); };
+    auto size = [&](int k) { return std::max(W(k), H(k)); };
+    int best = -1;
+    for (int j = 0; j < n; ++j) {
+      if (j == i || t->relation[i][j] != HMC_REL_SUB_BASE || box(i).left - box(j).right > size(i) + size(j)) continue;
+      if (best < 0 || d(j) < d(best)) best = j;
+    }
+    link(i, HMC_LINK_SUB_BASE) = static_cast<int16_t>(best);
+  }
+  // 3. The containing radical.
+  {
+    auto d = [&](int j) { return sq(CX(i) - box(j).left) + sq(CY(i) - box(j).top); };
+    int best = -1;
+    for (int j = 0; j < n; ++j) {
+      if (j == i || t->relation[i][j] != HMC_REL_CONTAINER || j == link(i, HMC_LINK_SUP_BASE)) continue;
+      if (best < 0 || d(j) < d(best)) best = j;
+    }
+    link(i, HMC_LINK_CONTAINER) = static_cast<int16_t>(best);
+  }
+  // 4, 5. Above and below.
+  choosePair(i, HMC_REL_ABOVE, HMC_LINK_ABOVE, HMC_LINK_BELOW);
+  choosePair(i, HMC_REL_BELOW, HMC_LINK_BELOW, HMC_LINK_ABOVE);
+  // 6. The right neighbour. A bar, or a symbol left of the current choice, takes over from it: a
+  // fraction bar drawn after its numerator is still the next thing on the baseline.
+  int best = -1;
+  uint32_t bestD = 0;
+  for (int j = 0; j < n; ++j) {
+    if (j == i || t->relation[i][j] != HMC_REL_RIGHT) continue;
+    const uint32_t dx2 = sq(box(i).right - box(j).left), dy2 = sq(CY(i) - CY(j));
+    uint32_t d;
+    if (code(i) == '-' || code(j) == '-') d = dx2 + dy2 / 5;
+    else if (code(i) == '.' || code(i) == ',' || code(i) == '\'' || code(j) == '.' || code(j) == ',' || code(j) == '\'')
+      d = dx2;
+    else d = dx2 + 3 * dy2;
+    if (best < 0 || d < bestD || code(j) == '-' || CX(j) < box(best).left) {
+      best = j;
+      bestD = d;
+    }
+  }
+  if (best < 0) return;
+  link(i, HMC_LINK_RIGHT) = static_cast<int16_t>(best);
+  const int current = link(best, HMC_LINK_LEFT);
+  if (current < 0 || rightMeasure(i, best) < rightMeasure(current, best)) link(best, HMC_LINK_LEFT) = static_cast<int16_t>(i);
+}
+
+void Linker::repairs(int mask) const {
+  const int avgH = w->avgH;
+  if (mask & HMC_LINK_REPAIR_SHARED_RIGHT) {
+    for (int i = 0; i < n; ++i) {
+      const int k = link(i, HMC_LINK_RIGHT);
+      if (k < 0) continue;
+      for (int j = 0; j < n; ++j) {
+        if (j == i || link(j, HMC_LINK_RIGHT) != k ||
+            (link(j, HMC_LINK_SUP_BASE) != i && link(j, HMC_LINK_SUB_BASE) != i))
+          continue;
+        const int vi = std::abs(CY(i) - CY(k)), vj = std::abs(CY(j) - CY(k));
+        const int winner = vi <= vj ? i : j, loser = vi <= vj ? j : i;
+        const double ratio = static_cast<double>(H(k)) / H(winner);
+        if (box(k).left - box(i).right > 3 * avgH || std::abs(vi - vj) <= avgH / 2.0 || ratio < 0.7 || ratio > 1.3)
+          continue;
+        link(loser, HMC_LINK_RIGHT) = -1;
+        link(k, HMC_LINK_LEFT) = static_cast<int16_t>(winner);
+      }
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_LIMITS) {
+    for (int i = 0; i < n; ++i) {
+      const int k = link(i, HMC_LINK_RIGHT);
+      if (k < 0) continue;
+      const int a = link(k, HMC_LINK_ABOVE);
+      if (a < 0 || a == i || link(k, HMC_LINK_SUP_BASE) != i) continue;
+      if (!isBigOperator(code(a)) && !(isBar(code(a)) && W(a) > W(i))) continue;
+      int best = -1;
+      for (int j = 0; j < n; ++j) {
+        if (j == i || j == k || t->relation[i][j] != HMC_REL_RIGHT || CX(j) <= CX(i) || link(j, HMC_LINK_ABOVE) == a)
+          continue;
+        if (best < 0 || rightMeasure(i, j) < rightMeasure(i, best)) best = j;
+      }
+      link(i, HMC_LINK_RIGHT) = static_cast<int16_t>(best);
+      if (link(k, HMC_LINK_LEFT) == i) link(k, HMC_LINK_LEFT) = -1;
+      if (best >= 0 && link(best, HMC_LINK_LEFT) < 0) link(best, HMC_LINK_LEFT) = static_cast<int16_t>(i);
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_MUTUAL) {
+    for (int i = 0; i < n; ++i)
+      for (int slot : {HMC_LINK_RIGHT, HMC_LINK_LEFT}) {
+        const int j = link(i, slot);
+        if (j <= i || link(j, slot) != i) continue;
+        const int opposite = slot == HMC_LINK_RIGHT ? HMC_LINK_LEFT : HMC_LINK_RIGHT;
+        link(j, slot) = -1;
+        link(j, opposite) = static_cast<int16_t>(i);
+        // The first's opposite slot named the second only because of the link just cleared.
+        if (link(i, opposite) == j) link(i, opposite) = -1;
+      }
+  }
+  if (mask & HMC_LINK_REPAIR_LOW_LEFT) {
+    for (int i = 0; i < n; ++i) {
+      const int l = link(i, HMC_LINK_LEFT), s = link(i, HMC_LINK_SUP_BASE);
+      if (l < 0 || s < 0 || l == s) continue;
+      if (CX(l) < CX(s) && CY(l) > CY(s) && oy(l, s) > 0) {
+        link(i, HMC_LINK_LEFT) = -1;
+        if (link(l, HMC_LINK_RIGHT) == i) link(l, HMC_LINK_RIGHT) = -1;
+      }
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_FAR_RIGHT) {
+    for (int i = 0; i < n; ++i) {
+      const int k = link(i, HMC_LINK_RIGHT);
+      if (k < 0) continue;
+      bool base = false;
+      for (int j = 0; j < n && !base; ++j) base = link(j, HMC_LINK_SUP_BASE) == i || link(j, HMC_LINK_SUB_BASE) == i;
+      if (base && box(k).left - box(i).right > std::max(2 * avgH, 2 * H(i))) {
+        link(i, HMC_LINK_RIGHT) = -1;
+        if (link(k, HMC_LINK_LEFT) == i) link(k, HMC_LINK_LEFT) = -1;
+      }
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_FAR_LIMITS) {
+    for (int i = 0; i < n; ++i) {
+      if (!isBigOperator(code(i))) continue;
+      for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
+        const int k = link(i, slot);
+        if (k < 0) continue;
+        const int gap = slot == HMC_LINK_ABOVE ? box(i).top - box(k).bottom : box(k).top - box(i).bottom;
+        if (gap > 1.3 * W(i) || ox(i, k) < -0.5 * W(i)) {
+          link(i, slot) = -1;
+          const int back = slot == HMC_LINK_ABOVE ? HMC_LINK_BELOW : HMC_LINK_ABOVE;
+          if (link(k, back) == i) link(k, back) = -1;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" void hmcNeighbourLinks(HMC_EXPR_TREE* tree, const HMC_ANALYSIS_WORK* work, int repairs) {
+  const Linker l(tree, work);
+  for (int i = 0; i < l.n; ++i)
+    for (int16_t& s : tree->links[i]) s = -1;
+  for (int i = 0; i < l.n; ++i) l.choose(i);
+  l.repairs(repairs);
+}

@@ -1,0 +1,32 @@
+/* Neighbour links: the settled relation matrix reduced to a few links per symbol (right neighbour,
+ * the base of a script, the bar above or below, the containing radical), from which the tree builder
+ * works. A nearest-candidate choice per slot, then repairs where two symbols claim one neighbour. */
+#ifndef MATH_ANALYSIS_HMC_LINKS_H
+#define MATH_ANALYSIS_HMC_LINKS_H
+
+#include "hmc_expr_tree.h"
+#include "hmc_relations.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The repairs, one bit each, for the caller that needs to leave some out. */
+enum {
+  HMC_LINK_REPAIR_SHARED_RIGHT = 1, /* a base and its script claiming one right neighbour */
+  HMC_LINK_REPAIR_LIMITS = 2,       /* the right neighbour of an operator with limits */
+  HMC_LINK_REPAIR_MUTUAL = 4,       /* two symbols naming each other */
+  HMC_LINK_REPAIR_LOW_LEFT = 8,     /* a left neighbour below a script's base */
+  HMC_LINK_REPAIR_FAR_RIGHT = 16,   /* a base's right neighbour too far away */
+  HMC_LINK_REPAIR_FAR_LIMITS = 32,  /* limits too far from their big operator */
+  HMC_LINK_REPAIRS_ALL = 63,
+};
+
+/* Fills tree->links from relation, the core boxes in tree->boxes and the core centres of work. */
+void hmcNeighbourLinks(HMC_EXPR_TREE* tree, const HMC_ANALYSIS_WORK* work, int repairs);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MATH_ANALYSIS_HMC_LINKS_H */

@@ -1,0 +1,347 @@
+// Model relations of every symbol pair and the rulebook that corrects them.
+#include "hmc_relations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "hmc_tree_view.h"
+#include "mhw_math.h"
+
+namespace {
+
+using Code = HMC_SYMBOL_CODE;
+
+constexpr Code kRadical = 0x221A, kIntegral = 0x222B, kContour = 0x222E, kSum = 0x2211, kProduct = 0x220F;
+constexpr Code kLim = 0x4E19, kMin = 0x4E12, kMax = 0x4E13;
+
+bool isBigOperator(Code c) {
+  return c == kSum || c == kProduct || c == kIntegral || c == kContour || c == kLim || c == kMin || c == kMax;
+}
+bool isOperator(Code c) {
+  return c == '+' || c == '-' || c == '/' || c == 0xD7 || c == 0xF7 || c == '%' || c == '<' || c == '=' || c == '>' ||
+         c == 0x2260 || c == 0x2264 || c == 0x2265 || c == 0xB1;
+}
+bool isArrowOrArc(Code c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
+bool isIntegral(Code c) { return c == kIntegral || c == kContour; }
+bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
+bool isLogicSymbol(Code c) {
+  return c == 0x2200 || c == 0x2203 || c == 0x2204 || c == 0x2208 || c == 0x2209 || c == 0x220B || c == 0x2229 ||
+         c == 0x222A;
+}
+bool in(Code c, const char* set) {
+  for (const char* p = set; *p != '\0'; ++p)
+    if (c == static_cast<unsigned char>(*p)) return true;
+  return false;
+}
+bool is(int rel, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), rel) != codes.end(); }
+
+// The stage's view of one hypothesis.
+struct Stage : hmc_analysis::TreeView {
+  HMC_EXPR_TREE* t;
+  HMC_ANALYSIS_WORK* w;
+  int n, ink;  // symbols, ink symbols
+  Stage(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int symbols, int inkSymbols)
+      : TreeView{tree, work}, t(tree), w(work), n(symbols), ink(inkSymbols) {}
+
+  // Writes a relation and its mirror; pairs led by an item are left as the item step wrote them.
+  void set(int i, int j, int code) const {
+    if (std::min(i, j) >= ink) return;
+    hmcSetRelation(t, i, j, code);
+  }
+  void takeSecond(int i, int j) const { set(i, j, w->modelSecond[i][j]); }
+  int rel(int i, int j) const { return t->relation[i][j]; }
+  const HMC_RECT& saved(int i) const { return w->savedBoxes[i]; }
+  // right of a symbol lies left of a radical's left contour in its two top bands
+  bool leftOfContour(int symbol, int radical) const {
+    return box(symbol).right < w->contour[radical][0] && box(symbol).right < w->contour[radical][1];
+  }
+
+  void modelRelations(const SGM_REL* model) const;
+  void itemPair(int i, int j) const;
+  bool inkPair(int i, int j) const;
+  void sumRules(int i, int j) const;
+  void pass2() const;
+  void pass3() const;
+  void operatorPass() const;
+  void closingPass() const;
+  void commaPass() const;
+};
+
+void Stage::modelRelations(const SGM_REL* model) const {
+  float f[SGM_REL_FEATURES];
+  int scores[SGM_REL_CLASSES], marks[SGM_REL_CLASSES];
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      hmcRelationFeatures(w, i, j, model, f);
+      const int best = getGmmScore_REL(f, model, 0, scores, marks);
+      int second = -1, low = 9999999;
+      for (int c = 0; c < SGM_REL_CLASSES; ++c)
+        if (c != best && scores[c] < low) {
+          low = scores[c];
+          second = c;
+        }
+      w->modelBest[i][j] = static_cast<int8_t>(best + 1);
+      w->modelSecond[i][j] = static_cast<int8_t>(second + 1);
+      w->modelBest[j][i] = static_cast<int8_t>(hmcInverseRelation(best + 1));
+      w->modelSecond[j][i] = static_cast<int8_t>(hmcInverseRelation(second + 1));
+    }
+}
+
+// Pass 1 for an ink symbol i and an item j.
+void Stage::itemPair(int i, int j) const {
+  const Code ci = code(i), cj = code(j);
+  const int r = rel(i, j), x = ox(i, j), y = oy(i, j);
+  if (cj == kRadical && r == 10 && (x < 0 || y < 0)) return takeSecond(i, j);
+  if (ci == '-' && is(r, {7, 2}) && x < 0) return takeSecond(i, j);
+  if (ci != kRadical && ci != '-' && r == 5) return takeSecond(i, j);
+  if ((isArrowOrArc(cj) || cj == '-') && x > 0.8 * W(i) && r == 8) return takeSecond(i, j);
+  if (cj == kRadical && x > 0 && y > 0.8 * W(i) && box(i).bottom < CY(j) && leftOfContour(i, j)) return set(i, j, 3);
+  if (cj == kIntegral && r == 8 && CY(i) < box(j).bottom - 0.2 * H(j) && x > -2 * W(j)) return takeSecond(i, j);
+  if (cj == '-' && is(r, {7, 2}) && x < 0) return takeSecond(i, j);
+  if (cj == kSum && r == 1 && y < 0) return takeSecond(i, j);
+}
+
+// The rules of a sum-like operator i whose symbol j the model put low right.
+void Stage::sumRules(int i, int j) const {
+  const int x = ox(i, j), y = oy(i, j), minH = std::min(H(i), H(j));
+  const HMC_RECT &a = box(i), &b = box(j);
+  const bool followsDirectly = j == i + 1 && x > 0;
+  const bool previousBelow = j - 1 > i && rel(i, j - 1) == 2;
+  if (CX(j) > CX(i) && b.bottom >= a.bottom && b.left - a.right < w->avgH && H(j) * 2 < H(i) &&
+      (followsDirectly || previousBelow))
+    return set(i, j, 2);
+  const int maxW = std::max(W(i), W(j));
+  // A limit under the operator barely overlaps it in height, whichever side of its centre it starts.
+  if ((y < 0.1 * minH || y < 0.05 * minH) && (x > -1.5 * maxW || x > 0.8 * W(j)) && !(code(i) == kProduct && i == 0))
+    return set(i, j, 2);
+  if (y < 0.62 * minH && CX(j) > CX(i) && x > -W(i)) return set(i, j, 1);
+  if (y < 0.62 * minH && CX(j) < CX(i) && x > -W(j)) return set(i, j, 6);
+}
+
+// Pass 1 for an ink pair; true when a rule matched.
+bool Stage::inkPair(int i, int j) const {
+  const Code ci = code(i), cj = code(j);
+  const int G = w->modelBest[i][j], S = w->modelSecond[i][j];
+  const int x = ox(i, j), y = oy(i, j);
+  const int Wi = W(i), Wj = W(j), Hi = H(i), Hj = H(j);
+  const int minH = std::min(Hi, Hj), minW = std::min(Wi, Wj);
+  const HMC_RECT &a = box(i), &b = box(j), &Bi = saved(i), &Bj = saved(j);
+  const bool iBig = isBigOperator(ci), jBig = isBigOperator(cj);
+  int r = rel(i, j);
+  if (r == 10 && ci != kRadical) {
+    takeSecond(i, j);
+    r = rel(i, j);
+  }
+  auto byOrder = [&](bool first) { set(i, j, first ? 1 : 6); };
+
+  if ((cj == ',' || cj == '.') && !iBig && (j == n - 1 || !isOperator(code(j + 1))) && G == 3 &&
+      (S == 1 || y > -0.2 * Hi))
+    return set(i, j, 1), true;
+  if (cj == 0x2219 && !iBig && (G == 3 || G == 4) && y > -0.2 * Hi && b.left - a.right >= -0.1 * std::max(Wi, Wj))
+    return set(i, j, 1), true;
+  if (ci == ',' && !jBig && G == 4 && (S == 1 || y > -0.2 * Hj)) return set(i, j, 1), true;
+  if ((isLogicSymbol(ci) || isLogicSymbol(cj)) && is(r, {3, 4, 8, 9}) && y >= 0.4 * minH)
+    return byOrder(a.left < b.left), true;
+  if (ci == 0x394 && r == 3 && Bj.top < CY(i) && y >= 0.7 * minH) return set(i, j, 1), true;
+  if (ci == 0x3C0 && r == 3 && Bj.bottom < a.bottom) return set(i, j, 1), true;
+  if (in(ci, "pqgy") && r == 4 && Bi.bottom - Bj.top < 0.1 * minH) return set(i, j, 1), true;
+  if (in(ci, "bdhklt") && r == 3 && Bj.bottom - Bi.bottom < 0.1 * minH && Bj.top < CY(i)) return set(i, j, 1), true;
+  if (((ci == '=' && w->strokeCount[i] == 2) || (cj == '=' && w->strokeCount[j] == 2)) && is(r, {3, 4, 8, 9}) &&
+      y >= 0.4 * minH)
+    return byOrder(a.left < b.left), true;
+  if (isIntegral(ci) && G == 3) {
+    if (b.top < CY(i)) set(i, j, 1);
+    else if (b.top < CY(i) + 0.1 * Hi && Hj >= 0.25 * Hi) set(i, j, 1);
+    else if (x > -0.5 * Hi) set(i, j, 2);
+    return true;
+  }
+  if (isIntegral(ci) && G == 4) {
+    if (CY(i) < b.bottom) set(i, j, 1);
+    else if (x > -0.5 * Hi) set(i, j, 7);
+    return true;
+  }
+  if (isIntegral(cj) && G == 9 && x >= 1) return set(i, j, 2), true;
+  if (isIntegral(cj) && G == 8 && x >= 1) return set(i, j, 7), true;
+  if (isIntegral(ci) && G == 1 && x > -Wj) {
+    if (b.bottom < CY(i) - 0.1 * Hi && x < 0.3 * Hi) set(i, j, 7);
+    else if (b.top >= CY(i) + 0.1 * Hi && x < 0.3 * Hi) set(i, j, 2);
+    return true;
+  }
+  if (isIntegral(cj) && G == 1 && x > -Wi && a.bottom < CY(j) - 0.1 * Hj && Wi < 0.3 * Hj && CY(i) < CY(j) - 0.3 * Hj)
+    return set(i, j, 2), true;
+  if (ci == kSum && G == 3) return sumRules(i, j), true;
+  if ((ci == kLim || ci == kMin || ci == kMax || ci == kProduct) && (G == 3 || G == 9)) return sumRules(i, j), true;
+  if ((ci == kSum || ci == kProduct || ci == kLim || ci == kMin || ci == kMax) && (G == 4 || G == 8)) {
+    if (x > 0.5 * minW) set(i, j, CY(j) > CY(i) ? 2 : 7);
+    return true;
+  }
+  if (ci == '-' && cj == '-' && is(r, {2, 7})) {
+    if (!(x > 0.03 * minW)) set(i, j, 0);
+    return true;
+  }
+  if (ci == '-' && cj != '-' && (G == 9 || G == 3) && x > -0.1 * minW && y < 0)
+    return set(i, j, CY(j) < CY(i) ? 7 : 2), true;
+  if (ci != '-' && cj == '-' && G == 8 && x > 0) return set(i, j, 7), true;
+  if (!iBig && cj == '-' && G == 3 && Wj * 2 < Wi && CX(i) < b.left) return set(i, j, 4), true;
+  if ((ci == '=' || ci == '-') && (cj == '-' || cj == '=') && is(r, {2, 7, 8, 9}) && x * 2 < minW && y > 0 &&
+      CX(i) < CX(j))
+    return set(i, j, 1), true;
+  if (ci == '-' && (cj == '-' || cj == '1') && (G == 1 || G == 6) && y < -0.15 * minH) return set(i, j, 0), true;
+  auto overlapShare = [&](Code other) { return isLetter(other) ? 0.4 : (hmcIsDigit(other) ? 0.45 : 0.5); };
+  if (isArrowOrArc(cj) && r == 8 && x > overlapShare(ci) * minW && CY(j) < CY(i) && x > 0 && y < 0.3 * minH)
+    return set(i, j, 7), true;
+  if (isArrowOrArc(ci) && is(r, {8, 4}) && x > overlapShare(cj) * minW && CY(i) < CY(j) && x > 0 && y < 0.3 * minH)
+    return set(i, j, 2), true;
+  if ((isArrowOrArc(ci) || isArrowOrArc(cj)) &&
+      (is(r, {7, 2}) || (is(r, {4, 3}) && S == 1) || (is(r, {8, 9}) && S == 6)) && x < 0)
+    return byOrder(CX(i) < CX(j)), true;
+  if (ci == '-' && (G == 3 || G == 4) && y > 0.5 * minH && x < 0) return byOrder(CX(i) < CX(j)), true;
+  const bool jDegreeLike = hmcIsDigit(cj) || hmcIsLatinLetter(cj), iDegreeLike = hmcIsDigit(ci) || hmcIsLatinLetter(ci);
+  if (ci == kRadical && jDegreeLike && CX(j) < CX(i) && b.bottom < CY(i) + 0.1 * Hi && a.top < b.bottom &&
+      leftOfContour(j, i))
+    return set(i, j, 8), true;
+  if (cj == kRadical && iDegreeLike && CX(i) < CX(j) && a.bottom < CY(j) + 0.1 * Hj && b.top < a.bottom &&
+      leftOfContour(i, j))
+    return set(i, j, 3), true;
+  if (ci == kRadical && Wj < Wi && y > 0.8 * minH && x > 0.5 * Wj && a.left < b.left) return set(i, j, 5), true;
+  if (ci == kRadical && cj == '-' && x > 0.8 * Wj && a.top < b.top) return set(i, j, 5), true;
+  if (ci == kRadical && r == 8) return set(i, j, 0), true;
+  if (ci == kRadical && (cj == '+' || w->second[j] == '+') && Wi > 3 * Hi && b.right <= a.right) {
+    const int apart = std::abs(CX(j) - CX(i));
+    if (!(apart >= 2.5 * Hi || (j == i + 1 && apart < 1.2 * Hi))) byOrder(CX(i) < CX(j));
+    return true;
+  }
+  if ((ci == '(' || ci == '[') && y > 0.6 * minH && x > -1.5 * minW && (G == 3 || G == 4)) return set(i, j, 1), true;
+  if ((cj == '(' || cj == '{') && x > -4 * Wi && G == 4 && (y > 0.8 * minH || (S == 1 && y > 0.35 * minH)) &&
+      ci != ']' && ci != kRadical && !in(ci, "bdhkl") && (ci != 'f' || w->strokeCount[i] == 1))
+    return set(i, j, 1), true;
+  if (ci == ')' && G == 3 && y > 0.6 * minH) return set(i, j, 1), true;
+  const double ratio = static_cast<double>(Hi) / Hj;
+  if (ratio > 0.8 && ratio < 1.25 && y > 0.65 * minH && !in(ci, "pqybdfhijk") && isLetter(ci) && hmcIsDigit(cj))
+    return set(i, j, 1), true;
+  if (in(ci, "bdhiklt") && G == 3 && S == 1 && in(cj, "acemnorsuvwxz") && y > 0.6 * minH) return set(i, j, 1), true;
+  if (ci == 'd' && (in(cj, "txyzTXYZ") || cj == 0xD7) && y > 0.3 * minH) return set(i, j, 1), true;
+  if ((isLetter(ci) || hmcIsDigit(ci) || hmcIsFunctionWord(ci)) && cj == '=' && b.bottom <= a.bottom)
+    return set(i, j, 1), true;
+  return false;
+}
+
+// Pass 2: limits of a big operator followed by its baseline, and a relation to a bar or operator
+// carried on to the next symbol of the same row.
+void Stage::pass2() const {
+  for (int i = 0; i + 1 < ink; ++i) {
+    const int j = i + 1, r = rel(i, j);
+    if (isBigOperator(code(i)) && (r == 9 || r == 8) && ox(i, j) > -1.5 * W(i) && i + 2 < n && rel(j, i + 2) == 1)
+      set(i, j, r == 9 ? 2 : 7);
+  }
+  for (int b = 0; b < ink; ++b) {
+    if (code(b) != '-' && !isBigOperator(code(b))) continue;
+    for (int s = 0; s + 1 < n; ++s) {
+      const int r = rel(b, s), u = s + 1;
+      if (s == b || u == b || (r != 2 && r != 7) || rel(s, u) != 1 || rel(b, u) == r) continue;
+      const double ratio = static_cast<double>(H(u)) / H(s);
+      if (oy(s, u) > 0.7 * std::min(H(s), H(u)) && ratio > 0.7 && ratio < 1.5 && box(u).left - box(s).right < 0.8 * W(s))
+        set(b, u, r);
+    }
+  }
+}
+
+// Pass 3: a symbol stands over or under one bar; when it has two and one is an arrow or arc, the
+// other relation goes.
+void Stage::pass3() const {
+  for (int s = 0; s < n; ++s) {
+    if (isBigOperator(code(s)) || code(s) == '-') continue;
+    int arrow = -1, other = -1;
+    for (int k = 0; k < n; ++k) {
+      if (k == s || isBigOperator(code(k)) || code(k) == '-' || (rel(s, k) != 2 && rel(s, k) != 7)) continue;
+      if (isArrowOrArc(code(k))) arrow = k;
+      else other = k;
+    }
+    if (arrow >= 0 && other >= 0) set(s, other, 0);
+  }
+}
+
+// Operators other than the minus take no scripts, and are no scripts of the symbol before them when
+// they share its height.
+void Stage::operatorPass() const {
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const int r = rel(i, j);
+      if (!is(r, {3, 4, 8, 9})) continue;
+      const Code ci = code(i), cj = code(j);
+      const bool opI = isOperator(ci) && ci != '-', opJ = isOperator(cj) && cj != '-';
+      if ((opI || opJ) && oy(i, j) > 0.2 * std::min(H(i), H(j))) set(i, j, CX(i) < CX(j) ? 1 : 6);
+    }
+}
+
+// A closing bracket followed closely by a small raised symbol: that symbol is its superscript.
+void Stage::closingPass() const {
+  for (int i = 0; i + 1 < ink; ++i) {
+    const int j = i + 1;
+    if (code(i) != ')' || rel(i, j) != 1) continue;
+    if (box(j).bottom < CY(i) - 0.1 * H(i) && box(j).left - box(i).right < 1.5 * W(i) && H(j) < H(i))
+      set(i, j, 4);
+  }
+}
+
+// A low comma between two symbols of one baseline separates them: all three stay on that baseline.
+void Stage::commaPass() const {
+  for (int k = 1; k + 1 < ink; ++k) {
+    const int a = k - 1, c = k + 1;
+    if (code(k) != ',' || oy(a, c) <= 0.5 * std::min(H(a), H(c)) || box(k).top <= CY(a)) continue;
+    if (!(box(a).left < box(k).left && box(k).left < box(c).left)) continue;
+    set(a, k, 1);
+    set(k, c, 1);
+    set(a, c, 1);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void hmcRelationFeatures(const HMC_ANALYSIS_WORK* w, int i, int j, const SGM_REL* model, float* features) {
+  const HMC_RECT &a = w->savedBoxes[i], &b = w->savedBoxes[j];
+  const int dx = (a.left + a.right) / 2 - (b.left + b.right) / 2;
+  const int dy = (a.top + a.bottom) / 2 - (b.top + b.bottom) / 2;
+  const int d = std::max(1, static_cast<int>(FastSqrt(static_cast<uint32_t>(dx * dx + dy * dy))));
+  const int raw[SGM_REL_FEATURES] = {b.bottom - b.top + 1, w->mx[i] - w->mx[j], w->my[i] - w->my[j],
+                                     b.left - a.right,     b.left - a.left,     b.right - a.right,
+                                     a.bottom - b.top,     b.top - a.top,       b.bottom - a.bottom};
+  for (int k = 0; k < SGM_REL_FEATURES; ++k) {
+    const float v = static_cast<float>(raw[k]) / static_cast<float>(d) * 1000.0f;
+    float value;
+    if (v > 10000.0f) {
+      features[k] = 0.0f;
+      continue;
+    }
+    if (v < -10000.0f) value = -10000.0f;
+    else value = static_cast<float>(static_cast<int16_t>(v));
+    if (value == 10000.0f) {
+      features[k] = 0.0f;
+      continue;
+    }
+    features[k] = (value - model->offsets[k]) * model->scales[k];
+  }
+}
+
+void hmcSpatialRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, const SGM_REL* model, int passes) {
+  const int n = tree->symbolCount;
+  const Stage s(tree, work, n, n - tree->itemCount);
+  s.modelRelations(model);
+  for (int i = 0; i < s.ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      hmcSetRelation(tree, i, j, work->modelBest[i][j]);
+      if ((passes & HMC_REL_PASS_PAIRS) == 0) continue;
+      if (j >= s.ink) s.itemPair(i, j);
+      else s.inkPair(i, j);
+    }
+  if ((passes & HMC_REL_PASS_CONTEXT) != 0) s.pass2();
+  if ((passes & HMC_REL_PASS_ONE_BAR) != 0) s.pass3();
+  if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
+  if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
+  if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();
+}
+
+}  // extern "C"

@@ -1,0 +1,137 @@
+// Link choice and repairs on hand-set relations: the tie rules of the right neighbour, nested
+// scripts, a bar with two symbols under it, and the repairs of doubly claimed neighbours.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+
+#include "hmc_links.h"
+
+namespace {
+
+struct Links {
+  std::unique_ptr<HMC_ENGINE> engine{new HMC_ENGINE()};
+  std::unique_ptr<HMC_ANALYSIS_WORK> work{new HMC_ANALYSIS_WORK()};
+  HMC_EXPR_TREE* t = hmcEngineTree(engine.get());
+
+  // Symbols by code and core box; centres are the box centres.
+  Links(std::initializer_list<std::pair<HMC_SYMBOL_CODE, HMC_RECT>> symbols) {
+    int k = 0;
+    for (const auto& [code, box] : symbols) {
+      t->codes[k] = code;
+      t->boxes[k] = box;
+      work->cx[k] = static_cast<int16_t>((box.left + box.right) >> 1);
+      work->cy[k] = static_cast<int16_t>((box.top + box.bottom) >> 1);
+      ++k;
+    }
+    t->symbolCount = static_cast<int16_t>(k);
+    work->avgH = 10;
+  }
+  void rel(int i, int j, int code) { hmcSetRelation(t, i, j, code); }
+  int link(int i, int slot) const { return t->links[i][slot]; }
+  void run(int repairs = HMC_LINK_REPAIRS_ALL) { hmcNeighbourLinks(t, work.get(), repairs); }
+};
+
+TEST(NeighbourLinks, EqualRightCandidatesGoToTheLowerIndex) {
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE second;
+    HMC_RECT secondBox;
+    int want;
+  } cases[] = {
+      {"two equal candidates: the lower index", 'y', {20, 29, 0, 9}, 1},
+      {"the later one a bar: the bar", '-', {20, 29, 4, 5}, 2},
+      {"the later one left of the first's left edge, though farther: the later", 'y', {12, 17, 30, 39}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Links l({{'a', {0, 9, 0, 9}}, {'x', {20, 29, 0, 9}}, {c.second, c.secondBox}});
+    l.rel(0, 1, 1);
+    l.rel(0, 2, 1);
+    l.run(0);
+    EXPECT_EQ(l.link(0, HMC_LINK_RIGHT), c.want);
+    EXPECT_EQ(l.link(c.want, HMC_LINK_LEFT), 0);
+  }
+}
+
+TEST(NeighbourLinks, NestedScriptLinksToTheOuterBase) {
+  for (bool innerIsSubscript : {true, false}) {
+    SCOPED_TRACE(innerIsSubscript);
+    // x with subscript a; 2 raised after both and nearer to a's corner than to x's.
+    Links l({{'x', {0, 19, 10, 29}}, {'a', {22, 29, 15, 24}}, {'2', {32, 39, 0, 9}}});
+    l.rel(2, 0, 9);
+    l.rel(2, 1, 9);
+    if (innerIsSubscript) l.rel(1, 0, 8);
+    l.run(0);
+    EXPECT_EQ(l.link(2, HMC_LINK_SUP_BASE), innerIsSubscript ? 0 : 1);
+  }
+}
+
+TEST(NeighbourLinks, BarTakesTheNearestOfTwoBelow) {
+  Links l({{'-', {0, 49, 20, 21}}, {'a', {5, 14, 25, 34}}, {'b', {30, 39, 28, 37}}});
+  l.rel(0, 1, 2);
+  l.rel(0, 2, 2);
+  l.run();
+  EXPECT_EQ(l.link(0, HMC_LINK_BELOW), 1);
+  EXPECT_EQ(l.link(1, HMC_LINK_ABOVE), 0);
+  EXPECT_EQ(l.link(2, HMC_LINK_ABOVE), 0);
+  for (int i = 0; i < 3; ++i)
+    for (int s = 0; s < HMC_LINK_SLOTS; ++s) EXPECT_NE(l.link(i, s), i);
+}
+
+TEST(NeighbourLinks, ChoiceRules) {
+  // A radical's degree, a container that is not the superscript base, and a subscript base too far
+  // away.
+  Links l({{'3', {0, 5, 0, 7}}, {0x221A, {2, 40, 5, 30}}, {'x', {15, 25, 12, 28}}, {'b', {100, 109, 0, 9}},
+           {'i', {200, 203, 8, 13}}});
+  l.rel(1, 0, 8);   // 3 up-left of the radical
+  l.rel(2, 1, 10);  // x inside the radical
+  l.rel(4, 3, 8);   // i a subscript of b, 91 units away: beyond both sizes
+  l.run();
+  EXPECT_EQ(l.link(0, HMC_LINK_RADICAL_OF), 1);
+  EXPECT_EQ(l.link(1, HMC_LINK_SUB_BASE), -1);  // never for a radical
+  EXPECT_EQ(l.link(2, HMC_LINK_CONTAINER), 1);
+  EXPECT_EQ(l.link(4, HMC_LINK_SUB_BASE), -1);
+}
+
+TEST(NeighbourLinks, Repairs) {
+  {
+    SCOPED_TRACE("a base and its superscript claiming one right neighbour: the level one keeps it");
+    Links l({{'x', {0, 9, 10, 19}}, {'2', {11, 15, 0, 5}}, {'y', {20, 29, 10, 19}}});
+    l.rel(1, 0, 9);
+    l.rel(0, 2, 1);
+    l.rel(1, 2, 1);
+    l.run(0);
+    EXPECT_EQ(l.link(1, HMC_LINK_RIGHT), 2);
+    l.run(HMC_LINK_REPAIR_SHARED_RIGHT);
+    EXPECT_EQ(l.link(1, HMC_LINK_RIGHT), -1);
+    EXPECT_EQ(l.link(0, HMC_LINK_RIGHT), 2);
+    EXPECT_EQ(l.link(2, HMC_LINK_LEFT), 0);
+  }
+  {
+    SCOPED_TRACE("two symbols naming each other as right neighbour: the first keeps it");
+    Links l({{'a', {0, 9, 0, 9}}, {'b', {20, 29, 0, 9}}});
+    l.rel(0, 1, 1);
+    l.t->relation[1][0] = 1;  // an inconsistent matrix, as corrections may leave among links
+    l.run(0);
+    ASSERT_EQ(l.link(0, HMC_LINK_RIGHT), 1);
+    ASSERT_EQ(l.link(1, HMC_LINK_RIGHT), 0);
+    l.run(HMC_LINK_REPAIR_MUTUAL);
+    EXPECT_EQ(l.link(0, HMC_LINK_RIGHT), 1);
+    EXPECT_EQ(l.link(1, HMC_LINK_RIGHT), -1);
+    EXPECT_EQ(l.link(1, HMC_LINK_LEFT), 0);
+  }
+  {
+    SCOPED_TRACE("a left neighbour lower than the script's base and left of it loses the link");
+    Links l({{'a', {0, 9, 14, 23}}, {'x', {12, 21, 10, 19}}, {'2', {23, 27, 0, 5}}});
+    l.rel(2, 1, 9);
+    l.rel(0, 2, 1);
+    l.run(0);
+    ASSERT_EQ(l.link(2, HMC_LINK_LEFT), 0);
+    l.run(HMC_LINK_REPAIR_LOW_LEFT);
+    EXPECT_EQ(l.link(2, HMC_LINK_LEFT), -1);
+    EXPECT_EQ(l.link(0, HMC_LINK_RIGHT), -1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The relation stage: preparation of the geometry, features, the rulebook's pair rules at and across
+// their thresholds, mirroring over generated formulas, and a full hypothesis of 128 symbols.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "relation_fixture.h"
+
+namespace {
+
+// Hand-made hypotheses: one stroke per symbol (two for a two-stroke "="), each given by its box; the
+// stroke's points are its box corners, so a radical's contour is its left edge.
+struct Hand {
+  std::vector<uint16_t> points;
+  std::vector<HMC_STROKE> strokes = std::vector<HMC_STROKE>(HMC_MAX_STROKES);
+  std::unique_ptr<HMC_SEG_HYPOTHESIS[]> hypotheses{new HMC_SEG_HYPOTHESIS[HMC_MAX_HYPOTHESES]()};
+  HMC_INK_CONTEXT ink{};
+  int strokeCount = 0;
+
+  Hand() { points.reserve(4 * 2 * HMC_MAX_STROKES); }
+  int addStroke(HMC_RECT b) {
+    HMC_STROKE& s = strokes[static_cast<size_t>(strokeCount)];
+    s = HMC_STROKE{};
+    s.left = b.left, s.right = b.right, s.top = b.top, s.bottom = b.bottom;
+    s.meanX = static_cast<int16_t>((b.left + b.right) / 2);
+    s.meanY = static_cast<int16_t>((b.top + b.bottom) / 2);
+    s.firstPoint = static_cast<int16_t>(points.size() / 2);
+    s.pointCount = 2;
+    for (int16_t v : {b.left, b.top, b.right, b.bottom}) points.push_back(static_cast<uint16_t>(v));
+    return strokeCount++;
+  }
+  // A symbol of `count` strokes sharing the box.
+  void add(HMC_SYMBOL_CODE code, HMC_RECT b, int count = 1) {
+    HMC_SEG_HYPOTHESIS& h = hypotheses[0];
+    HMC_SEG_SYMBOL& s = h.symbols[h.symbolCount++];
+    s = HMC_SEG_SYMBOL{};
+    s.codes[0] = code;
+    s.candidateCount = 1;
+    s.firstStroke = static_cast<int16_t>(addStroke(b));
+    for (int k = 1; k < count; ++k) addStroke(b);
+    s.lastStroke = static_cast<int16_t>(strokeCount - 1);
+  }
+  HMC_INK_CONTEXT* context() {
+    ink.points = points.data();
+    ink.strokes = strokes.data();
+    ink.hypotheses = hypotheses.get();
+    ink.strokeCount = static_cast<int16_t>(strokeCount);
+    return &ink;
+  }
+};
+
+// A model whose best class is always g - 1 and second s - 1 (codes g and s), whatever the features:
+// no inverse variance, so a class costs its constant term.
+struct Forced {
+  std::vector<uint32_t> block;
+  SGM_REL rel{};
+  Forced(int g, int s) {
+    mhw::RelationModel m;
+    for (int c = 0; c < 10; ++c)
+      for (int j = 0; j < 64; ++j) m.classes[c].constantTerms[j] = c == g - 1 ? 1.0f : (c == s - 1 ? 2.0f : 3.0f);
+    block = mhw::writeRelationModel(m);
+    hcrLoadSGM_REL(block.data(), &rel);
+  }
+};
+
+TEST(RelationStage, PreparationShapesCentresAndCores) {
+  Hand h;
+  h.add('d', {0, 9, 0, 99});        // ascender: core top moves down 0.3 of the height
+  h.add('y', {20, 29, 0, 99});       // descender: core bottom moves up
+  h.add('7', {40, 49, 10, 29});      // digit: feature centre y is the box middle
+  h.add(0x221A, {60, 99, 0, 39});    // radical: feature centre is the box centre
+  h.add(0x4E03, {110, 139, 0, 19});  // \tan: centre and top lowered by 0.1 of the height
+  auto engine = std::make_unique<HMC_ENGINE>();
+  auto work = std::make_unique<HMC_ANALYSIS_WORK>();
+  HMC_EXPR_TREE* t = hmcEngineTree(engine.get());
+  t->links[3][5] = 9;
+  ASSERT_EQ(hmcPrepareTree(t, &h.hypotheses[0], h.context(), 0, work.get()), 0);
+  EXPECT_EQ(t->symbolCount, 5);
+  EXPECT_EQ(t->root, -1);
+  EXPECT_EQ(t->links[3][5], -1);
+  EXPECT_EQ(t->codes[0], 'd');
+  EXPECT_EQ(h.hypotheses[0].symbols[0].matrixId, 0);  // the first hypothesis marks matrix detection
+  EXPECT_EQ(h.hypotheses[0].symbols[1].matrixId, -1);
+  // 'd': feature y (bottom + mean) / 2 = (99 + 49) / 2; core top 0 + 99 x 0.3 = 29; centre y
+  // (29 + 99) >> 1 = 64, + 0.1 x 71 = 71.
+  EXPECT_EQ(work->my[0], 74);
+  EXPECT_EQ(t->boxes[0].top, 29);
+  EXPECT_EQ(work->savedBoxes[0].top, 0);
+  EXPECT_EQ(work->cy[0], 71);
+  // 'y': feature y (0 + 49) / 2; core bottom trunc(99 - 29.7) = 69; centre (0 + 69) >> 1 = 34, - 7.0.
+  EXPECT_EQ(work->my[1], 24);
+  EXPECT_EQ(t->boxes[1].bottom, 69);
+  EXPECT_EQ(work->cy[1], 27);
+  EXPECT_EQ(work->my[2], 19);
+  EXPECT_EQ(work->mx[3], 79);
+  EXPECT_EQ(work->my[3], 19);
+  EXPECT_EQ(work->contour[3][0], 60);
+  EXPECT_EQ(work->contour[3][3], 99);  // a band without points keeps the right edge
+  EXPECT_EQ(work->cy[4], 9 + 2);
+  EXPECT_EQ(t->boxes[4].top, 2);
+  // avgH: core heights 71 + 70 + 20 + 40 + 18 over 5.
+  EXPECT_EQ(work->avgH, (71 + 70 + 20 + 40 + 18) / 5);
+
+  // A hypothesis of 0 or 129 symbols is refused.
+  h.hypotheses[1].symbolCount = 0;
+  EXPECT_EQ(hmcPrepareTree(t, &h.hypotheses[1], h.context(), 1, work.get()), -1);
+  h.hypotheses[1].symbolCount = 129;
+  EXPECT_EQ(hmcPrepareTree(t, &h.hypotheses[1], h.context(), 1, work.get()), -1);
+}
+
+TEST(RelationStage, FeaturesScaleAndClamp) {
+  auto work = std::make_unique<HMC_ANALYSIS_WORK>();
+  mhw::RelationModel head;
+  for (int k = 0; k < 9; ++k) head.offsets[k] = 100, head.scales[k] = 0.5f;
+  const std::vector<uint32_t> block = mhw::writeRelationModel(head);
+  SGM_REL rel{};
+  hcrLoadSGM_REL(block.data(), &rel);
+  struct Case {
+    const char* name;
+    HMC_RECT a, b;
+    int myA;
+    float want[9];
+  } cases[] = {
+      // Identical box centres: d = 1, features are raw differences x 1000. Height 10 and left
+      // difference 10 are exactly 10.0: normalised to 0.0; -10.0 becomes -10000 and is normalised.
+      {"identical centres at exactly 10 and -10", {0, 20, 0, 0}, {10, 10, -4, 5}, 3,
+       {0.0f, -50, 1450, -5050, 0.0f, -5050, 1950, -2050, 2450}},
+      {"beyond 10 and -10", {0, 24, 0, 0}, {12, 12, -6, 6}, 0,
+       {0.0f, -50, -50, -5050, 0.0f, -5050, 2950, -3050, 2950}},
+      // Centres (0, 0) and (3, 4): d = 5; height 1 gives 200, left difference 3 gives 600.
+      {"divided by the centre distance", {0, 0, 0, 0}, {3, 3, 4, 4}, 0,
+       {50, -50, -50, 250, 250, 250, -450, 350, 350}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    work->savedBoxes[0] = c.a;
+    work->savedBoxes[1] = c.b;
+    work->mx[0] = work->mx[1] = 7;
+    work->my[0] = static_cast<int16_t>(c.myA);
+    work->my[1] = 0;
+    float f[9];
+    hmcRelationFeatures(work.get(), 0, 1, &rel, f);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(f[k], c.want[k]) << "feature " << k;
+  }
+}
+
+struct Sym {
+  HMC_SYMBOL_CODE code;
+  HMC_RECT box;
+  int strokes = 1;
+  bool item = false;
+};
+
+// A prepared tree of hand-made symbols, items appended behind the ink as the item step does.
+struct HandStage {
+  Hand h;
+  std::unique_ptr<HMC_ENGINE> engine{new HMC_ENGINE()};
+  std::unique_ptr<HMC_ANALYSIS_WORK> work{new HMC_ANALYSIS_WORK()};
+  HMC_EXPR_TREE* t = hmcEngineTree(engine.get());
+
+  explicit HandStage(const std::vector<Sym>& symbols) {
+    int items = 0;
+    for (const Sym& y : symbols) {
+      if (!y.item) {
+        h.add(y.code, y.box, y.strokes);
+        continue;
+      }
+      HMC_SEG_HYPOTHESIS& hyp = h.hypotheses[0];
+      HMC_SEG_SYMBOL& item = hyp.symbols[hyp.symbolCount];
+      item = HMC_SEG_SYMBOL{};
+      item.codes[0] = y.code;
+      item.candidateCount = 1;
+      item.firstStroke = item.lastStroke = -1;
+      t->boxes[hyp.symbolCount++] = y.box;
+      ++items;
+    }
+    t->itemCount = static_cast<int16_t>(items);
+    hmcPrepareTree(t, &h.hypotheses[0], h.context(), 0, work.get());
+  }
+};
+
+TEST(RelationStage, PairRulesAtAndAcrossTheirThresholds) {
+  const HMC_RECT a = {0, 19, 10, 29};  // a letter 20 high
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    int g, s, i, j, want;
+  } cases[] = {
+      {"a low comma after a letter, last: right", {{'a', a}, {',', {22, 25, 28, 36}}}, 3, 1, 0, 1, 1},
+      {"a low comma followed by an operator stays a subscript",
+       {{'a', a}, {',', {22, 25, 28, 36}}, {'+', {30, 40, 15, 25}}}, 3, 1, 0, 1, 3},
+      {"a low comma followed by a letter: right", {{'a', a}, {',', {22, 25, 28, 36}}, {'x', {30, 40, 15, 25}}}, 3, 1,
+       0, 1, 1},
+      {"a comma 0.2 of the letter's height below it stays a subscript", {{'a', a}, {',', {22, 25, 34, 40}}}, 3, 2, 0, 1,
+       3},
+      {"a comma nearer than that: right", {{'a', a}, {',', {22, 25, 33, 40}}}, 3, 2, 0, 1, 1},
+      {"a symbol whose top is above an integral's centre stays on the baseline",
+       {{0x222B, {0, 20, 0, 99}}, {'x', {25, 40, 40, 60}}}, 3, 1, 0, 1, 1},
+      {"a tall symbol starting just above centre + 0.1 of the integral's height: right",
+       {{0x222B, {0, 20, 0, 99}}, {'x', {25, 40, 58, 90}}}, 3, 1, 0, 1, 1},
+      {"starting at centre + 0.1 of the height: below the integral",
+       {{0x222B, {0, 20, 0, 99}}, {'x', {25, 40, 59, 90}}}, 3, 1, 0, 1, 2},
+      {"a raised symbol overlapping a capital delta by 0.7 of the smaller height: right",
+       {{0x394, {0, 19, 20, 29}}, {'2', {20, 29, 4, 26}}}, 3, 1, 0, 1, 1},
+      {"overlapping by less stays a subscript", {{0x394, {0, 19, 20, 29}}, {'2', {20, 29, 4, 25}}}, 3, 1, 0, 1, 3},
+      {"a symbol starting at the bottom of a p: right", {{'p', {0, 19, 0, 29}}, {'2', {20, 29, 29, 38}}}, 4, 1, 0, 1,
+       1},
+      {"starting one above it stays a superscript", {{'p', {0, 19, 0, 29}}, {'2', {20, 29, 28, 37}}}, 4, 1, 0, 1, 4},
+      {"a symbol under a sum, left of its centre: below", {{0x2211, {0, 29, 0, 29}}, {'i', {10, 17, 35, 44}}}, 3, 1, 0,
+       1, 2},
+      {"a symbol under a minus sign and overlapping it: below", {{'-', {0, 29, 20, 21}}, {'2', {30, 39, 25, 34}}}, 3, 1,
+       0, 1, 2},
+      {"one unit further right: left as the model said", {{'-', {0, 29, 20, 21}}, {'2', {31, 40, 25, 34}}}, 3, 1, 0,
+       1, 3},
+      {"a narrower symbol inside a radical", {{0x221A, {0, 59, 0, 29}}, {'x', {15, 30, 8, 25}}}, 1, 6, 0, 1, 5},
+      {"a symbol beside a logic symbol overlapping 0.4 of the height: right",
+       {{0x2200, {0, 9, 0, 9}}, {'x', {12, 21, 6, 15}}}, 3, 1, 0, 1, 1},
+      {"overlapping less stays a subscript", {{0x2200, {0, 9, 0, 9}}, {'x', {12, 21, 7, 16}}}, 3, 1, 0, 1, 3},
+      {"a closing bracket's low neighbour overlapping it by more than 0.6: right",
+       {{')', {0, 5, 0, 29}}, {'2', {8, 15, 23, 32}}}, 3, 1, 0, 1, 1},
+      {"by 0.6 exactly stays a subscript", {{')', {0, 5, 0, 29}}, {'2', {8, 15, 24, 33}}}, 3, 1, 0, 1, 3},
+      {"a two-stroke = is no script", {{'x', a}, {'=', {22, 35, 14, 31}, 2}}, 3, 1, 0, 1, 1},
+      {"a one-stroke = reaching below the letter is", {{'x', a}, {'=', {22, 35, 14, 31}, 1}}, 3, 1, 0, 1, 3},
+      {"a one-stroke = not below the letter's bottom: right", {{'x', a}, {'=', {22, 35, 14, 29}, 1}}, 3, 1, 0, 1, 1},
+      {"the model's container for a non-radical: its second choice", {{'x', a}, {'y', {22, 35, 14, 24}}}, 10, 1, 0, 1,
+       1},
+      {"an item inside a non-radical: the second choice", {{'x', a}, {'y', {22, 35, 14, 24}, 1, true}}, 5, 1, 0, 1, 1},
+      {"an item pair keeps the item step's relation",
+       {{'x', a}, {'y', {22, 35, 14, 24}, 1, true}, {'z', {40, 45, 14, 24}, 1, true}}, 1, 6, 1, 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    if (r.t->itemCount >= 2) hmcSetRelation(r.t, 1, 2, 4);  // as the item step wrote it
+    const Forced model(c.g, c.s);
+    hmcSpatialRelations(r.t, r.work.get(), &model.rel, HMC_REL_PASS_PAIRS);
+    EXPECT_EQ(r.t->relation[c.i][c.j], c.want);
+    EXPECT_EQ(r.t->relation[c.j][c.i], hmcInverseRelation(c.want));
+  }
+}
+
+TEST(RelationStage, ACommaBetweenTwoSymbolsKeepsThemOnOneBaseline) {
+  for (int passes : {int{HMC_REL_PASS_PAIRS}, HMC_REL_PASS_PAIRS | HMC_REL_PASS_COMMAS}) {
+    SCOPED_TRACE(passes);
+    HandStage r({{'x', {0, 19, 10, 29}}, {',', {22, 25, 26, 34}}, {'y', {30, 49, 10, 29}}});
+    const Forced model(3, 2);  // every pair a subscript by the model
+    hmcSpatialRelations(r.t, r.work.get(), &model.rel, passes);
+    EXPECT_EQ(r.t->relation[0][1], 1);  // pass 1: a low comma before a non-operator
+    EXPECT_EQ(r.t->relation[0][2], passes == HMC_REL_PASS_PAIRS ? 3 : 1);
+    EXPECT_EQ(r.t->relation[2][0], passes == HMC_REL_PASS_PAIRS ? 8 : 6);
+  }
+}
+
+// Every relation written is mirrored with its inverse, after each stage, on generated formulas; the
+// links name no symbol itself and lie in range.
+TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
+  const std::vector<uint32_t> block = mhw::writeRelationModel(hmc_test::fitRelationModel(1000, 40));
+  SGM_REL model{};
+  hcrLoadSGM_REL(block.data(), &model);
+  hmc_test::Stage stage;
+  hmc_test::DrawOptions o;
+  int checked = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    hmc_test::Analysed a;
+    if (!a.build(hmc_test::randomFormula(seed, 2, o))) continue;
+    ++checked;
+    for (int passes : {0, 1, 3, 7, 15, int{HMC_REL_PASSES_ALL}}) {
+      SCOPED_TRACE(passes);
+      stage.run(&a, &model, passes, HMC_LINK_REPAIRS_ALL);
+      const HMC_EXPR_TREE& t = *stage.tree();
+      const int n = t.symbolCount;
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          if (i == j) continue;
+          ASSERT_EQ(t.relation[j][i], hmcInverseRelation(t.relation[i][j])) << a.formula.latex;
+        }
+        for (int slot = 0; slot < 8; ++slot) {
+          ASSERT_NE(t.links[i][slot], i);
+          ASSERT_GE(t.links[i][slot], -1);
+          ASSERT_LT(t.links[i][slot], n);
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 30);
+}
+
+TEST(RelationStage, AHypothesisOf128SymbolsFillsEveryArray) {
+  Hand h;
+  for (int k = 0; k < 128; ++k) {
+    const int16_t x = static_cast<int16_t>(30 * (k % 16)), y = static_cast<int16_t>(40 * (k / 16));
+    h.add(k % 2 == 0 ? 'x' : '+', {x, static_cast<int16_t>(x + 19), y, static_cast<int16_t>(y + 19)});
+  }
+  auto engine = std::make_unique<HMC_ENGINE>();
+  auto work = std::make_unique<HMC_ANALYSIS_WORK>();
+  HMC_EXPR_TREE* t = hmcEngineTree(engine.get());
+  std::memset(t, 0x5A, sizeof *t);
+  t->itemCount = 0;
+  ASSERT_EQ(hmcPrepareTree(t, &h.hypotheses[0], h.context(), 0, work.get()), 0);
+  const Forced model(1, 2);
+  hmcSpatialRelations(t, work.get(), &model.rel, HMC_REL_PASSES_ALL);
+  hmcNeighbourLinks(t, work.get(), HMC_LINK_REPAIRS_ALL);
+  EXPECT_EQ(t->symbolCount, 128);
+  EXPECT_EQ(t->codes[127], '+');
+  EXPECT_EQ(t->boxes[127].left, 30 * 15);
+  EXPECT_EQ(t->boxes[127].bottom, 40 * 7 + 19);
+  EXPECT_EQ(t->relation[0][127], 1);
+  EXPECT_EQ(t->relation[127][0], 6);
+  EXPECT_EQ(t->relation[126][127], 1);
+  EXPECT_EQ(t->links[126][HMC_LINK_RIGHT], 127);
+  EXPECT_EQ(t->links[127][HMC_LINK_LEFT], 126);
+  EXPECT_EQ(t->links[127][HMC_LINK_RIGHT], -1);
+  EXPECT_EQ(work->modelBest[127][0], 6);
+  EXPECT_EQ(h.hypotheses[0].symbols[127].matrixId, -1);
+}
+
+}  // namespace
