@@ -333,7 +333,7 @@ int hmcRankHypotheses(HMC_SEARCH_BLOCK* work, int count, int strokeCount, int re
   return Beam(*work, nullptr, nullptr, nullptr, strokeCount, ref).rank(count);
 }
 
-void hmcMergeFunctionWords(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeFunctionWords(*hypothesis); }
+void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeFunctionWords(*hypothesis); }
 
 int hmcGmmScoring(HMC_INK_CONTEXT* context, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work) {
   return Search(context, engine, work).run();

@@ -68,7 +68,7 @@ int hmcBeamSearch(HMC_SEARCH_BLOCK* work, const HMC_GROUP_CANDIDATES (*lists)[6]
 /* Final scores, ranking (best first, ties in their order) and the cut to 10; returns the number kept. */
 int hmcRankHypotheses(HMC_SEARCH_BLOCK* work, int count, int strokeCount, int ref);
 /* Three letters m, a, x (or m, i, n) on one line become the function word max (min). */
-void hmcMergeFunctionWords(HMC_SEARCH_HYPOTHESIS* hypothesis);
+void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
 #ifdef __cplusplus
 }

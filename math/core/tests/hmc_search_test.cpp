@@ -196,7 +196,7 @@ TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
     SCOPED_TRACE(row.name);
     HMC_SEARCH_HYPOTHESIS h{};
     for (const HMC_SEARCH_SYMBOL& s : row.symbols) h.symbols[h.symbolCount++] = s;
-    hmcMergeFunctionWords(&h);
+    hmcMergeMaxMinLetters(&h);
     std::vector<uint16_t> codes;
     for (int k = 0; k < h.symbolCount; ++k) codes.push_back(h.symbols[k].codes[0]);
     EXPECT_EQ(codes, row.codes);
@@ -204,7 +204,7 @@ TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
   HMC_SEARCH_HYPOTHESIS h{};
   for (const HMC_SEARCH_SYMBOL& s : {letter('m', 0, 0, 1), letter('a', 50, 10, 1), letter('x', 100, 0, 2)})
     h.symbols[h.symbolCount++] = s;
-  hmcMergeFunctionWords(&h);
+  hmcMergeMaxMinLetters(&h);
   ASSERT_EQ(h.symbolCount, 1);  // three become one: the count drops by 2
   const HMC_SEARCH_SYMBOL& max = h.symbols[0];
   EXPECT_EQ(max.strokeCount, 4);
