@@ -94,6 +94,14 @@ TEST(GruTest, ConstructorStacksGatesResetFirstAndChecksShapes) {
   EXPECT_EQ(GRU(reset, update, cand, Vector{0, 0}).stateSize(), -1);
   GRU::Gate noActivation = unitGate(0, nullptr);
   EXPECT_EQ(GRU(reset, update, noActivation, Vector{0}).stateSize(), -1);
+
+  // Input weights of other widths, the first without rows but 2^32 - 1 columns wide (a model can
+  // announce that with no values behind it): flagged, and their rows are not joined, which would
+  // ask for 2^32 - 1 columns for every row of the others.
+  GRU::Gate widest = unitGate(0, logistic());
+  widest.inputWeights.resize(0, 0xffffffffu);
+  const GRU mixed(widest, update, cand, Vector{0});
+  EXPECT_EQ(mixed.stateSize(), -1);
 }
 
 }  // namespace

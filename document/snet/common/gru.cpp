@@ -34,6 +34,10 @@ GRU::GRU(const Gate& reset, const Gate& update, const Gate& candidate, const Vec
       updateActivation_(update.activation),
       candidateActivation_(candidate.activation),
       stateSize_(gateSize(reset, update, candidate, initialState)) {
+  // Gates that do not fit each other make no unit (stateSize() < 0) and are not joined: a model may
+  // give their input weights other widths, one of them wide enough that joining the rows of the
+  // others to it could not be allocated.
+  if (stateSize_ < 0) return;
   inputWeights_ = Matrix::concatenateAlongFirst(
       {reset.inputWeights, update.inputWeights, candidate.inputWeights});
   bias_ = Vector::concatenate({reset.bias, update.bias, candidate.bias});
