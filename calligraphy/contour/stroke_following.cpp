@@ -26,12 +26,9 @@ namespace {
 
 constexpr float kStrokeEndVelocity = 65535.0f;
 
-// Points of a list handed as bytes, read without assuming their alignment.
-Point2us pointAt(const uint8_t* list, int i) {
-  Point2us p;
-  std::memcpy(&p, list + 4 * i, sizeof p);
-  return p;
-}
+// Point lists travel as bytes but are u16 pairs laid out by the engine.
+const Point2us* asPoints(const uint8_t* list) { return reinterpret_cast<const Point2us*>(list); }
+Point2i toPoint2i(Point2us p) { return {p.x, p.y}; }
 
 template <typename T>
 void pushFrontCapped(myList<T>& list, const T& value, int cap) {
@@ -81,33 +78,18 @@ void RealTimeStrokeFollowing::CalWidth(const uint8_t* list, int lengthBytes, boo
                                        int pixelDensity) {
   const int count = lengthBytes >= 4 ? lengthBytes / 4 : 0;
   const float thin = variation / 100.0f;
-  // The walk reads Point2us records; copy-free access is fine for the engine's aligned lists,
-  // but the list arrives as bytes, so each point is read through pointAt.
-  int start = 0;
-  for (;;) {
-    int next = 0;
-    // The stroke walk on a byte list: the same rules as HBLib_GetNextStrokePos_US.
-    if (start > count) break;
-    if (start < count) {
-      const Point2us p = pointAt(list, start);
-      if (p.x == 0xFFFF && p.y == 0xFFFF) break;
-    }
-    int end = start;
-    while (end < count && pointAt(list, end).x != 0xFFFF) ++end;
-    next = end + 1;
-    if (start < count) {
-      const int n = end - start;
-      for (int i = 0; i <= n; ++i) {
-        float v = 0.0f;
-        if (i == n) {
-          v = kStrokeEndVelocity;
-        } else if (i > 0) {
-          const Point2us a = pointAt(list, start + i - 1), b = pointAt(list, start + i);
-          v = HBLib_get_Distance(Point2i{a.x, a.y}, Point2i{b.x, b.y});
-        }
-        mVelocity.push_back(v);
-        mWidth.push_back(calStrokeWidth(v, mDefaultWidth, thin, pixelDensity));
-      }
+  const Point2us* points = asPoints(list);
+  int start = 0, next = 0;
+  while (HBLib_GetNextStrokePos_US(&next, points, start, count) == 0) {
+    // next - 1 is the stroke's end marker, or the count when the list ends without one; a
+    // start at the count itself holds no stroke.
+    const int n = next - 1 - start;
+    for (int i = 0; i <= n && start < count; ++i) {
+      float v = 0.0f;
+      if (i == n) v = kStrokeEndVelocity;
+      else if (i > 0) v = HBLib_get_Distance(toPoint2i(points[start + i - 1]), toPoint2i(points[start + i]));
+      mVelocity.push_back(v);
+      mWidth.push_back(calStrokeWidth(v, mDefaultWidth, thin, pixelDensity));
     }
     start = next;
   }
@@ -174,26 +156,21 @@ void RealTimeStrokeFollowing::StrokeFollowing(const uint8_t* list, int lengthByt
   *outLengthBytes = 0;
   if (lengthBytes < 4) return;
   const int count = lengthBytes / 4;
-  // The list arrives as bytes; the follower works on an aligned copy of each stroke.
-  myVector<Point2us> stroke;
+  const Point2us* points = asPoints(list);
   myVector<Point2us> result;
   myVector<Point2us> buffer;
-  int start = 0;
-  while (start < count) {
-    const Point2us first = pointAt(list, start);
-    if (first.x == 0xFFFF && first.y == 0xFFFF) break;
-    stroke.clear();
-    int end = start;
-    while (end < count && pointAt(list, end).x != 0xFFFF) stroke.push_back(pointAt(list, end++));
-    if (end < count) stroke.push_back(pointAt(list, end));  // the stroke's end marker
+  int start = 0, next = 0;
+  while (HBLib_GetNextStrokePos_US(&next, points, start, count) == 0 && start < count) {
+    // The stroke's points with its end marker (when the list has one).
+    const int n = next <= count ? next - start : count - start;
     reset(mDefaultWidth);
-    // Each stroke appends its points, its last point again and a marker.
+    // Each stroke appends at most its points, its last point again and a marker.
     buffer.clear();
-    for (int i = 0; i < stroke.count + 2; ++i) buffer.push_back(Point2us{0, 0});
+    for (int i = 0; i < n + 2; ++i) buffer.push_back(Point2us{0, 0});
     int written = 0;
-    StrokeFollowing_Concreate(buffer.data, &written, stroke.data, stroke.count, scale, blend);
+    StrokeFollowing_Concreate(buffer.data, &written, points + start, n, scale, blend);
     for (int i = 0; i < written; ++i) result.push_back(buffer.data[i]);
-    start = end + 1;
+    start = next;
   }
   if (result.count > 0) std::memcpy(out, result.data, 4u * unsigned(result.count));
   *outLengthBytes = 4 * result.count;

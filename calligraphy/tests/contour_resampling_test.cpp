@@ -57,6 +57,13 @@ TEST(ContourVelocityWidthTest, CalWidthPerStrokeAndCopy) {
   RealTimeStrokeFollowing::CopyWidth(out, &count);
   EXPECT_EQ(count, 7);
   EXPECT_FLOAT_EQ(out[4], 7.0f);
+  // Each stroke starts again at velocity 0 and ends with its own stroke-end slot.
+  RealTimeStrokeFollowing::reset(10.0f);
+  const Point2us strokes[] = {{0, 0}, {2, 0}, {0xFFFF, 0}, {50, 50}, {0xFFFF, 0}, {0xFFFF, 0xFFFF}};
+  RealTimeStrokeFollowing::CalWidth(reinterpret_cast<const uint8_t*>(strokes), 6 * 4, false, nullptr, 0.0f, 38);
+  const float v2[] = {0.0f, 2.0f, 65535.0f, 0.0f, 65535.0f, 65535.0f};
+  ASSERT_EQ(RealTimeStrokeFollowing::mVelocity.count, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(RealTimeStrokeFollowing::mVelocity.data[i], v2[i]) << i;
   // An empty list leaves only the final 65535; reset empties what was there.
   RealTimeStrokeFollowing::reset(3.0f);
   RealTimeStrokeFollowing::CalWidth(reinterpret_cast<const uint8_t*>(list), 3, false, nullptr, 0.0f, 38);
