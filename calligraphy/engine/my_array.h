@@ -34,6 +34,9 @@ struct MyArray {
     return data[index];
   }
 
+  // The same access under the name the float-point arrays' callers use.
+  T& at(unsigned index) { return (*this)[index]; }
+
   // Releases the storage; the array is empty afterwards.
   void release() {
     delete[] data;
