@@ -1,0 +1,23 @@
+// Vertex points and middle points of a scene shape: where the linking stage attaches connector ends.
+// Vertices are corners or characteristic points of the type; middle points lie halfway along the outline
+// between them. A shape whose point list does not have the layout its type's formulas read (too few
+// points, or a shape without geometry) has neither.
+#ifndef SHAPE_BEAUTIFIER_SHAPE_LINK_POINTS_H
+#define SHAPE_BEAUTIFIER_SHAPE_LINK_POINTS_H
+
+#include "geometry/shape_info.h"
+
+namespace NRR {
+namespace Beautifier {
+
+int shapeVertexCount(const Recognition::ShapeInfo& shape);
+// Vertex i for 0 <= i < shapeVertexCount; the infinite point for any other index.
+PointF shapeVertex(const Recognition::ShapeInfo& shape, int i);
+int shapeMiddlePointCount(const Recognition::ShapeInfo& shape);
+// Middle point i for 0 <= i < shapeMiddlePointCount; the infinite point for any other index.
+PointF shapeMiddlePoint(const Recognition::ShapeInfo& shape, int i);
+
+}  // namespace Beautifier
+}  // namespace NRR
+
+#endif  // SHAPE_BEAUTIFIER_SHAPE_LINK_POINTS_H
