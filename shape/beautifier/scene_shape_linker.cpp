@@ -398,8 +398,7 @@ void SceneShapeLinker::chooseLink(LinkEnd& end, std::size_t r, unsigned vertex)
                 for (const LinkCandidate& c : kind == LinkEnd::Vertex ? set.vertices : set.middles) {
                     if (c.isEndJoin) {
                         sawEndJoin = true;
-                        joins.insert(std::make_pair(EndKey(static_cast<unsigned>(set.target), static_cast<unsigned>(c.index)),
-                                                    c.distanceSq));
+                        joins.insert(EndJoin{static_cast<unsigned>(set.target), static_cast<unsigned>(c.index), c.distanceSq});
                         if (shapeMode) {
                             continue;
                         }
@@ -451,7 +450,7 @@ const SceneShapeLinker::JoinSet* SceneShapeLinker::joinSetOf(const EndKey& key) 
 bool SceneShapeLinker::joined(const EndKey& a, const EndKey& b) const
 {
     const JoinSet* set = joinSetOf(a);
-    return set != nullptr && set->count(b) != 0;
+    return set != nullptr && set->count(EndJoin{b.first, b.second, 0.0f}) != 0;
 }
 
 LinkEnd* SceneShapeLinker::endOf(const EndKey& key, Scene& scene)
@@ -482,7 +481,7 @@ void SceneShapeLinker::buildJunctions(Scene& scene)
             const EndKey self(self0.first, static_cast<unsigned>(w));
             JoinSet& set = joinSets[r][w];
             for (auto it = set.begin(); it != set.end();) {
-                it = joined(it->first, self) ? std::next(it) : set.erase(it);
+                it = joined(EndKey(it->objectIndex, it->vertexIndex), self) ? std::next(it) : set.erase(it);
             }
         }
     }
@@ -510,10 +509,11 @@ void SceneShapeLinker::buildJunctions(Scene& scene)
             if (set == nullptr) {
                 continue;
             }
-            for (const auto& entry : *set) {
-                if (placed.count(entry.first) == 0 && isOpenEnd(entry.first, scene)) {
-                    placed.insert(entry.first);
-                    queue.push_back(entry.first);
+            for (const EndJoin& entry : *set) {
+                const EndKey named(entry.objectIndex, entry.vertexIndex);
+                if (placed.count(named) == 0 && isOpenEnd(named, scene)) {
+                    placed.insert(named);
+                    queue.push_back(named);
                 }
             }
         }
@@ -544,8 +544,7 @@ void SceneShapeLinker::reduceJunction(std::size_t g)
     };
     const auto distance = [this, &key](const std::pair<int, int>& a, const std::pair<int, int>& b) {
         const JoinSet* set = joinSetOf(key(a));
-        const auto it = set->find(key(b));
-        return it->second;
+        return set->find(EndJoin{key(b).first, key(b).second, 0.0f})->distanceSq;
     };
     std::vector<std::pair<int, int>> pending = junctions[g];
     // The closest joined pair starts the clique.

@@ -6,7 +6,7 @@
 #ifndef SHAPE_BEAUTIFIER_SCENE_SHAPE_LINKER_H
 #define SHAPE_BEAUTIFIER_SCENE_SHAPE_LINKER_H
 
-#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -44,6 +44,19 @@ struct LinkEnd {
     bool isEndJoin = false;
 };
 
+// An end of another polyline or connector that an end may join, with their distance; sets of them are
+// ordered by (object, vertex), the first entry for an end kept.
+struct EndJoin {
+    unsigned objectIndex;  // scene index
+    unsigned vertexIndex;
+    float distanceSq;
+
+    bool operator<(const EndJoin& other) const
+    {
+        return objectIndex != other.objectIndex ? objectIndex < other.objectIndex : vertexIndex < other.vertexIndex;
+    }
+};
+
 struct LinkRecord {
     LinkEnd begin;
     LinkEnd end;
@@ -67,8 +80,7 @@ public:
 private:
     // An end of a linked object: (scene index, vertex index).
     using EndKey = std::pair<unsigned, unsigned>;
-    // Join distances by end, the first one entered for an end kept.
-    using JoinSet = std::map<EndKey, float>;
+    using JoinSet = std::set<EndJoin>;
     enum ObjectKind { ShapeKind, PolylineKind, PolygonKind, ConnectorKind };
 
     void visit(SceneObjectShapeImpl& object) override;
