@@ -400,10 +400,15 @@ int shapeVertexCount(const Recognition::ShapeInfo& shape)
 
 PointF shapeVertex(const Recognition::ShapeInfo& shape, int i)
 {
-    if (i < 0 || i >= shapeVertexCount(shape)) {
+    // Checked per point rather than by the whole layout: the linker reads every vertex of every object
+    // for every end, and the count it iterates to has already checked the layout.
+    const PointFVector& points = shape.getRecognizedPointsByRef();
+    if (i < 0 || i >= vertexCount(shape.getShapeType(), static_cast<int>(points.size()))) {
         return PointF::infinitePoint();
     }
-    return vertexAt(shape.getShapeType(), PointReader(shape.getRecognizedPointsByRef()), i);
+    const PointReader reader(points);
+    const PointF p = vertexAt(shape.getShapeType(), reader, i);
+    return reader.readPastEnd() ? PointF::infinitePoint() : p;
 }
 
 int shapeMiddlePointCount(const Recognition::ShapeInfo& shape)
@@ -417,11 +422,14 @@ int shapeMiddlePointCount(const Recognition::ShapeInfo& shape)
 
 PointF shapeMiddlePoint(const Recognition::ShapeInfo& shape, int i)
 {
-    if (i < 0 || i >= shapeMiddlePointCount(shape)) {
+    const PointFVector& points = shape.getRecognizedPointsByRef();
+    const int n = static_cast<int>(points.size());
+    if (i < 0 || i >= middleCount(shape.getShapeType(), n)) {
         return PointF::infinitePoint();
     }
-    const PointFVector& points = shape.getRecognizedPointsByRef();
-    return middleAt(shape.getShapeType(), PointReader(points), i, static_cast<int>(points.size()));
+    const PointReader reader(points);
+    const PointF p = middleAt(shape.getShapeType(), reader, i, n);
+    return reader.readPastEnd() ? PointF::infinitePoint() : p;
 }
 
 }  // namespace Beautifier

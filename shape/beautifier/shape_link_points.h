@@ -11,10 +11,11 @@ namespace NRR {
 namespace Beautifier {
 
 int shapeVertexCount(const Recognition::ShapeInfo& shape);
-// Vertex i for 0 <= i < shapeVertexCount; the infinite point for any other index.
+// Vertex i for 0 <= i < shapeVertexCount. An index past the type's count, or a point that the shape's
+// list cannot give, is the infinite point.
 PointF shapeVertex(const Recognition::ShapeInfo& shape, int i);
 int shapeMiddlePointCount(const Recognition::ShapeInfo& shape);
-// Middle point i for 0 <= i < shapeMiddlePointCount; the infinite point for any other index.
+// Middle point i for 0 <= i < shapeMiddlePointCount; otherwise as shapeVertex.
 PointF shapeMiddlePoint(const Recognition::ShapeInfo& shape, int i);
 
 }  // namespace Beautifier

@@ -158,7 +158,10 @@ TEST(LinkSegmentsTest, EveryTypeWithShortPointLists)
             for (int i = 0; i < middles; ++i) {
                 Beautifier::shapeMiddlePoint(shape, i);
             }
-            EXPECT_TRUE(PointF::compare(Beautifier::shapeVertex(shape, vertices), PointF::infinitePoint()));
+            EXPECT_TRUE(PointF::compare(Beautifier::shapeVertex(shape, -1), PointF::infinitePoint()));
+            if (vertices > 0) {
+                EXPECT_TRUE(PointF::compare(Beautifier::shapeVertex(shape, vertices), PointF::infinitePoint()));
+            }
             Beautifier::fitShapeToRect(shape, target);
             EXPECT_EQ(shape.getRecognizedPointsByRef().size(), shape.properties() ? n : 0u);
         }
