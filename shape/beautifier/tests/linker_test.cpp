@@ -119,6 +119,23 @@ TEST(LinkerTest, Junctions)
         scenetest::expectPoint(connectorAt(three, i).getEndPoint(), PointF(0, 0), 1e-3f);
     }
 
+    // Only mutual joins count. Three curved connectors: B's and C's ends choose each other; A's end
+    // chooses B's, which looks away from it, and C's end lists A's too. A shares joins with C only, so
+    // it is left out of the clique of B and C and keeps its place.
+    Scene oneSided;
+    oneSided.addConnectorObject(ConnectorInfo(3, PointF(-20, 300), PointF(-20, 30), 0, 0, {PointF(-20, 200), PointF(-20, 100)}));
+    oneSided.addConnectorObject(ConnectorInfo(3, PointF(300, 300), PointF(40, 0), 0, 0, {PointF(300, 200), PointF(0, 0)}));
+    oneSided.addConnectorObject(ConnectorInfo(3, PointF(200, 100), PointF(60, 0), 0, 0, {PointF(200, 50), PointF(100, 0)}));
+    SceneShapeLinker mutual{SceneBeautifierSettings()};
+    mutual.collectLinks(oneSided);
+    ASSERT_EQ(mutual.getJunctions().size(), 2u);
+    EXPECT_EQ(mutual.getJunctions()[0].size(), 2u);
+    EXPECT_EQ(mutual.getJunctions()[1].size(), 1u);
+    mutual.applyLinks(oneSided);
+    scenetest::expectPoint(connectorAt(oneSided, 0).getEndPoint(), PointF(-20, 30));
+    scenetest::expectPoint(connectorAt(oneSided, 1).getEndPoint(), PointF(50, 0));
+    scenetest::expectPoint(connectorAt(oneSided, 2).getEndPoint(), PointF(50, 0));
+
     // A shape's corner in reach wins over a nearer connector end.
     Scene mixed;
     mixed.addShapeObject(ShapeInfo(ShapeType::Rect, corners(170, 40, 270, 140)));
