@@ -6,8 +6,6 @@
 
 extern "C" {
 
-void hmcBracketRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, HMC_HYPOTHESIS_MEASURES*) {}
-
 void hmcLetterContextRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, HMC_HYPOTHESIS_MEASURES*,
                            const HMC_SYMBOL_SHAPE*) {}
 

@@ -353,11 +353,11 @@ TEST(HmcPostproc, EliminationRulesE7ToE12) {
       {"E12: its top at the neighbours' centre line keeps them",
        [](Scene& s) {
          s.add({line(0, 0, 0, 100)}, {'1', 'l'});
-         const int i = s.add({line(20, 50, 30, 70)}, {'(', 'c', ')', '|'});
+         const int i = s.add({line(20, 50, 30, 70)}, {'(', 'x', ')', '|'});  // no C for the bracket rules
          s.add({line(50, 0, 50, 100)}, {'1', 'l'});
          return i;
        },
-       {'(', 'c', ')', '|'}},
+       {'(', 'x', ')', '|'}},
   });
 }
 
