@@ -6,9 +6,6 @@
 
 extern "C" {
 
-void hmcLetterContextRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, HMC_HYPOTHESIS_MEASURES*,
-                           const HMC_SYMBOL_SHAPE*) {}
-
 void hmcOneStrokeRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYPOTHESIS_MEASURES*,
                        const HMC_SYMBOL_SHAPE*) {}
 
