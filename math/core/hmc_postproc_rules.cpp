@@ -6,9 +6,6 @@
 
 extern "C" {
 
-void hmcOneStrokeRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYPOTHESIS_MEASURES*,
-                       const HMC_SYMBOL_SHAPE*) {}
-
 void hmcConfusablePairRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYPOTHESIS_MEASURES*,
                             const HMC_SYMBOL_SHAPE*) {}
 

@@ -429,11 +429,12 @@ TEST(HmcPostproc, EliminationRulesE13ToE17) {
          return i;
        },
        {0x211D, 'R'}},
+      // Below 0.7 R, so that no bar joins the candidates of the one-stroke rules.
       {"E17: a thin straight upright stroke may be a 1",
-       [](Scene& s) { return s.add({line(0, 0, 0, 100)}, {'l', 'I', '|'}); }, {'l', '1', 'I'}},
+       [](Scene& s) { return s.add({line(0, 0, 0, 60)}, {'l', 'I', '|'}); }, {'l', '1', 'I'}},
       {"E17: twice R high is not",
        [](Scene& s) { return s.add({line(0, 0, 0, 199)}, {'l', 'I', '|'}); }, {'l', 'I', '|'}},
-      {"E17: 1 already listed", [](Scene& s) { return s.add({line(0, 0, 0, 100)}, {'l', 'I', '1'}); },
+      {"E17: 1 already listed", [](Scene& s) { return s.add({line(0, 0, 0, 60)}, {'l', 'I', '1'}); },
        {'l', 'I', '1'}},
   });
 }
