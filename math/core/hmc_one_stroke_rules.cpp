@@ -175,6 +175,18 @@ class OneStroke {
         }
       }
     }
+    dotToMinus();
+    dotToComma();
+  }
+
+  // A wide flat stroke read as a dot is a minus.
+  void dotToMinus() {
+    if (s_.codes[0] != '.' || rankOf(s_, '-', 1, 2) < 0) return;
+    if (5 * x_.h < PX_ && x_.w > 0.5 * W_) hmcExchangeTop(&s_, rankOf(s_, '-', 1, 2));
+  }
+  // A dot taller than twice its width and than a fifth of the symbol height is a comma.
+  void dotToComma() {
+    if (s_.codes[0] == '.' && holds(s_, 1, ',') && x_.h > 2 * x_.w && x_.h > 0.2 * R_) hmcExchangeTop(&s_, 1);
   }
 
   void closing() {

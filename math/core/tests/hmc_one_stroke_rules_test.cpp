@@ -141,4 +141,27 @@ TEST(HmcOneStrokeRules, BarBecomesSecondCandidateOfATallThinOne) {
   EXPECT_EQ(between.codes(1), (Codes{'1', 'l'}));
 }
 
+TEST(HmcOneStrokeRules, DotAgainstMinusAndComma) {
+  struct Row {
+    const char* name;
+    Stroke stroke;
+    Codes codes, expected;
+  } rows[] = {
+      {"wide flat dot: minus", line(0, 50, 99, 68), {'.', 'x', '-'}, {'-', 'x', '.'}},
+      {"path no longer than five heights: dot", line(0, 50, 99, 69), {'.', 'x', '-'}, {'.', 'x', '-'}},
+      {"half W wide: dot", line(0, 50, 39, 51), {'.', 'x', '-'}, {'.', 'x', '-'}},
+      {"minus at rank 3: dot", line(0, 50, 99, 51), {'.', 'x', 'y', '-'}, {'.', 'x', 'y', '-'}},
+      {"tall thin dot: comma", line(10, 0, 14, 20), {'.', ','}, {',', '.'}},
+      {"a fifth of R tall: dot", line(10, 0, 14, 19), {'.', ','}, {'.', ','}},
+      {"half as wide as tall: dot", line(10, 0, 24, 29), {'.', ','}, {'.', ','}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    s.add({row.stroke}, row.codes);
+    oneStroke(s, 0);
+    EXPECT_EQ(s.codes(0), row.expected);
+  }
+}
+
 }  // namespace
