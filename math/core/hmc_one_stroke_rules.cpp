@@ -157,6 +157,7 @@ class OneStroke {
 
   void remaining() {
     const int w = s0_.right - s0_.left + 1, h = s0_.bottom - s0_.top + 1;  // the stroke box
+    bracketToOne();
     // r against 1: a stroke from below its top down to its bottom.
     if (s_.codes[0] == 'r' && rankOf(s_, '1', 1, 2) > 0) {
       const int mdh = m_.meanDigitHeight;
@@ -179,6 +180,11 @@ class OneStroke {
     dotToComma();
   }
 
+  // A thin closing bracket no taller than a symbol, with 1 close behind it in score, is a 1.
+  void bracketToOne() {
+    if (s_.codes[0] == ')' && holds(s_, 1, '1') && x_.h > 3 * x_.w && x_.h <= R_ && 2 * s_.scores[0] > s_.scores[1])
+      hmcExchangeTop(&s_, 1);
+  }
   // A wide flat stroke read as a dot is a minus.
   void dotToMinus() {
     if (s_.codes[0] != '.' || rankOf(s_, '-', 1, 2) < 0) return;

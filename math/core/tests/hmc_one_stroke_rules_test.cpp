@@ -141,16 +141,21 @@ TEST(HmcOneStrokeRules, BarBecomesSecondCandidateOfATallThinOne) {
   EXPECT_EQ(between.codes(1), (Codes{'1', 'l'}));
 }
 
-TEST(HmcOneStrokeRules, DotAgainstMinusAndComma) {
+TEST(HmcOneStrokeRules, BracketDotMinusComma) {
   struct Row {
     const char* name;
     Stroke stroke;
     Codes codes, expected;
+    Scores scores = {};
   } rows[] = {
+      {"1 at twice the score: )", arc(10, 0, 69, 20), {')', '1'}, {')', '1'}, {100, 200}},
       {"wide flat dot: minus", line(0, 50, 99, 68), {'.', 'x', '-'}, {'-', 'x', '.'}},
       {"path no longer than five heights: dot", line(0, 50, 99, 69), {'.', 'x', '-'}, {'.', 'x', '-'}},
       {"half W wide: dot", line(0, 50, 39, 51), {'.', 'x', '-'}, {'.', 'x', '-'}},
       {"minus at rank 3: dot", line(0, 50, 99, 51), {'.', 'x', 'y', '-'}, {'.', 'x', 'y', '-'}},
+      {"thin ) no taller than R, 1 within twice its score: 1", arc(10, 0, 69, 20), {')', '1'}, {'1', ')'}},
+      {"taller than R: )", arc(10, 0, 100, 20), {')', '1'}, {')', '1'}},
+      {"three times as tall as wide: )", arc(10, 0, 69, 23), {')', '1'}, {')', '1'}},
       {"tall thin dot: comma", line(10, 0, 14, 20), {'.', ','}, {',', '.'}},
       {"a fifth of R tall: dot", line(10, 0, 14, 19), {'.', ','}, {'.', ','}},
       {"half as wide as tall: dot", line(10, 0, 24, 29), {'.', ','}, {'.', ','}},
@@ -158,7 +163,7 @@ TEST(HmcOneStrokeRules, DotAgainstMinusAndComma) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Scene s;
-    s.add({row.stroke}, row.codes);
+    s.add({row.stroke}, row.codes, row.scores.empty() ? Scores{100, 199, 300, 400} : row.scores);
     oneStroke(s, 0);
     EXPECT_EQ(s.codes(0), row.expected);
   }
