@@ -10,7 +10,7 @@ namespace {
 
 using namespace postproc_fixture;
 
-constexpr HMC_SYMBOL_CODE kTimes = 0xD7;
+constexpr HMC_SYMBOL_CODE kTimes = 0xD7, kSum = 0x2211, kPlusMinus = 0xB1;
 
 struct Row {
   const char* name;
@@ -97,6 +97,36 @@ TEST(HmcTwoStrokeRules, ScoreAndShapeRules) {
        {'y', 'Y'}, {}},
       {"Y whose second stroke ends right: stays", {line(0, 0, 30, 50), line(60, 0, 20, 100)}, {'Y', 'y'}, {},
        {'Y', 'y'}, {}},
+  });
+}
+
+TEST(HmcTwoStrokeRules, LayoutRulesAtAndAcrossThresholds) {
+  const Stroke bar = line(0, 30, 60, 30);
+  runRows({
+      {"+ whose lowest stroke hooks up a quarter of the height: t", {bar, join({line(30, 0, 30, 100), line(30, 100, 60, 75)})},
+       {'+', 't'}, {}, {'t', '+'}, {}},
+      {"the hook ends lower: +", {bar, join({line(30, 0, 30, 100), line(30, 100, 60, 76)})}, {'+', 't'}, {},
+       {'+', 't'}, {}},
+      {"[ of a top bar and a zigzag to the bottom: sum",
+       {line(0, 0, 200, 0), join({line(0, 10, 100, 100), line(100, 100, 0, 200), line(0, 200, 200, 200)})},
+       {'[', kSum}, {}, {kSum, '['}, {}},
+      {"the zigzag ending a quarter above the bottom: [",
+       {line(0, 0, 200, 0), join({line(0, 10, 100, 100), line(100, 100, 0, 200), line(0, 200, 200, 150)})},
+       {'[', kSum}, {}, {'[', kSum}, {}},
+      {"T of a stem with a dot above: i", {dot(10, 0), line(10, 30, 10, 100)}, {'T', 'l', 'i'}, {}, {'i', 'l', 'T'}, {}},
+      {"the dot touching the stem: T", {dot(10, 0), line(10, 0, 10, 100)}, {'T', 'l', 'i'}, {}, {'T', 'l', 'i'}, {}},
+      {"plus-minus of a stem on a low foot: 1", {line(0, 95, 60, 95), line(30, 0, 30, 100)}, {kPlusMinus, 'x'}, {},
+       {'1', kPlusMinus}, {100, 100}},
+      {"the foot at 0.8 of the height: plus-minus", {line(0, 80, 60, 80), line(30, 0, 30, 100)}, {kPlusMinus, 'x'}, {},
+       {kPlusMinus, 'x'}, {}},
+      {"! with a flat stroke low under its stem: 1", {line(30, 0, 30, 80), line(0, 85, 100, 85)}, {'!', 'x'}, {},
+       {'1', '!'}, {}},
+      {"the flat stroke a tenth below the stem: !", {line(30, 0, 30, 80), line(0, 95, 100, 95)}, {'!', 'x'}, {},
+       {'!', 'x'}, {}},
+      {"letter whose second stroke ends at its right: b's score raised", {line(0, 0, 0, 100), line(0, 50, 40, 60)},
+       {'k', 'b', 'h'}, {}, {'k', 'b', 'h'}, {100, 300, 300}},
+      {"second stroke ending left: scores stay", {line(0, 0, 0, 100), line(40, 50, 10, 60)}, {'k', 'b', 'h'}, {},
+       {'k', 'b', 'h'}, {100, 200, 300}},
   });
 }
 
