@@ -36,7 +36,9 @@ TEST(HmcLetterContextRules, LatinAWithAsManyGreekLettersBecomesAlpha) {
     letterRules(s, 0);
     // Two Greek letters outnumber the one small Latin letter; one does not.
     EXPECT_EQ(s.codes(0)[0], greek == 2 ? kAlpha : 'a');
-    if (greek == 2) EXPECT_EQ(counts(s.m), (std::vector<int>{0, 0, 3, 3}));
+    if (greek == 2) {
+      EXPECT_EQ(counts(s.m), (std::vector<int>{0, 0, 3, 3}));
+    }
   }
 }
 
@@ -84,6 +86,34 @@ TEST(HmcLetterContextRules, StageTwoNeverRunsOnATopScoreOfZero) {
     letterRules(s, 1);
     EXPECT_EQ(s.codes(1)[0], score == 0 ? kNu : 'v');
   }
+}
+
+TEST(HmcLetterContextRules, EpsilonToSumAndGammaToY) {
+  struct Row {
+    const char* name;
+    int height;            // of the epsilon
+    HMC_SYMBOL_CODE next;  // the symbol close on its right
+    Codes expected;
+  } rows[] = {
+      {"as tall as R: the sum sign", 100, 'x', {0x2211, 'E', 0x3B5}},
+      {"shorter than R: epsilon", 99, 'x', {0x3B5, 'E', 0x2211}},
+      {"closed by a bracket on its line: epsilon", 100, ')', {0x3B5, 'E', 0x2211}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    s.add({join({line(60, 0, 0, row.height / 2), line(0, row.height / 2, 60, row.height)})}, {0x3B5, 'E', 0x2211});
+    s.add({line(70, 10, 90, row.height - 10)}, {row.next, 'y'});
+    s.measure();
+    letterRules(s, 0);
+    EXPECT_EQ(s.codes(0), row.expected);
+  }
+
+  Scene g;  // a one-stroke gamma ending below its centre line: Y, the y behind it moving up
+  g.add({join({line(0, 0, 20, 50), line(20, 50, 40, 0), line(40, 0, 20, 100)})}, {0x3B3, 'Y', 'x', 'y'});
+  g.measure();
+  letterRules(g, 0);
+  EXPECT_EQ(g.codes(0), (Codes{'Y', 'y', 'x', 0x3B3}));
 }
 
 }  // namespace
