@@ -160,4 +160,29 @@ TEST(HmcBracketRules, AlternatingOpenersAndClosersOfThreeGroups) {
   for (int i : {3, 6}) EXPECT_EQ(s.codes(i)[0], '(') << i;
 }
 
+// A stroke read as l that holds "(" lower down, with a closing bracket of its size and line two or more
+// places to its right (three symbols, so only the first phase runs).
+TEST(HmcBracketRules, HiddenOpeningBracketBeforeAClosingOne) {
+  struct Row {
+    const char* name;
+    int closeX, closeHeight;
+    Codes expected;
+  } rows[] = {
+      {"two places right, same size: (", 200, 200, {'(', 'x', 'l'}},
+      {"height 0.2 h less: l", 200, 160, {'l', 'x', '('}},
+      {"height just within 0.2 h: (", 200, 161, {'(', 'x', 'l'}},
+      {"the next place right: l", 40, 200, {'l', 'x', '('}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    s.add({line(20, 0, 20, 199)}, {'l', 'x', '('});
+    s.add({boxStroke(100, 80, 140, 120)}, {'a', 'b'});
+    const int top = 100 - row.closeHeight / 2;
+    s.add({arc(row.closeX, top, top + row.closeHeight - 1, 20)}, {')', 'y'});
+    runBrackets(s);
+    EXPECT_EQ(s.codes(0), row.expected);
+  }
+}
+
 }  // namespace
