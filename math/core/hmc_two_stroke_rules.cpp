@@ -174,7 +174,7 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
       hmcPromote(&s, kj > 0 && (ki < 0 || kj < ki) ? 'j' : 'i');
     }
   }
-  if (top() == 'i' && has(1, '[') && h > 3 * R && x.b - x.t > x.r - x.l && vov() + 1 >= -(h / 64))
+  if (top() == 'i' && has(1, '[') && h > 3 * R && x.b - x.t > x.r - x.l && vov() >= -(h / 64))
     hmcExchangeTop(&s, 1);
 
   // a against d: the stem reaches well above the bowl.
