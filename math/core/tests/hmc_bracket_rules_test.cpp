@@ -185,4 +185,20 @@ TEST(HmcBracketRules, HiddenOpeningBracketBeforeAClosingOne) {
   }
 }
 
+// The same stroke with a shorter closing bracket after two more symbols: its own look-alike rule
+// leaves it, but the pairing finds the one closing bracket that lacks an opening one.
+TEST(HmcBracketRules, PairingGivesALoneClosingBracketItsOpeningOne) {
+  for (int bracketTop : {20, 150}) {
+    SCOPED_TRACE(bracketTop);
+    Scene s;
+    s.add({line(20, 0, 20, 199)}, {'l', 'x', '('});
+    s.add({boxStroke(100, 80, 140, 120)}, {'a', 'b'});
+    s.add({boxStroke(160, 80, 190, 120)}, {'+', 't'});
+    s.add({arc(250, bracketTop, bracketTop + 159, 20)}, {')', 'y'});
+    runBrackets(s);
+    // On the stroke's band: paired; below it (no band partner): left alone.
+    EXPECT_EQ(s.codes(0), bracketTop == 20 ? (Codes{'(', 'x', 'l'}) : (Codes{'l', 'x', '('}));
+  }
+}
+
 }  // namespace
