@@ -176,6 +176,7 @@ class OneStroke {
         }
       }
     }
+    commaOrOne();
     dotToMinus();
     dotToComma();
   }
@@ -184,6 +185,13 @@ class OneStroke {
   void bracketToOne() {
     if (s_.codes[0] == ')' && holds(s_, 1, '1') && x_.h > 3 * x_.w && x_.h <= R_ && 2 * s_.scores[0] > s_.scores[1])
       hmcExchangeTop(&s_, 1);
+  }
+  // A comma as tall as the digits is a 1; a 1 far shorter than them is a comma.
+  void commaOrOne() {
+    const int mdh = m_.meanDigitHeight;
+    if (mdh < 1) return;
+    if (s_.codes[0] == ',' && rankOf(s_, '1', 1, 2) > 0 && 1.5 * x_.h > mdh) hmcExchangeTop(&s_, rankOf(s_, '1', 1, 2));
+    else if (s_.codes[0] == '1' && rankOf(s_, ',', 1, 2) > 0 && 1.5 * x_.h < 0.5 * mdh) hmcExchangeTop(&s_, rankOf(s_, ',', 1, 2));
   }
   // A wide flat stroke read as a dot is a minus.
   void dotToMinus() {

@@ -169,4 +169,25 @@ TEST(HmcOneStrokeRules, BracketDotMinusComma) {
   }
 }
 
+// Against a mean digit height of 100.
+TEST(HmcOneStrokeRules, CommaOrOneByTheDigitHeight) {
+  struct Row {
+    int h;
+    Codes codes, expected;
+  } rows[] = {
+      {70, {',', 'x', '1'}, {'1', 'x', ','}}, {66, {',', 'x', '1'}, {',', 'x', '1'}},
+      {33, {'1', ','}, {',', '1'}},           {34, {'1', ','}, {'1', ','}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.h);
+    Scene s;
+    s.add({line(0, 0, 10, row.h - 1)}, row.codes);
+    s.measure();
+    s.m.meanDigitHeight = 100;
+    HMC_SYMBOL_SHAPE shape = s.shape(0);
+    hmcOneStrokeRules(&s.c, &s.hyp(), 0, &s.m, &shape);
+    EXPECT_EQ(s.codes(0), row.expected);
+  }
+}
+
 }  // namespace
