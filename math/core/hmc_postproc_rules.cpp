@@ -6,17 +6,6 @@
 
 extern "C" {
 
-void hmcBracketRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, HMC_HYPOTHESIS_MEASURES*) {}
-
-void hmcLetterContextRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, HMC_HYPOTHESIS_MEASURES*,
-                           const HMC_SYMBOL_SHAPE*) {}
-
-void hmcOneStrokeRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYPOTHESIS_MEASURES*,
-                       const HMC_SYMBOL_SHAPE*) {}
-
-void hmcTwoStrokeRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYPOTHESIS_MEASURES*,
-                       const HMC_SYMBOL_SHAPE*) {}
-
 void hmcConfusablePairRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYPOTHESIS_MEASURES*,
                             const HMC_SYMBOL_SHAPE*) {}
 

@@ -1,0 +1,254 @@
+// One-stroke symbols: the vertical bar against 1, l, I and brackets, l against e, and the score
+// adjustments every one-stroke symbol goes through at the end.
+#include <algorithm>
+#include <cstdlib>
+
+#include "hmc_rule_support.h"
+
+namespace {
+
+using namespace hmc_rules;
+
+constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7;
+constexpr int kMaxScore = 65535;
+
+bool tallLetter(HMC_SYMBOL_CODE c) {
+  if (c >= 'A' && c <= 'Z') return true;
+  switch (c) {
+    case 'p': case 'q': case 'b': case 'd': case 'f': case 'g': case 'h': case 'j': case 'k': case 'l': case 'y':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Codes whose scores the classifiers make too good for a single stroke.
+bool weakenedCode(HMC_SYMBOL_CODE c) {
+  switch (c) {
+    case 'i': case 'j': case '=': case ':': case '!': case 0xD7: case '+': case 0x2264: case 0x2265: case 0x2260:
+    case 0x2190: case 0x2192:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class OneStroke {
+ public:
+  OneStroke(const HMC_INK_CONTEXT& c, HMC_SEG_HYPOTHESIS& hyp, int i, const HMC_HYPOTHESIS_MEASURES& m,
+            const HMC_SYMBOL_SHAPE& shape)
+      : c_(c), hyp_(hyp), m_(m), s_(hyp.symbols[i]), s0_(c.strokes[s_.firstStroke]), i_(i),
+        n_(std::min<int>(hyp.symbolCount, HMC_MAX_SYMBOLS)), x_(boxOf(m.boxes[i])), W_(c.charWidth),
+        R_(c.charHeight), PX_(shape.pathXSum), PY_(shape.pathYSum) {}
+
+  void run() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    bool bar = false;
+    if (top == 'l' && holds(s_, 1, 'e')) {
+      if (startsAtBottom()) lScoreUnder();
+      bar = true;
+    } else if (top == 'e' && holds(s_, 1, 'l') && startsAtBottom()) {
+      lScoreUnder();
+      hmcExchangeTop(&s_, 1);
+      bar = true;
+    } else if (top == 'e') {
+      if (holds(s_, 1, 'b') && bLike()) hmcExchangeTop(&s_, 1);
+    } else if (top == kOmega) {
+      if (holds(s_, 1, 'w')) hmcExchangeTop(&s_, 1);
+    } else if (top == '7' && holds(s_, 1, '1') && x_.h > 3 * x_.w) {
+      hmcExchangeTop(&s_, 1);
+      bar = true;
+    } else if ((top == ')' || top == '}') && m_.rank[i_] == 0) {
+      if (n_ >= 5 && tallBar()) {
+        makeBar();
+        closing();
+        return;
+      }
+    } else if (top == 'l' || top == '1') {
+      bar = true;
+    }
+    if (bar && n_ > 2 && barRule()) {
+      closing();
+      return;
+    }
+    remaining();
+    closing();
+  }
+
+ private:
+  const HMC_SEG_SYMBOL* other(int j) const { return j >= 0 && j < n_ ? &hyp_.symbols[j] : nullptr; }
+  Box boxAt(int j) const { return boxOf(m_.boxes[j]); }
+  bool closeLeft(const Box& o) const { return o.r < x_.l + 0.2 * x_.w && o.r > x_.l - x_.h; }
+  bool closeRight(const Box& o) const { return o.l > x_.r - 0.2 * x_.w && o.l < x_.r + x_.h; }
+  bool onLine(const Box& o, double k) const { return std::abs(o.cy - x_.cy) < k * x_.h; }
+
+  // The stroke starts at the bottom of its box.
+  bool startsAtBottom() const {
+    const int h = x_.h, w = x_.w;
+    return (h > 1.5 * w && s0_.firstY > x_.b - 0.1 * h) || (h <= 1.5 * w && h > w && s0_.firstY == x_.b);
+  }
+  // 'l' goes on top with a score clearly better than that of the code beside it.
+  void lScoreUnder() {
+    s_.scores[0] = static_cast<uint16_t>(std::max(1, static_cast<int>(s_.scores[1] / 1.3 - 1)));
+  }
+  bool bLike() const {
+    const int e = s0_.firstPoint + std::max(0, s0_.pointCount - 3);
+    const int ex = c_.points[2 * e], ey = c_.points[2 * e + 1];
+    return x_.h > 1.3 * x_.w && s0_.lastX == x_.r && s0_.lastY < x_.t + 0.7 * x_.h && s0_.meanX < x_.l + 0.4 * x_.w &&
+           s0_.pointCount > 10 && ey - s0_.lastY < s0_.lastX - ex;
+  }
+
+  bool tallBar() const {
+    const int h = x_.h, w = x_.w;
+    return (PY_ < 1.2 * h && h > 4 * R_ && h > 4 * w) ||
+           (h > 5 * w && ((h > 3 * R_ && PY_ < 1.1 * h) || (2 * h > 5 * R_ && PY_ < 1.05 * h)));
+  }
+
+  // The bar rule; true when the symbol became a bar.
+  bool barRule() {
+    const int h = x_.h, w = x_.w;
+    const HMC_SEG_SYMBOL *prev = other(i_ - 1), *next = other(i_ + 1);
+    const bool closePrev = prev && !isOperator(prev->codes[0]) && closeLeft(boxAt(i_ - 1)) && onLine(boxAt(i_ - 1), 0.5);
+    const bool closeNext = next && !isOperator(next->codes[0]) && closeRight(boxAt(i_ + 1)) && onLine(boxAt(i_ + 1), 0.5);
+    bool isBar = false;
+    if (closePrev || closeNext) {
+      bool partX = h > 8 * w && h > 2 * R_;
+      if (!partX) {
+        partX = (h > 6 * w && h > 2.5 * R_) ||
+                (h > 20 * w && ((prev && tallLetter(prev->codes[0]) && h > 1.1 * boxAt(i_ - 1).h) ||
+                                (next && tallLetter(next->codes[0]) && boxAt(i_ + 1).h < h)));
+      }
+      if (partX) isBar = W_ > 2 * w || (W_ > w && h > 3 * R_) || (2 * W_ > w && h > 6 * R_);
+      if (!isBar && PX_ <= 1.8 * w && PY_ < 1.1 * h && h > 5 * w) {
+        auto besideLetter = [&](const HMC_SEG_SYMBOL* o, int j, bool left) {
+          if (!o || !isLetter(o->codes[0])) return false;
+          const Box ob = boxAt(j);
+          return h > 1.1 * ob.h && (left ? closeLeft(ob) : closeRight(ob)) && onLine(ob, 0.3);
+        };
+        isBar = besideLetter(prev, i_ - 1, true) || besideLetter(next, i_ + 1, false);
+      }
+    }
+    if (!isBar) isBar = n_ >= 5 && tallBar();
+    if (isBar) makeBar();
+    return isBar;
+  }
+
+  void makeBar() {
+    if (s_.candidateCount < HMC_SEG_CANDIDATES) ++s_.candidateCount;
+    for (int k = HMC_SEG_CANDIDATES - 1; k > 0; --k) s_.codes[k] = s_.codes[k - 1];
+    s_.codes[0] = '|';
+    // A bar clearly taller than its neighbours is more likely still.
+    const int h = x_.h;
+    const HMC_SEG_SYMBOL *prev = other(i_ - 1), *next = other(i_ + 1);
+    double ref;
+    if (i_ > 0) {
+      ref = 1.1 * boxAt(i_ - 1).h;
+    } else {
+      if (!next || isOperator(next->codes[0])) return;
+      ref = 1.3 * boxAt(i_ + 1).h;
+    }
+    bool cut;
+    if (i_ == n_ - 1)
+      cut = prev && !isOperator(prev->codes[0]) && h > 1.3 * boxAt(i_ - 1).h;
+    else
+      cut = next && h > 1.1 * boxAt(i_ + 1).h && next->codes[0] != '0';
+    if (h > ref && cut) s_.scores[0] = static_cast<uint16_t>(s_.scores[0] - std::min<int>(s_.scores[0], 500));
+  }
+
+  void remaining() {
+    const int w = s0_.right - s0_.left + 1, h = s0_.bottom - s0_.top + 1;  // the stroke box
+    bracketToOne();
+    // r against 1: a stroke from below its top down to its bottom.
+    if (s_.codes[0] == 'r' && rankOf(s_, '1', 1, 2) > 0) {
+      const int mdh = m_.meanDigitHeight;
+      if ((R_ <= 2 * h && (mdh < 1 || mdh <= 2 * h)) || 2 * w <= h) {
+        if (1.5 * h > w && s0_.firstY - s0_.top > 0.2 * h && s0_.lastY - s0_.top > 0.8 * h)
+          hmcExchangeTop(&s_, rankOf(s_, '1', 1, 2));
+      }
+    }
+    // A tall thin I, i or ! is a 1.
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    if ((top == 'I' || top == 'i' || top == '!') && 3 * w < h) {
+      for (int k = 1; k < HMC_SEG_CANDIDATES; ++k) {
+        if (s_.codes[k] == '1') {
+          std::swap(s_.codes[0], s_.codes[k]);
+          break;
+        }
+      }
+    }
+    commaOrOne();
+    dotToMinus();
+    dotToComma();
+  }
+
+  // A thin closing bracket no taller than a symbol, with 1 close behind it in score, is a 1.
+  void bracketToOne() {
+    if (s_.codes[0] == ')' && holds(s_, 1, '1') && x_.h > 3 * x_.w && x_.h <= R_ && 2 * s_.scores[0] > s_.scores[1])
+      hmcExchangeTop(&s_, 1);
+  }
+  // A comma as tall as the digits is a 1; a 1 far shorter than them is a comma.
+  void commaOrOne() {
+    const int mdh = m_.meanDigitHeight;
+    if (mdh < 1) return;
+    if (s_.codes[0] == ',' && rankOf(s_, '1', 1, 2) > 0 && 1.5 * x_.h > mdh) hmcExchangeTop(&s_, rankOf(s_, '1', 1, 2));
+    else if (s_.codes[0] == '1' && rankOf(s_, ',', 1, 2) > 0 && 1.5 * x_.h < 0.5 * mdh) hmcExchangeTop(&s_, rankOf(s_, ',', 1, 2));
+  }
+  // A wide flat stroke read as a dot is a minus.
+  void dotToMinus() {
+    if (s_.codes[0] != '.' || rankOf(s_, '-', 1, 2) < 0) return;
+    if (5 * x_.h < PX_ && x_.w > 0.5 * W_) hmcExchangeTop(&s_, rankOf(s_, '-', 1, 2));
+  }
+  // A dot taller than twice its width and than a fifth of the symbol height is a comma.
+  void dotToComma() {
+    if (s_.codes[0] == '.' && holds(s_, 1, ',') && x_.h > 2 * x_.w && x_.h > 0.2 * R_) hmcExchangeTop(&s_, 1);
+  }
+
+  void closing() {
+    for (int k = 0; k < HMC_SEG_CANDIDATES; ++k) {
+      if (s_.codes[k] == kDivide) {
+        for (int j = k; j + 1 < HMC_SEG_CANDIDATES; ++j) s_.codes[j] = s_.codes[j + 1];
+        s_.codes[HMC_SEG_CANDIDATES - 1] = kDivide;
+      } else if (weakenedCode(s_.codes[k])) {
+        // A wrapped score would make a poor candidate look best: held at the largest score.
+        s_.scores[k] = static_cast<uint16_t>(std::min<double>(kMaxScore, s_.scores[k] * 1.1));
+      }
+    }
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    if ((top != '1' && top != 'l') || !(1.2 * std::abs(s0_.firstY - s0_.lastY) > x_.h)) return;
+    const int h = x_.h, w = x_.w;
+    if (i_ > 0 && i_ < n_ - 1) {
+      const Box p = boxAt(i_ - 1), q = boxAt(i_ + 1);
+      if (p.r < x_.cx && x_.l - p.r < W_ && p.h > 1.1 * h && q.l > x_.cx && q.l - x_.r < W_) return;
+    }
+    if (!(h > 2.5 * w && h > 0.7 * R_ && w < W_ && PX_ <= 2 * w)) return;
+    const int count = candidates(s_);
+    if (count >= 1 && rankOf(s_, '|', 1) > 0) return;
+    for (int k = count - 1; k >= 2; --k) {
+      s_.codes[k] = s_.codes[k - 1];
+      s_.scores[k] = s_.scores[k - 1];
+    }
+    s_.codes[1] = '|';
+    s_.scores[1] = s_.scores[0];
+  }
+
+  const HMC_INK_CONTEXT& c_;
+  HMC_SEG_HYPOTHESIS& hyp_;
+  const HMC_HYPOTHESIS_MEASURES& m_;
+  HMC_SEG_SYMBOL& s_;
+  const HMC_STROKE& s0_;
+  int i_, n_;
+  Box x_;
+  int W_, R_;
+  int32_t PX_, PY_;
+};
+
+}  // namespace
+
+extern "C" void hmcOneStrokeRules(HMC_INK_CONTEXT* context, HMC_SEG_HYPOTHESIS* hypothesis, int symbol,
+                                  const HMC_HYPOTHESIS_MEASURES* measures, const HMC_SYMBOL_SHAPE* shape) {
+  const int n = std::min<int>(hypothesis->symbolCount, HMC_MAX_SYMBOLS);
+  if (symbol < 0 || symbol >= n) return;
+  const HMC_SEG_SYMBOL& s = hypothesis->symbols[symbol];
+  if (!validStrokes(s) || s.lastStroke != s.firstStroke) return;
+  OneStroke(*context, *hypothesis, symbol, *measures, *shape).run();
+}

@@ -1,0 +1,193 @@
+// One-stroke rules: the bar rule and its score cut, l against e, the 1 rules, and the closing score
+// adjustments.
+#include <gtest/gtest.h>
+
+#include "postproc_rule_fixture.h"
+
+namespace {
+
+using namespace postproc_fixture;
+
+constexpr HMC_SYMBOL_CODE kDivide = 0xF7;
+
+void oneStroke(Scene& s, int i) {
+  s.measure();
+  HMC_SYMBOL_SHAPE shape = s.shape(i);
+  hmcOneStrokeRules(&s.c, &s.hyp(), i, &s.m, &shape);
+}
+
+// A letter, a tall straight stroke close right of it on its line, and a shorter symbol after it.
+void letterBarSymbol(Scene& s, int symbols, HMC_SYMBOL_CODE after, int barScore) {
+  s.add({line(50, 100, 90, 150)}, {'a', 'o'});
+  s.add({line(100, 0, 100, 249, 10)}, {'1', 'l'}, {barScore, 900});
+  if (symbols >= 3) s.add({line(150, 100, 190, 150)}, {after, 'o'});
+}
+
+TEST(HmcOneStrokeRules, BarRule) {
+  struct Row {
+    const char* name;
+    int symbols;
+    HMC_SYMBOL_CODE after;
+    int score;
+    Codes expected;
+    int expectedScore;
+  } rows[] = {
+      {"two symbols: no bar rule", 2, 'b', 600, {'1', '|'}, 600},
+      {"after a letter, taller than both neighbours: bar, score cut by 500", 3, 'b', 600, {'|', '1', 'l'}, 100},
+      {"the cut stops at 0", 3, 'b', 300, {'|', '1', 'l'}, 0},
+      {"a 0 after it: no cut", 3, '0', 600, {'|', '1', 'l'}, 600},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    letterBarSymbol(s, row.symbols, row.after, row.score);
+    oneStroke(s, 1);
+    EXPECT_EQ(s.codes(1), row.expected);
+    EXPECT_EQ(s.scores(1)[0], row.expectedScore);
+  }
+}
+
+TEST(HmcOneStrokeRules, LeftmostTallClosingBracketInFiveSymbols) {
+  for (int symbols : {4, 5}) {
+    SCOPED_TRACE(symbols);
+    Scene s;
+    s.add({arc(20, 0, 449, 20)}, {')', '1'});
+    for (int k = 1; k < symbols; ++k) s.add({line(100 * k, 200, 100 * k + 40, 250)}, {'a', 'o'});
+    oneStroke(s, 0);
+    EXPECT_EQ(s.codes(0), symbols == 5 ? (Codes{'|', ')', '1'}) : (Codes{')', '1'}));
+  }
+}
+
+TEST(HmcOneStrokeRules, LOverEStartingAtTheBottom) {
+  struct Row {
+    int eScore, expected;
+  } rows[] = {{1300, 999}, {2, 1}, {13000, 9999}};
+  for (const Row& row : rows) {
+    for (HMC_SYMBOL_CODE top : {'l', 'e'}) {
+      SCOPED_TRACE(testing::Message() << row.eScore << " " << static_cast<char>(top));
+      Scene s;
+      s.add({line(0, 100, 50, 0)}, {top, static_cast<HMC_SYMBOL_CODE>(top == 'l' ? 'e' : 'l')}, {5000, row.eScore});
+      oneStroke(s, 0);
+      EXPECT_EQ(s.codes(0), (Codes{'l', 'e'}));
+      EXPECT_EQ(s.scores(0), (Scores{row.expected, row.eScore}));
+    }
+  }
+  Scene fromTop;  // starting at the top: the scores stay
+  fromTop.add({line(0, 0, 50, 100)}, {'l', 'e'}, {5000, 1300});
+  oneStroke(fromTop, 0);
+  EXPECT_EQ(fromTop.scores(0), (Scores{5000, 1300}));
+}
+
+TEST(HmcOneStrokeRules, ROrOne) {
+  struct Row {
+    const char* name;
+    Stroke stroke;
+    Codes expected;
+  } rows[] = {
+      {"rises then runs to the bottom: 1", {{0, 30}, {5, 0}, {10, 100}}, {'1', 'x', 'r'}},
+      {"first point at a fifth of the height: r", {{0, 20}, {5, 0}, {10, 100}}, {'r', 'x', '1'}},
+      {"last point at 0.8 of the height: r", {{0, 30}, {5, 0}, {10, 100}, {10, 80}}, {'r', 'x', '1'}},
+      {"wide and short: r", {{0, 30}, {5, 0}, {60, 40}}, {'r', 'x', '1'}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    s.add({row.stroke}, {'r', 'x', '1'});
+    oneStroke(s, 0);
+    EXPECT_EQ(s.codes(0), row.expected);
+  }
+}
+
+TEST(HmcOneStrokeRules, TallThinIWithOneAtRankFour) {
+  for (int width : {15, 25}) {
+    SCOPED_TRACE(width);
+    Scene s;
+    s.add({line(0, 0, width - 1, 59)}, {'I', 'a', 'b', 'c', '1'});
+    oneStroke(s, 0);
+    EXPECT_EQ(s.codes(0), width == 15 ? (Codes{'1', 'a', 'b', 'c', 'I'}) : (Codes{'I', 'a', 'b', 'c', '1'}));
+    EXPECT_EQ(s.scores(0), (Scores{100, 200, 300, 400, 500}));
+  }
+}
+
+TEST(HmcOneStrokeRules, ClosingScoresAndDivideSign) {
+  Scene s;
+  s.add({line(0, 0, 60, 40)}, {'x', kDivide, 'y'});
+  oneStroke(s, 0);
+  EXPECT_EQ(s.symbol(0).codes[9], kDivide);
+  EXPECT_EQ(s.codes(0), (Codes{'x', 'y', 0}));
+  EXPECT_EQ(s.symbol(0).candidateCount, 3);
+
+  Scene eq;
+  eq.add({line(0, 0, 60, 40)}, {'x', '=', 'y'}, {100, 5000, 300});
+  eq.symbol(0).codes[8] = '+';  // beyond the count, still adjusted
+  eq.symbol(0).scores[8] = 65000;
+  oneStroke(eq, 0);
+  EXPECT_EQ(eq.scores(0), (Scores{100, 5500, 300}));
+  EXPECT_EQ(eq.symbol(0).scores[8], 65535);  // held, not wrapped
+}
+
+TEST(HmcOneStrokeRules, BarBecomesSecondCandidateOfATallThinOne) {
+  Scene s;
+  s.add({line(10, 0, 10, 149)}, {'1', 'l'}, {100, 200});
+  oneStroke(s, 0);
+  EXPECT_EQ(s.codes(0), (Codes{'1', '|'}));
+  EXPECT_EQ(s.scores(0), (Scores{100, 100}));
+
+  Scene between;  // between two close taller neighbours it stays a 1 with its l
+  between.add({line(0, 0, 0, 199)}, {'a', 'o'});
+  between.add({line(40, 20, 40, 169)}, {'1', 'l'});
+  between.add({line(80, 0, 80, 199)}, {'b', 'o'});
+  oneStroke(between, 1);
+  EXPECT_EQ(between.codes(1), (Codes{'1', 'l'}));
+}
+
+TEST(HmcOneStrokeRules, BracketDotMinusComma) {
+  struct Row {
+    const char* name;
+    Stroke stroke;
+    Codes codes, expected;
+    Scores scores = {};
+  } rows[] = {
+      {"1 at twice the score: )", arc(10, 0, 69, 20), {')', '1'}, {')', '1'}, {100, 200}},
+      {"wide flat dot: minus", line(0, 50, 99, 68), {'.', 'x', '-'}, {'-', 'x', '.'}},
+      {"path no longer than five heights: dot", line(0, 50, 99, 69), {'.', 'x', '-'}, {'.', 'x', '-'}},
+      {"half W wide: dot", line(0, 50, 39, 51), {'.', 'x', '-'}, {'.', 'x', '-'}},
+      {"minus at rank 3: dot", line(0, 50, 99, 51), {'.', 'x', 'y', '-'}, {'.', 'x', 'y', '-'}},
+      {"thin ) no taller than R, 1 within twice its score: 1", arc(10, 0, 69, 20), {')', '1'}, {'1', ')'}},
+      {"taller than R: )", arc(10, 0, 100, 20), {')', '1'}, {')', '1'}},
+      {"three times as tall as wide: )", arc(10, 0, 69, 23), {')', '1'}, {')', '1'}},
+      {"tall thin dot: comma", line(10, 0, 14, 20), {'.', ','}, {',', '.'}},
+      {"a fifth of R tall: dot", line(10, 0, 14, 19), {'.', ','}, {'.', ','}},
+      {"half as wide as tall: dot", line(10, 0, 24, 29), {'.', ','}, {'.', ','}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    s.add({row.stroke}, row.codes, row.scores.empty() ? Scores{100, 199, 300, 400} : row.scores);
+    oneStroke(s, 0);
+    EXPECT_EQ(s.codes(0), row.expected);
+  }
+}
+
+// Against a mean digit height of 100.
+TEST(HmcOneStrokeRules, CommaOrOneByTheDigitHeight) {
+  struct Row {
+    int h;
+    Codes codes, expected;
+  } rows[] = {
+      {70, {',', 'x', '1'}, {'1', 'x', ','}}, {66, {',', 'x', '1'}, {',', 'x', '1'}},
+      {33, {'1', ','}, {',', '1'}},           {34, {'1', ','}, {'1', ','}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.h);
+    Scene s;
+    s.add({line(0, 0, 10, row.h - 1)}, row.codes);
+    s.measure();
+    s.m.meanDigitHeight = 100;
+    HMC_SYMBOL_SHAPE shape = s.shape(0);
+    hmcOneStrokeRules(&s.c, &s.hyp(), 0, &s.m, &shape);
+    EXPECT_EQ(s.codes(0), row.expected);
+  }
+}
+
+}  // namespace
