@@ -17,7 +17,4 @@ void hmcOneStrokeRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYP
 void hmcTwoStrokeRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYPOTHESIS_MEASURES*,
                        const HMC_SYMBOL_SHAPE*) {}
 
-void hmcConfusablePairRules(HMC_INK_CONTEXT*, HMC_SEG_HYPOTHESIS*, int, const HMC_HYPOTHESIS_MEASURES*,
-                            const HMC_SYMBOL_SHAPE*) {}
-
 }  // extern "C"

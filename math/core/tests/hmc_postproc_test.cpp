@@ -10,101 +10,11 @@
 #include <vector>
 
 #include "hmc_postproc.h"
+#include "postproc_scene.h"
 
 namespace {
 
-using Codes = std::vector<HMC_SYMBOL_CODE>;
-using Stroke = std::vector<std::pair<int, int>>;
-
-Stroke line(int x0, int y0, int x1, int y1, int steps = 4) {
-  Stroke s;
-  for (int i = 0; i <= steps; ++i) s.push_back({x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps});
-  return s;
-}
-Stroke dot(int x, int y) { return {{x, y}}; }
-
-// Strokes and one hypothesis of symbols, as segmentation leaves them.
-struct Scene {
-  std::vector<uint16_t> points;
-  std::vector<HMC_STROKE> strokes = std::vector<HMC_STROKE>(HMC_MAX_STROKES);
-  std::unique_ptr<HMC_SEG_HYPOTHESIS[]> hypotheses{new HMC_SEG_HYPOTHESIS[HMC_MAX_HYPOTHESES]()};
-  HMC_INK_CONTEXT c{};
-  int strokeCount = 0;
-
-  Scene() {
-    c.charHeight = 100;
-    c.charWidth = 80;
-    c.hypothesisCount = 1;
-  }
-  HMC_SEG_HYPOTHESIS& hyp() { return hypotheses[0]; }
-  HMC_SEG_SYMBOL& symbol(int i) { return hyp().symbols[i]; }
-
-  int addStroke(const Stroke& pts) {
-    HMC_STROKE& s = strokes[strokeCount];
-    s = HMC_STROKE{};
-    s.firstPoint = static_cast<int16_t>(points.size() / 2);
-    s.pointCount = static_cast<int16_t>(pts.size());
-    s.left = s.top = 32767;
-    int sx = 0, sy = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-      auto [x, y] = pts[i];
-      points.push_back(static_cast<uint16_t>(x));
-      points.push_back(static_cast<uint16_t>(y));
-      s.left = static_cast<int16_t>(std::min<int>(s.left, x));
-      s.right = static_cast<int16_t>(std::max<int>(s.right, x));
-      s.top = static_cast<int16_t>(std::min<int>(s.top, y));
-      s.bottom = static_cast<int16_t>(std::max<int>(s.bottom, y));
-      sx += x;
-      sy += y;
-      if (i > 0) {
-        s.pathX = static_cast<int16_t>(s.pathX + std::abs(x - pts[i - 1].first));
-        s.pathY = static_cast<int16_t>(s.pathY + std::abs(y - pts[i - 1].second));
-      }
-    }
-    s.firstX = static_cast<int16_t>(pts.front().first);
-    s.firstY = static_cast<int16_t>(pts.front().second);
-    s.lastX = static_cast<int16_t>(pts.back().first);
-    s.lastY = static_cast<int16_t>(pts.back().second);
-    s.meanX = static_cast<int16_t>(sx / static_cast<int>(pts.size()));
-    s.meanY = static_cast<int16_t>(sy / static_cast<int>(pts.size()));
-    s.strokeNumber = static_cast<int16_t>(strokeCount);
-    points.push_back(HMC_INK_MARK);
-    points.push_back(0);
-    return strokeCount++;
-  }
-
-  // A symbol of the given strokes and candidates (scores 100, 200, ...).
-  int add(const std::vector<Stroke>& ss, const Codes& codes) {
-    HMC_SEG_SYMBOL& s = symbol(hyp().symbolCount);
-    s = HMC_SEG_SYMBOL{};
-    s.firstStroke = static_cast<int16_t>(strokeCount);
-    for (const Stroke& st : ss) addStroke(st);
-    s.lastStroke = static_cast<int16_t>(strokeCount - 1);
-    s.candidateCount = static_cast<int16_t>(codes.size());
-    for (size_t k = 0; k < codes.size(); ++k) {
-      s.codes[k] = codes[k];
-      s.scores[k] = static_cast<uint16_t>(100 * (k + 1));
-    }
-    return hyp().symbolCount++;
-  }
-
-  void run() {
-    std::vector<uint16_t> list = points;
-    list.push_back(HMC_INK_MARK);
-    list.push_back(HMC_INK_MARK);
-    points = list;
-    c.points = points.data();
-    c.pointCount = static_cast<uint16_t>(points.size() / 2);
-    c.strokes = strokes.data();
-    c.hypotheses = hypotheses.get();
-    hmcRecogPostproc(&c);
-  }
-
-  Codes codes(int i) {
-    const HMC_SEG_SYMBOL& s = symbol(i);
-    return Codes(s.codes, s.codes + s.candidateCount);
-  }
-};
+using namespace postproc_scene;
 
 // --- Direction helpers --------------------------------------------------------------------------------
 
@@ -302,7 +212,7 @@ TEST(HmcPostproc, EliminationRulesE1ToE6) {
   const Stroke tallOne = line(500, 0, 540, 129);  // 130 high (R = 100)
   runRows({
       {"E1: the midline ellipsis becomes the ellipsis",
-       [](Scene& s) { return s.add({dot(0, 0), dot(30, 0), dot(60, 0)}, {'a', 0x22EF, 'b'}); }, {'a', 0x2026, 'b'}},
+       [](Scene& s) { return s.add({dot(0, 0), dot(0, 30), dot(0, 60)}, {'a', 0x22EF, 'b'}); }, {'a', 0x2026, 'b'}},
       {"E2: a comma first of two symbols goes",
        [](Scene& s) {
          s.add({line(0, 0, 5, 20)}, {',', ')', ','});
@@ -332,6 +242,7 @@ TEST(HmcPostproc, EliminationRulesE1ToE6) {
        [](Scene& s) {
          s.add({{{10, 0}, {30, 25}, {10, 50}}}, {0x2219, ':', 'o'});
          s.add({line(100, 0, 100, 100)}, {'1', 'l'});
+         s.add({line(0, 0, 5, 50)}, {'l', 'c'});  // a partner, so the bracket keeps its place
          return 0;
        },
        {')', 'o'}},
@@ -350,7 +261,8 @@ TEST(HmcPostproc, EliminationRulesE1ToE6) {
        },
        {0x2219, 'o'}},
       {"E3: not in a hypothesis of one symbol",
-       [](Scene& s) { return s.add({{{10, 0}, {30, 25}, {10, 50}}}, {0x2219, ':', 'o'}); }, {0x2219, 'o'}},
+       [](Scene& s) { return s.add({{{10, 0}, {30, 25}, {10, 50}}}, {0x2219, ':', 'o'}); },
+       {'o', 0x2219}},  // the bullet stays, and the closing rules move a bullet this large last
       {"E4: one stroke makes none of the multi-stroke codes",
        [](Scene& s) { return s.add({line(0, 0, 60, 60)}, {'a', '!', 0x2260, 0x2252, 0x21D4, 0xB1, 'b'}); },
        {'a', 'b'}},
@@ -434,9 +346,9 @@ TEST(HmcPostproc, EliminationRulesE7ToE12) {
        [](Scene& s) { return s.add({{{0, 0}, {30, 40}, {60, 0}, {90, 40}}}, {'w', '1', 'l'}); }, {'w', '1', 'l'}},
       {"E12: a small stroke hanging low between two tall ones is no bracket",
        [](Scene& s) {
-         s.add({line(0, 0, 0, 100)}, {'1', 'l'});
+         s.add({line(0, 0, 0, 100)}, {'l', '1'});  // letters: between digits it would become a point
          const int i = s.add({line(20, 60, 30, 80)}, {'(', 'c', ')', '|'});
-         s.add({line(50, 0, 50, 100)}, {'1', 'l'});
+         s.add({line(50, 0, 50, 100)}, {'l', '1'});
          return i;
        },
        {'c'}},
