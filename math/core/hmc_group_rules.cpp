@@ -1,0 +1,340 @@
+// Group-score rules: corrections of the segmentation's group score table before the beam search. The
+// generic group scores do not know how people write function words (sin, cos, log, lim) or which stroke
+// pairs are merely two symbols side by side; these rules add bonuses and penalties to particular groups
+// (and sometimes reorder a candidate list or replace a group's best code) so that the search prefers
+// the right cut. Rules name groups and strokes around the group under test; one that does not exist
+// (before the first stroke or past the last) fails the test that names it.
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+
+#include "hmc_search.h"
+
+namespace {
+
+constexpr uint16_t kEnd = 0xFFFF, kEta = 0x3B7, kSubset = 0x2282, kEllipsis = 0x2026, kSin = 0x4E01, kCos = 0x4E02,
+                   kTan = 0x4E03, kArcsin = 0x4E07, kArccos = 0x4E08, kArctan = 0x4E09, kLim = 0x4E19, kLn = 0x4E22,
+                   kLog = 0x4E23, kArc = 0x4E28, kCm = 0x4F05;
+
+bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
+
+class GroupRules {
+ public:
+  GroupRules(const HMC_INK_CONTEXT& c, HMC_GROUP_CANDIDATES (*lists)[6], const HMC_STROKE_BOX* boxes, int ref,
+             int32_t (*scores)[HMC_GROUP_SIZES])
+      : c_(c), lists_(lists), boxes_(boxes), ref_(ref), scores_(scores),
+        n_(std::min<int>(c.strokeCount, HMC_MAX_STROKES)) {}
+
+  void run() {
+    for (i_ = 0; i_ < n_; ++i_)
+      for (s_ = 1; s_ <= HMC_GROUP_SIZES && i_ + s_ <= n_; ++s_) group();
+  }
+
+ private:
+  // The group G(j, m) exists; the stroke j exists.
+  bool g(int j, int m) const { return j >= 0 && m >= 1 && m <= HMC_GROUP_SIZES && j + m <= n_; }
+  bool st(int j) const { return j >= 0 && j < n_; }
+  HMC_GROUP_CANDIDATES& list(int j, int m) const { return lists_[j][m - 1]; }
+  // Code at rank k of G(j, m)'s list (0 past its end or for a missing group).
+  uint16_t code(int j, int m, int k) const {
+    if (!g(j, m)) return 0;
+    for (int r = 0; r <= k; ++r)
+      if (list(j, m).codes[r] == kEnd) return 0;
+    return list(j, m).codes[k];
+  }
+  bool reads(int j, int m, uint16_t x) const { return code(j, m, 0) == x; }
+  bool readsAny(int j, int m, std::initializer_list<uint16_t> xs) const { return g(j, m) && oneOf(code(j, m, 0), xs); }
+  bool among(int j, int m, uint16_t x, int first) const {
+    for (int k = 0; k < first; ++k)
+      if (code(j, m, k) == x) return true;
+    return false;
+  }
+  // L(j) reads X, has X among its first k.
+  bool L(int j, uint16_t x) const { return reads(j, 1, x); }
+  bool Lany(int j, std::initializer_list<uint16_t> xs) const { return readsAny(j, 1, xs); }
+  bool Lin(int j, uint16_t x, int k) const { return among(j, 1, x, k); }
+  bool Lsecond(int j, uint16_t x) const { return code(j, 1, 1) == x; }
+  // Brings x to the first place of G(j, m)'s list by exchange with the first entry.
+  void bringFirst(int j, int m, uint16_t x, int within) {
+    for (int k = 1; k < within; ++k)
+      if (code(j, m, k) == x) {
+        std::swap(list(j, m).codes[0], list(j, m).codes[k]);
+        return;
+      }
+  }
+
+  const HMC_STROKE& S(int j) const { return c_.strokes[j]; }
+  static int h1(const HMC_STROKE& s) { return s.bottom - s.top + 1; }
+  static int w1(const HMC_STROKE& s) { return s.right - s.left + 1; }
+  static int xOverlap(const HMC_STROKE& a, const HMC_STROKE& b) {
+    return std::min(a.right, b.right) - std::max(a.left, b.left);
+  }
+  static int yOverlap(const HMC_STROKE& a, const HMC_STROKE& b) {
+    return std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  }
+
+  void add(int m, int32_t v) {
+    const int64_t sum = int64_t{scores_[i_][m - 1]} + v;
+    scores_[i_][m - 1] = static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, sum)));
+  }
+  bool follows() const { return i_ + s_ < n_; }
+  bool functionFollows() const {
+    if (!follows()) return false;
+    for (int m = 1; m <= 4; ++m)
+      if (readsAny(i_ + s_, m, {kSin, kCos, kTan})) return true;
+    return false;
+  }
+
+  void group();
+  bool functionWords(uint16_t C);
+  bool symbols(uint16_t C);
+
+  const HMC_INK_CONTEXT& c_;
+  HMC_GROUP_CANDIDATES (*lists_)[6];
+  const HMC_STROKE_BOX* boxes_;
+  int ref_;
+  int32_t (*scores_)[HMC_GROUP_SIZES];
+  int n_;
+  int i_ = 0, s_ = 0;
+  int gw1_ = 0, gh1_ = 0, gLeft_ = 0, gRight_ = 0, best_ = 0, second_ = 0;
+};
+
+void GroupRules::group() {
+  const uint16_t C = code(i_, s_, 0);
+  if (C == 0) return;
+  int l = 0x7FFF, r = -0x8000, t = 0x7FFF, b = -0x8000;
+  for (int k = i_; k < i_ + s_; ++k) {
+    l = std::min<int>(l, boxes_[k].left);
+    r = std::max<int>(r, boxes_[k].right);
+    t = std::min<int>(t, boxes_[k].top);
+    b = std::max<int>(b, boxes_[k].bottom);
+  }
+  gLeft_ = l, gRight_ = r, gw1_ = r - l + 1, gh1_ = b - t + 1;
+  best_ = list(i_, s_).scores[0];
+  second_ = code(i_, s_, 1) != 0 ? list(i_, s_).scores[1] : 0;
+  if (!functionWords(C)) symbols(C);
+}
+
+// The rules of the function words; true when one of them fired.
+bool GroupRules::functionWords(uint16_t C) {
+  const int i = i_, s = s_, last = i + s - 1;
+  switch (C) {
+    case kSin: {
+      if (s >= 3) {
+        const uint16_t A = code(i + 1, 2, 0), E = code(last, 1, 0);
+        const bool bonus = (L(i, 's') && ((A == 'i' && s >= 4) || E == 'n' || E == kEta)) ||
+                           (A == 'i' && (E == 'n' || E == kEta));
+        if (bonus) {
+          add(s, 10000);
+          if (E == kEta) bringFirst(last, 1, 'n', 3);
+          return true;
+        }
+        if (Lin(i + 1, 'n', 2) && st(i + 2) && S(i + 2).right > S(i + 1).right) return true;
+      }
+      if (L(i, '3')) return true;
+      if (s == 2 && Lin(i, 's', 2) && (Lany(i + 1, {'n', 'h'}) || Lsecond(i + 1, 'n'))) return true;
+      if (s >= 2 && Lin(i, 's', 5)) {
+        add(s, std::max(5000, std::min(10000, 15000 - best_)));
+        return true;
+      }
+      if (best_ < 8000) {
+        add(s, 3000);
+        return true;
+      }
+      return false;
+    }
+    case kCos: {
+      if (s == 3 && gh1_ < gw1_ && (Lany(i, {'c', kSubset}) || Lsecond(i, 'c')) &&
+          (Lany(i + 1, {'0', 'o'}) || Lsecond(i + 1, '0')) && L(i + 2, 's')) {
+        add(3, 17000);
+        return true;
+      }
+      if ((s == 2 || s == 3) && gh1_ < gw1_ && follows() && !L(i + s, 'h')) {
+        bool fire;
+        if (s == 2)
+          fire = (L(i, 'c') && !L(i + 1, 'a')) || L(i, kSubset) || (L(i + 1, 's') && !Lany(i, {'o', '0', 'c'}));
+        else
+          fire = !L(i + 2, ')') && Lin(i, 'c', 3);
+        if (fire) {
+          add(s, 4000);
+          return true;
+        }
+      }
+      return false;
+    }
+    case kTan: {
+      bool fired = false;
+      if (second_ > 1.3 * best_) {
+        add(s, 3000);
+        fired = true;
+      }
+      if (Lin(i, 't', 2) && ((s == 2 && L(i + 1, kCm)) || (s == 3 && (L(i + 1, 'a') || L(i + 2, 'n'))))) {
+        add(s, 5000);
+        return true;
+      }
+      if (among(i, 2, 't', 2)) {
+        if (s == 3 && L(i + 2, kCm)) {
+          add(s, 13000);
+          return true;
+        }
+        if (s == 4 && (L(i + 2, 'a') || Lany(i + 3, {'n', kEta}))) {
+          const int joint = std::max(S(i).bottom, S(i + 1).bottom) - std::min(S(i).top, S(i + 1).top);
+          if (joint > 0.9 * h1(S(i + 2)) && h1(S(i + 3)) > 0.5 * h1(S(i + 2))) {
+            add(s, 13000);
+            return true;
+          }
+        }
+      }
+      return fired;
+    }
+    case kArcsin:
+    case kArccos: {
+      const bool shape =
+          C == kArcsin ? s >= 3 && (Lany(i, {kArc, 'a'}) || reads(i, 2, kArc) || (s >= 4 && reads(i, 3, kArc)))
+                       : s >= 2 && (L(last, 's') || (s >= 4 && reads(last - 2, 3, kCos)));
+      if (shape && gw1_ > 2 * gh1_ && second_ > 1.2 * best_) {
+        add(s, 7000);
+        return true;
+      }
+      return false;
+    }
+    case kArctan:
+      if (gw1_ > 2 * gh1_) {
+        add(s, 2000);
+        return true;
+      }
+      return false;
+    case kArc: {
+      if (s == 3 && Lin(i, 'a', 2) && Lin(i + 1, 'r', 3) && Lin(i + 2, 'c', 2) && functionFollows()) {
+        add(s, 4000);
+        bringFirst(i, 1, 'a', 2);
+        bringFirst(i + 1, 1, 'r', 3);
+        bringFirst(i + 2, 1, 'c', 2);
+        return true;
+      }
+      if (s == 4 && among(i, 2, 'a', 2) && Lin(i + 2, 'r', 3) && Lin(i + 3, 'c', 2) && functionFollows()) {
+        add(s, 4000);
+        bringFirst(i, 2, 'a', 2);
+        bringFirst(i + 2, 1, 'r', 3);
+        bringFirst(i + 3, 1, 'c', 2);
+        return true;
+      }
+      if (s <= 4 && functionFollows()) {
+        add(s, 4000);
+        return true;
+      }
+      return false;
+    }
+    case kLim: {
+      if (s == 3 && Lany(i, {kSubset, 'C', 'c'}) && Lany(i + 1, {'l', '|', '1'}) &&
+          (L(i + 2, kEta) || (L(i + 2, 'n') && S(i).top < S(i + 1).top)) && S(i).top < S(i + 2).top) {
+        add(s, -5000);
+        return true;
+      }
+      if (s == 2) {
+        add(s, 1000);
+        return true;
+      }
+      if (s >= 3) {
+        int leftmost = i;
+        for (int k = i; k <= last; ++k)
+          if (S(k).left <= S(leftmost).left) leftmost = k;
+        if (leftmost != last && S(leftmost).top < S(leftmost + 1).top) {
+          add(s, 1000);
+          return true;
+        }
+      }
+      return false;
+    }
+    case kLn:
+    case kCm: {
+      if ((s == 2 && Lany(i, {'C', 'c'}) && Lany(last, {kEta, 'n'})) || s == 3) {
+        add(s, -5000);
+        return true;
+      }
+      if (C == kLn && s == 2 && S(i).top < S(i + 1).top && h1(S(i)) > 1.3 * h1(S(i + 1)) &&
+          (Lany(i, {'l', '1', 'L'}) || ((Lsecond(i, 'l') || Lsecond(i, '1')) && !L(i, '('))) && Lin(i + 1, 'n', 2)) {
+        add(2, 6000);
+        return true;
+      }
+      return false;
+    }
+    case kLog: {
+      if (s != 3) return false;
+      if (Lany(i, {'1', '|', 'L', 'l', '/'}) && (L(i + 1, 'o') || (L(i + 1, '0') && Lany(i + 2, {'g', 'q'})))) {
+        add(3, 5000);
+        return true;
+      }
+      if ((Lany(i, {'l', '1'}) || Lsecond(i, 'l')) && Lany(i + 1, {'0', 'o'}) && Lin(i + 2, 'g', 2) &&
+          h1(S(i)) > 1.2 * h1(S(i + 1)) && S(i + 1).top > S(i).top + 0.2 * h1(S(i + 1))) {
+        add(3, 4000);
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+// The rules of symbols that are not function words; true when one of them fired.
+bool GroupRules::symbols(uint16_t C) {
+  const int i = i_, s = s_;
+  // A dash before a 2 written well apart is two symbols, not a z.
+  if (C == 'z' && s == 2 && L(i, '-') && L(i + 1, '2') && gw1_ > 1.5 * gh1_) {
+    add(2, -1000);
+    return true;
+  }
+  // Two rings one above the other with a gap: an 8 or a colon only when they touch.
+  if ((C == '8' || C == ':') && s == 2) {
+    const bool gap = yOverlap(S(i), S(i + 1)) + 1 < -(gw1_ / 10);
+    if (C == '8' && gap && (Lany(i, {'0', 'o'}) || Lsecond(i, '0')) && (Lany(i + 1, {'0', 'o'}) || Lsecond(i + 1, '0')) &&
+        ref_ < 5 * h1(S(i))) {
+      add(2, -17000);
+      return true;
+    }
+    if (C == ':' && gap && Lany(i, {'0', 'o'}) && Lany(i + 1, {'0', 'o'}) && S(i).bottom - S(i).top > 79 &&
+        S(i + 1).bottom - S(i + 1).top > 79) {
+      add(2, -10000);
+      return true;
+    }
+  }
+  // A unit follows a number.
+  if (C >= 0x4F01 && C <= 0x4F27) {
+    const bool afterDigit = (i > 0 && hmcIsDigit(code(i - 1, 1, 0))) || (i > 1 && hmcIsDigit(code(i - 2, 2, 0)));
+    if (!afterDigit) {
+      add(s, -3000);
+      return true;
+    }
+    return false;
+  }
+  // Three small dots in a row read as something else are an ellipsis.
+  if (s == 3 && (C < 0x4E00 || C > 0x4E00 + 255)) {
+    bool small = 6 * gh1_ < ref_ && 2 * gh1_ <= gRight_ - gLeft_ && gw1_ < 1.5 * ref_;
+    for (int k = i; k < i + 3 && small; ++k)
+      small = h1(S(k)) < ref_ / 10.0 && w1(S(k)) < ref_ / 6.0 &&
+              (S(k).bottom - S(k).top < 99 || S(k).right - S(k).left < 99);
+    if (small) {
+      if (S(i).right < S(i + 1).left && S(i + 1).right < S(i + 2).left) {
+        list(i, 3).codes[0] = kEllipsis;
+        add(3, 15000);
+        return true;
+      }
+      if (xOverlap(S(i), S(i + 1)) < -1 && xOverlap(S(i + 1), S(i + 2)) < -1 && xOverlap(S(i), S(i + 2)) < -1) {
+        list(i, 3).codes[0] = kEllipsis;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" void hmcGroupScoreRules(const HMC_INK_CONTEXT* context, HMC_GROUP_CANDIDATES (*lists)[6],
+                                   const HMC_STROKE_BOX* boxes, int ref, int32_t (*groupScores)[HMC_GROUP_SIZES]) {
+  if (context == nullptr || lists == nullptr || boxes == nullptr || groupScores == nullptr || context->strokes == nullptr)
+    return;
+  GroupRules(*context, lists, boxes, ref, groupScores).run();
+}

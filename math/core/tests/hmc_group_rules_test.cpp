@@ -1,0 +1,299 @@
+// Group-score rules on hand-made group tables: strokes with boxes, the candidate list of every group
+// that a row names, and the score table before and after the rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "hmc_search.h"
+
+namespace {
+
+struct Groups {
+  std::vector<HMC_STROKE> strokes = std::vector<HMC_STROKE>(HMC_MAX_STROKES);
+  std::vector<HMC_STROKE_BOX> boxes = std::vector<HMC_STROKE_BOX>(HMC_MAX_STROKES + 1);
+  std::unique_ptr<HMC_GROUP_CANDIDATES[][6]> lists{new HMC_GROUP_CANDIDATES[HMC_MAX_STROKES][6]};
+  int32_t scores[HMC_MAX_STROKES][HMC_GROUP_SIZES] = {};
+  HMC_INK_CONTEXT c{};
+  int n = 0;
+  int ref = 100;
+
+  Groups() {
+    for (int i = 0; i < HMC_MAX_STROKES; ++i)
+      for (int s = 0; s < 6; ++s) read(i, s + 1, {});
+  }
+  // A stroke with the given box whose own list reads codes.
+  int stroke(int l, int t, int r, int b, std::vector<uint16_t> codes) {
+    HMC_STROKE& s = strokes[n];
+    s = HMC_STROKE{};
+    s.left = static_cast<int16_t>(l), s.right = static_cast<int16_t>(r);
+    s.top = static_cast<int16_t>(t), s.bottom = static_cast<int16_t>(b);
+    s.firstX = s.left, s.firstY = s.top, s.lastX = s.right, s.lastY = s.bottom;
+    s.meanX = static_cast<int16_t>((l + r) / 2), s.meanY = static_cast<int16_t>((t + b) / 2);
+    s.pointCount = 10;
+    HMC_STROKE_BOX& x = boxes[n];
+    x = HMC_STROKE_BOX{};
+    x.left = s.left, x.right = s.right, x.top = s.top, x.bottom = s.bottom;
+    x.meanX = s.meanX, x.meanY = s.meanY, x.pointCount = 10, x.strokeIndex = static_cast<int16_t>(n);
+    read(n, 1, codes);
+    return n++;
+  }
+  // G(start, size) reads codes, with the given scores (100, 200, ... when not given).
+  void read(int start, int size, const std::vector<uint16_t>& codes, const std::vector<int>& sc = {}) {
+    HMC_GROUP_CANDIDATES& l = lists[start][size - 1];
+    std::fill(std::begin(l.codes), std::end(l.codes), uint16_t{0xFFFF});
+    std::fill(std::begin(l.scores), std::end(l.scores), uint16_t{0xFFFF});
+    for (size_t k = 0; k < codes.size(); ++k) {
+      l.codes[k] = codes[k];
+      l.scores[k] = static_cast<uint16_t>(k < sc.size() ? sc[k] : 100 * (k + 1));
+    }
+  }
+  void run() {
+    c.strokes = strokes.data();
+    c.strokeCount = static_cast<int16_t>(n);
+    hmcGroupScoreRules(&c, lists.get(), boxes.data(), ref, scores);
+  }
+};
+
+// A row: the scene, the group looked at (start, size) and its score after the rules (from 0).
+struct Row {
+  const char* name;
+  std::function<void(Groups&)> build;
+  int start, size;
+  int32_t expected;
+};
+
+void runRows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Groups g;
+    row.build(g);
+    g.run();
+    EXPECT_EQ(g.scores[row.start][row.size - 1], row.expected);
+  }
+}
+
+constexpr uint16_t kCos = 0x4E02, kSin = 0x4E01, kEllipsis = 0x2026, kEta = 0x3B7;
+
+// c, o, s side by side, 60 high and 150 wide.
+void cosStrokes(Groups& g) {
+  g.stroke(0, 20, 40, 80, {'c', '('});
+  g.stroke(55, 20, 95, 80, {'o', '0'});
+  g.stroke(110, 20, 150, 80, {'s', '5'});
+}
+
+TEST(HmcGroupRules, CosInThreeStrokesWinsTheBeam) {
+  Groups g;
+  cosStrokes(g);
+  g.read(0, 3, {kCos, 'a'});
+  // Before the rules every single stroke scores better than the group.
+  for (int i = 0; i < 3; ++i) g.scores[i][0] = 4000;
+  g.run();
+  EXPECT_EQ(g.scores[0][2], 17000);
+  EXPECT_EQ(g.scores[0][0], 4000);
+
+  std::unique_ptr<HMC_SEARCH_BLOCK, void (*)(void*)> work{
+      static_cast<HMC_SEARCH_BLOCK*>(std::calloc(1, sizeof(HMC_SEARCH_BLOCK))), std::free};
+  std::copy(&g.scores[0][0], &g.scores[0][0] + HMC_MAX_STROKES * HMC_GROUP_SIZES, &work->groupScores[0][0]);
+  g.boxes[3] = HMC_STROKE_BOX{};
+  const int count = hmcBeamSearch(work.get(), g.lists.get(), g.boxes.data(), g.strokes.data(), 3, g.ref);
+  const int kept = hmcRankHypotheses(work.get(), count, 3, g.ref);
+  ASSERT_GE(kept, 1);
+  EXPECT_EQ(work->hypotheses[0].symbolCount, 1);
+  EXPECT_EQ(work->hypotheses[0].symbols[0].strokeCount, 3);
+}
+
+TEST(HmcGroupRules, FunctionWords) {
+  runRows({
+      {"cos: higher than wide gets nothing",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 200, {'c'});
+         g.stroke(55, 0, 95, 200, {'o'});
+         g.stroke(110, 0, 150, 200, {'s'});
+         g.read(0, 3, {kCos});
+       },
+       0, 3, 0},
+      {"cos: the third stroke not an s",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'c'});
+         g.stroke(55, 20, 95, 80, {'o'});
+         g.stroke(110, 20, 150, 80, {'x'});
+         g.read(0, 3, {kCos});
+       },
+       0, 3, 0},
+      {"cos in two strokes before a stroke that is no h: +4000",
+       [](Groups& g) {
+         cosStrokes(g);
+         g.read(0, 2, {kCos});
+       },
+       0, 2, 4000},
+      {"sin: s, i, n: +10000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'s'});
+         g.stroke(50, 20, 55, 80, {'i'});
+         g.stroke(60, 20, 100, 80, {'n'});
+         g.read(0, 3, {kSin});
+       },
+       0, 3, 10000},
+      // sin with s among the first five: 15000 - best, held within 5000 .. 10000.
+      {"sin, best 2000: +10000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a', 's'});
+         g.stroke(50, 20, 90, 80, {'x'});
+         g.read(0, 2, {kSin}, {2000});
+       },
+       0, 2, 10000},
+      {"sin, best 8000: +7000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a', 's'});
+         g.stroke(50, 20, 90, 80, {'x'});
+         g.read(0, 2, {kSin}, {8000});
+       },
+       0, 2, 7000},
+      {"sin, best 12000: +5000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a', 's'});
+         g.stroke(50, 20, 90, 80, {'x'});
+         g.read(0, 2, {kSin}, {12000});
+       },
+       0, 2, 5000},
+      {"sin, first stroke a 3: nothing",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'3', 's'});
+         g.stroke(50, 20, 90, 80, {'x'});
+         g.read(0, 2, {kSin}, {2000});
+       },
+       0, 2, 0},
+      {"sin alone, best 7999: +3000", [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a'});
+         g.read(0, 1, {kSin}, {7999});
+       },
+       0, 1, 3000},
+      {"sin alone, best 8000: nothing", [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a'});
+         g.read(0, 1, {kSin}, {8000});
+       },
+       0, 1, 0},
+      {"lim in two strokes: +1000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'l'});
+         g.stroke(50, 20, 90, 80, {'m'});
+         g.read(0, 2, {0x4E19});
+       },
+       0, 2, 1000},
+      {"ln in three strokes: -5000",
+       [](Groups& g) {
+         for (int k = 0; k < 3; ++k) g.stroke(50 * k, 20, 50 * k + 40, 80, {'x'});
+         g.read(0, 3, {0x4E22});
+       },
+       0, 3, -5000},
+      {"log: l, o, g: +5000",
+       [](Groups& g) {
+         g.stroke(0, 0, 10, 80, {'l'});
+         g.stroke(20, 40, 60, 80, {'o'});
+         g.stroke(70, 40, 110, 120, {'g'});
+         g.read(0, 3, {0x4E23});
+       },
+       0, 3, 5000},
+  });
+}
+
+TEST(HmcGroupRules, SinWithEtaTakesTheN) {
+  Groups g;
+  g.stroke(0, 20, 40, 80, {'s'});
+  g.stroke(50, 20, 55, 80, {'i'});
+  g.stroke(60, 20, 100, 80, {kEta, 'n'});
+  g.read(0, 3, {kSin});
+  g.run();
+  EXPECT_EQ(g.scores[0][2], 10000);
+  EXPECT_EQ(g.lists[2][0].codes[0], 'n');
+  EXPECT_EQ(g.lists[2][0].codes[1], kEta);
+}
+
+TEST(HmcGroupRules, SymbolRulesAtTheirThresholds) {
+  // A '-' and a '2' whose group box is w1 wide and 40 high.
+  const auto dashTwo = [](int w1) {
+    return [w1](Groups& g) {
+      g.stroke(0, 20, 19, 20, {'-'});
+      g.stroke(30, 0, w1 - 1, 39, {'2'});
+      g.read(0, 2, {'z'});
+    };
+  };
+  // Two rings 100 high one above the other, with a gap, and a group box 50 wide (w1 / 10 = 5).
+  const auto rings = [](int gap, uint16_t code, int ref) {
+    return [gap, code, ref](Groups& g) {
+      g.ref = ref;
+      g.stroke(0, 0, 49, 99, {'0'});
+      g.stroke(0, 100 + gap, 49, 199 + gap, {'o'});
+      g.read(0, 2, {code});
+    };
+  };
+  runRows({
+      {"z: exactly 1.5 x as wide as high: nothing", dashTwo(60), 0, 2, 0},
+      {"z: wider: -1000", dashTwo(61), 0, 2, -1000},
+      // y overlap + 1 = -gap; below -(50 / 10) = -5 from a gap of 6.
+      {"8: a gap of 5 is no gap", rings(5, '8', 400), 0, 2, 0},
+      {"8: a gap of 6: -17000", rings(6, '8', 400), 0, 2, -17000},
+      {"8: ref of 5 x the first ring's height: nothing", rings(6, '8', 500), 0, 2, 0},
+      {"colon of rings more than 79 high with a gap: -10000", rings(6, ':', 400), 0, 2, -10000},
+      {"colon of rings touching: nothing", rings(5, ':', 400), 0, 2, 0},
+      {"a unit after a digit keeps its score",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 80, {'5'});
+         g.stroke(50, 40, 90, 80, {'c'});
+         g.stroke(100, 40, 140, 80, {'m'});
+         g.read(1, 2, {0x4F05});
+       },
+       1, 2, 0},
+      {"a unit after a two-stroke digit keeps its score",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 80, {'-'});
+         g.stroke(0, 0, 40, 80, {'l'});
+         g.stroke(50, 40, 90, 80, {'c'});
+         g.stroke(100, 40, 140, 80, {'m'});
+         g.read(0, 2, {'5'});
+         g.read(2, 2, {0x4F05});
+       },
+       2, 2, 0},
+      {"a unit first in the ink: -3000",
+       [](Groups& g) {
+         g.stroke(50, 40, 90, 80, {'c'});
+         g.stroke(100, 40, 140, 80, {'m'});
+         g.read(0, 2, {0x4F05});
+       },
+       0, 2, -3000},
+  });
+}
+
+TEST(HmcGroupRules, SmallDotsBecomeAnEllipsis) {
+  // ref 400: dots below 40 high and 66 wide; the group below 66 high.
+  struct Case {
+    const char* name;
+    int x0, x1, x2;
+    int32_t score;
+  } cases[] = {
+      {"in a row, left to right: the ellipsis with +15000", 0, 30, 60, 15000},
+      {"written right to left: the ellipsis, no bonus", 60, 30, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Groups g;
+    g.ref = 400;
+    for (int x : {k.x0, k.x1, k.x2}) g.stroke(x, 10, x + 5, 15, {'.'});
+    g.read(0, 3, {'x', 'y'});
+    g.run();
+    EXPECT_EQ(g.lists[0][2].codes[0], kEllipsis);
+    EXPECT_EQ(g.scores[0][2], k.score);
+  }
+  Groups big;  // dots too large against ref 100
+  big.ref = 100;
+  for (int x : {0, 30, 60}) big.stroke(x, 10, x + 15, 25, {'.'});
+  big.read(0, 3, {'x'});
+  big.run();
+  EXPECT_EQ(big.lists[0][2].codes[0], 'x');
+}
+
+}  // namespace
