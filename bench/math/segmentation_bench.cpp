@@ -21,6 +21,7 @@
 
 #include "formula_generator.h"
 #include "hmc_gmm.h"
+#include "hmc_postproc.h"
 #include "hmc_search.h"
 #include "segmentation_models.h"
 
@@ -96,6 +97,57 @@ void SegmentationMeasure(benchmark::State& state) {
   state.counters["function words as one symbol %"] = words > 0 ? 100.0 * wordsWhole / words : 0.0;
 }
 BENCHMARK(SegmentationMeasure)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// PostprocMeasure: top-1 symbol accuracy of hypotheses made from the generator's true segmentation,
+// with each group's candidate list from the group recognition, before and after candidate
+// post-processing (the same 200 formulas as SegmentationMeasure).
+void PostprocMeasure(benchmark::State& state) {
+  hmc_test::TestEngine& e = fittedEngine();
+  hmc_test::Request r;
+  std::vector<HMC_STROKE_BOX> boxes(HMC_MAX_STROKES + 1);
+  std::unique_ptr<HMC_GROUP_CANDIDATES[][6]> lists(new HMC_GROUP_CANDIDATES[HMC_MAX_STROKES][6]);
+  std::vector<int32_t> scores(HMC_MAX_STROKES * 6);
+  int symbols = 0, before = 0, after = 0;
+  for (auto _ : state) {
+    symbols = before = after = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+      const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
+      if (f.strokes.size() >= HMC_MAX_STROKES || r.preprocess(f.ink()) != 0) continue;
+      std::vector<hmc_bench::TrueGroup> truth = hmc_bench::trueGroups(f, r);
+      if (truth.empty() || truth.size() > HMC_MAX_SYMBOLS ||
+          std::any_of(truth.begin(), truth.end(), [](const hmc_bench::TrueGroup& g) { return g.start < 0 || g.size > 6; }))
+        continue;
+      std::sort(truth.begin(), truth.end(),
+                [](const hmc_bench::TrueGroup& a, const hmc_bench::TrueGroup& b) { return a.start < b.start; });
+      int32_t ref = 0;
+      hmcScoreStrokeGroups(&r.c, reinterpret_cast<const HMC_GMM_MODEL*>(e.engine->gmmModel), boxes.data(), &ref,
+                           e.charArea(), lists.get(), scores.data());
+      HMC_SEG_HYPOTHESIS& h = r.c.hypotheses[0];
+      h = HMC_SEG_HYPOTHESIS{};
+      for (const hmc_bench::TrueGroup& g : truth) {
+        HMC_SEG_SYMBOL& s = h.symbols[h.symbolCount++];
+        s.firstStroke = static_cast<int16_t>(g.start);
+        s.lastStroke = static_cast<int16_t>(g.start + g.size - 1);
+        const HMC_GROUP_CANDIDATES& l = lists[g.start][g.size - 1];
+        int k = 0;
+        for (; k < 10 && l.codes[k] != 0xFFFF; ++k) {
+          s.codes[k] = l.codes[k];
+          s.scores[k] = std::max<uint16_t>(l.scores[k], 1);
+        }
+        s.candidateCount = static_cast<int16_t>(k);
+      }
+      r.c.hypothesisCount = 1;
+      for (int k = 0; k < h.symbolCount; ++k) before += h.symbols[k].codes[0] == truth[k].code;
+      hmcRecogPostproc(&r.c);
+      for (int k = 0; k < h.symbolCount; ++k) after += h.symbols[k].codes[0] == truth[k].code;
+      symbols += h.symbolCount;
+    }
+  }
+  state.counters["symbols"] = symbols;
+  state.counters["top-1 before post-processing %"] = 100.0 * before / symbols;
+  state.counters["top-1 after post-processing %"] = 100.0 * after / symbols;
+}
+BENCHMARK(PostprocMeasure)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A generated formula of exactly n strokes after preprocessing, preprocessed.
 struct Sized {
