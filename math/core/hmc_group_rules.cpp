@@ -281,10 +281,110 @@ bool GroupRules::functionWords(uint16_t C) {
 // The rules of symbols that are not function words; true when one of them fired.
 bool GroupRules::symbols(uint16_t C) {
   const int i = i_, s = s_;
-  // A dash before a 2 written well apart is two symbols, not a z.
-  if (C == 'z' && s == 2 && L(i, '-') && L(i + 1, '2') && gw1_ > 1.5 * gh1_) {
-    add(2, -1000);
+  const uint16_t C2 = code(i, s, 1);
+  // Fires: adds v to G(i, m) and ends the rules of the group.
+  const auto fire = [this](int m, int32_t v) {
+    add(m, v);
     return true;
+  };
+  if (s == 2) {
+    const HMC_STROKE &a = S(i), &b = S(i + 1);
+    // Y: a backslash and a slash that meet.
+    if ((C == 'Y' || C2 == 'Y') && Lin(i, '\\', 2) && Lin(i + 1, '/', 2) && a.right + 0.1 * gw1_ > b.left)
+      return fire(2, 5000);
+    if (C == 0x3BC && L(i, ')') && L(i + 1, 'u') && b.left < a.right) return fire(2, 5000);
+    // A dash before a 2 written well apart is two symbols, not a z.
+    if (C == 'z' && L(i, '-') && L(i + 1, '2') && gw1_ > 1.5 * gh1_) return fire(2, -1000);
+    if ((C == 'j' || C == ';') && Lany(i, {'0', 'o'}) && (C == ';' || L(i + 1, ']')) && b.top < a.top)
+      return fire(2, -200);
+    // A dash left of an upright stroke is two symbols.
+    if (oneOf(C, {'l', 0x2192, '4', 'Y', 'H'}) && L(i, '-') && (Lin(i + 1, '1', 2) || Lin(i + 1, 'l', 2)) &&
+        a.right < b.left)
+      return fire(2, -4000);
+    if (C == '6' && L(i, '1') && L(i + 1, '0') && a.bottom < b.top) return fire(2, -6000);
+  }
+  if (C == 'E') {
+    if (s == 3 && L(i, '-') && reads(i + 1, 2, 't')) return fire(3, 3000);
+    if (s == 4 && Lin(i, '1', 2) && reads(i + 1, 3, 0x2261)) return fire(4, 3000);
+  }
+  if (s == 2 && (C == 'j' || C == ';' || (C2 == 'j' && gh1_ < ref_))) {
+    const HMC_STROKE &a = S(i), &b = S(i + 1);
+    if (C == 'j') {
+      const HMC_STROKE* big = (a.bottom - a.top > b.bottom - b.top && a.right - a.left > b.right - b.left) ? &a
+                              : (b.bottom - b.top > a.bottom - a.top && b.right - b.left > a.right - a.left) ? &b
+                                                                                                            : nullptr;
+      if (big != nullptr && xOverlap(a, b) + 1 > -0.2 * (big->right - big->left) + 1) return fire(2, 2000);
+    }
+    // The ';' test: a tall stroke beside a short one, overlapping in x.
+    for (int k = 0; k < 2; ++k) {
+      const HMC_STROKE &p = k == 0 ? a : b, &q = k == 0 ? b : a;
+      if (p.bottom - p.top >= 2 * (q.bottom - q.top + 1) && p.right - p.left > q.right - q.left &&
+          xOverlap(a, b) >= 0 && !L(i + 1, '>'))
+        return fire(2, 4000);
+    }
+  }
+  if (s == 3 && C == 'K' && Lin(i, '1', 2) && reads(i + 1, 2, 0x393) && xOverlap(S(i), S(i + 1)) >= 0)
+    return fire(3, 2000);
+  if (s == 3 && C == 'A' && L(i, '1') && reads(i + 1, 2, '+')) return fire(3, 1000);
+  if (s == 4 && C == 0x3D5 &&
+      ((L(i, '-') && reads(i + 1, 2, 0x3D5)) || (reads(i, 2, 0x3D5) && L(i + 2, '-'))) && L(i + 3, '-'))
+    return fire(4, 7000);
+  if (s == 2) {
+    const HMC_STROKE &a = S(i), &b = S(i + 1);
+    const int wide = std::max(w1(a), w1(b));
+    if (C == 'd' && Lany(i, {'0', 'o'}) && Lany(i + 1, {'|', '1', ',', '/'}) && h1(a) < h1(b) / 2.0 &&
+        xOverlap(a, b) + 1 > -wide)
+      return fire(2, 4000);
+    if ((C == 'k' || C2 == 'k') && L(i, '1') && L(i + 1, 'c') && xOverlap(a, b) >= 0) return fire(2, 2000);
+    if (C == '1' && L(i, '1') && L(i + 1, '-') && w1(a) > 1.5 * w1(b)) return fire(2, 5000);
+    if (C == '-' && L(i, '-') && L(i + 1, '-') && xOverlap(a, b) >= 0 && xOverlap(a, b) + 1 < 0.1 * w1(a) &&
+        yOverlap(a, b) >= 0)
+      return fire(2, 6000);
+    if (C == 0x226A && L(i, '(') && L(i + 1, '(')) return fire(2, -1000);
+    if (C == 0x226B && L(i, ')') && L(i + 1, ')')) return fire(2, -1000);
+    if (C == 'm' && L(i, 'm') && b.left > a.right) return fire(2, -3000);
+    if (C == 0x2219 && a.bottom - a.top >= 3 * h1(b) && a.left > b.right) return fire(2, -5000);
+    if (C == 'i' && L(i, 'e') && L(i + 1, '-') && b.left > (a.left + a.right) / 2.0) return fire(2, -1000);
+    if (C == 'H' && L(i, '-') && L(i + 1, '1')) return fire(2, -3000);
+    if ((C == '2' || C == '3') && L(i, '-') && Lany(i + 1, {'2', 'Z', '3'}) &&
+        (a.right <= b.left || (3 * h1(a) <= a.right - a.left && (a.left + a.right) / 2.0 < b.left)) &&
+        yOverlap(a, b) >= 0)
+      return fire(2, -5000);
+    const auto bar = [this](int j) { return Lany(j, {'l', '!', '1'}); };
+    if ((C == 0x2225 || C == 'p') && a.right < b.left && bar(i) && bar(i + 1) && 2 * h1(b) <= a.bottom - a.top &&
+        a.bottom - a.top > 511)
+      return fire(2, -5000);
+    if ((C == 0x2016 || C == 0x2225) && 3 * gh1_ < ref_ && bar(i) && bar(i + 1) && a.right < b.left)
+      return fire(2, -5000);
+    if (C == '[' && second_ > 1.35 * best_ && L(i, '-') && L(i + 1, 'L') &&
+        std::abs(a.firstX - b.firstX) + std::abs(a.firstY - b.firstY) < gh1_ / 32)
+      return fire(2, 15000);
+    if (C == ']' && second_ > 1.35 * best_ &&
+        std::min(std::abs(a.lastX - b.firstX) + std::abs(a.lastY - b.firstY),
+                 std::abs(a.lastX - b.lastX) + std::abs(a.lastY - b.lastY)) < gh1_ / 32)
+      return fire(2, 10000);
+    if (C == 'k' && L(i, '1') && L(i + 1, '-')) return fire(2, -3000);
+    if (C == '1' && L(i, 'h') && L(i + 1, '-')) return fire(2, -3000);
+    if (C == 0x393 && gw1_ > 1.15 * gh1_ && xOverlap(a, b) + 1 < -0.5 * wide) return fire(2, -5000);
+    if (C == 0x2243 && gh1_ > 0.8 * gw1_ && L(i, 'n') && w1(a) < 2 * h1(a)) return fire(2, -8000);
+    if (C == 0x2211 && L(i, '-') && L(i + 1, '2') &&
+        std::abs(b.firstX - a.left) + std::abs(b.firstY - a.bottom) < w1(a) / 2.0)
+      return fire(2, -3000);
+    if (C == '2' && L(i, '2') && L(i + 1, '1') && h1(b) > 0.8 * gh1_) return fire(2, -13000);
+  }
+  if (C == 0x3BC && s >= 3 &&
+      (xOverlap(S(i), S(i + 1)) + 1 < -0.1 * gw1_ || xOverlap(S(i + 1), S(i + 2)) + 1 < -0.1 * gw1_))
+    return fire(s, -3000);
+  if (s == 2 && C == '!' && 2 * gh1_ < gw1_) return fire(2, -5000);
+  if (s == 4 && C == 0x220C && reads(i, 2, 'x') && reads(i + 2, 2, '+')) return fire(4, -5000);
+  if (C == '*' && 2 * gw1_ < gh1_ && best_ > 10000) return fire(s, -3000);
+  if (s == 2) {
+    const HMC_STROKE &a = S(i), &b = S(i + 1);
+    // A plus has its bars crossing: the wider bar does not also reach lower.
+    if (C == '+' && ((a.right - a.left > b.right - b.left && a.bottom > b.bottom) ||
+                     (b.right - b.left > a.right - a.left && b.bottom > a.bottom)))
+      return fire(2, -10000);
+    if (C == 'i' && L(i, '-') && L(i + 1, '1') && b.bottom < a.bottom) return fire(2, -8000);
   }
   // Two rings one above the other with a gap: an 8 or a colon only when they touch.
   if ((C == '8' || C == ':') && s == 2) {
@@ -299,6 +399,14 @@ bool GroupRules::symbols(uint16_t C) {
       add(2, -10000);
       return true;
     }
+  }
+  if (s == 2) {
+    const HMC_STROKE &a = S(i), &b = S(i + 1);
+    if (C == 'D' && L(i + 1, ')') && yOverlap(a, b) >= 0 && a.right < b.right && 2 * h1(a) <= b.bottom - b.top &&
+        b.bottom - b.top > 255 && std::abs(b.lastY - b.firstY) > 2 * h1(a))
+      return fire(2, -3000);
+    if (C == 0x2225 && L(i, '/') && L(i + 1, '/') && gh1_ > gw1_ && 2 * gh1_ > ref_ && xOverlap(a, b) >= -(gh1_ / 4))
+      return fire(2, 6000);
   }
   // A unit follows a number.
   if (C >= 0x4F01 && C <= 0x4F27) {

@@ -268,6 +268,73 @@ TEST(HmcGroupRules, SymbolRulesAtTheirThresholds) {
   });
 }
 
+// Two strokes (boxes left, top, right, bottom) read a and b, the group reading code, then second.
+std::function<void(Groups&)> pair(std::vector<int> s0, uint16_t a, std::vector<int> s1, uint16_t b, uint16_t code,
+                                  uint16_t second = 'q') {
+  return [=](Groups& g) {
+    g.stroke(s0[0], s0[1], s0[2], s0[3], {a});
+    g.stroke(s1[0], s1[1], s1[2], s1[3], {b});
+    g.read(0, 2, {code, second});
+  };
+}
+
+TEST(HmcGroupRules, TwoStrokeRulesAtTheirThresholds) {
+  runRows({
+      // 1 then '-': the first stroke more than 1.5 x as wide (w1) as the second.
+      {"1: 16 against 10 wide: +5000", pair({0, 0, 15, 80}, '1', {0, 40, 9, 40}, '-', '1'), 0, 2, 5000},
+      {"1: 15 against 10 wide: nothing", pair({0, 0, 14, 80}, '1', {0, 40, 9, 40}, '-', '1'), 0, 2, 0},
+      // 6: a 1 wholly above a 0.
+      {"6: the 1 ends above the 0: -6000", pair({0, 0, 5, 49}, '1', {0, 50, 30, 80}, '0', '6'), 0, 2, -6000},
+      {"6: touching: nothing", pair({0, 0, 5, 50}, '1', {0, 50, 30, 80}, '0', '6'), 0, 2, 0},
+      // Two dashes overlapping in x by less than a tenth of the first one's width (w1 = 100).
+      {"-: overlap + 1 = 9: +6000", pair({0, 40, 99, 42}, '-', {91, 40, 190, 42}, '-', '-'), 0, 2, 6000},
+      {"-: overlap + 1 = 10: nothing", pair({0, 40, 99, 42}, '-', {90, 40, 190, 42}, '-', '-'), 0, 2, 0},
+      // 2 then 1: the second stroke's height + 1 above 0.8 x the group's (100).
+      {"2: 81 high: -13000", pair({0, 0, 40, 99}, '2', {50, 19, 55, 99}, '1', '2'), 0, 2, -13000},
+      {"2: 80 high: nothing", pair({0, 0, 40, 99}, '2', {50, 20, 55, 99}, '1', '2'), 0, 2, 0},
+      // !: 2 x h1 < w1 (h1 = 30).
+      {"!: 61 wide: -5000", pair({0, 0, 30, 29}, 'l', {50, 0, 60, 10}, '.', '!'), 0, 2, -5000},
+      {"!: 60 wide: nothing", pair({0, 0, 29, 29}, 'l', {49, 0, 59, 10}, '.', '!'), 0, 2, 0},
+      {"m: a second stroke right of the m: -3000", pair({0, 0, 40, 40}, 'm', {41, 0, 60, 40}, 'x', 'm'), 0, 2, -3000},
+      {"m: overlapping: nothing", pair({0, 0, 40, 40}, 'm', {40, 0, 60, 40}, 'x', 'm'), 0, 2, 0},
+      {"+: the wider bar reaches lower: -10000", pair({0, 0, 5, 60}, '1', {-20, 61, 30, 61}, '-', '+'), 0, 2, -10000},
+      {"+: bars crossing: nothing", pair({0, 0, 5, 60}, '1', {-20, 30, 30, 30}, '-', '+'), 0, 2, 0},
+      {"Y as second code: a backslash meeting a slash: +5000",
+       pair({0, 0, 30, 40}, '\\', {25, 0, 55, 40}, '/', 'X', 'Y'), 0, 2, 5000},
+      {"mu: ) then u overlapping: +5000", pair({0, 0, 10, 60}, ')', {5, 10, 40, 50}, 'u', 0x3BC), 0, 2, 5000},
+      {"<<: two opening brackets: -1000", pair({0, 0, 10, 60}, '(', {20, 0, 30, 60}, '(', 0x226A), 0, 2, -1000},
+  });
+}
+
+TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
+  runRows({
+      // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
+      {"a unit at stroke 1 after a letter: -3000",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 80, {'a'});
+         g.stroke(50, 40, 90, 80, {'c'});
+         g.stroke(100, 40, 140, 80, {'m'});
+         g.read(1, 2, {0x4F05});
+       },
+       1, 2, -3000},
+      {"cos of two strokes at the end of the ink: no stroke follows",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'c'});
+         g.stroke(55, 20, 95, 80, {'o'});
+         g.read(0, 2, {kCos});
+       },
+       0, 2, 0},
+      {"sin of three strokes ending the ink with no n: the fallback bonus only",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'s'});
+         g.stroke(50, 20, 55, 80, {'i'});
+         g.stroke(60, 20, 100, 80, {'x'});
+         g.read(0, 3, {kSin}, {7000});
+       },
+       0, 3, 8000},
+  });
+}
+
 TEST(HmcGroupRules, SmallDotsBecomeAnEllipsis) {
   // ref 400: dots below 40 high and 66 wide; the group below 66 high.
   struct Case {
