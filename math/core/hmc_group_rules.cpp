@@ -15,7 +15,8 @@ namespace {
 
 constexpr uint16_t kEnd = 0xFFFF, kEta = 0x3B7, kSubset = 0x2282, kEllipsis = 0x2026, kSin = 0x4E01, kCos = 0x4E02,
                    kTan = 0x4E03, kArcsin = 0x4E07, kArccos = 0x4E08, kArctan = 0x4E09, kLim = 0x4E19, kLn = 0x4E22,
-                   kLog = 0x4E23, kArc = 0x4E28, kCm = 0x4F05;
+                   kLog = 0x4E23, kArc = 0x4E28, kCm = 0x4F05, kRadical = 0x221A,
+                   kMidlineEllipsis = 0x22EF;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -89,6 +90,10 @@ class GroupRules {
   void group();
   bool functionWords(uint16_t C);
   bool symbols(uint16_t C);
+  bool radicalPair(uint16_t C);
+  bool dots();
+  bool ellipsisGroup();
+  bool ellipsisOfBars();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -278,6 +283,115 @@ bool GroupRules::functionWords(uint16_t C) {
   }
 }
 
+// A radical of two strokes: a tick and a roof, a J and a bar, a bar and an upright.
+bool GroupRules::radicalPair(uint16_t C) {
+  const int i = i_;
+  const HMC_STROKE &a = S(i), &b = S(i + 1);
+  const auto mid = [](const HMC_STROKE& x) { return (x.top + x.bottom) / 2.0; };
+  if (C == kRadical && L(i, '/') && L(i + 1, kRadical) && xOverlap(a, b) + 1 > -0.1 * w1(a) && b.top < a.top &&
+      mid(b) < mid(a)) {
+    add(2, 8000);
+    return true;
+  }
+  if (2 * gh1_ > ref_ && 2 * gw1_ > ref_) {
+    const bool jFirst = L(i, 'J') && L(i + 1, '-'), barFirst = L(i, '-') && L(i + 1, 'J');
+    const auto meets = [&](int x, int y) { return 4 * std::abs(b.firstX - x) < gh1_ && 4 * std::abs(b.firstY - y) < gh1_; };
+    const bool joined = meets(a.firstX, a.firstY) || meets(a.lastX, a.lastY);
+    const bool placed = (jFirst && b.top < a.top && b.bottom < mid(a)) || (barFirst && b.top > a.top && mid(b) > a.bottom);
+    if (joined && placed) {
+      add(2, reads(i - 1, 3, kRadical) || reads(i, 3, kRadical) ? 4000 : 8000);
+      return true;
+    }
+  }
+  const bool under = Lany(i + 1, {'1', 'l'}) && xOverlap(a, b) + 1 > -0.1 * w1(a) && a.left < b.left && b.bottom < mid(a);
+  if (under && (L(i, '-') || (L(i, kRadical) && (2 * gh1_ <= ref_ || 2 * gw1_ <= ref_)))) {
+    add(2, 12000);
+    return true;
+  }
+  if (L(i, kRadical) && L(i + 1, '-') && xOverlap(a, b) + 1 > -0.1 * w1(a) && a.left < b.left && b.bottom < mid(a)) {
+    add(2, 4000);
+    bringFirst(i, 2, kRadical, 10);
+    return true;
+  }
+  return false;
+}
+
+// Three small strokes as dots: in a falling row, a column or a stack.
+bool GroupRules::dots() {
+  const int i = i_;
+  const HMC_STROKE &a = S(i), &b = S(i + 1), &c = S(i + 2);
+  bool small = true, smaller = true;
+  for (const HMC_STROKE* x : {&a, &b, &c}) {
+    small = small && h1(*x) < ref_ / 6.0 && w1(*x) < ref_ / 6.0;
+    smaller = smaller && h1(*x) < ref_ / 8.0 && w1(*x) < ref_ / 6.0;
+  }
+  const bool squarish = gw1_ < 3 * gh1_ && gh1_ < 3 * gw1_;
+  const bool rightwards = a.right < b.left && b.right < c.left;
+  const bool downwards = a.bottom < b.top && b.bottom < c.top;
+  if (small && squarish && ((L(i, '.') && reads(i + 1, 2, ':')) || (reads(i, 2, '!') && L(i + 2, '.'))) &&
+      a.top < b.top && b.top < c.top && rightwards) {
+    add(3, 20000);
+    return true;
+  }
+  if (small && downwards && rightwards && squarish) {
+    add(3, 10000);
+    return true;
+  }
+  if (smaller && downwards && 3 * gw1_ < gh1_) {
+    add(3, 5000);
+    return true;
+  }
+  return false;
+}
+
+// The ellipsis tests of a group that reads an ellipsis, before the dots tests.
+bool GroupRules::ellipsisGroup() {
+  const int i = i_;
+  const HMC_STROKE* x[3] = {&S(i), &S(i + 1), &S(i + 2)};
+  const bool apart = x[0]->right < x[1]->left && x[1]->right < x[2]->left;
+  if (!L(i, 0x2192) && !reads(i, 2, 'x') && !reads(i + 1, 2, 'x')) {
+    bool ok = 4 * gh1_ < ref_ && 2 * gh1_ <= gRight_ - gLeft_ && apart;
+    for (int k = 0; k < 3 && ok; ++k) {
+      if (!Lany(i + k, {',', '-', '.', '\\', 0x2219}) && !(ref_ > 5.5 * w1(*x[k]) && ref_ > 8 * h1(*x[k]))) ok = false;
+      ok = ok && h1(*x[k]) < ref_ / 6.0 && w1(*x[k]) < ref_ / 2.0 &&
+           (x[k]->bottom - x[k]->top < 99 || x[k]->right - x[k]->left < 99);
+    }
+    const auto similar = [&](int (*size)(const HMC_STROKE&)) {
+      bool tiny = true, steady = true;
+      for (int k = 0; k < 3; ++k) {
+        tiny = tiny && size(*x[k]) < ref_ / 8.0;
+        if (k > 0) steady = steady && size(*x[k]) > 0.2 * size(*x[k - 1]) && size(*x[k]) < 5.0 * size(*x[k - 1]);
+      }
+      return tiny || steady;
+    };
+    ok = ok && similar(w1) && similar(h1);
+    if (ok && st(i + 3) && xOverlap(S(i + 3), *x[2]) >= -1) ok = false;
+    if (ok) {
+      add(3, 25000);
+      return true;
+    }
+  }
+  if (L(i, '\\') && L(i + 1, '\\') && L(i + 2, '\\') && apart) {
+    bool ok = true;
+    for (const HMC_STROKE* y : x) ok = ok && ref_ > 1.2 * h1(*y) && ref_ > 1.2 * w1(*y);
+    if (ok) {
+      add(3, 30000);
+      return true;
+    }
+  }
+  return false;
+}
+
+// An ellipsis of three short bars.
+bool GroupRules::ellipsisOfBars() {
+  const int i = i_;
+  bool ok = 3 * gh1_ < ref_ && S(i).bottom - S(i).top < 99 && S(i + 1).bottom - S(i + 1).top < 99;
+  for (int k = i; k < i + 3 && ok; ++k)
+    ok = Lany(k, {'l', '\\', '/'}) && ref_ > 3 * h1(S(k)) && ref_ > 1.5 * w1(S(k));
+  if (ok) add(3, 25000);
+  return ok;
+}
+
 // The rules of symbols that are not function words; true when one of them fired.
 bool GroupRules::symbols(uint16_t C) {
   const int i = i_, s = s_;
@@ -371,6 +485,22 @@ bool GroupRules::symbols(uint16_t C) {
         std::abs(b.firstX - a.left) + std::abs(b.firstY - a.bottom) < w1(a) / 2.0)
       return fire(2, -3000);
     if (C == '2' && L(i, '2') && L(i + 1, '1') && h1(b) > 0.8 * gh1_) return fire(2, -13000);
+  }
+  if (s == 2 && (C == kRadical || C == '-') && radicalPair(C)) return true;
+  if (s == 3 && (C == kRadical || C == '-') && L(i, kRadical) && L(i + 1, '-') && L(i + 2, '-')) {
+    const HMC_STROKE &a = S(i), &b = S(i + 1), &c = S(i + 2);
+    const double mid = (a.top + a.bottom) / 2.0;
+    if (xOverlap(a, b) + 1 > -0.1 * w1(a) && xOverlap(b, c) + 1 > -0.1 * w1(a) && a.left < b.left &&
+        b.left < c.left && b.bottom < mid && c.bottom < mid) {
+      add(3, 4000);
+      bringFirst(i, 3, kRadical, 10);
+      return true;
+    }
+  }
+  if (s == 3) {
+    if ((C == kEllipsis || C == kMidlineEllipsis) && ellipsisGroup()) return true;
+    if (dots()) return true;
+    if (C == kEllipsis && ellipsisOfBars()) return true;
   }
   if (C == 0x3BC && s >= 3 &&
       (xOverlap(S(i), S(i + 1)) + 1 < -0.1 * gw1_ || xOverlap(S(i + 1), S(i + 2)) + 1 < -0.1 * gw1_))

@@ -306,6 +306,31 @@ TEST(HmcGroupRules, TwoStrokeRulesAtTheirThresholds) {
   });
 }
 
+// Three strokes with the given boxes, each read code, the group reading group.
+std::function<void(Groups&)> three(int ref, std::vector<std::vector<int>> b, uint16_t code, uint16_t group) {
+  return [=](Groups& g) {
+    g.ref = ref;
+    for (const auto& x : b) g.stroke(x[0], x[1], x[2], x[3], {code});
+    g.read(0, 3, {group});
+  };
+}
+
+TEST(HmcGroupRules, DotsEllipsesAndRadicals) {
+  const std::vector<std::vector<int>> falling = {{0, 0, 5, 5}, {10, 10, 15, 15}, {20, 20, 25, 25}};
+  runRows({
+      // Dots 6 high and wide must stay below ref / 6.
+      {"falling dots, ref 37: +10000", three(37, falling, 'o', 'x'), 0, 3, 10000},
+      {"falling dots, ref 36: nothing", three(36, falling, 'o', 'x'), 0, 3, 0},
+      {"an ellipsis of small backslashes: +25000",
+       three(100, {{0, 0, 9, 9}, {20, 0, 29, 9}, {40, 0, 49, 9}}, '\\', 0x2026), 0, 3, 25000},
+      {"too large for the first test, three backslashes: +30000",
+       three(100, {{0, 0, 30, 30}, {40, 0, 70, 30}, {80, 0, 110, 30}}, '\\', 0x2026), 0, 3, 30000},
+      {"a bar over an upright stroke: +12000", pair({0, 50, 100, 52}, '-', {50, 0, 55, 40}, '1', '-'), 0, 2, 12000},
+      {"the upright reaching below the bar's middle: nothing",
+       pair({0, 50, 100, 52}, '-', {50, 0, 55, 51}, '1', '-'), 0, 2, 0},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
