@@ -16,7 +16,7 @@ namespace {
 constexpr uint16_t kEnd = 0xFFFF, kEta = 0x3B7, kSubset = 0x2282, kEllipsis = 0x2026, kSin = 0x4E01, kCos = 0x4E02,
                    kTan = 0x4E03, kArcsin = 0x4E07, kArccos = 0x4E08, kArctan = 0x4E09, kLim = 0x4E19, kLn = 0x4E22,
                    kLog = 0x4E23, kArc = 0x4E28, kCm = 0x4F05, kRadical = 0x221A,
-                   kMidlineEllipsis = 0x22EF;
+                   kMidlineEllipsis = 0x22EF, kPi = 0x3C0;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -91,6 +91,9 @@ class GroupRules {
   bool functionWords(uint16_t C);
   bool symbols(uint16_t C);
   bool radicalPair(uint16_t C);
+  bool piOfThree(uint16_t C);
+  bool hOfThree();
+  bool lateRules(uint16_t C, uint16_t C2);
   bool dots();
   bool ellipsisGroup();
   bool ellipsisOfBars();
@@ -102,7 +105,7 @@ class GroupRules {
   int32_t (*scores_)[HMC_GROUP_SIZES];
   int n_;
   int i_ = 0, s_ = 0;
-  int gw1_ = 0, gh1_ = 0, gLeft_ = 0, gRight_ = 0, best_ = 0, second_ = 0;
+  int gw1_ = 0, gh1_ = 0, gLeft_ = 0, gRight_ = 0, gTop_ = 0, gBottom_ = 0, best_ = 0, second_ = 0;
 };
 
 void GroupRules::group() {
@@ -115,7 +118,7 @@ void GroupRules::group() {
     t = std::min<int>(t, boxes_[k].top);
     b = std::max<int>(b, boxes_[k].bottom);
   }
-  gLeft_ = l, gRight_ = r, gw1_ = r - l + 1, gh1_ = b - t + 1;
+  gLeft_ = l, gRight_ = r, gTop_ = t, gBottom_ = b, gw1_ = r - l + 1, gh1_ = b - t + 1;
   best_ = list(i_, s_).scores[0];
   second_ = code(i_, s_, 1) != 0 ? list(i_, s_).scores[1] : 0;
   if (!functionWords(C)) symbols(C);
@@ -417,6 +420,7 @@ bool GroupRules::symbols(uint16_t C) {
       return fire(2, -4000);
     if (C == '6' && L(i, '1') && L(i + 1, '0') && a.bottom < b.top) return fire(2, -6000);
   }
+  if (s == 3 && (C == kPi || C2 == kPi) && piOfThree(C)) return true;
   if (C == 'E') {
     if (s == 3 && L(i, '-') && reads(i + 1, 2, 't')) return fire(3, 3000);
     if (s == 4 && Lin(i, '1', 2) && reads(i + 1, 3, 0x2261)) return fire(4, 3000);
@@ -440,6 +444,11 @@ bool GroupRules::symbols(uint16_t C) {
   if (s == 3 && C == 'K' && Lin(i, '1', 2) && reads(i + 1, 2, 0x393) && xOverlap(S(i), S(i + 1)) >= 0)
     return fire(3, 2000);
   if (s == 3 && C == 'A' && L(i, '1') && reads(i + 1, 2, '+')) return fire(3, 1000);
+  if (s == 3 && C == 'H' && hOfThree()) return true;
+  if (s == 3 && C == 'H' && reads(i, 2, '+') && Lany(i + 2, {'1', '('}) &&
+      xOverlap(S(i), S(i + 1)) >= std::min(S(i).right - S(i).left, S(i + 1).right - S(i + 1).left) &&
+      xOverlap(S(i + 2), S(i)) < -1 && xOverlap(S(i + 2), S(i + 1)) < -1)
+    return fire(3, -3000);
   if (s == 4 && C == 0x3D5 &&
       ((L(i, '-') && reads(i + 1, 2, 0x3D5)) || (reads(i, 2, 0x3D5) && L(i + 2, '-'))) && L(i + 3, '-'))
     return fire(4, 7000);
@@ -460,6 +469,17 @@ bool GroupRules::symbols(uint16_t C) {
     if (C == 0x2219 && a.bottom - a.top >= 3 * h1(b) && a.left > b.right) return fire(2, -5000);
     if (C == 'i' && L(i, 'e') && L(i + 1, '-') && b.left > (a.left + a.right) / 2.0) return fire(2, -1000);
     if (C == 'H' && L(i, '-') && L(i + 1, '1')) return fire(2, -3000);
+    // A bar left of a tall upright is two symbols, not an arrow, a 1 with a flag or a y.
+    if (C == 0x2192 || C == '1' || C == 'y') {
+      const bool lead = L(i, '-') || (C == '1' && (code(i, 1, 1) == '-' || code(i, 1, 2) == '-') &&
+                                      2 * h1(a) <= a.right - a.left && h1(b) < 2 * w1(a) && a.right < b.left);
+      if (lead && Lany(i + 1, {'1', 'l'}) && xOverlap(a, b) < 0 && b.bottom - b.top > a.right - a.left &&
+          b.bottom - b.top >= 3 * w1(b))
+        return fire(2, -8000);
+      if (C == '1' && L(i, '-') &&
+          ((Lin(i + 1, '1', 2) && a.right < b.right) || (b.bottom - b.top >= 2 * w1(b) && b.left > a.right)))
+        return fire(2, -5000);
+    }
     if ((C == '2' || C == '3') && L(i, '-') && Lany(i + 1, {'2', 'Z', '3'}) &&
         (a.right <= b.left || (3 * h1(a) <= a.right - a.left && (a.left + a.right) / 2.0 < b.left)) &&
         yOverlap(a, b) >= 0)
@@ -470,6 +490,9 @@ bool GroupRules::symbols(uint16_t C) {
       return fire(2, -5000);
     if ((C == 0x2016 || C == 0x2225) && 3 * gh1_ < ref_ && bar(i) && bar(i + 1) && a.right < b.left)
       return fire(2, -5000);
+    if (C == 0x2225 && b.left - a.right < h1(a) / 8 && 4 * gw1_ < gh1_ && L(i, 'l') && L(i + 1, 'l') &&
+        1.2 * (yOverlap(a, b) + 1) > std::max(h1(a), h1(b)))
+      return fire(2, 5000);
     if (C == '[' && second_ > 1.35 * best_ && L(i, '-') && L(i + 1, 'L') &&
         std::abs(a.firstX - b.firstX) + std::abs(a.firstY - b.firstY) < gh1_ / 32)
       return fire(2, 15000);
@@ -510,6 +533,15 @@ bool GroupRules::symbols(uint16_t C) {
   if (C == '*' && 2 * gw1_ < gh1_ && best_ > 10000) return fire(s, -3000);
   if (s == 2) {
     const HMC_STROKE &a = S(i), &b = S(i + 1);
+    // An i: a short dot over a taller stem, close beside it.
+    if ((C == 'i' || C == 'j') && gw1_ < gh1_ && a.left - b.right < ref_ / 4 && b.left - a.right < ref_ / 4) {
+      const bool aTaller = a.bottom - a.top > b.bottom - b.top;
+      const HMC_STROKE &stem = aTaller ? a : b, &dot = aTaller ? b : a;
+      if (C == 'i' && stem.bottom - stem.top > dot.bottom - dot.top && 6 * (dot.bottom - dot.top + 1) < ref_ &&
+          stem.top >= ((dot.top + dot.bottom) >> 1))
+        return fire(2, 2000);
+      if (dot.top >= ((stem.top + stem.bottom) >> 1)) return fire(2, -2000);
+    }
     // A plus has its bars crossing: the wider bar does not also reach lower.
     if (C == '+' && ((a.right - a.left > b.right - b.left && a.bottom > b.bottom) ||
                      (b.right - b.left > a.right - a.left && b.bottom > a.bottom)))
@@ -563,6 +595,148 @@ bool GroupRules::symbols(uint16_t C) {
         list(i, 3).codes[0] = kEllipsis;
         return true;
       }
+    }
+  }
+  return lateRules(C, C2);
+}
+
+// Pi in three strokes: two legs under a bar, a 1 and a 7 with an L, a tau with a leg, a bar drawn first
+// with two legs drawn downwards, or two legs under a tilde.
+bool GroupRules::piOfThree(uint16_t C) {
+  const int i = i_;
+  const HMC_STROKE &a = S(i), &b = S(i + 1), &c = S(i + 2);
+  const auto beyond = [](const HMC_STROKE& o, const HMC_STROKE& x) { return o.left < x.left && o.right > x.right; };
+  const auto tall = [](const HMC_STROKE& x, int k) { return k * (x.right - x.left + 1) <= x.bottom - x.top; };
+  const auto leg = [this](int j) { return Lany(j, {'1', '/', 'l', '\\'}) || Lsecond(j, '1'); };
+  if (Lin(i, '1', 2) && tall(a, 2) && readsAny(i + 1, 2, {'T', 'x'}) && (beyond(b, a) || beyond(c, a)) &&
+      (yOverlap(b, a) + 1 > h1(a) / 2.0 || yOverlap(c, a) + 1 > h1(a) / 2.0)) {
+    add(3, 5000);
+    return true;
+  }
+  if (readsAny(i, 2, {'1', '7'}) && 2 * h1(a) <= a.right - a.left && 2 * gh1_ < ref_ && 2 * gw1_ < ref_ &&
+      Lin(i + 2, 'L', 2) && a.left < b.left && b.left < a.right && a.left < c.left && c.left < a.right + gw1_ / 4 &&
+      yOverlap(b, c) + 1 > h1(b) / 2.0) {
+    add(3, 5000);
+    return true;
+  }
+  const bool tauLeg = readsAny(i, 2, {0x3C4, 'T'}) && leg(i + 2);
+  const bool bar = (L(i, '-') && c.top - a.bottom < 0.3 * gh1_) || (L(i + 1, '-') && c.top - b.bottom < 0.3 * gh1_);
+  if (tauLeg && tall(c, 3) && bar && (beyond(b, c) || beyond(a, c)) &&
+      (yOverlap(b, c) + 1 > h1(c) / 2.0 || yOverlap(a, c) + 1 > h1(c) / 2.0)) {
+    add(3, 5000);
+    return true;
+  }
+  if (C == kPi && second_ > 1.5 * best_ && tauLeg && L(i, '-') && b.lastX < b.firstX && b.firstY < b.lastY &&
+      c.lastX > c.firstX && c.firstY < c.lastY && (i == 0 || S(i - 1).right <= gLeft_) &&
+      b.top < a.bottom + 0.6 * gh1_ && c.top < a.bottom + 0.6 * gh1_ && yOverlap(b, c) + 1 > h1(c) / 2.0 &&
+      gh1_ < ref_ && gw1_ < ref_) {
+    add(3, 8000);
+    return true;
+  }
+  const auto upright = [this](int j) { return Lany(j, {'1', '('}) || Lsecond(j, '1'); };
+  if (upright(i) && tall(a, 2) && upright(i + 1) && tall(b, 2) && yOverlap(a, c) + 1 > -0.3 * w1(c) &&
+      yOverlap(b, c) + 1 > -0.3 * w1(c) && Lany(i + 2, {'~', '-'}) && c.left < a.right && a.right < c.right &&
+      c.left < b.left && b.right < c.right && yOverlap(a, b) + 1 > h1(b) / 2.0) {
+    add(3, 15000);
+    return true;
+  }
+  return false;
+}
+
+// H in three strokes: leg, bar, leg or leg, leg, bar.
+bool GroupRules::hOfThree() {
+  const int i = i_;
+  const HMC_STROKE &a = S(i), &b = S(i + 1), &c = S(i + 2);
+  const auto leg = [this](int j) { return Lany(j, {'1', 'l', '/'}) || Lsecond(j, '1'); };
+  const double reach = -0.15 * h1(a), touch = 0.1 * h1(a);
+  if (leg(i) && L(i + 1, '-') && leg(i + 2) && !reads(i, 2, '+') && xOverlap(b, c) + 1 < 0.5 * w1(b) &&
+      xOverlap(b, a) + 1 > reach && xOverlap(b, c) + 1 > reach && h1(a) < 2 * h1(c) && h1(c) < 2 * h1(a) &&
+      !(xOverlap(b, a) + 1 < touch && b.right > c.right + 0.2 * w1(b))) {
+    add(3, 6000);
+    return true;
+  }
+  if (leg(i) && leg(i + 1) && L(i + 2, '-') && xOverlap(a, c) + 1 > reach && xOverlap(b, c) + 1 > reach &&
+      !(xOverlap(a, c) + 1 < touch && c.right > b.right + 0.2 * w1(c))) {
+    add(3, 6000);
+    return true;
+  }
+  return false;
+}
+
+// The rules at the end of the sequence: x, I, pi and T beside other strokes, a 1 over a bar, and x of two
+// parentheses.
+bool GroupRules::lateRules(uint16_t C, uint16_t C2) {
+  const int i = i_, s = s_;
+  if (s == 2 && (C == 'x' || C2 == 'x')) {
+    const HMC_STROKE &a = S(i), &b = S(i + 1);
+    const bool close = (b.left < a.right + w1(a) && ref_ > 1.2 * h1(a) && ref_ > 1.2 * h1(b) && 1.5 * gh1_ > gw1_) ||
+                       (b.left < a.right + 2 * w1(a) && 3 * h1(a) < ref_ && 3 * h1(b) < ref_ && gw1_ < 2 * gh1_);
+    const int ha = a.bottom - a.top, hb = b.bottom - b.top;
+    const bool alike = close && b.firstY < b.top + 0.3 * gh1_ && std::max(ha, hb) + 1 < 2 * (std::min(ha, hb) + 1);
+    const std::initializer_list<uint16_t> bars = {'7', 'l', ')', kSubset};
+    if (C == 'x' && alike && Lany(i, bars) && Lany(i + 1, bars)) {
+      add(2, 5000);
+      return true;
+    }
+    if (C != 'x' && alike) {
+      add(2, 2000);
+      return true;
+    }
+  }
+  if (s == 3 && C == 'I' && gw1_ < gh1_ && Lany(i + 1, {'1', 'l'}) && S(i).top < S(i + 1).top &&
+      S(i + 1).top < S(i + 2).top && S(i + 1).top < S(i).bottom + gh1_ / 8 && S(i + 2).top < S(i + 1).bottom + gh1_ / 8) {
+    add(3, 2000);
+    return true;
+  }
+  // A flat bar over a stroke with another stroke written above the bar: the bar belongs to a fraction.
+  const auto flatOver = [&]() {
+    const HMC_STROKE &a = S(i), &b = S(i + 1);
+    if (!(3 * h1(a) <= a.right - a.left && a.bottom < b.top)) return false;
+    for (int j = i + s; j <= i + s + 1; ++j)
+      if (st(j) && S(j).bottom < a.top && xOverlap(S(j), a) >= 0) return true;
+    return false;
+  };
+  if (C == kPi && s >= 2 && follows() && flatOver()) {
+    add(s, -3000);
+    return true;
+  }
+  if (C == 'T' && s == 2) {
+    bool fired = false;
+    if (follows() && (flatOver() || 2 * ref_ < gw1_)) {
+      add(2, -3000);
+      fired = true;
+    }
+    // A stroke before or after that lies mostly inside the group's box.
+    const auto inside = [&](int j) {
+      if (!st(j)) return false;
+      const HMC_STROKE& o = S(j);
+      const int xo = std::min<int>(o.right, gRight_) - std::max<int>(o.left, gLeft_) + 1;
+      const int yo = std::min<int>(o.bottom, gBottom_) - std::max<int>(o.top, gTop_) + 1;
+      return xo >= 0.6 * w1(o) && yo >= 0.8 * h1(o);
+    };
+    if (follows() && inside(i + 2)) {
+      add(2, -3000);
+      fired = true;
+    }
+    if (i > 0 && inside(i - 1)) {
+      add(2, -3000);
+      fired = true;
+    }
+    if (fired) return true;
+  }
+  if (C == '1' && s == 2 && L(i + 1, '-') && follows()) {
+    const HMC_STROKE &a = S(i), &b = S(i + 1), &c = S(i + 2);
+    if (b.top > a.bottom + 0.1 * gh1_ && xOverlap(c, b) + 1 > 0.8 * w1(c) && w1(c) < w1(b) && b.bottom < c.top) {
+      add(2, -10000);
+      return true;
+    }
+  }
+  if (C == 'x' && s == 2 && Lin(i, ')', 3) && Lin(i + 1, '(', 3) && i > 0 && i + 4 <= n_ && ref_ > 350 &&
+      4 * ref_ < 5 * h1(S(i)) && 4 * ref_ < 5 * h1(S(i + 1))) {
+    const int gap = S(i + 1).left - S(i).right;
+    if ((gap > 40 && gap > gw1_ / 16) || (gap > 10 && ref_ > 500 && ref_ <= S(i).bottom - S(i).top)) {
+      add(2, -10000);
+      return true;
     }
   }
   return false;

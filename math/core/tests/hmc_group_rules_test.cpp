@@ -331,6 +331,57 @@ TEST(HmcGroupRules, DotsEllipsesAndRadicals) {
   });
 }
 
+TEST(HmcGroupRules, MultiStrokeSymbols) {
+  runRows({
+      {"pi: two tall legs under a tilde: +15000",
+       [](Groups& g) {
+         g.stroke(10, 10, 14, 80, {'1'});
+         g.stroke(40, 10, 44, 80, {'('});
+         g.stroke(0, 0, 60, 8, {'-'});
+         g.read(0, 3, {0x3C0});
+       },
+       0, 3, 15000},
+      {"pi: the second leg reaching past the bar: nothing",
+       [](Groups& g) {
+         g.stroke(10, 10, 14, 80, {'1'});
+         g.stroke(40, 10, 61, 80, {'('});
+         g.stroke(0, 0, 60, 8, {'-'});
+         g.read(0, 3, {0x3C0});
+       },
+       0, 3, 0},
+      {"H: leg, bar, leg: +6000",
+       [](Groups& g) {
+         g.stroke(0, 0, 4, 100, {'1'});
+         g.stroke(0, 48, 50, 52, {'-'});
+         g.stroke(46, 0, 50, 100, {'l'});
+         g.read(0, 3, {'H'});
+       },
+       0, 3, 6000},
+      {"H: legs of very different heights: nothing",
+       [](Groups& g) {
+         g.stroke(0, 0, 4, 100, {'1'});
+         g.stroke(0, 48, 50, 52, {'-'});
+         g.stroke(46, 60, 50, 100, {'l'});  // 41 against 101 high
+         g.read(0, 3, {'H'});
+       },
+       0, 3, 0},
+      {"x: two similar strokes: +5000", pair({0, 0, 30, 40}, '7', {20, 0, 50, 40}, 'l', 'x'), 0, 2, 5000},
+      {"x as second code: +2000", pair({0, 0, 30, 40}, 'a', {20, 0, 50, 40}, 'b', 'y', 'x'), 0, 2, 2000},
+      {"x of strokes of very different heights: nothing", pair({0, 0, 30, 40}, '7', {20, 0, 50, 90}, 'l', 'x'), 0, 2, 0},
+      {"i: a dot over its stem: +2000", pair({20, 0, 24, 4}, '.', {20, 20, 24, 80}, '1', 'i'), 0, 2, 2000},
+      {"i: the dot under the stem's middle: -2000", pair({20, 90, 24, 94}, '.', {20, 20, 24, 80}, '1', 'i'), 0, 2, -2000},
+      {"1: a bar left of a tall upright: -8000", pair({0, 40, 30, 42}, '-', {40, 0, 45, 100}, '1', '1'), 0, 2, -8000},
+      {"T: the stroke after it inside its box: -3000",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 4, {'-'});
+         g.stroke(18, 0, 22, 60, {'1'});
+         g.stroke(10, 20, 30, 40, {'o'});
+         g.read(0, 2, {'T'});
+       },
+       0, 2, -3000},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
