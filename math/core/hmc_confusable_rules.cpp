@@ -782,7 +782,7 @@ void Rules::part2() {
   if (top() == kRadical && n >= 2 && (Rn < 0 || bx(Rn).l > r) && (L < 0 || bx(L).r < l)) toLast();
   // 101
   if (ns == 1 && top() == 'm' && at(1) == 'n' && s.scores[1] - s.scores[0] < 1000 &&
-      (fy > cy || (fy > t + 0.2 * h && py(0) > py(2))))
+      (fy > cy || (fy > t + 0.2 * h && st[0].pointCount >= 3 && py(0) > py(2))))
     exchange1();
   // 102: a small mark low between two digits is a point.
   if (ns == 1 && top() != ',' && top() != '-' && rank >= 1 && rank <= n - 2 && isDigit(topOf(L)) &&
