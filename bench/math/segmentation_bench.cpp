@@ -4,13 +4,15 @@
 // hypothesis has the true segmentation, and the top-1 accuracy of the group recognition on the true
 // segmentation's groups. Its models are small: a library of the generator's symbols (16 prototypes
 // each, from other formulas) padded with decoys to 250 classes, a DBN that never overrules, and one
-// GMM component per set fitted to the groups of 300 other formulas.
+// GMM component per set fitted to the groups of 300 other formulas. It also counts the generated
+// function words (sin, cos, tan, log, ln, lim) that the first hypothesis holds as one symbol.
 // The timings run hmcSegAndRecog on formulas of 10, 20 and 40 strokes with the same library and a full
 // GMM block (1,500 components per set); GroupScoring and GroupRecognition time the GMM and the
 // recognizer over the same formula's groups apart, and SegGroupScoringExhaustive is the GMM's baseline in
 // the same run: every component summed in full. Counters "per group" are seconds per stroke group.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 
 #include "formula_generator.h"
 #include "hmc_gmm.h"
+#include "hmc_postproc.h"
 #include "hmc_search.h"
 #include "segmentation_models.h"
 
@@ -52,9 +55,12 @@ void SegmentationMeasure(benchmark::State& state) {
   std::vector<HMC_STROKE_BOX> boxes(HMC_MAX_STROKES + 1);
   std::unique_ptr<HMC_GROUP_CANDIDATES[][6]> lists(new HMC_GROUP_CANDIDATES[HMC_MAX_STROKES][6]);
   std::vector<int32_t> scores(HMC_MAX_STROKES * 6);
-  int formulas = 0, segmented = 0, symbols = 0, right = 0;
+  int formulas = 0, segmented = 0, symbols = 0, right = 0, words = 0, wordsWhole = 0;
+  const auto isWord = [](HMC_SYMBOL_CODE c) {
+    return c == 0x4E01 || c == 0x4E02 || c == 0x4E03 || c == 0x4E23 || c == 0x4E22 || c == 0x4E19;
+  };
   for (auto _ : state) {
-    formulas = segmented = symbols = right = 0;
+    formulas = segmented = symbols = right = words = wordsWhole = 0;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
       const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
       if (f.strokes.size() >= HMC_MAX_STROKES || r.preprocess(f.ink()) != 0) continue;
@@ -74,6 +80,11 @@ void SegmentationMeasure(benchmark::State& state) {
       const HMC_SEG_HYPOTHESIS& h = r.c.hypotheses[0];
       for (int k = 0; k < h.symbolCount; ++k)
         got.emplace_back(h.symbols[k].firstStroke, h.symbols[k].lastStroke - h.symbols[k].firstStroke + 1);
+      for (const hmc_bench::TrueGroup& g : truth) {
+        if (!isWord(g.code) || g.start < 0) continue;
+        ++words;
+        if (std::find(got.begin(), got.end(), std::make_pair(g.start, g.size)) != got.end()) ++wordsWhole;
+      }
       std::sort(want.begin(), want.end());
       if (got == want) ++segmented;
     }
@@ -82,8 +93,13 @@ void SegmentationMeasure(benchmark::State& state) {
   state.counters["true segmentation first %"] = 100.0 * segmented / formulas;
   state.counters["symbols"] = symbols;
   state.counters["top-1 on true segmentation %"] = 100.0 * right / symbols;
+  state.counters["function words"] = words;
+  state.counters["function words as one symbol %"] = words > 0 ? 100.0 * wordsWhole / words : 0.0;
 }
 BENCHMARK(SegmentationMeasure)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The post-processing measure (top-1 on the true segmentation before and after the pass, and after
+// each rule set alone) is PostprocMeasure in postproc_bench.cpp.
 
 // A generated formula of exactly n strokes after preprocessing, preprocessed.
 struct Sized {

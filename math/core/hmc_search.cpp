@@ -283,7 +283,7 @@ class Search {
       size_t k = 0;
       for (int i = 0; i < n_; ++i)
         for (int s = 0; s < HMC_GROUP_SIZES && i + s < n_; ++s) w_.groupScores[i][s] = packed[k++];
-      // The group-score rules for particular symbols adjust w_.groupScores here.
+      hmcGroupScoreRules(&c_, lists_.get(), boxes_.data(), ref_, w_.groupScores);
       Beam beam(w_, lists_.get(), boxes_.data(), c_.strokes, n_, ref_);
       count = beam.rank(beam.run());
     }

@@ -67,6 +67,10 @@ int hmcBeamSearch(HMC_SEARCH_BLOCK* work, const HMC_GROUP_CANDIDATES (*lists)[6]
                   const HMC_STROKE_BOX* boxes, const HMC_STROKE* strokes, int strokeCount, int ref);
 /* Final scores, ranking (best first, ties in their order) and the cut to 10; returns the number kept. */
 int hmcRankHypotheses(HMC_SEARCH_BLOCK* work, int count, int strokeCount, int ref);
+/* Adjusts the group score table (and some candidate lists) for groups whose best code has rules:
+ * function words, multi-stroke symbols and strokes that are merely side by side. */
+void hmcGroupScoreRules(const HMC_INK_CONTEXT* context, HMC_GROUP_CANDIDATES (*lists)[6],
+                        const HMC_STROKE_BOX* boxes, int ref, int32_t (*groupScores)[HMC_GROUP_SIZES]);
 /* Three letters m, a, x (or m, i, n) on one line become the function word max (min). */
 void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
 

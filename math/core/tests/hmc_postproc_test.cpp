@@ -212,7 +212,7 @@ TEST(HmcPostproc, EliminationRulesE1ToE6) {
   const Stroke tallOne = line(500, 0, 540, 129);  // 130 high (R = 100)
   runRows({
       {"E1: the midline ellipsis becomes the ellipsis",
-       [](Scene& s) { return s.add({dot(0, 0), dot(30, 0), dot(60, 0)}, {'a', 0x22EF, 'b'}); }, {'a', 0x2026, 'b'}},
+       [](Scene& s) { return s.add({dot(0, 0), dot(0, 30), dot(0, 60)}, {'a', 0x22EF, 'b'}); }, {'a', 0x2026, 'b'}},
       {"E2: a comma first of two symbols goes",
        [](Scene& s) {
          s.add({line(0, 0, 5, 20)}, {',', ')', ','});
@@ -242,6 +242,7 @@ TEST(HmcPostproc, EliminationRulesE1ToE6) {
        [](Scene& s) {
          s.add({{{10, 0}, {30, 25}, {10, 50}}}, {0x2219, ':', 'o'});
          s.add({line(100, 0, 100, 100)}, {'1', 'l'});
+         s.add({line(0, 0, 5, 50)}, {'l', 'c'});  // a partner, so the bracket keeps its place
          return 0;
        },
        {')', 'o'}},
@@ -260,7 +261,8 @@ TEST(HmcPostproc, EliminationRulesE1ToE6) {
        },
        {0x2219, 'o'}},
       {"E3: not in a hypothesis of one symbol",
-       [](Scene& s) { return s.add({{{10, 0}, {30, 25}, {10, 50}}}, {0x2219, ':', 'o'}); }, {0x2219, 'o'}},
+       [](Scene& s) { return s.add({{{10, 0}, {30, 25}, {10, 50}}}, {0x2219, ':', 'o'}); },
+       {'o', 0x2219}},  // the bullet stays, and the closing rules move a bullet this large last
       {"E4: one stroke makes none of the multi-stroke codes",
        [](Scene& s) { return s.add({line(0, 0, 60, 60)}, {'a', '!', 0x2260, 0x2252, 0x21D4, 0xB1, 'b'}); },
        {'a', 'b'}},
@@ -344,9 +346,9 @@ TEST(HmcPostproc, EliminationRulesE7ToE12) {
        [](Scene& s) { return s.add({{{0, 0}, {30, 40}, {60, 0}, {90, 40}}}, {'w', '1', 'l'}); }, {'w', '1', 'l'}},
       {"E12: a small stroke hanging low between two tall ones is no bracket",
        [](Scene& s) {
-         s.add({line(0, 0, 0, 100)}, {'1', 'l'});
+         s.add({line(0, 0, 0, 100)}, {'l', '1'});  // letters: between digits it would become a point
          const int i = s.add({line(20, 60, 30, 80)}, {'(', 'c', ')', '|'});
-         s.add({line(50, 0, 50, 100)}, {'1', 'l'});
+         s.add({line(50, 0, 50, 100)}, {'l', '1'});
          return i;
        },
        {'c'}},

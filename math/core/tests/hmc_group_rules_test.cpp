@@ -1,0 +1,442 @@
+// Group-score rules on hand-made group tables: strokes with boxes, the candidate list of every group
+// that a row names, and the score table before and after the rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "hmc_search.h"
+
+namespace {
+
+struct Groups {
+  std::vector<HMC_STROKE> strokes = std::vector<HMC_STROKE>(HMC_MAX_STROKES);
+  std::vector<HMC_STROKE_BOX> boxes = std::vector<HMC_STROKE_BOX>(HMC_MAX_STROKES + 1);
+  std::unique_ptr<HMC_GROUP_CANDIDATES[][6]> lists{new HMC_GROUP_CANDIDATES[HMC_MAX_STROKES][6]};
+  int32_t scores[HMC_MAX_STROKES][HMC_GROUP_SIZES] = {};
+  HMC_INK_CONTEXT c{};
+  int n = 0;
+  int ref = 100;
+
+  Groups() {
+    for (int i = 0; i < HMC_MAX_STROKES; ++i)
+      for (int s = 0; s < 6; ++s) read(i, s + 1, {});
+  }
+  // A stroke with the given box whose own list reads codes.
+  int stroke(int l, int t, int r, int b, std::vector<uint16_t> codes) {
+    HMC_STROKE& s = strokes[n];
+    s = HMC_STROKE{};
+    s.left = static_cast<int16_t>(l), s.right = static_cast<int16_t>(r);
+    s.top = static_cast<int16_t>(t), s.bottom = static_cast<int16_t>(b);
+    s.firstX = s.left, s.firstY = s.top, s.lastX = s.right, s.lastY = s.bottom;
+    s.meanX = static_cast<int16_t>((l + r) / 2), s.meanY = static_cast<int16_t>((t + b) / 2);
+    s.pointCount = 10;
+    HMC_STROKE_BOX& x = boxes[n];
+    x = HMC_STROKE_BOX{};
+    x.left = s.left, x.right = s.right, x.top = s.top, x.bottom = s.bottom;
+    x.meanX = s.meanX, x.meanY = s.meanY, x.pointCount = 10, x.strokeIndex = static_cast<int16_t>(n);
+    read(n, 1, codes);
+    return n++;
+  }
+  // G(start, size) reads codes, with the given scores (100, 200, ... when not given).
+  void read(int start, int size, const std::vector<uint16_t>& codes, const std::vector<int>& sc = {}) {
+    HMC_GROUP_CANDIDATES& l = lists[start][size - 1];
+    std::fill(std::begin(l.codes), std::end(l.codes), uint16_t{0xFFFF});
+    std::fill(std::begin(l.scores), std::end(l.scores), uint16_t{0xFFFF});
+    for (size_t k = 0; k < codes.size(); ++k) {
+      l.codes[k] = codes[k];
+      l.scores[k] = static_cast<uint16_t>(k < sc.size() ? sc[k] : 100 * (k + 1));
+    }
+  }
+  void run() {
+    c.strokes = strokes.data();
+    c.strokeCount = static_cast<int16_t>(n);
+    hmcGroupScoreRules(&c, lists.get(), boxes.data(), ref, scores);
+  }
+};
+
+// A row: the scene, the group looked at (start, size) and its score after the rules (from 0).
+struct Row {
+  const char* name;
+  std::function<void(Groups&)> build;
+  int start, size;
+  int32_t expected;
+};
+
+void runRows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Groups g;
+    row.build(g);
+    g.run();
+    EXPECT_EQ(g.scores[row.start][row.size - 1], row.expected);
+  }
+}
+
+constexpr uint16_t kCos = 0x4E02, kSin = 0x4E01, kEllipsis = 0x2026, kEta = 0x3B7;
+
+// c, o, s side by side, 60 high and 150 wide.
+void cosStrokes(Groups& g) {
+  g.stroke(0, 20, 40, 80, {'c', '('});
+  g.stroke(55, 20, 95, 80, {'o', '0'});
+  g.stroke(110, 20, 150, 80, {'s', '5'});
+}
+
+TEST(HmcGroupRules, CosInThreeStrokesWinsTheBeam) {
+  Groups g;
+  cosStrokes(g);
+  g.read(0, 3, {kCos, 'a'});
+  // Before the rules every single stroke scores better than the group.
+  for (int i = 0; i < 3; ++i) g.scores[i][0] = 4000;
+  g.run();
+  EXPECT_EQ(g.scores[0][2], 17000);
+  EXPECT_EQ(g.scores[0][0], 4000);
+
+  std::unique_ptr<HMC_SEARCH_BLOCK, void (*)(void*)> work{
+      static_cast<HMC_SEARCH_BLOCK*>(std::calloc(1, sizeof(HMC_SEARCH_BLOCK))), std::free};
+  std::copy(&g.scores[0][0], &g.scores[0][0] + HMC_MAX_STROKES * HMC_GROUP_SIZES, &work->groupScores[0][0]);
+  g.boxes[3] = HMC_STROKE_BOX{};
+  const int count = hmcBeamSearch(work.get(), g.lists.get(), g.boxes.data(), g.strokes.data(), 3, g.ref);
+  const int kept = hmcRankHypotheses(work.get(), count, 3, g.ref);
+  ASSERT_GE(kept, 1);
+  EXPECT_EQ(work->hypotheses[0].symbolCount, 1);
+  EXPECT_EQ(work->hypotheses[0].symbols[0].strokeCount, 3);
+}
+
+TEST(HmcGroupRules, FunctionWords) {
+  runRows({
+      {"cos: higher than wide gets nothing",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 200, {'c'});
+         g.stroke(55, 0, 95, 200, {'o'});
+         g.stroke(110, 0, 150, 200, {'s'});
+         g.read(0, 3, {kCos});
+       },
+       0, 3, 0},
+      {"cos: the third stroke not an s",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'c'});
+         g.stroke(55, 20, 95, 80, {'o'});
+         g.stroke(110, 20, 150, 80, {'x'});
+         g.read(0, 3, {kCos});
+       },
+       0, 3, 0},
+      {"cos in two strokes before a stroke that is no h: +4000",
+       [](Groups& g) {
+         cosStrokes(g);
+         g.read(0, 2, {kCos});
+       },
+       0, 2, 4000},
+      {"sin: s, i, n: +10000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'s'});
+         g.stroke(50, 20, 55, 80, {'i'});
+         g.stroke(60, 20, 100, 80, {'n'});
+         g.read(0, 3, {kSin});
+       },
+       0, 3, 10000},
+      // sin with s among the first five: 15000 - best, held within 5000 .. 10000.
+      {"sin, best 2000: +10000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a', 's'});
+         g.stroke(50, 20, 90, 80, {'x'});
+         g.read(0, 2, {kSin}, {2000});
+       },
+       0, 2, 10000},
+      {"sin, best 8000: +7000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a', 's'});
+         g.stroke(50, 20, 90, 80, {'x'});
+         g.read(0, 2, {kSin}, {8000});
+       },
+       0, 2, 7000},
+      {"sin, best 12000: +5000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a', 's'});
+         g.stroke(50, 20, 90, 80, {'x'});
+         g.read(0, 2, {kSin}, {12000});
+       },
+       0, 2, 5000},
+      {"sin, first stroke a 3: nothing",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'3', 's'});
+         g.stroke(50, 20, 90, 80, {'x'});
+         g.read(0, 2, {kSin}, {2000});
+       },
+       0, 2, 0},
+      {"sin alone, best 7999: +3000", [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a'});
+         g.read(0, 1, {kSin}, {7999});
+       },
+       0, 1, 3000},
+      {"sin alone, best 8000: nothing", [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'a'});
+         g.read(0, 1, {kSin}, {8000});
+       },
+       0, 1, 0},
+      {"lim in two strokes: +1000",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'l'});
+         g.stroke(50, 20, 90, 80, {'m'});
+         g.read(0, 2, {0x4E19});
+       },
+       0, 2, 1000},
+      {"ln in three strokes: -5000",
+       [](Groups& g) {
+         for (int k = 0; k < 3; ++k) g.stroke(50 * k, 20, 50 * k + 40, 80, {'x'});
+         g.read(0, 3, {0x4E22});
+       },
+       0, 3, -5000},
+      {"log: l, o, g: +5000",
+       [](Groups& g) {
+         g.stroke(0, 0, 10, 80, {'l'});
+         g.stroke(20, 40, 60, 80, {'o'});
+         g.stroke(70, 40, 110, 120, {'g'});
+         g.read(0, 3, {0x4E23});
+       },
+       0, 3, 5000},
+  });
+}
+
+TEST(HmcGroupRules, SinWithEtaTakesTheN) {
+  Groups g;
+  g.stroke(0, 20, 40, 80, {'s'});
+  g.stroke(50, 20, 55, 80, {'i'});
+  g.stroke(60, 20, 100, 80, {kEta, 'n'});
+  g.read(0, 3, {kSin});
+  g.run();
+  EXPECT_EQ(g.scores[0][2], 10000);
+  EXPECT_EQ(g.lists[2][0].codes[0], 'n');
+  EXPECT_EQ(g.lists[2][0].codes[1], kEta);
+}
+
+TEST(HmcGroupRules, SymbolRulesAtTheirThresholds) {
+  // A '-' and a '2' whose group box is w1 wide and 40 high.
+  const auto dashTwo = [](int w1) {
+    return [w1](Groups& g) {
+      g.stroke(0, 20, 19, 20, {'-'});
+      g.stroke(30, 0, w1 - 1, 39, {'2'});
+      g.read(0, 2, {'z'});
+    };
+  };
+  // Two rings 100 high one above the other, with a gap, and a group box 50 wide (w1 / 10 = 5).
+  const auto rings = [](int gap, uint16_t code, int ref) {
+    return [gap, code, ref](Groups& g) {
+      g.ref = ref;
+      g.stroke(0, 0, 49, 99, {'0'});
+      g.stroke(0, 100 + gap, 49, 199 + gap, {'o'});
+      g.read(0, 2, {code});
+    };
+  };
+  runRows({
+      {"z: exactly 1.5 x as wide as high: nothing", dashTwo(60), 0, 2, 0},
+      {"z: wider: -1000", dashTwo(61), 0, 2, -1000},
+      // y overlap + 1 = -gap; below -(50 / 10) = -5 from a gap of 6.
+      {"8: a gap of 5 is no gap", rings(5, '8', 400), 0, 2, 0},
+      {"8: a gap of 6: -17000", rings(6, '8', 400), 0, 2, -17000},
+      {"8: ref of 5 x the first ring's height: nothing", rings(6, '8', 500), 0, 2, 0},
+      {"colon of rings more than 79 high with a gap: -10000", rings(6, ':', 400), 0, 2, -10000},
+      {"colon of rings touching: nothing", rings(5, ':', 400), 0, 2, 0},
+      {"a unit after a digit keeps its score",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 80, {'5'});
+         g.stroke(50, 40, 90, 80, {'c'});
+         g.stroke(100, 40, 140, 80, {'m'});
+         g.read(1, 2, {0x4F05});
+       },
+       1, 2, 0},
+      {"a unit after a two-stroke digit keeps its score",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 80, {'-'});
+         g.stroke(0, 0, 40, 80, {'l'});
+         g.stroke(50, 40, 90, 80, {'c'});
+         g.stroke(100, 40, 140, 80, {'m'});
+         g.read(0, 2, {'5'});
+         g.read(2, 2, {0x4F05});
+       },
+       2, 2, 0},
+      {"a unit first in the ink: -3000",
+       [](Groups& g) {
+         g.stroke(50, 40, 90, 80, {'c'});
+         g.stroke(100, 40, 140, 80, {'m'});
+         g.read(0, 2, {0x4F05});
+       },
+       0, 2, -3000},
+  });
+}
+
+// Two strokes (boxes left, top, right, bottom) read a and b, the group reading code, then second.
+std::function<void(Groups&)> pair(std::vector<int> s0, uint16_t a, std::vector<int> s1, uint16_t b, uint16_t code,
+                                  uint16_t second = 'q') {
+  return [=](Groups& g) {
+    g.stroke(s0[0], s0[1], s0[2], s0[3], {a});
+    g.stroke(s1[0], s1[1], s1[2], s1[3], {b});
+    g.read(0, 2, {code, second});
+  };
+}
+
+TEST(HmcGroupRules, TwoStrokeRulesAtTheirThresholds) {
+  runRows({
+      // 1 then '-': the first stroke more than 1.5 x as wide (w1) as the second.
+      {"1: 16 against 10 wide: +5000", pair({0, 0, 15, 80}, '1', {0, 40, 9, 40}, '-', '1'), 0, 2, 5000},
+      {"1: 15 against 10 wide: nothing", pair({0, 0, 14, 80}, '1', {0, 40, 9, 40}, '-', '1'), 0, 2, 0},
+      // 6: a 1 wholly above a 0.
+      {"6: the 1 ends above the 0: -6000", pair({0, 0, 5, 49}, '1', {0, 50, 30, 80}, '0', '6'), 0, 2, -6000},
+      {"6: touching: nothing", pair({0, 0, 5, 50}, '1', {0, 50, 30, 80}, '0', '6'), 0, 2, 0},
+      // Two dashes overlapping in x by less than a tenth of the first one's width (w1 = 100).
+      {"-: overlap + 1 = 9: +6000", pair({0, 40, 99, 42}, '-', {91, 40, 190, 42}, '-', '-'), 0, 2, 6000},
+      {"-: overlap + 1 = 10: nothing", pair({0, 40, 99, 42}, '-', {90, 40, 190, 42}, '-', '-'), 0, 2, 0},
+      // 2 then 1: the second stroke's height + 1 above 0.8 x the group's (100).
+      {"2: 81 high: -13000", pair({0, 0, 40, 99}, '2', {50, 19, 55, 99}, '1', '2'), 0, 2, -13000},
+      {"2: 80 high: nothing", pair({0, 0, 40, 99}, '2', {50, 20, 55, 99}, '1', '2'), 0, 2, 0},
+      // !: 2 x h1 < w1 (h1 = 30).
+      {"!: 61 wide: -5000", pair({0, 0, 30, 29}, 'l', {50, 0, 60, 10}, '.', '!'), 0, 2, -5000},
+      {"!: 60 wide: nothing", pair({0, 0, 29, 29}, 'l', {49, 0, 59, 10}, '.', '!'), 0, 2, 0},
+      {"m: a second stroke right of the m: -3000", pair({0, 0, 40, 40}, 'm', {41, 0, 60, 40}, 'x', 'm'), 0, 2, -3000},
+      {"m: overlapping: nothing", pair({0, 0, 40, 40}, 'm', {40, 0, 60, 40}, 'x', 'm'), 0, 2, 0},
+      {"+: the wider bar reaches lower: -10000", pair({0, 0, 5, 60}, '1', {-20, 61, 30, 61}, '-', '+'), 0, 2, -10000},
+      {"+: bars crossing: nothing", pair({0, 0, 5, 60}, '1', {-20, 30, 30, 30}, '-', '+'), 0, 2, 0},
+      {"Y as second code: a backslash meeting a slash: +5000",
+       pair({0, 0, 30, 40}, '\\', {25, 0, 55, 40}, '/', 'X', 'Y'), 0, 2, 5000},
+      {"mu: ) then u overlapping: +5000", pair({0, 0, 10, 60}, ')', {5, 10, 40, 50}, 'u', 0x3BC), 0, 2, 5000},
+      {"<<: two opening brackets: -1000", pair({0, 0, 10, 60}, '(', {20, 0, 30, 60}, '(', 0x226A), 0, 2, -1000},
+  });
+}
+
+// Three strokes with the given boxes, each read code, the group reading group.
+std::function<void(Groups&)> three(int ref, std::vector<std::vector<int>> b, uint16_t code, uint16_t group) {
+  return [=](Groups& g) {
+    g.ref = ref;
+    for (const auto& x : b) g.stroke(x[0], x[1], x[2], x[3], {code});
+    g.read(0, 3, {group});
+  };
+}
+
+TEST(HmcGroupRules, DotsEllipsesAndRadicals) {
+  const std::vector<std::vector<int>> falling = {{0, 0, 5, 5}, {10, 10, 15, 15}, {20, 20, 25, 25}};
+  runRows({
+      // Dots 6 high and wide must stay below ref / 6.
+      {"falling dots, ref 37: +10000", three(37, falling, 'o', 'x'), 0, 3, 10000},
+      {"falling dots, ref 36: nothing", three(36, falling, 'o', 'x'), 0, 3, 0},
+      {"an ellipsis of small backslashes: +25000",
+       three(100, {{0, 0, 9, 9}, {20, 0, 29, 9}, {40, 0, 49, 9}}, '\\', 0x2026), 0, 3, 25000},
+      {"too large for the first test, three backslashes: +30000",
+       three(100, {{0, 0, 30, 30}, {40, 0, 70, 30}, {80, 0, 110, 30}}, '\\', 0x2026), 0, 3, 30000},
+      {"a bar over an upright stroke: +12000", pair({0, 50, 100, 52}, '-', {50, 0, 55, 40}, '1', '-'), 0, 2, 12000},
+      {"the upright reaching below the bar's middle: nothing",
+       pair({0, 50, 100, 52}, '-', {50, 0, 55, 51}, '1', '-'), 0, 2, 0},
+  });
+}
+
+TEST(HmcGroupRules, MultiStrokeSymbols) {
+  runRows({
+      {"pi: two tall legs under a tilde: +15000",
+       [](Groups& g) {
+         g.stroke(10, 10, 14, 80, {'1'});
+         g.stroke(40, 10, 44, 80, {'('});
+         g.stroke(0, 0, 60, 8, {'-'});
+         g.read(0, 3, {0x3C0});
+       },
+       0, 3, 15000},
+      {"pi: the second leg reaching past the bar: nothing",
+       [](Groups& g) {
+         g.stroke(10, 10, 14, 80, {'1'});
+         g.stroke(40, 10, 61, 80, {'('});
+         g.stroke(0, 0, 60, 8, {'-'});
+         g.read(0, 3, {0x3C0});
+       },
+       0, 3, 0},
+      {"H: leg, bar, leg: +6000",
+       [](Groups& g) {
+         g.stroke(0, 0, 4, 100, {'1'});
+         g.stroke(0, 48, 50, 52, {'-'});
+         g.stroke(46, 0, 50, 100, {'l'});
+         g.read(0, 3, {'H'});
+       },
+       0, 3, 6000},
+      {"H: legs of very different heights: nothing",
+       [](Groups& g) {
+         g.stroke(0, 0, 4, 100, {'1'});
+         g.stroke(0, 48, 50, 52, {'-'});
+         g.stroke(46, 60, 50, 100, {'l'});  // 41 against 101 high
+         g.read(0, 3, {'H'});
+       },
+       0, 3, 0},
+      {"x: two similar strokes: +5000", pair({0, 0, 30, 40}, '7', {20, 0, 50, 40}, 'l', 'x'), 0, 2, 5000},
+      {"x as second code: +2000", pair({0, 0, 30, 40}, 'a', {20, 0, 50, 40}, 'b', 'y', 'x'), 0, 2, 2000},
+      {"x of strokes of very different heights: nothing", pair({0, 0, 30, 40}, '7', {20, 0, 50, 90}, 'l', 'x'), 0, 2, 0},
+      {"i: a dot over its stem: +2000", pair({20, 0, 24, 4}, '.', {20, 20, 24, 80}, '1', 'i'), 0, 2, 2000},
+      {"i: the dot under the stem's middle: -2000", pair({20, 90, 24, 94}, '.', {20, 20, 24, 80}, '1', 'i'), 0, 2, -2000},
+      {"1: a bar left of a tall upright: -8000", pair({0, 40, 30, 42}, '-', {40, 0, 45, 100}, '1', '1'), 0, 2, -8000},
+      {"T: the stroke after it inside its box: -3000",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 4, {'-'});
+         g.stroke(18, 0, 22, 60, {'1'});
+         g.stroke(10, 20, 30, 40, {'o'});
+         g.read(0, 2, {'T'});
+       },
+       0, 2, -3000},
+  });
+}
+
+TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
+  runRows({
+      // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
+      {"a unit at stroke 1 after a letter: -3000",
+       [](Groups& g) {
+         g.stroke(0, 0, 40, 80, {'a'});
+         g.stroke(50, 40, 90, 80, {'c'});
+         g.stroke(100, 40, 140, 80, {'m'});
+         g.read(1, 2, {0x4F05});
+       },
+       1, 2, -3000},
+      {"cos of two strokes at the end of the ink: no stroke follows",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'c'});
+         g.stroke(55, 20, 95, 80, {'o'});
+         g.read(0, 2, {kCos});
+       },
+       0, 2, 0},
+      {"sin of three strokes ending the ink with no n: the fallback bonus only",
+       [](Groups& g) {
+         g.stroke(0, 20, 40, 80, {'s'});
+         g.stroke(50, 20, 55, 80, {'i'});
+         g.stroke(60, 20, 100, 80, {'x'});
+         g.read(0, 3, {kSin}, {7000});
+       },
+       0, 3, 8000},
+  });
+}
+
+TEST(HmcGroupRules, SmallDotsBecomeAnEllipsis) {
+  // ref 400: dots below 40 high and 66 wide; the group below 66 high.
+  struct Case {
+    const char* name;
+    int x0, x1, x2;
+    int32_t score;
+  } cases[] = {
+      {"in a row, left to right: the ellipsis with +15000", 0, 30, 60, 15000},
+      {"written right to left: the ellipsis, no bonus", 60, 30, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Groups g;
+    g.ref = 400;
+    for (int x : {k.x0, k.x1, k.x2}) g.stroke(x, 10, x + 5, 15, {'.'});
+    g.read(0, 3, {'x', 'y'});
+    g.run();
+    EXPECT_EQ(g.lists[0][2].codes[0], kEllipsis);
+    EXPECT_EQ(g.scores[0][2], k.score);
+  }
+  Groups big;  // dots too large against ref 100
+  big.ref = 100;
+  for (int x : {0, 30, 60}) big.stroke(x, 10, x + 15, 25, {'.'});
+  big.read(0, 3, {'x'});
+  big.run();
+  EXPECT_EQ(big.lists[0][2].codes[0], 'x');
+}
+
+}  // namespace
