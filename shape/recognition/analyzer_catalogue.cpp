@@ -4,6 +4,7 @@
 #include <boost/make_shared.hpp>
 
 #include "analyzers/angle_tick_analyzers.h"
+#include "analyzers/chord_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
 #include "recognition/vertex_analyzer.h"
@@ -38,7 +39,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::PieAnalyzer", nullptr, T::Pie, {}, true, false},
         {"SmartLines::OvalCalloutAnalyzer(true)", nullptr, T::OvalCallout, {}, true, true},
         {"SmartLines::CardioidAnalyzer(true)", nullptr, T::Heart, {}, true, true},
-        {"SmartLines::ChordAnalyzer", nullptr, T::Chord, {T::HalfCircle}, true, false},
+        {"SmartLines::ChordAnalyzer", &create<SmartLines::ChordAnalyzer>, T::Chord, {T::HalfCircle}, true, false},
         {"SmartLines::EllipseAnalyzer(2.1, 1.18, 0.2, true)", &createEllipseAnalyzer, T::Ellipse, {T::Circle}, true, true},
         {"SmartLines::ArcAnalyzer", &create<SmartLines::ArcAnalyzer>, T::Arc, {}, false, true},
         {"SmartLines::EllipticArcAnalyzer", &create<SmartLines::EllipticArcAnalyzer>, T::Elliptic_Arc, {}, false, true},
