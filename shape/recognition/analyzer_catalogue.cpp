@@ -4,6 +4,7 @@
 #include <boost/make_shared.hpp>
 
 #include "analyzers/angle_tick_analyzers.h"
+#include "analyzers/bezier_curve_analyzer.h"
 #include "analyzers/chord_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
@@ -48,7 +49,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::RectCalloutAnalyzer", nullptr, T::RectCallout, {}, false, true},
         {"SmartLines::TickAnalyzer", &create<SmartLines::TickAnalyzer>, T::Tick, {}, false, true},
         {"SmartLines::WaveAnalyzer", nullptr, T::Wave, {}, true, false},
-        {"SmartLines::CubicBezierCurveAnalyzer", nullptr, T::Cubic_Bezier_curve, {}, false, true},
+        {"SmartLines::CubicBezierCurveAnalyzer", &create<SmartLines::CubicBezierCurveAnalyzer>, T::Cubic_Bezier_curve, {}, false, true},
         {"SmartLines::FlowchartDocumentAnalyzer", nullptr, T::FlowchartDocument, {}, true, false},
     };
     return slots;

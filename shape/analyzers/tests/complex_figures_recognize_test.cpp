@@ -1,10 +1,12 @@
 // Figures drawn with several strokes, through the recognizer at 160 ppi: the complex-figure pass
 // fuses them, and the component types it needs are recognised below it even where the caller
 // disabled them, then dropped again when they were not fused.
+#include <cmath>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "analyzers/bezier_curve_analyzer.h"
 #include "analyzers/tests/curve_models.h"
 #include "recognition/shape_recognizer.h"
 
@@ -118,6 +120,68 @@ TEST(ComplexFiguresThroughTheRecognizer, CylinderUnlessDisabled)
         EXPECT_EQ(separate[k].getShapeInfos().front().getShapeType(), expected[k]) << k;
         EXPECT_EQ(separate[k].getIndexesOfGestures(), (SizeTVector{k})) << k;
     }
+}
+
+}  // namespace
+}  // namespace Recognition
+}  // namespace NRR
+
+namespace NRR {
+namespace Recognition {
+namespace {
+
+// An S-shaped stroke: one period of a sine of the given amplitude over the width, from the left end
+// (or the right end when backwards), a point every 3 px.
+PointFVector sineStroke(PointF left, float width, float amplitude, bool backwards = false)
+{
+    PointFVector points;
+    const int n = static_cast<int>(width / 3.0f);
+    for (int k = 0; k <= n; ++k) {
+        const float t = static_cast<float>(backwards ? n - k : k) / static_cast<float>(n);
+        points.emplace_back(left.x + width * t,
+                            left.y + amplitude * static_cast<float>(std::sin(2.0 * M_PI * t)) + 0.3f * std::sin(0.7f * k));
+    }
+    return points;
+}
+
+TEST(ComplexFiguresThroughTheRecognizer, WaveAndDocumentBands)
+{
+    const RecognitionContext context(160.0f);
+    struct Row {
+        const char* name;
+        VectorPointFVectors strokes;
+        T fused;
+        std::size_t points;
+    };
+    const Row rows[] = {
+        {"two curves", {sineStroke(PointF(100, 100), 300, 30), sineStroke(PointF(100, 200), 300, 30)}, T::Wave_Fusion, 8},
+        {"two curves, the second backwards",
+         {sineStroke(PointF(100, 100), 300, 30), sineStroke(PointF(100, 200), 300, 30, true)}, T::Wave_Fusion, 8},
+        {"curve over a line", {testhelpers::polylineStroke({{100, 100}, {400, 100}}), sineStroke(PointF(100, 250), 300, 30)},
+         T::FlowchartDocument_Fusion, 6},
+        {"line under a curve", {sineStroke(PointF(100, 100), 300, 30), testhelpers::polylineStroke({{400, 250}, {100, 250}})},
+         T::FlowchartDocument_Fusion, 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<RecognitionResult> results = recognize(row.strokes, context);
+        SCOPED_TRACE(describe(results));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].getShapeInfos().front().getShapeType(), row.fused);
+        EXPECT_EQ(results[0].getShapeInfos().front().getRecognizedPoints().size(), row.points);
+    }
+    // Callers never receive a bare Bezier curve: alone, the S stroke is only a component that was
+    // not fused. The analyzer itself finds the curve, and refuses a straight stroke.
+    const PointFVector s = sineStroke(PointF(100, 100), 300, 30);
+    const std::vector<RecognitionResult> single = recognize({s}, context);
+    SCOPED_TRACE(describe(single));
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_NE(single[0].getShapeInfos().front().getShapeType(), T::Cubic_Bezier_curve);
+    SmartLines::CubicBezierCurveAnalyzer analyzer;
+    const RecognitionItemPtr curve = analyzer.analyze(testhelpers::openModel(s, context), context);
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->getShapeInfos()[0].getShapeType(), T::Cubic_Bezier_curve);
+    EXPECT_FALSE(analyzer.analyze(testhelpers::openModel(testhelpers::polylineStroke({{100, 100}, {400, 140}}), context), context));
 }
 
 }  // namespace
