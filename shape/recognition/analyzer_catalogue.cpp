@@ -8,6 +8,7 @@
 #include "analyzers/chord_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
+#include "analyzers/wave_analyzer.h"
 #include "recognition/vertex_analyzer.h"
 
 namespace NRR {
@@ -48,7 +49,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::AngleAnalyzer", &create<SmartLines::AngleAnalyzer>, T::Angle, {}, false, true},
         {"SmartLines::RectCalloutAnalyzer", nullptr, T::RectCallout, {}, false, true},
         {"SmartLines::TickAnalyzer", &create<SmartLines::TickAnalyzer>, T::Tick, {}, false, true},
-        {"SmartLines::WaveAnalyzer", nullptr, T::Wave, {}, true, false},
+        {"SmartLines::WaveAnalyzer", &create<SmartLines::WaveAnalyzer>, T::Wave, {}, true, false},
         {"SmartLines::CubicBezierCurveAnalyzer", &create<SmartLines::CubicBezierCurveAnalyzer>, T::Cubic_Bezier_curve, {}, false, true},
         {"SmartLines::FlowchartDocumentAnalyzer", nullptr, T::FlowchartDocument, {}, true, false},
     };

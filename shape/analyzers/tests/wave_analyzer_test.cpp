@@ -1,0 +1,78 @@
+// Wave banners drawn as one closed stroke, through the recognizer.
+#include <cmath>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analyzers/tests/curve_models.h"
+#include "recognition/shape_recognizer.h"
+
+namespace NRR {
+namespace Recognition {
+namespace {
+
+using T = ShapeType;
+
+// A banner width x height from the top left corner: the top edge one sine period of the amplitude,
+// the right side down, the bottom edge back along a sine of the bottom amplitude, the left side up.
+PointFVector banner(PointF topLeft, float width, float height, float top, float bottom, float leftSlant = 0.0f)
+{
+    PointFVector points;
+    const int n = static_cast<int>(width / 3.0f);
+    for (int k = 0; k <= n; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(n);
+        points.emplace_back(topLeft.x + width * t, topLeft.y + top * static_cast<float>(std::sin(2.0 * M_PI * t)));
+    }
+    const PointFVector right = testhelpers::polylineStroke({points.back(), topLeft + PointF(width, height)}, 0.2f);
+    points.insert(points.end(), right.begin() + 1, right.end());
+    for (int k = n - 1; k >= 0; --k) {
+        const float t = static_cast<float>(k) / static_cast<float>(n);
+        points.emplace_back(topLeft.x + leftSlant * (1.0f - t) + (width - leftSlant * (1.0f - t)) * t,
+                            topLeft.y + height + bottom * static_cast<float>(std::sin(2.0 * M_PI * t)));
+    }
+    const PointFVector left = testhelpers::polylineStroke({points.back(), topLeft + PointF(0, 3)}, 0.2f);
+    points.insert(points.end(), left.begin() + 1, left.end());
+    return points;
+}
+
+std::string describe(const std::vector<RecognitionResult>& results)
+{
+    std::ostringstream out;
+    for (const RecognitionResult& r : results) {
+        for (const ShapeInfo& s : r.getShapeInfos()) {
+            out << shapeTypeName(s.getShapeType()) << "(" << s.getRelevance() << ") ";
+        }
+        out << "| ";
+    }
+    return out.str();
+}
+
+TEST(WaveAnalyzer, BannersThroughTheRecognizer)
+{
+    const RecognitionContext context(160.0f);
+    struct Row {
+        const char* name;
+        PointFVector stroke;
+        bool wave;
+    };
+    const Row rows[] = {
+        {"edges in phase", banner(PointF(100, 100), 300, 160, 25, 25), true},
+        {"edges in opposite phases", banner(PointF(100, 100), 300, 160, 25, -25), false},
+        {"bottom edge a quarter as high (under 0.3)", banner(PointF(100, 100), 300, 160, 28, 7), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<RecognitionResult> results = ShapeRecognizerV2().recognize({row.stroke}, context);
+        SCOPED_TRACE(describe(results));
+        ASSERT_EQ(results.size(), 1u);
+        const ShapeInfo& best = results[0].getShapeInfos().front();
+        EXPECT_EQ(best.getShapeType() == T::Wave, row.wave);
+        if (row.wave) {
+            EXPECT_EQ(best.getRecognizedPoints().size(), 8u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Recognition
+}  // namespace NRR
