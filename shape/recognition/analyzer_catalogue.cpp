@@ -6,6 +6,7 @@
 #include "analyzers/angle_tick_analyzers.h"
 #include "analyzers/bezier_curve_analyzer.h"
 #include "analyzers/chord_analyzer.h"
+#include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
 #include "analyzers/wave_analyzer.h"
@@ -51,7 +52,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::TickAnalyzer", &create<SmartLines::TickAnalyzer>, T::Tick, {}, false, true},
         {"SmartLines::WaveAnalyzer", &create<SmartLines::WaveAnalyzer>, T::Wave, {}, true, false},
         {"SmartLines::CubicBezierCurveAnalyzer", &create<SmartLines::CubicBezierCurveAnalyzer>, T::Cubic_Bezier_curve, {}, false, true},
-        {"SmartLines::FlowchartDocumentAnalyzer", nullptr, T::FlowchartDocument, {}, true, false},
+        {"SmartLines::FlowchartDocumentAnalyzer", &create<SmartLines::FlowchartDocumentAnalyzer>, T::FlowchartDocument, {}, true, false},
     };
     return slots;
 }

@@ -1,4 +1,4 @@
-// Wave banners drawn as one closed stroke, through the recognizer.
+// Wave banners and flowchart documents drawn as one closed stroke, through the recognizer.
 #include <cmath>
 #include <sstream>
 
@@ -69,6 +69,54 @@ TEST(WaveAnalyzer, BannersThroughTheRecognizer)
         EXPECT_EQ(best.getShapeType() == T::Wave, row.wave);
         if (row.wave) {
             EXPECT_EQ(best.getRecognizedPoints().size(), 8u);
+        }
+    }
+}
+
+// A document symbol: the left side up from the bottom left corner, the top, the right side down, and
+// the bottom back as one sine period of the amplitude (0 for a straight bottom).
+PointFVector document(PointF bottomLeft, float width, float height, float amplitude, bool halfPeriod = false)
+{
+    PointFVector points = testhelpers::polylineStroke(
+        {bottomLeft, bottomLeft + PointF(0, -height), bottomLeft + PointF(width, -height), bottomLeft + PointF(width, 0)},
+        0.2f);
+    const int n = static_cast<int>(width / 3.0f);
+    const double period = halfPeriod ? M_PI : 2.0 * M_PI;
+    for (int k = n - 1; k >= 1; --k) {
+        const float t = static_cast<float>(k) / static_cast<float>(n);
+        points.emplace_back(bottomLeft.x + width * t, bottomLeft.y + amplitude * static_cast<float>(std::sin(period * t)));
+    }
+    points.push_back(bottomLeft + PointF(0, -2));
+    return points;
+}
+
+TEST(FlowchartDocumentAnalyzer, DocumentsThroughTheRecognizer)
+{
+    const RecognitionContext context(160.0f);
+    struct Row {
+        const char* name;
+        PointFVector stroke;
+        bool document;
+    };
+    const Row rows[] = {
+        {"an S-shaped bottom", document(PointF(100, 300), 300, 200, 30), true},
+        {"a straight bottom: a rectangle", document(PointF(100, 300), 300, 200, 0), false},
+        // Bulging one way by 4 % of the longest side: under 0.11 of it.
+        {"a shallow one-way bulge", document(PointF(100, 300), 300, 200, 12, true), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<RecognitionResult> results = ShapeRecognizerV2().recognize({row.stroke}, context);
+        SCOPED_TRACE(describe(results));
+        ASSERT_EQ(results.size(), 1u);
+        const ShapeInfo& best = results[0].getShapeInfos().front();
+        EXPECT_EQ(best.getShapeType() == T::FlowchartDocument, row.document);
+        if (row.document) {
+            const PointFVector p = best.getRecognizedPoints();
+            ASSERT_EQ(p.size(), 6u);
+            // The top corners come last, the bottom corners first, within a few pixels of the drawing.
+            EXPECT_NEAR(std::min(p[4].y, p[5].y), 100.0f, 6.0f);
+            EXPECT_NEAR(std::max(p[0].y, p[3].y), 300.0f, 6.0f);
         }
     }
 }
