@@ -9,6 +9,7 @@
 #include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
+#include "analyzers/moon_analyzer.h"
 #include "analyzers/wave_analyzer.h"
 #include "recognition/vertex_analyzer.h"
 
@@ -38,7 +39,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SShape::VertexAnalyzer", &createVertexAnalyzer, T::Unknown, {}, true, true},
         {"SmartLines::FlowchartRoundedShapeAnalyzer", nullptr, T::FlowchartTerminator, {T::FlowchartStoredData}, true, false},
         {"SmartLines::FlowchartDelayAnalyzer", nullptr, T::FlowchartDelay, {}, true, false},
-        {"SmartLines::MoonAnalyzer", nullptr, T::Moon, {}, true, false},
+        {"SmartLines::MoonAnalyzer", &create<SmartLines::MoonAnalyzer>, T::Moon, {}, true, false},
         {"SmartLines::PieAnalyzer", nullptr, T::Pie, {}, true, false},
         {"SmartLines::OvalCalloutAnalyzer(true)", nullptr, T::OvalCallout, {}, true, true},
         {"SmartLines::CardioidAnalyzer(true)", nullptr, T::Heart, {}, true, true},
