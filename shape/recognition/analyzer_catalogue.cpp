@@ -10,6 +10,7 @@
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
 #include "analyzers/moon_analyzer.h"
+#include "analyzers/pie_analyzer.h"
 #include "analyzers/wave_analyzer.h"
 #include "recognition/vertex_analyzer.h"
 
@@ -40,7 +41,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::FlowchartRoundedShapeAnalyzer", nullptr, T::FlowchartTerminator, {T::FlowchartStoredData}, true, false},
         {"SmartLines::FlowchartDelayAnalyzer", nullptr, T::FlowchartDelay, {}, true, false},
         {"SmartLines::MoonAnalyzer", &create<SmartLines::MoonAnalyzer>, T::Moon, {}, true, false},
-        {"SmartLines::PieAnalyzer", nullptr, T::Pie, {}, true, false},
+        {"SmartLines::PieAnalyzer", &create<SmartLines::PieAnalyzer>, T::Pie, {}, true, false},
         {"SmartLines::OvalCalloutAnalyzer(true)", nullptr, T::OvalCallout, {}, true, true},
         {"SmartLines::CardioidAnalyzer(true)", nullptr, T::Heart, {}, true, true},
         {"SmartLines::ChordAnalyzer", &create<SmartLines::ChordAnalyzer>, T::Chord, {T::HalfCircle}, true, false},
