@@ -5,6 +5,7 @@
 
 #include "analyzers/angle_tick_analyzers.h"
 #include "analyzers/bezier_curve_analyzer.h"
+#include "analyzers/cardioid_analyzer.h"
 #include "analyzers/chord_analyzer.h"
 #include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
@@ -25,6 +26,8 @@ boost::shared_ptr<IAnalyzer> createVertexAnalyzer() { return boost::make_shared<
 
 boost::shared_ptr<IAnalyzer> createEllipseAnalyzer() { return makeEllipseAnalyzer(); }
 
+boost::shared_ptr<IAnalyzer> createCardioidAnalyzer() { return boost::make_shared<SmartLines::CardioidAnalyzer>(true); }
+
 template <class Analyzer>
 boost::shared_ptr<IAnalyzer> create()
 {
@@ -43,7 +46,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::MoonAnalyzer", &create<SmartLines::MoonAnalyzer>, T::Moon, {}, true, false},
         {"SmartLines::PieAnalyzer", &create<SmartLines::PieAnalyzer>, T::Pie, {}, true, false},
         {"SmartLines::OvalCalloutAnalyzer(true)", nullptr, T::OvalCallout, {}, true, true},
-        {"SmartLines::CardioidAnalyzer(true)", nullptr, T::Heart, {}, true, true},
+        {"SmartLines::CardioidAnalyzer(true)", &createCardioidAnalyzer, T::Heart, {}, true, true},
         {"SmartLines::ChordAnalyzer", &create<SmartLines::ChordAnalyzer>, T::Chord, {T::HalfCircle}, true, false},
         {"SmartLines::EllipseAnalyzer(2.1, 1.18, 0.2, true)", &createEllipseAnalyzer, T::Ellipse, {T::Circle}, true, true},
         {"SmartLines::ArcAnalyzer", &create<SmartLines::ArcAnalyzer>, T::Arc, {}, false, true},
