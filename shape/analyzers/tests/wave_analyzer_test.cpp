@@ -35,6 +35,12 @@ PointFVector banner(PointF topLeft, float width, float height, float top, float 
     return points;
 }
 
+PointFVector turned(PointFVector points, double degrees)
+{
+    rotatePoints(points, PointF(250, 180), degrees * M_PI / 180.0);
+    return points;
+}
+
 std::string describe(const std::vector<RecognitionResult>& results)
 {
     std::ostringstream out;
@@ -59,6 +65,8 @@ TEST(WaveAnalyzer, BannersThroughTheRecognizer)
         {"edges in phase", banner(PointF(100, 100), 300, 160, 25, 25), true},
         {"edges in opposite phases", banner(PointF(100, 100), 300, 160, 25, -25), false},
         {"bottom edge a quarter as high (under 0.3)", banner(PointF(100, 100), 300, 160, 28, 7), false},
+        {"turned by 10 degrees: sides within 15 of vertical", turned(banner(PointF(100, 100), 300, 160, 25, 25), 10), true},
+        {"turned by 25 degrees", turned(banner(PointF(100, 100), 300, 160, 25, 25), 25), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
