@@ -83,16 +83,19 @@ TEST(WaveAnalyzer, BannersThroughTheRecognizer)
 
 // A document symbol: the left side up from the bottom left corner, the top, the right side down, and
 // the bottom back as one sine period of the amplitude (0 for a straight bottom).
-PointFVector document(PointF bottomLeft, float width, float height, float amplitude, bool halfPeriod = false)
+PointFVector document(PointF bottomLeft, float width, float height, float amplitude, bool halfPeriod = false,
+                      float rightRise = 0.0f)
 {
-    PointFVector points = testhelpers::polylineStroke(
-        {bottomLeft, bottomLeft + PointF(0, -height), bottomLeft + PointF(width, -height), bottomLeft + PointF(width, 0)},
-        0.2f);
+    PointFVector points = testhelpers::polylineStroke({bottomLeft, bottomLeft + PointF(0, -height),
+                                                       bottomLeft + PointF(width, -height),
+                                                       bottomLeft + PointF(width, -rightRise)},
+                                                      0.2f);
     const int n = static_cast<int>(width / 3.0f);
     const double period = halfPeriod ? M_PI : 2.0 * M_PI;
     for (int k = n - 1; k >= 1; --k) {
         const float t = static_cast<float>(k) / static_cast<float>(n);
-        points.emplace_back(bottomLeft.x + width * t, bottomLeft.y + amplitude * static_cast<float>(std::sin(period * t)));
+        points.emplace_back(bottomLeft.x + width * t,
+                            bottomLeft.y - rightRise * t + amplitude * static_cast<float>(std::sin(period * t)));
     }
     points.push_back(bottomLeft + PointF(0, -2));
     return points;
@@ -127,6 +130,17 @@ TEST(FlowchartDocumentAnalyzer, DocumentsThroughTheRecognizer)
             EXPECT_NEAR(std::max(p[0].y, p[3].y), 300.0f, 6.0f);
         }
     }
+    // A slanted bottom stays slanted: after squaring, the sides get back their drawn lengths.
+    const std::vector<RecognitionResult> slanted =
+        ShapeRecognizerV2().recognize({document(PointF(100, 300), 300, 200, 30, false, 30)}, context);
+    SCOPED_TRACE(describe(slanted));
+    ASSERT_EQ(slanted.size(), 1u);
+    ASSERT_EQ(slanted[0].getShapeInfos().front().getShapeType(), T::FlowchartDocument);
+    const PointFVector p = slanted[0].getShapeInfos().front().getRecognizedPoints();
+    const float a = PointF::distance(p[0], p[5]);
+    const float c = PointF::distance(p[3], p[4]);
+    EXPECT_NEAR(std::min(a, c), 170.0f, 6.0f);
+    EXPECT_NEAR(std::max(a, c), 200.0f, 6.0f);
 }
 
 }  // namespace
