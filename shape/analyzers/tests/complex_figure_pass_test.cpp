@@ -162,6 +162,13 @@ TEST(ComplexFigurePass, ListsLeftAsTheyAre)
     EXPECT_EQ((*two)[0].getIndexesOfGestures(), (SizeTVector{1, 7}));
     EXPECT_EQ((*two)[1].getIndexesOfGestures(), (SizeTVector{4}));
 
+    // A result without stroke indexes has no first stroke to read: it sorts last.
+    auto unindexed = boost::make_shared<RecognitionResults>(
+        RecognitionResults{resultOf({T::Pentagon}, {}), resultOf({T::Circle}, {5}), resultOf({T::Moon}, {2})});
+    EXPECT_EQ(driver.analyze(unindexed), unindexed);
+    EXPECT_TRUE((*unindexed)[2].getIndexesOfGestures().empty());
+    EXPECT_EQ((*unindexed)[0].getIndexesOfGestures(), (SizeTVector{2}));
+
     // Two circles that do not match: the same list object back, sorted.
     analyzer->allow = [](const ShapeInfoVector&) { return false; };
     auto refused = boost::make_shared<RecognitionResults>(
