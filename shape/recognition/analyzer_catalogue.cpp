@@ -4,8 +4,15 @@
 #include <boost/make_shared.hpp>
 
 #include "analyzers/angle_tick_analyzers.h"
+#include "analyzers/bezier_curve_analyzer.h"
+#include "analyzers/cardioid_analyzer.h"
+#include "analyzers/chord_analyzer.h"
+#include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
+#include "analyzers/moon_analyzer.h"
+#include "analyzers/pie_analyzer.h"
+#include "analyzers/wave_analyzer.h"
 #include "recognition/vertex_analyzer.h"
 
 namespace NRR {
@@ -18,6 +25,8 @@ namespace {
 boost::shared_ptr<IAnalyzer> createVertexAnalyzer() { return boost::make_shared<SShape::VertexAnalyzer>(); }
 
 boost::shared_ptr<IAnalyzer> createEllipseAnalyzer() { return makeEllipseAnalyzer(); }
+
+boost::shared_ptr<IAnalyzer> createCardioidAnalyzer() { return boost::make_shared<SmartLines::CardioidAnalyzer>(true); }
 
 template <class Analyzer>
 boost::shared_ptr<IAnalyzer> create()
@@ -34,11 +43,11 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SShape::VertexAnalyzer", &createVertexAnalyzer, T::Unknown, {}, true, true},
         {"SmartLines::FlowchartRoundedShapeAnalyzer", nullptr, T::FlowchartTerminator, {T::FlowchartStoredData}, true, false},
         {"SmartLines::FlowchartDelayAnalyzer", nullptr, T::FlowchartDelay, {}, true, false},
-        {"SmartLines::MoonAnalyzer", nullptr, T::Moon, {}, true, false},
-        {"SmartLines::PieAnalyzer", nullptr, T::Pie, {}, true, false},
+        {"SmartLines::MoonAnalyzer", &create<SmartLines::MoonAnalyzer>, T::Moon, {}, true, false},
+        {"SmartLines::PieAnalyzer", &create<SmartLines::PieAnalyzer>, T::Pie, {}, true, false},
         {"SmartLines::OvalCalloutAnalyzer(true)", nullptr, T::OvalCallout, {}, true, true},
-        {"SmartLines::CardioidAnalyzer(true)", nullptr, T::Heart, {}, true, true},
-        {"SmartLines::ChordAnalyzer", nullptr, T::Chord, {T::HalfCircle}, true, false},
+        {"SmartLines::CardioidAnalyzer(true)", &createCardioidAnalyzer, T::Heart, {}, true, true},
+        {"SmartLines::ChordAnalyzer", &create<SmartLines::ChordAnalyzer>, T::Chord, {T::HalfCircle}, true, false},
         {"SmartLines::EllipseAnalyzer(2.1, 1.18, 0.2, true)", &createEllipseAnalyzer, T::Ellipse, {T::Circle}, true, true},
         {"SmartLines::ArcAnalyzer", &create<SmartLines::ArcAnalyzer>, T::Arc, {}, false, true},
         {"SmartLines::EllipticArcAnalyzer", &create<SmartLines::EllipticArcAnalyzer>, T::Elliptic_Arc, {}, false, true},
@@ -46,9 +55,9 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::AngleAnalyzer", &create<SmartLines::AngleAnalyzer>, T::Angle, {}, false, true},
         {"SmartLines::RectCalloutAnalyzer", nullptr, T::RectCallout, {}, false, true},
         {"SmartLines::TickAnalyzer", &create<SmartLines::TickAnalyzer>, T::Tick, {}, false, true},
-        {"SmartLines::WaveAnalyzer", nullptr, T::Wave, {}, true, false},
-        {"SmartLines::CubicBezierCurveAnalyzer", nullptr, T::Cubic_Bezier_curve, {}, false, true},
-        {"SmartLines::FlowchartDocumentAnalyzer", nullptr, T::FlowchartDocument, {}, true, false},
+        {"SmartLines::WaveAnalyzer", &create<SmartLines::WaveAnalyzer>, T::Wave, {}, true, false},
+        {"SmartLines::CubicBezierCurveAnalyzer", &create<SmartLines::CubicBezierCurveAnalyzer>, T::Cubic_Bezier_curve, {}, false, true},
+        {"SmartLines::FlowchartDocumentAnalyzer", &create<SmartLines::FlowchartDocumentAnalyzer>, T::FlowchartDocument, {}, true, false},
     };
     return slots;
 }

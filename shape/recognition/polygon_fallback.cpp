@@ -1,7 +1,9 @@
-// The polygon fallback analysis. The polygon analyzer belongs to the curve and composite analyzers;
-// until it is part of the library there is no factory and every unit falls through to Unknown.
+// The polygon fallback analysis, with the polygon analyzer of the curve and composite analyzers.
 #include "recognition/polygon_fallback.h"
 
+#include <boost/make_shared.hpp>
+
+#include "analyzers/polygon_analyzer.h"
 #include "recognition/analysis_units.h"
 #include "recognition/analyzer_catalogue.h"
 #include "recognition/root_analyzer.h"
@@ -11,7 +13,9 @@ namespace Recognition {
 
 namespace {
 
-const AnalyzerFactory makePolygonAnalyzer = nullptr;
+boost::shared_ptr<IAnalyzer> createPolygonAnalyzer() { return boost::make_shared<SmartLines::PolygonAnalyzer>(); }
+
+const AnalyzerFactory makePolygonAnalyzer = &createPolygonAnalyzer;
 
 }  // namespace
 

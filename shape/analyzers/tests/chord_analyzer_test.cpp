@@ -1,0 +1,107 @@
+// Chords and half circles drawn as one closed stroke, through the recognizer with both types enabled
+// (they are off by default), and the analyzer's refusals on the same strokes.
+#include <cmath>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analyzers/chord_analyzer.h"
+#include "analyzers/tests/curve_models.h"
+#include "recognition/shape_recognizer.h"
+
+namespace NRR {
+namespace Recognition {
+namespace SmartLines {
+namespace {
+
+using T = ShapeType;
+
+// A closed stroke: the arc of the circle about (300, 300) with radius 120 from the start angle over
+// the span (degrees, a point about every 3 px), then straight back to its start.
+PointFVector chordStroke(double startDegrees, double spanDegrees, float wobble = 0.4f)
+{
+    const double start = startDegrees * M_PI / 180.0;
+    PointFVector points = testhelpers::ellipseStroke(PointF(300, 300), 120, 120, 0, start, spanDegrees / 360.0, wobble);
+    const PointFVector back = testhelpers::polylineStroke({points.back(), points.front()}, 0.3f);
+    points.insert(points.end(), back.begin() + 1, back.end());
+    return points;
+}
+
+std::string typesOf(const std::vector<RecognitionResult>& results)
+{
+    std::ostringstream out;
+    for (const RecognitionResult& r : results) {
+        for (const ShapeInfo& s : r.getShapeInfos()) {
+            out << shapeTypeName(s.getShapeType()) << " ";
+        }
+        out << "| ";
+    }
+    return out.str();
+}
+
+TEST(ChordAnalyzer, SpansThroughTheRecognizer)
+{
+    ShapeTypeSet enabled = RecognitionContext(160.0f).getEnabledShapeTypes();
+    enabled.insert({T::Chord, T::HalfCircle});
+    const RecognitionContext context(160.0f, enabled, 0);
+    struct Row {
+        const char* name;
+        PointFVector stroke;
+        T expected;  // Unknown: neither a chord nor a half circle first
+    };
+    const Row rows[] = {
+        {"half circle (180)", chordStroke(90, 180), T::HalfCircle},
+        {"half circle (150)", chordStroke(100, 150), T::HalfCircle},
+        {"chord of 250", chordStroke(55, 250), T::Chord},
+        {"chord of 120", chordStroke(120, 120), T::Chord},
+        {"nearly a circle (320)", chordStroke(20, 320), T::Unknown},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<RecognitionResult> results = ShapeRecognizerV2().recognize({row.stroke}, context);
+        SCOPED_TRACE(typesOf(results));
+        ASSERT_EQ(results.size(), 1u);
+        const ShapeInfo& best = results[0].getShapeInfos().front();
+        if (row.expected == T::Unknown) {
+            EXPECT_NE(best.getShapeType(), T::Chord);
+            EXPECT_NE(best.getShapeType(), T::HalfCircle);
+            continue;
+        }
+        ASSERT_EQ(best.getShapeType(), row.expected);
+        const PointFVector p = best.getRecognizedPoints();
+        ASSERT_EQ(p.size(), 4u);
+        EXPECT_NEAR(PointF::distance(p[3], PointF(300, 300)), 0.0f, 8.0f);  // the centre
+        EXPECT_NEAR(PointF::distance(p[1], p[3]), 120.0f, 8.0f);            // the arc's middle
+    }
+    // Off by default: the same half circle is no chord for a default request.
+    const std::vector<RecognitionResult> plain = ShapeRecognizerV2().recognize({chordStroke(90, 180)}, RecognitionContext(160.0f));
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NE(plain[0].getShapeInfos().front().getShapeType(), T::HalfCircle);
+}
+
+TEST(ChordAnalyzer, OnStrokeModels)
+{
+    const RecognitionContext context(160.0f);
+    ChordAnalyzer analyzer;
+    // A drawn arc part: full weight, one candidate.
+    const RecognitionItemPtr half = analyzer.analyze(testhelpers::closedModel(chordStroke(90, 180), context), context);
+    ASSERT_TRUE(half);
+    ASSERT_EQ(half->getShapeInfos().size(), 1u);
+    EXPECT_EQ(half->getShapeInfos()[0].getShapeType(), T::HalfCircle);
+    EXPECT_EQ(analyzer.getWeight(T::HalfCircle), 1.0f);
+    // A side of 42 px on a stroke of about 750: under 0.15 of the length, so no side qualifies.
+    EXPECT_FALSE(analyzer.analyze(testhelpers::closedModel(chordStroke(10, 340), context), context));
+    // A model whose parts name points it does not have is refused, not read past its points.
+    const PointFVector three{PointF(0, 0), PointF(100, 0), PointF(50, 80)};
+    RecognitionAlgorithms::ShapePart broken(three, 0, 1);
+    broken.segment = broken.chord;
+    broken.lastIndex = 40;
+    RecognitionAlgorithms::ShapePart other(three, 1, 2);
+    other.segment = other.chord;
+    EXPECT_FALSE(analyzer.analyze(RecognitionAlgorithms::ShapePartsInfo({broken, other}, three, 0, true), context));
+}
+
+}  // namespace
+}  // namespace SmartLines
+}  // namespace Recognition
+}  // namespace NRR
