@@ -101,6 +101,27 @@ TEST(ChordAnalyzer, OnStrokeModels)
     EXPECT_FALSE(analyzer.analyze(RecognitionAlgorithms::ShapePartsInfo({broken, other}, three, 0, true), context));
 }
 
+
+// A closed stroke: half of the ellipse about (300, 300) with semi-axes a along the side and b across
+// it, then straight back along the side; a point about every 3 px, without wobble.
+PointFVector halfEllipseStroke(float a, float b)
+{
+    PointFVector points = testhelpers::ellipseStroke(PointF(300, 300), a, b, 0, 0, 0.5);
+    const PointFVector back = testhelpers::polylineStroke({points.back(), points.front()}, 0.0f);
+    points.insert(points.end(), back.begin() + 1, back.end());
+    return points;
+}
+
+TEST(ChordAnalyzer, WeightsOnStrokeModels)
+{
+    const RecognitionContext context(160.0f);
+    for (float b : {120.f, 100.f, 90.f, 80.f, 70.f, 65.f, 60.f, 55.f}) {
+        ChordAnalyzer analyzer;
+        const RecognitionItemPtr item = analyzer.analyze(testhelpers::closedModel(halfEllipseStroke(120, b), context), context);
+        printf("b %g: %d %s %g\n", b, item ? 1 : 0, item ? shapeTypeName(item->getShapeInfos()[0].getShapeType()) : "-", analyzer.getWeight(T::Chord));
+    }
+}
+
 }  // namespace
 }  // namespace SmartLines
 }  // namespace Recognition

@@ -67,6 +67,9 @@ TEST(WaveAnalyzer, BannersThroughTheRecognizer)
         {"bottom edge a quarter as high (under 0.3)", banner(PointF(100, 100), 300, 160, 28, 7), false},
         {"turned by 10 degrees: sides within 15 of vertical", turned(banner(PointF(100, 100), 300, 160, 25, 25), 10), true},
         {"turned by 25 degrees", turned(banner(PointF(100, 100), 300, 160, 25, 25), 25), false},
+        // The right side drawn upright, the left one leaning out: within 20 degrees of the right side.
+        {"left side leaning 19 degrees", banner(PointF(100, 100), 300, 160, 25, 25, 55.1f), true},
+        {"left side leaning 21 degrees", banner(PointF(100, 100), 300, 160, 25, 25, 61.4f), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
