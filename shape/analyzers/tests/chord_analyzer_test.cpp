@@ -102,24 +102,29 @@ TEST(ChordAnalyzer, OnStrokeModels)
 }
 
 
-// A closed stroke: half of the ellipse about (300, 300) with semi-axes a along the side and b across
-// it, then straight back along the side; a point about every 3 px, without wobble.
-PointFVector halfEllipseStroke(float a, float b)
-{
-    PointFVector points = testhelpers::ellipseStroke(PointF(300, 300), a, b, 0, 0, 0.5);
-    const PointFVector back = testhelpers::polylineStroke({points.back(), points.front()}, 0.0f);
-    points.insert(points.end(), back.begin() + 1, back.end());
-    return points;
-}
 
-TEST(ChordAnalyzer, WeightsOnStrokeModels)
+TEST(ChordAnalyzer, ArcOfStraightPartsWeighsLess)
 {
     const RecognitionContext context(160.0f);
-    for (float b : {120.f, 100.f, 90.f, 80.f, 70.f, 65.f, 60.f, 55.f}) {
-        ChordAnalyzer analyzer;
-        const RecognitionItemPtr item = analyzer.analyze(testhelpers::closedModel(halfEllipseStroke(120, b), context), context);
-        printf("b %g: %d %s %g\n", b, item ? 1 : 0, item ? shapeTypeName(item->getShapeInfos()[0].getShapeType()) : "-", analyzer.getWeight(T::Chord));
-    }
+    const PointFVector stroke = chordStroke(90, 180, 0.0f);
+    const int arcEnd = static_cast<int>(testhelpers::ellipseStroke(PointF(300, 300), 120, 120, 0, M_PI / 2.0, 0.5).size()) - 1;
+    const int last = static_cast<int>(stroke.size()) - 1;
+    // The same half circle with its arc cut into three straight parts of 60 degrees.
+    const auto straight = [&](int first, int lastIndex) {
+        RecognitionAlgorithms::ShapePart part(stroke, first, lastIndex);
+        part.segment = part.chord;
+        return part;
+    };
+    const RecognitionAlgorithms::ShapePartVector parts{straight(0, arcEnd / 3), straight(arcEnd / 3, 2 * arcEnd / 3),
+                                                       straight(2 * arcEnd / 3, arcEnd), straight(arcEnd, last)};
+    ChordAnalyzer analyzer;
+    const RecognitionItemPtr item = analyzer.analyze(RecognitionAlgorithms::ShapePartsInfo(parts, stroke, 0, true), context);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->getShapeInfos()[0].getShapeType(), T::HalfCircle);
+    EXPECT_FLOAT_EQ(analyzer.getWeight(T::HalfCircle), 0.7f);
+    // The weight belongs to the call: the drawn arc after it weighs 1.0 again.
+    ASSERT_TRUE(analyzer.analyze(testhelpers::closedModel(stroke, context), context));
+    EXPECT_EQ(analyzer.getWeight(T::HalfCircle), 1.0f);
 }
 
 }  // namespace
