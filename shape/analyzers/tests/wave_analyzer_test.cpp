@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analyzers/tests/curve_models.h"
+#include "analyzers/wave_analyzer.h"
 #include "recognition/shape_recognizer.h"
 
 namespace NRR {
@@ -144,6 +145,57 @@ TEST(FlowchartDocumentAnalyzer, DocumentsThroughTheRecognizer)
     const float c = PointF::distance(p[3], p[4]);
     EXPECT_NEAR(std::min(a, c), 170.0f, 6.0f);
     EXPECT_NEAR(std::max(a, c), 200.0f, 6.0f);
+}
+
+
+// A banner's stroke model with its top edge as three straight parts whose chords meet at the given
+// joints; the other edges and sides one straight part each. The points stay the smooth banner.
+TEST(WaveAnalyzer, SharpJointsOnStrokeModels)
+{
+    const RecognitionContext context(160.0f);
+    const PointFVector points = banner(PointF(100, 100), 300, 160, 25, 25);
+    const auto nearest = [&](const PointF& q) {
+        std::size_t best = 0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (PointF::distance(points[k], q) < PointF::distance(points[best], q)) {
+                best = k;
+            }
+        }
+        return static_cast<int>(best);
+    };
+    const int topEnd = nearest(PointF(400, 100));
+    const int rightEnd = nearest(PointF(400, 260));
+    const int bottomEnd = nearest(PointF(100, 260));
+    const int last = static_cast<int>(points.size()) - 1;
+    const auto straight = [&](int first, int lastIndex) {
+        RecognitionAlgorithms::ShapePart part(points, first, lastIndex);
+        part.segment = part.chord;
+        return part;
+    };
+    struct Row {
+        const char* name;
+        PointF j1;
+        PointF j2;
+        bool wave;
+    };
+    const Row rows[] = {
+        {"joints on the drawn edge", points[topEnd / 3], points[2 * topEnd / 3], true},
+        {"one sharp joint (84 degrees)", PointF(200, 200), PointF(300, 78.4f), true},
+        {"two sharp joints (72 degrees each)", PointF(200, 200), PointF(300, 0), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecognitionAlgorithms::ShapePartVector parts{straight(0, topEnd / 3), straight(topEnd / 3, 2 * topEnd / 3),
+                                                     straight(2 * topEnd / 3, topEnd), straight(topEnd, rightEnd),
+                                                     straight(rightEnd, bottomEnd), straight(bottomEnd, last)};
+        parts[0].chord.p2 = parts[0].segment.p2 = row.j1;
+        parts[1].chord = parts[1].segment = Line(row.j1, row.j2);
+        parts[2].chord.p1 = parts[2].segment.p1 = row.j2;
+        SmartLines::WaveAnalyzer analyzer;
+        const RecognitionItemPtr item =
+            analyzer.analyze(RecognitionAlgorithms::ShapePartsInfo(parts, points, 0, true), context);
+        EXPECT_EQ(static_cast<bool>(item), row.wave);
+    }
 }
 
 }  // namespace
