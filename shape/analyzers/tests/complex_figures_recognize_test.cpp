@@ -184,6 +184,34 @@ TEST(ComplexFiguresThroughTheRecognizer, WaveAndDocumentBands)
     EXPECT_FALSE(analyzer.analyze(testhelpers::openModel(testhelpers::polylineStroke({{100, 100}, {400, 140}}), context), context));
 }
 
+
+// Shallow S strokes 300 px long: with control points close to the chord a curve is only kept when the
+// stroke somewhere comes back towards its start (here one point 6 px back at the middle).
+TEST(CubicBezierCurveAnalyzer, ShallowCurves)
+{
+    const RecognitionContext context(160.0f);
+    struct Row {
+        const char* name;
+        float amplitude;
+        bool curve;          // drawn only moving away from the start
+        bool curveWithStep;  // with the step back
+    };
+    const Row rows[] = {
+        {"amplitude 4: control points within 0.1 of the chord", 4, false, false},
+        {"amplitude 7: a nearly straight control polygon", 7, false, true},
+        {"amplitude 12", 12, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PointFVector s = sineStroke(PointF(100, 100), 300, row.amplitude);
+        PointFVector stepped = s;
+        stepped.insert(stepped.begin() + 50, stepped[49] - PointF(6, 0));
+        SmartLines::CubicBezierCurveAnalyzer analyzer;
+        EXPECT_EQ(static_cast<bool>(analyzer.analyze(testhelpers::openModel(s, context), context)), row.curve);
+        EXPECT_EQ(static_cast<bool>(analyzer.analyze(testhelpers::openModel(stepped, context), context)), row.curveWithStep);
+    }
+}
+
 }  // namespace
 }  // namespace Recognition
 }  // namespace NRR
