@@ -127,6 +127,37 @@ TEST(ChordAnalyzer, ArcOfStraightPartsWeighsLess)
     EXPECT_EQ(analyzer.getWeight(T::HalfCircle), 1.0f);
 }
 
+// Only the longest straight side is tried: a flat stretch at the arc's end, modelled as a straight part
+// whose line is longer than the drawn side, hides the side that would make a half circle.
+TEST(ChordAnalyzer, OnlyTheLongestSideIsTried)
+{
+    const RecognitionContext context(160.0f);
+    const PointFVector stroke = chordStroke(90, 180, 0.0f);
+    const int arcEnd = static_cast<int>(testhelpers::ellipseStroke(PointF(300, 300), 120, 120, 0, M_PI / 2.0, 0.5).size()) - 1;
+    const int flatStart = arcEnd - arcEnd / 6;  // the last 30 degrees of the arc
+    const int last = static_cast<int>(stroke.size()) - 1;
+    for (float stretch : {1.0f, 5.0f}) {
+        SCOPED_TRACE(testing::Message() << "flat stretch's line x" << stretch);
+        RecognitionAlgorithms::ShapePart arc(stroke, 0, flatStart);
+        arc.arc = testhelpers::circleArc(300, 300, 120, 90, 150);
+        RecognitionAlgorithms::ShapePart flat(stroke, flatStart, arcEnd);
+        const PointF middle = (flat.chord.p1 + flat.chord.p2) * 0.5f;
+        flat.chord = Line(middle + (flat.chord.p1 - middle) * stretch, middle + (flat.chord.p2 - middle) * stretch);
+        flat.segment = flat.chord;
+        RecognitionAlgorithms::ShapePart side(stroke, arcEnd, last);
+        side.segment = side.chord;
+        ChordAnalyzer analyzer;
+        const RecognitionItemPtr item =
+            analyzer.analyze(RecognitionAlgorithms::ShapePartsInfo({arc, flat, side}, stroke, 0, true), context);
+        if (stretch == 1.0f) {
+            ASSERT_TRUE(item);  // the flat stretch is too short to be a side: the drawn side is tried
+            EXPECT_EQ(item->getShapeInfos()[0].getShapeType(), T::HalfCircle);
+        } else {
+            EXPECT_FALSE(item);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace SmartLines
 }  // namespace Recognition
