@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analyzers/moon_analyzer.h"
 #include "analyzers/tests/curve_models.h"
 #include "recognition/shape_recognizer.h"
 
@@ -60,6 +61,50 @@ TEST(MoonAnalyzer, CrescentsThroughTheRecognizer)
     SCOPED_TRACE(describe(lensResults));
     for (const RecognitionResult& r : lensResults) {
         EXPECT_NE(r.getShapeInfos().front().getShapeType(), T::Moon);
+    }
+}
+
+// Stroke models of two arc parts over the chord from (300 - c/2, 300) to (300 + c/2, 300), both bulging
+// upwards: a major arc of radius 100 and a minor one. The points run flat along the chord and back, so
+// that no arc fits them and the arcs come from the parts.
+TEST(MoonAnalyzer, ArcLengthsOnStrokeModels)
+{
+    const RecognitionContext context(160.0f);
+    struct Row {
+        const char* name;
+        double outerSweep;  // degrees, radius 100
+        double innerSweep;  // degrees, on the same chord
+        bool moon;
+    };
+    const Row rows[] = {
+        {"240 over 60: lengths 2.3 to 1", 240, 60, true},
+        {"280 over 50: 3.7 to 1", 280, 50, true},
+        {"290 over 45: 4.3 to 1", 290, 45, false},
+        {"300 over 40: 5.1 to 1", 300, 40, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double r = 100.0;
+        const double half = r * std::sin(radians(row.outerSweep / 2.0));  // half the chord
+        const double innerR = half / std::sin(radians(row.innerSweep / 2.0));
+        PointFVector points;
+        const int k = static_cast<int>(half);  // points 2 px apart
+        for (int i = 0; i <= k; ++i) {
+            points.emplace_back(static_cast<float>(300.0 - half + 2.0 * half * i / k), 300.0f);
+        }
+        for (int i = k - 1; i >= 1; --i) {
+            points.emplace_back(static_cast<float>(300.0 - half + 2.0 * half * i / k), 301.0f);
+        }
+        RecognitionAlgorithms::ShapePart outer(points, 0, k);
+        outer.arc = testhelpers::circleArc(300, 300 + r * std::cos(radians(row.outerSweep / 2.0)), r,
+                                           -90 - row.outerSweep / 2.0, row.outerSweep);
+        RecognitionAlgorithms::ShapePart inner(points, k, static_cast<int>(points.size()) - 1);
+        inner.arc = testhelpers::circleArc(300, 300 + innerR * std::cos(radians(row.innerSweep / 2.0)), innerR,
+                                           -90 - row.innerSweep / 2.0, row.innerSweep);
+        SmartLines::MoonAnalyzer analyzer;
+        const RecognitionItemPtr item =
+            analyzer.analyze(RecognitionAlgorithms::ShapePartsInfo({outer, inner}, points, 0, true), context);
+        EXPECT_EQ(static_cast<bool>(item), row.moon);
     }
 }
 
