@@ -158,6 +158,44 @@ TEST(ChordAnalyzer, OnlyTheLongestSideIsTried)
     }
 }
 
+// A closed stroke: half of the ellipse about (300, 300) with semi-axes a along the side and b across
+// it, then straight back along the side.
+PointFVector halfEllipseStroke(float a, float b)
+{
+    PointFVector points = testhelpers::ellipseStroke(PointF(300, 300), a, b, 0, 0, 0.5);
+    const PointFVector back = testhelpers::polylineStroke({points.back(), points.front()}, 0.0f);
+    points.insert(points.end(), back.begin() + 1, back.end());
+    return points;
+}
+
+// Half ellipses 240 px high standing on a side of twice the given half width: a narrow one is no circle
+// arc, and the ellipse over it, squared onto the side, makes the chord at x 0.8.
+TEST(ChordAnalyzer, EllipseFallbackWeighsLess)
+{
+    const RecognitionContext context(160.0f);
+    struct Row {
+        float halfWidth;
+        float weight;  // 0: nothing
+    };
+    const Row rows[] = {{80, 1.0f}, {68, 0.8f}, {55, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "half width " << row.halfWidth);
+        ChordAnalyzer analyzer;
+        const RecognitionItemPtr item =
+            analyzer.analyze(testhelpers::closedModel(halfEllipseStroke(row.halfWidth, 120), context), context);
+        if (row.weight == 0) {
+            EXPECT_FALSE(item);
+            continue;
+        }
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->getShapeInfos()[0].getShapeType(), T::Chord);
+        EXPECT_FLOAT_EQ(analyzer.getWeight(T::Chord), row.weight);
+        const PointFVector p = item->getShapeInfos()[0].getRecognizedPoints();
+        ASSERT_EQ(p.size(), 4u);
+        EXPECT_NEAR(p[1].x, 300.0f, 3.0f);  // the arc's middle stands over the middle of the side
+    }
+}
+
 }  // namespace
 }  // namespace SmartLines
 }  // namespace Recognition
