@@ -1,5 +1,5 @@
-// One-stroke symbols: the vertical bar against 1, l, I and brackets, l against e, and the score
-// adjustments every one-stroke symbol goes through at the end.
+// One-stroke symbols: the vertical bar against 1, l, I and brackets, l against e, the strokes that are
+// a 1 under another reading, and the score adjustments every one-stroke symbol goes through at the end.
 #include <algorithm>
 #include <cstdlib>
 
@@ -9,7 +9,7 @@ namespace {
 
 using namespace hmc_rules;
 
-constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7;
+constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A;
 constexpr int kMaxScore = 65535;
 
 bool tallLetter(HMC_SYMBOL_CODE c) {
@@ -158,6 +158,7 @@ class OneStroke {
   void remaining() {
     const int w = s0_.right - s0_.left + 1, h = s0_.bottom - s0_.top + 1;  // the stroke box
     bracketToOne();
+    shortOneToComma();
     // r against 1: a stroke from below its top down to its bottom.
     if (s_.codes[0] == 'r' && rankOf(s_, '1', 1, 2) > 0) {
       const int mdh = m_.meanDigitHeight;
@@ -176,8 +177,17 @@ class OneStroke {
         }
       }
     }
-    commaOrOne();
-    dotToMinus();
+    dotBetweenOperators();
+    backslashToOne();
+    sToOne();
+    dashToOne();
+    slantToOne();
+    lToOne();
+    sevenToOne();
+    slashBesideOperator();
+    tallDotToOne();
+    radicalOverNothing();
+    flatStroke();
     dotToComma();
   }
 
@@ -186,17 +196,92 @@ class OneStroke {
     if (s_.codes[0] == ')' && holds(s_, 1, '1') && x_.h > 3 * x_.w && x_.h <= R_ && 2 * s_.scores[0] > s_.scores[1])
       hmcExchangeTop(&s_, 1);
   }
-  // A comma as tall as the digits is a 1; a 1 far shorter than them is a comma.
-  void commaOrOne() {
-    const int mdh = m_.meanDigitHeight;
-    if (mdh < 1) return;
-    if (s_.codes[0] == ',' && rankOf(s_, '1', 1, 2) > 0 && 1.5 * x_.h > mdh) hmcExchangeTop(&s_, rankOf(s_, '1', 1, 2));
-    else if (s_.codes[0] == '1' && rankOf(s_, ',', 1, 2) > 0 && 1.5 * x_.h < 0.5 * mdh) hmcExchangeTop(&s_, rankOf(s_, ',', 1, 2));
+  // Neighbours in x order: the symbol numbers left and right of this one, -1 at the ends.
+  int xNeighbour(int step) const {
+    const int k = m_.rank[i_] + step;
+    return k >= 0 && k < n_ ? m_.xOrder[k] : -1;
   }
-  // A wide flat stroke read as a dot is a minus.
-  void dotToMinus() {
-    if (s_.codes[0] != '.' || rankOf(s_, '-', 1, 2) < 0) return;
-    if (5 * x_.h < PX_ && x_.w > 0.5 * W_) hmcExchangeTop(&s_, rankOf(s_, '-', 1, 2));
+  bool operatorOrNone(int j) const { return j < 0 || isOperator(hyp_.symbols[j].codes[0]); }
+  // A stroke nearly as long as its box diagonal is straight.
+  bool straight() const { return PX_ < 1.2 * x_.w + 0.2 * x_.h && PY_ < 1.2 * x_.h + 0.2 * x_.w; }
+  void exchangeOne(int from, int to) {
+    const int k = rankOf(s_, '1', from, to);
+    if (k > 0) hmcExchangeTop(&s_, k);
+  }
+
+  // An upright stroke read as a dot, with only operators beside it, is no decimal point: a 1.
+  void dotBetweenOperators() {
+    if (s_.codes[0] != '.' || n_ < 2 || rankOf(s_, '1', 1, 1) < 0 || x_.h <= 2 * x_.w) return;
+    if (operatorOrNone(xNeighbour(-1)) && operatorOrNone(xNeighbour(1))) hmcExchangeTop(&s_, 1);
+  }
+  // A steep backslash drawn downwards between two symbols is a 1.
+  void backslashToOne() {
+    if (s_.codes[0] != '\\' || i_ == 0 || i_ == n_ - 1 || 3 * x_.w > x_.h) return;
+    if (s0_.lastY > s0_.firstY) exchangeOne(1, 3);
+  }
+  // A 1 starts at its flag on the left; an s at the top right.
+  void sToOne() {
+    if (s_.codes[0] == 's' && holds(s_, 1, '1') && x_.h > 2 * x_.w && s0_.firstX < x_.cx) hmcExchangeTop(&s_, 1);
+  }
+  // A dash or tilde taller than twice its width and nearly straight is a 1.
+  void dashToOne() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    if ((top != '-' && top != '~') || 2 * x_.w >= x_.h) return;
+    if (PY_ < 1.2 * x_.h && PX_ < 1.5 * x_.w + 0.2 * x_.h && x_.h > 0.8 * R_) exchangeOne(1, HMC_SEG_CANDIDATES - 1);
+  }
+  // A straight slant with nothing on one side divides nothing: a 1.
+  void slantToOne() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    if ((top != '/' && top != '\\') || n_ < 2 || 3 * x_.w > x_.h || !straight()) return;
+    if (xNeighbour(-1) < 0 || xNeighbour(1) < 0) exchangeOne(1, 3);
+  }
+  // An l that starts well below its top began with the flag of a 1.
+  void lToOne() {
+    if (s_.codes[0] != 'l' || s0_.firstY - x_.t <= 0.2 * x_.h || x_.b - s0_.firstY <= 0.2 * x_.h) return;
+    exchangeOne(1, 3);
+  }
+  // A 7 runs the width of its box along the top; a 1 crosses it only with its flag.
+  void sevenToOne() {
+    if (s_.codes[0] == '7' && holds(s_, 1, '1') && PX_ < 1.2 * x_.w && x_.h > 2 * x_.w) hmcExchangeTop(&s_, 1);
+  }
+  // A 1 far shorter than the digits is a comma.
+  void shortOneToComma() {
+    const int mdh = m_.meanDigitHeight, k = rankOf(s_, ',', 1, 2);
+    if (mdh >= 1 && s_.codes[0] == '1' && k > 0 && 1.5 * x_.h < 0.5 * mdh) hmcExchangeTop(&s_, k);
+  }
+  // A slash with an operator or a bracket on its inner side has nothing to divide: a 1.
+  void slashBesideOperator() {
+    if (s_.codes[0] != '/') return;
+    const int a = xNeighbour(-1), b = xNeighbour(1);
+    const bool bare = (a >= 0 && (isOperator(hyp_.symbols[a].codes[0]) || hyp_.symbols[a].codes[0] == '(')) ||
+                      (b >= 0 && (isOperator(hyp_.symbols[b].codes[0]) || hyp_.symbols[b].codes[0] == ')'));
+    if (bare) exchangeOne(1, 3);
+  }
+  // A comma or dot as tall as the digits is a 1 or an l.
+  void tallDotToOne() {
+    const int mdh = m_.meanDigitHeight;
+    if ((s_.codes[0] != ',' && s_.codes[0] != '.') || mdh < 1 || 1.5 * x_.h <= mdh) return;
+    const int k = firstOf(s_, '1', 'l', 1, 2);
+    if (k > 0) hmcExchangeTop(&s_, k);
+  }
+  // A radical covers the symbols right of it; with none starting under it, it is the next reading.
+  void radicalOverNothing() {
+    if (s_.codes[0] != kRadical || candidates(s_) < 2) return;
+    const int j = xNeighbour(1);
+    if (j < 0 || boxAt(j).l >= x_.r) hmcExchangeTop(&s_, 1);
+  }
+  // Flat strokes: an L or tilde whose path runs far more across than its height is a minus, and so is
+  // a wide dot; a minus far narrower than a symbol is a dot.
+  void flatStroke() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    const bool flat = 5 * x_.h < PX_;
+    if ((top == 'L' || top == '~' || top == '.') && flat && (top != '.' || x_.w > 0.5 * W_)) {
+      const int k = rankOf(s_, '-', 1, 2);
+      if (k > 0) hmcExchangeTop(&s_, k);
+    } else if (top == '-' && x_.w < 0.1 * W_ && x_.h < 0.1 * R_) {
+      const int k = rankOf(s_, '.', 1, 2);
+      if (k > 0) hmcExchangeTop(&s_, k);
+    }
   }
   // A dot taller than twice its width and than a fifth of the symbol height is a comma.
   void dotToComma() {

@@ -169,6 +169,85 @@ TEST(HmcOneStrokeRules, BracketDotMinusComma) {
   }
 }
 
+// A stroke near x = 200 with optional symbols to its left and right, and the codes it ends with.
+struct StrokeRow {
+  const char* name;
+  HMC_SYMBOL_CODE left, right;  // 0: none
+  Stroke stroke;
+  Codes codes, expected;
+};
+
+template <size_t N>
+void runStrokeRows(const StrokeRow (&rows)[N], int meanDigitHeight) {
+  for (const StrokeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    if (row.left) s.add({line(100, 50, 140, 90)}, {row.left});
+    const int i = s.add({row.stroke}, row.codes);
+    if (row.right) s.add({line(300, 50, 340, 90)}, {row.right});
+    s.measure();
+    s.m.meanDigitHeight = static_cast<int16_t>(meanDigitHeight);
+    HMC_SYMBOL_SHAPE shape = s.shape(i);
+    hmcOneStrokeRules(&s.c, &s.hyp(), i, &s.m, &shape);
+    EXPECT_EQ(s.codes(i), row.expected);
+  }
+}
+
+// Strokes read as something else, with '1' among their candidates.
+TEST(HmcOneStrokeRules, StrokesThatAreAOne) {
+  const Stroke flagged = join({line(200, 20, 215, 0), line(215, 0, 215, 60)});
+  const StrokeRow rows[] = {
+      {"dot between operators: 1", '+', '-', line(200, 80, 209, 100), {'.', '1'}, {'1', '.'}},
+      {"dot after a digit", '2', '-', line(200, 80, 209, 100), {'.', '1'}, {'.', '1'}},
+      {"dot no taller than twice its width", '+', '-', line(200, 80, 209, 99), {'.', '1'}, {'.', '1'}},
+      {"backslash down between symbols: 1", 'a', 'b', line(200, 0, 219, 59), {'\\', 'x', '1'}, {'1', 'x', '\\'}},
+      {"backslash a third as wide as tall", 'a', 'b', line(200, 0, 220, 59), {'\\', 'x', '1'}, {'\\', 'x', '1'}},
+      {"backslash drawn upwards", 'a', 'b', line(200, 59, 219, 0), {'\\', 'x', '1'}, {'\\', 'x', '1'}},
+      {"s starting left: 1", 0, 0, flagged, {'s', '1'}, {'1', 's'}},
+      {"s starting right", 0, 0, join({line(215, 20, 200, 0), line(200, 0, 200, 60)}), {'s', '1'}, {'s', '1'}},
+      {"tall tilde: 1", 0, 0, join({line(200, 0, 210, 30), line(210, 30, 200, 60), line(200, 60, 210, 89)}),
+       {'~', 'x', '1'}, {'1', 'x', '~'}},
+      {"tilde 0.8 R tall", 0, 0, join({line(200, 0, 210, 26), line(210, 26, 200, 53), line(200, 53, 210, 79)}),
+       {'~', 'x', '1'}, {'~', 'x', '1'}},
+      {"slash with nothing on its right: 1", 'a', 0, line(219, 0, 200, 59), {'/', 'x', '1'}, {'1', 'x', '/'}},
+      {"slash between symbols", 'a', 'b', line(219, 0, 200, 59), {'/', 'x', '1'}, {'/', 'x', '1'}},
+      {"bent slash", 'a', 0, join({line(219, 0, 200, 30), line(200, 30, 219, 59)}), {'/', 'x', '1'}, {'/', 'x', '1'}},
+      {"l starting a quarter down: 1", 0, 0, join({line(200, 15, 210, 0), line(210, 0, 210, 59)}), {'l', 'x', '1'},
+       {'1', 'x', 'l'}},
+      {"l starting a fifth down", 0, 0, join({line(200, 12, 210, 0), line(210, 0, 210, 59)}), {'l', 'x', '1'},
+       {'l', 'x', '1'}},
+      {"7 crossed only by a flag: 1", 0, 0, join({line(200, 20, 220, 0), line(220, 0, 220, 60)}), {'7', '1'},
+       {'1', '7'}},
+      {"7 with its bar", 0, 0, join({line(200, 0, 220, 0), line(220, 0, 205, 60)}), {'7', '1'}, {'7', '1'}},
+  };
+  runStrokeRows(rows, 0);
+}
+
+// Against a mean digit height of 100.
+TEST(HmcOneStrokeRules, SlashesDotsRadicalsAndFlatStrokes) {
+  constexpr HMC_SYMBOL_CODE kRadical = 0x221A;
+  const Stroke slash = line(219, 0, 200, 59);
+  auto radical = [](int right) { return join({line(200, 60, 210, 80), line(210, 80, 230, 0), line(230, 0, right, 0)}); };
+  const StrokeRow rows[] = {
+      {"slash after a plus: 1", '+', 'b', slash, {'/', 'x', '1'}, {'1', 'x', '/'}},
+      {"slash before a closing bracket: 1", 'a', ')', slash, {'/', 'x', '1'}, {'1', 'x', '/'}},
+      {"slash with its 1 at rank 4", '+', 'b', slash, {'/', 'x', 'y', 'z', '1'}, {'/', 'x', 'y', 'z', '1'}},
+      {"dot 1.5 times as tall as a digit: l", 0, 0, line(200, 0, 205, 69), {'.', 'l'}, {'l', '.'}},
+      {"comma as tall: the first of l and 1", 0, 0, line(200, 0, 205, 69), {',', 'l', '1'}, {'l', ',', '1'}},
+      {"dot of two thirds of a digit", 0, 0, line(200, 0, 205, 65), {'.', 'l'}, {'.', 'l'}},
+      {"radical ending where the next symbol starts", 0, 'b', radical(300), {kRadical, 'v'}, {'v', kRadical}},
+      {"radical over the next symbol", 0, 'b', radical(301), {kRadical, 'v'}, {kRadical, 'v'}},
+      {"radical with nothing right of it", 'a', 0, radical(301), {kRadical, 'v'}, {'v', kRadical}},
+      {"L under a fifth of its path tall: minus", 0, 0, join({line(200, 0, 200, 18), line(200, 18, 300, 18)}),
+       {'L', '-'}, {'-', 'L'}},
+      {"L a fifth of its path tall", 0, 0, join({line(200, 0, 200, 19), line(200, 19, 300, 19)}), {'L', '-'},
+       {'L', '-'}},
+      {"narrow minus: dot", 0, 0, line(200, 50, 206, 52), {'-', '.'}, {'.', '-'}},
+      {"minus a tenth of a symbol wide", 0, 0, line(200, 50, 207, 52), {'-', '.'}, {'-', '.'}},
+  };
+  runStrokeRows(rows, 100);
+}
+
 // Against a mean digit height of 100.
 TEST(HmcOneStrokeRules, CommaOrOneByTheDigitHeight) {
   struct Row {
