@@ -9,7 +9,7 @@ namespace {
 
 using namespace hmc_rules;
 
-constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A;
+constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A, kTheta = 0x3B8;
 constexpr int kMaxScore = 65535;
 
 bool tallLetter(HMC_SYMBOL_CODE c) {
@@ -188,6 +188,7 @@ class OneStroke {
     tallDotToOne();
     radicalOverNothing();
     flatStroke();
+    shapePairs();
     dotToComma();
   }
 
@@ -282,6 +283,21 @@ class OneStroke {
       const int k = rankOf(s_, '.', 1, 2);
       if (k > 0) hmcExchangeTop(&s_, k);
     }
+  }
+  // Letters and digits told apart by where the stroke ends, where it starts and how far it runs across.
+  void shapePairs() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    int k = -1;
+    if (top == 'r' && s0_.lastY > x_.b - 0.2 * x_.h && s0_.lastX > x_.cx) {
+      k = rankOf(s_, '2', 1, 2);  // an r ends at its top, a 2 along its base
+    } else if (top == '0' && holds(s_, 1, kTheta) && PX_ > 2.5 * x_.w && std::abs(s0_.lastY - x_.cy) < 0.25 * x_.h) {
+      k = 1;  // the ring closed, then a bar across its middle
+    } else if (top == 'h' && s0_.firstY > x_.t + 0.3 * x_.h) {
+      k = rankOf(s_, 'n', 1, 2);  // an h starts at the top of its ascender
+    } else if (top == 'L' && PX_ > 2 * x_.w) {
+      k = rankOf(s_, '2', 1, 2);  // an L crosses its box once, a 2 with its arc, slant and base
+    }
+    if (k > 0) hmcExchangeTop(&s_, k);
   }
   // A dot taller than twice its width and than a fifth of the symbol height is a comma.
   void dotToComma() {

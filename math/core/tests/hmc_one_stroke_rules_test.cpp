@@ -223,6 +223,30 @@ TEST(HmcOneStrokeRules, StrokesThatAreAOne) {
   runStrokeRows(rows, 0);
 }
 
+// Shapes of one stroke: r or 2, 0 or theta, h or n, L or 2.
+TEST(HmcOneStrokeRules, LettersAndDigitsByStrokeShape) {
+  constexpr HMC_SYMBOL_CODE kTheta = 0x3B8;
+  const Stroke ring = arc(230, 0, 99, 30), back = arc(230, 99, 0, -30);
+  const Stroke two = join({line(200, 10, 240, 0), line(240, 0, 200, 59), line(200, 59, 240, 59)});
+  auto hump = [](int firstY) {
+    return join({line(215, firstY, 200, 0), line(200, 0, 200, 99), line(200, 99, 230, 60), line(230, 60, 230, 99)});
+  };
+  const StrokeRow rows[] = {
+      {"r ending at its base right: 2", 0, 0, join({line(200, 0, 240, 0), line(240, 0, 200, 59), line(200, 59, 240, 48)}),
+       {'r', 'x', '2'}, {'2', 'x', 'r'}},
+      {"r ending above a fifth of its height", 0, 0,
+       join({line(200, 0, 240, 0), line(240, 0, 200, 59), line(200, 59, 240, 47)}), {'r', 'x', '2'}, {'r', 'x', '2'}},
+      {"0 with a bar across its middle: theta", 0, 0, join({ring, back, line(200, 0, 200, 50), line(200, 50, 260, 50)}),
+       {'0', kTheta}, {kTheta, '0'}},
+      {"0 ending at its top", 0, 0, join({ring, back, line(200, 0, 260, 0)}), {'0', kTheta}, {'0', kTheta}},
+      {"h starting below a third of its height: n", 0, 0, hump(31), {'h', 'x', 'n'}, {'n', 'x', 'h'}},
+      {"h starting at a third of its height", 0, 0, hump(30), {'h', 'x', 'n'}, {'h', 'x', 'n'}},
+      {"L with an arc and a slant: 2", 0, 0, two, {'L', '2'}, {'2', 'L'}},
+      {"L down and across", 0, 0, join({line(200, 0, 200, 59), line(200, 59, 240, 59)}), {'L', '2'}, {'L', '2'}},
+  };
+  runStrokeRows(rows, 0);
+}
+
 // Against a mean digit height of 100.
 TEST(HmcOneStrokeRules, SlashesDotsRadicalsAndFlatStrokes) {
   constexpr HMC_SYMBOL_CODE kRadical = 0x221A;
