@@ -9,7 +9,7 @@ namespace {
 
 using namespace hmc_rules;
 
-constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A, kTheta = 0x3B8;
+constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A, kTheta = 0x3B8, kCap = 0x2229;
 constexpr int kMaxScore = 65535;
 
 bool tallLetter(HMC_SYMBOL_CODE c) {
@@ -296,7 +296,27 @@ class OneStroke {
       k = rankOf(s_, 'n', 1, 2);  // an h starts at the top of its ascender
     } else if (top == 'L' && PX_ > 2 * x_.w) {
       k = rankOf(s_, '2', 1, 2);  // an L crosses its box once, a 2 with its arc, slant and base
+    } else if (top == '8' && s0_.firstY < x_.t + 0.2 * x_.h && s0_.lastY > x_.b - 0.2 * x_.h) {
+      k = rankOf(s_, 'f', 1, 2);  // an 8 ends where it began, at the top
+    } else if (top == 'y' && s0_.firstY < x_.t + 0.3 * x_.h && std::abs(s0_.lastX - s0_.firstX) < 0.2 * x_.w &&
+               std::abs(s0_.lastY - s0_.firstY) < 0.2 * x_.h) {
+      k = rankOf(s_, '8', 1, 2);  // a closed stroke
+    } else if (top == 'g') {
+      // A 6 ends in its bowl, a y starts on the left arm, a g at the right of its bowl.
+      if (s0_.firstY < x_.t + 0.2 * x_.h && s0_.lastY > x_.cy && s0_.lastY < x_.b - 0.2 * x_.h) k = rankOf(s_, '6', 1, 2);
+      else if (s0_.firstY < x_.t + 0.2 * x_.h && s0_.firstX < x_.l + 0.25 * x_.w) k = rankOf(s_, 'y', 1, 2);
     }
+    if (k < 0 && (top == 'q' || top == 'g') && s0_.lastY > x_.b - 0.1 * x_.h && s0_.lastX > x_.l + 0.3 * x_.w &&
+        s0_.lastX < x_.r - 0.3 * x_.w) {
+      k = rankOf(s_, '9', 1, 2);  // the tail of a q runs straight down, of a g back left, of a 9 in between
+    }
+    if (k < 0 && top == kCap) {
+      const int a = xNeighbour(-1), b = xNeighbour(1);
+      auto small = [&](int j) { return j >= 0 && hyp_.symbols[j].codes[0] >= 'a' && hyp_.symbols[j].codes[0] <= 'z'; };
+      if (small(a) || small(b))
+        k = rankOf(s_, 'n', 1, 3);  // inside a word
+    }
+    if (k < 0 && top == '/' && 5 * x_.h < PX_) k = rankOf(s_, '-', 1, 2);
     if (k > 0) hmcExchangeTop(&s_, k);
   }
   // A dot taller than twice its width and than a fifth of the symbol height is a comma.

@@ -223,11 +223,24 @@ TEST(HmcOneStrokeRules, StrokesThatAreAOne) {
   runStrokeRows(rows, 0);
 }
 
-// Shapes of one stroke: r or 2, 0 or theta, h or n, L or 2.
+// Shapes of one stroke: r or 2, 0 or theta, h or n, L or 2, 8 or f, y or 8, g or 6 or y, q or 9, a cap or
+// n, a slash or minus.
 TEST(HmcOneStrokeRules, LettersAndDigitsByStrokeShape) {
   constexpr HMC_SYMBOL_CODE kTheta = 0x3B8;
   const Stroke ring = arc(230, 0, 99, 30), back = arc(230, 99, 0, -30);
   const Stroke two = join({line(200, 10, 240, 0), line(240, 0, 200, 59), line(200, 59, 240, 59)});
+  constexpr HMC_SYMBOL_CODE kCap = 0x2229;
+  auto fStroke = [](int lastY) { return join({line(240, 5, 210, 0), line(210, 0, 230, 99), line(230, 99, 210, lastY)}); };
+  auto loop = [](int lastX) {
+    return join({line(220, 0, 240, 50), line(240, 50, 220, 99), line(220, 99, 200, 50), line(200, 50, lastX, 2)});
+  };
+  auto six = [](int lastY) {
+    return join({line(230, 0, 200, 60), line(200, 60, 215, 99), line(215, 99, 230, 80), line(230, 80, 210, lastY)});
+  };
+  auto bowlAndTail = [](int lastX) {
+    return join({line(240, 0, 200, 0), line(200, 0, 200, 40), line(200, 40, 240, 40), line(240, 0, lastX, 99)});
+  };
+  const Stroke cap = join({line(200, 99, 200, 30), arc(220, 30, 30, 20), line(240, 30, 240, 99)});
   auto hump = [](int firstY) {
     return join({line(215, firstY, 200, 0), line(200, 0, 200, 99), line(200, 99, 230, 60), line(230, 60, 230, 99)});
   };
@@ -243,6 +256,21 @@ TEST(HmcOneStrokeRules, LettersAndDigitsByStrokeShape) {
       {"h starting at a third of its height", 0, 0, hump(30), {'h', 'x', 'n'}, {'h', 'x', 'n'}},
       {"L with an arc and a slant: 2", 0, 0, two, {'L', '2'}, {'2', 'L'}},
       {"L down and across", 0, 0, join({line(200, 0, 200, 59), line(200, 59, 240, 59)}), {'L', '2'}, {'L', '2'}},
+      {"8 ending in its bottom fifth: f", 0, 0, fStroke(80), {'8', 'f'}, {'f', '8'}},
+      {"8 ending above it", 0, 0, fStroke(79), {'8', 'f'}, {'8', 'f'}},
+      {"y ending near its start: 8", 0, 0, loop(228), {'y', 'x', '8'}, {'8', 'x', 'y'}},
+      {"y ending a fifth of its width away", 0, 0, loop(229), {'y', 'x', '8'}, {'y', 'x', '8'}},
+      {"g ending in its lower bowl: 6", 0, 0, six(65), {'g', '6', 'y'}, {'6', 'g', 'y'}},
+      {"g ending low", 0, 0, six(80), {'g', '6', 'y'}, {'g', '6', 'y'}},
+      {"g starting on the left arm: y", 0, 0,
+       join({line(200, 0, 215, 50), line(215, 50, 230, 0), line(230, 0, 200, 99)}), {'g', '6', 'y'}, {'y', '6', 'g'}},
+      {"q with its tail ending in the middle: 9", 0, 0, bowlAndTail(220), {'q', '9'}, {'9', 'q'}},
+      {"q with its tail straight down on the right", 0, 0, bowlAndTail(240), {'q', '9'}, {'q', '9'}},
+      {"g with its tail back left", 0, 0, bowlAndTail(205), {'g', '9'}, {'g', '9'}},
+      {"cap after a small letter: n", 'a', 0, cap, {kCap, 'n'}, {'n', kCap}},
+      {"cap after a capital", 'A', 0, cap, {kCap, 'n'}, {kCap, 'n'}},
+      {"slash under a fifth of its path tall: minus", 0, 0, line(200, 50, 299, 68), {'/', '-'}, {'-', '/'}},
+      {"slash a fifth of its path tall", 0, 0, line(200, 50, 299, 69), {'/', '-'}, {'/', '-'}},
   };
   runStrokeRows(rows, 0);
 }
