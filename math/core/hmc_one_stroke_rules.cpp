@@ -9,7 +9,8 @@ namespace {
 
 using namespace hmc_rules;
 
-constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A, kTheta = 0x3B8, kCap = 0x2229;
+constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A, kTheta = 0x3B8, kSigma = 0x3C3;
+constexpr HMC_SYMBOL_CODE kCap = 0x2229, kNabla = 0x2207, kReversedTilde = 0x223D, kWedge = 0x2227, kArc = 0x2312;
 constexpr int kMaxScore = 65535;
 
 bool tallLetter(HMC_SYMBOL_CODE c) {
@@ -189,6 +190,7 @@ class OneStroke {
     radicalOverNothing();
     flatStroke();
     shapePairs();
+    closedOrOpen();
     dotToComma();
   }
 
@@ -318,6 +320,31 @@ class OneStroke {
     }
     if (k < 0 && top == '/' && 5 * x_.h < PX_) k = rankOf(s_, '-', 1, 2);
     if (k > 0) hmcExchangeTop(&s_, k);
+  }
+  // Signs and letters told apart by whether the stroke closes, where it ends, and its neighbours.
+  void closedOrOpen() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    const bool closed = std::abs(s0_.lastX - s0_.firstX) <= 0.3 * x_.w && std::abs(s0_.lastY - s0_.firstY) <= 0.3 * x_.h;
+    int k = -1;
+    if (top == kNabla && !closed && candidates(s_) > 1) {
+      k = 1;  // a nabla closes its triangle
+    } else if (top == '{' && xNeighbour(-1) >= 0 && xNeighbour(1) < 0) {
+      k = rankOf(s_, '}', 1, 2);  // the last symbol closes
+    } else if (top == kTheta && s0_.lastY < x_.t + 0.25 * x_.h && s0_.lastX > x_.r - 0.2 * x_.w) {
+      k = rankOf(s_, kSigma, 1, 3);  // a sigma's tail leaves its ring at the top right
+    } else if (top == 'T' && holds(s_, 1, '7') && s0_.meanX > x_.cx + 0.1 * x_.w && x_.h > 0.5 * R_) {
+      k = 1;  // the stem of a 7 leans from the right end of its bar
+    } else if (top == 'q' && s0_.firstX < x_.cx && s0_.firstY < x_.t + 0.2 * x_.h && !closed) {
+      k = rankOf(s_, 'y', 1, 2);  // a y starts on its left arm
+    } else if ((top == kCap || top == kReversedTilde || top == kWedge) && PY_ > 2.5 * x_.h) {
+      k = rankOf(s_, 'n', 1, 3);  // an n goes up its stem again before the arch
+    }
+    if (k > 0) {
+      hmcExchangeTop(&s_, k);
+    } else if (top == kArc && x_.h > x_.w && candidates(s_) > 2) {
+      // A taller than wide arc is rather one of the next two readings.
+      std::rotate(s_.codes, s_.codes + 1, s_.codes + 3);
+    }
   }
   // A dot taller than twice its width and than a fifth of the symbol height is a comma.
   void dotToComma() {

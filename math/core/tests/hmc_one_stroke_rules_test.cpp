@@ -275,6 +275,43 @@ TEST(HmcOneStrokeRules, LettersAndDigitsByStrokeShape) {
   runStrokeRows(rows, 0);
 }
 
+// Signs and letters by whether the stroke closes, where it ends, and the neighbours.
+TEST(HmcOneStrokeRules, SignsAndLettersByClosingAndNeighbours) {
+  constexpr HMC_SYMBOL_CODE kNabla = 0x2207, kTheta = 0x3B8, kSigma = 0x3C3, kCap = 0x2229, kArc = 0x2312;
+  const Stroke ring = join({arc(220, 20, 99, 20), arc(220, 99, 20, -20)});
+  const Stroke brace = arc(220, 0, 99, -15);
+  const StrokeRow rows[] = {
+      {"open nabla: the next reading", 0, 0, join({line(200, 0, 220, 59), line(220, 59, 240, 0)}), {kNabla, 'v'},
+       {'v', kNabla}},
+      {"closed nabla", 0, 0, join({line(200, 0, 240, 0), line(240, 0, 220, 59), line(220, 59, 200, 0)}), {kNabla, 'v'},
+       {kNabla, 'v'}},
+      {"opening brace last: closing one", 'a', 0, brace, {'{', '}'}, {'}', '{'}},
+      {"opening brace before a symbol", 'a', 'b', brace, {'{', '}'}, {'{', '}'}},
+      {"theta with a tail to the top right: sigma", 0, 0, join({ring, line(220, 20, 250, 0)}), {kTheta, 'x', kSigma},
+       {kSigma, 'x', kTheta}},
+      {"theta ending at its middle", 0, 0, join({ring, line(220, 20, 250, 50)}), {kTheta, 'x', kSigma},
+       {kTheta, 'x', kSigma}},
+      {"T leaning from the right: 7", 0, 0, join({line(200, 0, 260, 0), line(260, 0, 240, 99)}), {'T', '7'}, {'7', 'T'}},
+      {"T with its stem in the middle", 0, 0, join({line(200, 0, 260, 0), line(260, 0, 230, 0), line(230, 0, 230, 99)}),
+       {'T', '7'}, {'T', '7'}},
+      {"q starting on a left arm: y", 0, 0, join({line(200, 0, 215, 50), line(215, 50, 230, 0), line(230, 0, 205, 99)}),
+       {'q', 'y'}, {'y', 'q'}},
+      {"q starting at the right of its bowl", 0, 0,
+       join({line(230, 0, 200, 0), line(200, 0, 200, 40), line(200, 40, 230, 40), line(230, 40, 230, 99)}), {'q', 'y'},
+       {'q', 'y'}},
+      {"cap going up its stem again: n", 0, 0,
+       join({line(200, 0, 200, 99), line(200, 99, 200, 30), line(200, 30, 220, 0), line(220, 0, 240, 30),
+             line(240, 30, 240, 99)}),
+       {kCap, 'n'}, {'n', kCap}},
+      {"cap", 0, 0, join({line(200, 99, 200, 30), line(200, 30, 220, 0), line(220, 0, 240, 30), line(240, 30, 240, 99)}),
+       {kCap, 'n'}, {kCap, 'n'}},
+      {"tall arc: to rank 2", 0, 0, arc(220, 0, 99, 20), {kArc, 'a', 'b', 'c'}, {'a', 'b', kArc, 'c'}},
+      {"flat arc", 0, 0, join({line(200, 20, 230, 0), line(230, 0, 260, 20)}), {kArc, 'a', 'b', 'c'},
+       {kArc, 'a', 'b', 'c'}},
+  };
+  runStrokeRows(rows, 0);
+}
+
 // Against a mean digit height of 100.
 TEST(HmcOneStrokeRules, SlashesDotsRadicalsAndFlatStrokes) {
   constexpr HMC_SYMBOL_CODE kRadical = 0x221A;
