@@ -11,6 +11,8 @@ using namespace hmc_rules;
 
 constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A, kTheta = 0x3B8, kSigma = 0x3C3;
 constexpr HMC_SYMBOL_CODE kCap = 0x2229, kNabla = 0x2207, kReversedTilde = 0x223D, kWedge = 0x2227, kArc = 0x2312;
+constexpr HMC_SYMBOL_CODE kLeftArrow = 0x2190, kRightArrow = 0x2192, kGreaterEqual = 0x2265, kPartial = 0x2202,
+                          kIntegral = 0x222B;
 constexpr int kMaxScore = 65535;
 
 bool tallLetter(HMC_SYMBOL_CODE c) {
@@ -191,7 +193,9 @@ class OneStroke {
     flatStroke();
     shapePairs();
     closedOrOpen();
-    dotToComma();
+    lastShapes();
+    dotOrComma();
+    integral();
   }
 
   // A thin closing bracket no taller than a symbol, with 1 close behind it in score, is a 1.
@@ -346,9 +350,44 @@ class OneStroke {
       std::rotate(s_.codes, s_.codes + 1, s_.codes + 3);
     }
   }
-  // A dot taller than twice its width and than a fifth of the symbol height is a comma.
-  void dotToComma() {
-    if (s_.codes[0] == '.' && holds(s_, 1, ',') && x_.h > 2 * x_.w && x_.h > 0.2 * R_) hmcExchangeTop(&s_, 1);
+  // Arrows inside a word, a 2 read as a sign, a large 0, and a 2 read as a partial sign.
+  void lastShapes() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    int k = -1;
+    if ((top == kLeftArrow || top == kRightArrow) && candidates(s_) > 1) {
+      const int a = xNeighbour(-1), b = xNeighbour(1);
+      if (a >= 0 && b >= 0 && isLetter(hyp_.symbols[a].codes[0]) && isLetter(hyp_.symbols[b].codes[0]) &&
+          closeLeft(boxAt(a)) && closeRight(boxAt(b)))
+        k = 1;  // formulas leave room around an arrow
+    } else if (top == kGreaterEqual && holds(s_, 1, '2') && s0_.firstY > x_.t + 0.1 * x_.h) {
+      k = 1;  // a 2 rises into its arc, the sign starts at its top corner
+    } else if (top == '0' && holds(s_, 2, 'O') && m_.meanDigitHeight >= 1 && x_.h > 1.3 * m_.meanDigitHeight) {
+      k = 2;
+    } else if (top == kPartial && s0_.lastY > x_.b - 0.15 * x_.h && s0_.lastX > x_.cx) {
+      k = rankOf(s_, '2', 1, 2);  // a partial sign ends in its bowl, a 2 at the right of its base
+    }
+    if (k > 0) hmcExchangeTop(&s_, k);
+  }
+  // Dots and commas: a tall thin dot is a comma, a small round comma a dot, a comma of half a symbol a
+  // slash.
+  void dotOrComma() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    if (top == '.' && holds(s_, 1, ',') && x_.h > 2 * x_.w && x_.h > 0.2 * R_) {
+      hmcExchangeTop(&s_, 1);
+    } else if (top == ',' && holds(s_, 1, '.') && x_.h <= 1.2 * x_.w && x_.h < 0.15 * R_) {
+      hmcExchangeTop(&s_, 1);
+    } else if (top == ',' && holds(s_, 1, '/') && x_.h > 0.5 * R_) {
+      hmcExchangeTop(&s_, 1);
+    }
+  }
+  // A tall curved stroke read as f, S, s or J is the integral sign.
+  void integral() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    if (top != 'f' && top != 'S' && top != 's' && top != 'J') return;
+    if (x_.h >= 2.5 * x_.w && x_.h > R_) {
+      const int k = rankOf(s_, kIntegral, 1, 3);
+      if (k > 0) hmcExchangeTop(&s_, k);
+    }
   }
 
   void closing() {

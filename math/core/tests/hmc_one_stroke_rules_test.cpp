@@ -312,6 +312,36 @@ TEST(HmcOneStrokeRules, SignsAndLettersByClosingAndNeighbours) {
   runStrokeRows(rows, 0);
 }
 
+// Arrows, signs, a large 0, dots, commas and the integral sign, against a mean digit height of 100.
+TEST(HmcOneStrokeRules, ArrowsSignsDotsAndTheIntegral) {
+  constexpr HMC_SYMBOL_CODE kArrow = 0x2192, kGreaterEqual = 0x2265, kPartial = 0x2202, kIntegral = 0x222B;
+  const Stroke arrow = join({line(150, 70, 290, 70), line(290, 70, 280, 60)});
+  const Stroke two = join({line(200, 10, 240, 0), line(240, 0, 200, 59), line(200, 59, 240, 59)});
+  auto ring = [](int bottom) { return join({arc(230, 0, bottom, 30), arc(230, bottom, 0, -30)}); };
+  auto tallS = [](int bottom) {
+    return join({line(240, 5, 230, 0), line(230, 0, 210, bottom), line(210, bottom, 200, bottom - 5)});
+  };
+  const StrokeRow rows[] = {
+      {"arrow between close letters: the next reading", 'a', 'b', arrow, {kArrow, 'x'}, {'x', kArrow}},
+      {"arrow after a plus", '+', 'b', arrow, {kArrow, 'x'}, {kArrow, 'x'}},
+      {"greater-or-equal rising first: 2", 0, 0, two, {kGreaterEqual, '2'}, {'2', kGreaterEqual}},
+      {"greater-or-equal from its corner", 0, 0, join({line(200, 0, 240, 20), line(240, 20, 200, 40), line(200, 59, 240, 59)}),
+       {kGreaterEqual, '2'}, {kGreaterEqual, '2'}},
+      {"0 taller than 1.3 digits: O", 0, 0, ring(130), {'0', 'x', 'O'}, {'O', 'x', '0'}},
+      {"0 of 1.3 digits", 0, 0, ring(129), {'0', 'x', 'O'}, {'0', 'x', 'O'}},
+      {"partial sign ending at its base right: 2", 0, 0, two, {kPartial, '2'}, {'2', kPartial}},
+      {"partial sign ending in its bowl", 0, 0, join({line(240, 0, 240, 59), line(240, 59, 200, 45), line(200, 45, 240, 30)}),
+       {kPartial, '2'}, {kPartial, '2'}},
+      {"small round comma: dot", 0, 0, line(200, 50, 205, 54), {',', '.'}, {'.', ','}},
+      {"comma of 0.15 symbols", 0, 0, line(200, 50, 212, 64), {',', '.'}, {',', '.'}},
+      {"comma over half a symbol: slash", 0, 0, line(220, 0, 200, 50), {',', '/'}, {'/', ','}},
+      {"comma of half a symbol", 0, 0, line(220, 0, 200, 49), {',', '/'}, {',', '/'}},
+      {"tall f 2.5 times its width: integral", 0, 0, tallS(110), {'f', 'x', kIntegral}, {kIntegral, 'x', 'f'}},
+      {"f under 2.5 times its width", 0, 0, tallS(101), {'f', 'x', kIntegral}, {'f', 'x', kIntegral}},
+  };
+  runStrokeRows(rows, 100);
+}
+
 // Against a mean digit height of 100.
 TEST(HmcOneStrokeRules, SlashesDotsRadicalsAndFlatStrokes) {
   constexpr HMC_SYMBOL_CODE kRadical = 0x221A;
