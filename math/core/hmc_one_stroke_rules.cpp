@@ -12,7 +12,7 @@ using namespace hmc_rules;
 constexpr HMC_SYMBOL_CODE kOmega = 0x3C9, kDivide = 0xF7, kRadical = 0x221A, kTheta = 0x3B8, kSigma = 0x3C3;
 constexpr HMC_SYMBOL_CODE kCap = 0x2229, kNabla = 0x2207, kReversedTilde = 0x223D, kWedge = 0x2227, kArc = 0x2312;
 constexpr HMC_SYMBOL_CODE kLeftArrow = 0x2190, kRightArrow = 0x2192, kGreaterEqual = 0x2265, kPartial = 0x2202,
-                          kIntegral = 0x222B;
+                          kIntegral = 0x222B, kBullet = 0x2219;
 constexpr int kMaxScore = 65535;
 
 bool tallLetter(HMC_SYMBOL_CODE c) {
@@ -162,6 +162,7 @@ class OneStroke {
     const int w = s0_.right - s0_.left + 1, h = s0_.bottom - s0_.top + 1;  // the stroke box
     bracketToOne();
     shortOneToComma();
+    dotOrBullet();
     // r against 1: a stroke from below its top down to its bottom.
     if (s_.codes[0] == 'r' && rankOf(s_, '1', 1, 2) > 0) {
       const int mdh = m_.meanDigitHeight;
@@ -250,6 +251,25 @@ class OneStroke {
   // A 7 runs the width of its box along the top; a 1 crosses it only with its flag.
   void sevenToOne() {
     if (s_.codes[0] == '7' && holds(s_, 1, '1') && PX_ < 1.2 * x_.w && x_.h > 2 * x_.w) hmcExchangeTop(&s_, 1);
+  }
+  // A mark a quarter of a symbol small in the middle band of its neighbour is the product bullet; low
+  // on the line it is a dot, with the comma as the next reading.
+  void dotOrBullet() {
+    const HMC_SYMBOL_CODE top = s_.codes[0];
+    if ((top != '.' && top != kBullet) || 4 * x_.w >= W_ || 4 * x_.h >= R_) return;
+    const int j = xNeighbour(-1) >= 0 ? xNeighbour(-1) : xNeighbour(1);
+    if (j < 0) return;
+    const Box o = boxAt(j);
+    const bool middle = std::abs(x_.cy - o.cy) < 0.4 * o.h;
+    if (top == '.' && middle) {
+      const int k = rankOf(s_, kBullet, 1, 3);
+      if (k > 0) hmcExchangeTop(&s_, k);
+    } else if (top == kBullet && !middle && x_.cy > o.cy) {
+      const int k = rankOf(s_, '.', 1, 3);
+      if (k > 0) hmcExchangeTop(&s_, k);
+      const int c = rankOf(s_, ',', 2);
+      if (k > 0 && c > 0) std::swap(s_.codes[1], s_.codes[c]);
+    }
   }
   // A 1 far shorter than the digits is a comma.
   void shortOneToComma() {

@@ -342,6 +342,21 @@ TEST(HmcOneStrokeRules, ArrowsSignsDotsAndTheIntegral) {
   runStrokeRows(rows, 100);
 }
 
+// A small mark beside a symbol from y 50 to 90 (centre 70, height 41).
+TEST(HmcOneStrokeRules, DotOrBulletByItsHeightOnTheLine) {
+  constexpr HMC_SYMBOL_CODE kBullet = 0x2219;
+  auto mark = [](int cy) { return line(200, cy - 2, 204, cy + 2); };
+  const StrokeRow rows[] = {
+      {"dot at the middle: bullet", 'a', 0, mark(70), {'.', ',', kBullet}, {kBullet, ',', '.'}},
+      {"dot 16 below the middle: bullet", 'a', 0, mark(86), {'.', ',', kBullet}, {kBullet, ',', '.'}},
+      {"dot 17 below the middle", 'a', 0, mark(87), {'.', ',', kBullet}, {'.', ',', kBullet}},
+      {"bullet low: dot with comma second", 0, 'b', mark(90), {kBullet, 'x', '.', ','}, {'.', ',', kBullet, 'x'}},
+      {"bullet high stays", 0, 'b', mark(40), {kBullet, 'x', '.', ','}, {kBullet, 'x', '.', ','}},
+      {"a dot alone stays", 0, 0, mark(70), {'.', ',', kBullet}, {'.', ',', kBullet}},
+  };
+  runStrokeRows(rows, 0);
+}
+
 // Against a mean digit height of 100.
 TEST(HmcOneStrokeRules, SlashesDotsRadicalsAndFlatStrokes) {
   constexpr HMC_SYMBOL_CODE kRadical = 0x221A;
