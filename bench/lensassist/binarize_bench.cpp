@@ -10,25 +10,14 @@
 #include "binarize/binarization.h"
 #include "binarize/frame_params.h"
 #include "binarize/threshold_grid.h"
+#include "page_frame.h"
 
 namespace {
 
 constexpr int32_t kWidth = 1920, kHeight = 1080;
 
 // A page-like frame: bright background with a gradient, dark strokes and noise.
-std::vector<uint8_t> pageFrame() {
-  std::vector<uint8_t> frame(static_cast<size_t>(kWidth) * kHeight);
-  uint32_t state = 1;
-  for (int32_t i = 0; i < kHeight; ++i) {
-    for (int32_t j = 0; j < kWidth; ++j) {
-      state = state * 1664525u + 1013904223u;
-      int value = 170 + static_cast<int>(40.0 * std::sin(j / 137.0 + i / 93.0)) + static_cast<int>(state >> 28) - 8;
-      if ((j / 5 + i / 9) % 11 == 0) value = 40;
-      frame[static_cast<size_t>(i) * kWidth + j] = static_cast<uint8_t>(value);
-    }
-  }
-  return frame;
-}
+std::vector<uint8_t> pageFrame() { return ::pageFrame(kWidth, kHeight); }
 
 void BM_MeanStdvBinarize(benchmark::State& state) {
   const std::vector<uint8_t> gray = pageFrame();
