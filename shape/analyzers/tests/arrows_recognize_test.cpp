@@ -86,7 +86,6 @@ public:
     // Two parallel shaft edges and a head wider than their band at one end (or both).
     VectorPointFVectors blockArrow(int heads, float& openingDegrees, bool& oneStroke)
     {
-        const float length = uniform(250.0f, 400.0f);
         const float band = uniform(30.0f, 60.0f);
         const double angle = uniform(0.0f, 6.2831855f);
         const PointF dir(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
@@ -96,6 +95,7 @@ public:
         const float opening = openingDegrees * 3.1415927f / 180.0f;
         const float halfHead = band / 2.0f + uniform(20.0f, 40.0f);
         const float depth = halfHead / std::tan(opening / 2.0f);
+        const float length = uniform(150.0f, 300.0f) + depth * static_cast<float>(heads);
         const PointF tip = PointF(400, 400) + dir * (length / 2.0f);
         const PointF back = PointF(400, 400) - dir * (length / 2.0f);
         const PointF front = tip - dir * depth;
