@@ -110,6 +110,8 @@ TEST(ConnectorRecognizer, GeneratedStrokes)
         {"a 5-bend polyline",
          {pen.polyline({{100, 100}, {250, 100}, {250, 200}, {400, 200}, {400, 300}, {550, 300}, {550, 400}})}, 0, 0, 0, 0, 0},
         {"an arc", {pen.arc(PointF(300, 300), 200, 200, 120)}, 1, 3, 2, 0, 0},
+        // Two half circles bending opposite ways: no one curve fits, the S stays a polyline.
+        {"an S-curve", {concat(pen.arc(PointF(300, 300), 100, 180, -180), pen.arc(PointF(500, 300), 100, 180, 180))}, 1, 2, 1, 0, 0},
         {"a line and a separate V",
          {line, pen.polyline({{460, 330}, {505, 300}, {460, 270}})}, 1, 1, 0, 0, 1},
         {"a line and two separate barbs",
