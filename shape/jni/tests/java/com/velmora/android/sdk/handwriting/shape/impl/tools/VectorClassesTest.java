@@ -225,6 +225,7 @@ public class VectorClassesTest {
       k.mark(two, 0, 7);
       String marked = k.describe(k.get(two, 0));
       assertNotEquals(n, k.defaultText(), marked);
+      assertEquals(n + ": elements share no record", k.defaultText(), k.describe(k.get(two, 1)));
       k.call(two, "add", k.get(two, 0));
       assertEquals(n, 3, k.size(two));
       assertEquals(n, 4, k.capacity(two));
