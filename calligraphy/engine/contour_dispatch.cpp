@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/default_calculators.h"
+#include "engine/gungseoche_calculators.h"
 #include "engine/lanvo_calculators.h"
 #include "engine/lishu_calculators.h"
 
@@ -19,6 +20,14 @@ const stCalContourEntryCbe g_CalContourTable[] = {
     CB_BRUSH_STYLE_ROWS(2, Lanvo),
     CB_BRUSH_STYLE_ROWS(3, Lanvo),
     CB_BRUSH_STYLE_ROWS(16, LiShu),
+    // Style 17: its hooks are CalDefaultStyle's.
+    {17, kStrokeHeng, CalGungSeoCheHeng},
+    {17, kStrokeShu, CalGungSeoCheShu},
+    {17, kStrokePie, CalGungSeoChePie},
+    {17, kStrokeNa, CalGungSeoCheNa},
+    {17, kStrokeTi, CalGungSeoCheTi},
+    {17, kStrokeHu, CalGungSeoCheHu},
+    {17, kStrokeDian, CalGungSeoCheDian},
     // Style 18: flat ends for every brush kind; its dots by their own calculator.
     {18, kStrokeHeng, CalDefaultStyle2},
     {18, kStrokeShu, CalDefaultStyle2},

@@ -7,6 +7,7 @@
 
 #include "engine/contour_dispatch.h"
 #include "engine/default_calculators.h"
+#include "engine/gungseoche_calculators.h"
 #include "engine/lanvo_calculators.h"
 #include "engine/lishu_calculators.h"
 #include "engine/mem_pool.h"
@@ -23,7 +24,10 @@ const CalContourFn kCalculators[] = {CalDefaultStyle, CalDefaultDian, CalDefault
                                      CalLanvoPie,     CalLanvoNa,     CalLanvoTi,
                                      CalLanvoGou,     CalLiShuDian,   CalLiShuHeng,
                                      CalLiShuShu,     CalLiShuPie,    CalLiShuNa,
-                                     CalLiShuTi,      CalLiShuGou};
+                                     CalLiShuTi,      CalLiShuGou,    CalGungSeoCheHeng,
+                                     CalGungSeoCheShu, CalGungSeoChePie, CalGungSeoCheNa,
+                                     CalGungSeoCheTi, CalGungSeoCheHu, CalGungSeoCheDian,
+                                     CalGungSeoCheSquareDot};
 
 TEST_F(CalculatorFuzzTest, RandomSegmentsKeepTheContract) {
   std::mt19937 random(20261212);
