@@ -65,7 +65,8 @@ int shortNa(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourC
     case 4: {
       const Point2us n = Mid(l[2], l[3]);
       const double k = length > 70.0 ? 70.0 / length : w / 10.0;
-      const Vec run = Scale(k / 3.0, Diff(s[3], s[0]));
+      const Vec chord = Diff(s[3], s[0]);
+      const Vec run{k * chord.x / 3.0, k * chord.y / 3.0};
       out->headCubics[0] = AtPoint(r[0]);
       out->leftSide = Cubic(r[0], Mid(r[0], r[1]), l[2], n);
       out->tailCubics[0] = Cubic(n, Add(n, run), Add(r[3], run), r[3]);

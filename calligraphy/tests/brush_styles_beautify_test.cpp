@@ -1,5 +1,5 @@
-// Generated characters through the beautify call in the Lanvo styles (1, 2, 3, 31) and the LiShu
-// style (16), with the shipped style database: well-formed lists of closed outlines, every
+// Generated characters through the beautify call in the Lanvo styles (1, 2, 3, 31), the LiShu
+// style (16) and the GungSeoChe style (17), with the shipped style database: well-formed lists of closed outlines, every
 // segment's cap counts in its flags, the pool given back. The pictures go to CALLIGRAPHY_PNG_DIR
 // for a person to look at.
 #include <gtest/gtest.h>
@@ -83,11 +83,11 @@ std::string pngDir() {
   return dir;
 }
 
-TEST_F(BrushStylesBeautifyTest, GeneratedCharactersInTheLanvoAndLiShuStyles) {
+TEST_F(BrushStylesBeautifyTest, GeneratedCharactersInTheBrushStyles) {
   struct Style {
     int id;
     int maxHead, maxTail;  // the family's largest caps
-  } styles[] = {{1, 3, 4}, {2, 3, 4}, {3, 3, 4}, {31, 3, 4}, {16, 2, 2}};
+  } styles[] = {{1, 3, 4}, {2, 3, 4}, {3, 3, 4}, {31, 3, 4}, {16, 2, 2}, {17, 3, 3}};
   for (const Style& style : styles) {
     ASSERT_EQ(CbSetStyle(style.id, block()), 0);
     // A pen of 15 pixels half width: the shipped widths make segmentation take most pieces of
