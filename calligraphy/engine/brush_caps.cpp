@@ -28,7 +28,6 @@ namespace {
 
 void bind(Outline* o, stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   o->segment = segment;
-  o->width = width;
   o->out = out;
   o->L = out->leftSide.pt;
   o->R = out->rightSide.pt;

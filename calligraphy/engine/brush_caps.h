@@ -54,7 +54,6 @@ void CutFront(Point2us side[4], double r);
 // as first built (Lo, Ro), the skeleton's ends and the measures of the segment.
 struct Outline {
   stStrokeSegmentCbe* segment;
-  uint16_t width;
   stStrokeSegmentContourCbe* out;
   Point2us* L;
   Point2us* R;
