@@ -7,6 +7,9 @@
 
 #include "engine/contour_dispatch.h"
 #include "engine/default_calculators.h"
+#include "engine/gungseoche_calculators.h"
+#include "engine/lanvo_calculators.h"
+#include "engine/lishu_calculators.h"
 #include "engine/mem_pool.h"
 #include "engine_fixture.h"
 
@@ -16,7 +19,15 @@ using CalculatorFuzzTest = EngineTest;
 
 // Each calculator family adds its calculators here.
 const CalContourFn kCalculators[] = {CalDefaultStyle, CalDefaultDian, CalDefaultStyle2,
-                                     CalDefaultDian2, CalSmoothStyle};
+                                     CalDefaultDian2, CalSmoothStyle,
+                                     CalLanvoDian,    CalLanvoHeng,   CalLanvoShu,
+                                     CalLanvoPie,     CalLanvoNa,     CalLanvoTi,
+                                     CalLanvoGou,     CalLiShuDian,   CalLiShuHeng,
+                                     CalLiShuShu,     CalLiShuPie,    CalLiShuNa,
+                                     CalLiShuTi,      CalLiShuGou,    CalGungSeoCheHeng,
+                                     CalGungSeoCheShu, CalGungSeoChePie, CalGungSeoCheNa,
+                                     CalGungSeoCheTi, CalGungSeoCheHu, CalGungSeoCheDian,
+                                     CalGungSeoCheSquareDot};
 
 TEST_F(CalculatorFuzzTest, RandomSegmentsKeepTheContract) {
   std::mt19937 random(20261212);
