@@ -3,9 +3,27 @@
 
 #include <cstring>
 
+#include "engine/cursive_calculators.h"
 #include "engine/default_calculators.h"
+#include "engine/print_calculators.h"
 
 const stCalContourEntryCbe g_CalContourTable[] = {
+    // Style 10: Cursive.
+    {10, kStrokeHeng, CalCursiveHeng},
+    {10, kStrokeShu, CalCursiveShu},
+    {10, kStrokePie, CalCursivePie},
+    {10, kStrokeNa, CalCursiveNa},
+    {10, kStrokeTi, CalCursiveTi},
+    {10, kStrokeGou, CalCursiveGou},
+    {10, kStrokeDian, CalCursiveDian},
+    // Style 11: Cursive.
+    {11, kStrokeHeng, CalCursiveHeng},
+    {11, kStrokeShu, CalCursiveShu},
+    {11, kStrokePie, CalCursivePie},
+    {11, kStrokeNa, CalCursiveNa},
+    {11, kStrokeTi, CalCursiveTi},
+    {11, kStrokeGou, CalCursiveGou},
+    {11, kStrokeDian, CalCursiveDian},
     // Style 18: flat ends for every brush kind; its dots by their own calculator.
     {18, kStrokeHeng, CalDefaultStyle2},
     {18, kStrokeShu, CalDefaultStyle2},
@@ -15,6 +33,29 @@ const stCalContourEntryCbe g_CalContourTable[] = {
     {18, kStrokeGou, CalDefaultStyle2},
     {18, kStrokeHu, CalDefaultStyle2},
     {18, kStrokeDian, CalDefaultDian2},
+    // Style 22: HandPrinted.
+    {22, kStrokeLine, CalHandPrintedLine},
+    {22, kStrokeArcC, CalHandPrintedArcC},
+    {22, kStrokeArcS, CalHandPrintedArcS},
+    {22, kStrokeDian, CalHandPrintedDian},
+    // Style 23: Italic.
+    {23, kStrokeLine, CalItalicLine},
+    {23, kStrokeArcC, CalItalicArcC},
+    {23, kStrokeArcS, CalItalicArcS},
+    {23, kStrokeDian, CalItalicDian},
+    // Style 24: RoundHand; its arcs have no rows and get CalDefaultStyle's flat ends.
+    {24, kStrokeLine, CalRoundHandLine},
+    {24, kStrokeDian, CalRoundHandDian},
+    // Style 29: Italic.
+    {29, kStrokeLine, CalItalicLine},
+    {29, kStrokeArcC, CalItalicArcC},
+    {29, kStrokeArcS, CalItalicArcS},
+    {29, kStrokeDian, CalItalicDian},
+    // Style 30: Italic.
+    {30, kStrokeLine, CalItalicLine},
+    {30, kStrokeArcC, CalItalicArcC},
+    {30, kStrokeArcS, CalItalicArcS},
+    {30, kStrokeDian, CalItalicDian},
 };
 const size_t g_CalContourTableSize = sizeof g_CalContourTable / sizeof g_CalContourTable[0];
 
