@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "engine/coordinate.h"
-#include "engine/mem_pool.h"
+#include "engine/pool_scratch.h"
 #include "engine/random.h"
 
 namespace {
@@ -131,23 +131,6 @@ uint16_t* writeBristles(uint16_t* out, unsigned size, const int16_t centres[100]
   }
   return out;
 }
-
-// Pool scratch for one call, given back on every path.
-class Scratch {
- public:
-  ~Scratch() {
-    if (taken_ > 0) cb_free(static_cast<unsigned>(taken_));
-  }
-  void* take(unsigned long bytes) {
-    void* p = nullptr;
-    const int amount = cb_malloc_new(&p, bytes);
-    taken_ += amount;
-    return p;
-  }
-
- private:
-  int taken_ = 0;
-};
 
 // The newest step of the crayon and the zen brush: the generator seeded from P1, then every
 // second pixel q inked by ink(previous pixel, q, at), bytesPerPixel each, as many as the room
@@ -274,7 +257,7 @@ int SimulateCrayon(uint16_t* points, int pointCount, int size, int flag, stGloba
     setState(block, 0, c.base);
     return 0;
   }
-  Scratch scratch;
+  CbePoolScratch scratch;
   auto* offsets = static_cast<int16_t*>(scratch.take(200));
   if (offsets == nullptr) return 0;  // no scratch: no ink, the state as it was
   const Pt p1 = c.stroke.at(0);
@@ -471,7 +454,7 @@ int SimulateZenBrush(uint16_t* points, int pointCount, int size, int flag, stGlo
     setState(block, 0, c.base);
     return 0;
   }
-  Scratch scratch;
+  CbePoolScratch scratch;
   auto* centres = static_cast<int16_t*>(scratch.take(200));
   auto* angles = static_cast<double*>(scratch.take(400));
   if (centres == nullptr || angles == nullptr) return 0;  // no scratch: no ink, the state as it was

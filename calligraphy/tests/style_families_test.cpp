@@ -4,8 +4,6 @@
 // look at.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -83,12 +81,6 @@ TEST_F(StyleFamiliesTest, TableRowsReachTheirCalculators) {
   }
 }
 
-std::string pngDir() {
-  const char* dir = CALLIGRAPHY_PNG_DIR;
-  ::mkdir(dir, 0755);
-  return dir;
-}
-
 TEST_F(StyleFamiliesTest, GeneratedCharactersInEveryStyle) {
   const uint16_t styles[] = {10, 11, 22, 23, 24, 29, 30};
   for (uint16_t style : styles) {
@@ -149,7 +141,7 @@ TEST_F(StyleFamiliesTest, GeneratedCharactersInEveryStyle) {
       const std::vector<uint16_t> list(out.begin(), out.begin() + long(values));
       const int left = 50, top = 50, size = 600;
       EXPECT_GT(FilledShare(list, left, top, size, size), 0.02) << "the strokes are drawn";
-      const std::string name = pngDir() + "/" + GlyphName(glyph) + "-style" + std::to_string(style) + ".png";
+      const std::string name = OutlinePngDir() + "/" + GlyphName(glyph) + "-style" + std::to_string(style) + ".png";
       EXPECT_TRUE(WritePng(RenderOutlines(list, hw.list, left, top, size, size), name));
     }
   }
