@@ -11,6 +11,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "beautifier/point_reader.h"
 #include "geometry/line.h"
 #include "geometry/tolerance.h"
 
@@ -28,7 +29,6 @@ const float ParallelTolerance = 0.17453292f;  // 10 degrees
 const float InvSqrt2 = 0.70710677f;
 
 float length(const PointF& v) { return v.length(); }
-PointF mid(const PointF& a, const PointF& b) { return (a + b) * 0.5f; }
 PointF unit(const PointF& v) { return PointF::normalized(v); }
 bool isFinite(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 

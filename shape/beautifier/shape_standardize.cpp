@@ -1,6 +1,7 @@
 // The idealised forms of cubes, predefined-process boxes, waves and document symbols.
 #include "beautifier/shape_standardize.h"
 
+#include "beautifier/point_reader.h"
 #include "geometry/line.h"
 #include "recognition/sshape_predicates.h"
 
@@ -10,8 +11,6 @@ namespace Beautifier {
 namespace {
 
 using Recognition::ShapeType;
-
-PointF mid(const PointF& a, const PointF& b) { return (a + b) / 2.0f; }
 
 // The front face P0..P3 made a rectangle; the back corner P4 stays.
 void standardizeCube(PointFVector& p)
