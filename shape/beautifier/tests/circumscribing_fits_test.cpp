@@ -3,6 +3,7 @@
 // ellipses touching a diamond's sides, medial triangles, stars lined up with their polygon).
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,128 @@ TEST(CircumscribingFitsTest, StarInPentagonNeedsAnEdgeAlongTheDiagonal)
                                                                           pentagon.getRecognizedPoints()[0])),
                         0.0f, 1e-4f);
         }
+    }
+}
+
+// One well drawn pair for each of the remaining rows of the fit table, with the property the fit's
+// construction promises checked on the result.
+TEST(CircumscribingFitsTest, EachRowMakesItsFigureInscribed)
+{
+    // On the ellipse with semi-axes a, b about c (axis-parallel).
+    auto onEllipse = [](const PointF& p, const PointF& c, float a, float b) {
+        const float x = (p.x - c.x) / a;
+        const float y = (p.y - c.y) / b;
+        return x * x + y * y;
+    };
+    auto scaled = [](PointFVector points, float k, const PointF& shift) {
+        for (PointF& p : points) {
+            p = p * k + shift;
+        }
+        return points;
+    };
+    const PointFVector isosceles = {PointF(0, 200), PointF(200, 200), PointF(100, 0)};
+    const PointFVector trapezium = {PointF(0, 100), PointF(200, 100), PointF(150, 0), PointF(50, 0)};
+    const PointFVector hexagon = {PointF(0, 50), PointF(40, 0), PointF(160, 0), PointF(200, 50), PointF(160, 100), PointF(40, 100)};
+    const PointFVector outerIsosceles = {PointF(0, 0), PointF(200, 0), PointF(100, 160)};
+    const PointFVector medial = {PointF(50, 80), PointF(150, 80), PointF(100, 0)};
+    PointFVector hexagram = regular(PointF(0, 0), 60, 3, 0);
+    const PointFVector secondTriangle = regular(PointF(0, 0), 60, 3, 60);
+    hexagram.insert(hexagram.end(), secondTriangle.begin(), secondTriangle.end());
+    PointFVector star5;
+    for (int k = 0; k < 10; ++k) {
+        const double t = (-90.0 + 36.0 * k) * Degree;
+        const float r = k % 2 == 0 ? 60.0f : 25.0f;
+        star5.emplace_back(r * static_cast<float>(std::cos(t)), r * static_cast<float>(std::sin(t)));
+    }
+
+    struct Row {
+        const char* name;
+        ShapeInfo inner;
+        ShapeInfo outer;
+        std::function<void(const PointFVector&)> check;
+    };
+    const Row rows[] = {
+        // Base 200, legs 223.6: inradius 61.80 about (100, 138.20).
+        {"circle in an isosceles triangle", ShapeInfo(ShapeType::Circle, ellipseBox(PointF(102, 136), 58, 58)),
+         ShapeInfo(ShapeType::Triangle_Isosceles, isosceles),
+         [&](const PointFVector& p) {
+             const PointF c = mid(p[0], p[2]);
+             const float r = PointF::distance(p[0], p[1]) / 2;
+             EXPECT_NEAR(r, 61.803f, 1e-2f);
+             EXPECT_NEAR(PointF::distanceToLine(isosceles[0], isosceles[1], c), r, 1e-2f);
+             EXPECT_NEAR(PointF::distanceToLine(isosceles[0], isosceles[2], c), r, 1e-2f);
+             EXPECT_NEAR(PointF::distanceToLine(isosceles[1], isosceles[2], c), r, 1e-2f);
+         }},
+        {"circle in an ellipse", ShapeInfo(ShapeType::Circle, ellipseBox(PointF(2, 1), 57, 57)),
+         ShapeInfo(ShapeType::Ellipse, ellipseBox(PointF(0, 0), 100, 60)),
+         [&](const PointFVector& p) { expectSamePointSet(p, ellipseBox(PointF(0, 0), 60, 60), 1e-3f); }},
+        {"ellipse in a rectangle", ShapeInfo(ShapeType::Ellipse, ellipseBox(PointF(102, 51), 95, 47)),
+         ShapeInfo(ShapeType::Rect, corners(0, 0, 200, 100)),
+         [&](const PointFVector& p) { expectSamePointSet(p, corners(0, 0, 200, 100), 1e-3f); }},
+        // h = 50 about the centroid (100, 50); through the leg point P = (166.67, 33.33).
+        {"ellipse in an isosceles trapezium", ShapeInfo(ShapeType::Ellipse, ellipseBox(PointF(100, 52), 72, 48)),
+         ShapeInfo(ShapeType::Isosceles_Trapezium, trapezium),
+         [&](const PointFVector& p) {
+             const PointF c = mid(p[0], p[2]);
+             scenetest::expectPoint(c, PointF(100, 50), 1e-3f);
+             const float a = PointF::distance(p[0], p[1]) / 2;
+             EXPECT_NEAR(PointF::distance(p[0], p[3]) / 2, 50.0f, 1e-3f);
+             EXPECT_NEAR(onEllipse(PointF(500.0f / 3, 100.0f / 3), c, a, 50), 1.0f, 1e-4f);
+         }},
+        // The trapezium (40, 0), (160, 0), (240, 100), (-40, 100): h = 50, through P = (184, 30).
+        {"ellipse in an elongated hexagon", ShapeInfo(ShapeType::Ellipse, ellipseBox(PointF(101, 51), 85, 48)),
+         ShapeInfo(ShapeType::Elongated_Hexagon, hexagon),
+         [&](const PointFVector& p) {
+             const PointF c = mid(p[0], p[2]);
+             scenetest::expectPoint(c, PointF(100, 50), 1e-3f);
+             EXPECT_NEAR(PointF::distance(p[0], p[3]) / 2, 50.0f, 1e-3f);
+             EXPECT_NEAR(onEllipse(PointF(184, 30), c, PointF::distance(p[0], p[1]) / 2, 50), 1.0f, 1e-4f);
+         }},
+        {"isosceles medial triangle", ShapeInfo(ShapeType::Triangle_Isosceles, scaled(medial, 1.1f, PointF(-8, -5))),
+         ShapeInfo(ShapeType::Triangle_Isosceles, outerIsosceles),
+         [&](const PointFVector& p) { expectSamePointSet(p, medial, 1e-3f); }},
+        // Vertexes at 210, 330 and 90 degrees of the ellipse, drawn 0.93 times as large and off by (3, 2).
+        {"isosceles triangle in an ellipse",
+         ShapeInfo(ShapeType::Triangle_Isosceles,
+                   scaled({PointF(-86.60254f, -30), PointF(86.60254f, -30), PointF(0, 60)}, 0.93f, PointF(3, 2))),
+         ShapeInfo(ShapeType::Ellipse, ellipseBox(PointF(0, 0), 100, 60)),
+         [&](const PointFVector& p) {
+             for (const PointF& q : p) {
+                 EXPECT_NEAR(onEllipse(q, PointF(0, 0), 100, 60), 1.0f, 1e-4f);
+             }
+         }},
+        // Right angle at P2, the leg P0P2 along the major axis.
+        {"right triangle in an ellipse",
+         ShapeInfo(ShapeType::Triangle_RightAngled,
+                   scaled({PointF(-86.60254f, 30), PointF(86.60254f, -30), PointF(86.60254f, 30)}, 0.93f, PointF(3, 2))),
+         ShapeInfo(ShapeType::Ellipse, ellipseBox(PointF(0, 0), 100, 60)),
+         [&](const PointFVector& p) {
+             for (const PointF& q : p) {
+                 EXPECT_NEAR(onEllipse(q, PointF(0, 0), 100, 60), 1.0f, 1e-4f);
+             }
+         }},
+        // Neighbouring tips 60 apart in a hexagon of side 100: ratio 0.6, made 1 / sqrt 3.
+        {"hexagram in a hexagon", ShapeInfo(ShapeType::Hexagram, scaled(hexagram, 1.0f, PointF(2, 0))),
+         ShapeInfo(ShapeType::Hexagon, regular(PointF(0, 0), 100, 6, 0)),
+         [&](const PointFVector& p) {
+             EXPECT_NEAR(PointF::distance(p[0], p[5]) / 100, 0.57735026f, 1e-4f);
+             scenetest::expectPoint(centroid(p), PointF(0, 0), 1e-3f);
+         }},
+        // Tips (the even points) on a circle of 0.6 times the pentagon's, made 0.618.
+        {"five-pointed star in a pentagon", ShapeInfo(ShapeType::Star5, scaled(star5, 1.0f, PointF(0, 2))),
+         ShapeInfo(ShapeType::Pentagon_Equilateral, regular(PointF(0, 0), 100, 5, -90)),
+         [&](const PointFVector& p) {
+             EXPECT_NEAR(PointF::distance(p[0], p[8]) / (200 * static_cast<float>(std::sin(36 * Degree))),
+                         0.618034f, 1e-4f);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const FitResourcesPtr result = fit(row.inner, row.outer);
+        ASSERT_TRUE(result);
+        EXPECT_GT(result->score, 0.8f);
+        EXPECT_LE(result->score, 1.0f);
+        row.check(transformed(result, row.inner));
     }
 }
 
