@@ -49,9 +49,13 @@ bool processShapeCircumscribing(Scene& scene, const SceneBeautifierSettings& set
     }
     std::vector<ObjectPtr> objects(n);
     std::vector<SceneObjectShapeImpl*> shapes(n);
+    std::vector<RectF> bounds(n);
     for (std::size_t i = 0; i < n; ++i) {
         objects[i] = scene.getChildImpl(i);
         shapes[i] = toShapeImpl(*objects[i]);
+        if (shapes[i] != nullptr) {
+            bounds[i] = shapes[i]->getShapeInfo().getBounds();
+        }
     }
 
     // Pairing: every fit is computed from the geometry as the stage found it.
@@ -62,10 +66,9 @@ bool processShapeCircumscribing(Scene& scene, const SceneBeautifierSettings& set
         if (objects[i]->getParent() || shapes[i] == nullptr) {
             continue;
         }
-        const RectF bi = shapes[i]->getShapeInfo().getBounds();
         float bestScore = 0.0f;
         for (std::size_t j = 0; j < n; ++j) {
-            if (j == i || shapes[j] == nullptr || !touching(bi, shapes[j]->getShapeInfo().getBounds())) {
+            if (j == i || shapes[j] == nullptr || !touching(bounds[i], bounds[j])) {
                 continue;
             }
             FitResourcesPtr& fit = fits[i * n + j];
