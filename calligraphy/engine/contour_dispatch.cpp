@@ -3,9 +3,35 @@
 
 #include <cstring>
 
+#include "engine/cursive_calculators.h"
 #include "engine/default_calculators.h"
+#include "engine/gungseoche_calculators.h"
+#include "engine/lanvo_calculators.h"
+#include "engine/lishu_calculators.h"
+#include "engine/print_calculators.h"
+
+// The seven brush kinds of one style id drawn by one family's calculators.
+#define CB_BRUSH_STYLE_ROWS(id, family)                                                       \
+  {id, kStrokeHeng, Cal##family##Heng}, {id, kStrokeShu, Cal##family##Shu},                   \
+      {id, kStrokePie, Cal##family##Pie}, {id, kStrokeNa, Cal##family##Na},                   \
+      {id, kStrokeTi, Cal##family##Ti}, {id, kStrokeGou, Cal##family##Gou},                   \
+      {id, kStrokeDian, Cal##family##Dian}
 
 const stCalContourEntryCbe g_CalContourTable[] = {
+    CB_BRUSH_STYLE_ROWS(1, Lanvo),
+    CB_BRUSH_STYLE_ROWS(2, Lanvo),
+    CB_BRUSH_STYLE_ROWS(3, Lanvo),
+    CB_BRUSH_STYLE_ROWS(10, Cursive),
+    CB_BRUSH_STYLE_ROWS(11, Cursive),
+    CB_BRUSH_STYLE_ROWS(16, LiShu),
+    // Style 17: its hooks are CalDefaultStyle's.
+    {17, kStrokeHeng, CalGungSeoCheHeng},
+    {17, kStrokeShu, CalGungSeoCheShu},
+    {17, kStrokePie, CalGungSeoChePie},
+    {17, kStrokeNa, CalGungSeoCheNa},
+    {17, kStrokeTi, CalGungSeoCheTi},
+    {17, kStrokeHu, CalGungSeoCheHu},
+    {17, kStrokeDian, CalGungSeoCheDian},
     // Style 18: flat ends for every brush kind; its dots by their own calculator.
     {18, kStrokeHeng, CalDefaultStyle2},
     {18, kStrokeShu, CalDefaultStyle2},
@@ -15,6 +41,31 @@ const stCalContourEntryCbe g_CalContourTable[] = {
     {18, kStrokeGou, CalDefaultStyle2},
     {18, kStrokeHu, CalDefaultStyle2},
     {18, kStrokeDian, CalDefaultDian2},
+    // Style 22: HandPrinted.
+    {22, kStrokeLine, CalHandPrintedLine},
+    {22, kStrokeArcC, CalHandPrintedArcC},
+    {22, kStrokeArcS, CalHandPrintedArcS},
+    {22, kStrokeDian, CalHandPrintedDian},
+    // Style 23: Italic.
+    {23, kStrokeLine, CalItalicLine},
+    {23, kStrokeArcC, CalItalicArcC},
+    {23, kStrokeArcS, CalItalicArcS},
+    {23, kStrokeDian, CalItalicDian},
+    // Style 24: RoundHand; its arcs have no rows and get CalDefaultStyle's flat ends.
+    {24, kStrokeLine, CalRoundHandLine},
+    {24, kStrokeDian, CalRoundHandDian},
+    // Style 29: Italic.
+    {29, kStrokeLine, CalItalicLine},
+    {29, kStrokeArcC, CalItalicArcC},
+    {29, kStrokeArcS, CalItalicArcS},
+    {29, kStrokeDian, CalItalicDian},
+    // Style 30: Italic.
+    {30, kStrokeLine, CalItalicLine},
+    {30, kStrokeArcC, CalItalicArcC},
+    {30, kStrokeArcS, CalItalicArcS},
+    {30, kStrokeDian, CalItalicDian},
+    // Style 31 is Lanvo with the outer outline.
+    CB_BRUSH_STYLE_ROWS(31, Lanvo),
 };
 const size_t g_CalContourTableSize = sizeof g_CalContourTable / sizeof g_CalContourTable[0];
 
