@@ -63,9 +63,10 @@ int Finish(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out, int head
 int FlatEnds(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out);
 
 // The comma on sides l and r about the skeleton's ends s0 and s3: the head turns in through s0,
-// the right side closes toward the end. Writes the whole record; both counts 1.
+// the right side closes toward the end, its end drawn toward s3 by 1 / endPull of the way (20 for
+// this family; the KoreanFat short Heng draws it halfway). Writes the whole record; both counts 1.
 int Comma(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out, const Point2us l[4],
-          const Point2us r[4], Point2us s0, Point2us s3);
+          const Point2us r[4], Point2us s0, Point2us s3, int endPull = 20);
 
 }  // namespace gungseoche
 

@@ -8,6 +8,7 @@
 #include "engine/contour_dispatch.h"
 #include "engine/default_calculators.h"
 #include "engine/gungseoche_calculators.h"
+#include "engine/korean_calculators.h"
 #include "engine/lanvo_calculators.h"
 #include "engine/lishu_calculators.h"
 #include "engine/mem_pool.h"
@@ -27,7 +28,16 @@ const CalContourFn kCalculators[] = {CalDefaultStyle, CalDefaultDian, CalDefault
                                      CalLiShuTi,      CalLiShuGou,    CalGungSeoCheHeng,
                                      CalGungSeoCheShu, CalGungSeoChePie, CalGungSeoCheNa,
                                      CalGungSeoCheTi, CalGungSeoCheHu, CalGungSeoCheDian,
-                                     CalGungSeoCheSquareDot};
+                                     CalGungSeoCheSquareDot,
+                                     CalKoreanGulim, CalKoreanHeadline,
+                                     CalHuminOldCheHeng, CalHuminOldCheShu, CalHuminOldChePie,
+                                     CalHuminOldCheNa, CalHuminOldCheTi, CalHuminOldCheGou,
+                                     CalHuminOldCheHu, CalHuminOldCheDian,
+                                     CalHuminOldCheShortHeng, CalHuminOldCheShortNa,
+                                     CalHuminOldCheShortPie, CalHuminOldCheShortShu,
+                                     CalKoreanFatHeng, CalKoreanFatShu, CalKoreanFatPie,
+                                     CalKoreanFatNa, CalKoreanFatTi, CalKoreanFatHu,
+                                     CalKoreanFatDian};
 
 TEST_F(CalculatorFuzzTest, RandomSegmentsKeepTheContract) {
   std::mt19937 random(20261212);
