@@ -3,11 +3,13 @@
 
 #include <cstring>
 
+#include "engine/cursive_calculators.h"
 #include "engine/default_calculators.h"
 #include "engine/gungseoche_calculators.h"
 #include "engine/korean_calculators.h"
 #include "engine/lanvo_calculators.h"
 #include "engine/lishu_calculators.h"
+#include "engine/print_calculators.h"
 
 // The seven brush kinds of one style id drawn by one family's calculators.
 #define CB_BRUSH_STYLE_ROWS(id, family)                                                       \
@@ -26,6 +28,8 @@ const stCalContourEntryCbe g_CalContourTable[] = {
     CB_BRUSH_STYLE_ROWS(1, Lanvo),
     CB_BRUSH_STYLE_ROWS(2, Lanvo),
     CB_BRUSH_STYLE_ROWS(3, Lanvo),
+    CB_BRUSH_STYLE_ROWS(10, Cursive),
+    CB_BRUSH_STYLE_ROWS(11, Cursive),
     CB_BRUSH_STYLE_ROWS(16, LiShu),
     // Style 17: its hooks are CalDefaultStyle's.
     {17, kStrokeHeng, CalGungSeoCheHeng},
@@ -71,12 +75,36 @@ const stCalContourEntryCbe g_CalContourTable[] = {
     {26, kStrokeTi, CalKoreanFatTi},
     {26, kStrokeHu, CalKoreanFatHu},
     {26, kStrokeDian, CalKoreanFatDian},
+    // Style 22: HandPrinted.
+    {22, kStrokeLine, CalHandPrintedLine},
+    {22, kStrokeArcC, CalHandPrintedArcC},
+    {22, kStrokeArcS, CalHandPrintedArcS},
+    {22, kStrokeDian, CalHandPrintedDian},
+    // Style 23: Italic.
+    {23, kStrokeLine, CalItalicLine},
+    {23, kStrokeArcC, CalItalicArcC},
+    {23, kStrokeArcS, CalItalicArcS},
+    {23, kStrokeDian, CalItalicDian},
+    // Style 24: RoundHand; its arcs have no rows and get CalDefaultStyle's flat ends.
+    {24, kStrokeLine, CalRoundHandLine},
+    {24, kStrokeDian, CalRoundHandDian},
     CB_ONE_CALCULATOR_ROWS(27, CalKoreanGulim),
     CB_ONE_CALCULATOR_ROWS(28, CalKoreanGulim),
+    // Style 29: Italic.
+    {29, kStrokeLine, CalItalicLine},
+    {29, kStrokeArcC, CalItalicArcC},
+    {29, kStrokeArcS, CalItalicArcS},
+    {29, kStrokeDian, CalItalicDian},
+    // Style 30: Italic.
+    {30, kStrokeLine, CalItalicLine},
+    {30, kStrokeArcC, CalItalicArcC},
+    {30, kStrokeArcS, CalItalicArcS},
+    {30, kStrokeDian, CalItalicDian},
     // Style 31 is Lanvo with the outer outline.
     CB_BRUSH_STYLE_ROWS(31, Lanvo),
 };
 const size_t g_CalContourTableSize = sizeof g_CalContourTable / sizeof g_CalContourTable[0];
+static_assert(sizeof g_CalContourTable / sizeof g_CalContourTable[0] == 129, "every row of the style table");
 
 int CbeCalContourWithTable(const stCalContourEntryCbe* table, size_t rows,
                            stStrokeSegmentCbe* segment, uint16_t width, uint16_t* out,

@@ -1,6 +1,8 @@
 // Scanline fill of flattened cubics, and PNG output through libpng.
 #include "outline_render.h"
 
+#include <sys/stat.h>
+
 #include <png.h>
 
 #include <algorithm>
@@ -145,4 +147,10 @@ bool WritePng(const Raster& raster, const std::string& path) {
   png_destroy_write_struct(&png, &info);
   std::fclose(f);
   return ok;
+}
+
+std::string OutlinePngDir() {
+  const char* dir = CALLIGRAPHY_PNG_DIR;
+  ::mkdir(dir, 0755);
+  return dir;
 }

@@ -22,5 +22,7 @@ Raster RenderOutlines(const std::vector<uint16_t>& outlineList, const std::vecto
 // covers.
 double FilledShare(const std::vector<uint16_t>& outlineList, int left, int top, int width, int height);
 bool WritePng(const Raster& raster, const std::string& path);
+// The folder the tests write their pictures to (CALLIGRAPHY_PNG_DIR), made when missing.
+std::string OutlinePngDir();
 
 #endif  // CALLIGRAPHY_TESTS_OUTLINE_RENDER_H
