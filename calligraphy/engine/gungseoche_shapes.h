@@ -1,6 +1,7 @@
 // Notation and shapes the GungSeoChe calculators share: directions with their 0.01 floor, the
 // reflections that join two cubics smoothly, the rounded-half-up average, the comma that three of
-// them draw, and the record's epilogue. Coordinates follow the brush families' store rule.
+// them draw, and the record's epilogue. The Korean calculators build on the same pieces.
+// Coordinates follow the brush families' store rule.
 #ifndef CALLIGRAPHY_ENGINE_GUNGSEOCHE_SHAPES_H
 #define CALLIGRAPHY_ENGINE_GUNGSEOCHE_SHAPES_H
 
