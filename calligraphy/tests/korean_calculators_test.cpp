@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
@@ -22,6 +23,9 @@ constexpr uint16_t kMedium = 50, kThick = 100;
 constexpr uint16_t kTailTouches = 0x2, kHeadTouches = 0x4;
 
 Point2us mid(Point2us a, Point2us b) { return {uint16_t((a.x + b.x) >> 1), uint16_t((a.y + b.y) >> 1)}; }
+Point2us rmid(Point2us a, Point2us b) {
+  return {uint16_t((a.x + b.x + 1) >> 1), uint16_t((a.y + b.y + 1) >> 1)};
+}
 uint16_t store(double v) { return v < 0.0 ? 0 : uint16_t(v); }
 Point2us at(double x, double y) { return {store(x), store(y)}; }
 
@@ -373,6 +377,32 @@ TEST_F(KoreanCalculatorTest, HuminOldCheShortCalculatorsOnADegenerateChord) {
   EXPECT_EQ(d.result, 4);
   const Point2us r0 = d.R()[0], r1 = d.R()[1];
   EXPECT_EQ(xy(d.H(0)[0]), xy(at(r0.x - 0.04 * 19 * (r1.x - r0.x), r0.y - 0.04 * 19 * (double(r1.y) - r0.y))));
+}
+
+TEST_F(KoreanCalculatorTest, HuminOldCheShortHeadsPastTheCanvasCornerAreRounded) {
+  // Steeply down from the origin: the right start sits at x = 0, and R0 - a lies below 1 in both
+  // coordinates. Short Pie and short Shu then round the head through S0; short Na has no such rule.
+  // Moved to (100, 100) the same segment gets each calculator's own head.
+  struct Row {
+    const char* name;
+    CalContourFn calculator;
+    bool roundedAtCorner;
+  } rows[] = {{"short Pie", CalHuminOldCheShortPie, true},
+              {"short Shu", CalHuminOldCheShortShu, true},
+              {"short Na", CalHuminOldCheShortNa, false}};
+  for (const Row& row : rows) {
+    for (int at0 : {0, 100}) {
+      SCOPED_TRACE(std::string(row.name) + " from " + std::to_string(at0));
+      const stStrokeSegmentCbe s = Stroke(StraightCubic(at0, at0, at0 + 8, at0 + 40), kStrokePie, 4, true);
+      const Drawn d = Draw(row.calculator, s, kMedium);
+      const Point2us r0 = d.R()[0], l0 = d.L()[0], s0 = s.bezier.pt[0];
+      const V a = unit(r0, d.R()[1], 19.0);
+      ASSERT_EQ(r0.x - a.x < 1 && r0.y - a.y < 1, at0 == 0);
+      const bool rounded = xy(d.H(0)[0]) == xy(r0) && xy(d.H(0)[3]) == xy(l0) &&
+                           xy(d.H(0)[1]) == xy(rmid(r0, s0)) && xy(d.H(0)[2]) == xy(rmid(l0, s0));
+      EXPECT_EQ(rounded, row.roundedAtCorner && at0 == 0);
+    }
+  }
 }
 
 TEST_F(KoreanCalculatorTest, HuminOldCheMainCalculatorsCloseTheirOutlines) {
