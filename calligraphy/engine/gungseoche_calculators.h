@@ -22,9 +22,9 @@ int CalGungSeoCheHu(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegment
 // Kind Dian: flat, steep or diagonal dot shapes on the chord of its input points.
 int CalGungSeoCheDian(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out);
 
-// The family's square dot about the mean of the skeleton's control points, width / 6 from it on
-// each side. Only Pie and Dian call it; it has no table row and the library does not export it
-// beyond this family and its tests. Returns 4.
+// The square dot about the mean of the skeleton's control points, width / 6 from it on each side:
+// this family's Pie and Dian and the Korean Gulim and HuminOldChe dots draw it. It has no table
+// row and the library does not export it beyond these calculators and their tests. Returns 4.
 int CalGungSeoCheSquareDot(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out);
 
 #endif  // CALLIGRAPHY_ENGINE_GUNGSEOCHE_CALCULATORS_H

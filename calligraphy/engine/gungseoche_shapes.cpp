@@ -50,7 +50,7 @@ int FlatEnds(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out) {
 }
 
 int Comma(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out, const Point2us sideL[4],
-          const Point2us sideR[4], Point2us s0, Point2us s3) {
+          const Point2us sideR[4], Point2us s0, Point2us s3, int endPull) {
   // The sides may be the record's own, which the comma overwrites.
   const Point2us l[4] = {sideL[0], sideL[1], sideL[2], sideL[3]};
   const Point2us r[4] = {sideR[0], sideR[1], sideR[2], sideR[3]};
@@ -58,7 +58,7 @@ int Comma(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out, const Poi
   const Point2us g = Add(mr, IntDiv(s0, mr, 5));
   const Point2us ml = Mid(l[0], l[1]);
   const Point2us t = Add(l[3], IntDiv(s3, l[3], 3));
-  const Point2us q = Add(Add(g, Diff(r[3], mr)), IntDiv(s3, r[3], 20));
+  const Point2us q = Add(Add(g, Diff(r[3], mr)), IntDiv(s3, r[3], endPull));
   const Vec run = Scale(1.0 / 3.0, Diff(s3, s0));
   out->headCubics[0] = Cubic(g, s0, l[0], ml);
   out->leftSide = Straight(ml, t);

@@ -1,6 +1,7 @@
 // Notation and shapes the GungSeoChe calculators share: directions with their 0.01 floor, the
 // reflections that join two cubics smoothly, the rounded-half-up average, the comma that three of
-// them draw, and the record's epilogue. Coordinates follow the brush families' store rule.
+// them draw, and the record's epilogue. The Korean calculators build on the same pieces.
+// Coordinates follow the brush families' store rule.
 #ifndef CALLIGRAPHY_ENGINE_GUNGSEOCHE_SHAPES_H
 #define CALLIGRAPHY_ENGINE_GUNGSEOCHE_SHAPES_H
 
@@ -63,9 +64,10 @@ int Finish(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out, int head
 int FlatEnds(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out);
 
 // The comma on sides l and r about the skeleton's ends s0 and s3: the head turns in through s0,
-// the right side closes toward the end. Writes the whole record; both counts 1.
+// the right side closes toward the end, its end drawn toward s3 by 1 / endPull of the way (20 for
+// this family; the KoreanFat short Heng draws it halfway). Writes the whole record; both counts 1.
 int Comma(stStrokeSegmentCbe* segment, stStrokeSegmentContourCbe* out, const Point2us l[4],
-          const Point2us r[4], Point2us s0, Point2us s3);
+          const Point2us r[4], Point2us s0, Point2us s3, int endPull = 20);
 
 }  // namespace gungseoche
 

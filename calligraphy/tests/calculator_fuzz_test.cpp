@@ -9,6 +9,7 @@
 #include "engine/cursive_calculators.h"
 #include "engine/default_calculators.h"
 #include "engine/gungseoche_calculators.h"
+#include "engine/korean_calculators.h"
 #include "engine/lanvo_calculators.h"
 #include "engine/lishu_calculators.h"
 #include "engine/mem_pool.h"
@@ -65,6 +66,27 @@ const CalContourFn kCalculators[] = {
     CalCursiveTi,
     CalCursiveGou,
     CalCursiveDian,
+    CalKoreanGulim,
+    CalKoreanHeadline,
+    CalHuminOldCheHeng,
+    CalHuminOldCheShu,
+    CalHuminOldChePie,
+    CalHuminOldCheNa,
+    CalHuminOldCheTi,
+    CalHuminOldCheGou,
+    CalHuminOldCheHu,
+    CalHuminOldCheDian,
+    CalHuminOldCheShortHeng,
+    CalHuminOldCheShortNa,
+    CalHuminOldCheShortPie,
+    CalHuminOldCheShortShu,
+    CalKoreanFatHeng,
+    CalKoreanFatShu,
+    CalKoreanFatPie,
+    CalKoreanFatNa,
+    CalKoreanFatTi,
+    CalKoreanFatHu,
+    CalKoreanFatDian,
 };
 
 TEST_F(CalculatorFuzzTest, RandomSegmentsKeepTheContract) {
