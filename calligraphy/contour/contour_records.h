@@ -83,6 +83,18 @@ struct myList {
   }
 };
 
+// Makes an array hold at least n elements: one that is too small gets new storage of exactly n
+// elements, the old elements copied over; otherwise its storage stays.
+template <typename T>
+void EnsureArrayRoom(MyArray<T>& array, unsigned n) {
+  if (array.capacity >= n) return;
+  T* grown = new T[n]();
+  for (unsigned i = 0; i < array.capacity; ++i) grown[i] = array.data[i];
+  delete[] array.data;
+  array.data = grown;
+  array.capacity = n;
+}
+
 // The brush outline: vertices around the outline, scaled per point by the sweep.
 struct Polygon {
   int count;  // vertices used, at most 32

@@ -1,7 +1,7 @@
 // Monotone chains, box and segment tests, and the chain-against-chain crossing search.
 #include "contour/polyline_intersection.h"
 
-#include "engine/mem_pool.h"
+#include "contour/pool_scratch.h"
 
 namespace {
 
@@ -193,17 +193,14 @@ int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Interse
                               int capacity) {
   *outCount = 0;
   if (count < 2) return 0;
-  void* room = nullptr;
-  const int taken = cb_malloc_new(&room, sizeof(Monotone_Chain) * unsigned(count));
-  if (room == nullptr) return -1;
-  Monotone_Chain* chains = static_cast<Monotone_Chain*>(room);
+  PoolScratch scratch;
+  Monotone_Chain* chains = scratch.take<Monotone_Chain>(unsigned(count));
   int chainCount = 0;
   getMonotoneChain(points, count, chains, &chainCount);
   int found = 0;
   const CrossingSink sink{out, &found, capacity, true};
   for (int i = 0; i < chainCount; ++i)
     for (int j = i + 1; j < chainCount; ++j) crossChains(points, points, chains[i], chains[j], sink);
-  cb_free(unsigned(taken));
   *outCount = found < capacity ? found : capacity;
   return found;
 }
@@ -212,16 +209,9 @@ int get2LinesIntersectPoint(const ssTagPOINTf* p, int pCount, const ssTagPOINTf*
                             Line_Intersection_Point* out, int* outCount, int capacity) {
   *outCount = 0;
   if (pCount < 2 || qCount < 2) return 0;
-  void* room1 = nullptr;
-  void* room2 = nullptr;
-  int taken = cb_malloc_new(&room1, sizeof(Monotone_Chain) * unsigned(pCount));
-  if (room1 != nullptr) taken += cb_malloc_new(&room2, sizeof(Monotone_Chain) * unsigned(qCount));
-  if (room2 == nullptr) {
-    cb_free(unsigned(taken));
-    return -1;
-  }
-  Monotone_Chain* chains1 = static_cast<Monotone_Chain*>(room1);
-  Monotone_Chain* chains2 = static_cast<Monotone_Chain*>(room2);
+  PoolScratch scratch;
+  Monotone_Chain* chains1 = scratch.take<Monotone_Chain>(unsigned(pCount));
+  Monotone_Chain* chains2 = scratch.take<Monotone_Chain>(unsigned(qCount));
   int n1 = 0, n2 = 0;
   getMonotoneChain(p, pCount, chains1, &n1);
   getMonotoneChain(q, qCount, chains2, &n2);
@@ -229,7 +219,6 @@ int get2LinesIntersectPoint(const ssTagPOINTf* p, int pCount, const ssTagPOINTf*
   const CrossingSink sink{out, &found, capacity, false};
   for (int i = 0; i < n1; ++i)
     for (int j = 0; j < n2; ++j) crossChains(p, q, chains1[i], chains2[j], sink);
-  cb_free(unsigned(taken));
   *outCount = found < capacity ? found : capacity;
   return found;
 }

@@ -30,8 +30,8 @@ void getCrossPointBetween2MonotoneChain(const ssTagPOINTf* p, const ssTagPOINTf*
                                         int capacity);
 
 // All crossings of a polyline with itself, each ordered segment1 < segment2, neighbouring segments
-// left out. Stores at most capacity pairs in *outCount and returns the number found; -1 when the
-// pool cannot give the chain list (nothing found then).
+// left out. Stores at most capacity pairs in *outCount and returns the number found. The chain
+// list comes from the engine pool, or the heap when the pool is full.
 int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Intersection_Point* out, int* outCount,
                               int capacity);
 

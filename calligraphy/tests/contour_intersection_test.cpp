@@ -176,10 +176,10 @@ TEST_F(ContourIntersectionTest, ListsStayWithinTheirRoom) {
   EXPECT_EQ(stored, 100);
   EXPECT_EQ(out[100].segment1, -5);
   EXPECT_EQ(cb_check_mempool_point(), 0u);
-  // Without a pool for the chain list nothing is found, and that is reported.
+  // Without room in the pool the chain list comes from the heap.
   InitGlobalRam(nullptr);
-  EXPECT_EQ(getLineSelfIntersectPoint(scribble.data(), 400, out.data(), &stored, 100), -1);
-  EXPECT_EQ(stored, 0);
+  EXPECT_EQ(getLineSelfIntersectPoint(scribble.data(), 400, out.data(), &stored, 100), int(all.size()));
+  EXPECT_EQ(stored, 100);
 }
 
 }  // namespace
