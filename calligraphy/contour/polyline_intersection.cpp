@@ -1,6 +1,10 @@
 // Monotone chains, box and segment tests, and the chain-against-chain crossing search.
 #include "contour/polyline_intersection.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "contour/pool_scratch.h"
 
 namespace {
@@ -106,6 +110,30 @@ void crossChains(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chai
       if (is2SegmentCrossing(p, i, i + 1, q, k, k + 1)) sink.record(i, k);
 }
 
+// Beyond this many candidate chain pairs the plain loop over all pairs is used: it finds the same
+// crossings in the same order without holding the candidates.
+constexpr size_t kMaxCandidatePairs = size_t(1) << 20;
+
+// The chain pairs (i, j), i < j, whose boxes overlap, in the order of the loop over all pairs:
+// chains sorted by their left edge are swept once, so only chains overlapping in x are compared.
+// False when there are too many to hold.
+bool overlappingChainPairs(const Monotone_Chain* chains, int n, std::vector<std::pair<int, int>>& pairs) {
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return chains[a].bounds.xMin < chains[b].bounds.xMin; });
+  for (int a = 0; a < n; ++a) {
+    const Monotone_Chain& ca = chains[order[a]];
+    for (int b = a + 1; b < n && chains[order[b]].bounds.xMin <= ca.bounds.xMax; ++b) {
+      if (!is2RectsOverlapping(ca.bounds, chains[order[b]].bounds)) continue;
+      if (pairs.size() >= kMaxCandidatePairs) return false;
+      pairs.push_back(std::minmax(order[a], order[b]));
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return true;
+}
+
 }  // namespace
 
 void getMonotoneChain(const ssTagPOINTf* points, int count, Monotone_Chain* chains, int* chainCount) {
@@ -199,8 +227,13 @@ int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Interse
   getMonotoneChain(points, count, chains, &chainCount);
   int found = 0;
   const CrossingSink sink{out, &found, capacity, true};
-  for (int i = 0; i < chainCount; ++i)
-    for (int j = i + 1; j < chainCount; ++j) crossChains(points, points, chains[i], chains[j], sink);
+  std::vector<std::pair<int, int>> pairs;
+  if (overlappingChainPairs(chains, chainCount, pairs)) {
+    for (const std::pair<int, int>& p : pairs) crossChains(points, points, chains[p.first], chains[p.second], sink);
+  } else {
+    for (int i = 0; i < chainCount; ++i)
+      for (int j = i + 1; j < chainCount; ++j) crossChains(points, points, chains[i], chains[j], sink);
+  }
   *outCount = found < capacity ? found : capacity;
   return found;
 }
