@@ -13,39 +13,39 @@ constexpr int kHeavyTail = 10;  // last data points, each counted this many time
 
 }  // namespace
 
-BSplineFitting::BSplineFitting(const int* points, int pointCount, int m, const float* knots)
-    : ctrlCount_(m > 0 ? m : 0),
-      knots_(nullptr),
-      knotStorage_(new float[size_t(ctrlCount_ + 6)]()),
-      points_(new int[size_t(2 * (pointCount > 0 ? pointCount : 0)) + 1]()),
-      pointCount_(pointCount > 0 ? pointCount : 0),
-      params_(new float[size_t(pointCount_) + 1]()),
-      totalLength_(0.0f),
-      ctrlPoints_(new float[size_t(2 * (ctrlCount_ + 2))]()),
-      ctrlPointCount_(0),
-      spare_(new double[size_t(ctrlCount_) + 1]()) {
-  knots_ = knotStorage_ + 3;
-  for (int i = 0; i < ctrlCount_; ++i) knots_[i] = knots[i];
-  if (ctrlCount_ > 0) {
+BSplineFitting::BSplineFitting(const int* dataPoints, int dataCount, int m, const float* givenKnots)
+    : ctrlCount(m > 0 ? m : 0),
+      knots(nullptr),
+      knotStorage(new float[static_cast<size_t>(ctrlCount + 6)]()),
+      points(new int[static_cast<size_t>(2 * (dataCount > 0 ? dataCount : 0)) + 1]()),
+      pointCount(dataCount > 0 ? dataCount : 0),
+      params(new float[static_cast<size_t>(pointCount) + 1]()),
+      totalLength(0.0f),
+      ctrlPoints(new float[static_cast<size_t>(2 * (ctrlCount + 2))]()),
+      ctrlPointCount(0),
+      spare(new double[static_cast<size_t>(ctrlCount) + 1]()) {
+  knots = knotStorage + 3;
+  for (int i = 0; i < ctrlCount; ++i) knots[i] = givenKnots[i];
+  if (ctrlCount > 0) {
     for (int i = 0; i < 3; ++i) {
-      knotStorage_[i] = knots[0];
-      knots_[ctrlCount_ + i] = knots[ctrlCount_ - 1];
+      knotStorage[i] = givenKnots[0];
+      knots[ctrlCount + i] = givenKnots[ctrlCount - 1];
     }
   }
-  for (int i = 0; i < 2 * pointCount_; ++i) points_[i] = points[i];
-  for (int i = 1; i < pointCount_; ++i) {
-    const double dx = points_[2 * i] - points_[2 * i - 2], dy = points_[2 * i + 1] - points_[2 * i - 1];
-    params_[i] = params_[i - 1] + float(std::sqrt(dx * dx + dy * dy));
+  for (int i = 0; i < 2 * pointCount; ++i) points[i] = dataPoints[i];
+  for (int i = 1; i < pointCount; ++i) {
+    const double dx = points[2 * i] - points[2 * i - 2], dy = points[2 * i + 1] - points[2 * i - 1];
+    params[i] = params[i - 1] + float(std::sqrt(dx * dx + dy * dy));
   }
-  totalLength_ = pointCount_ > 0 ? params_[pointCount_ - 1] : 0.0f;
+  totalLength = pointCount > 0 ? params[pointCount - 1] : 0.0f;
 }
 
 BSplineFitting::~BSplineFitting() {
-  delete[] knotStorage_;
-  delete[] points_;
-  delete[] params_;
-  delete[] ctrlPoints_;
-  delete[] spare_;
+  delete[] knotStorage;
+  delete[] points;
+  delete[] params;
+  delete[] ctrlPoints;
+  delete[] spare;
 }
 
 int BSplineFitting::CalPatchIdx(float t, const float* knots, int count) {
@@ -74,18 +74,18 @@ void BSplineFitting::B33(float* out, float x, const float* k) {
 
 template <typename Add>
 void BSplineFitting::accumulate(Add add) const {
-  for (int i = 0; i < pointCount_; ++i) {
-    const int e = CalPatchIdx_(params_[i]);
+  for (int i = 0; i < pointCount; ++i) {
+    const int e = CalPatchIdx_(params[i]);
     if (e < 0) continue;
     float b[4];
-    B33(b, params_[i] - knots_[e], knots_ + e - 3);
-    const int times = i >= pointCount_ - kHeavyTail ? kHeavyTail : 1;
-    for (int r = 0; r < times; ++r) add(e, b, double(points_[2 * i]), double(points_[2 * i + 1]));
+    B33(b, params[i] - knots[e], knots + e - 3);
+    const int times = i >= pointCount - kHeavyTail ? kHeavyTail : 1;
+    for (int r = 0; r < times; ++r) add(e, b, double(points[2 * i]), double(points[2 * i + 1]));
   }
 }
 
 int BSplineFitting::DoFitting_2() {
-  const int N = ctrlCount_ + 2;
+  const int N = ctrlCount + 2;
   std::vector<double> a(static_cast<size_t>(N) * N, 0.0), bx(static_cast<size_t>(N), 0.0), by(static_cast<size_t>(N), 0.0);
   accumulate([&](int e, const float* b, double x, double y) {
     for (int j = 0; j < 4; ++j) {
@@ -108,25 +108,25 @@ int BSplineFitting::DoFitting_2() {
     sy[i] = ry / pivot;
   }
   for (int i = 0; i < N; ++i) {
-    ctrlPoints_[2 * i] = float(sx[i]);
-    ctrlPoints_[2 * i + 1] = float(sy[i]);
+    ctrlPoints[2 * i] = float(sx[i]);
+    ctrlPoints[2 * i + 1] = float(sy[i]);
   }
-  if (pointCount_ > 0) {
-    ctrlPoints_[0] = float(points_[0]);
-    ctrlPoints_[1] = float(points_[1]);
-    ctrlPoints_[2 * N - 2] = float(points_[2 * pointCount_ - 2]);
-    ctrlPoints_[2 * N - 1] = float(points_[2 * pointCount_ - 1]);
+  if (pointCount > 0) {
+    ctrlPoints[0] = float(points[0]);
+    ctrlPoints[1] = float(points[1]);
+    ctrlPoints[2 * N - 2] = float(points[2 * pointCount - 2]);
+    ctrlPoints[2 * N - 1] = float(points[2 * pointCount - 1]);
   }
-  ctrlPointCount_ = N;
+  ctrlPointCount = N;
   return 1;
 }
 
 int BSplineFitting::DoFitting_1() {
-  const int m = ctrlCount_, N = m + 2;
-  ctrlPointCount_ = 0;
-  if (m <= 0 || pointCount_ <= 0) return 0;
-  const double fixedX[2] = {double(points_[0]), double(points_[2 * pointCount_ - 2])};
-  const double fixedY[2] = {double(points_[1]), double(points_[2 * pointCount_ - 1])};
+  const int m = ctrlCount, N = m + 2;
+  ctrlPointCount = 0;
+  if (m <= 0 || pointCount <= 0) return 0;
+  const double fixedX[2] = {double(points[0]), double(points[2 * pointCount - 2])};
+  const double fixedY[2] = {double(points[1]), double(points[2 * pointCount - 1])};
   std::vector<double> a(static_cast<size_t>(m) * m, 0.0), bx(static_cast<size_t>(m), 0.0), by(static_cast<size_t>(m), 0.0);
   accumulate([&](int e, const float* b, double x, double y) {
     // The fixed end points' terms move to the right-hand sides.
@@ -154,15 +154,15 @@ int BSplineFitting::DoFitting_1() {
   std::vector<double> sx(static_cast<size_t>(m)), sy(static_cast<size_t>(m));
   mulTiMatrix(a.data(), bx.data(), sx.data(), m);
   mulTiMatrix(a.data(), by.data(), sy.data(), m);
-  ctrlPoints_[0] = float(fixedX[0]);
-  ctrlPoints_[1] = float(fixedY[0]);
+  ctrlPoints[0] = float(fixedX[0]);
+  ctrlPoints[1] = float(fixedY[0]);
   for (int i = 0; i < m; ++i) {
-    ctrlPoints_[2 * (i + 1)] = float(sx[i]);
-    ctrlPoints_[2 * (i + 1) + 1] = float(sy[i]);
+    ctrlPoints[2 * (i + 1)] = float(sx[i]);
+    ctrlPoints[2 * (i + 1) + 1] = float(sy[i]);
   }
-  ctrlPoints_[2 * N - 2] = float(fixedX[1]);
-  ctrlPoints_[2 * N - 1] = float(fixedY[1]);
-  ctrlPointCount_ = N;
+  ctrlPoints[2 * N - 2] = float(fixedX[1]);
+  ctrlPoints[2 * N - 1] = float(fixedY[1]);
+  ctrlPointCount = N;
   return 1;
 }
 

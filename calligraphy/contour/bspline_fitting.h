@@ -6,9 +6,9 @@
 
 class BSplineFitting {
  public:
-  // Data points as (x, y) int pairs, pointCount of them; m inner control points over the m knots
+  // Data points as (x, y) int pairs, dataCount of them; m inner control points over the m knots
   // given (ascending, spanning the chord-length parameters from 0).
-  BSplineFitting(const int* points, int pointCount, int m, const float* knots);
+  BSplineFitting(const int* dataPoints, int dataCount, int m, const float* givenKnots);
   ~BSplineFitting();
   BSplineFitting(const BSplineFitting&) = delete;
   BSplineFitting& operator=(const BSplineFitting&) = delete;
@@ -19,34 +19,31 @@ class BSplineFitting {
   // Fits the m inner control points with both ends fixed to the data's ends (matrix inversion).
   // 1 on success; 0 when the inversion gives up, and then no control points are kept.
   int DoFitting_1();
-  // The control points as (x, y) float pairs; ctrlPointCount() of them.
-  const float* getCtrlPoints() const { return ctrlPoints_; }
-  int ctrlPointCount() const { return ctrlPointCount_; }
-  float totalLength() const { return totalLength_; }
-  const float* parameters() const { return params_; }
+  // The control points as (x, y) float pairs; ctrlPointCount of them.
+  const float* getCtrlPoints() const { return ctrlPoints; }
 
   // The span i in [0, count - 2] with knots[i] <= t < knots[i + 1]; -1 when there is none.
   static int CalPatchIdx(float t, const float* knots, int count);
-  int CalPatchIdx_(float t) const { return CalPatchIdx(t, knots_, ctrlCount_); }
+  int CalPatchIdx_(float t) const { return CalPatchIdx(t, knots, ctrlCount); }
   // The four non-zero cubic basis values on span [k[3], k[4]] of the seven knots k at local
   // parameter x = t - k[3]; a quotient with a zero denominator counts as 0.
   static void B33(float* out, float x, const float* k);
+
+  int ctrlCount;        // m, inner control points
+  float* knots;         // the m knots, inside knotStorage
+  float* knotStorage;   // m + 6: the first and last knot each repeated three more times
+  int* points;          // data points, x y pairs
+  int pointCount;
+  float* params;        // cumulative chord length per data point
+  float totalLength;
+  float* ctrlPoints;    // m + 2 pairs
+  int ctrlPointCount;   // m + 2 after a successful fit, else 0
+  double* spare;        // m values that no operation reads
 
  private:
   // Adds one data point's rows: the last ten points ten times over.
   template <typename Add>
   void accumulate(Add add) const;
-
-  int ctrlCount_;        // m, inner control points
-  float* knots_;         // the m knots, inside knotStorage_
-  float* knotStorage_;   // m + 6: the first and last knot each repeated three more times
-  int* points_;          // data points, x y pairs
-  int pointCount_;
-  float* params_;        // cumulative chord length per data point
-  float totalLength_;
-  float* ctrlPoints_;    // m + 2 pairs
-  int ctrlPointCount_;
-  double* spare_;        // m values that no operation reads
 };
 
 // Factorises the symmetric n x n matrix a (row-major) in place as L L^T (L in the lower triangle)

@@ -129,9 +129,9 @@ TEST(ContourBSplineTest, MatchesWeightedLeastSquares) {
   const int n = 60, m = 7;
   const Data d = wavyData(n, m);
   BSplineFitting fitter(d.xy.data(), n, m, d.knots.data());
-  EXPECT_FLOAT_EQ(fitter.totalLength(), d.params.back());
+  EXPECT_FLOAT_EQ(fitter.totalLength, d.params.back());
   ASSERT_EQ(fitter.DoFitting_2(), 1);
-  ASSERT_EQ(fitter.ctrlPointCount(), m + 2);
+  ASSERT_EQ(fitter.ctrlPointCount, m + 2);
   const std::vector<double> want = reference(d, m, false);
   const float* got = fitter.getCtrlPoints();
   for (int c = 1; c <= m; ++c) {
@@ -168,11 +168,11 @@ TEST(ContourBSplineTest, SingularSystemsFail) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "\nERROR: non-positive definite matrix!\n");
   EXPECT_EQ(out.rfind("\nproblem from ", 0), 0u) << out;
-  EXPECT_EQ(fitter.ctrlPointCount(), 0);
+  EXPECT_EQ(fitter.ctrlPointCount, 0);
   // The inverting variant gives up as well and keeps no control points.
   BSplineFitting inverted(d.xy.data(), 20, 6, knots);
   EXPECT_EQ(inverted.DoFitting_1(), 0);
-  EXPECT_EQ(inverted.ctrlPointCount(), 0);
+  EXPECT_EQ(inverted.ctrlPointCount, 0);
 
   // [[1 2] [2 1]] is not positive definite: row 1's pivot is 1 - 4.
   double a[] = {1, 2, 2, 1}, b1[] = {1, 1}, b2[] = {1, 1};
