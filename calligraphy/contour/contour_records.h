@@ -166,13 +166,64 @@ struct Outpoint {
 };
 
 class CWidthCalulator;
+class CBorderCorrector;
 
-// The contour creator's settings; its operations come with the outline pipeline.
+// The contour creator: one handwritten stroke in, the closed brush outline out as cubic control
+// points (each loop ended by a marker point). Configuration only; the pipeline's scratch comes from
+// the engine pool and every byte goes back before GetContour returns.
 class CContourCreator {
  public:
   enum E_HeadTailModel_Style { CIRCLE_HEAD_TAIL = 0, PLANE_HEAD_TAIL = 1 };
   // 101..105, mapped from contour style ids 34..38.
   using REAL_TIME_FONT_STYLE = int;
+
+  CContourCreator(Polygon* brush, CWidthCalulator* widthCalculator, E_HeadTailModel_Style headTail,
+                  REAL_TIME_FONT_STYLE fontStyle);
+  void SetParameters(int a, float b, int fitErrorBound);
+  void SetPixelDensity(int density);
+
+  // The outline of the stroke points[0..n-1] (x and y read) into out, which must be empty. When
+  // the pool cannot give a work buffer, outputCount is 0 and everything taken goes back.
+  void GetContour(ssTagPOINT* points, int n, float variation, Outpoint& out, bool unused);
+  // 1 with the dot outline written when the points fit in a square of 0.05 pixel densities.
+  int DealWithDot(ssTagPOINT* points, int n, MyArray<ssTagPOINTf>& outline, int* outlineCount,
+                  E_HeadTailModel_Style headTail, float width);
+  // Rounds the loop points half away from zero, drops consecutive repeats and renumbers the break
+  // indices. 0 when the pool refused its scratch (break indices then unchanged).
+  int RemoveDuplicatePoints(MyArray<ssTagPOINT>& destination, MyArray<ssTagPOINTf>& source, int& count,
+                            MyArray<int>& breakIndices, int* breakCount);
+  // Renumbers break indices after the point at removedIndex went; drops an index that follows
+  // its predecessor or repeats it. 0 when the pool refused its scratch.
+  int UpdateSegmentArray(MyArray<int>& breakIndices, int* breakCount, int removedIndex);
+
+  // Fits every loop of out's integer loop points into outputPoints (at most 1022 fitted points).
+  void getOutputBezier(Outpoint* out, bool smoothOnly);
+  // Fits one loop piece: divided into head, tail and body parts, each fitted alone; at most
+  // capacity points go to out.
+  void FitBezier4OneSegment_circleHeadTail(ssTagPOINT* out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
+                                           float width, int pixelDensity, float errorBound, bool closed,
+                                           Outpoint* outpoint, bool smoothOnly, int capacity);
+  void FitBezier4OneSegment_planeHeadTail(ssTagPOINT* out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
+                                          float width, int pixelDensity, float errorBound, bool closed,
+                                          Outpoint* outpoint, bool smoothOnly, int capacity);
+  // The piece as parts: body parts between (-2048) markers, head and tail parts between (-4096)
+  // markers. out is sized to hold every part.
+  void DivideLoopWithCircleHeadTail(MyArray<ssTagPOINT>& out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
+                                    float width, int pixelDensity, bool closed, Outpoint* outpoint);
+  void DivideLoopWithPlaneHeadTail(MyArray<ssTagPOINT>& out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
+                                   float width, int pixelDensity, bool closed, Outpoint* outpoint);
+  // The piece with its round (or flat) head and tail parts wrapped in (-4096) markers. A list
+  // that would pass 4096 points gives the piece back unchanged.
+  void DetectCircleHeadTail(MyArray<ssTagPOINT>& out, int* outCount, const ssTagPOINT* points, int n, float width,
+                            int pixelDensity, bool closed, Outpoint* outpoint);
+  void DetectPlaneHeadTail(MyArray<ssTagPOINT>& out, int* outCount, const ssTagPOINT* points, int n, float width,
+                           int pixelDensity, bool closed, Outpoint* outpoint);
+  // Appends the body parts of points[0..n-1] split at sharp corners and rounded at blunt ones,
+  // each closed by a (-2048) marker.
+  void DivideLoop(MyArray<ssTagPOINT>& out, int* outCount, const ssTagPOINT* points, int n, float width,
+                  Outpoint* outpoint);
+
+  static CBorderCorrector g_BorderCorrector;
 
   Polygon* mBrush = nullptr;  // not owned
   E_HeadTailModel_Style mHeadTailStyle = CIRCLE_HEAD_TAIL;

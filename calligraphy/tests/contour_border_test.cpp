@@ -12,6 +12,7 @@
 #include "contour/brush_sweep.h"
 #include "contour/polyline_intersection.h"
 #include "engine/mem_pool.h"
+#include "contour_brush.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -53,16 +54,6 @@ int markers(const std::vector<ssTagPOINTf>& list) {
   int n = 0;
   for (const ssTagPOINTf& p : list) n += IsSegmentMarker(p) ? 1 : 0;
   return n;
-}
-
-Polygon circleBrush() {
-  Polygon brush{};
-  brush.count = 16;
-  for (int k = 0; k < 16; ++k) {
-    const double a = (16 - k) * 3.14159265358979 / 8.0;
-    brush.vertices[k] = {float(std::cos(a)), float(std::sin(a)), 0.0f, 0.0f};
-  }
-  return brush;
 }
 
 TEST_F(ContourBorderTest, LoopsAroundVirtualPoints) {

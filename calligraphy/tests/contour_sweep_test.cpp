@@ -6,19 +6,9 @@
 #include <vector>
 
 #include "contour/brush_sweep.h"
+#include "contour_brush.h"
 
 namespace {
-
-Polygon circleBrush() {
-  Polygon brush{};
-  brush.count = 16;
-  brush.center = {0.0f, 0.0f, 0.0f, 0.0f};
-  for (int k = 0; k < 16; ++k) {
-    const double a = (16 - k) * 3.14159265358979 / 8.0;
-    brush.vertices[k] = {float(std::cos(a)), float(std::sin(a)), 0.0f, 0.0f};
-  }
-  return brush;
-}
 
 ssTagPOINT Pt(int x, int y) { return {x, y, 0.0f, 0.0f}; }
 
