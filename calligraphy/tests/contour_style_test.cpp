@@ -2,6 +2,8 @@
 // through the beautify call with the contour engine installed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/contour_style_path.h"
 #include "engine/mem_pool.h"
 #include "handwriting.h"
+#include "outline_render.h"
 #include "style_db_fixture.h"
 
 namespace {
@@ -143,6 +146,51 @@ TEST_F(ContourStyleTest, StrokesAndLists) {
   const Listed cut = draw(two, 34, size_t(2 * (firstEnd + 2) + 4));
   EXPECT_EQ(cut.bytes, 2 * (firstEnd + 2) + 4);
   EXPECT_EQ(expectContourList(cut.out, cut.bytes), 1);
+}
+
+TEST_F(ContourStyleTest, OutlinesCoverTheirStrokes) {
+  // Drawn straight from generated handwriting: nearly every pen point lies inside the filled
+  // outlines. One stroke is known to lose its outer outline: the closed circle of the Hangul
+  // character under the wide constant brush (styles 37 and 38), whose start and end caps overlap
+  // along one line, so that the greedy chaining of border pieces closes a flat sliver first; a
+  // quarter of that character's points are then outside. Hence a floor of 70 % per character
+  // beside 90 % per style. The pictures go to CALLIGRAPHY_PNG_DIR for a person to look at.
+  const char* dir = CALLIGRAPHY_PNG_DIR;
+  ::mkdir(dir, 0755);
+  for (uint16_t style = 34; style <= 38; ++style) {
+    int styleInside = 0, stylePoints = 0;
+    for (Glyph glyph : kAllGlyphs) {
+      SCOPED_TRACE(std::string(GlyphName(glyph)) + " style " + std::to_string(style));
+      PenSampling pen;
+      pen.size = 500;
+      Handwriting hw = WriteGlyph(glyph, pen);
+      // Moved well away from the canvas edge: a brush this wide would reach below 0 there, and
+      // the list's coordinates are 16-bit.
+      for (size_t p = 0; p < hw.list.size(); ++p)
+        if (hw.list[p] != 0xFFFF && !(p % 2 == 1 && hw.list[p - 1] == 0xFFFF)) hw.list[p] += 200;
+      const Listed l = draw(hw.list, style);
+      ASSERT_EQ(l.result, 0);
+      expectContourList(l.out, l.bytes);
+      const int left = 150, top = 150, size = 700;
+      const std::vector<uint16_t> list(l.out.begin(), l.out.begin() + l.bytes / 2);
+      const Raster inked = RenderContourOutlines(list, {}, left, top, size, size);
+      int inside = 0, points = 0;
+      for (size_t p = 0; p + 1 < hw.list.size(); p += 2) {
+        const int x = hw.list[p] - left, y = hw.list[p + 1] - top;
+        if (hw.list[p] == 0xFFFF || x < 0 || y < 0 || x >= size || y >= size) continue;
+        ++points;
+        inside += inked.at(x, y)[0] == 20;
+      }
+      ASSERT_GT(points, 0);
+      EXPECT_GE(inside, points * 70 / 100) << inside << " of " << points;
+      styleInside += inside;
+      stylePoints += points;
+      EXPECT_TRUE(WritePng(RenderContourOutlines(list, hw.list, left, top, size, size),
+                           std::string(dir) + "/" + GlyphName(glyph) + "-style" + std::to_string(style) + ".png"));
+      EXPECT_EQ(cb_check_mempool_point(), 0u);
+    }
+    EXPECT_GE(styleInside, stylePoints * 90 / 100) << "style " << style;
+  }
 }
 
 TEST_F(ContourStyleBeautifyTest, GeneratedCharactersInTheContourStyles) {
