@@ -54,23 +54,31 @@ int BSplineFitting::CalPatchIdx(float t, const float* knots, int count) {
   return -1;
 }
 
-void BSplineFitting::B33(float* out, float x, const float* k) {
-  // Cox-de Boor in its triangular form, with t = k[3] + x.
-  float left[4] = {0, 0, 0, 0}, right[4] = {0, 0, 0, 0};
-  out[0] = 1.0f;
+namespace {
+
+// Cox-de Boor in its triangular form, with t = k[3] + x.
+template <typename T>
+void basis33(T* out, T x, const T* k) {
+  T left[4] = {0, 0, 0, 0}, right[4] = {0, 0, 0, 0};
+  out[0] = 1;
   for (int j = 1; j <= 3; ++j) {
     left[j] = x + k[3] - k[4 - j];
     right[j] = k[3 + j] - k[3] - x;
-    float saved = 0.0f;
+    T saved = 0;
     for (int r = 0; r < j; ++r) {
-      const float denominator = right[r + 1] + left[j - r];
-      const float temp = denominator == 0.0f ? 0.0f : out[r] / denominator;
+      const T denominator = right[r + 1] + left[j - r];
+      const T temp = denominator == 0 ? T(0) : out[r] / denominator;
       out[r] = saved + right[r + 1] * temp;
       saved = left[j - r] * temp;
     }
     out[j] = saved;
   }
 }
+
+}  // namespace
+
+void BSplineFitting::B33(float* out, float x, const float* k) { basis33(out, x, k); }
+void BSplineFitting::B33(double* out, double x, const double* k) { basis33(out, x, k); }
 
 template <typename Add>
 void BSplineFitting::accumulate(Add add) const {

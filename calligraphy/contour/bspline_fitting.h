@@ -28,6 +28,8 @@ class BSplineFitting {
   // The four non-zero cubic basis values on span [k[3], k[4]] of the seven knots k at local
   // parameter x = t - k[3]; a quotient with a zero denominator counts as 0.
   static void B33(float* out, float x, const float* k);
+  static void B33(double* out, double x, const double* k);
+  int getCtrlPointsNum() const { return ctrlPointCount; }
 
   int ctrlCount;        // m, inner control points
   float* knots;         // the m knots, inside knotStorage

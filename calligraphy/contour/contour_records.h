@@ -198,6 +198,9 @@ class CContourCreator {
 
   // Fits every loop of out's integer loop points into outputPoints (at most 1022 fitted points).
   void getOutputBezier(Outpoint* out, bool smoothOnly);
+  // The alternative output stage: every loop piece through the B-spline fit; the fitted points
+  // (each loop ended by a marker) replace loopPointsInt. GetContour does not use it.
+  void getOutputByBsplineBasedOnFitting(Outpoint* out);
   // Fits one loop piece: divided into head, tail and body parts, each fitted alone; at most
   // capacity points go to out.
   void FitBezier4OneSegment_circleHeadTail(ssTagPOINT* out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
