@@ -459,6 +459,15 @@ void CContourCreator::getOutputBezier(Outpoint* out, bool smoothOnly) {
   }
 }
 
+int CContourCreator::getOutputBezierInterpolation(Outpoint* out) {
+  EnsureArrayRoom(out->outputPoints, unsigned(kOutputRoom));
+  int points = 0;
+  for (int i = 0; i < out->loopPointCount; ++i)
+    if (!isAt(out->loopPointsInt.data[i], kNoPointCoord)) ++points;
+  out->outputCount = 0;
+  return points;
+}
+
 void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Outpoint& out, bool) {
   out.outputCount = 0;
   if (n <= 0) return;

@@ -145,6 +145,11 @@ struct Outpoint {
   int innerSegmentCount = 0;
   int crossPointCount = 0;
 
+  Outpoint() = default;
+  Outpoint(const Outpoint&) = delete;
+  Outpoint& operator=(const Outpoint&) = delete;
+  ~Outpoint() { releaseMem(); }
+
   // Frees the storage of all fifteen arrays (the counters stay).
   void releaseMem() {
     side1Points.release();
@@ -198,6 +203,9 @@ class CContourCreator {
 
   // Fits every loop of out's integer loop points into outputPoints (at most 1022 fitted points).
   void getOutputBezier(Outpoint* out, bool smoothOnly);
+  // Sizes outputPoints to 1024 and leaves outputCount at 0: an interpolating output is not drawn.
+  // Returns the number of loop points that are not markers.
+  int getOutputBezierInterpolation(Outpoint* out);
   // The alternative output stage: every loop piece through the B-spline fit; the fitted points
   // (each loop ended by a marker) replace loopPointsInt. GetContour does not use it.
   void getOutputByBsplineBasedOnFitting(Outpoint* out);

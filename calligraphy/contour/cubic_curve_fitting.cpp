@@ -96,6 +96,8 @@ void HBLib_smoothData_Gaussian(float* values, int n, int window) {
   }
 }
 
+void HBLib_smoothData(float* values, int n, int window) { HBLib_smoothData_Gaussian(values, n, window); }
+
 void HBLib_smoothPoints_Gaussian(ssTagPOINT* points, int n, int window) {
   if (n <= 2) return;
   const std::vector<double> w = gaussianWeights(window);
@@ -165,33 +167,82 @@ int CubicCurveFitting::PointsPolynomialFitting(Point2Struct* tangent, Point2Stru
   const int b = a + w - 1;
   const int dx = S[b].x - S[a].x, dy = S[b].y - S[a].y;
   if (std::abs(dx) <= 3 && std::abs(dy) < 4) return 0;
-  const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
-  const double c = dx / length, s = dy / length;
-  double X[5] = {0, 0, 0, 0, 0}, Y[3] = {0, 0, 0};
-  for (int k = a; k <= b; ++k) {
-    const double px = S[k].x - S[a].x, py = S[k].y - S[a].y;
-    const double x = px * c + py * s, y = -px * s + py * c;
-    double power = 1.0;
-    for (int e = 0; e < 5; ++e) {
-      X[e] += power;
-      if (e < 3) Y[e] += power * y;
-      power *= x;
-    }
-  }
-  const double m00 = X[0], m01 = X[1], m02 = X[2], m11 = X[2], m12 = X[3], m22 = X[4];
-  const double c01 = m02 * m12 - m01 * m22, c02 = m01 * m12 - m02 * m11, c11 = m00 * m22 - m02 * m02;
-  const double c12 = m01 * m02 - m00 * m12, c22 = m00 * m11 - m01 * m01, c00 = m11 * m22 - m12 * m12;
-  const double det = m00 * c00 + m01 * c01 + m02 * c02;
-  if (det == 0.0) return 0;
-  const double pb = (c01 * Y[0] + c11 * Y[1] + c12 * Y[2]) / det;
-  const double pc = (c02 * Y[0] + c12 * Y[1] + c22 * Y[2]) / det;
-  const double xi = (S[i].x - S[a].x) * c + (S[i].y - S[a].y) * s;
-  const double d = pb + 2.0 * pc * xi;
-  curvature = float(2.0 * pc / ((1.0 + d * d) * std::sqrt(1.0 + d * d)));
+  double rotation[4], inverse[9], m[9], r[3], params[3];
+  std::vector<double> xs(static_cast<size_t>(w)), ys(static_cast<size_t>(w));
+  CalculateTransformMatrix(rotation, S[a], S[b]);
+  TranslateAndRotatePoints(xs.data(), ys.data(), S + a, w, S[a], rotation);
+  getParamMatrix(m, xs.data(), w);
+  getRightY(r, xs.data(), ys.data(), w);
+  if (getInv(inverse, m) == 0) return 0;
+  getPolynomialParams(params, inverse, r);
+  double xi, yi;
+  TranslateAndRotatePoints(&xi, &yi, S + i, 1, S[a], rotation);
+  const double d = params[1] + 2.0 * params[2] * xi;
+  curvature = float(2.0 * params[2] / ((1.0 + d * d) * std::sqrt(1.0 + d * d)));
   const Point2Struct local = Normalize2f({1.0f, float(d)});
-  *tangent = {float(c * local.x - s * local.y), float(s * local.x + c * local.y)};
+  // Back through the transposed rotation.
+  *tangent = {float(rotation[0] * local.x + rotation[2] * local.y), float(rotation[1] * local.x + rotation[3] * local.y)};
   *normal = Negate2f(*tangent);
   return 1;
+}
+
+void CalculateTransformMatrix(double* rotation, ssTagPOINT first, ssTagPOINT last) {
+  const double dx = last.x - first.x, dy = last.y - first.y, l = std::sqrt(dx * dx + dy * dy);
+  const double c = l > 0.0 ? dx / l : 1.0, s = l > 0.0 ? dy / l : 0.0;
+  rotation[0] = c;
+  rotation[1] = s;
+  rotation[2] = -s;
+  rotation[3] = c;
+}
+
+void TranslateAndRotatePoints(double* xs, double* ys, const ssTagPOINT* points, int n, ssTagPOINT origin,
+                              const double* rotation) {
+  for (int k = 0; k < n; ++k) {
+    const double px = points[k].x - origin.x, py = points[k].y - origin.y;
+    xs[k] = rotation[0] * px + rotation[1] * py;
+    ys[k] = rotation[2] * px + rotation[3] * py;
+  }
+}
+
+void getParamMatrix(double* m, const double* xs, int n) {
+  double sums[5] = {0, 0, 0, 0, 0};
+  for (int k = 0; k < n; ++k) {
+    double power = 1.0;
+    for (int e = 0; e < 5; ++e, power *= xs[k]) sums[e] += power;
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[3 * i + j] = sums[i + j];
+}
+
+void getRightY(double* r, const double* xs, const double* ys, int n) {
+  r[0] = r[1] = r[2] = 0.0;
+  for (int k = 0; k < n; ++k) {
+    r[0] += ys[k];
+    r[1] += xs[k] * ys[k];
+    r[2] += xs[k] * xs[k] * ys[k];
+  }
+}
+
+void getCompany(double* cofactors, const double* m) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int r0 = (i + 1) % 3, r1 = (i + 2) % 3, c0 = (j + 1) % 3, c1 = (j + 2) % 3;
+      cofactors[3 * i + j] = m[3 * r0 + c0] * m[3 * r1 + c1] - m[3 * r0 + c1] * m[3 * r1 + c0];
+    }
+}
+
+int getInv(double* inverse, const double* m) {
+  double cofactors[9];
+  getCompany(cofactors, m);
+  const double det = m[0] * cofactors[0] + m[1] * cofactors[1] + m[2] * cofactors[2];
+  if (det == 0.0) return 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) inverse[3 * i + j] = cofactors[3 * j + i] / det;
+  return 1;
+}
+
+void getPolynomialParams(double* params, const double* inverse, const double* r) {
+  for (int i = 0; i < 3; ++i) params[i] = inverse[3 * i] * r[0] + inverse[3 * i + 1] * r[1] + inverse[3 * i + 2] * r[2];
 }
 
 void CubicCurveFitting::placeSamples(myVector<ssTagPOINT>& points, int window, bool smoothWeights, float step,

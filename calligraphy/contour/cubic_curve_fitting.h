@@ -73,6 +73,7 @@ void doBSplineFitting(ssTagPOINT* out, int& count, ssTagPOINT* points, int n);
 
 // Gaussian smoothing with a window of `window` taps (ends kept), of values and of points.
 void HBLib_smoothData_Gaussian(float* values, int n, int window);
+void HBLib_smoothData(float* values, int n, int window);  // the same
 void HBLib_smoothPoints_Gaussian(ssTagPOINT* points, int n, int window);
 // Resamples points every step units into out (null: only counts); returns the count.
 int HBLib_uniformResampling_Lines(const ssTagPOINT* points, int n, float step, ssTagPOINT* out);
@@ -86,5 +87,18 @@ void CalculateCtrlPtsOfBspline(double* values, int n);
 // (1 4 6 4 1) / 16 inside, (4 6 4 1) / 15 at the second and second-last point, in place.
 void GaussianSmoothingFilter(ssTagPOINT* points, int n);
 float get_distance(ssTagPOINT a, ssTagPOINT b);
+
+// The steps of the local quadratic fit: the rotation (row order) that lays the chord first -> last
+// on the x axis; the points moved to first and rotated; the normal matrix of sums of x^(i+j) and
+// its right side of sums of x^i y; the cofactor matrix, the inverse (0 when singular), and the
+// parameters (a, b, c) of y = a + b x + c x^2.
+void CalculateTransformMatrix(double* rotation, ssTagPOINT first, ssTagPOINT last);
+void TranslateAndRotatePoints(double* xs, double* ys, const ssTagPOINT* points, int n, ssTagPOINT origin,
+                              const double* rotation);
+void getParamMatrix(double* m, const double* xs, int n);
+void getRightY(double* r, const double* xs, const double* ys, int n);
+void getCompany(double* cofactors, const double* m);
+int getInv(double* inverse, const double* m);
+void getPolynomialParams(double* params, const double* inverse, const double* r);
 
 #endif  // CALLIGRAPHY_CONTOUR_CUBIC_CURVE_FITTING_H

@@ -263,6 +263,9 @@ TEST_F(ContourCreatorTest, OutputStopsAtItsCap) {
   s.creator.getOutputBezier(&out, false);
   expectWellFormed(out);
   EXPECT_EQ(out.outputCount, 1020);
+  // The interpolating output draws nothing; it counts the loop points.
+  EXPECT_EQ(s.creator.getOutputBezierInterpolation(&out), 4 * 250);
+  EXPECT_EQ(out.outputCount, 0);
   EXPECT_EQ(cb_check_mempool_point(), 0u);
 }
 
