@@ -269,6 +269,34 @@ TEST_F(ContourCreatorTest, OutputStopsAtItsCap) {
   EXPECT_EQ(cb_check_mempool_point(), 0u);
 }
 
+TEST_F(ContourCreatorTest, LoopWithOneBreakIsOneClosedPiece) {
+  // With one break the loop is fitted as one closed piece from the break round to it again: the
+  // same output as the whole loop started at the break and fitted without breaks.
+  std::vector<ssTagPOINT> ring;
+  for (int d = 0; d < 360; d += 12)
+    ring.push_back(Pt(int(300 + 90 * std::cos(d * M_PI / 180)), int(300 + 70 * std::sin(d * M_PI / 180))));
+  const int n = int(ring.size()), b = 7;
+  auto run = [&](const std::vector<ssTagPOINT>& loop, std::vector<int> breaks) {
+    CreatorSetup s(CContourCreator::CIRCLE_HEAD_TAIL, 103);
+    Outpoint out;
+    for (int i = 0; i < n; ++i) out.loopPointsInt[unsigned(i)] = loop[i];
+    out.loopPointsInt[unsigned(n)] = Pt(-1024, -1024);
+    out.loopPointCount = n + 1;
+    for (size_t i = 0; i < breaks.size(); ++i) out.breakIndices[unsigned(i)] = breaks[i];
+    out.breakIndexCount = int(breaks.size());
+    s.creator.getOutputBezier(&out, false);
+    return std::vector<ssTagPOINT>(out.outputPoints.data, out.outputPoints.data + out.outputCount);
+  };
+  std::vector<ssTagPOINT> rotated(ring.begin() + b, ring.end());
+  rotated.insert(rotated.end(), ring.begin(), ring.begin() + b);
+  const std::vector<ssTagPOINT> oneBreak = run(ring, {b, -1}), whole = run(rotated, {-1});
+  ASSERT_GT(oneBreak.size(), 4u);
+  ASSERT_EQ(oneBreak.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i)
+    EXPECT_TRUE(oneBreak[i].x == whole[i].x && oneBreak[i].y == whole[i].y) << i;
+  EXPECT_EQ(cb_check_mempool_point(), 0u);
+}
+
 TEST_F(ContourCreatorTest, LongStrokeOutgrowsThePool) {
   // About 10,000 pixels: the resampler's room alone needs more than the pool holds. No outline,
   // and everything taken goes back.
