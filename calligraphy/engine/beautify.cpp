@@ -187,7 +187,7 @@ uint16_t CbeBeautifyHwrInto(uint16_t* points, int pointCount, stGlobalRamCbe* bl
     return result;
   }
   if (contour) {
-    CbBeautifyHwr_CCE(transformed, count, style, p4, p5, out, outBytes);
+    CbBeautifyHwr_CCE(transformed, count, style, p4, p5, out, outBytes, capacityBytes);
     pool.giveBack();
     block->style.resultMarker = 1;
     leakMessage("end");
