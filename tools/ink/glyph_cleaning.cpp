@@ -66,6 +66,8 @@ void cleanFontStrokes(std::vector<Stroke>& strokes) {
     for (size_t m = 0; m < k && !drop[order[k]]; ++m) {
       if (drop[order[m]]) continue;
       const Stroke& other = strokes[order[m]];
+      // A dot beside a line (the dots of a colon-equals sign) is its own mark, never a copy.
+      if (s.size() == 1 && other.size() > 1) continue;
       const float limit = s.size() == 1 && other.size() == 1 ? kDotSize : kDoubled;
       // Checked along the whole path, not only at its vertices: a bar between two legs has both
       // ends on them.
@@ -104,6 +106,8 @@ void joinSplitPaths(std::vector<Stroke>& strokes) {
           std::reverse(b.begin(), b.end());
         } else if (dist(a.front(), b.back()) < kTouch) {
           std::swap(a, b);
+        } else if (dist(a.front(), b.front()) < kTouch) {
+          std::reverse(a.begin(), a.end());
         } else {
           continue;
         }

@@ -22,6 +22,8 @@ TEST(GlyphCleaning, FontQuirksBecomePenPaths) {
       {"bar between legs", {{{0.0f, 1.0f}, {0.5f, 0.0f}}, {{0.5f, 0.0f}, {1.0f, 1.0f}}, {{0.25f, 0.5f}, {0.75f, 0.5f}}}, 3, 2},
       // Two rings of a heavy dot: one tap.
       {"dot drawn twice", {{{0.5f, 0.9f}, {0.55f, 0.95f}, {0.5f, 0.9f}}, {{0.51f, 0.91f}, {0.53f, 0.93f}, {0.51f, 0.91f}}}, 1, 1},
+      // A dot just off the end of a bar stays a dot.
+      {"dot beside a bar", {{{0.0f, 0.4f}, {1.0f, 0.4f}}, {{1.05f, 0.45f}, {1.08f, 0.48f}, {1.05f, 0.45f}}}, 2, 2},
       // '=' bars 0.3 apart are two strokes.
       {"equals", {{{0.0f, 0.4f}, {1.0f, 0.4f}}, {{0.0f, 0.7f}, {1.0f, 0.7f}}}, 2, 2},
   };
@@ -44,6 +46,11 @@ TEST(GlyphCleaning, SplitPathsAreJoinedWhateverTheirDirection) {
   EXPECT_EQ(s[0].size(), 5u);
   EXPECT_FLOAT_EQ(s[0].front().x, s[0].back().x);
   EXPECT_FLOAT_EQ(s[0].front().y, s[0].back().y);
+  // A subset sign stored as an arc and a bar that both start at the top right.
+  std::vector<Stroke> subset = {{{1.0f, 0.0f}, {0.0f, 0.5f}, {1.0f, 1.0f}}, {{1.0f, 0.0f}, {1.5f, 0.0f}}};
+  joinSplitPaths(subset);
+  ASSERT_EQ(subset.size(), 1u);
+  EXPECT_EQ(subset[0].size(), 4u);
 }
 
 TEST(GlyphCleaning, StrokesRunTheWayPeopleDrawThem) {
