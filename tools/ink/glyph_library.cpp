@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -160,7 +161,11 @@ class Builder {
     std::string e;
     size_t index = 0;
     while (in >> e) {
-      if (e[0] == 'a') index = static_cast<size_t>(std::strtoul(e.c_str() + 1, nullptr, 10));
+      if (e == "ah") {
+        index = SIZE_MAX;  // the last allograph: the held-out one where the part has one
+      } else if (e[0] == 'a') {
+        index = static_cast<size_t>(std::strtoul(e.c_str() + 1, nullptr, 10));
+      }
     }
     return index;
   }

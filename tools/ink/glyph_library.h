@@ -35,7 +35,7 @@ struct AllographSpec {
   const char* ref;
   // Space-separated edits applied after reading and cleaning: "rK" reverses stroke K, "dK" drops it,
   // "oA,B,..." reorders (new order of the old indexes), "jK" joins stroke K+1 onto K, "aK" takes
-  // allograph K of the parts (compositions and words; default 0), "n" keeps the source's directions.
+  // allograph K of the parts (compositions and words; default 0; "ah" their last, held-out one), "n" keeps the source's directions.
   const char* edits;
   bool checked;
 };
