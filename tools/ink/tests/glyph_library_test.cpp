@@ -21,8 +21,6 @@ const GlyphLibrary& library() {
   return lib;
 }
 
-bool isJamo(uint16_t code) { return code >= 0x3131 && code <= 0x3163; }
-
 TEST(GlyphLibrary, HoldsEveryClassWithUsablePenPaths) {
   const auto& classes = library().classes();
   ASSERT_EQ(classes.size(), 291u);  // 247 recognizer codes, 4 finder symbols, 40 jamo
@@ -40,7 +38,7 @@ TEST(GlyphLibrary, HoldsEveryClassWithUsablePenPaths) {
   }
   for (const GlyphClass& c : classes) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
-    EXPECT_GE(c.allographs.size(), isJamo(c.code) ? 1u : 2u);
+    EXPECT_GE(c.allographs.size(), 2u);
     EXPECT_LE(c.allographs.size(), 6u);
     for (const Allograph& a : c.allographs) {
       ASSERT_FALSE(a.glyph.strokes.empty());
