@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "canvas.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  std::error_code ignored;  // a directory that cannot be made shows as the first sheet failing to write
+  std::filesystem::create_directories(dir, ignored);
   const size_t perSheet = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 12;
   const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
   const auto label = ink::readJhf(ink::defaultHersheyDir() + "/futural.jhf");
