@@ -233,4 +233,16 @@ std::optional<Glyph> readHanziMedians(const std::string& jsonPath) {
   return glyph;
 }
 
+Glyph hanziToGlyphSpace(const Glyph& medians) {
+  Glyph out;
+  for (const Stroke& s : medians.strokes) {
+    Stroke t;
+    for (const Point& p : s) t.push_back({p.x / 1024.0f, (900.0f - p.y) / 1024.0f});
+    out.strokes.push_back(std::move(t));
+  }
+  out.left = 0.0f;
+  out.right = 1.0f;
+  return out;
+}
+
 }  // namespace ink

@@ -33,6 +33,10 @@ std::optional<std::map<uint32_t, Glyph>> readLff(const std::string& path);
 // 1024-unit square with y up (900 at the top, -124 at the bottom).
 std::optional<Glyph> readHanziMedians(const std::string& jsonPath);
 
+// Medians moved into glyph space (y down, the character's 1024-unit box one glyph height tall), where
+// the synthesizer takes them.
+Glyph hanziToGlyphSpace(const Glyph& medians);
+
 }  // namespace ink
 
 #endif  // TOOLS_INK_FONT_READERS_H

@@ -2,9 +2,11 @@
 // keeps when every variation is switched off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "font_readers.h"
 #include "synthesizer.h"
 
 namespace ink {
@@ -147,6 +149,39 @@ TEST(Synthesizer, KeepsCornersAndRoundsArcsWhenVariationIsOff) {
   // Path 1700 units at 5,000-9,000 units per second (bell-shaped), 100 points a second: 20 to 100 points.
   EXPECT_GE(ink.strokes[1].size(), 20u);
   EXPECT_LE(ink.strokes[1].size(), 100u);
+}
+
+// Hanzi medians hold a few points a stroke. With variation off the smoothed ink stays near the
+// medians' polyline (the spline does not swing out between sparse points), stroke for stroke.
+TEST(Synthesizer, SparseMediansStayOnTheirPath) {
+  const auto medians = readHanziMedians(std::string(INK_HANZI_DIR) + "/永.json");
+  ASSERT_TRUE(medians.has_value());
+  const Glyph glyph = hanziToGlyphSpace(*medians);
+  // Glyph space: the 1024-unit box is one glyph height, y down; the dot is written top to bottom.
+  EXPECT_LT(glyph.strokes[0].front().y, glyph.strokes[0].back().y);
+  for (const Stroke& s : glyph.strokes) {
+    for (const Point& p : s) EXPECT_TRUE(p.x >= 0.0f && p.x <= 1.0f && p.y >= 0.0f && p.y <= 1.0f);
+  }
+  StyleRanges still = styleRanges(Style::Train);
+  still.reorderChance = still.reverseChance = still.joinChance = 0.0f;
+  still.strokeShift = still.strokeScale = still.overshoot = still.rotation = still.slant = 0.0f;
+  still.aspect = still.warp = still.tremor = 0.0f;
+  const float h = 1000.0f;
+  const Ink ink = synthesize(glyph, still, {0.0f, 0.0f, h}, 3);
+  ASSERT_EQ(ink.strokes.size(), glyph.strokes.size());
+  for (size_t k = 0; k < ink.strokes.size(); ++k) {
+    const Stroke& path = glyph.strokes[k];
+    for (const InkPoint& q : ink.strokes[k]) {
+      float nearest = 1e9f;
+      for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const float ax = path[i].x * h, ay = path[i].y * h, bx = path[i + 1].x * h, by = path[i + 1].y * h;
+        const float dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        const float t = len2 > 0 ? std::clamp(((q.x - ax) * dx + (q.y - ay) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+        nearest = std::min(nearest, std::hypot(q.x - ax - t * dx, q.y - ay - t * dy));
+      }
+      EXPECT_LT(nearest, 0.02f * h) << "stroke " << k;  // 2 % of the character
+    }
+  }
 }
 
 }  // namespace
