@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "hmc_expr_tree.h"
@@ -48,6 +49,7 @@ struct TreeScene {
     if (strokeCount_ == 0) {
       s.firstStroke = s.lastStroke = -1;
     } else {
+      if (strokeCount + strokeCount_ > HMC_MAX_STROKES) throw std::length_error("more than 128 strokes");
       s.firstStroke = static_cast<int16_t>(strokeCount);
       for (int j = 0; j < strokeCount_; ++j) {
         HMC_STROKE& st = strokes[static_cast<size_t>(strokeCount++)];
