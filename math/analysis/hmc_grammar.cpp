@@ -91,6 +91,9 @@ struct Grammar {
   char rules[100][4] = {};
   int count = 0;
   char start = 'E';
+  // For each pair of right-side symbols, the left side of the first binary rule with that right side
+  // (' ' none): the parse tries the rules in grammar order and keeps the first match.
+  char firstRule[128][128];
 };
 
 const Grammar& grammar() {
@@ -107,6 +110,9 @@ const Grammar& grammar() {
       }
       p += len;
     }
+    std::memset(out.firstRule, ' ', sizeof out.firstRule);
+    for (int r = out.count - 1; r >= 0; --r)
+      if (out.rules[r][2] != 0) out.firstRule[static_cast<unsigned char>(out.rules[r][1]) & 127][static_cast<unsigned char>(out.rules[r][2]) & 127] = out.rules[r][0];
     return out;
   }();
   return g;
@@ -145,12 +151,8 @@ char parse(const char* t, int n) {
     for (int i = 0; i + length <= n; ++i) {
       char value = ' ';
       for (int left = 1; left < length && value == ' '; ++left) {
-        const char a = cell[i][left], b = cell[i + left][length - left];
-        for (int r = 0; r < g.count; ++r)
-          if (g.rules[r][2] != 0 && g.rules[r][1] == a && g.rules[r][2] == b) {
-            value = g.rules[r][0];
-            break;
-          }
+        // Cell values are nonterminals or ' ', all below 128.
+        value = g.firstRule[static_cast<unsigned char>(cell[i][left])][static_cast<unsigned char>(cell[i + left][length - left])];
       }
       cell[i][length] = value;
     }
