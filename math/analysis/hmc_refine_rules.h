@@ -113,6 +113,11 @@ void missingOpening(Call& call, Chain& chain, Segment& segment);
 void missingClosing(Call& call, Chain& chain, Segment& segment);
 void trailingBigOperator(Call& call, Chain& chain, Segment& segment);
 
+// The point and comma rules of the node pass.
+bool tinyDot(Call& call, Chain& chain, int node);
+bool pointsAndCommas(Call& call, Chain& chain, int node);
+bool semicolonAndTrailingComma(Call& call, Chain& chain, int node);
+
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.
 extern const SegmentRule kSegmentRules[5];
