@@ -109,7 +109,7 @@ bool commaTakenForSubscript(Call& call, int n) {
 }
 
 // The slots of the repair sets, in the order they run.
-const SegmentRule kSegmentRules[5] = {missingOpening, missingClosing, trailingBigOperator, barsAndBrackets, nullptr};
+const SegmentRule kSegmentRules[5] = {missingOpening, missingClosing, trailingBigOperator, barsAndBrackets, commasAndPoints};
 const NodeGroup kNodeGroups[16] = {
     {"rules on the upper child", nullptr, After::kNextGroup},
     {"prime written above the baseline", nullptr, After::kNextGroup},

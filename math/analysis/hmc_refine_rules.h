@@ -113,6 +113,7 @@ void missingOpening(Call& call, Chain& chain, Segment& segment);
 void missingClosing(Call& call, Chain& chain, Segment& segment);
 void trailingBigOperator(Call& call, Chain& chain, Segment& segment);
 void barsAndBrackets(Call& call, Chain& chain, Segment& segment);
+void commasAndPoints(Call& call, Chain& chain, Segment& segment);
 
 // The point and comma rules of the node pass.
 bool tinyDot(Call& call, Chain& chain, int node);
