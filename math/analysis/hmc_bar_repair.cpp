@@ -159,6 +159,14 @@ struct Scan {
 
 }  // namespace
 
+namespace {
+
+void barPatterns(Call& call, Segment& seg, ClassString& cs, Scan& sc);
+void bracketGroups(Call& call, Segment& seg, ClassString& cs, Scan& sc);
+void bracketInsertion(Call& call, Segment& seg, ClassString& cs, Scan& sc);
+
+}  // namespace
+
 void barsAndBrackets(Call& call, Chain&, Segment& seg) {
   ClassString cs{call, seg, {}, 0};
   cs.build();
@@ -166,19 +174,28 @@ void barsAndBrackets(Call& call, Chain&, Segment& seg) {
   Scan sc{cs, cs.count('l')};
   const int LCount = cs.count('L');
   if (n <= 2) return;
-  // Pairing at the ends of the segment.
+  // Pairing at the ends of the segment; when it acts the bar patterns are not tried.
+  bool paired = false;
   if (sc.lCount == 2 && LCount == 0 && sc.tag(1) == 'l' && sc.tag(n) == 'l' && sc.tag(2) != '+' &&
       sc.tag(n - 1) != '+' && !(n == 3 && sc.tag(2) == '2')) {
     call.promote(sc.sym(1), '|');
     call.promote(sc.sym(n), '|');
-    return;
-  }
-  if (sc.lCount == 1 && LCount == 1 && isBar(sc.tag(1)) && isBar(sc.tag(n)) && sc.tag(1) != sc.tag(n) &&
-      sc.tag(2) != '+' && sc.tag(n - 1) != '+') {
+    sc.lCount = 0;
+    paired = true;
+  } else if (sc.lCount == 1 && LCount == 1 && isBar(sc.tag(1)) && isBar(sc.tag(n)) && sc.tag(1) != sc.tag(n) &&
+             sc.tag(2) != '+' && sc.tag(n - 1) != '+') {
     call.promote(sc.sym(sc.tag(1) == 'l' ? 1 : n), '|');
-    return;
+    paired = true;
   }
-  if (sc.lCount == 0 && LCount % 2 == 0) return;
+  if (!paired && (sc.lCount > 0 || LCount % 2 == 1)) barPatterns(call, seg, cs, sc);
+  bracketGroups(call, seg, cs, sc);
+  bracketInsertion(call, seg, cs, sc);
+}
+
+namespace {
+
+void barPatterns(Call& call, Segment& seg, ClassString& cs, Scan& sc) {
+  const int n = cs.n;
   const char* kEnd = "o)+cr";
   for (int p = 0; p < n - 2;) {
     const int X = p + 1;
@@ -282,5 +299,111 @@ void barsAndBrackets(Call& call, Chain&, Segment& seg) {
     ++p;
   }
 }
+
+// A bracket group whose content is plain collapses to one entry; one closed by a bracket candidate
+// at the end of the string gets its ")".
+void bracketGroups(Call& call, Segment& seg, ClassString& cs, Scan& sc) {
+  for (int i = 1; i <= cs.n; ++i) {
+    if (sc.tag(i) != '(' || !sc.bare(i)) continue;
+    int j = i + 1;
+    while (j <= cs.n && in(sc.tag(j), "oA+2F")) ++j;
+    if (sc.tag(j) == ')') {
+      cs.e[i - 1].tag = 'o';
+      for (int k = j; k < cs.n; ++k) cs.e[k - (j - i)] = cs.e[k];
+      cs.n -= j - i;
+      --seg.opens;
+      --seg.closes;
+    } else if (sc.tag(j) == 'r' && j == cs.n && call.promote(sc.sym(j), ')')) {
+      cs.e[j - 1].tag = ')';
+      ++seg.closes;
+    }
+  }
+}
+
+// Heights of x and r within a factor f of each other.
+bool fits(const Call& call, int x, int r, double f) {
+  const int hx = height(call.boxes[x]), hr = height(call.boxes[r]);
+  return f * hx > hr && hx < f * hr;
+}
+
+// The operand patterns that a missing "(" at X would open; the entry whose symbol the height test
+// uses, or -1.
+int openingPattern(const Scan& sc, int X, bool alsoA2, double* factor) {
+  auto t = [&](int k) { return sc.tag(X + k); };
+  *factor = 1.5;
+  if (isOperand(t(1)) && t(2) == ')') return X + 2;
+  if (((t(1) == '2' && t(2) == 'A') || (alsoA2 && t(1) == 'A' && t(2) == '2')) && t(3) == ')') {
+    *factor = 1.6;
+    return X + 3;
+  }
+  if (isOperand(t(1)) && in(t(2), "+o") && isOperand(t(3)) && t(4) == ')') return X + 4;
+  if (isOperand(t(1)) && in(t(2), "o+A") && in(t(3), "o+2") && isOperand(t(4)) && t(5) == ')') return X + 4;
+  return -1;
+}
+
+// The operand patterns that a missing ")" after X would close; the closing entry, or -1.
+int closingPattern(const Scan& sc, int X, int LCount) {
+  auto t = [&](int k) { return sc.tag(X + k); };
+  auto closer = [&](char tag) { return tag == 'r' || tag == 'l' || (tag == 'L' && LCount == 1); };
+  if (isOperand(t(1)) && closer(t(2))) return X + 2;
+  if ((t(1) == '2' || t(1) == 'F') && t(2) == 'A' && closer(t(3))) return X + 3;
+  if (isOperand(t(1)) && in(t(2), "+o") && isOperand(t(3)) && closer(t(4))) return X + 4;
+  if (isOperand(t(1)) && in(t(2), "o+A") && in(t(3), "o+2") && isOperand(t(4)) && t(5) == 'r') return X + 5;
+  return -1;
+}
+
+void bracketInsertion(Call& call, Segment& seg, ClassString& cs, Scan& sc) {
+  const int n = cs.n;
+  int last = n - 2;
+  if (seg.opens + 1 == seg.closes) {
+    for (int i = 1; i <= n; ++i)
+      if (in(sc.tag(i), "()")) {
+        if (sc.tag(i) == ')') last = i - 2;
+        break;
+      }
+  }
+  int conversions = 0;
+  bool barOpened = false;
+  for (int X = 1; X <= last; ++X) {
+    const char tag = sc.tag(X);
+    if (!sc.bare(X)) continue;
+    const int x = sc.sym(X);
+    if ((tag == 'c' || tag == 'l') && seg.opens < seg.closes) {
+      double f = 1.5;
+      const int r = openingPattern(sc, X, false, &f);
+      if (r > 0 && fits(call, x, sc.sym(r), f) && call.promote(x, '(')) {
+        if (tag == 'l') --sc.lCount;
+        cs.e[X - 1].tag = '(';
+        ++seg.opens;
+        ++conversions;
+        X = r;
+      }
+      continue;
+    }
+    if (tag == 'L' && !barOpened && sc.lCount == 0 && cs.count('L') == 1 && cs.count('c') == conversions &&
+        seg.opens < seg.closes) {
+      double f = 1.5;
+      const int r = openingPattern(sc, X, true, &f);
+      if (r > 0 && fits(call, x, sc.sym(r), f) && call.promote(x, '(')) {
+        cs.e[X - 1].tag = '(';
+        ++seg.opens;
+        barOpened = true;
+        X = r;
+      }
+      continue;
+    }
+    if (tag == '(' && seg.closes < seg.opens) {
+      const int z = closingPattern(sc, X, cs.count('L'));
+      if (z > 0 && fits(call, x, sc.sym(z), 1.5) && call.promote(sc.sym(z), ')')) {
+        if (sc.tag(z) == 'l') --sc.lCount;
+        cs.e[z - 1].tag = ')';
+        ++seg.closes;
+        X = z;
+      }
+    }
+  }
+}
+
+}  // namespace
 
 }  // namespace hmc_refine

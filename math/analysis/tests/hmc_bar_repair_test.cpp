@@ -13,7 +13,7 @@ using hmc_test::TreeScene;
 
 // One baseline written as characters: 1 a bar candidate (6 x 40), I the same with "(" as candidate 1,
 // a b x y letters (20 x 30), 2 a short digit (20 x 30), 4 a tall digit (20 x 40), + and * (times) signs
-// of two strokes, s the sine, ( ) brackets (10 x 40). Bottoms align at 39. Returns the top codes after
+// of two strokes, s the sine, ( ) brackets (10 x 40), < > | 6 x 40, v and V a "<" and a ">" 6 x 25. Bottoms align at 39. Returns the top codes after
 // refinement, times as *, the sine as s.
 std::string refined(const char* row) {
   TreeScene s;
@@ -29,6 +29,9 @@ std::string refined(const char* row) {
       case '*': strokes = 2; h = 20; codes = {0xD7, 'x'}; break;
       case 's': w = 40; codes = {0x4E01}; break;
       case '(': case ')': w = 10; h = 40; break;
+      case '<': case '>': case '|': w = 6; h = 40; break;
+      case 'v': w = 6; h = 25; codes = {'<'}; break;
+      case 'V': w = 6; h = 25; codes = {'>'}; break;
       default: break;
     }
     const int k = s.add({}, {static_cast<int16_t>(x), static_cast<int16_t>(x + w - 1), static_cast<int16_t>(40 - h), 39},
@@ -36,6 +39,10 @@ std::string refined(const char* row) {
     for (size_t j = 0; j < codes.size(); ++j) s.symbol(k).codes[j] = codes[j];
     s.symbol(k).candidateCount = static_cast<int16_t>(codes.size());
     s.node(k).code = static_cast<int16_t>(codes[0]);
+    for (int t = s.symbol(k).firstStroke; t <= s.symbol(k).lastStroke; ++t) {
+      s.strokes[static_cast<size_t>(t)].firstY = static_cast<int16_t>(40 - h);
+      s.strokes[static_cast<size_t>(t)].lastY = 39;
+    }
     if (k > 0) s.node(k - 1).next = static_cast<int16_t>(k);
     x += w + 4;
   }
@@ -73,6 +80,37 @@ TEST(BarRepair, PairingAndPatterns) {
       {"a bar with ( as candidate opens the group a ) closes", "x+Ia)+y", "x+(a)+y"},
       {"bars around a function of a bracketed number", "x+1s(2)1+y", "x+|s(2)|+y"},
       {"a sign inside the brackets", "x+1s(a+2)1+y", "x+1s(a+2)1+y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refined(c.row), c.expected);
+  }
+}
+
+TEST(BarRepair, BracketGroupsAndInsertion) {
+  const struct {
+    const char* name;
+    const char* row;
+    const char* expected;
+  } cases[] = {
+      {"( Y ) opened", "x<a)", "x(a)"},
+      {"( Y ) with a short opening", "xva)", "x<a)"},
+      {"( 2 A ) opened", "x<2a)", "x(2a)"},
+      {"( 2 A ) with a short opening", "xv2a)", "x<2a)"},
+      {"( Y + Y' ) opened", "x<a+2)", "x(a+2)"},
+      {"( Y + Y' ) with a short opening", "xva+2)", "x<a+2)"},
+      {"( Y A + Y'' ) opened, measured on the last operand", "x<4a+4)", "x(4a+4)"},
+      {"the same with a short opening", "xv4a+4)", "x<4a+4)"},
+      {"a bar opens a group when it is the only one", "x|a)", "x(a)"},
+      {"( Y ) closed", "(4>+x", "(4)+x"},
+      {"( Y ) with a short closing", "(4V+x", "(4>+x"},
+      {"( 2 A ) closed", "(4a>+x", "(4a)+x"},
+      {"( 2 A ) with a short closing", "(4aV+x", "(4a>+x"},
+      {"( Y + Y' ) closed", "(4+a>+x", "(4+a)+x"},
+      {"( Y + Y' ) with a short closing", "(4+aV+x", "(4+a>+x"},
+      {"( 2 A + 2 ) closed", "(4a+4>+x", "(4a+4)+x"},
+      {"( 2 A + 2 ) with a short closing", "(4a+4V+x", "(4a+4>+x"},
+      {"a group closed by a candidate at the end", "x+(4>", "x+(4)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
