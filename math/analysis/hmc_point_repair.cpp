@@ -321,4 +321,64 @@ bool semicolonAndTrailingComma(Call& call, Chain& chain, int node) {
   return true;
 }
 
+namespace {
+
+// A comma-like subscript of node n, bare and alone, that may be the comma of a list.
+bool commaLikeLower(const Call& call, int n, int lower, int lastCandidate) {
+  if (lower < 0) return false;
+  const HMC_TREE_NODE& l = call.nodes[lower];
+  if (l.next >= 0 || l.upper >= 0 || l.lower >= 0) return false;
+  const HMC_SEG_SYMBOL& s = call.symbol(lower);
+  const Box L(call, lower), N(call, n);
+  return s.codes[0] == ',' || hasCandidate(s, ',', 1, lastCandidate) ||
+         (lastCandidate == 3 && oneOf(s.codes[0], {'1', 'J', 'j', ')', '.', '/', '>', kBullet, 0x2283}) && L.h <= N.h);
+}
+
+// Moves the lower child of n onto the baseline right after n as a comma.
+void lowerToBaseline(Call& call, int n) {
+  const int l = call.nodes[n].lower;
+  call.promote(l, ',');
+  call.nodes[n].lower = -1;
+  call.dropHead(l);
+  call.nodes[l].next = call.nodes[n].next;
+  call.nodes[n].next = static_cast<int16_t>(l);
+}
+
+}  // namespace
+
+bool listCommas(Call& call, Chain& chain, int node) {
+  // After "(" or "[", possibly with a sign between.
+  const int c = chain.count;
+  auto code = [&](int back) { return c - back >= 0 ? static_cast<HMC_SYMBOL_CODE>(chain.codes[c - back]) : 0; };
+  const bool opened = code(1) == '(' || code(1) == '[' ||
+                      ((code(1) == '+' || code(1) == 0xB1 || (code(1) == '-' && call.nodes[chain.nodes[c - 1]].lower < 0)) &&
+                       (code(2) == '(' || code(2) == '['));
+  const HMC_SYMBOL_CODE nc = static_cast<HMC_SYMBOL_CODE>(call.nodes[node].code);
+  if (!opened || !(isDigit(nc) || nc == 0x221E)) return false;
+  const int x = call.nodes[node].next;
+  if (x < 0 || !commaLikeLower(call, node, call.nodes[node].lower, 3)) return false;
+  const HMC_SYMBOL_CODE xc = static_cast<HMC_SYMBOL_CODE>(call.nodes[x].code);
+  if (!(isDigit(xc) || xc == 0x221E || xc == '+' || xc == 0xB1 || (xc == '-' && call.nodes[x].upper < 0))) return false;
+  const int after = call.nodes[x].next;
+  const bool closesOrContinues =
+      call.nodes[x].lower >= 0 ||
+      (after >= 0 && oneOf(static_cast<HMC_SYMBOL_CODE>(call.nodes[after].code), {')', ']', ','}));
+  if (!closesOrContinues || call.symbol(call.nodes[node].lower).firstStroke == -1) return false;
+  lowerToBaseline(call, node);
+  return true;
+}
+
+bool subscriptCommas(Call& call, Chain&, int node) {
+  const HMC_SYMBOL_CODE nc = static_cast<HMC_SYMBOL_CODE>(call.nodes[node].code);
+  const int x = call.nodes[node].next;
+  if (!(isLetter(nc) || isDigit(nc)) || x < 0) return false;
+  if (!oneOf(static_cast<HMC_SYMBOL_CODE>(call.nodes[x].code), {')', ',', ']'})) return false;
+  const int l = call.nodes[node].lower;
+  if (!commaLikeLower(call, node, l, 4) || call.symbol(l).firstStroke == -1 || !singleStroke(call.symbol(l))) return false;
+  // A comma is small against the symbol it follows.
+  if (2 * Box(call, l).h > Box(call, node).h + 1) return false;
+  lowerToBaseline(call, node);
+  return true;
+}
+
 }  // namespace hmc_refine

@@ -118,7 +118,7 @@ const NodeGroup kNodeGroups[16] = {
     {"tiny dot", tinyDot, After::kNextGroup},
     {"points and commas between operands", pointsAndCommas, After::kNextGroup},
     {"exponent one that is a bar, a prime or a two", nullptr, After::kEndTurn},
-    {"ellipsis and list commas", nullptr, After::kEndTurn},
+    {"ellipsis and list commas", listCommas, After::kEndTurn},
     {"letters and operators, first rules", nullptr, After::kEndTurn},
     {"letters and operators, second rules", nullptr, After::kEndTurn},
     {"limit and script relinks, index on the baseline", nullptr, After::kEndTurn},
@@ -126,7 +126,7 @@ const NodeGroup kNodeGroups[16] = {
     {"removing the perpendicular sign", nullptr, After::kEndTurn},
     {"further limit relinks", nullptr, After::kEndTurn},
     {"letters and operators, last rules", nullptr, After::kEndTurn},
-    {"subscript commas in lists", nullptr, After::kEndTurn},
+    {"subscript commas in lists", subscriptCommas, After::kEndTurn},
 };
 const ChainRule kChainEndRule = nullptr, kSizePass = nullptr, kLastRule = nullptr;
 

@@ -119,6 +119,8 @@ void commasAndPoints(Call& call, Chain& chain, Segment& segment);
 bool tinyDot(Call& call, Chain& chain, int node);
 bool pointsAndCommas(Call& call, Chain& chain, int node);
 bool semicolonAndTrailingComma(Call& call, Chain& chain, int node);
+bool listCommas(Call& call, Chain& chain, int node);
+bool subscriptCommas(Call& call, Chain& chain, int node);
 
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.

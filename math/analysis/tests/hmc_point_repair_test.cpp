@@ -113,4 +113,51 @@ TEST(PointRepair, CommaWrittenAsParenthesisAfterAMark) {
   EXPECT_EQ(s.node(c).code, ',');
 }
 
+TEST(PointRepair, ListCommasWrittenLow) {
+  // ( 2 3 ) with a low "1" as the subscript of the 2: the comma of a list of numbers.
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE open;
+    bool moved;
+  } cases[] = {{"after (", '(', true}, {"after a letter", 'f', false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int open = s.add({c.open}, box(0, 10, 0, 40));
+    const int two = s.add({'2'}, box(14, 20, 0, 40));
+    const int low = s.add({'1'}, box(36, 4, 30, 14));
+    const int three = s.add({'3'}, box(44, 20, 0, 40));
+    const int close = s.add({')'}, box(68, 10, 0, 40));
+    s.baseline({open, two, three, close});
+    s.node(two).lower = static_cast<int16_t>(low);
+    refine(s);
+    EXPECT_EQ(s.node(two).lower, c.moved ? -1 : low);
+    EXPECT_EQ(s.node(two).next, c.moved ? low : three);
+    if (c.moved) {
+      EXPECT_EQ(s.node(low).next, three);
+      EXPECT_EQ(s.symbol(low).codes[0], ',');
+    }
+  }
+}
+
+TEST(PointRepair, SubscriptCommaBeforeAClosingBracket) {
+  const struct {
+    const char* name;
+    int height;
+    bool moved;
+  } cases[] = {{"a small mark", 12, true}, {"a mark more than half as tall as the letter", 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int a = s.add({'a'}, box(0, 20, 10, 30));
+    const int low = s.add({'1', 'x', 'y', 'z', ','}, box(22, 4, 30, c.height));
+    const int close = s.add({')'}, box(30, 10, 0, 40));
+    s.baseline({a, close});
+    s.node(a).lower = static_cast<int16_t>(low);
+    refine(s);
+    EXPECT_EQ(s.node(a).next, c.moved ? low : close);
+    EXPECT_EQ(s.symbol(low).codes[0], c.moved ? ',' : '1');
+  }
+}
+
 }  // namespace
