@@ -346,7 +346,35 @@ void lowerToBaseline(Call& call, int n) {
 
 }  // namespace
 
+// Around an ellipsis in a list of indexed letters (a_1, a_2, ..., a_n) its neighbours are commas or
+// plus signs, and a comma written low after the letter before it was taken for that letter's index.
+bool ellipsisCommas(Call& call, Chain& chain, int node) {
+  if (call.nodes[node].code != kEllipsis) return false;
+  bool indexed = false;
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    indexed = indexed || (isLetter(static_cast<HMC_SYMBOL_CODE>(call.nodes[q].code)) && call.nodes[q].lower >= 0);
+  }
+  if (!indexed) return false;
+  bool acted = false;
+  const int p = chain.count > 0 ? chain.nodes[chain.count - 1] : -1, x = call.nodes[node].next;
+  for (const int q : {p, x}) {
+    if (q < 0) continue;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.candidateCount > 1 && (s.codes[1] == ',' || s.codes[1] == '+') && s.codes[0] != ',' && s.codes[0] != '+')
+      acted = call.promote(q, s.codes[1]) || acted;
+  }
+  if (p >= 0 && isLetter(static_cast<HMC_SYMBOL_CODE>(call.nodes[p].code)) && call.nodes[p].next == node &&
+      commaLikeLower(call, p, call.nodes[p].lower, 3) && call.symbol(call.nodes[p].lower).firstStroke != -1 &&
+      !isDigit(call.top(call.nodes[p].lower)) && !isLetter(call.top(call.nodes[p].lower))) {
+    lowerToBaseline(call, p);
+    acted = true;
+  }
+  return acted;
+}
+
 bool listCommas(Call& call, Chain& chain, int node) {
+  if (ellipsisCommas(call, chain, node)) return true;
   // After "(" or "[", possibly with a sign between.
   const int c = chain.count;
   auto code = [&](int back) { return c - back >= 0 ? static_cast<HMC_SYMBOL_CODE>(chain.codes[c - back]) : 0; };

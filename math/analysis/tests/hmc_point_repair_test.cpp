@@ -160,4 +160,33 @@ TEST(PointRepair, SubscriptCommaBeforeAClosingBracket) {
   }
 }
 
+TEST(PointRepair, CommasAroundAnEllipsis) {
+  // a_1 b) ... t n: the low ")" under b before the ellipsis is the comma, the t after it too; without
+  // indexed letters nothing changes.
+  const struct {
+    const char* name;
+    bool indexed;
+  } cases[] = {{"a list of indexed letters", true}, {"no indexed letter", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int a = s.add({'a'}, box(0, 20, 10, 30));
+    const int one = s.add({'1'}, box(22, 6, 30, 14));
+    const int b = s.add({'b'}, box(30, 20, 10, 30));
+    const int low = s.add({')', ','}, box(52, 4, 32, 12));
+    const int dots = s.add({0x2026}, box(60, 30, 35, 4));
+    const int t = s.add({'t', ','}, box(94, 4, 32, 12));
+    const int n = s.add({'n'}, box(100, 20, 10, 30));
+    s.baseline({a, b, dots, t, n});
+    if (c.indexed) {
+      s.node(a).lower = static_cast<int16_t>(one);
+      s.node(b).lower = static_cast<int16_t>(low);
+    }
+    refine(s);
+    EXPECT_EQ(s.symbol(t).codes[0], c.indexed ? ',' : 't');
+    EXPECT_EQ(s.node(b).next, c.indexed ? low : dots);
+    EXPECT_EQ(s.symbol(low).codes[0], c.indexed ? ',' : ')');
+  }
+}
+
 }  // namespace
