@@ -396,7 +396,32 @@ bool listCommas(Call& call, Chain& chain, int node) {
   return true;
 }
 
-bool subscriptCommas(Call& call, Chain&, int node) {
+// A comma written after a fraction and taken for a symbol with the fraction as its upper: the
+// fraction goes back onto the baseline before it and the mark becomes the comma.
+bool commaUnderFraction(Call& call, Chain& chain, int node) {
+  const int u = call.nodes[node].upper, p = chain.count > 0 ? chain.nodes[chain.count - 1] : -1;
+  const HMC_SYMBOL_CODE nc = static_cast<HMC_SYMBOL_CODE>(call.nodes[node].code);
+  if (u < 0 || p < 0 || call.nodes[p].next != node || call.nodes[node].lower >= 0) return false;
+  // Earlier rules of the pass may already have read the mark as the comma.
+  if (!oneOf(nc, {'J', 'j', ')', '/', '7', '>', ','})) return false;
+  const HMC_SYMBOL_CODE uc = static_cast<HMC_SYMBOL_CODE>(call.nodes[u].code);
+  if (!(uc == '-' || uc == 0x2190 || uc == 0x2192 || uc == 0x2312) || call.nodes[u].lower < 0 || call.nodes[u].next >= 0)
+    return false;
+  const HMC_SEG_SYMBOL& s = call.symbol(node);
+  // The mark is small beside the fraction and starts below its bar.
+  const Box N(call, node), U(call, u);
+  if (!singleStroke(s) || !(s.codes[0] == ',' || hasCandidate(s, ',', 1, 4)) || N.t < U.t || 2 * N.h > call.H)
+    return false;
+  call.nodes[node].upper = -1;
+  call.dropHead(u);
+  call.nodes[p].next = static_cast<int16_t>(u);
+  call.nodes[u].next = static_cast<int16_t>(node);
+  call.promote(node, ',');
+  return true;
+}
+
+bool subscriptCommas(Call& call, Chain& chain, int node) {
+  if (commaUnderFraction(call, chain, node)) return true;
   const HMC_SYMBOL_CODE nc = static_cast<HMC_SYMBOL_CODE>(call.nodes[node].code);
   const int x = call.nodes[node].next;
   if (!(isLetter(nc) || isDigit(nc)) || x < 0) return false;

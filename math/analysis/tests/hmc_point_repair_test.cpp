@@ -189,4 +189,34 @@ TEST(PointRepair, CommasAroundAnEllipsis) {
   }
 }
 
+TEST(PointRepair, CommaAfterAFraction) {
+  // x, then a fraction a/b taken as the upper of the low ")" written after it, then y.
+  const struct {
+    const char* name;
+    int markHeight;
+    bool moved;
+  } cases[] = {{"a small mark", 12, true}, {"a mark as tall as a symbol", 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int x = s.add({'x'}, box(0, 20, 10, 30));
+    const int bar = s.add({'-'}, box(24, 30, 20, 3));
+    const int a = s.add({'a'}, box(30, 20, -10, 25));
+    const int b = s.add({'b'}, box(30, 20, 26, 25));
+    const int mark = s.add({')', ','}, box(58, 4, 36, c.markHeight));
+    const int y = s.add({'y'}, box(66, 20, 10, 30));
+    s.baseline({x, mark, y});
+    s.node(mark).upper = static_cast<int16_t>(bar);
+    s.node(bar).upper = static_cast<int16_t>(a);
+    s.node(bar).lower = static_cast<int16_t>(b);
+    refine(s);
+    EXPECT_EQ(s.node(x).next, c.moved ? bar : mark);
+    EXPECT_EQ(s.node(mark).upper, c.moved ? -1 : bar);
+    if (c.moved) {
+      EXPECT_EQ(s.node(bar).next, mark);
+      EXPECT_EQ(s.symbol(mark).codes[0], ',');
+    }
+  }
+}
+
 }  // namespace
