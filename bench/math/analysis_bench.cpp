@@ -1,19 +1,22 @@
 // Structure analysis on generated formulas, run by hand with the formula benchmark:
 //   build/dev-math-release/bench/math_formula_bench --benchmark_filter='Analysis|Grammar' --benchmark_repetitions=5 --benchmark_report_aggregates_only
-// AnalysisMeasure is a measure, not a timing: over 200 generated formulas whose symbols all follow each
-// other in stroke order, one hypothesis with the true segmentation goes through hmcAnalysis, and the
-// share whose LaTeX equals the generator's exactly is counted, (a) with every symbol holding its true
-// code as its only candidate, and (b) with the candidate lists that the single-character engine and
-// fusion give its stroke groups (the models of SegmentationMeasure). The relation model is the small
-// one fitted to 300 other formulas (as in the relation benchmark); the language-model tables are the
-// placeholders. The timings run hmcAnalysis on hypotheses of 10, 30 and 60 symbols (three candidates
-// each) against the relation stage alone on the same hypothesis, and the grammar check on a text of 86
-// tokens against its tokeniser alone.
+// AnalysisMeasure and AnalysisMeasureRich are measures, not timings: over 200 generated formulas
+// whose symbols all follow each other in stroke order, one hypothesis with the true segmentation goes
+// through hmcAnalysis, and the share whose LaTeX equals the generator's exactly is counted, (a) with
+// every symbol holding its true code as its only candidate, and (b) with the candidate lists that the
+// single-character engine and fusion give its stroke groups (the models of SegmentationMeasure). The
+// relation model is the small one fitted to 300 other formulas (as in the relation benchmark); the
+// language-model tables are the placeholders. AnalysisMeasure takes the generator's general mix;
+// AnalysisMeasureRich a mix of decimal numbers, argument lists of two or three items and absolute
+// values, one to three of them joined by operators (200 seeds of its own). The timings run hmcAnalysis
+// on hypotheses of 10, 30 and 60 symbols (three candidates each) against the relation stage alone on
+// the same hypothesis, and the grammar check on a text of 86 tokens against its tokeniser alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,7 +59,58 @@ void centres(HMC_INK_CONTEXT* c, HMC_SEG_HYPOTHESIS* h) {
   }
 }
 
-void AnalysisMeasure(benchmark::State& state) {
+// Formulas rich in decimal numbers, argument lists and absolute values, joined by operators.
+hmc_test::Formula richFormula(uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto digit = [&] { return hmc_test::symbol(static_cast<HMC_SYMBOL_CODE>('0' + pick(0, 9))); };
+  auto letter = [&] { return hmc_test::symbol(static_cast<HMC_SYMBOL_CODE>("abcmnxyzt"[pick(0, 8)])); };
+  hmc_test::Row row;
+  auto number = [&] {
+    row.push_back(digit());
+    if (pick(0, 1) == 0) row.push_back(digit());
+    if (pick(0, 2) != 0) {
+      row.push_back(hmc_test::symbol('.'));
+      row.push_back(digit());
+    }
+  };
+  auto operand = [&] {
+    if (pick(0, 1) == 0) number();
+    else row.push_back(letter());
+  };
+  const int terms = pick(1, 3);
+  for (int t = 0; t < terms; ++t) {
+    if (t > 0) row.push_back(hmc_test::symbol("+-=+"[pick(0, 3)]));
+    switch (pick(0, 2)) {
+      case 0:
+        number();
+        break;
+      case 1: {  // f(a, b, ...)
+        row.push_back(hmc_test::symbol(pick(0, 1) == 0 ? 'f' : 'g'));
+        row.push_back(hmc_test::symbol('('));
+        const int items = pick(2, 3);
+        for (int i = 0; i < items; ++i) {
+          if (i > 0) row.push_back(hmc_test::symbol(','));
+          operand();
+        }
+        row.push_back(hmc_test::symbol(')'));
+        break;
+      }
+      default:  // |a - b|
+        row.push_back(hmc_test::symbol('|'));
+        operand();
+        row.push_back(hmc_test::symbol(pick(0, 1) == 0 ? '-' : '+'));
+        operand();
+        row.push_back(hmc_test::symbol('|'));
+        break;
+    }
+  }
+  hmc_test::DrawOptions o;
+  o.seed = seed * 2654435761u + 1;
+  return hmc_test::drawFormula(row, o);
+}
+
+void measure(benchmark::State& state, hmc_test::Formula (*make)(uint32_t)) {
   hmc_test::TestEngine& e = engine();
   hmc_test::Request r;
   std::vector<HMC_STROKE_BOX> boxes(HMC_MAX_STROKES + 1);
@@ -67,7 +121,7 @@ void AnalysisMeasure(benchmark::State& state) {
   for (auto _ : state) {
     formulas = exact[0] = exact[1] = 0;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
-      const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
+      const hmc_test::Formula f = make(seed);
       if (f.strokes.size() >= HMC_MAX_STROKES || r.preprocess(f.ink()) != 0) continue;
       std::vector<hmc_bench::TrueGroup> groups = hmc_bench::trueGroups(f, r);
       bool whole = !groups.empty() && groups.size() <= HMC_MAX_SYMBOLS;
@@ -112,7 +166,11 @@ void AnalysisMeasure(benchmark::State& state) {
   state.counters["exact % (a) true codes"] = 100.0 * exact[0] / formulas;
   state.counters["exact % (b) engine lists"] = 100.0 * exact[1] / formulas;
 }
-BENCHMARK(AnalysisMeasure)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+hmc_test::Formula generalFormula(uint32_t seed) { return hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{}); }
+
+BENCHMARK_CAPTURE(measure, AnalysisMeasure, generalFormula)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(measure, AnalysisMeasureRich, richFormula)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A generated formula cut to exactly `symbols` symbols, each with its true code and two more candidates.
 hmc_test::Analysed sized(int symbols) {

@@ -7,11 +7,6 @@ namespace hmc_refine {
 
 namespace {
 
-bool isLetter(HMC_SYMBOL_CODE c) {
-  return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x3B1 && c <= 0x3C9) || c == 0x3D5 ||
-         (c >= 0x391 && c <= 0x3A9);
-}
-bool isDigit(HMC_SYMBOL_CODE c) { return c >= 0x30 && c <= 0x39; }
 // Letters whose ascender or descender makes their box taller than the letter body.
 bool isTallLetter(HMC_SYMBOL_CODE c) {
   return c == 'b' || c == 'd' || c == 'f' || c == 'g' || c == 'h' || c == 'j' || c == 'k' || c == 'p' || c == 'q' ||
@@ -78,7 +73,10 @@ int cutSegment(const Call& call, int first, Segment* out) {
       s.letterHeight = isTallLetter(c) ? static_cast<int>(s.letterHeight + 0.6 * h) : s.letterHeight + h;
     }
     const int b = call.nodes[a].next;
-    if (b < 0) break;
+    if (b < 0) {
+      s.endsChain = true;
+      break;
+    }
     if (confidentEquals(call, b)) {
       nextStart = call.nodes[b].next;
       break;
@@ -101,9 +99,7 @@ bool commaTakenForSubscript(Call& call, int n) {
   if (!singleStroke(s) || s.firstStroke == -1) return false;
   if (!(dc == 'J' || dc == 'j' || dc == ')' || dc == '>' || dc == '.' || dc == '/' || dc == 0x2283)) return false;
   if (call.boxes[d].bottom - call.boxes[d].top > call.boxes[n].bottom - call.boxes[n].top) return false;
-  bool comma = false;
-  for (int k = 1; k <= 3 && k < s.candidateCount; ++k) comma = comma || s.codes[k] == ',';
-  if (!comma || nodes[d].upper >= 0 || nodes[d].lower >= 0) return false;
+  if (!hasCandidate(s, ',', 1, 3) || nodes[d].upper >= 0 || nodes[d].lower >= 0) return false;
   if (!(isLetter(xc) || isDigit(xc) || xc == '-')) return false;
   call.promote(d, ',');
   nodes[n].lower = -1;
@@ -113,24 +109,24 @@ bool commaTakenForSubscript(Call& call, int n) {
 }
 
 // The slots of the repair sets, in the order they run.
-const SegmentRule kSegmentRules[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+const SegmentRule kSegmentRules[5] = {missingOpening, missingClosing, trailingBigOperator, barsAndBrackets, commasAndPoints};
 const NodeGroup kNodeGroups[16] = {
     {"rules on the upper child", nullptr, After::kNextGroup},
     {"prime written above the baseline", nullptr, After::kNextGroup},
     {"rules on the lower child", nullptr, After::kNextGroup},
     {"index of a radical", nullptr, After::kNextGroup},
-    {"tiny dot", nullptr, After::kNextGroup},
-    {"points and commas between operands", nullptr, After::kNextGroup},
+    {"tiny dot", tinyDot, After::kNextGroup},
+    {"points and commas between operands", pointsAndCommas, After::kNextGroup},
     {"exponent one that is a bar, a prime or a two", nullptr, After::kEndTurn},
-    {"ellipsis and list commas", nullptr, After::kEndTurn},
+    {"ellipsis and list commas", listCommas, After::kEndTurn},
     {"letters and operators, first rules", nullptr, After::kEndTurn},
     {"letters and operators, second rules", nullptr, After::kEndTurn},
     {"limit and script relinks, index on the baseline", nullptr, After::kEndTurn},
-    {"semicolon as comma, removing commas", nullptr, After::kEndTurn},
+    {"semicolon as comma, removing commas", semicolonAndTrailingComma, After::kEndTurn},
     {"removing the perpendicular sign", nullptr, After::kEndTurn},
     {"further limit relinks", nullptr, After::kEndTurn},
     {"letters and operators, last rules", nullptr, After::kEndTurn},
-    {"subscript commas in lists", nullptr, After::kEndTurn},
+    {"subscript commas in lists", subscriptCommas, After::kEndTurn},
 };
 const ChainRule kChainEndRule = nullptr, kSizePass = nullptr, kLastRule = nullptr;
 

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
+
 #include "hmc_refine.h"
 
 namespace hmc_refine {
@@ -21,6 +23,7 @@ struct Segment {
   int opens = 0, closes = 0;
   int digitCount = 0, digitHeight = 0;    // mean box height of the digits, 0 without digits
   int letterCount = 0, letterHeight = 0;  // mean letter height, ascender and descender letters at 0.6
+  bool endsChain = false;                 // the chain ends with it (not at an equals sign)
 };
 
 // The chain under the node pass.
@@ -64,6 +67,32 @@ int cutSegment(const Call& call, int first, Segment* out);
 // A symbol with strokes that are exactly one; an EasyEdit item (no strokes) never is.
 inline bool singleStroke(const HMC_SEG_SYMBOL& s) { return s.firstStroke >= 0 && s.firstStroke == s.lastStroke; }
 
+// Code classes of the rules.
+inline bool isLetter(HMC_SYMBOL_CODE c) {
+  return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x3B1 && c <= 0x3C9) || c == 0x3D5 ||
+         (c >= 0x391 && c <= 0x3A9);
+}
+inline bool isDigit(HMC_SYMBOL_CODE c) { return c >= 0x30 && c <= 0x39; }
+inline bool isOperator(HMC_SYMBOL_CODE c) {
+  return c == '+' || c == '-' || c == '/' || c == 0xD7 || c == 0xF7 || c == '%' || c == '<' || c == '=' || c == '>' ||
+         c == 0xB1 || c == 0x2260 || c == 0x2264 || c == 0x2265;
+}
+inline bool isBigOperator(HMC_SYMBOL_CODE c) {
+  return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E || c == 0x4E12 || c == 0x4E13 || c == 0x4E19;
+}
+inline bool isFunctionWord(HMC_SYMBOL_CODE c) { return c >= 0x4E01 && c <= 0x4E23; }
+inline bool oneOf(HMC_SYMBOL_CODE c, std::initializer_list<HMC_SYMBOL_CODE> codes) {
+  for (HMC_SYMBOL_CODE x : codes)
+    if (c == x) return true;
+  return false;
+}
+// Whether code is among the symbol's candidates first .. last (within its count).
+inline bool hasCandidate(const HMC_SEG_SYMBOL& s, HMC_SYMBOL_CODE code, int first, int last) {
+  for (int k = first; k <= last && k < s.candidateCount && k < HMC_SEG_CANDIDATES; ++k)
+    if (s.codes[k] == code) return true;
+  return false;
+}
+
 // Rule T1 at node n of the collection walk; true when it relinked.
 bool commaTakenForSubscript(Call& call, int n);
 
@@ -78,6 +107,20 @@ struct NodeGroup {
   NodeRule rule;  // null until its repair set exists
   After after;
 };
+
+// The bracket rules of the segment pass.
+void missingOpening(Call& call, Chain& chain, Segment& segment);
+void missingClosing(Call& call, Chain& chain, Segment& segment);
+void trailingBigOperator(Call& call, Chain& chain, Segment& segment);
+void barsAndBrackets(Call& call, Chain& chain, Segment& segment);
+void commasAndPoints(Call& call, Chain& chain, Segment& segment);
+
+// The point and comma rules of the node pass.
+bool tinyDot(Call& call, Chain& chain, int node);
+bool pointsAndCommas(Call& call, Chain& chain, int node);
+bool semicolonAndTrailingComma(Call& call, Chain& chain, int node);
+bool listCommas(Call& call, Chain& chain, int node);
+bool subscriptCommas(Call& call, Chain& chain, int node);
 
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.

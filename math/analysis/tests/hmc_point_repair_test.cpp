@@ -1,0 +1,222 @@
+// Point and comma repair in the node pass of refinement.
+#include <gtest/gtest.h>
+
+#include "hmc_refine.h"
+#include "tree_scene.h"
+
+namespace {
+
+using hmc_test::TreeScene;
+
+HMC_RECT box(int left, int width, int top, int height) {
+  return {static_cast<int16_t>(left), static_cast<int16_t>(left + width - 1), static_cast<int16_t>(top),
+          static_cast<int16_t>(top + height - 1)};
+}
+
+void refine(TreeScene& s) { hmcRefineTree(s.tree->nodes, 0, s.hyp.get(), s.tree->boxes, &s.ink); }
+
+// H = 40 in these scenes: the digits are 40 high, their tops at 0.
+TEST(PointRepair, TinyDot) {
+  const struct {
+    const char* name;
+    int points, size;
+    bool dot;
+  } cases[] = {
+      {"three points, 4 units", 3, 4, true},
+      {"four points", 4, 4, false},
+      {"three points, 5 units (40 / 8)", 3, 5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int k = s.add({'x', 'y', 'z'}, box(0, c.size, 0, c.size));
+    s.strokes[0].pointCount = static_cast<int16_t>(c.points);
+    refine(s);
+    EXPECT_EQ(s.symbol(k).codes[0], c.dot ? '.' : 'x');
+    EXPECT_EQ(s.symbol(k).codes[1], c.dot ? 0x2219 : 'y');
+    EXPECT_EQ(s.symbol(k).candidateCount, c.dot ? 2 : 3);
+    EXPECT_EQ(s.node(k).code, c.dot ? '.' : 'x');
+  }
+}
+
+TEST(PointRepair, BulletOrPointBetweenDigitsByHeight) {
+  const struct {
+    const char* name;
+    int top;
+    HMC_SYMBOL_CODE first, second;
+  } cases[] = {
+      {"a mark at mid height is the product dot", 18, 0x2219, '.'},
+      {"a low mark is the point (the segment's three-entry rule)", 34, '.', 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int a = s.add({'3'}, box(0, 20, 0, 40));
+    const int m = s.add({',', '.', 'x'}, box(24, 2, c.top, 2));
+    const int b = s.add({'4'}, box(30, 20, 0, 40));
+    s.strokes[static_cast<size_t>(s.symbol(m).firstStroke)].pointCount = 6;  // not a tiny dot
+    s.baseline({a, m, b});
+    refine(s);
+    EXPECT_EQ(s.symbol(m).codes[0], c.first);
+    if (c.second != 0) {
+      EXPECT_EQ(s.symbol(m).codes[1], c.second);
+    }
+    EXPECT_EQ(s.node(m).code, static_cast<int16_t>(c.first));
+  }
+}
+
+TEST(PointRepair, HighCommaAtTheEndLosesTheComma) {
+  const struct {
+    const char* name;
+    int top;
+    bool removed;
+  } cases[] = {
+      {"high beside the letter", 0, true},
+      {"low beside the letter", 30, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int x = s.add({'x'}, box(0, 20, 0, 30));
+    const int n = s.add({',', '\''}, box(22, 4, c.top, 12), 1, {900, 1000});
+    s.strokes[1].pointCount = 6;
+    s.baseline({x, n});
+    refine(s);
+    EXPECT_EQ(s.symbol(n).codes[0], c.removed ? '\'' : ',');
+    EXPECT_EQ(s.symbol(n).scores[0], c.removed ? 1000 : 900);
+    EXPECT_EQ(s.symbol(n).candidateCount, c.removed ? 1 : 2);
+    EXPECT_EQ(s.node(n).code, c.removed ? '\'' : ',');
+  }
+}
+
+TEST(PointRepair, SemicolonWithAOnePointDot) {
+  TreeScene s;
+  const int x = s.add({'x'}, box(0, 20, 0, 30));
+  const int n = s.add({';', ','}, box(22, 4, 10, 25), 2);
+  const int y = s.add({'y'}, box(30, 20, 0, 30));
+  s.baseline({x, n, y});
+  s.strokes[2].pointCount = 1;
+  refine(s);
+  EXPECT_EQ(s.symbol(n).codes[0], ',');
+}
+
+TEST(PointRepair, CommaWrittenAsParenthesisAfterAMark) {
+  // Rule 5: a low ")" after a taller symbol, with "," as candidate 1, is the comma.
+  TreeScene s;
+  const int a = s.add({'a'}, box(0, 20, 0, 30));
+  const int b = s.add({'b'}, box(25, 20, -10, 40));
+  const int c = s.add({')', ','}, box(48, 5, 20, 15));
+  const int d = s.add({'d'}, box(58, 20, 0, 30));
+  s.baseline({a, b, c, d});
+  refine(s);
+  EXPECT_EQ(s.symbol(c).codes[0], ',');
+  EXPECT_EQ(s.node(c).code, ',');
+}
+
+TEST(PointRepair, ListCommasWrittenLow) {
+  // ( 2 3 ) with a low "1" as the subscript of the 2: the comma of a list of numbers.
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE open;
+    bool moved;
+  } cases[] = {{"after (", '(', true}, {"after a letter", 'f', false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int open = s.add({c.open}, box(0, 10, 0, 40));
+    const int two = s.add({'2'}, box(14, 20, 0, 40));
+    const int low = s.add({'1'}, box(36, 4, 30, 14));
+    const int three = s.add({'3'}, box(44, 20, 0, 40));
+    const int close = s.add({')'}, box(68, 10, 0, 40));
+    s.baseline({open, two, three, close});
+    s.node(two).lower = static_cast<int16_t>(low);
+    refine(s);
+    EXPECT_EQ(s.node(two).lower, c.moved ? -1 : low);
+    EXPECT_EQ(s.node(two).next, c.moved ? low : three);
+    if (c.moved) {
+      EXPECT_EQ(s.node(low).next, three);
+      EXPECT_EQ(s.symbol(low).codes[0], ',');
+    }
+  }
+}
+
+TEST(PointRepair, SubscriptCommaBeforeAClosingBracket) {
+  const struct {
+    const char* name;
+    int height;
+    bool moved;
+  } cases[] = {{"a small mark", 12, true}, {"a mark more than half as tall as the letter", 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int a = s.add({'a'}, box(0, 20, 10, 30));
+    const int low = s.add({'1', 'x', 'y', 'z', ','}, box(22, 4, 30, c.height));
+    const int close = s.add({')'}, box(30, 10, 0, 40));
+    s.baseline({a, close});
+    s.node(a).lower = static_cast<int16_t>(low);
+    refine(s);
+    EXPECT_EQ(s.node(a).next, c.moved ? low : close);
+    EXPECT_EQ(s.symbol(low).codes[0], c.moved ? ',' : '1');
+  }
+}
+
+TEST(PointRepair, CommasAroundAnEllipsis) {
+  // a_1 b) ... t n: the low ")" under b before the ellipsis is the comma, the t after it too; without
+  // indexed letters nothing changes.
+  const struct {
+    const char* name;
+    bool indexed;
+  } cases[] = {{"a list of indexed letters", true}, {"no indexed letter", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int a = s.add({'a'}, box(0, 20, 10, 30));
+    const int one = s.add({'1'}, box(22, 6, 30, 14));
+    const int b = s.add({'b'}, box(30, 20, 10, 30));
+    const int low = s.add({')', ','}, box(52, 4, 32, 12));
+    const int dots = s.add({0x2026}, box(60, 30, 35, 4));
+    const int t = s.add({'t', ','}, box(94, 4, 32, 12));
+    const int n = s.add({'n'}, box(100, 20, 10, 30));
+    s.baseline({a, b, dots, t, n});
+    if (c.indexed) {
+      s.node(a).lower = static_cast<int16_t>(one);
+      s.node(b).lower = static_cast<int16_t>(low);
+    }
+    refine(s);
+    EXPECT_EQ(s.symbol(t).codes[0], c.indexed ? ',' : 't');
+    EXPECT_EQ(s.node(b).next, c.indexed ? low : dots);
+    EXPECT_EQ(s.symbol(low).codes[0], c.indexed ? ',' : ')');
+  }
+}
+
+TEST(PointRepair, CommaAfterAFraction) {
+  // x, then a fraction a/b taken as the upper of the low ")" written after it, then y.
+  const struct {
+    const char* name;
+    int markHeight;
+    bool moved;
+  } cases[] = {{"a small mark", 12, true}, {"a mark as tall as a symbol", 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int x = s.add({'x'}, box(0, 20, 10, 30));
+    const int bar = s.add({'-'}, box(24, 30, 20, 3));
+    const int a = s.add({'a'}, box(30, 20, -10, 25));
+    const int b = s.add({'b'}, box(30, 20, 26, 25));
+    const int mark = s.add({')', ','}, box(58, 4, 36, c.markHeight));
+    const int y = s.add({'y'}, box(66, 20, 10, 30));
+    s.baseline({x, mark, y});
+    s.node(mark).upper = static_cast<int16_t>(bar);
+    s.node(bar).upper = static_cast<int16_t>(a);
+    s.node(bar).lower = static_cast<int16_t>(b);
+    refine(s);
+    EXPECT_EQ(s.node(x).next, c.moved ? bar : mark);
+    EXPECT_EQ(s.node(mark).upper, c.moved ? -1 : bar);
+    if (c.moved) {
+      EXPECT_EQ(s.node(bar).next, mark);
+      EXPECT_EQ(s.symbol(mark).codes[0], ',');
+    }
+  }
+}
+
+}  // namespace
