@@ -248,3 +248,184 @@ TEST_F(Recognition, OneStrokeGlyphsComeBackAsTheirText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The strokes of ink, each with its end mark.
+std::vector<std::vector<uint16_t>> strokesOf(const std::vector<uint16_t>& ink) {
+  std::vector<std::vector<uint16_t>> out(1);
+  for (size_t i = 0; i + 1 < ink.size(); i += 2) {
+    if (ink[i] == 0xFFFF && ink[i + 1] == 0xFFFF) break;
+    out.back().push_back(ink[i]);
+    out.back().push_back(ink[i + 1]);
+    if (ink[i] == 0xFFFF) out.emplace_back();
+  }
+  out.pop_back();
+  return out;
+}
+
+std::vector<uint16_t> units(const std::string& s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+
+struct Rewrite {
+  std::vector<std::string> latex;  // written whole, 512 bytes at most, without a zero when 512
+  int count;
+};
+
+void rewrite(HMC_LATEX_RESULT* r, void* context) {
+  const auto* w = static_cast<const Rewrite*>(context);
+  std::memset(r->latex, 0, sizeof r->latex);
+  for (size_t k = 0; k < w->latex.size(); ++k)
+    std::memcpy(r->latex[k], w->latex[k].data(), std::min<size_t>(w->latex[k].size(), 512));
+  r->count = static_cast<int16_t>(w->count);
+}
+
+TEST_F(Recognition, CandidatesOfTheResultRecord) {
+  const std::vector<uint16_t> ink = glyphInk('2', 1, 100, 100, 120);
+  const std::string x511(511, 'x'), y512(512, 'y');
+  const std::vector<uint16_t> mark = {0xFFFF};
+  const auto join = [](std::vector<std::vector<uint16_t>> parts) {
+    std::vector<uint16_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    out.push_back(0);
+    return out;
+  };
+  const struct {
+    const char* name;
+    Rewrite w;
+    int code;
+    std::vector<uint16_t> output;  // up to and with its 0
+  } cases[] = {
+      {"three candidates, each closed by U+FFFF", {{"a", "b", "c"}, 3}, 0,
+       join({units("a"), mark, units("b"), mark, units("c"), mark})},
+      {"511 characters are copied whole", {{x511}, 1}, 0, join({units(x511), mark})},
+      {"a candidate filling all 512 bytes gives 512 units", {{y512, "z"}, 2}, 0,
+       join({units(y512), mark, units("z"), mark})},
+      {"bytes are Latin-1", {{"\xE9\xB5"}, 1}, 0, join({{0xE9, 0xB5}, mark})},
+      {"no candidate for a fresh formula", {{}, 0}, 1, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HookScope hooks(rewrite, const_cast<Rewrite*>(&c.w));
+    const Outcome o = recog(engine(), ink);
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(std::vector<uint16_t>(o.output.begin(), o.output.begin() + static_cast<long>(c.output.size())),
+              c.output);
+    if (c.code != 0) EXPECT_EQ(engine()->hypotheses[0].symbolCount, 0);
+  }
+}
+
+TEST_F(Recognition, ReportNamesStrokesByWritingOrder) {
+  // 2 + 3 with the plus's upright written last: preprocessing puts it beside the crossbar, so the
+  // plus is made of strokes 1 and 2 of the reordered array, which were written as strokes 1 and 3.
+  const auto plus = strokesOf(glyphInk('+', 2, 300, 330, 90));
+  ASSERT_EQ(plus.size(), 2u);
+  const std::vector<uint16_t> ink =
+      concat({glyphInk('2', 1, 100, 300, 150, false), plus[0], glyphInk('3', 1, 500, 300, 150, false), plus[1]});
+  const Outcome o = recog(engine(), ink);
+  ASSERT_EQ(o.code, 0);
+  EXPECT_EQ(o.text(), "2+3|");
+  ASSERT_EQ(o.symbols, 3);
+  const std::vector<std::vector<int>> strokes = {{0}, {1, 3}, {2}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const HMC_CHAR_INFO& r = o.report[static_cast<size_t>(i)];
+    EXPECT_EQ(std::vector<int>(r.strokes, r.strokes + r.strokeCount), strokes[static_cast<size_t>(i)]);
+  }
+  EXPECT_NEAR(o.report[1].left, 300, 2);
+  EXPECT_NEAR(o.report[1].top, 330, 2);
+  EXPECT_NEAR(o.report[2].right, 500 + (o.report[2].right - o.report[2].left), 2);
+}
+
+// The hypothesis reported becomes one symbol over every stroke, as a merge of many strokes leaves it.
+void mergeAll(HMC_LATEX_RESULT* r, void* context) {
+  auto* e = static_cast<HMC_ENGINE*>(context);
+  HMC_SEG_HYPOTHESIS& h = e->hypotheses[r->hypothesisIndex[0]];
+  h.symbolCount = 1;
+  h.symbols[0].firstStroke = 0;
+  h.symbols[0].lastStroke = 24;
+  h.symbols[0].outputIndex = 0;
+}
+
+TEST_F(Recognition, ReportKeepsTwentyStrokesOfALargerSymbol) {
+  std::vector<std::vector<uint16_t>> parts;
+  for (int k = 0; k < 25; ++k) parts.push_back(glyphInk('1', static_cast<uint32_t>(k + 1), 60 + 40 * k, 200, 100, false));
+  const HookScope hooks(mergeAll, engine());
+  const Outcome o = recog(engine(), concat(parts));
+  ASSERT_EQ(o.code, 0);
+  ASSERT_EQ(o.symbols, 1);
+  EXPECT_EQ(o.report[0].strokeCount, 20);
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(o.report[0].strokes[k], engine()->strokes[k].strokeNumber) << k;
+  // The box still covers all 25 strokes.
+  int right = 0;
+  for (const auto& p : parts)
+    for (size_t i = 0; i + 1 < p.size(); i += 2)
+      if (p[i] != 0xFFFF) right = std::max<int>(right, p[i]);
+  EXPECT_NEAR(o.report[0].right, right, 2);
+  EXPECT_NEAR(o.report[0].left, 60, 2);
+}
+
+TEST_F(Recognition, CoordinatesAboveTheSignedRangeAreClamped) {
+  // A point at x = 60,000 must act as one at 32,767 rather than wrap to a negative stroke coordinate.
+  std::vector<uint16_t> base = glyphInk('7', 3, 32000, 300, 150);
+  std::vector<uint16_t> far = base, edge = base;
+  const auto insertAt = far.end() - 4;  // before the stroke's end mark
+  far.insert(insertAt, {60000, 320});
+  edge.insert(edge.end() - 4, {32767, 320});
+  const Outcome a = recog(engine(), far), b = recog(engine(), edge);
+  ASSERT_EQ(a.code, 0);
+  EXPECT_EQ(a.output, b.output);
+  ASSERT_EQ(a.symbols, b.symbols);
+  EXPECT_EQ(a.report[0].right, 32767);
+  EXPECT_EQ(std::memcmp(a.report.data(), b.report.data(), sizeof(HMC_CHAR_INFO) * static_cast<size_t>(a.symbols)), 0);
+}
+
+std::vector<int16_t> boxOf(const HMC_CHAR_INFO& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+TEST_F(Recognition, EasyEditAddsInkBesideAnEarlierFormula) {
+  const Outcome first = recog(engine(), glyphInk('2', 4, 100, 300, 150));
+  ASSERT_EQ(first.text(), "2|");
+  const std::vector<int16_t> item = boxOf(first.report[0]);
+  const Outcome second = recog(engine(), glyphInk('3', 4, 320, 300, 150), "2", item);
+  ASSERT_EQ(second.code, 0);
+  EXPECT_EQ(second.text(), "23|");
+  ASSERT_EQ(second.symbols, 2);
+  // The earlier symbol keeps its box and has no strokes of this request.
+  EXPECT_EQ(second.report[0].strokeCount, 0);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(boxOf(second.report[0])[static_cast<size_t>(k)], item[static_cast<size_t>(k)], 2) << k;
+  EXPECT_EQ(second.report[1].strokeCount, 1);
+  EXPECT_EQ(second.report[1].strokes[0], 0);
+}
+
+// One stroke drawn right to left through the middle of a box: the erase gesture.
+std::vector<uint16_t> scratchOver(const std::vector<int16_t>& box) {
+  const int y = (box[1] + box[3]) / 2;
+  std::vector<uint16_t> ink;
+  for (int x = box[2] + 5; x >= box[0] - 5; x -= 4) {
+    ink.push_back(static_cast<uint16_t>(x));
+    ink.push_back(static_cast<uint16_t>(y + (x / 4) % 2));
+  }
+  ink.insert(ink.end(), {0xFFFF, 0, 0xFFFF, 0xFFFF});
+  return ink;
+}
+
+TEST_F(Recognition, EraseGestureRemovesItems) {
+  const Outcome first = recog(engine(), glyphInk('2', 4, 100, 300, 150));
+  const Outcome second = recog(engine(), glyphInk('3', 4, 320, 300, 150), "2", boxOf(first.report[0]));
+  ASSERT_EQ(second.text(), "23|");
+  std::vector<int16_t> items = boxOf(second.report[0]);
+  const std::vector<int16_t> three = boxOf(second.report[1]);
+  items.insert(items.end(), three.begin(), three.end());
+
+  const Outcome erased = recog(engine(), scratchOver(three), "23", items);
+  EXPECT_EQ(erased.code, 0);
+  EXPECT_EQ(erased.text(), "2|");
+  ASSERT_EQ(erased.symbols, 1);
+  EXPECT_EQ(erased.report[0].strokeCount, 0);
+  // Erasing the only item leaves no formula: an empty candidate list, and still success.
+  const Outcome none = recog(engine(), scratchOver(boxOf(first.report[0])), "2", boxOf(first.report[0]));
+  EXPECT_EQ(none.code, 0);
+  EXPECT_EQ(none.output[0], 0xFFFF);
+  EXPECT_EQ(none.output[1], 0);
+}
+
+}  // namespace
