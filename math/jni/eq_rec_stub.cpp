@@ -3,6 +3,8 @@
 // buffers (no engine to run).
 #include "eq_rec_stub.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +40,13 @@ void* readWhole(const char* path, size_t* bytes) {
   if (f == nullptr) return nullptr;
   void* block = nullptr;
   long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  // Only a regular file has a size to seek to: a directory opens, but reports a meaningless one.
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
   if (size >= 0 && std::fseek(f, 0, SEEK_SET) == 0) {
     const size_t n = static_cast<size_t>(size);
     block = std::malloc(n > 0 ? n : 1);
-    // A directory opens but cannot be read; a file that shrank reads short: both are refused.
+    // A file that shrank meanwhile reads short: refused.
     if (block != nullptr && std::fread(block, 1, n, f) != n) {
       std::free(block);
       block = nullptr;
