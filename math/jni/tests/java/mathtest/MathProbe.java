@@ -4,7 +4,6 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Paths;
-import java.util.Arrays;
 
 /** The engine's test hooks, KWEQ_GetCharInfo and the model written for the tests (see java_probe.cpp). */
 public final class MathProbe {
@@ -64,7 +63,7 @@ public final class MathProbe {
             }
             return new Sample(f[1], points);
         }
-        throw new IOException("no sample " + name + " in " + Arrays.toString(new String[] {modelDirectory()}));
+        throw new IOException("no sample " + name + " in " + modelDirectory());
     }
 
     public static byte[] container() throws IOException {
