@@ -5,6 +5,7 @@ import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertTrue;
 
 import java.io.ByteArrayOutputStream;
+import java.io.DataOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.lang.reflect.InvocationTargetException;
@@ -13,10 +14,13 @@ import org.junit.Test;
 import testsupport.LogCapture;
 
 /**
- * JNI_OnLoad of libinkmath where its Java class cannot be found: the library is loaded from a class
- * loader of its own that hides the class (a JVM of its own: the library belongs to one loader).
+ * JNI_OnLoad of libinkmath where its Java class cannot be found, or lacks the natives: the library is
+ * loaded from a class loader of its own that hides the class or puts a bare stand-in in its place (a
+ * JVM of its own: the library belongs to one loader, and a failed load leaves it to none).
  */
-public class OnLoadWithoutClassTest {
+public class OnLoadFailuresTest {
+    private static final String CLASS = "com.velmora.android.sdk.handwriting.math.impl.MathRecognizerLib";
+
     /** Runs inside the hiding loader: JNI_OnLoad looks the class up through this class's loader. */
     public static final class Loader {
         public static void load() {
@@ -26,17 +30,23 @@ public class OnLoadWithoutClassTest {
 
     private static final class HidingLoader extends ClassLoader {
         private final String hidden;
+        private final byte[] standIn;  // null: the class is missing
 
-        HidingLoader(ClassLoader parent, String hidden) {
+        HidingLoader(ClassLoader parent, String hidden, byte[] standIn) {
             super(parent);
             this.hidden = hidden;
+            this.standIn = standIn;
         }
 
         @Override
         protected Class<?> loadClass(String name, boolean resolve) throws ClassNotFoundException {
             synchronized (getClassLoadingLock(name)) {
                 if (name.equals(hidden)) {
-                    throw new ClassNotFoundException(name);
+                    if (standIn == null) {
+                        throw new ClassNotFoundException(name);
+                    }
+                    Class<?> c = findLoadedClass(name);
+                    return c != null ? c : defineClass(name, standIn, 0, standIn.length);
                 }
                 if (!name.equals(Loader.class.getName())) {
                     return super.loadClass(name, resolve);
@@ -71,21 +81,60 @@ public class OnLoadWithoutClassTest {
         }
     }
 
-    @Test
-    public void loadFailsWithTheClassLine() throws Exception {
-        LogCapture.clear();
+    /** A class file of the recognizer's class with no members at all (Java 8 format). */
+    private static byte[] bareClass() throws IOException {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        DataOutputStream out = new DataOutputStream(bytes);
+        out.writeInt(0xCAFEBABE);
+        out.writeShort(0);
+        out.writeShort(52);
+        out.writeShort(5);  // constant pool: 4 entries
+        out.writeByte(7);  // #1 Class #2
+        out.writeShort(2);
+        out.writeByte(1);  // #2 its name
+        out.writeUTF(CLASS.replace('.', '/'));
+        out.writeByte(7);  // #3 Class #4
+        out.writeShort(4);
+        out.writeByte(1);  // #4
+        out.writeUTF("java/lang/Object");
+        out.writeShort(0x0021);  // public super
+        out.writeShort(1);
+        out.writeShort(3);
+        out.writeShort(0);  // interfaces, fields, methods, attributes
+        out.writeShort(0);
+        out.writeShort(0);
+        out.writeShort(0);
+        return bytes.toByteArray();
+    }
+
+    private static Throwable loadWith(byte[] standIn) throws Exception {
         // The probe links libinkmath: it stays mapped when the failed load unloads it.
         MathProbe.load();
-        ClassLoader loader = new HidingLoader(OnLoadWithoutClassTest.class.getClassLoader(),
-                "com.velmora.android.sdk.handwriting.math.impl.MathRecognizerLib");
-        Throwable thrown = null;
+        ClassLoader loader = new HidingLoader(OnLoadFailuresTest.class.getClassLoader(), CLASS, standIn);
         try {
             loader.loadClass(Loader.class.getName()).getMethod("load").invoke(null);
         } catch (InvocationTargetException e) {
-            thrown = e.getCause();
+            return e.getCause();
         }
+        return null;
+    }
+
+    @Test
+    public void loadFailsWithTheClassLine() throws Exception {
+        LogCapture.clear();
+        Throwable thrown = loadWith(null);
         assertNotNull("the load must fail", thrown);
         assertTrue(thrown.toString(), thrown instanceof UnsatisfiedLinkError);
         assertEquals(Arrays.asList("E/KWEQ_JNI_DEBUG: Fatal error: unable to get class"), LogCapture.lines());
+    }
+
+    @Test
+    public void loadFailsWithTheRegistrationLine() throws Exception {
+        LogCapture.clear();
+        Throwable thrown = loadWith(bareClass());
+        assertNotNull("the load must fail", thrown);
+        assertTrue(thrown.toString(), thrown instanceof UnsatisfiedLinkError);
+        assertEquals(Arrays.asList("E/KWEQ_JNI_DEBUG: Fatal error: unable to register native apis"),
+                LogCapture.lines());
     }
 }
