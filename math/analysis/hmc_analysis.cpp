@@ -221,6 +221,9 @@ void Analyzer::finalCorrections(int h) {
         a.centreY = static_cast<int16_t>((a.centreY + f.centreY) / 2);
         a.lastStroke = f.lastStroke;
         f.candidateCount = -1;
+        // The two are one output symbol now: later output positions move down by one.
+        for (int s = 0; s < hyp.symbolCount; ++s)
+          if (s != k + 1 && hyp.symbols[s].outputIndex > f.outputIndex) --hyp.symbols[s].outputIndex;
         k += 2;
         continue;
       }
@@ -241,8 +244,10 @@ void Analyzer::finalCorrections(int h) {
       d.candidateCount = s.candidateCount;
       std::memcpy(d.codes, s.codes, 8 * sizeof d.codes[0]);
       std::memcpy(d.scores, s.scores, 8 * sizeof d.scores[0]);
+      // Output positions follow the text, not the order of the symbols (a fraction's bar is written
+      // first, earlier items come last): each symbol keeps its own.
+      d.outputIndex = s.outputIndex;
     }
-    if (kept > 0) d.outputIndex = static_cast<int16_t>(hyp.symbols[kept - 1].outputIndex + 1);
     ++kept;
   }
   hyp.symbolCount = static_cast<int16_t>(kept);

@@ -28,7 +28,7 @@ extern "C" {
 #define HMC_GMM_MODEL_BYTES 48
 #define HMC_RELATION_MODEL_BYTES 172
 #endif
-#define HMC_ENGINE_HEAD_USED (4 * sizeof(void*) + HMC_GMM_MODEL_BYTES + HMC_RELATION_MODEL_BYTES + 6)
+#define HMC_ENGINE_HEAD_USED (4 * sizeof(void*) + HMC_GMM_MODEL_BYTES + HMC_RELATION_MODEL_BYTES + 8)
 
 enum {
   HMC_ENGINE_BYTES = 272316,
@@ -52,6 +52,7 @@ typedef struct HMC_ENGINE {
   unsigned char relationModel[HMC_RELATION_MODEL_BYTES];
   uint16_t width, height; /* the writing area */
   uint16_t headerWord10;  /* low 16 bits of container header word 10 */
+  uint16_t ready;         /* 1 once a start-up bound every model; recognition refuses a block without it */
   unsigned char reserved0[512 - HMC_ENGINE_HEAD_USED];
   unsigned char charArea[HMC_CHAR_AREA_BYTES];
   HMC_SEG_HYPOTHESIS hypotheses[HMC_MAX_HYPOTHESES];

@@ -1,0 +1,57 @@
+// Container assembly: header words first, blocks in a fixed order behind it.
+#include "hmc_container_writer.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace hmc {
+
+namespace {
+
+uint32_t byteSize(const std::vector<uint32_t>& block) { return static_cast<uint32_t>(block.size() * 4); }
+
+}  // namespace
+
+HMC_DATA_HEADER containerHeader(const ContainerBlocks& blocks) {
+  HMC_DATA_HEADER h{};
+  h.mark = HMC_DATA_MARK;
+  h.libraryOffset = HMC_DATA_HEADER_BYTES;
+  uint32_t at = HMC_DATA_HEADER_BYTES + byteSize(blocks.library);
+  const auto place = [&at](const std::vector<uint32_t>& block) {
+    if (block.empty()) return uint32_t{0};
+    const uint32_t offset = at;
+    at += byteSize(block);
+    return offset;
+  };
+  h.gmmOffset = place(blocks.gmm);
+  h.relationOffset = place(blocks.relation);
+  h.dbnOffset = place(blocks.dbn);
+  std::memcpy(h.unused, blocks.buildId, sizeof h.unused);
+  h.headerWord10 = blocks.word10;
+  return h;
+}
+
+std::vector<uint32_t> writeContainer(const ContainerBlocks& blocks) {
+  static_assert(HMC_DATA_HEADER_BYTES % 4 == 0, "blocks behind the header stay 4-aligned");
+  const HMC_DATA_HEADER h = containerHeader(blocks);
+  const uint32_t words[11] = {h.mark,      h.libraryOffset, h.gmmOffset, h.relationOffset,
+                              h.dbnOffset, h.unused[0],     h.unused[1], h.unused[2],
+                              h.unused[3], h.unused[4],     h.headerWord10};
+  std::vector<uint32_t> out;
+  // Words are stored host-endian; every supported host and target is little-endian.
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the container is little-endian");
+  out.insert(out.end(), words, words + 11);
+  for (const std::vector<uint32_t>* block : {&blocks.library, &blocks.gmm, &blocks.relation, &blocks.dbn})
+    out.insert(out.end(), block->begin(), block->end());
+  return out;
+}
+
+bool writeContainerFile(const std::string& path, const ContainerBlocks& blocks) {
+  const std::vector<uint32_t> words = writeContainer(blocks);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool whole = std::fwrite(words.data(), 4, words.size(), f) == words.size();
+  return std::fclose(f) == 0 && whole;
+}
+
+}  // namespace hmc

@@ -1,0 +1,169 @@
+package com.velmora.android.sdk.handwriting.math.impl;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNotNull;
+import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertTrue;
+
+import com.velmora.kwib.engine.KWEqCharInfo;
+import java.util.Arrays;
+import java.util.Collections;
+import mathtest.MathProbe;
+import org.junit.After;
+import org.junit.Before;
+import org.junit.Test;
+import testsupport.LogCapture;
+
+/** Drives libinkmath through its Java class as the SDK does, with a container of small test models. */
+public class MathRecognizerTest {
+    private static final String TAG = "E/KWEQ_JNI_DEBUG: ";
+    private final MathRecognizerLib lib = new MathRecognizerLib();
+
+    @Before
+    public void start() throws Exception {
+        MathProbe.load();
+        MathProbe.setCandidates(null);
+        lib.KWEQ_Close();
+        LogCapture.clear();
+    }
+
+    @After
+    public void stop() {
+        MathProbe.setCandidates(null);
+        lib.KWEQ_Close();
+    }
+
+    private static String dir() {
+        return MathProbe.modelDirectory();
+    }
+
+    @Test
+    public void directoryWithoutSeparatorIsNotFound() throws Exception {
+        String withoutSeparator = dir().substring(0, dir().length() - 1);
+        assertEquals(3, lib.KWEQ_Init(withoutSeparator, 0, 1000, 800));
+        assertEquals(
+                Arrays.asList(TAG + "[DB File] Cannot found " + withoutSeparator + "hwr_equation.dat", "",
+                        TAG + "Read Data File Error : 3"),
+                LogCapture.lines());
+        assertNull("no engine after a failed read", lib.KWEQ_Recog(MathProbe.sample("two").points, 2));
+    }
+
+    @Test
+    public void dotsPerCentimetreReachTheWritingArea() throws Exception {
+        assertEquals(0, lib.KWEQ_Init(dir(), 0, 1000, 800));
+        assertEquals(189, MathProbe.lastDotsPerCm());
+        // Every directory init looks for a dictionary under the empty name.
+        assertTrue(LogCapture.lines().toString(), LogCapture.contains(TAG + "[Dict File] Cannot found "));
+        assertEquals(0, lib.KWEQ_InitWithScreenInfo(dir(), 0, 1000, 800, 320));
+        assertEquals("320 / 2.54 + 0.5, truncated", 126, MathProbe.lastDotsPerCm());
+        assertEquals(0, lib.KWEQ_InitWithDataScreenInfo(MathProbe.container(), 0, 1000, 800, 160));
+        assertEquals(63, MathProbe.lastDotsPerCm());
+        assertTrue(LogCapture.contains("D/KWEQ_JNI_DEBUG: [EE_Init] 1337A2F"));
+    }
+
+    @Test
+    public void glyphsComeBackAsTheirText() throws Exception {
+        assertEquals(0, lib.KWEQ_Init(dir(), 0, 1000, 800));
+        for (String name : new String[] {"two", "plus"}) {
+            MathProbe.Sample s = MathProbe.sample(name);
+            assertEquals(name, s.expected + "\uffff", lib.KWEQ_Recog(s.points, s.pairs()));
+        }
+    }
+
+    @Test
+    public void candidatesAreEachClosedByFFFF() throws Exception {
+        assertEquals(0, lib.KWEQ_Init(dir(), 0, 1000, 800));
+        MathProbe.setCandidates(new String[] {"x+y=1", "ab"});
+        MathProbe.Sample s = MathProbe.sample("two");
+        String out = lib.KWEQ_Recog(s.points, s.pairs());
+        assertEquals(9, out.length());
+        assertEquals("x+y=1\uffffab\uffff", out);
+    }
+
+    @Test
+    public void closeIsHarmlessAtAnyTime() throws Exception {
+        lib.KWEQ_Close();
+        lib.KWEQ_Close();
+        MathProbe.Sample s = MathProbe.sample("two");
+        assertNull(lib.KWEQ_Recog(s.points, s.pairs()));
+        assertEquals(Arrays.asList(TAG + "HmcRecog Error : 2", TAG + "EqRecStub_Recog error : 2"), LogCapture.lines());
+        assertEquals(0, lib.KWEQ_Init(dir(), 0, 1000, 800));
+        lib.KWEQ_Close();
+        lib.KWEQ_Close();
+        assertNull(lib.KWEQ_Recog(s.points, s.pairs()));
+    }
+
+    @Test
+    public void dataInitKeepsItsOwnCopyUntilClose() throws Exception {
+        byte[] data = MathProbe.container();
+        assertEquals(0, lib.KWEQ_InitWithDataScreenInfo(data, 0, 1000, 800, 480));
+        assertTrue(MathProbe.holdsContainer());
+        Arrays.fill(data, (byte) 0);  // the engine does not use the Java array
+        MathProbe.Sample s = MathProbe.sample("two");
+        assertEquals("2\uffff", lib.KWEQ_Recog(s.points, s.pairs()));
+        lib.KWEQ_Close();
+        assertFalse(MathProbe.holdsContainer());
+        assertEquals("a damaged container is refused", 4, lib.KWEQ_InitWithDataScreenInfo(data, 0, 1000, 800, 480));
+        assertTrue(LogCapture.contains(TAG + "HmcInit Error : 4"));
+        assertNull("nothing runs on the half-started engine", lib.KWEQ_Recog(s.points, s.pairs()));
+        assertTrue(LogCapture.contains(TAG + "HmcRecog Error : 2"));
+    }
+
+    @Test
+    public void nullDirectoryOrDataGive3() {
+        assertEquals(3, lib.KWEQ_Init(null, 0, 1000, 800));
+        assertEquals(3, lib.KWEQ_InitWithScreenInfo(null, 0, 1000, 800, 320));
+        assertEquals(3, lib.KWEQ_InitWithDataScreenInfo(null, 0, 1000, 800, 320));
+    }
+
+    @Test
+    public void recognitionArgumentChecks() throws Exception {
+        assertEquals(0, lib.KWEQ_Init(dir(), 0, 1000, 800));
+        MathProbe.Sample s = MathProbe.sample("two");
+        LogCapture.clear();
+        // Refused before any memory is read, without reaching the engine.
+        assertNull(lib.KWEQ_Recog(null, 10));
+        assertNull(lib.KWEQ_Recog(s.points, -1));
+        assertNull("an array shorter than 2 x count", lib.KWEQ_Recog(s.points, s.pairs() + 1));
+        assertEquals(Collections.emptyList(), LogCapture.lines());
+        // Too many points, whatever the count's low 16 bits: 65,541 would be 5 points.
+        int[] many = new int[2 * 65541];
+        assertNull(lib.KWEQ_Recog(many, 8001));
+        assertNull(lib.KWEQ_Recog(many, 65541));
+        assertNull(lib.KWEQ_Recog(many, 0));
+        assertEquals(
+                Arrays.asList(TAG + "HmcRecog Error : 5", TAG + "EqRecStub_Recog error : 5", TAG + "HmcRecog Error : 5",
+                        TAG + "EqRecStub_Recog error : 5", TAG + "HmcRecog Error : 13",
+                        TAG + "EqRecStub_Recog error : 13"),
+                LogCapture.lines());
+        assertEquals("the engine still works", "2\uffff", lib.KWEQ_Recog(s.points, s.pairs()));
+    }
+
+    @Test
+    public void charInfoOfTheLastRecognition() throws Exception {
+        assertNull("no report before an init", MathProbe.charInfo());
+        assertTrue(LogCapture.contains(TAG + "g_pOutChar is NULL!"));
+        assertEquals(0, lib.KWEQ_Init(dir(), 0, 1000, 800));
+        MathProbe.Sample s = MathProbe.sample("plus");
+        assertEquals("2+3\uffff", lib.KWEQ_Recog(s.points, s.pairs()));
+        Object[] infos = MathProbe.charInfo();
+        assertNotNull(infos);
+        assertEquals(3, infos.length);
+        int[][] strokes = {{0}, {1, 3}, {2}};
+        for (int i = 0; i < 3; i++) {
+            KWEqCharInfo info = (KWEqCharInfo) infos[i];
+            assertEquals(20, info.strokes.length);
+            assertEquals(strokes[i].length, info.strokeCount);
+            assertArrayEquals(strokes[i], Arrays.copyOf(info.strokes, info.strokeCount));
+            assertTrue(info.rect.left < info.rect.right && info.rect.top < info.rect.bottom);
+        }
+        // The plus is drawn at (300, 330) in the sample.
+        assertEquals(300, ((KWEqCharInfo) infos[1]).rect.left, 2);
+        assertEquals(330, ((KWEqCharInfo) infos[1]).rect.top, 2);
+        // Ink without a stroke: the recognition fails and reports no symbols.
+        assertNull(lib.KWEQ_Recog(new int[] {-1, 0, -1, -1}, 2));
+        assertEquals(0, MathProbe.charInfo().length);
+    }
+}
