@@ -150,11 +150,9 @@ TEST_F(ContourStyleTest, StrokesAndLists) {
 
 TEST_F(ContourStyleTest, OutlinesCoverTheirStrokes) {
   // Drawn straight from generated handwriting: nearly every pen point lies inside the filled
-  // outlines. One stroke is known to lose its outer outline: the closed circle of the Hangul
-  // character under the wide constant brush (styles 37 and 38), whose start and end caps overlap
-  // along one line, so that the greedy chaining of border pieces closes a flat sliver first; a
-  // quarter of that character's points are then outside. Hence a floor of 70 % per character
-  // beside 90 % per style. The pictures go to CALLIGRAPHY_PNG_DIR for a person to look at.
+  // outlines, the closed circle of the Hangul character under the wide constant brush (styles 37
+  // and 38, whose start and end caps overlap along one line) included. The pictures go to
+  // CALLIGRAPHY_PNG_DIR for a person to look at.
   const char* dir = CALLIGRAPHY_PNG_DIR;
   ::mkdir(dir, 0755);
   for (uint16_t style = 34; style <= 38; ++style) {
@@ -182,14 +180,14 @@ TEST_F(ContourStyleTest, OutlinesCoverTheirStrokes) {
         inside += inked.at(x, y)[0] == 20;
       }
       ASSERT_GT(points, 0);
-      EXPECT_GE(inside, points * 70 / 100) << inside << " of " << points;
+      EXPECT_GE(inside, points * 95 / 100) << inside << " of " << points;
       styleInside += inside;
       stylePoints += points;
       EXPECT_TRUE(WritePng(RenderContourOutlines(list, hw.list, left, top, size, size),
                            std::string(dir) + "/" + GlyphName(glyph) + "-style" + std::to_string(style) + ".png"));
       EXPECT_EQ(cb_check_mempool_point(), 0u);
     }
-    EXPECT_GE(styleInside, stylePoints * 90 / 100) << "style " << style;
+    EXPECT_GE(styleInside, stylePoints * 98 / 100) << "style " << style;
   }
 }
 
