@@ -7,6 +7,7 @@
 
 #include "contour/width_curve_fitting.h"
 #include "engine/contour_style_path.h"
+#include "engine/coordinate.h"
 #include "engine/engine_block.h"
 
 namespace {
@@ -23,6 +24,16 @@ void circleBrush(Polygon& brush) {
     const float angle = float(16 - k) * 0.125f * 3.1415927f;
     brush.vertices[k] = {float(std::cos(double(angle))), float(std::sin(double(angle))), 0.0f, 0.0f};
   }
+}
+
+// The fitter works in 16 bits, so an outline's coordinates come back as their low 16 bits (those
+// from 32,768 up as negatives). Taken back to the value nearest the stroke's first point, a point
+// is stored by the engine's rule for computed coordinates, a negative value becoming 0, and kept
+// below the marker value: an outline reaching past the canvas edge is cut there instead of
+// wrapping round to the far side, and no point reads as a marker.
+uint16_t storedCoordinate(int value, int reference) {
+  const int nearest = reference + int(int16_t(uint16_t(uint32_t(value - reference) & 0xFFFFu)));
+  return CbeStoreCoordinate(nearest < kCbMarkerX ? nearest : kCbMarkerX - 1);
 }
 
 }  // namespace
@@ -103,13 +114,14 @@ int DrawContourStyle(const uint16_t* points, int count, uint16_t styleId, uint16
       if (y == kCbListEndY || stroke.empty()) continue;
       Outpoint contour;
       setup.creator->GetContour(stroke.data(), int(stroke.size()), float(p5), contour, false);
+      const ssTagPOINT first = stroke.front();
       stroke.clear();
       if (J + 2 * size_t(contour.outputCount) + 2 + 2 > room) break;  // this stroke and later ones
       for (int k = 0; k < contour.outputCount; ++k) {
         const ssTagPOINT& p = contour.outputPoints.data[k];
         const bool loopEnd = p.x == kNoPointCoord || p.y == kNoPointCoord;
-        out[J++] = loopEnd ? kCbMarkerX : uint16_t(uint32_t(p.x) & 0xFFFFu);
-        out[J++] = loopEnd ? kLoopSeparator : uint16_t(uint32_t(p.y) & 0xFFFFu);
+        out[J++] = loopEnd ? kCbMarkerX : storedCoordinate(p.x, first.x);
+        out[J++] = loopEnd ? kLoopSeparator : storedCoordinate(p.y, first.y);
       }
       out[J++] = kCbMarkerX;
       out[J++] = kCbStrokeEndY;

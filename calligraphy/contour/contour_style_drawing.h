@@ -29,9 +29,9 @@ bool SetUpContourStyle(ContourStyleSetup& setup, int styleId, uint16_t p4, uint1
 
 // The contour drawing of the bridge: each stroke of points (count pairs; (0xFFFF, 0) ends a stroke,
 // (0xFFFF, 0xFFFF) is passed over) becomes its outline's control points, (0xFFFF, 0xEEEE) for each
-// loop's end, then (0xFFFF, 0); (0xFFFF, 0xFFFF) ends the list. Strokes whose output would not fit
-// in capacityBytes (with the list's end) are left out with all later ones; so is a stroke the
-// heap cannot be found for. Returns 0, or 1 for a style outside 34..38 (nothing written).
+// loop's end, then (0xFFFF, 0); (0xFFFF, 0xFFFF) ends the list; outline coordinates past the canvas
+// edges are cut at 0 and 65,534. Strokes whose output would not fit in capacityBytes (with the
+// list's end) are left out with all later ones; so is a stroke the heap cannot be found for. Returns 0, or 1 for a style outside 34..38 (nothing written).
 int DrawContourStyle(const uint16_t* points, int count, uint16_t styleId, uint16_t p4, uint16_t p5, uint16_t* out,
                      int* outBytes, size_t capacityBytes);
 

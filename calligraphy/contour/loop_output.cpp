@@ -2,6 +2,7 @@
 #include "contour/loop_output.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,52 @@ struct Run {
   int from;
   int to;
 };
+
+// Half a pixel: a loop no wider than this round a straight line covers no pixel once rounded.
+constexpr float kSliverWidth = 0.5f;
+
+// True when every point of chain[first..] lies within kSliverWidth of one straight line: those
+// runs retrace themselves and enclose nothing. Such a sliver arises where border pieces run over
+// the same line, as the overlapping caps of a closed stroke under a wide brush do.
+bool isSliver(const std::vector<Run>& chain, size_t first, const ssTagPOINTf* P) {
+  auto eachPoint = [&](auto&& visit) {
+    for (size_t c = first; c < chain.size(); ++c) {
+      const Run& run = chain[c];
+      const int step = run.to >= run.from ? 1 : -1;
+      for (int k = run.from;; k += step) {
+        visit(P[k]);
+        if (k == run.to) break;
+      }
+    }
+  };
+  // The line runs from the first point to the point farthest from it.
+  const ssTagPOINTf a = P[chain[first].from];
+  ssTagPOINTf b = a;
+  double farthest = 0.0;
+  eachPoint([&](const ssTagPOINTf& p) {
+    const double d = std::hypot(double(p.x) - a.x, double(p.y) - a.y);
+    if (d > farthest) {
+      farthest = d;
+      b = p;
+    }
+  });
+  if (farthest <= kSliverWidth) return true;
+  const double ux = (double(b.x) - a.x) / farthest, uy = (double(b.y) - a.y) / farthest;
+  bool thin = true;
+  eachPoint([&](const ssTagPOINTf& p) {
+    if (std::fabs(ux * (double(p.y) - a.y) - uy * (double(p.x) - a.x)) > kSliverWidth) thin = false;
+  });
+  return thin;
+}
+
+// The first run of the chain that starts where the chain now ends (chain.size() when none): the
+// runs from there on close a loop.
+size_t closingRun(const std::vector<Run>& chain, const ssTagPOINTf* P) {
+  const ssTagPOINTf& last = P[chain.back().to];
+  for (size_t k = 0; k < chain.size(); ++k)
+    if (pointsEqual(P[chain[k].from], last)) return k;
+  return chain.size();
+}
 
 }  // namespace
 
@@ -94,26 +141,42 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
     ++*loopCount;
   };
 
+  // Where pieces meet more than two at a point, the greedy chaining could close a loop through
+  // pieces that a larger loop needs and leave that loop open. So a chain that comes back to one of
+  // its own points closes the loop it made there and goes on from that point, and a piece that
+  // would close a sliver is passed over while another one continues the chain.
   while (!remaining.empty()) {
     std::vector<Run> chain{remaining[0]};
     takeOut(0);
     while (!chain.empty()) {
-      const ssTagPOINTf& last = P[chain.back().to];
-      if (pointsEqual(P[chain.front().from], last)) {
+      const size_t closing = closingRun(chain, P);
+      if (closing == 0) {
         emit(chain);
         break;
       }
+      if (closing < chain.size()) {
+        emit(std::vector<Run>(chain.begin() + std::ptrdiff_t(closing), chain.end()));
+        chain.resize(closing);
+        continue;
+      }
+      const ssTagPOINTf& last = P[chain.back().to];
       bool found = false;
       for (size_t i = 0; i < remaining.size() && !found; ++i) {
         const Run r = remaining[i];
         if (pointsEqual(P[r.from], last)) {
           chain.push_back(r);
-          found = true;
         } else if (pointsEqual(P[r.to], last)) {
           chain.push_back({r.to, r.from});
-          found = true;
+        } else {
+          continue;
         }
-        if (found) takeOut(i);
+        const size_t closes = closingRun(chain, P);
+        if (closes < chain.size() && isSliver(chain, closes, P)) {
+          chain.pop_back();
+          continue;
+        }
+        found = true;
+        takeOut(i);
       }
       if (!found) chain.pop_back();  // a dead end: that piece is lost
     }

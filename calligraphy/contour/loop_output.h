@@ -13,7 +13,8 @@ constexpr int kDetectorListPoints = 4096;
 
 // Chains the border's pieces (runs of at least 2 points closed by markers) into closed loops, each
 // followed by a marker in loops; per loop, the indices of its points that are crossing points,
-// then -1, in breakIndices. A piece that closes no loop is dropped.
+// then -1, in breakIndices. A chain closes where it comes back to one of its own points; a piece
+// that closes no loop, or only a sliver retracing one line, is dropped.
 void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOINTf>& loops, int* loopPointCount,
                  int* loopCount, MyArray<ssTagPOINTf>& crossPoints, int crossCount, MyArray<int>& breakIndices,
                  int* breakCount);

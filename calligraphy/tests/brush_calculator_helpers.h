@@ -1,5 +1,6 @@
-// Drawing one hand-made segment with a style calculator and reading the record back, for the
-// tests of the brush-style calculator families.
+// Outline records in the tests of the dispatcher and the style calculators: drawing one hand-made
+// segment with a calculator and reading the record back, the cubics in the order the dispatcher
+// writes them, closure and equality checks, and the primary sides a calculator starts from.
 #ifndef CALLIGRAPHY_TESTS_BRUSH_CALCULATOR_HELPERS_H
 #define CALLIGRAPHY_TESTS_BRUSH_CALCULATOR_HELPERS_H
 
@@ -47,16 +48,28 @@ inline Sides Primary(const stStrokeSegmentCbe& s, uint16_t width) {
   return sides;
 }
 
-// The record's outline in drawing order closes exactly: every cubic starts where the one before
-// ended, and the right side, run backwards, returns to the first head cubic's start.
-inline void ExpectClosedRecord(const stStrokeSegmentContourCbe& r) {
+// The record's cubics in the order the dispatcher writes them: head cubics, left side, tail
+// cubics, right side backwards.
+inline std::vector<stPointCbe> RecordInDrawingOrder(const stStrokeSegmentContourCbe& r) {
   std::vector<stPointCbe> order(r.headCubics, r.headCubics + r.headCount);
   order.push_back(r.leftSide);
   order.insert(order.end(), r.tailCubics, r.tailCubics + r.tailCount);
   stPointCbe back = r.rightSide;
   reverseCubicBezier(&back);
   order.push_back(back);
+  return order;
+}
+
+// The record's outline in drawing order closes exactly: every cubic starts where the one before
+// ended, and the right side, run backwards, returns to the first head cubic's start.
+inline void ExpectClosedRecord(const stStrokeSegmentContourCbe& r) {
+  const std::vector<stPointCbe> order = RecordInDrawingOrder(r);
   ExpectClosedOutline(reinterpret_cast<const uint16_t*>(order.data()), int(order.size()), 0);
+}
+
+// Every byte of the two records is the same.
+inline void ExpectSameRecord(const stStrokeSegmentContourCbe& a, const stStrokeSegmentContourCbe& b) {
+  EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
 }
 
 // The contract on a drawn record: counts, result, flags epilogue and closure.
@@ -72,7 +85,7 @@ inline void ExpectCounts(const Drawn& d, const stStrokeSegmentCbe& before, int h
 inline void ExpectSameDrawing(const Drawn& a, const Drawn& b) {
   EXPECT_EQ(a.result, b.result);
   EXPECT_EQ(a.segment.flags, b.segment.flags);
-  EXPECT_EQ(std::memcmp(&a.record, &b.record, sizeof a.record), 0);
+  ExpectSameRecord(a.record, b.record);
 }
 
 // A wrong kind leaves the record zero and the flags alone.

@@ -157,6 +157,47 @@ TEST_F(ContourCreatorTest, LoopExtraction) {
   EXPECT_EQ(cb_check_mempool_point(), 0u);
 }
 
+TEST_F(ContourCreatorTest, LoopExtractionWhereCapsOverlap) {
+  // The border of a closed stroke under a wide brush, its caps overlapping along y = 0: from
+  // Y (9, 0) to X (0, 0) both the piece Y-X and the pieces Y-Z and Z-X (Z = (4, 0)) run over the
+  // same line. Taken greedily, Z-X, X-Y and Y-Z close a flat sliver and leave the ring open. The
+  // ring must come out whole, once, and the sliver not at all.
+  struct Row {
+    const char* name;
+    std::vector<ssTagPOINTf> border;
+    std::vector<ssTagPOINTf> loop;  // expected, marker included; empty for no loop
+  } rows[] = {
+      {"ring beside a sliver",
+       {F(4, 0), F(0, 0), kMarkF,                                 // Z-X
+        F(9, 0), F(0, 0), kMarkF,                                 // Y-X
+        F(0, 0), F(-10, 10), F(0, 20), F(10, 20), kMarkF,         // X-W
+        F(10, 20), F(20, 10), F(9, 0), kMarkF,                    // W-Y
+        F(9, 0), F(4, 0), kMarkF},                                // Y-Z
+       {F(0, 0), F(9, 0), F(20, 10), F(10, 20), F(0, 20), F(-10, 10), kMarkF}},
+      {"a lone sliver", {F(0, 0), F(5, 0.2f), F(9, 0), kMarkF, F(9, 0), F(0, 0), kMarkF}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    MyArray<ssTagPOINTf> border, loops, cross;
+    for (size_t i = 0; i < r.border.size(); ++i) border[unsigned(i)] = r.border[i];
+    cross[0] = F(0, 0);
+    cross[1] = F(9, 0);
+    MyArray<int> breaks;
+    int loopPoints = 0, loopCount = 0, breakCount = 0;
+    loopExtract(border, int(r.border.size()), loops, &loopPoints, &loopCount, cross, 2, breaks, &breakCount);
+    ASSERT_EQ(loopCount, r.loop.empty() ? 0 : 1);
+    ASSERT_EQ(loopPoints, int(r.loop.size()));
+    for (size_t i = 0; i < r.loop.size(); ++i) EXPECT_TRUE(pointsEqual(loops.data[i], r.loop[i])) << i;
+    if (r.loop.empty()) continue;
+    // X and Y are crossing points: the loop's pieces start there.
+    ASSERT_EQ(breakCount, 3);
+    EXPECT_EQ(breaks.data[0], 0);
+    EXPECT_EQ(breaks.data[1], 1);
+    EXPECT_EQ(breaks.data[2], -1);
+  }
+  EXPECT_EQ(cb_check_mempool_point(), 0u);
+}
+
 TEST_F(ContourCreatorTest, CornerDivision) {
   // A 100-degree turn at (10, 0): a three-point part between the edges' midpoints, except in style
   // 103 where only turns above 120 degrees are rounded.

@@ -6,27 +6,16 @@
 #include <cstring>
 #include <vector>
 
+#include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
 #include "engine/bezier_curve.h"
 #include "engine/default_calculators.h"
-#include "engine/primary_contour.h"
 #include "engine_fixture.h"
 #include "segment_helpers.h"
 
 namespace {
 
 using ContourDispatchTest = EngineTest;
-
-// Cubics of a record in drawing order, as the dispatcher must write them.
-std::vector<stPointCbe> drawingOrder(const stStrokeSegmentContourCbe& r) {
-  std::vector<stPointCbe> out(r.headCubics, r.headCubics + r.headCount);
-  out.push_back(r.leftSide);
-  out.insert(out.end(), r.tailCubics, r.tailCubics + r.tailCount);
-  stPointCbe back = r.rightSide;
-  reverseCubicBezier(&back);
-  out.push_back(back);
-  return out;
-}
 
 // Test calculators: recognisable cubics, a chosen number of cap cubics.
 stPointCbe numbered(int k) {
@@ -113,7 +102,7 @@ TEST_F(ContourDispatchTest, TableRowsAndTheFallback) {
     stStrokeSegmentCbe direct = s;
     stStrokeSegmentContourCbe record{};
     row.expected(&direct, 100, &record);
-    const std::vector<stPointCbe> expected = drawingOrder(record);
+    const std::vector<stPointCbe> expected = RecordInDrawingOrder(record);
 
     uint16_t out[kCbMaxSegmentCubics * 8];
     uint16_t count = 0;
@@ -126,15 +115,6 @@ TEST_F(ContourDispatchTest, TableRowsAndTheFallback) {
   }
 }
 
-// The sides a calculator starts from, at the width it converts.
-struct Sides {
-  stPointCbe left, right;
-};
-Sides primary(const stStrokeSegmentCbe& s, uint16_t width) {
-  Sides sides{};
-  CalPrimaryContour(&s, width * 0.01 * 38, &sides.left, &sides.right);
-  return sides;
-}
 stPointCbe cut(stPointCbe c, double t, int keepFront) {
   DivideBezier(t, values(c), keepFront);
   return c;
@@ -166,7 +146,7 @@ TEST_F(ContourDispatchTest, DefaultStyleEndsByLocationAndKind) {
     EXPECT_EQ(r.headCount, row.headCount);
     EXPECT_EQ(r.tailCount, row.tailCount);
     EXPECT_EQ(s.flags, 0x00CD | (row.headCount << 12) | (row.tailCount << 8));
-    const std::vector<stPointCbe> outline = drawingOrder(r);
+    const std::vector<stPointCbe> outline = RecordInDrawingOrder(r);
     ExpectClosedOutline(values(const_cast<stPointCbe&>(outline[0])), int(outline.size()), 1);
   }
 
@@ -174,7 +154,7 @@ TEST_F(ContourDispatchTest, DefaultStyleEndsByLocationAndKind) {
   // first Heng's head starts at R(0.5) and bends through S0.
   stStrokeSegmentCbe s = MakeSegment(skeleton, kStrokeShu, 1);
   s.length = 152.0;
-  const Sides sides = primary(s, 100);
+  const Sides sides = Primary(s, 100);
   stStrokeSegmentContourCbe r{};
   CalDefaultStyle(&s, 100, &r);
   const stPointCbe l05 = cut(sides.left, 0.5, 1);
@@ -185,7 +165,7 @@ TEST_F(ContourDispatchTest, DefaultStyleEndsByLocationAndKind) {
                                            sides.right.pt[3]}});
   // A length of 150 makes 2w / length 0.507, above 0.5: the cut falls back to 0.3.
   s.length = 150.0;
-  const Sides sides150 = primary(s, 100);
+  const Sides sides150 = Primary(s, 100);
   r = {};
   CalDefaultStyle(&s, 100, &r);
   const stPointCbe l03 = cut(sides150.left, 0.3, 1);
@@ -203,7 +183,7 @@ TEST_F(ContourDispatchTest, DefaultStyleEndsByLocationAndKind) {
 
 TEST_F(ContourDispatchTest, LastGouGetsAHookOrFlatEnds) {
   stStrokeSegmentCbe s = MakeSegment(StraightCubic(200, 100, 200, 400), kStrokeGou, 3);
-  const Sides sides = primary(s, 100);
+  const Sides sides = Primary(s, 100);
   stStrokeSegmentContourCbe r{};
   EXPECT_EQ(CalDefaultStyle(&s, 100, &r), 4);
   // Downward: the right side lies at x = 200 - 38; g = |S3 - R3| = 38.
@@ -217,7 +197,7 @@ TEST_F(ContourDispatchTest, LastGouGetsAHookOrFlatEnds) {
 
   // No width at the end: the right side ends on S3, and the ends are flat.
   s.widthPercent[3] = 0;
-  const Sides narrow = primary(s, 100);
+  const Sides narrow = Primary(s, 100);
   ASSERT_TRUE(Near(narrow.right.pt[3], {200, 400}, 0));
   r = {};
   CalDefaultStyle(&s, 100, &r);
@@ -243,7 +223,7 @@ TEST_F(ContourDispatchTest, DotsFromTheirRawPoints) {
   // Round ends 5 pixels beyond each end along the sides' directions.
   expectCubic(r.headCubics[0], cubic(93, 98, 89, 94, 94, 89, 98, 93));
   expectCubic(r.tailCubics[0], cubic(106, 101, 109, 104, 104, 109, 101, 106));
-  std::vector<stPointCbe> outline = drawingOrder(r);
+  std::vector<stPointCbe> outline = RecordInDrawingOrder(r);
   ExpectClosedOutline(values(outline[0]), int(outline.size()), 0);
 
   struct Row {
@@ -284,7 +264,7 @@ TEST_F(ContourDispatchTest, StyleTwoHasFlatEndsEverywhere) {
   for (uint8_t location : {1, 2, 3, 4}) {
     SCOPED_TRACE(int(location));
     stStrokeSegmentCbe s = MakeSegment(cubic(100, 100, 150, 90, 250, 130, 300, 200), kStrokeHeng, location);
-    const Sides sides = primary(s, 100);
+    const Sides sides = Primary(s, 100);
     stStrokeSegmentContourCbe r{};
     EXPECT_EQ(CalDefaultStyle2(&s, 100, &r), 4);
     expectCubic(r.leftSide, sides.left);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,13 +149,62 @@ TEST_F(ContourStyleTest, StrokesAndLists) {
   EXPECT_EQ(expectContourList(cut.out, cut.bytes), 1);
 }
 
+TEST_F(ContourStyleTest, OutlinesAtTheCanvasEdges) {
+  // A wide brush reaches past the canvas edge: there the outline is cut at 0 or at 65,534 (the
+  // largest value that is no marker) instead of wrapping round to the far side; far from the
+  // edges, also beyond the fitter's 16-bit signed range, it stays where the stroke is. The pen
+  // points stay inside the fill.
+  struct Row {
+    const char* name;
+    std::vector<uint16_t> stroke;  // one stroke, without its end
+    bool reachesZero, reachesTop;
+  } rows[] = {
+      {"top left corner", {4, 6, 60, 3, 120, 8, 160, 40}, true, false},
+      {"middle of the range", {40000, 40006, 40060, 40003, 40120, 40008, 40160, 40040}, false, false},
+      {"bottom right corner", {65530, 65528, 65470, 65531, 65410, 65526, 65370, 65490}, false, true},
+  };
+  for (const Row& r : rows) {
+    for (uint16_t style : {34, 37, 38}) {
+      SCOPED_TRACE(std::string(r.name) + " style " + std::to_string(style));
+      std::vector<uint16_t> list = r.stroke;
+      list.insert(list.end(), {0xFFFF, 0, 0xFFFF, 0xFFFF});
+      const Listed l = draw(list, style);
+      ASSERT_EQ(l.result, 0);
+      ASSERT_EQ(expectContourList(l.out, l.bytes), 1);
+      int low = 0xFFFF, high = 0;
+      for (size_t p = 0; p < r.stroke.size(); ++p) {
+        low = std::min(low, int(r.stroke[p]));
+        high = std::max(high, int(r.stroke[p]));
+      }
+      const int reach = 200;  // well beyond the widest brush
+      int seenLow = 0xFFFF, seenHigh = 0;
+      for (int v = 0; v + 2 < l.bytes / 2; v += 2) {
+        if (l.out[v] == 0xFFFF) continue;
+        for (int c = 0; c < 2; ++c) {
+          const int value = l.out[v + c];
+          EXPECT_GE(value, std::max(0, low - reach)) << v;
+          EXPECT_LE(value, std::min(0xFFFE, high + reach)) << v;
+          seenLow = std::min(seenLow, value);
+          seenHigh = std::max(seenHigh, value);
+        }
+      }
+      EXPECT_EQ(seenLow == 0, r.reachesZero);
+      EXPECT_EQ(seenHigh == 0xFFFE, r.reachesTop);
+      const int left = std::max(0, low - reach), size = 2 * reach + (high - low);
+      const std::vector<uint16_t> outline(l.out.begin(), l.out.begin() + l.bytes / 2);
+      const Raster inked = RenderContourOutlines(outline, {}, left, left, size, size);
+      for (size_t p = 0; p + 1 < r.stroke.size(); p += 2)
+        EXPECT_EQ(inked.at(r.stroke[p] - left, r.stroke[p + 1] - left)[0], 20) << p;
+      EXPECT_EQ(cb_check_mempool_point(), 0u);
+    }
+  }
+}
+
 TEST_F(ContourStyleTest, OutlinesCoverTheirStrokes) {
   // Drawn straight from generated handwriting: nearly every pen point lies inside the filled
-  // outlines. One stroke is known to lose its outer outline: the closed circle of the Hangul
-  // character under the wide constant brush (styles 37 and 38), whose start and end caps overlap
-  // along one line, so that the greedy chaining of border pieces closes a flat sliver first; a
-  // quarter of that character's points are then outside. Hence a floor of 70 % per character
-  // beside 90 % per style. The pictures go to CALLIGRAPHY_PNG_DIR for a person to look at.
+  // outlines, the closed circle of the Hangul character under the wide constant brush (styles 37
+  // and 38, whose start and end caps overlap along one line) included. The pictures go to
+  // CALLIGRAPHY_PNG_DIR for a person to look at.
   const char* dir = CALLIGRAPHY_PNG_DIR;
   ::mkdir(dir, 0755);
   for (uint16_t style = 34; style <= 38; ++style) {
@@ -163,15 +213,12 @@ TEST_F(ContourStyleTest, OutlinesCoverTheirStrokes) {
       SCOPED_TRACE(std::string(GlyphName(glyph)) + " style " + std::to_string(style));
       PenSampling pen;
       pen.size = 500;
+      pen.left = pen.top = 20;  // close to the canvas corner: the widest brushes reach past it
       Handwriting hw = WriteGlyph(glyph, pen);
-      // Moved well away from the canvas edge: a brush this wide would reach below 0 there, and
-      // the list's coordinates are 16-bit.
-      for (size_t p = 0; p < hw.list.size(); ++p)
-        if (hw.list[p] != 0xFFFF && !(p % 2 == 1 && hw.list[p - 1] == 0xFFFF)) hw.list[p] += 200;
       const Listed l = draw(hw.list, style);
       ASSERT_EQ(l.result, 0);
       expectContourList(l.out, l.bytes);
-      const int left = 150, top = 150, size = 700;
+      const int left = 0, top = 0, size = 700;
       const std::vector<uint16_t> list(l.out.begin(), l.out.begin() + l.bytes / 2);
       const Raster inked = RenderContourOutlines(list, {}, left, top, size, size);
       int inside = 0, points = 0;
@@ -182,14 +229,14 @@ TEST_F(ContourStyleTest, OutlinesCoverTheirStrokes) {
         inside += inked.at(x, y)[0] == 20;
       }
       ASSERT_GT(points, 0);
-      EXPECT_GE(inside, points * 70 / 100) << inside << " of " << points;
+      EXPECT_GE(inside, points * 95 / 100) << inside << " of " << points;
       styleInside += inside;
       stylePoints += points;
       EXPECT_TRUE(WritePng(RenderContourOutlines(list, hw.list, left, top, size, size),
                            std::string(dir) + "/" + GlyphName(glyph) + "-style" + std::to_string(style) + ".png"));
       EXPECT_EQ(cb_check_mempool_point(), 0u);
     }
-    EXPECT_GE(styleInside, stylePoints * 90 / 100) << "style " << style;
+    EXPECT_GE(styleInside, stylePoints * 98 / 100) << "style " << style;
   }
 }
 

@@ -8,18 +8,18 @@
 #include <cstring>
 #include <string>
 
+#include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
 #include "engine/default_calculators.h"
 #include "engine/segment_analysis.h"
 #include "engine_fixture.h"
-#include "record_helpers.h"
 #include "segment_helpers.h"
 
 namespace {
 
 using CursiveCalculatorsTest = EngineTest;
 
-PrimarySides primary(const stStrokeSegmentCbe& s) { return PrimaryOf(s, 38.0); }
+Sides primary(const stStrokeSegmentCbe& s) { return Primary(s, 100); }
 bool isFlat(const stPointCbe& c) { return Near(c.pt[0], c.pt[1], 0) && Near(c.pt[2], c.pt[3], 0); }
 Point2us mid(Point2us p, Point2us q) { return {uint16_t((p.x + q.x) >> 1), uint16_t((p.y + q.y) >> 1)}; }
 
@@ -80,7 +80,7 @@ TEST_F(CursiveCalculatorsTest, SoftEndsOnlyAtTheFreeEndsOfOtherPieces) {
       stStrokeSegmentContourCbe r{};
       EXPECT_EQ(c.fn(&s, 100, &r), 4);
       EXPECT_EQ(s.flags, 0x1177);
-      ExpectRecordClosed(r);
+      ExpectClosedRecord(r);
       EXPECT_EQ(!isFlat(r.headCubics[0]), location == 1 || location == 4);
       EXPECT_EQ(!isFlat(r.tailCubics[0]), location == 3 || location == 4);
     }
@@ -88,7 +88,7 @@ TEST_F(CursiveCalculatorsTest, SoftEndsOnlyAtTheFreeEndsOfOtherPieces) {
 
   // Heng turns its head toward L and its tail toward R; Shu the other way round.
   stStrokeSegmentCbe s = MakeSegment(StraightCubic(100, 300, 600, 300), kStrokeHeng, 4);
-  const PrimarySides h = primary(s);
+  const Sides h = primary(s);
   const Point2us s0{100, 300}, s3{600, 300};
   stStrokeSegmentContourCbe r{};
   CalCursiveHeng(&s, 100, &r);
@@ -99,7 +99,7 @@ TEST_F(CursiveCalculatorsTest, SoftEndsOnlyAtTheFreeEndsOfOtherPieces) {
   EXPECT_TRUE(Near(r.leftSide.pt[1], l[1], 0)) << "inner points as the primary contour gave them";
 
   s = MakeSegment(StraightCubic(300, 100, 300, 600), kStrokeShu, 4);
-  const PrimarySides v = primary(s);
+  const Sides v = primary(s);
   const Point2us t0{300, 100}, t3{300, 600};
   r = {};
   CalCursiveShu(&s, 100, &r);
@@ -168,7 +168,7 @@ TEST_F(CursiveCalculatorsTest, MainPiecesHaveTheirKindsEnds) {
     EXPECT_EQ(r.headCount, row.headCount);
     EXPECT_EQ(r.tailCount, row.tailCount);
     EXPECT_EQ(s.flags, 0x00F8 | (row.headCount << 12) | (row.tailCount << 8));
-    ExpectRecordClosed(r);
+    ExpectClosedRecord(r);
   }
 
   // First main Ti, Gou and Na pieces are CalDefaultStyle's.
@@ -190,7 +190,7 @@ TEST_F(CursiveCalculatorsTest, HooksAndPointsAtTheEnd) {
   // (R3.x + 26.6, R3.y - 38) and the right side starts at H = R0 + (57, 38).
   stStrokeSegmentCbe s = MakeSegment(StraightCubic(300, 100, 300, 500), kStrokeGou, 3);
   s.flags = kSegmentMain;
-  const PrimarySides sides = primary(s);
+  const Sides sides = primary(s);
   ASSERT_TRUE(Near(sides.right.pt[3], {262, 500}, 0));
   stStrokeSegmentContourCbe r{};
   EXPECT_EQ(CalCursiveGou(&s, 100, &r), 4);
@@ -203,7 +203,7 @@ TEST_F(CursiveCalculatorsTest, HooksAndPointsAtTheEnd) {
 
   // With no width at the end the right side ends on S3: flat ends, no hook.
   s.widthPercent[3] = 0;
-  const PrimarySides narrow = primary(s);
+  const Sides narrow = primary(s);
   ASSERT_TRUE(Near(narrow.right.pt[3], {300, 500}, 0));
   r = {};
   EXPECT_EQ(CalCursiveGou(&s, 100, &r), 4);
@@ -216,7 +216,7 @@ TEST_F(CursiveCalculatorsTest, HooksAndPointsAtTheEnd) {
   // so 34.2 and 30.4) and closes onto L3.
   s = MakeSegment(StraightCubic(100, 500, 400, 200), kStrokeTi, 3);
   s.flags = kSegmentMain;
-  const PrimarySides ti = primary(s);
+  const Sides ti = primary(s);
   r = {};
   EXPECT_EQ(CalCursiveTi(&s, 100, &r), 4);
   const double bigK = std::hypot(double(ti.left.pt[3].x) - 400, double(ti.left.pt[3].y) - 200);
@@ -242,7 +242,7 @@ TEST_F(CursiveCalculatorsTest, FallingStrokesAtTheirLimits) {
     ASSERT_GT(s, 0.70711);
     stStrokeSegmentCbe seg = MakeSegment(StraightCubic(30000, 100, 30000 + row.dx, 100 + row.dy), kStrokePie, 4);
     seg.flags = kSegmentMain;
-    const PrimarySides sides = primary(seg);
+    const Sides sides = primary(seg);
     stStrokeSegmentContourCbe r{};
     CalCursivePie(&seg, 100, &r);
     if (row.shallow) {
@@ -259,14 +259,14 @@ TEST_F(CursiveCalculatorsTest, FallingStrokesAtTheirLimits) {
   stStrokeSegmentCbe na = MakeSegment(StraightCubic(100, 100, 500, 300), kStrokeNa, 4);
   na.flags = kSegmentMain;
   na.widthPercent[3] = 0;
-  const PrimarySides sides = primary(na);
+  const Sides sides = primary(na);
   ASSERT_TRUE(Near(sides.right.pt[3], {500, 300}, 0));
   stStrokeSegmentContourCbe r{};
   EXPECT_EQ(CalCursiveNa(&na, 100, &r), 4);
   const Point2us rn = mid({100, 100}, sides.left.pt[0]);
   expectCubic(r.headCubics[0], stPointCbe{{rn, rn, sides.left.pt[0], sides.left.pt[0]}});
   EXPECT_TRUE(isFlat(r.tailCubics[0]));
-  ExpectRecordClosed(r);
+  ExpectClosedRecord(r);
 
   // A falling stroke whose chord closes on itself has no steepness: flat ends.
   for (const Calculator& c : kStrokeCalculators) {
@@ -317,7 +317,7 @@ TEST_F(CursiveCalculatorsTest, DotsTakeTheirShapeFromTheirDirection) {
     EXPECT_EQ(r.headCount, row.headCount);
     EXPECT_EQ(r.tailCount, row.tailCount);
     EXPECT_EQ(s.flags, kSegmentMain | (row.headCount << 12) | (row.tailCount << 8));
-    ExpectRecordClosed(r);
+    ExpectClosedRecord(r);
     const stPointCbe& head = r.headCubics[0];
     EXPECT_EQ(Near(head.pt[0], head.pt[3], 0) && Near(head.pt[1], head.pt[2], 0), row.headIsPoint);
   }
@@ -362,7 +362,7 @@ TEST_F(CursiveCalculatorsTest, DotsTakeTheirShapeFromTheirDirection) {
     c.location = place.location;
     r = {};
     EXPECT_EQ(CalCursiveDian(&c, 100, &r), 4);
-    ExpectRecordClosed(r);
+    ExpectClosedRecord(r);
     EXPECT_EQ(!isFlat(r.headCubics[0]), place.softHead);
     EXPECT_EQ(!isFlat(r.tailCubics[0]), place.softTail);
   }

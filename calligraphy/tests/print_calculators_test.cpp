@@ -6,11 +6,11 @@
 
 #include <cstring>
 
+#include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
 #include "engine/bezier_curve.h"
 #include "engine/default_calculators.h"
 #include "engine_fixture.h"
-#include "record_helpers.h"
 #include "segment_helpers.h"
 
 namespace {
@@ -113,10 +113,10 @@ TEST_F(PrintCalculatorsTest, LongHandPrintedLinesRoundTheirFreeEnds) {
     SCOPED_TRACE(row.name);
     stStrokeSegmentCbe s = MakeSegment(row.skeleton, kStrokeLine, row.location);
     s.length = 400.0;
-    const PrimarySides sides = PrimaryOf(s, 38.0);
+    const Sides sides = Primary(s, 100);
     stStrokeSegmentContourCbe r{};
     EXPECT_EQ(CalHandPrintedLine(&s, 100, &r), 4);
-    ExpectRecordClosed(r);
+    ExpectClosedRecord(r);
     stPointCbe left = sides.left, right = sides.right;
     if (row.roundHead) left = cut(left, g, 0), right = cut(right, g, 0);
     if (row.roundTail) {
@@ -179,7 +179,7 @@ TEST_F(PrintCalculatorsTest, ItalicCutsAndNibEntries) {
     EXPECT_EQ(r.headCount, row.headCount);
     EXPECT_EQ(r.tailCount, 1);
     EXPECT_EQ(s.flags >> 12, row.headCount);
-    ExpectRecordClosed(r);
+    ExpectClosedRecord(r);
     if (row.p1Rise == 0) continue;
     // R' = (162, y), L' = (238, y); bR = (0, -1), a = unit(R' - L') = (-1, 0), bL = (0, -1).
     const Point2us rs = r.rightSide.pt[0], ls = r.leftSide.pt[0];
@@ -193,7 +193,7 @@ TEST_F(PrintCalculatorsTest, ItalicCutsAndNibEntries) {
   // t = 0.5w / length: 19 / 30 is above 0.5 and becomes 0.3; the last segment ends at 0.7 of
   // its sides and turns through S3.
   stStrokeSegmentCbe s = MakeSegment(cubic(100, 100, 110, 100, 120, 100, 130, 100), kStrokeLine, 3);
-  const PrimarySides sides = PrimaryOf(s, 38.0);
+  const Sides sides = Primary(s, 100);
   stStrokeSegmentContourCbe r{};
   EXPECT_EQ(CalItalicLine(&s, 100, &r), 4);
   expectCubic(r.leftSide, cut(sides.left, 0.7, 1));
@@ -235,7 +235,7 @@ TEST_F(PrintCalculatorsTest, SmallDotShapes) {
   EXPECT_TRUE(Near(r.leftSide.pt[0], {315, 320}, 0));
   EXPECT_TRUE(Near(r.tailCubics[0].pt[0], {287, 327}, 0));
   EXPECT_TRUE(Near(r.rightSide.pt[3], {293, 306}, 0));
-  ExpectRecordClosed(r);
+  ExpectClosedRecord(r);
 
   // At the canvas corner the shapes stop at 0.
   s.bezier = StraightCubic(2, 2, 4, 4);
@@ -271,7 +271,7 @@ TEST_F(PrintCalculatorsTest, DotsThatAreNotSmallShapes) {
   // The skeleton's x at 0.25 and 0.75 is 317.3 and 352.2 (its inner points sit at 323 and 346).
   expectCubic(r.leftSide, cubic(318, 284, 335, 284, 370, 284, 388, 284));
   expectCubic(r.rightSide, cubic(281, 315, 298, 315, 333, 315, 351, 315));
-  ExpectRecordClosed(r);
+  ExpectClosedRecord(r);
   EXPECT_TRUE(Near(r.headCubics[0].pt[1], r.headCubics[0].pt[0], 0)) << "flat head";
 
   // RoundHand's egg has no point limit.
@@ -305,12 +305,12 @@ TEST_F(PrintCalculatorsTest, DotsThatAreNotSmallShapes) {
 TEST_F(PrintCalculatorsTest, RoundHandLinesAndTheArcEntryPoints) {
   for (uint8_t location : {1, 2, 3, 4}) {
     stStrokeSegmentCbe s = MakeSegment(cubic(100, 100, 150, 90, 250, 130, 300, 200), kStrokeLine, location);
-    const PrimarySides sides = PrimaryOf(s, 38.0);
+    const Sides sides = Primary(s, 100);
     stStrokeSegmentContourCbe r{};
     EXPECT_EQ(CalRoundHandLine(&s, 100, &r), 4);
     expectCubic(r.leftSide, sides.left);
     expectCubic(r.rightSide, sides.right);
-    ExpectRecordClosed(r);
+    ExpectClosedRecord(r);
     EXPECT_TRUE(Near(r.headCubics[0].pt[1], r.headCubics[0].pt[0], 0));
     EXPECT_TRUE(Near(r.tailCubics[0].pt[1], r.tailCubics[0].pt[0], 0));
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "brush_calculator_helpers.h"
 #include "engine/beautify.h"
 #include "engine/contour_dispatch.h"
 #include "engine/cursive_calculators.h"
@@ -21,7 +22,6 @@
 #include "engine_fixture.h"
 #include "handwriting.h"
 #include "outline_render.h"
-#include "record_helpers.h"
 
 namespace {
 
