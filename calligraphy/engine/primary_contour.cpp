@@ -104,7 +104,10 @@ int CalPrimaryContour(const stStrokeSegmentCbe* segment, double w, stPointCbe* l
   if (block == nullptr) return kCbNoBlock;
   const int style = block->style.currentStyle;
   double t[4];
-  CbePrimarySampleParameters(segment->location, w / segment->length, t);
+  // A segment with no length is as short as can be: every location takes its short sampling. Taking
+  // r = 0.5 there matches w / 0 for any width and keeps 0 / 0 (no width either) from sampling at NaN.
+  const double r = segment->length > 0.0 ? w / segment->length : 0.5;
+  CbePrimarySampleParameters(segment->location, r, t);
 
   stPointCbe repaired = segment->bezier;
   CbeRepairSkeletonEnds(&repaired);

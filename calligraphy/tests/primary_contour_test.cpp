@@ -105,6 +105,18 @@ TEST_F(PrimaryContourTest, CoincidingEndPointsAndEdgesAndNoBlock) {
     EXPECT_TRUE(Near(left.pt[k], {50, 60}, 0));
     EXPECT_TRUE(Near(right.pt[k], {50, 60}, 0));
   }
+  // With no width either, at any location, the sides lie on the point (within the fit's truncation):
+  // no length and no width must not sample the skeleton at NaN, which would store the corner 0, 0.
+  for (uint8_t location = 1; location <= 4; ++location) {
+    SCOPED_TRACE(testing::Message() << "location " << int(location));
+    s = MakeSegment(cubic(50, 60, 50, 60, 50, 60, 50, 60), kStrokeHeng, location);
+    s.length = 0.0;
+    ASSERT_EQ(CalPrimaryContour(&s, 0.0, &left, &right), 0);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_TRUE(Near(left.pt[k], {50, 60}, 1)) << k << ": " << left.pt[k].x << "," << left.pt[k].y;
+      EXPECT_TRUE(Near(right.pt[k], {50, 60}, 1)) << k << ": " << right.pt[k].x << "," << right.pt[k].y;
+    }
+  }
 
   InitGlobalRam(nullptr);
   const stPointCbe untouched = cubic(1, 2, 3, 4, 5, 6, 7, 8);
