@@ -1,15 +1,20 @@
 // libinkshape from Java, in a virtual machine this program starts: a trivial native (PointF_getX)
 // against an empty native of the same shape (the cost of the call itself), and a 500-point stroke
 // built with PointFVector_add (one point made, added and freed per point) against the same points
-// pushed into the native vector directly.
+// pushed into the native vector directly; and the recognizer's 10-stroke drawing as Java runs it
+// (strokes built through the natives, recognize, every result read) against the same recognition in C++.
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "geometry/point_vector.h"
+#include "geometry/recognition_context.h"
+#include "recognition/shape_recognizer.h"
+#include "ten_stroke_drawing.h"
 
 namespace {
 
@@ -23,6 +28,8 @@ struct Vm {
     jmethodID getX = nullptr;
     jmethodID emptyNative = nullptr;
     jmethodID buildStroke = nullptr;
+    jmethodID recognizeDrawing = nullptr;
+    jobjectArray drawing = nullptr;  // the 10-stroke drawing as float[][] of x, y pairs
     jobject point = nullptr;
     jlong pointHandle = 0;
 };
@@ -65,6 +72,25 @@ Vm& vm()
         s.getX = env->GetStaticMethodID(s.loops, "getX", "(Lcom/velmora/android/sdk/handwriting/shape/impl/tools/PointF;I)F");
         s.emptyNative = env->GetStaticMethodID(s.loops, "emptyNative", "(JLjava/lang/Object;I)F");
         s.buildStroke = env->GetStaticMethodID(s.loops, "buildStroke", "(I)J");
+        s.recognizeDrawing = env->GetStaticMethodID(s.loops, "recognizeDrawing", "([[FI)J");
+        if (s.recognizeDrawing == nullptr) {
+            die("no recognizeDrawing");
+        }
+        const NRR::VectorPointFVectors strokes = inkshape_bench::tenStrokeDrawing();
+        jclass floats = env->FindClass("[F");
+        s.drawing = static_cast<jobjectArray>(
+            env->NewGlobalRef(env->NewObjectArray(static_cast<jsize>(strokes.size()), floats, nullptr)));
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            std::vector<jfloat> xy;
+            for (const NRR::PointF& p : strokes[i]) {
+                xy.push_back(p.x);
+                xy.push_back(p.y);
+            }
+            jfloatArray row = env->NewFloatArray(static_cast<jsize>(xy.size()));
+            env->SetFloatArrayRegion(row, 0, static_cast<jsize>(xy.size()), xy.data());
+            env->SetObjectArrayElement(s.drawing, static_cast<jsize>(i), row);
+            env->DeleteLocalRef(row);
+        }
         jclass point = env->FindClass(pointClass);
         if (point == nullptr || s.getX == nullptr || s.emptyNative == nullptr || s.buildStroke == nullptr) {
             die("missing Java methods");
@@ -133,6 +159,29 @@ void BM_Stroke500Native(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Stroke500Native);
+
+// The 10-stroke drawing from Java: strokes built through the natives, recognize, every result read.
+void BM_RecognizeTenStrokeDrawingFromJava(benchmark::State& state)
+{
+    Vm& v = vm();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v.env->CallStaticLongMethod(v.loops, v.recognizeDrawing, v.drawing, 160));
+    }
+    checkNoException(state, v.env);
+}
+BENCHMARK(BM_RecognizeTenStrokeDrawingFromJava)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same recognition in C++ on the same strokes.
+void BM_RecognizeTenStrokeDrawingNative(benchmark::State& state)
+{
+    const NRR::VectorPointFVectors strokes = inkshape_bench::tenStrokeDrawing();
+    const NRR::Recognition::ShapeRecognizerV2 recognizer;
+    const NRR::Recognition::RecognitionContext context(160.0f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(recognizer.recognize(strokes, context));
+    }
+}
+BENCHMARK(BM_RecognizeTenStrokeDrawingNative)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
