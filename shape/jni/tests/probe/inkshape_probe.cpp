@@ -11,9 +11,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "beautifier/connector_info.h"
+#include "beautifier/scene_object.h"
 #include "beautifier/scene_stroke.h"
 #include "geometry/point_vector.h"
 #include "geometry/recognition_context.h"
@@ -335,4 +337,22 @@ PROBE_NATIVE(jstring, recognizeDigest)(JNIEnv* env, jclass, jlong strokes, jlong
         out << '\n';
     }
     return env->NewStringUTF(out.str().c_str());
+}
+
+// The scene object at `object` accepts the visitor at `visitor` on a new native thread that the virtual
+// machine does not know; returns that thread's GetEnv status afterwards (JNI_EDETACHED when the visit
+// left it detached).
+PROBE_NATIVE(jint, acceptOnNativeThread)(JNIEnv* env, jclass, jlong object, jlong visitor)
+{
+    JavaVM* vm = nullptr;
+    env->GetJavaVM(&vm);
+    jint after = JNI_OK;
+    std::thread worker([vm, object, visitor, &after] {
+        auto* o = inkshape_jni::fromHandle<NRR::Beautifier::SceneObject>(object);
+        o->accept(*inkshape_jni::fromHandle<NRR::Beautifier::SceneObjectVisitor>(visitor));
+        void* found = nullptr;
+        after = vm->GetEnv(&found, JNI_VERSION_1_2);
+    });
+    worker.join();
+    return after;
 }

@@ -47,4 +47,8 @@ public final class InkshapeProbe {
 
   /** The C++ recognizer's results on the strokes and context, as exact text (see the probe). */
   public static native String recognizeDigest(long strokes, long context);
+
+  /** The scene object accepts the visitor on a native thread unknown to the VM; returns that thread's
+   *  GetEnv status after the visit. */
+  public static native int acceptOnNativeThread(long sceneObject, long visitor);
 }

@@ -224,4 +224,92 @@ public class BeautifierTest {
     RecognitionEngineJNI.delete_SceneBeautifier(0);
     RecognitionEngineJNI.delete_SceneBeautifierSettings(0);
   }
+
+  /** Counts the kinds it visits and keeps the connectors' ends and the shapes' points. */
+  private static final class Census extends SceneObjectVisitor {
+    final int[] kinds = new int[4];
+    final java.util.List<float[]> corners = new java.util.ArrayList<>();
+    final java.util.List<float[]> ends = new java.util.ArrayList<>();
+
+    private static float[] xy(PointF p) {
+      float[] r = {p.getX(), p.getY()};
+      p.delete();
+      return r;
+    }
+
+    @Override
+    public void visit(SceneObjectShape o) {
+      kinds[0]++;
+      PointFVector points = o.getShapeInfo().getRecognizedPointsByRef();
+      for (int i = 0; i < points.size(); ++i) {
+        corners.add(new float[] {points.get(i).getX(), points.get(i).getY()});
+      }
+    }
+
+    @Override
+    public void visit(SceneObjectPolyline o) {
+      kinds[1]++;
+    }
+
+    @Override
+    public void visit(SceneObjectPolygon o) {
+      kinds[2]++;
+    }
+
+    @Override
+    public void visit(SceneObjectConnector o) {
+      kinds[3]++;
+      ends.add(xy(o.getConnectorInfo().getBeginPoint()));
+      ends.add(xy(o.getConnectorInfo().getEndPoint()));
+    }
+  }
+
+  @Test
+  public void aDrawnDiagramRecognizedBeautifiedAndVisited() {
+    StrokeGenerator g = new StrokeGenerator(21, 0.6f);
+    // Two squares and a line drawn from near a corner of the first to near a corner of the second.
+    PointFVector[] drawn = {g.square(20, 20, 140), g.square(400, 30, 140), g.line(166, 166, 394, 176)};
+    SceneStrokeVector strokes = new SceneStrokeVector();
+    for (PointFVector p : drawn) {
+      SceneStroke stroke = new SceneStroke(p);
+      strokes.add(stroke);
+      stroke.delete();
+      p.delete();
+    }
+    Scene scene = new Scene();
+    RecognitionContext context = new RecognitionContext(160);
+    SceneRecognizer recognizer = new SceneRecognizer();
+    SceneBeautifier beautifier = new SceneBeautifier();
+    assertTrue(recognizer.recognize(scene, strokes, context, 3));
+    assertTrue(beautifier.process(scene, 255));
+
+    Census census = new Census();
+    for (int i = 0; i < scene.getChildCount(); ++i) {
+      scene.getChildAtIndex(i).accept(census);
+    }
+    assertArrayEquals(new int[] {2, 0, 0, 1}, census.kinds);
+    for (float[] end : census.ends) {
+      float best = Float.MAX_VALUE;
+      for (float[] c : census.corners) {
+        best = Math.min(best, (float) Math.hypot(end[0] - c[0], end[1] - c[1]));
+      }
+      assertEquals("connector end " + java.util.Arrays.toString(end) + " on a corner", 0f, best, 0.01f);
+    }
+    // The straight connector converts to 5-point strokes.
+    for (int i = 0; i < scene.getChildCount(); ++i) {
+      SceneObject o = scene.getChildAtIndex(i);
+      SceneStrokeVector converted = SceneConverter.convert2Strokes(scene, i);
+      assertTrue(converted.size() > 0);
+      for (int k = 0; k < converted.size(); ++k) {
+        assertEquals("object " + i, 5, converted.get(k).getPoints().size());
+      }
+      converted.delete();
+    }
+    census.delete();
+    beautifier.delete();
+    recognizer.delete();
+    context.delete();
+    scene.delete();
+    strokes.delete();
+  }
 }

@@ -28,4 +28,9 @@ public class SceneObject {
   public SceneStrokeStyle getStrokeStyle() {
     return new SceneStrokeStyle(RecognitionEngineJNI.SceneObject_getStrokeStyle(swigCPtr, this), false);
   }
+
+  /** Calls the visitor's visit of this object's kind; an exception from the visit reaches the caller. */
+  public void accept(SceneObjectVisitor visitor) {
+    RecognitionEngineJNI.SceneObject_accept(swigCPtr, this, SceneObjectVisitor.getCPtr(visitor), visitor);
+  }
 }
