@@ -2,7 +2,8 @@
 // against an empty native of the same shape (the cost of the call itself), and a 500-point stroke
 // built with PointFVector_add (one point made, added and freed per point) against the same points
 // pushed into the native vector directly; and the recognizer's 10-stroke drawing as Java runs it
-// (strokes built through the natives, recognize, every result read) against the same recognition in C++.
+// (strokes built through the natives, recognize, every result read) against the same recognition in C++;
+// and 1,000 scene objects visited by a Java visitor (accept and upcall each) against a C++ visitor.
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "beautifier/scene.h"
+#include "beautifier/scene_object.h"
 #include "geometry/point_vector.h"
 #include "geometry/recognition_context.h"
 #include "recognition/shape_recognizer.h"
@@ -20,6 +23,7 @@ namespace {
 
 constexpr int kCallsPerLoop = 1000;
 constexpr int kStrokePoints = 500;
+constexpr int kVisitedObjects = 1000;
 
 struct Vm {
     JavaVM* vm = nullptr;
@@ -30,6 +34,8 @@ struct Vm {
     jmethodID buildStroke = nullptr;
     jmethodID recognizeDrawing = nullptr;
     jobjectArray drawing = nullptr;  // the 10-stroke drawing as float[][] of x, y pairs
+    jmethodID visitAll = nullptr;
+    jobject visitSetup = nullptr;  // scene, visitor and object proxies for visitAll
     jobject point = nullptr;
     jlong pointHandle = 0;
 };
@@ -75,6 +81,15 @@ Vm& vm()
         s.recognizeDrawing = env->GetStaticMethodID(s.loops, "recognizeDrawing", "([[FI)J");
         if (s.recognizeDrawing == nullptr) {
             die("no recognizeDrawing");
+        }
+        s.visitAll = env->GetStaticMethodID(s.loops, "visitAll", "([Ljava/lang/Object;)I");
+        jmethodID setup = env->GetStaticMethodID(s.loops, "visitSetup", "(I)[Ljava/lang/Object;");
+        if (s.visitAll == nullptr || setup == nullptr) {
+            die("no visit loops");
+        }
+        s.visitSetup = env->NewGlobalRef(env->CallStaticObjectMethod(s.loops, setup, kVisitedObjects));
+        if (s.visitSetup == nullptr || env->ExceptionCheck()) {
+            die("cannot set up the visited scene");
         }
         const NRR::VectorPointFVectors strokes = inkshape_bench::tenStrokeDrawing();
         jclass floats = env->FindClass("[F");
@@ -182,6 +197,44 @@ void BM_RecognizeTenStrokeDrawingNative(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RecognizeTenStrokeDrawingNative)->Unit(benchmark::kMicrosecond);
+
+// Per iteration: 1,000 scene objects accept a Java visitor, each visit an upcall into Java.
+void BM_Visit1000FromJava(benchmark::State& state)
+{
+    Vm& v = vm();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v.env->CallStaticIntMethod(v.loops, v.visitAll, v.visitSetup));
+    }
+    checkNoException(state, v.env);
+}
+BENCHMARK(BM_Visit1000FromJava)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same 1,000 objects accepting a C++ visitor that counts the polylines.
+struct CountingVisitor : NRR::Beautifier::SceneObjectVisitor {
+    int count = 0;
+    void visit(NRR::Beautifier::SceneObjectShape&) override {}
+    void visit(NRR::Beautifier::SceneObjectPolyline&) override { ++count; }
+    void visit(NRR::Beautifier::SceneObjectPolygon&) override {}
+    void visit(NRR::Beautifier::SceneObjectConnector&) override {}
+};
+
+void BM_Visit1000Native(benchmark::State& state)
+{
+    NRR::Beautifier::Scene scene;
+    const NRR::PointFVector points{NRR::PointF(0, 0), NRR::PointF(10, 5)};
+    for (int i = 0; i < kVisitedObjects; ++i) {
+        scene.addPolylineObject(points);
+    }
+    CountingVisitor visitor;
+    for (auto _ : state) {
+        visitor.count = 0;
+        for (std::size_t i = 0; i < scene.getChildCount(); ++i) {
+            scene.getChildAtIndex(i)->accept(visitor);
+        }
+        benchmark::DoNotOptimize(visitor.count);
+    }
+}
+BENCHMARK(BM_Visit1000Native)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

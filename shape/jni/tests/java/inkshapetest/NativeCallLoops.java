@@ -5,6 +5,10 @@ import com.velmora.android.sdk.handwriting.shape.impl.tools.PointFVector;
 import com.velmora.android.sdk.handwriting.shape.impl.tools.RecognitionContext;
 import com.velmora.android.sdk.handwriting.shape.impl.tools.RecognitionResult;
 import com.velmora.android.sdk.handwriting.shape.impl.tools.RecognitionResultVector;
+import com.velmora.android.sdk.handwriting.shape.impl.tools.Scene;
+import com.velmora.android.sdk.handwriting.shape.impl.tools.SceneObject;
+import com.velmora.android.sdk.handwriting.shape.impl.tools.SceneObjectPolyline;
+import com.velmora.android.sdk.handwriting.shape.impl.tools.SceneObjectVisitor;
 import com.velmora.android.sdk.handwriting.shape.impl.tools.ShapeInfo;
 import com.velmora.android.sdk.handwriting.shape.impl.tools.ShapeInfoVector;
 import com.velmora.android.sdk.handwriting.shape.impl.tools.ShapeRecognizerV2;
@@ -93,5 +97,43 @@ public final class NativeCallLoops {
     context.delete();
     list.delete();
     return read;
+  }
+
+  /** Counts the polylines it visits. */
+  static final class CountingVisitor extends SceneObjectVisitor {
+    int count;
+
+    @Override
+    public void visit(SceneObjectPolyline polyline) {
+      count++;
+    }
+  }
+
+  /** A scene of `objects` two-point polylines, a counting visitor and the objects' proxies, for visitAll. */
+  public static Object[] visitSetup(int objects) {
+    Scene scene = new Scene();
+    PointFVector points = new PointFVector();
+    PointF a = new PointF(0, 0);
+    PointF b = new PointF(10, 5);
+    points.add(a);
+    points.add(b);
+    SceneObject[] children = new SceneObject[objects];
+    for (int i = 0; i < objects; ++i) {
+      children[i] = scene.addPolylineObject(points);
+    }
+    b.delete();
+    a.delete();
+    points.delete();
+    return new Object[] {scene, new CountingVisitor(), children};
+  }
+
+  /** Every object of the setup accepts the visitor once; returns the visitor's count. */
+  public static int visitAll(Object[] setup) {
+    CountingVisitor visitor = (CountingVisitor) setup[1];
+    visitor.count = 0;
+    for (SceneObject o : (SceneObject[]) setup[2]) {
+      o.accept(visitor);
+    }
+    return visitor.count;
   }
 }
