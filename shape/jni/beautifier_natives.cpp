@@ -42,25 +42,25 @@ jboolean runOnScene(JNIEnv* env, jlong self, jlong scene, Run run)
 using namespace inkshape_jni;
 
 // A record's constructor (the defaults) and delete natives.
-#define SETTINGS_RECORD(Record)                                                 \
-    INKSHAPE_NATIVE(jlong, new_1##Record)(JNIEnv * env, jclass)                 \
+#define SETTINGS_RECORD(Record, newName, deleteName)                            \
+    INKSHAPE_NATIVE(jlong, newName)(JNIEnv * env, jclass)                       \
     {                                                                           \
         return guarded<jlong>(env, 0, [] { return toHandle(new Record()); });   \
     }                                                                           \
-    INKSHAPE_NATIVE(void, delete_1##Record)(JNIEnv*, jclass, jlong self)        \
+    INKSHAPE_NATIVE(void, deleteName)(JNIEnv*, jclass, jlong self)              \
     {                                                                           \
         delete fromHandle<Record>(self);                                        \
     }
 
 // A float field's set native (nothing for a null record) and get native.
-#define SETTINGS_FIELD(Record, mangled, field)                                                           \
-    INKSHAPE_NATIVE(void, Record##_1##mangled##_1set)(JNIEnv*, jclass, jlong self, jobject, jfloat value) \
+#define SETTINGS_FIELD(Record, setName, getName, field)                                                  \
+    INKSHAPE_NATIVE(void, setName)(JNIEnv*, jclass, jlong self, jobject, jfloat value)                   \
     {                                                                                                    \
         if (self != 0) {                                                                                 \
             fromHandle<Record>(self)->field = value;                                                     \
         }                                                                                                \
     }                                                                                                    \
-    INKSHAPE_NATIVE(jfloat, Record##_1##mangled##_1get)(JNIEnv * env, jclass, jlong self, jobject)       \
+    INKSHAPE_NATIVE(jfloat, getName)(JNIEnv * env, jclass, jlong self, jobject)                          \
     {                                                                                                    \
         const auto* r = receiver<Record>(env, self, "NRR::Beautifier::" #Record);                       \
         return r == nullptr ? 0.0f : r->field;                                                           \
@@ -68,76 +68,87 @@ using namespace inkshape_jni;
 
 // A member record of SceneBeautifierSettings: set copies the whole record in (nothing for a null
 // settings record; a null value is reported and never read), get hands out the member itself.
-#define SETTINGS_MEMBER(member, Record)                                                                      \
-    INKSHAPE_NATIVE(void, SceneBeautifierSettings_1##member##_1set)(JNIEnv * env, jclass, jlong self, jobject, \
-                                                                    jlong value, jobject)                   \
+#define SETTINGS_MEMBER(setName, getName, member, Record)                                                    \
+    INKSHAPE_NATIVE(void, setName)(JNIEnv * env, jclass, jlong self, jobject, jlong value, jobject)          \
     {                                                                                                        \
         if (self == 0 || nullArgument(env, value, "NRR::Beautifier::" #Record " const & reference is null")) { \
             return;                                                                                          \
         }                                                                                                    \
         fromHandle<SceneBeautifierSettings>(self)->member = *fromHandle<const Record>(value);                 \
     }                                                                                                        \
-    INKSHAPE_NATIVE(jlong, SceneBeautifierSettings_1##member##_1get)(JNIEnv * env, jclass, jlong self, jobject) \
+    INKSHAPE_NATIVE(jlong, getName)(JNIEnv * env, jclass, jlong self, jobject)                               \
     {                                                                                                        \
         auto* s = receiver<SceneBeautifierSettings>(env, self, "NRR::Beautifier::SceneBeautifierSettings"); \
         return s == nullptr ? 0 : toHandle(&s->member);                                                      \
     }
 
 // The value of a process flag.
-#define PROCESS_FLAG(mangled, flag)                                        \
-    INKSHAPE_NATIVE(jint, SceneBeautifier_1##mangled##_1get)(JNIEnv*, jclass) \
+#define PROCESS_FLAG(name, flag)                                           \
+    INKSHAPE_NATIVE(jint, name)(JNIEnv*, jclass)                           \
     {                                                                      \
         return static_cast<jint>(SceneBeautifier::flag);                   \
     }
 
 // One stage on its own.
-#define PROCESS_STAGE(stage)                                                                                    \
-    INKSHAPE_NATIVE(jboolean, SceneBeautifier_1##stage)(JNIEnv * env, jclass, jlong self, jobject, jlong scene,  \
-                                                        jobject)                                                \
+#define PROCESS_STAGE(name, stage)                                                                              \
+    INKSHAPE_NATIVE(jboolean, name)(JNIEnv * env, jclass, jlong self, jobject, jlong scene, jobject)             \
     {                                                                                                           \
         return runOnScene(env, self, scene, [](const SceneBeautifier& b, Scene& s) { return b.stage(s); });     \
     }
 
-SETTINGS_RECORD(LinkerSettings)
-SETTINGS_FIELD(LinkerSettings, maxConnectionDistance_1VertexPoint, maxConnectionDistance_VertexPoint)
-SETTINGS_FIELD(LinkerSettings, maxConnectionDistance_1MiddlePoint, maxConnectionDistance_MiddlePoint)
-SETTINGS_FIELD(LinkerSettings, maxConnectionDistance_1LinePoint, maxConnectionDistance_LinePoint)
+SETTINGS_RECORD(LinkerSettings, new_1LinkerSettings, delete_1LinkerSettings)
+SETTINGS_FIELD(LinkerSettings, LinkerSettings_1maxConnectionDistance_1VertexPoint_1set,
+               LinkerSettings_1maxConnectionDistance_1VertexPoint_1get, maxConnectionDistance_VertexPoint)
+SETTINGS_FIELD(LinkerSettings, LinkerSettings_1maxConnectionDistance_1MiddlePoint_1set,
+               LinkerSettings_1maxConnectionDistance_1MiddlePoint_1get, maxConnectionDistance_MiddlePoint)
+SETTINGS_FIELD(LinkerSettings, LinkerSettings_1maxConnectionDistance_1LinePoint_1set,
+               LinkerSettings_1maxConnectionDistance_1LinePoint_1get, maxConnectionDistance_LinePoint)
 
-SETTINGS_RECORD(ConnectorSettings)
-SETTINGS_FIELD(ConnectorSettings, arrowSize, arrowSize)
+SETTINGS_RECORD(ConnectorSettings, new_1ConnectorSettings, delete_1ConnectorSettings)
+SETTINGS_FIELD(ConnectorSettings, ConnectorSettings_1arrowSize_1set, ConnectorSettings_1arrowSize_1get, arrowSize)
 
-SETTINGS_RECORD(AlignSettings)
-SETTINGS_FIELD(AlignSettings, snapDelta, snapDelta)
-SETTINGS_FIELD(AlignSettings, polygonAngle, polygonAngle)
-SETTINGS_FIELD(AlignSettings, polylineAngle, polylineAngle)
-SETTINGS_FIELD(AlignSettings, shapeAngle, shapeAngle)
+SETTINGS_RECORD(AlignSettings, new_1AlignSettings, delete_1AlignSettings)
+SETTINGS_FIELD(AlignSettings, AlignSettings_1snapDelta_1set, AlignSettings_1snapDelta_1get, snapDelta)
+SETTINGS_FIELD(AlignSettings, AlignSettings_1polygonAngle_1set, AlignSettings_1polygonAngle_1get, polygonAngle)
+SETTINGS_FIELD(AlignSettings, AlignSettings_1polylineAngle_1set, AlignSettings_1polylineAngle_1get, polylineAngle)
+SETTINGS_FIELD(AlignSettings, AlignSettings_1shapeAngle_1set, AlignSettings_1shapeAngle_1get, shapeAngle)
 
-SETTINGS_RECORD(CircumscriberSettings)
-SETTINGS_FIELD(CircumscriberSettings, maxCentroidsDistance, maxCentroidsDistance)
-SETTINGS_FIELD(CircumscriberSettings, maxRelativeCenterDistance, maxRelativeCenterDistance)
-SETTINGS_FIELD(CircumscriberSettings, maxAxesAngle, maxAxesAngle)
-SETTINGS_FIELD(CircumscriberSettings, maxLengthsDiffEllipseAndShape, maxLengthsDiffEllipseAndShape)
-SETTINGS_FIELD(CircumscriberSettings, minRadiusRatio, minRadiusRatio)
-SETTINGS_FIELD(CircumscriberSettings, maxRadiusRatio, maxRadiusRatio)
+SETTINGS_RECORD(CircumscriberSettings, new_1CircumscriberSettings, delete_1CircumscriberSettings)
+SETTINGS_FIELD(CircumscriberSettings, CircumscriberSettings_1maxCentroidsDistance_1set,
+               CircumscriberSettings_1maxCentroidsDistance_1get, maxCentroidsDistance)
+SETTINGS_FIELD(CircumscriberSettings, CircumscriberSettings_1maxRelativeCenterDistance_1set,
+               CircumscriberSettings_1maxRelativeCenterDistance_1get, maxRelativeCenterDistance)
+SETTINGS_FIELD(CircumscriberSettings, CircumscriberSettings_1maxAxesAngle_1set,
+               CircumscriberSettings_1maxAxesAngle_1get, maxAxesAngle)
+SETTINGS_FIELD(CircumscriberSettings, CircumscriberSettings_1maxLengthsDiffEllipseAndShape_1set,
+               CircumscriberSettings_1maxLengthsDiffEllipseAndShape_1get, maxLengthsDiffEllipseAndShape)
+SETTINGS_FIELD(CircumscriberSettings, CircumscriberSettings_1minRadiusRatio_1set,
+               CircumscriberSettings_1minRadiusRatio_1get, minRadiusRatio)
+SETTINGS_FIELD(CircumscriberSettings, CircumscriberSettings_1maxRadiusRatio_1set,
+               CircumscriberSettings_1maxRadiusRatio_1get, maxRadiusRatio)
 
-SETTINGS_MEMBER(linkerSettings, LinkerSettings)
-SETTINGS_MEMBER(connectorSettings, ConnectorSettings)
-SETTINGS_MEMBER(alignSettings, AlignSettings)
-SETTINGS_MEMBER(circumscriberSettings, CircumscriberSettings)
+SETTINGS_MEMBER(SceneBeautifierSettings_1linkerSettings_1set,
+                SceneBeautifierSettings_1linkerSettings_1get, linkerSettings, LinkerSettings)
+SETTINGS_MEMBER(SceneBeautifierSettings_1connectorSettings_1set,
+                SceneBeautifierSettings_1connectorSettings_1get, connectorSettings, ConnectorSettings)
+SETTINGS_MEMBER(SceneBeautifierSettings_1alignSettings_1set,
+                SceneBeautifierSettings_1alignSettings_1get, alignSettings, AlignSettings)
+SETTINGS_MEMBER(SceneBeautifierSettings_1circumscriberSettings_1set,
+                SceneBeautifierSettings_1circumscriberSettings_1get, circumscriberSettings, CircumscriberSettings)
 
-PROCESS_FLAG(PROCESS_1AXIS_1ADJUSTING, PROCESS_AXIS_ADJUSTING)
-PROCESS_FLAG(PROCESS_1ADJUSTING, PROCESS_ADJUSTING)
-PROCESS_FLAG(PROCESS_1STANDARTIZE, PROCESS_STANDARTIZE)
-PROCESS_FLAG(PROCESS_1CIRCUMSCRIBING, PROCESS_CIRCUMSCRIBING)
-PROCESS_FLAG(PROCESS_1LINKING, PROCESS_LINKING)
-PROCESS_FLAG(PROCESS_1ALL, PROCESS_ALL)
+PROCESS_FLAG(SceneBeautifier_1PROCESS_1AXIS_1ADJUSTING_1get, PROCESS_AXIS_ADJUSTING)
+PROCESS_FLAG(SceneBeautifier_1PROCESS_1ADJUSTING_1get, PROCESS_ADJUSTING)
+PROCESS_FLAG(SceneBeautifier_1PROCESS_1STANDARTIZE_1get, PROCESS_STANDARTIZE)
+PROCESS_FLAG(SceneBeautifier_1PROCESS_1CIRCUMSCRIBING_1get, PROCESS_CIRCUMSCRIBING)
+PROCESS_FLAG(SceneBeautifier_1PROCESS_1LINKING_1get, PROCESS_LINKING)
+PROCESS_FLAG(SceneBeautifier_1PROCESS_1ALL_1get, PROCESS_ALL)
 
-PROCESS_STAGE(processShapeLinking)
-PROCESS_STAGE(processShapeAdjustingToAxis)
-PROCESS_STAGE(processShapeAligning)
-PROCESS_STAGE(processShapeStandardize)
-PROCESS_STAGE(processShapeCircumscribing)
-SETTINGS_RECORD(SceneBeautifierSettings)
+PROCESS_STAGE(SceneBeautifier_1processShapeLinking, processShapeLinking)
+PROCESS_STAGE(SceneBeautifier_1processShapeAdjustingToAxis, processShapeAdjustingToAxis)
+PROCESS_STAGE(SceneBeautifier_1processShapeAligning, processShapeAligning)
+PROCESS_STAGE(SceneBeautifier_1processShapeStandardize, processShapeStandardize)
+PROCESS_STAGE(SceneBeautifier_1processShapeCircumscribing, processShapeCircumscribing)
+SETTINGS_RECORD(SceneBeautifierSettings, new_1SceneBeautifierSettings, delete_1SceneBeautifierSettings)
 
 // public final static native long new_SceneBeautifier__SWIG_0(long settings, SceneBeautifierSettings settings_);
 INKSHAPE_NATIVE(jlong, new_1SceneBeautifier_1_1SWIG_10)(JNIEnv* env, jclass, jlong settings, jobject)
