@@ -47,8 +47,9 @@ const char indexesArgText[] = "NRR::SizeTVector const & reference is null";
 const char resultArgText[] = "NRR::Recognition::RecognitionResult const & reference is null";
 const char strokesArgText[] = "NRR::VectorPointFVectors const & reference is null";
 
-// The stored resolution as Java's int. Every int Java passed in comes back; a float beyond the int
-// range (an int near the limits rounds up when stored) is clamped instead of overflowing the cast.
+// The stored resolution as Java's int. Ints up to 2^24 in size come back unchanged (larger ones were
+// rounded when stored as a float); a value beyond the int range, which an int near the limits becomes
+// when rounded, is clamped instead of overflowing the cast.
 jint ppiToJava(float ppi)
 {
     if (!(ppi < 2147483648.0f)) {
