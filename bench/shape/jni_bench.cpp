@@ -1,20 +1,29 @@
 // libinkshape from Java, in a virtual machine this program starts: a trivial native (PointF_getX)
 // against an empty native of the same shape (the cost of the call itself), and a 500-point stroke
 // built with PointFVector_add (one point made, added and freed per point) against the same points
-// pushed into the native vector directly.
+// pushed into the native vector directly; and the recognizer's 10-stroke drawing as Java runs it
+// (strokes built through the natives, recognize, every result read) against the same recognition in C++;
+// and 1,000 scene objects visited by a Java visitor (accept and upcall each) against a C++ visitor.
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "beautifier/scene.h"
+#include "beautifier/scene_object.h"
 #include "geometry/point_vector.h"
+#include "geometry/recognition_context.h"
+#include "recognition/shape_recognizer.h"
+#include "ten_stroke_drawing.h"
 
 namespace {
 
 constexpr int kCallsPerLoop = 1000;
 constexpr int kStrokePoints = 500;
+constexpr int kVisitedObjects = 1000;
 
 struct Vm {
     JavaVM* vm = nullptr;
@@ -23,6 +32,10 @@ struct Vm {
     jmethodID getX = nullptr;
     jmethodID emptyNative = nullptr;
     jmethodID buildStroke = nullptr;
+    jmethodID recognizeDrawing = nullptr;
+    jobjectArray drawing = nullptr;  // the 10-stroke drawing as float[][] of x, y pairs
+    jmethodID visitAll = nullptr;
+    jobject visitSetup = nullptr;  // scene, visitor and object proxies for visitAll
     jobject point = nullptr;
     jlong pointHandle = 0;
 };
@@ -65,6 +78,34 @@ Vm& vm()
         s.getX = env->GetStaticMethodID(s.loops, "getX", "(Lcom/velmora/android/sdk/handwriting/shape/impl/tools/PointF;I)F");
         s.emptyNative = env->GetStaticMethodID(s.loops, "emptyNative", "(JLjava/lang/Object;I)F");
         s.buildStroke = env->GetStaticMethodID(s.loops, "buildStroke", "(I)J");
+        s.recognizeDrawing = env->GetStaticMethodID(s.loops, "recognizeDrawing", "([[FI)J");
+        if (s.recognizeDrawing == nullptr) {
+            die("no recognizeDrawing");
+        }
+        s.visitAll = env->GetStaticMethodID(s.loops, "visitAll", "([Ljava/lang/Object;)I");
+        jmethodID setup = env->GetStaticMethodID(s.loops, "visitSetup", "(I)[Ljava/lang/Object;");
+        if (s.visitAll == nullptr || setup == nullptr) {
+            die("no visit loops");
+        }
+        s.visitSetup = env->NewGlobalRef(env->CallStaticObjectMethod(s.loops, setup, kVisitedObjects));
+        if (s.visitSetup == nullptr || env->ExceptionCheck()) {
+            die("cannot set up the visited scene");
+        }
+        const NRR::VectorPointFVectors strokes = inkshape_bench::tenStrokeDrawing();
+        jclass floats = env->FindClass("[F");
+        s.drawing = static_cast<jobjectArray>(
+            env->NewGlobalRef(env->NewObjectArray(static_cast<jsize>(strokes.size()), floats, nullptr)));
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            std::vector<jfloat> xy;
+            for (const NRR::PointF& p : strokes[i]) {
+                xy.push_back(p.x);
+                xy.push_back(p.y);
+            }
+            jfloatArray row = env->NewFloatArray(static_cast<jsize>(xy.size()));
+            env->SetFloatArrayRegion(row, 0, static_cast<jsize>(xy.size()), xy.data());
+            env->SetObjectArrayElement(s.drawing, static_cast<jsize>(i), row);
+            env->DeleteLocalRef(row);
+        }
         jclass point = env->FindClass(pointClass);
         if (point == nullptr || s.getX == nullptr || s.emptyNative == nullptr || s.buildStroke == nullptr) {
             die("missing Java methods");
@@ -133,6 +174,67 @@ void BM_Stroke500Native(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Stroke500Native);
+
+// The 10-stroke drawing from Java: strokes built through the natives, recognize, every result read.
+void BM_RecognizeTenStrokeDrawingFromJava(benchmark::State& state)
+{
+    Vm& v = vm();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v.env->CallStaticLongMethod(v.loops, v.recognizeDrawing, v.drawing, 160));
+    }
+    checkNoException(state, v.env);
+}
+BENCHMARK(BM_RecognizeTenStrokeDrawingFromJava)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same recognition in C++ on the same strokes.
+void BM_RecognizeTenStrokeDrawingNative(benchmark::State& state)
+{
+    const NRR::VectorPointFVectors strokes = inkshape_bench::tenStrokeDrawing();
+    const NRR::Recognition::ShapeRecognizerV2 recognizer;
+    const NRR::Recognition::RecognitionContext context(160.0f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(recognizer.recognize(strokes, context));
+    }
+}
+BENCHMARK(BM_RecognizeTenStrokeDrawingNative)->Unit(benchmark::kMicrosecond);
+
+// Per iteration: 1,000 scene objects accept a Java visitor, each visit an upcall into Java.
+void BM_Visit1000FromJava(benchmark::State& state)
+{
+    Vm& v = vm();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v.env->CallStaticIntMethod(v.loops, v.visitAll, v.visitSetup));
+    }
+    checkNoException(state, v.env);
+}
+BENCHMARK(BM_Visit1000FromJava)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same 1,000 objects accepting a C++ visitor that counts the polylines.
+struct CountingVisitor : NRR::Beautifier::SceneObjectVisitor {
+    int count = 0;
+    void visit(NRR::Beautifier::SceneObjectShape&) override {}
+    void visit(NRR::Beautifier::SceneObjectPolyline&) override { ++count; }
+    void visit(NRR::Beautifier::SceneObjectPolygon&) override {}
+    void visit(NRR::Beautifier::SceneObjectConnector&) override {}
+};
+
+void BM_Visit1000Native(benchmark::State& state)
+{
+    NRR::Beautifier::Scene scene;
+    const NRR::PointFVector points{NRR::PointF(0, 0), NRR::PointF(10, 5)};
+    for (int i = 0; i < kVisitedObjects; ++i) {
+        scene.addPolylineObject(points);
+    }
+    CountingVisitor visitor;
+    for (auto _ : state) {
+        visitor.count = 0;
+        for (std::size_t i = 0; i < scene.getChildCount(); ++i) {
+            scene.getChildAtIndex(i)->accept(visitor);
+        }
+        benchmark::DoNotOptimize(visitor.count);
+    }
+}
+BENCHMARK(BM_Visit1000Native)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

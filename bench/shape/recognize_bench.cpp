@@ -11,6 +11,7 @@
 #include "geometry/shape_parts_info.h"
 #include "recognition/shape_recognizer.h"
 #include "recognition/stroke_joining.h"
+#include "ten_stroke_drawing.h"
 
 namespace {
 
@@ -19,19 +20,7 @@ using NRR::PointFVector;
 using NRR::VectorPointFVectors;
 using namespace NRR::Recognition;
 
-// A slightly wobbly straight stroke with a point every 4 pixels.
-PointFVector line(PointF from, PointF to, int seed)
-{
-    PointFVector points;
-    const float length = PointF::distance(from, to);
-    const int steps = std::max(2, static_cast<int>(length / 4.0f));
-    for (int k = 0; k <= steps; ++k) {
-        const float t = static_cast<float>(k) / static_cast<float>(steps);
-        const float wobble = 0.6f * std::sin(static_cast<float>(k * 7 + seed));
-        points.push_back(from + (to - from) * t + PointF(wobble, -wobble));
-    }
-    return points;
-}
+using inkshape_bench::line;
 
 PointFVector closedSquare(PointF corner, float side)
 {
@@ -43,27 +32,6 @@ PointFVector closedSquare(PointF corner, float side)
         stroke.insert(stroke.end(), run.begin() + (k == 0 ? 0 : 1), run.end());
     }
     return stroke;
-}
-
-PointFVector roundStroke(PointF centre, float radius)
-{
-    PointFVector points;
-    for (int k = 0; k <= 90; ++k) {
-        const float a = 6.2f * static_cast<float>(k) / 90.0f;
-        points.push_back(centre + PointF(std::cos(a), std::sin(a)) * radius);
-    }
-    return points;
-}
-
-VectorPointFVectors drawing()
-{
-    return {
-        line(PointF(0, 0), PointF(150, 0), 1),       line(PointF(155, 4), PointF(155, 150), 2),
-        line(PointF(150, 155), PointF(4, 155), 3),   line(PointF(0, 150), PointF(0, 5), 4),
-        line(PointF(300, 150), PointF(370, 10), 5),  line(PointF(376, 12), PointF(445, 150), 6),
-        line(PointF(440, 155), PointF(305, 155), 7), roundStroke(PointF(650, 80), 70.0f),
-        line(PointF(0, 300), PointF(400, 320), 8),   line(PointF(500, 300), PointF(700, 420), 9),
-    };
 }
 
 VectorPointFVectors hatch()
@@ -121,7 +89,7 @@ void recognize(benchmark::State& state, const VectorPointFVectors& strokes)
 void BM_RecognizeClosedSquare(benchmark::State& state) { recognize(state, {closedSquare(PointF(10, 10), 200.0f)}); }
 void BM_RecognizeHeart(benchmark::State& state) { recognize(state, {heart(PointF(300, 300), 8.0f)}); }
 void BM_RecognizeWave(benchmark::State& state) { recognize(state, {waveBanner(PointF(100, 100), 300, 160, 25)}); }
-void BM_RecognizeTenStrokeDrawing(benchmark::State& state) { recognize(state, drawing()); }
+void BM_RecognizeTenStrokeDrawing(benchmark::State& state) { recognize(state, inkshape_bench::tenStrokeDrawing()); }
 void BM_RecognizeHatchOf200Strokes(benchmark::State& state) { recognize(state, hatch()); }
 
 // The join on its own: straight one-part models of the hatch's strokes.

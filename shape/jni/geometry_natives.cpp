@@ -23,13 +23,6 @@ const char rectArgText[] = "NRR::Rect< float > const & reference is null";
 const char tolerantRectArgText[] = "NRR::Rect< NRR::Float > const & reference is null";
 const char cornerArgText[] = "NRR::Rect< float >::PointType const & reference is null";
 
-// A new heap object that Java owns, or 0 with OutOfMemoryError raised.
-template <typename T>
-jlong owned(JNIEnv* env, const T& value)
-{
-    return guarded<jlong>(env, 0, [&value] { return toHandle(new T(value)); });
-}
-
 }  // namespace
 }  // namespace inkshape_jni
 

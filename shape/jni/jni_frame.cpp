@@ -79,6 +79,11 @@ TranslatedException translateException(std::exception_ptr error)
     }
 }
 
+jstring toJavaString(JNIEnv* env, const std::string& text)
+{
+    return env->NewStringUTF(text.c_str());
+}
+
 const ModuleCache& moduleCache() { return cache; }
 
 void initModule(JNIEnv* env, jclass engineClass)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace inkshape_jni {
@@ -103,6 +104,18 @@ void guardedVoid(JNIEnv* env, Body&& body)
         throwJavaException(env, t.code, t.message.c_str());
     }
 }
+
+// A new heap copy of `value` that Java owns, or 0 with OutOfMemoryError raised.
+template <typename T>
+jlong owned(JNIEnv* env, T&& value)
+{
+    using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+    return guarded<jlong>(env, 0, [&value] { return toHandle(new Plain(std::forward<T>(value))); });
+}
+
+// A library string as a new Java string (NewStringUTF of its bytes); null with the error pending when
+// the virtual machine cannot make it.
+jstring toJavaString(JNIEnv* env, const std::string& text);
 
 // Raises the NullPointerException of an argument when its handle is null; true when it did.
 inline bool nullArgument(JNIEnv* env, jlong handle, const char* text)

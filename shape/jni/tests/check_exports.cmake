@@ -6,10 +6,10 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(prefix Java_com_velmora_android_sdk_handwriting_shape_impl_tools_RecognitionEngineJNI_)
-file(STRINGS ${TABLE} rows REGEX "^[a-z]")
+file(STRINGS ${TABLE} rows REGEX "^[A-Za-z]")
 set(expected)
 foreach(row IN LISTS rows)
-  string(REGEX REPLACE "^[a-z]+ ([A-Za-z0-9_]+)\\(.*$" "\\1" name "${row}")
+  string(REGEX REPLACE "^[A-Za-z]+ ([A-Za-z0-9_]+)\\(.*$" "\\1" name "${row}")
   # The JNI short name writes each underscore of the Java name as "_1".
   string(REPLACE "_" "_1" mangled "${name}")
   list(APPEND expected "${prefix}${mangled}@@LIBINKSHAPE_1.0")

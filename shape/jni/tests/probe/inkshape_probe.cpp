@@ -5,19 +5,24 @@
 #include <dlfcn.h>
 #include <jni.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "beautifier/connector_info.h"
+#include "beautifier/scene_object.h"
 #include "beautifier/scene_stroke.h"
 #include "geometry/point_vector.h"
+#include "geometry/recognition_context.h"
 #include "geometry/shape_info.h"
 #include "jni/jni_frame.h"
 #include "recognition/recognition_result.h"
+#include "recognition/shape_recognizer.h"
 
 namespace {
 
@@ -201,6 +206,13 @@ void* engineNative(JNIEnv* env, const char* suffix)
     return native;
 }
 
+std::int32_t bits(float value)
+{
+    std::int32_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+}
+
 }  // namespace
 
 #define PROBE_NATIVE(result, name) extern "C" JNIEXPORT result JNICALL Java_inkshapetest_InkshapeProbe_##name
@@ -299,4 +311,48 @@ PROBE_NATIVE(jint, moduleCacheMask)(JNIEnv*, jclass)
         }
     }
     return mask;
+}
+
+// The C++ recognizer's answer on the strokes and context at the handles, every number exact: per result
+// "r" and its stroke indexes, then per shape ";" type "/" relevance "/" point count and points, floats
+// as their bit patterns. The Java test writes the same text from what the natives hand out.
+PROBE_NATIVE(jstring, recognizeDigest)(JNIEnv* env, jclass, jlong strokes, jlong context)
+{
+    const std::vector<RecognitionResult> results = NRR::Recognition::ShapeRecognizerV2().recognize(
+        *inkshape_jni::fromHandle<NRR::VectorPointFVectors>(strokes),
+        *inkshape_jni::fromHandle<NRR::Recognition::RecognitionContext>(context));
+    std::ostringstream out;
+    for (const RecognitionResult& r : results) {
+        out << 'r';
+        for (std::size_t index : r.getIndexesOfGestures()) {
+            out << index << ',';
+        }
+        for (const ShapeInfo& s : r.getShapeInfos()) {
+            const PointFVector& points = s.getRecognizedPointsByRef();
+            out << ';' << static_cast<int>(s.getShapeType()) << '/' << bits(s.getRelevance()) << '/' << points.size();
+            for (const PointF& p : points) {
+                out << ' ' << bits(p.x) << ' ' << bits(p.y);
+            }
+        }
+        out << '\n';
+    }
+    return env->NewStringUTF(out.str().c_str());
+}
+
+// The scene object at `object` accepts the visitor at `visitor` on a new native thread that the virtual
+// machine does not know; returns that thread's GetEnv status afterwards (JNI_EDETACHED when the visit
+// left it detached).
+PROBE_NATIVE(jint, acceptOnNativeThread)(JNIEnv* env, jclass, jlong object, jlong visitor)
+{
+    JavaVM* vm = nullptr;
+    env->GetJavaVM(&vm);
+    jint after = JNI_OK;
+    std::thread worker([vm, object, visitor, &after] {
+        auto* o = inkshape_jni::fromHandle<NRR::Beautifier::SceneObject>(object);
+        o->accept(*inkshape_jni::fromHandle<NRR::Beautifier::SceneObjectVisitor>(visitor));
+        void* found = nullptr;
+        after = vm->GetEnv(&found, JNI_VERSION_1_2);
+    });
+    worker.join();
+    return after;
 }

@@ -44,4 +44,11 @@ public final class InkshapeProbe {
 
   /** Bit 0: class cached; bits 1 to 4: callback ids 0 to 3 found. */
   public static native int moduleCacheMask();
+
+  /** The C++ recognizer's results on the strokes and context, as exact text (see the probe). */
+  public static native String recognizeDigest(long strokes, long context);
+
+  /** The scene object accepts the visitor on a native thread unknown to the VM; returns that thread's
+   *  GetEnv status after the visit. */
+  public static native int acceptOnNativeThread(long sceneObject, long visitor);
 }

@@ -6,8 +6,6 @@ import static org.junit.Assert.fail;
 
 import inkshapetest.EngineLackingThirdCallback;
 import inkshapetest.InkshapeProbe;
-import java.util.ArrayList;
-import java.util.List;
 import org.junit.Test;
 
 /** What every native shares: the exception codes, the native boundary, module initialisation. */
@@ -89,21 +87,5 @@ public class FrameTest {
     assertEquals(NoSuchMethodError.class, t.getClass());
     assertTrue(t.getMessage(), t.getMessage().contains(".SwigDirector_SceneObjectVisitor_visit__SWIG_2("));
     InkshapeProbe.moduleInit(RecognitionEngineJNI.class);
-  }
-
-  @Test
-  public void visitCallbacksReachTheVisitorWithTheirKind() {
-    final List<String> seen = new ArrayList<>();
-    SceneObjectVisitor visitor = new SceneObjectVisitor() {
-      @Override
-      protected void swigVisit(int kind, long object) {
-        seen.add(kind + ":" + object);
-      }
-    };
-    RecognitionEngineJNI.SwigDirector_SceneObjectVisitor_visit__SWIG_0(visitor, 10);
-    RecognitionEngineJNI.SwigDirector_SceneObjectVisitor_visit__SWIG_1(visitor, 11);
-    RecognitionEngineJNI.SwigDirector_SceneObjectVisitor_visit__SWIG_2(visitor, 12);
-    RecognitionEngineJNI.SwigDirector_SceneObjectVisitor_visit__SWIG_3(visitor, 13);
-    assertEquals("[0:10, 1:11, 2:12, 3:13]", seen.toString());
   }
 }
