@@ -33,6 +33,19 @@ struct Linker : hmc_analysis::TreeView {
   void choose(int i) const;
   void choosePair(int i, int code, int mySlot, int otherSlot) const;
   void repairs(int mask) const;
+  void shapeRepairs(int mask) const;
+  void dropRight(int i) const {
+    const int k = link(i, HMC_LINK_RIGHT);
+    if (k < 0) return;
+    link(i, HMC_LINK_RIGHT) = -1;
+    if (link(k, HMC_LINK_LEFT) == i) link(k, HMC_LINK_LEFT) = -1;
+  }
+  void dropLeft(int i) const {
+    const int l = link(i, HMC_LINK_LEFT);
+    if (l < 0) return;
+    link(i, HMC_LINK_LEFT) = -1;
+    if (link(l, HMC_LINK_RIGHT) == i) link(l, HMC_LINK_RIGHT) = -1;
+  }
 };
 
 // Slots 1 and 6: the nearest symbol above (relation 7) or below (relation 2), with the bar tests.
@@ -218,6 +231,85 @@ void Linker::repairs(int mask) const {
   }
 }
 
+// The repairs tied to symbol shapes, after the repairs of doubly claimed neighbours.
+void Linker::shapeRepairs(int mask) const {
+  if (mask & HMC_LINK_REPAIR_BRACKET) {
+    // A closing square bracket ends a group of its own height: a neighbour beyond 1.2 of that height,
+    // or whose centre is off the bracket's middle by more than 0.8 of its half height, is not on its line.
+    for (int i = 0; i < n; ++i) {
+      if (code(i) != ']') continue;
+      const int r = link(i, HMC_LINK_RIGHT), l = link(i, HMC_LINK_LEFT);
+      auto off = [&](int k, int gap) { return gap > 1.2 * H(i) || std::abs(CY(k) - CY(i)) > 0.8 * H(i) / 2; };
+      if (r >= 0 && off(r, box(r).left - box(i).right)) dropRight(i);
+      if (l >= 0 && off(l, box(i).left - box(l).right)) dropLeft(i);
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_LEVEL) {
+    // "=" and a minus (a bar with nothing over or under it) sit at the middle of their line: their
+    // right neighbour is the nearest by centre height, not the nearest along a fraction bar's line.
+    for (int i = 0; i < n; ++i) {
+      if (code(i) != '=' && !(code(i) == '-' && link(i, HMC_LINK_ABOVE) < 0 && link(i, HMC_LINK_BELOW) < 0)) continue;
+      int best = -1;
+      for (int j = 0; j < n; ++j)
+        if (j != i && t->relation[i][j] == HMC_REL_RIGHT && (best < 0 || rightMeasure(i, j) < rightMeasure(i, best)))
+          best = j;
+      const int current = link(i, HMC_LINK_RIGHT);
+      if (best < 0 || best == current) continue;
+      dropRight(i);
+      link(i, HMC_LINK_RIGHT) = static_cast<int16_t>(best);
+      const int before = link(best, HMC_LINK_LEFT);
+      if (before < 0 || rightMeasure(i, best) < rightMeasure(before, best)) {
+        if (before >= 0 && link(before, HMC_LINK_RIGHT) == best) link(before, HMC_LINK_RIGHT) = -1;
+        link(best, HMC_LINK_LEFT) = static_cast<int16_t>(i);
+      }
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_LONE_BAR) {
+    // A minus follows a symbol on its own line: a left neighbour whose centre is off the bar's by more
+    // than half that neighbour's height stands on another line. (A tighter bound, 0.1, cuts true
+    // neighbours of handwritten minus signs, which wander about the middle of the line.)
+    for (int i = 0; i < n; ++i) {
+      const int l = link(i, HMC_LINK_LEFT);
+      if (code(i) != '-' || l < 0 || link(i, HMC_LINK_ABOVE) >= 0 || link(i, HMC_LINK_BELOW) >= 0) continue;
+      if (std::abs(CY(l) - CY(i)) > 0.5 * H(l)) dropLeft(i);
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_RADICAND) {
+    // A radical's contents lie under its bar: a symbol whose centre is right of the radical, or off
+    // its centre by more than 0.8 of its height, is beyond it.
+    for (int i = 0; i < n; ++i) {
+      const int r = link(i, HMC_LINK_CONTAINER);
+      if (r < 0) continue;
+      if (CX(i) > box(r).right || std::abs(CY(i) - CY(r)) > 0.8 * H(r)) link(i, HMC_LINK_CONTAINER) = -1;
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_SCRIPT_REACH) {
+    // A letter's script starts within 0.3 of the letter's height after it.
+    auto isLetter = [](Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); };
+    for (int i = 0; i < n; ++i)
+      for (int slot : {HMC_LINK_SUP_BASE, HMC_LINK_SUB_BASE}) {
+        const int b = link(i, slot);
+        if (b >= 0 && isLetter(code(b)) && box(i).left - box(b).right > 0.3 * H(b)) link(i, slot) = -1;
+      }
+  }
+  if (mask & HMC_LINK_REPAIR_STACKED_BARS) {
+    // Two stacked bars of similar width (within 1.5 and 1.2 times) with nothing between them: the
+    // upper one's below is the lower bar, not what stands under both.
+    for (int u = 0; u < n; ++u) {
+      const int k = link(u, HMC_LINK_BELOW);
+      if (code(u) != '-' || k < 0) continue;
+      for (int l = 0; l < n; ++l) {
+        if (l == u || l == k || code(l) != '-' || t->relation[u][l] != HMC_REL_BELOW) continue;
+        if (!(CY(u) < CY(l) && CY(l) < CY(k)) || W(l) >= 1.5 * W(u) || W(u) >= 1.2 * W(l)) continue;
+        link(u, HMC_LINK_BELOW) = static_cast<int16_t>(l);
+        if (link(k, HMC_LINK_ABOVE) == u) link(k, HMC_LINK_ABOVE) = -1;
+        if (link(l, HMC_LINK_ABOVE) < 0) link(l, HMC_LINK_ABOVE) = static_cast<int16_t>(u);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" void hmcNeighbourLinks(HMC_EXPR_TREE* tree, const HMC_ANALYSIS_WORK* work, int repairs) {
@@ -226,4 +318,5 @@ extern "C" void hmcNeighbourLinks(HMC_EXPR_TREE* tree, const HMC_ANALYSIS_WORK* 
     for (int16_t& s : tree->links[i]) s = -1;
   for (int i = 0; i < l.n; ++i) l.choose(i);
   l.repairs(repairs);
+  l.shapeRepairs(repairs);
 }
