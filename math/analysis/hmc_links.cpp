@@ -293,17 +293,19 @@ void Linker::shapeRepairs(int mask) const {
       }
   }
   if (mask & HMC_LINK_REPAIR_STACKED_BARS) {
-    // Two stacked bars of similar width (within 1.5 and 1.2 times) with nothing between them: the
-    // upper one's below is the lower bar, not what stands under both.
-    for (int u = 0; u < n; ++u) {
-      const int k = link(u, HMC_LINK_BELOW);
-      if (code(u) != '-' || k < 0) continue;
-      for (int l = 0; l < n; ++l) {
-        if (l == u || l == k || code(l) != '-' || t->relation[u][l] != HMC_REL_BELOW) continue;
-        if (!(CY(u) < CY(l) && CY(l) < CY(k)) || W(l) >= 1.5 * W(u) || W(u) >= 1.2 * W(l)) continue;
-        link(u, HMC_LINK_BELOW) = static_cast<int16_t>(l);
-        if (link(k, HMC_LINK_ABOVE) == u) link(k, HMC_LINK_ABOVE) = -1;
-        if (link(l, HMC_LINK_ABOVE) < 0) link(l, HMC_LINK_ABOVE) = static_cast<int16_t>(u);
+    // Stacked fractions: a lower bar whose nearest symbol above is the denominator of an upper bar of
+    // similar width (the lower less than 1.5 times as wide, the upper less than 1.2 times) has that
+    // upper bar for its upper part; the denominator stands under the upper bar alone.
+    for (int l = 0; l < n; ++l) {
+      const int k = link(l, HMC_LINK_ABOVE);
+      if (code(l) != '-' || k < 0 || code(k) == '-') continue;
+      for (int u = 0; u < n; ++u) {
+        if (u == l || u == k || code(u) != '-' || t->relation[l][u] != HMC_REL_ABOVE || link(u, HMC_LINK_BELOW) != k)
+          continue;
+        if (W(l) >= 1.5 * W(u) || W(u) >= 1.2 * W(l)) continue;
+        link(l, HMC_LINK_ABOVE) = static_cast<int16_t>(u);
+        if (link(k, HMC_LINK_BELOW) == l) link(k, HMC_LINK_BELOW) = -1;
+        if (link(u, HMC_LINK_BELOW) < 0) link(u, HMC_LINK_BELOW) = static_cast<int16_t>(l);
         break;
       }
     }

@@ -227,6 +227,23 @@ TEST(RelationStage, PairRulesAtAndAcrossTheirThresholds) {
       {"the model's container for a non-radical: its second choice", {{'x', a}, {'y', {22, 35, 14, 24}}}, 10, 1, 0, 1,
        1},
       {"an item inside a non-radical: the second choice", {{'x', a}, {'y', {22, 35, 14, 24}, 1, true}}, 5, 1, 0, 1, 1},
+      {"two stacked bars that do not overlap are unrelated", {{'-', {0, 29, 20, 21}}, {'-', {40, 59, 30, 31}}}, 2, 1, 0,
+       1, 0},
+      // The shorter bar (1) sits over a third bar (2) centred within 0.4 of that bar's width.
+      {"a short bar in a column of bars keeps the stacking",
+       {{'-', {0, 29, 20, 21}}, {'-', {40, 59, 30, 31}}, {'-', {38, 61, 40, 41}}}, 2, 1, 0, 1, 2},
+      {"the column bar's centre 0.4 of its width away: unrelated",
+       {{'-', {0, 29, 20, 21}}, {'-', {40, 59, 30, 31}}, {'-', {48, 71, 40, 41}}}, 2, 1, 0, 1, 0},
+      {"a letter level with a U+03D5's middle: right", {{'x', {0, 9, 20, 29}}, {0x3D5, {12, 25, 0, 39}}}, 4, 1, 0, 1, 1},
+      {"a letter in the U+03D5's lower fifth stays a script", {{'x', {0, 9, 20, 29}}, {0x3D5, {12, 25, 0, 29}}}, 4, 1,
+       0, 1, 4},
+      {"a letter on a Greek letter's bottom line: right", {{0x3B1, a}, {'n', {22, 31, 20, 29}}}, 3, 1, 0, 1, 1},
+      {"0.1 of the height below it stays a subscript", {{0x3B1, a}, {'n', {22, 31, 22, 31}}}, 3, 1, 0, 1, 3},
+      {"a prime close after a letter: right", {{'x', a}, {'\'', {22, 24, 4, 12}}}, 4, 1, 0, 1, 1},
+      {"half the letter's height away stays a superscript", {{'x', a}, {'\'', {29, 31, 4, 12}}}, 4, 1, 0, 1, 4},
+      {"a digit after a point: right", {{'.', {0, 3, 26, 29}}, {'5', {6, 15, 10, 29}}}, 4, 2, 0, 1, 1},
+      {"a point far below the digit leaves it a superscript", {{'.', {0, 3, 36, 39}}, {'5', {6, 15, 10, 29}}}, 4, 2, 0,
+       1, 4},
       {"an item pair keeps the item step's relation",
        {{'x', a}, {'y', {22, 35, 14, 24}, 1, true}, {'z', {40, 45, 14, 24}, 1, true}}, 1, 6, 1, 2, 4},
   };
@@ -253,6 +270,58 @@ TEST(RelationStage, ACommaBetweenTwoSymbolsKeepsThemOnOneBaseline) {
   }
 }
 
+// The later passes on hand-set relations, each pass alone: {i, j, code} before, and after.
+TEST(RelationStage, LaterPasses) {
+  struct Rel {
+    int i, j, code;
+  };
+  const HMC_RECT x = {0, 19, 10, 29};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    int pass;
+    std::vector<Rel> before, after;
+  } cases[] = {
+      // A sum (0) with an upper limit (1), a lower limit (2) and its operand (3) on its line.
+      {"limits are no scripts of the operand",
+       {{0x2211, {0, 29, 20, 49}}, {'n', {10, 19, 5, 14}}, {'i', {10, 17, 55, 64}}, {'x', {35, 50, 28, 45}}},
+       HMC_REL_PASS_LIMITS,
+       {{0, 1, 7}, {0, 2, 2}, {0, 3, 1}, {1, 3, 3}, {2, 3, 4}, {1, 2, 2}},
+       {{1, 3, 0}, {2, 3, 0}, {1, 2, 2}, {0, 3, 1}}},
+      {"what stands beyond a fraction bar under the sum is no limit",
+       {{0x2211, {0, 29, 20, 49}}, {'n', {10, 19, 5, 14}}, {'i', {10, 17, 55, 64}}, {'x', {35, 50, 28, 45}},
+        {'-', {0, 60, 51, 52}}},
+       HMC_REL_PASS_LIMITS,
+       {{0, 1, 7}, {0, 2, 2}, {0, 3, 1}, {1, 3, 3}, {2, 3, 4}},
+       {{1, 3, 0}, {2, 3, 4}}},
+      {"a flat 1 is a bar", {{'1', {0, 29, 20, 23}}, {'a', {5, 14, 5, 14}}, {'b', {5, 14, 30, 39}}},
+       HMC_REL_PASS_ONE_AS_BAR, {{0, 1, 4}, {0, 2, 3}}, {{0, 1, 7}, {0, 2, 2}}},
+      {"an upright 1 is not", {{'1', {0, 5, 20, 39}}, {'a', {0, 9, 5, 14}}}, HMC_REL_PASS_ONE_AS_BAR, {{0, 1, 4}},
+       {{0, 1, 4}}},
+      {"a small low symbol after log is its base", {{0x4E23, {0, 29, 10, 29}}, {'2', {31, 36, 22, 31}}},
+       HMC_REL_PASS_LOG_BASE, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"a full-sized one is its argument", {{0x4E23, {0, 29, 10, 29}}, {'x', {31, 45, 12, 29}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 3}}, {{0, 1, 1}}},
+      {"a middle symbol of its neighbours' size is on their line",
+       {{'x', x}, {'a', {22, 41, 5, 24}}, {'c', {44, 63, 5, 24}}}, HMC_REL_PASS_TRIPLES, {{0, 1, 4}, {0, 2, 1}},
+       {{0, 1, 1}}},
+      {"a smaller one stays a script", {{'x', x}, {'a', {22, 33, 5, 14}}, {'c', {44, 63, 5, 24}}}, HMC_REL_PASS_TRIPLES,
+       {{0, 1, 4}, {0, 2, 1}}, {{0, 1, 4}}},
+      {"what follows a primed letter follows the prime", {{'x', x}, {'\'', {21, 23, 4, 12}}, {'z', {28, 45, 10, 29}}},
+       HMC_REL_PASS_PRIMES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 3}}, {{1, 2, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+    hmcCorrectRelations(r.t, r.work.get(), c.pass);
+    for (const Rel& e : c.after) {
+      EXPECT_EQ(r.t->relation[e.i][e.j], e.code) << e.i << "," << e.j;
+      EXPECT_EQ(r.t->relation[e.j][e.i], hmcInverseRelation(e.code)) << e.j << "," << e.i;
+    }
+  }
+}
+
 // Every relation written is mirrored with its inverse, after each stage, on generated formulas; the
 // links name no symbol itself and lie in range.
 TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
@@ -266,7 +335,8 @@ TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
     hmc_test::Analysed a;
     if (!a.build(hmc_test::randomFormula(seed, 2, o))) continue;
     ++checked;
-    for (int passes : {0, 1, 3, 7, 15, int{HMC_REL_PASSES_ALL}}) {
+    // Each stage in turn added to the ones before it: 0, 1, 3, 7, ... up to every pass.
+    for (int passes = 0; passes <= HMC_REL_PASSES_ALL; passes = passes * 2 + 1) {
       SCOPED_TRACE(passes);
       stage.run(&a, &model, passes, HMC_LINK_REPAIRS_ALL);
       const HMC_EXPR_TREE& t = *stage.tree();
