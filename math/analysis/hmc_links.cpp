@@ -119,8 +119,10 @@ void Linker::choose(int i) const {
   // 4, 5. Above and below.
   choosePair(i, HMC_REL_ABOVE, HMC_LINK_ABOVE, HMC_LINK_BELOW);
   choosePair(i, HMC_REL_BELOW, HMC_LINK_BELOW, HMC_LINK_ABOVE);
-  // 6. The right neighbour. A bar, or a symbol left of the current choice, takes over from it: a
-  // fraction bar drawn after its numerator is still the next thing on the baseline.
+  // 6. The right neighbour: the nearest; at an equal distance a bar, or a symbol left of the current
+  // choice, takes over from it (a fraction bar drawn after its numerator is still the next thing on
+  // the baseline). A bar farther away does not: the minus of a later term would otherwise take the
+  // place of every symbol before it.
   int best = -1;
   uint32_t bestD = 0;
   for (int j = 0; j < n; ++j) {
@@ -131,7 +133,7 @@ void Linker::choose(int i) const {
     else if (code(i) == '.' || code(i) == ',' || code(i) == '\'' || code(j) == '.' || code(j) == ',' || code(j) == '\'')
       d = dx2;
     else d = dx2 + 3 * dy2;
-    if (best < 0 || d < bestD || code(j) == '-' || CX(j) < box(best).left) {
+    if (best < 0 || d < bestD || (d == bestD && (code(j) == '-' || CX(j) < box(best).left))) {
       best = j;
       bestD = d;
     }

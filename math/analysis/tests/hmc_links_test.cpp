@@ -35,19 +35,25 @@ struct Links {
 };
 
 TEST(NeighbourLinks, EqualRightCandidatesGoToTheLowerIndex) {
+  // Distances from a (right edge 9, centre y 4): dx^2 + 3 dy^2, or dx^2 + dy^2 / 5 to a bar.
   struct Case {
     const char* name;
+    HMC_RECT firstBox;
     HMC_SYMBOL_CODE second;
     HMC_RECT secondBox;
     int want;
   } cases[] = {
-      {"two equal candidates: the lower index", 'y', {20, 29, 0, 9}, 1},
-      {"the later one a bar: the bar", '-', {20, 29, 4, 5}, 2},
-      {"the later one left of the first's left edge, though farther: the later", 'y', {12, 17, 30, 39}, 2},
+      {"two equal candidates (121 each): the lower index", {20, 29, 0, 9}, 'y', {20, 29, 0, 9}, 1},
+      {"the later one a bar at the same 121: the bar", {20, 29, 0, 9}, '-', {20, 29, 4, 5}, 2},
+      {"a bar farther away (256): the nearer symbol", {20, 29, 0, 9}, '-', {25, 34, 4, 5}, 1},
+      // 441 each: the first 21 to the right, the second 3 to the right and 12 lower.
+      {"the later one left of the first's left edge at the same distance: the later", {30, 39, 0, 9}, 'y',
+       {12, 17, 12, 20}, 2},
+      {"left of the first's left edge but farther: the first", {20, 29, 0, 9}, 'y', {12, 17, 30, 39}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Links l({{'a', {0, 9, 0, 9}}, {'x', {20, 29, 0, 9}}, {c.second, c.secondBox}});
+    Links l({{'a', {0, 9, 0, 9}}, {'x', c.firstBox}, {c.second, c.secondBox}});
     l.rel(0, 1, 1);
     l.rel(0, 2, 1);
     l.run(0);
