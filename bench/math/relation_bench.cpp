@@ -61,7 +61,7 @@ void RelationMeasure(benchmark::State& state) {
                   {"-closing", HMC_REL_PASS_CLOSING},   {"-commas", HMC_REL_PASS_COMMAS},
                   {"-limits", HMC_REL_PASS_LIMITS},     {"-one as bar", HMC_REL_PASS_ONE_AS_BAR},
                   {"-log base", HMC_REL_PASS_LOG_BASE}, {"-triples", HMC_REL_PASS_TRIPLES},
-                  {"-primes", HMC_REL_PASS_PRIMES}};
+                  {"-primes", HMC_REL_PASS_PRIMES},     {"-bar rows", HMC_REL_PASS_BAR_ROWS}};
     for (const auto& p : passes) measure(state, p.name, HMC_REL_PASSES_ALL & ~p.bit, HMC_LINK_REPAIRS_ALL);
     const struct {
       const char* name;

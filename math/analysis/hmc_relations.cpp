@@ -73,6 +73,7 @@ struct Stage : hmc_analysis::TreeView {
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
+  void barRowsPass() const;
   void oneAsBarPass() const;
   void logBasePass() const;
   void triplesPass() const;
@@ -383,6 +384,17 @@ void Stage::limitsPass() const {
   }
 }
 
+// Two bars side by side (a minus before a fraction bar, two fraction bars in a row) that pass 1
+// found unrelated or stacked: when they do not overlap and their centres are level within 0.2 of the
+// mean height, one follows the other on the line.
+void Stage::barRowsPass() const {
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      if (code(i) != '-' || code(j) != '-' || !is(rel(i, j), {0, 2, 7}) || ox(i, j) > 0) continue;
+      if (std::abs(CY(i) - CY(j)) < 0.2 * w->avgH) set(i, j, CX(i) < CX(j) ? 1 : 6);
+    }
+}
+
 // A "1" written flat (more than twice as wide as high) is a bar: what overlaps it horizontally and
 // stands clear of it vertically is above or below it.
 void Stage::oneAsBarPass() const {
@@ -479,6 +491,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_CONTEXT) != 0) s.pass2();
   if ((passes & HMC_REL_PASS_ONE_BAR) != 0) s.pass3();
   if ((passes & HMC_REL_PASS_LIMITS) != 0) s.limitsPass();
+  if ((passes & HMC_REL_PASS_BAR_ROWS) != 0) s.barRowsPass();
   if ((passes & HMC_REL_PASS_ONE_AS_BAR) != 0) s.oneAsBarPass();
   if ((passes & HMC_REL_PASS_LOG_BASE) != 0) s.logBasePass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();

@@ -51,7 +51,8 @@ enum {
   HMC_REL_PASS_LOG_BASE = 256,  /* the base of a logarithm */
   HMC_REL_PASS_TRIPLES = 512,   /* runs of three symbols of one size */
   HMC_REL_PASS_PRIMES = 1024,   /* a prime stands on its symbol's baseline */
-  HMC_REL_PASSES_ALL = 2047,
+  HMC_REL_PASS_BAR_ROWS = 2048, /* bars side by side on one line */
+  HMC_REL_PASSES_ALL = 4095,
 };
 
 /* Model relations of every pair, then the correction passes named in `passes`. */

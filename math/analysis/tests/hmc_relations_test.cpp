@@ -307,6 +307,12 @@ TEST(RelationStage, LaterPasses) {
        {{0, 1, 1}}},
       {"a smaller one stays a script", {{'x', x}, {'a', {22, 33, 5, 14}}, {'c', {44, 63, 5, 24}}}, HMC_REL_PASS_TRIPLES,
        {{0, 1, 4}, {0, 2, 1}}, {{0, 1, 4}}},
+      // Mean height (2 + 2 + 20) / 3 = 8: bars level within 1.6 follow each other.
+      {"a bar level with the next one, apart from it, is followed by it",
+       {{'-', {0, 29, 20, 21}}, {'-', {40, 79, 21, 22}}, {'x', {90, 109, 10, 29}}}, HMC_REL_PASS_BAR_ROWS,
+       {{0, 1, 2}}, {{0, 1, 1}}},
+      {"two units lower it is not", {{'-', {0, 29, 20, 21}}, {'-', {40, 79, 22, 23}}, {'x', {90, 109, 10, 29}}},
+       HMC_REL_PASS_BAR_ROWS, {{0, 1, 2}}, {{0, 1, 2}}},
       {"what follows a primed letter follows the prime", {{'x', x}, {'\'', {21, 23, 4, 12}}, {'z', {28, 45, 10, 29}}},
        HMC_REL_PASS_PRIMES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 3}}, {{1, 2, 1}}},
   };
