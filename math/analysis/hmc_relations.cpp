@@ -277,6 +277,8 @@ bool Stage::laterPairTypes(int i, int j) const {
       x > -0.5 * Hi)
     return set(i, j, 1), true;
   if (isPrime(ci) && (G == 3 || G == 4) && Hj > 1.5 * Hi && b.left > a.left) return set(i, j, 1), true;
+  // The model's radicand whose centre lies right of the radical is the next symbol after it.
+  if (ci == kRadical && r == 5 && CX(j) > a.right) return set(i, j, 1), true;
   // A point after a number, like a comma before the next item, is followed on the line.
   if (ci == '.' && !isBigOperator(cj) && G == 4 && (S == 1 || y > -0.2 * Hj)) return set(i, j, 1), true;
   return false;
