@@ -185,7 +185,7 @@ bool Stage::inkPair(int i, int j) const {
   if (ci == kSum && G == 3) return sumRules(i, j), true;
   if ((ci == kLim || ci == kMin || ci == kMax || ci == kProduct) && (G == 3 || G == 9)) return sumRules(i, j), true;
   if ((ci == kSum || ci == kProduct || ci == kLim || ci == kMin || ci == kMax) && (G == 4 || G == 8)) {
-    if (x > 0.5 * minW) set(i, j, CY(j) > CY(i) ? 2 : 7);
+    if (x > 0.5 * minW && y > 0) set(i, j, CY(j) > CY(i) ? 2 : 7);
     return true;
   }
   if (ci == '-' && cj == '-' && is(r, {2, 7})) {
