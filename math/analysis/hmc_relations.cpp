@@ -277,6 +277,9 @@ bool Stage::laterPairTypes(int i, int j) const {
       x > -0.5 * Hi)
     return set(i, j, 1), true;
   if (isPrime(ci) && (G == 3 || G == 4) && Hj > 1.5 * Hi && b.left > a.left) return set(i, j, 1), true;
+  // Only a degree stands up-left of a radical; written before the radical and not its degree, the
+  // symbol is unrelated to it, as when written after it.
+  if (cj == kRadical && r == 3) return set(i, j, 0), true;
   // The model's radicand whose centre lies right of the radical is the next symbol after it.
   if (ci == kRadical && r == 5 && CX(j) > a.right) return set(i, j, 1), true;
   // A point after a number, like a comma before the next item, is followed on the line.
@@ -354,8 +357,7 @@ void Stage::commaPass() const {
   }
 }
 
-// Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
-// symbols before and after the operator on its line (unless the limit reaches into that line).
+// A bar lies between the two symbols in height and overlaps both horizontally.
 bool Stage::barBetween(int top, int bottom) const {
   if (CY(top) > CY(bottom)) std::swap(top, bottom);
   for (int b = 0; b < n; ++b)
@@ -365,6 +367,8 @@ bool Stage::barBetween(int top, int bottom) const {
   return false;
 }
 
+// Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
+// symbols before and after the operator on its line (unless the limit reaches into that line).
 void Stage::limitsPass() const {
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;

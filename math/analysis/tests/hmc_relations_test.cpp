@@ -356,6 +356,8 @@ TEST(RelationStage, PairRulesAtAndAcrossTheirThresholds) {
        {{'3', {22, 28, 10, 32}}, {0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}}, 1, 6, 0, 1, 3},
       {"touching the contour: not either",
        {{'3', {22, 30, 10, 32}}, {0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}}, 1, 6, 0, 1, 1},
+      {"a radical the model made a subscript of a symbol before it, no degree: unrelated",
+       {{'x', a}, {0x221A, {30, 79, 0, 39}}}, 3, 1, 0, 1, 0},
       {"a bar reaching out of a radical is not inside", {{0x221A, {0, 59, 0, 29}}, {'-', {50, 69, 15, 16}}}, 1, 6, 0,
        1, 1},
       {"a radical's subscript that is no degree: unrelated", {{0x221A, {0, 59, 0, 29}}, {'x', {70, 89, 0, 9}}}, 8, 1, 0,
