@@ -267,13 +267,18 @@ void Linker::shapeRepairs(int mask) const {
     }
   }
   if (mask & HMC_LINK_REPAIR_LONE_BAR) {
-    // A minus follows a symbol on its own line: a left neighbour whose centre is off the bar's by more
-    // than half that neighbour's height stands on another line. (A tighter bound, 0.1, cuts true
-    // neighbours of handwritten minus signs, which wander about the middle of the line.)
+    // A minus (a bar with nothing related above or below it) follows a symbol on its own line: a left
+    // neighbour whose centre is off the bar's by more than half that neighbour's height stands on
+    // another line. A bar as the neighbour is left alone, its height being only a pen width. (The
+    // tighter bound 0.1 cuts true neighbours of handwritten minus signs, which wander about the
+    // middle of the line.)
     for (int i = 0; i < n; ++i) {
       const int l = link(i, HMC_LINK_LEFT);
-      if (code(i) != '-' || l < 0 || link(i, HMC_LINK_ABOVE) >= 0 || link(i, HMC_LINK_BELOW) >= 0) continue;
-      if (std::abs(CY(l) - CY(i)) > 0.5 * H(l)) dropLeft(i);
+      if (code(i) != '-' || l < 0 || isBar(code(l))) continue;
+      bool stacked = false;
+      for (int j = 0; j < n && !stacked; ++j)
+        stacked = t->relation[i][j] == HMC_REL_ABOVE || t->relation[i][j] == HMC_REL_BELOW;
+      if (!stacked && std::abs(CY(l) - CY(i)) > 0.5 * H(l)) dropLeft(i);
     }
   }
   if (mask & HMC_LINK_REPAIR_RADICAND) {
