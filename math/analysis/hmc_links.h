@@ -11,7 +11,8 @@
 extern "C" {
 #endif
 
-/* The repairs, one bit each, for the caller that needs to leave some out. */
+/* The repairs, one bit each, for the caller that needs to leave some out. The four of doubly
+ * claimed neighbours run first, then those tied to symbol shapes (from FAR_RIGHT on). */
 enum {
   HMC_LINK_REPAIR_SHARED_RIGHT = 1, /* a base and its script claiming one right neighbour */
   HMC_LINK_REPAIR_LIMITS = 2,       /* the right neighbour of an operator with limits */
@@ -24,7 +25,7 @@ enum {
   HMC_LINK_REPAIR_LONE_BAR = 256,   /* a bar with nothing above or below and a left neighbour off its line */
   HMC_LINK_REPAIR_RADICAND = 512,   /* a radical's contents within its height */
   HMC_LINK_REPAIR_SCRIPT_REACH = 1024, /* scripts of letters close to them */
-  HMC_LINK_REPAIR_STACKED_BARS = 2048, /* an upper bar of a stack names the lower one below it */
+  HMC_LINK_REPAIR_STACKED_BARS = 2048, /* a lower bar of a stack names the upper one above it */
   HMC_LINK_REPAIRS_ALL = 4095,
 };
 
