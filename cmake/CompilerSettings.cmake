@@ -18,6 +18,11 @@ if(ENABLE_SANITIZERS)
   # A JVM (or any program that did not link the runtime) must preload it before loading our libraries.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
                   OUTPUT_VARIABLE ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # The runtime looks up the real __cxa_throw when it starts; in a JVM libstdc++ only comes later (with
+  # libjvm), and the first C++ exception thrown inside a native would stop the process. Preloading
+  # libstdc++ beside the runtime makes it known from the start.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so.6
+                  OUTPUT_VARIABLE CXX_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 
 if(FUZZ_ENGINE)

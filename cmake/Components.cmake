@@ -79,7 +79,7 @@ function(add_java_tests name)
   set(env ${ARG_ENVIRONMENT})
   if(ENABLE_SANITIZERS)
     # The JVM uses SIGSEGV itself and keeps memory until exit by design.
-    list(APPEND env LD_PRELOAD=${ASAN_RUNTIME} ASAN_OPTIONS=handle_segv=0:detect_leaks=0
+    list(APPEND env LD_PRELOAD=${ASAN_RUNTIME}:${CXX_RUNTIME} ASAN_OPTIONS=handle_segv=0:detect_leaks=0
                     UBSAN_OPTIONS=print_stacktrace=1)
   endif()
   foreach(test_class IN LISTS ARG_TESTS)

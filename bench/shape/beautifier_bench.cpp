@@ -1,13 +1,18 @@
 // The beautifier stages on scenes of the size a page of diagrams reaches: linking (both passes, which
 // compare every connector end with every object) over 100 shapes and 100 connectors, and aligning over
 // 200 shapes. A walk over every vertex and middle point of the linking scene is the baseline: the least
-// any linking must read.
+// any linking must read. Then the whole beautifier (every stage, PROCESS_ALL) on drawn diagrams of 50
+// and 200 objects, against the 16.7 ms of one 60 Hz frame: rectangles on a loose grid joined by
+// connectors that stop short of them, squares with a circle drawn roughly inside, and free polygons with
+// nearly level edges. Building such a scene is measured alone as the floor under every run (each run
+// needs a fresh scene, since the stages change it in place; that build is not timed with the run).
 #include <cmath>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include "beautifier/scene_aligning.h"
+#include "beautifier/scene_beautifier.h"
 #include "beautifier/scene_shape_linker.h"
 
 namespace {
@@ -101,6 +106,56 @@ void BM_Aligning200Shapes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Aligning200Shapes);
+
+std::unique_ptr<Scene> diagram(std::size_t objects)
+{
+    std::unique_ptr<Scene> scene(new Scene);
+    for (int cell = 0; scene->getChildCount() < objects; ++cell) {
+        const float x = (cell % 8) * 320.0f + 9.0f * std::sin(1.3f * cell);
+        const float y = (cell / 8) * 280.0f + 7.0f * std::cos(0.7f * cell);
+        switch (cell % 5) {
+        case 1:
+            scene->addShapeObject(ShapeInfo(ShapeType::Square, box(x, y, 160, 160)));
+            scene->addShapeObject(ShapeInfo(ShapeType::Circle, box(x + 9, y + 3, 150, 150)));
+            break;
+        case 3:
+            scene->addPolygonObject({PointF(x, y), PointF(x + 150, y + 6), PointF(x + 190, y + 90),
+                                     PointF(x + 70, y + 170), PointF(x + 5, y + 120)});
+            break;
+        default:
+            scene->addShapeObject(ShapeInfo(ShapeType::Rect, box(x, y + 20, 170 + 10 * std::sin(0.3f * cell), 110)));
+            break;
+        }
+        if (scene->getChildCount() < objects) {
+            scene->addConnectorObject(ConnectorInfo(PointF(x + 200, y + 75), PointF(x + 300, y + 80)));
+        }
+    }
+    return scene;
+}
+
+void BM_BuildScene(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<Scene> scene = diagram(static_cast<std::size_t>(state.range(0)));
+        benchmark::DoNotOptimize(scene.get());
+    }
+}
+BENCHMARK(BM_BuildScene)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessAll(benchmark::State& state)
+{
+    const SceneBeautifier beautifier;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Scene> scene = diagram(static_cast<std::size_t>(state.range(0)));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(beautifier.process(*scene, SceneBeautifier::PROCESS_ALL));
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ProcessAll)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

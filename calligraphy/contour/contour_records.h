@@ -83,6 +83,18 @@ struct myList {
   }
 };
 
+// Makes an array hold at least n elements: one that is too small gets new storage of exactly n
+// elements, the old elements copied over; otherwise its storage stays.
+template <typename T>
+void EnsureArrayRoom(MyArray<T>& array, unsigned n) {
+  if (array.capacity >= n) return;
+  T* grown = new T[n]();
+  for (unsigned i = 0; i < array.capacity; ++i) grown[i] = array.data[i];
+  delete[] array.data;
+  array.data = grown;
+  array.capacity = n;
+}
+
 // The brush outline: vertices around the outline, scaled per point by the sweep.
 struct Polygon {
   int count;  // vertices used, at most 32
@@ -133,6 +145,11 @@ struct Outpoint {
   int innerSegmentCount = 0;
   int crossPointCount = 0;
 
+  Outpoint() = default;
+  Outpoint(const Outpoint&) = delete;
+  Outpoint& operator=(const Outpoint&) = delete;
+  ~Outpoint() { releaseMem(); }
+
   // Frees the storage of all fifteen arrays (the counters stay).
   void releaseMem() {
     side1Points.release();
@@ -154,13 +171,70 @@ struct Outpoint {
 };
 
 class CWidthCalulator;
+class CBorderCorrector;
 
-// The contour creator's settings; its operations come with the outline pipeline.
+// The contour creator: one handwritten stroke in, the closed brush outline out as cubic control
+// points (each loop ended by a marker point). Configuration only; the pipeline's scratch comes from
+// the engine pool and every byte goes back before GetContour returns.
 class CContourCreator {
  public:
   enum E_HeadTailModel_Style { CIRCLE_HEAD_TAIL = 0, PLANE_HEAD_TAIL = 1 };
   // 101..105, mapped from contour style ids 34..38.
   using REAL_TIME_FONT_STYLE = int;
+
+  CContourCreator(Polygon* brush, CWidthCalulator* widthCalculator, E_HeadTailModel_Style headTail,
+                  REAL_TIME_FONT_STYLE fontStyle);
+  void SetParameters(int a, float b, int fitErrorBound);
+  void SetPixelDensity(int density);
+
+  // The outline of the stroke points[0..n-1] (x and y read) into out, which must be empty. When
+  // the pool cannot give a work buffer, outputCount is 0 and everything taken goes back.
+  void GetContour(ssTagPOINT* points, int n, float variation, Outpoint& out, bool unused);
+  // 1 with the dot outline written when the points fit in a square of 0.05 pixel densities.
+  int DealWithDot(ssTagPOINT* points, int n, MyArray<ssTagPOINTf>& outline, int* outlineCount,
+                  E_HeadTailModel_Style headTail, float width);
+  // Rounds the loop points half away from zero, drops consecutive repeats and renumbers the break
+  // indices. 0 when the pool refused its scratch (break indices then unchanged).
+  int RemoveDuplicatePoints(MyArray<ssTagPOINT>& destination, MyArray<ssTagPOINTf>& source, int& count,
+                            MyArray<int>& breakIndices, int* breakCount);
+  // Renumbers break indices after the point at removedIndex went; drops an index that follows
+  // its predecessor or repeats it. 0 when the pool refused its scratch.
+  int UpdateSegmentArray(MyArray<int>& breakIndices, int* breakCount, int removedIndex);
+
+  // Fits every loop of out's integer loop points into outputPoints (at most 1022 fitted points).
+  void getOutputBezier(Outpoint* out, bool smoothOnly);
+  // Sizes outputPoints to 1024 and leaves outputCount at 0: an interpolating output is not drawn.
+  // Returns the number of loop points that are not markers.
+  int getOutputBezierInterpolation(Outpoint* out);
+  // The alternative output stage: every loop piece through the B-spline fit; the fitted points
+  // (each loop ended by a marker) replace loopPointsInt. GetContour does not use it.
+  void getOutputByBsplineBasedOnFitting(Outpoint* out);
+  // Fits one loop piece: divided into head, tail and body parts, each fitted alone; at most
+  // capacity points go to out.
+  void FitBezier4OneSegment_circleHeadTail(ssTagPOINT* out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
+                                           float width, int pixelDensity, float errorBound, bool closed,
+                                           Outpoint* outpoint, bool smoothOnly, int capacity);
+  void FitBezier4OneSegment_planeHeadTail(ssTagPOINT* out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
+                                          float width, int pixelDensity, float errorBound, bool closed,
+                                          Outpoint* outpoint, bool smoothOnly, int capacity);
+  // The piece as parts: body parts between (-2048) markers, head and tail parts between (-4096)
+  // markers. out is sized to hold every part.
+  void DivideLoopWithCircleHeadTail(MyArray<ssTagPOINT>& out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
+                                    float width, int pixelDensity, bool closed, Outpoint* outpoint);
+  void DivideLoopWithPlaneHeadTail(MyArray<ssTagPOINT>& out, int* outCount, MyArray<ssTagPOINT>& piece, int n,
+                                   float width, int pixelDensity, bool closed, Outpoint* outpoint);
+  // The piece with its round (or flat) head and tail parts wrapped in (-4096) markers. A list
+  // that would pass 4096 points gives the piece back unchanged.
+  void DetectCircleHeadTail(MyArray<ssTagPOINT>& out, int* outCount, const ssTagPOINT* points, int n, float width,
+                            int pixelDensity, bool closed, Outpoint* outpoint);
+  void DetectPlaneHeadTail(MyArray<ssTagPOINT>& out, int* outCount, const ssTagPOINT* points, int n, float width,
+                           int pixelDensity, bool closed, Outpoint* outpoint);
+  // Appends the body parts of points[0..n-1] split at sharp corners and rounded at blunt ones,
+  // each closed by a (-2048) marker.
+  void DivideLoop(MyArray<ssTagPOINT>& out, int* outCount, const ssTagPOINT* points, int n, float width,
+                  Outpoint* outpoint);
+
+  static CBorderCorrector g_BorderCorrector;
 
   Polygon* mBrush = nullptr;  // not owned
   E_HeadTailModel_Style mHeadTailStyle = CIRCLE_HEAD_TAIL;

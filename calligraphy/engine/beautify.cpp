@@ -11,6 +11,7 @@
 #include "engine/curve_fit.h"
 #include "engine/mem_pool.h"
 #include "engine/outer_outline.h"
+#include "engine/pool_scratch.h"
 #include "engine/point_utils.h"
 #include "engine/preprocess.h"
 #include "engine/segment_analysis.h"
@@ -33,32 +34,17 @@ constexpr int kScaledOrigin = 2048;
 bool isContourStyle(int style) { return style >= 34 && style <= 38; }
 
 // Pool blocks of one call, all given back together.
-class PoolTakings {
- public:
-  ~PoolTakings() { cb_free(taken_); }
-  void* take(unsigned bytes) {
-    void* p = nullptr;
-    taken_ += static_cast<unsigned>(cb_malloc_new(&p, bytes));
-    return p;
-  }
-  void giveBack() {
-    cb_free(taken_);
-    taken_ = 0;
-  }
-
- private:
-  unsigned taken_ = 0;
-};
+using PoolTakings = CbePoolScratch;
 
 void leakMessage(const char* when) {
   const uint32_t used = cb_check_mempool_point();
   if (used != 0) std::printf("beautifyHwr %s, memory pool leaked! %d byte", when, static_cast<int>(used));
 }
 
-// Appends one entry (cubics and (0xFFFF, 0)) to the segment outlines, keeping room for the markers
-// of the segments still to come; an entry that does not fit is left empty.
-void appendEntry(uint16_t* entries, size_t* used, size_t room, const uint16_t* cubics, int count,
-                 int segmentsAfter) {
+}  // namespace
+
+void CbeAppendSegmentOutline(uint16_t* entries, size_t* used, size_t room, const uint16_t* cubics,
+                             int count, int segmentsAfter) {
   const size_t need = 8 * static_cast<size_t>(count) + 2 + 2 * static_cast<size_t>(segmentsAfter);
   if (count > 0 && *used + need <= room) {
     std::memcpy(entries + *used, cubics, 16 * static_cast<size_t>(count));
@@ -68,7 +54,34 @@ void appendEntry(uint16_t* entries, size_t* used, size_t room, const uint16_t* c
   entries[(*used)++] = kCbStrokeEndY;
 }
 
-}  // namespace
+uint16_t CbeDrawSegmentOutlines(stStrokeSegmentCbe* segments, int segmentCount, uint16_t width,
+                                uint16_t style, CbeJointBuilder builder, unsigned segmentOutlineBytes,
+                                uint16_t* out, size_t capacityBytes, size_t* written) {
+  CbePoolScratch pool;
+  auto* joint = static_cast<stPointCbe*>(pool.take(kJointBytes));
+  auto* entries = static_cast<uint16_t*>(pool.take(segmentOutlineBytes));
+  auto* stack = static_cast<stPointCbe*>(pool.take(kPendingStackBytes));
+  if (joint == nullptr || entries == nullptr || stack == nullptr) return kCbPoolExhausted;
+  std::memset(joint, 0xFF, kJointBytes);
+  std::memset(entries, 0xFF, segmentOutlineBytes);
+  std::memset(stack, 0xFF, kPendingStackBytes);
+  size_t used = 0;
+  for (int i = 0; i < segmentCount; ++i) {
+    uint16_t cubics[kCbMaxSegmentCubics * 8];
+    uint16_t n = 0;
+    const bool kept = CalContour(&segments[i], width, cubics, &n, style) == 0 && n <= kMaxKeptCubics;
+    CbeAppendSegmentOutline(entries, &used, segmentOutlineBytes / 2, cubics, kept ? n : 0,
+                            segmentCount - 1 - i);
+  }
+  // Two values of the output stay free for the end marker.
+  const size_t room = capacityBytes / 2 - 2;
+  *written = 0;
+  const int welded = CbeWeldSegmentOutlines(entries, used, segments, segmentCount, builder, width / 3.0,
+                                            joint, stack, kPendingStackBytes / 16, out, room, written);
+  out[*written] = kCbMarkerX;
+  out[*written + 1] = kCbListEndY;
+  return welded == 0 ? kCbOk : kCbListFull;
+}
 
 CbeDistortTuning CbeTuneByDistortLevel(int level, uint16_t p0, uint16_t p1, uint16_t p3, int slant) {
   switch (level) {
@@ -174,7 +187,7 @@ uint16_t CbeBeautifyHwrInto(uint16_t* points, int pointCount, stGlobalRamCbe* bl
     return result;
   }
   if (contour) {
-    CbBeautifyHwr_CCE(transformed, count, style, p4, p5, out, outBytes);
+    CbBeautifyHwr_CCE(transformed, count, style, p4, p5, out, outBytes, capacityBytes);
     pool.giveBack();
     block->style.resultMarker = 1;
     leakMessage("end");
@@ -199,28 +212,10 @@ uint16_t CbeBeautifyHwrInto(uint16_t* points, int pointCount, stGlobalRamCbe* bl
   }
   CbeSetLastSegments(block, segments);
 
-  auto* joint = static_cast<stPointCbe*>(pool.take(kJointBytes));
-  auto* entries = static_cast<uint16_t*>(pool.take(kSegmentOutlineBytes));
-  auto* stack = static_cast<stPointCbe*>(pool.take(kPendingStackBytes));
-  if (joint == nullptr || entries == nullptr || stack == nullptr) return kCbPoolExhausted;
-  std::memset(joint, 0xFF, kJointBytes);
-  std::memset(entries, 0xFF, kSegmentOutlineBytes);
-  std::memset(stack, 0xFF, kPendingStackBytes);
-  size_t used = 0;
-  for (int i = 0; i < segmentCount; ++i) {
-    uint16_t cubics[kCbMaxSegmentCubics * 8];
-    uint16_t n = 0;
-    const bool kept = CalContour(&segments[i], p4, cubics, &n, style) == 0 && n <= kMaxKeptCubics;
-    appendEntry(entries, &used, kSegmentOutlineBytes / 2, cubics, kept ? n : 0, segmentCount - 1 - i);
-  }
-  // Two values of the output stay free for the end marker.
-  const size_t room = capacityBytes / 2 - 2;
   size_t written = 0;
-  const int welded = CbeWeldSegmentOutlines(entries, used, segments, segmentCount, CalJointContour_new,
-                                            p4 / 3.0, joint, stack, kPendingStackBytes / 16, out, room,
-                                            &written);
-  out[written] = kCbMarkerX;
-  out[written + 1] = kCbListEndY;
+  const uint16_t drawn = CbeDrawSegmentOutlines(segments, segmentCount, p4, style, CalJointContour_new,
+                                                kSegmentOutlineBytes, out, capacityBytes, &written);
+  if (drawn == kCbPoolExhausted) return drawn;
   pool.giveBack();
   *outBytes = static_cast<int>(2 * written + 4);
 
@@ -240,5 +235,5 @@ uint16_t CbeBeautifyHwrInto(uint16_t* points, int pointCount, stGlobalRamCbe* bl
     }
   }
   leakMessage("end");
-  return welded == 0 ? kCbOk : kCbListFull;
+  return drawn;
 }

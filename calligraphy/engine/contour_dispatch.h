@@ -15,7 +15,8 @@ struct stCalContourEntryCbe {
   CalContourFn calculator;
 };
 
-// The rows of the calculators built so far; no (style id, kind) pair occurs twice.
+// The 129 rows, grouped by style id; no (style id, kind) pair occurs twice, so the order changes
+// no lookup.
 extern const stCalContourEntryCbe g_CalContourTable[];
 extern const size_t g_CalContourTableSize;
 

@@ -237,3 +237,8 @@ int CalDefaultStyle2(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmen
 int CalSmoothStyle(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   return CalDefaultStyle2(segment, width, out);
 }
+
+void CbeDotSides(const stStrokeSegmentCbe* segment, uint16_t width, stPointCbe* left,
+                 stPointCbe* right) {
+  dotSides(segment, width, left, right);
+}

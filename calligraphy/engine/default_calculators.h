@@ -20,4 +20,8 @@ int CalDefaultDian2(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegment
 // The same outline as CalDefaultStyle2, for callers outside the style table.
 int CalSmoothStyle(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out);
 
+// The two straight sides of CalDefaultDian's dot, for the dot calculators of other styles.
+void CbeDotSides(const stStrokeSegmentCbe* segment, uint16_t width, stPointCbe* left,
+                 stPointCbe* right);
+
 #endif  // CALLIGRAPHY_ENGINE_DEFAULT_CALCULATORS_H

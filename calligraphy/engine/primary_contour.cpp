@@ -24,8 +24,9 @@ Point2us midpoint(const Point2us& a, const Point2us& b) {
   return {static_cast<uint16_t>((a.x + b.x) / 2), static_cast<uint16_t>((a.y + b.y) / 2)};
 }
 
-// Moves coinciding inner points off the ends so that the end tangents exist.
-void repairEnds(stPointCbe* c) {
+}  // namespace
+
+void CbeRepairSkeletonEnds(stPointCbe* c) {
   Point2us* p = c->pt;
   for (int round = 0; round < 4; ++round) {
     if (same(p[1], p[0])) {
@@ -38,6 +39,8 @@ void repairEnds(stPointCbe* c) {
     }
   }
 }
+
+namespace {
 
 // Control values whose cubic passes through v[0..3] at 0, 0.25, 0.75 and 1, solved exactly: the
 // ends are v[0] and v[3]; with the Bernstein weights x 64 (27, 27, 9, 1 at 0.25 and 1, 9, 27, 27
@@ -104,7 +107,7 @@ int CalPrimaryContour(const stStrokeSegmentCbe* segment, double w, stPointCbe* l
   CbePrimarySampleParameters(segment->location, w / segment->length, t);
 
   stPointCbe repaired = segment->bezier;
-  repairEnds(&repaired);
+  CbeRepairSkeletonEnds(&repaired);
   const Point2us* q = repaired.pt;
   const bool broadNib = (style == 23 || style == 33) &&
                         !(segment->kind == kStrokeLine && ((segment->flags >> 4) & 3) == kDownwardLine);

@@ -27,6 +27,9 @@ int CalShortPrimaryContour(const stStrokeSegmentCbe* segment, double w, stPointC
 // with no engine block bound.
 int CalPrimaryContour_new(const stStrokeSegmentCbe* segment, float w, stPointCbe* left,
                           stPointCbe* right);
+// Moves inner control points that coincide with an end point off it (toward the other inner
+// point), four times in a row, so that the tangents at the ends exist.
+void CbeRepairSkeletonEnds(stPointCbe* cubic);
 // Unit tangent directions at the four control points (x, y pairs); a zero leg gives zero.
 void CalculateBezierNormal(const stPointCbe* cubic, float directions[8]);
 

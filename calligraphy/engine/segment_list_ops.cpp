@@ -12,6 +12,8 @@
 #include "engine/point_utils.h"
 #include "engine/segmentation.h"
 
+int g_firstStrokeIdUnused = 0;
+
 namespace {
 
 // Turns up to this angle (radians, about 14.94 degrees) are joined.
@@ -20,8 +22,6 @@ constexpr double kJoinCut = 0.2;                 // share of each cubic given to
 constexpr unsigned long kSegmentAreaBytes = 393216;
 constexpr unsigned long kContourAreaBytes = 131072;
 constexpr float kRedundantShare = 0.15f;
-
-int g_firstStrokeIdUnused = 0;
 
 bool joinable(const Point2us& a, const Point2us& b, const Point2us& c) {
   const double angle = CalculateRotateAngle(a.x, a.y, b.x, b.y, c.x, c.y);

@@ -9,6 +9,10 @@
 
 #include "engine/stroke_segment.h"
 
+// The next free stroke number: segments made outside segmentation take it (and increment it).
+// Starts at 0 when the library loads and is never reset.
+extern int g_firstStrokeIdUnused;
+
 // Turn points of one stroke: entries 1..n of index are point indices relative to the stroke's
 // first point (entry 0 unused), count is n.
 struct STROKETURNPOINTS_ {

@@ -135,7 +135,7 @@ TEST_F(BeautifyTest, ModesAndStylesThatTakeOtherPaths) {
   EXPECT_EQ(block()->style.pointCountAfterPreprocess, points.size() / 2);
   expectWellFormed(c.out, c.bytes);
 
-  // A contour style: marker 1, result 0, the empty list for now.
+  // A contour style without the contour engine installed: marker 1, result 0, the empty list.
   ASSERT_EQ(CbSetStyle(34, block()), 0);
   points = WriteGlyph(Glyph::kShi, pen).withEnd();
   c = beautify(points);

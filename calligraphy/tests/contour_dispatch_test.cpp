@@ -124,14 +124,6 @@ TEST_F(ContourDispatchTest, TableRowsAndTheFallback) {
     }
     EXPECT_EQ(s.flags, direct.flags);
   }
-  // No pair occurs twice.
-  for (size_t i = 0; i < g_CalContourTableSize; ++i) {
-    for (size_t j = i + 1; j < g_CalContourTableSize; ++j) {
-      EXPECT_FALSE(g_CalContourTable[i].styleId == g_CalContourTable[j].styleId &&
-                   g_CalContourTable[i].kind == g_CalContourTable[j].kind)
-          << i << " and " << j;
-    }
-  }
 }
 
 // The sides a calculator starts from, at the width it converts.

@@ -1,6 +1,8 @@
 // Scanline fill of flattened cubics, and PNG output through libpng.
 #include "outline_render.h"
 
+#include <sys/stat.h>
+
 #include <png.h>
 
 #include <algorithm>
@@ -83,6 +85,19 @@ void fill(const std::vector<Edge>& edges, int left, int top, int width, int heig
   }
 }
 
+// The input strokes, one pixel wide, in blue.
+void drawStrokes(Raster& r, const std::vector<uint16_t>& strokes, int left, int top) {
+  for (size_t p = 0; p + 3 < strokes.size(); p += 2) {
+    if (strokes[p] == 0xFFFF || strokes[p + 2] == 0xFFFF) continue;
+    const double x0 = strokes[p], y0 = strokes[p + 1], x1 = strokes[p + 2], y1 = strokes[p + 3];
+    const int steps = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
+    for (int k = 0; k <= steps; ++k) {
+      const double t = double(k) / steps;
+      r.set(int(x0 + t * (x1 - x0)) - left, int(y0 + t * (y1 - y0)) - top, 40, 90, 230);
+    }
+  }
+}
+
 }  // namespace
 
 void Raster::set(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
@@ -101,16 +116,29 @@ Raster RenderOutlines(const std::vector<uint16_t>& outlineList, const std::vecto
        [&](int x, int y) { r.set(x, y, 240, 150, 120); });
   fill(edgesOf(outlineList, false), left, top, width, height,
        [&](int x, int y) { r.set(x, y, 20, 20, 20); });
-  // The input strokes, one pixel wide, in blue.
-  for (size_t p = 0; p + 3 < strokes.size(); p += 2) {
-    if (strokes[p] == 0xFFFF || strokes[p + 2] == 0xFFFF) continue;
-    const double x0 = strokes[p], y0 = strokes[p + 1], x1 = strokes[p + 2], y1 = strokes[p + 3];
-    const int steps = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
-    for (int k = 0; k <= steps; ++k) {
-      const double t = double(k) / steps;
-      r.set(int(x0 + t * (x1 - x0)) - left, int(y0 + t * (y1 - y0)) - top, 40, 90, 230);
-    }
+  drawStrokes(r, strokes, left, top);
+  return r;
+}
+
+Raster RenderContourOutlines(const std::vector<uint16_t>& outlineList, const std::vector<uint16_t>& strokes,
+                             int left, int top, int width, int height) {
+  Raster r;
+  r.width = width;
+  r.height = height;
+  r.rgb.assign(static_cast<size_t>(width) * height * 3, 255);
+  std::vector<uint16_t> stroke;
+  for (size_t p = 0; p + 1 < outlineList.size(); p += 2) {
+    stroke.push_back(outlineList[p]);
+    stroke.push_back(outlineList[p + 1]);
+    const bool end = outlineList[p] == 0xFFFF && (outlineList[p + 1] == 0 || outlineList[p + 1] == 0xFFFF);
+    if (!end) continue;
+    stroke.push_back(0xFFFF);
+    stroke.push_back(0xFFFF);
+    fill(edgesOf(stroke, false), left, top, width, height, [&](int x, int y) { r.set(x, y, 20, 20, 20); });
+    stroke.clear();
+    if (outlineList[p + 1] == 0xFFFF) break;
   }
+  drawStrokes(r, strokes, left, top);
   return r;
 }
 
@@ -145,4 +173,10 @@ bool WritePng(const Raster& raster, const std::string& path) {
   png_destroy_write_struct(&png, &info);
   std::fclose(f);
   return ok;
+}
+
+std::string OutlinePngDir() {
+  const char* dir = CALLIGRAPHY_PNG_DIR;
+  ::mkdir(dir, 0755);
+  return dir;
 }

@@ -22,7 +22,7 @@ class StyledEngineTest : public EngineTest {
     record(18, {0, 0, 4, 0, 100, 25, 0, 0});
     record(25, {0, 0, 4, 0, 100, 20, 0, 0});
     record(31, {0, 0, 4, 0, 120, 30, 0, 0});
-    record(34, {0, 0, 0, 0, 100, 30, 0, 0});
+    for (int id = 34; id <= 38; ++id) record(id, {0, 0, 0, 0, 100, 30, 0, 0});
     record(39, {0, 0, 4, 0, 100, 20, 0, 0});
     ASSERT_EQ(CbLoadPDB(int(db_.size() * 2), db_.data(), block()), 0);
     ASSERT_EQ(CbSetStyle(25, block()), 0);

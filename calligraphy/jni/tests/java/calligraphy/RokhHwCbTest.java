@@ -98,6 +98,49 @@ public class RokhHwCbTest {
     assertEquals(values - 2, p);
   }
 
+  /**
+   * The contour styles' list: per stroke, whole cubics (four pairs) between (0xFFFF, 0xEEEE) loop
+   * ends, at most 1,023 points, closed by (0xFFFF, 0); (0xFFFF, 0xFFFF) at contourNum - 2.
+   */
+  private static int assertContourList(int[] list, int values) {
+    assertTrue(values >= 2);
+    assertEquals(0xFFFF, list[values - 2]);
+    assertEquals(0xFFFF, list[values - 1]);
+    int strokes = 0;
+    int strokePoints = 0;
+    int cubicPoints = 0;
+    for (int v = 0; v + 2 < values; v += 2) {
+      ++strokePoints;
+      if (list[v] != 0xFFFF) {
+        ++cubicPoints;
+      } else if (list[v + 1] == 0xEEEE) {
+        assertTrue("whole cubics", cubicPoints > 0 && cubicPoints % 4 == 0);
+        cubicPoints = 0;
+      } else {
+        assertEquals(0, list[v + 1]);
+        assertEquals("a loop without its end", 0, cubicPoints);
+        assertTrue(strokePoints - 1 <= 1023);
+        strokePoints = 0;
+        ++strokes;
+      }
+    }
+    return strokes;
+  }
+
+  @Test
+  public void contourStylesDrawWithTheContourEngine() {
+    for (int style = 34; style <= 38; ++style) {
+      assertEquals(0, RokhHwCb.nativeCBSetStyle(style));
+      for (double[][] glyph : new double[][][] {SHI, YONG}) {
+        int[] result = new int[RESULT_VALUES];
+        RokhHwCbReturnInfo info = beautify(write(glyph, 3), result);
+        assertEquals(0, info.resultValue);
+        assertTrue("style " + style, info.contourNum > 2);
+        assertTrue(assertContourList(result, info.contourNum) > 0);
+      }
+    }
+  }
+
   @Test
   public void beautifiesGeneratedCharacters() {
     for (int style : new int[] {25, 18}) {

@@ -1,0 +1,257 @@
+// Monotone chains, box and segment tests, and the chain-against-chain crossing search.
+#include "contour/polyline_intersection.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "contour/pool_scratch.h"
+
+namespace {
+
+float crossf(float ux, float uy, float vx, float vy) { return ux * vy - uy * vx; }
+
+bool inRange(float v, float lo, float hi) { return (v - lo) * (hi - v) >= 0.0f; }
+
+bool rangesOverlap(float aLo, float aHi, float bLo, float bHi) {
+  return inRange(aLo, bLo, bHi) || inRange(aHi, bLo, bHi) || inRange(bLo, aLo, aHi) || inRange(bHi, aLo, aHi);
+}
+
+bool samePoint(const ssTagPOINTf& a, const ssTagPOINTf& b) { return a.x == b.x && a.y == b.y; }
+
+// Whether point r, lying on the line of a -> b, is strictly between a and b.
+bool strictlyInside(const ssTagPOINTf& r, const ssTagPOINTf& a, const ssTagPOINTf& b) {
+  const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
+  const double squared = ex * ex + ey * ey;
+  if (squared == 0.0) return false;
+  const double t = ((double(r.x) - a.x) * ex + (double(r.y) - a.y) * ey) / squared;
+  return t > 0.0 && t < 1.0;
+}
+
+// Where found crossings go: every one is counted, those within the room are stored. A search of a
+// polyline against itself orders each pair and leaves out neighbouring segments as it goes, so they
+// take no room.
+struct CrossingSink {
+  Line_Intersection_Point* out;
+  int* count;
+  int capacity;
+  bool self;
+
+  void record(int s1, int s2) const {
+    if (self) {
+      if (s1 > s2) {
+        const int t = s1;
+        s1 = s2;
+        s2 = t;
+      }
+      if (s2 - s1 == 1) return;
+    }
+    if (*count < capacity) out[*count] = {s1, s2};
+    ++*count;
+  }
+};
+
+float coord(const ssTagPOINTf& p, bool x) { return x ? p.x : p.y; }
+
+// Both chains monotone in the same axis: walk both from their low end, always advancing the one
+// whose current segment ends first.
+void mergeWalk(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1, const Monotone_Chain& c2,
+               const CrossingSink& sink) {
+  const bool x = c1.xMonotone == 1;
+  const int step1 = c1.increasing ? 1 : -1, step2 = c2.increasing ? 1 : -1;
+  int g = c1.increasing ? c1.start : c1.end;
+  const int gEnd = c1.increasing ? c1.end : c1.start;
+  int f = c2.increasing ? c2.start : c2.end;
+  const int fEnd = c2.increasing ? c2.end : c2.start;
+  while (g != gEnd && f != fEnd) {
+    const int l = g + step1, h = f + step2;
+    if (coord(p[g], x) > coord(q[h], x)) {
+      f = h;
+    } else if (coord(q[f], x) > coord(p[l], x)) {
+      g = l;
+    } else {
+      if (is2SegmentCrossing(p, g, l, q, f, h)) sink.record(g < l ? g : l, f < h ? f : h);
+      if (coord(q[h], x) < coord(p[l], x)) f = h;
+      else g = l;
+    }
+  }
+}
+
+// Cuts a chain's index range [*a, *b] to the part that can meet [lo, hi] along its monotone axis,
+// keeping the segments that enter and leave it. False when no segment is left.
+bool cutRange(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
+  const bool x = c.xMonotone == 1;
+  *a = c.start;
+  *b = c.end;
+  if (c.increasing) {
+    while (*a < *b && coord(p[*a + 1], x) < lo) ++*a;
+    while (*b > *a && coord(p[*b - 1], x) > hi) --*b;
+  } else {
+    while (*b > *a && coord(p[*b - 1], x) < lo) --*b;
+    while (*a < *b && coord(p[*a + 1], x) > hi) ++*a;
+  }
+  return *a < *b;
+}
+
+void crossChains(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1, const Monotone_Chain& c2,
+                 const CrossingSink& sink) {
+  if (!is2RectsOverlapping(c1.bounds, c2.bounds)) return;
+  if (c1.xMonotone == c2.xMonotone) {
+    mergeWalk(p, q, c1, c2, sink);
+    return;
+  }
+  int a1, b1, a2, b2;
+  const Rectf& r1 = c1.bounds;
+  const Rectf& r2 = c2.bounds;
+  if (!cutRange(p, c1, c1.xMonotone ? r2.xMin : r2.yMin, c1.xMonotone ? r2.xMax : r2.yMax, &a1, &b1)) return;
+  if (!cutRange(q, c2, c2.xMonotone ? r1.xMin : r1.yMin, c2.xMonotone ? r1.xMax : r1.yMax, &a2, &b2)) return;
+  for (int i = a1; i < b1; ++i)
+    for (int k = a2; k < b2; ++k)
+      if (is2SegmentCrossing(p, i, i + 1, q, k, k + 1)) sink.record(i, k);
+}
+
+// Beyond this many candidate chain pairs the plain loop over all pairs is used: it finds the same
+// crossings in the same order without holding the candidates.
+constexpr size_t kMaxCandidatePairs = size_t(1) << 20;
+
+// The chain pairs (i, j), i < j, whose boxes overlap, in the order of the loop over all pairs:
+// chains sorted by their left edge are swept once, so only chains overlapping in x are compared.
+// False when there are too many to hold.
+bool overlappingChainPairs(const Monotone_Chain* chains, int n, std::vector<std::pair<int, int>>& pairs) {
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return chains[a].bounds.xMin < chains[b].bounds.xMin; });
+  for (int a = 0; a < n; ++a) {
+    const Monotone_Chain& ca = chains[order[a]];
+    for (int b = a + 1; b < n && chains[order[b]].bounds.xMin <= ca.bounds.xMax; ++b) {
+      if (!is2RectsOverlapping(ca.bounds, chains[order[b]].bounds)) continue;
+      if (pairs.size() >= kMaxCandidatePairs) return false;
+      pairs.push_back(std::minmax(order[a], order[b]));
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return true;
+}
+
+}  // namespace
+
+void getMonotoneChain(const ssTagPOINTf* points, int count, Monotone_Chain* chains, int* chainCount) {
+  if (count < 2) return;
+  *chainCount = 0;
+  int start = 0;
+  bool xMono = true, yMono = true;
+  float dx = 0.0f, dy = 0.0f;
+  int rememberedX = 0, rememberedIncreasing = 0;
+  auto emit = [&](int end, int xMonotone, int increasing) {
+    Monotone_Chain c;
+    c.start = start;
+    c.end = end;
+    c.xMonotone = xMonotone;
+    c.increasing = increasing;
+    const ssTagPOINTf& lo = increasing ? points[start] : points[end];
+    const ssTagPOINTf& hi = increasing ? points[end] : points[start];
+    float otherMin = xMonotone ? points[start].y : points[start].x, otherMax = otherMin;
+    for (int i = start + 1; i <= end; ++i) {
+      const float v = xMonotone ? points[i].y : points[i].x;
+      if (v < otherMin) otherMin = v;
+      if (v > otherMax) otherMax = v;
+    }
+    if (xMonotone) c.bounds = {lo.x, hi.x, otherMax, otherMin};
+    else c.bounds = {otherMin, otherMax, hi.y, lo.y};
+    chains[(*chainCount)++] = c;
+  };
+  for (int i = 1; i < count; ++i) {
+    const float sx = points[i].x - points[i - 1].x, sy = points[i].y - points[i - 1].y;
+    if (xMono) {
+      if (sx * dx < 0.0f) {
+        xMono = false;
+        rememberedX = 1;
+        rememberedIncreasing = dx > 0.0f;
+      } else {
+        dx += sx;
+      }
+    }
+    if (yMono) {
+      if (sy * dy < 0.0f) {
+        yMono = false;
+        rememberedX = 0;
+        rememberedIncreasing = dy > 0.0f;
+      } else {
+        dy += sy;
+      }
+    }
+    if (!xMono && !yMono) {
+      emit(i - 1, rememberedX, rememberedIncreasing);
+      start = i - 1;
+      xMono = yMono = true;
+      dx = sx;
+      dy = sy;
+    }
+  }
+  if (yMono) emit(count - 1, 0, dy > 0.0f);
+  else if (xMono) emit(count - 1, 1, dx > 0.0f);
+  else emit(count - 1, rememberedX, rememberedIncreasing);
+}
+
+bool is2RectsOverlapping(Rectf a, Rectf b) {
+  return rangesOverlap(a.xMin, a.xMax, b.xMin, b.xMax) && rangesOverlap(a.yMin, a.yMax, b.yMin, b.yMax);
+}
+
+bool is2SegmentCrossing(const ssTagPOINTf* p, int i, int j, const ssTagPOINTf* q, int k, int l) {
+  const ssTagPOINTf &a0 = p[i], &a1 = p[j], &b0 = q[k], &b1 = q[l];
+  if (samePoint(a0, b0) || samePoint(a0, b1) || samePoint(a1, b0) || samePoint(a1, b1)) return true;
+  const float ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+  const float d1 = crossf(ax, ay, b0.x - a0.x, b0.y - a0.y);
+  const float d2 = crossf(ax, ay, b1.x - a0.x, b1.y - a0.y);
+  const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
+  const float d4 = crossf(bx, by, a1.x - b0.x, a1.y - b0.y);
+  if (d1 * d2 < 0.0f && d3 * d4 < 0.0f) return true;
+  return (d1 == 0.0f && strictlyInside(b0, a0, a1)) || (d2 == 0.0f && strictlyInside(b1, a0, a1)) ||
+         (d3 == 0.0f && strictlyInside(a0, b0, b1)) || (d4 == 0.0f && strictlyInside(a1, b0, b1));
+}
+
+void getCrossPointBetween2MonotoneChain(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1,
+                                        const Monotone_Chain& c2, Line_Intersection_Point* out, int* count,
+                                        int capacity) {
+  crossChains(p, q, c1, c2, CrossingSink{out, count, capacity, false});
+}
+
+int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Intersection_Point* out, int* outCount,
+                              int capacity) {
+  *outCount = 0;
+  if (count < 2) return 0;
+  PoolScratch scratch;
+  Monotone_Chain* chains = scratch.take<Monotone_Chain>(unsigned(count));
+  int chainCount = 0;
+  getMonotoneChain(points, count, chains, &chainCount);
+  int found = 0;
+  const CrossingSink sink{out, &found, capacity, true};
+  std::vector<std::pair<int, int>> pairs;
+  if (overlappingChainPairs(chains, chainCount, pairs)) {
+    for (const std::pair<int, int>& p : pairs) crossChains(points, points, chains[p.first], chains[p.second], sink);
+  } else {
+    for (int i = 0; i < chainCount; ++i)
+      for (int j = i + 1; j < chainCount; ++j) crossChains(points, points, chains[i], chains[j], sink);
+  }
+  *outCount = found < capacity ? found : capacity;
+  return found;
+}
+
+int get2LinesIntersectPoint(const ssTagPOINTf* p, int pCount, const ssTagPOINTf* q, int qCount,
+                            Line_Intersection_Point* out, int* outCount, int capacity) {
+  *outCount = 0;
+  if (pCount < 2 || qCount < 2) return 0;
+  PoolScratch scratch;
+  Monotone_Chain* chains1 = scratch.take<Monotone_Chain>(unsigned(pCount));
+  Monotone_Chain* chains2 = scratch.take<Monotone_Chain>(unsigned(qCount));
+  int n1 = 0, n2 = 0;
+  getMonotoneChain(p, pCount, chains1, &n1);
+  getMonotoneChain(q, qCount, chains2, &n2);
+  int found = 0;
+  const CrossingSink sink{out, &found, capacity, false};
+  for (int i = 0; i < n1; ++i)
+    for (int j = 0; j < n2; ++j) crossChains(p, q, chains1[i], chains2[j], sink);
+  *outCount = found < capacity ? found : capacity;
+  return found;
+}

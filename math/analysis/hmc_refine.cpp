@@ -1,0 +1,238 @@
+// The refinement driver: the chain queue, segments, their statistics, the node pass and rule T1.
+#include <cstring>
+
+#include "hmc_refine_rules.h"
+
+namespace hmc_refine {
+
+namespace {
+
+bool isLetter(HMC_SYMBOL_CODE c) {
+  return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x3B1 && c <= 0x3C9) || c == 0x3D5 ||
+         (c >= 0x391 && c <= 0x3A9);
+}
+bool isDigit(HMC_SYMBOL_CODE c) { return c >= 0x30 && c <= 0x39; }
+// Letters whose ascender or descender makes their box taller than the letter body.
+bool isTallLetter(HMC_SYMBOL_CODE c) {
+  return c == 'b' || c == 'd' || c == 'f' || c == 'g' || c == 'h' || c == 'j' || c == 'k' || c == 'p' || c == 'q' ||
+         c == 'y';
+}
+
+int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
+
+// An equals sign written as two flat strokes one above the other, confidently read.
+bool confidentEquals(const Call& call, int b) {
+  const HMC_SEG_SYMBOL& s = call.symbol(b);
+  if (s.codes[0] != '=' || s.firstStroke < 0 || s.lastStroke != s.firstStroke + 1 || s.candidateCount < 2) return false;
+  const double d0 = s.scores[0], d1 = s.scores[1];
+  if (d0 * 1.5 < d1) return true;
+  if (!(d1 > d0 * 1.25)) return false;
+  const HMC_STROKE& u = call.ink->strokes[s.firstStroke];
+  const HMC_STROKE& v = call.ink->strokes[s.firstStroke + 1];
+  const bool apartVertically = (u.bottom < v.bottom ? u.bottom : v.bottom) < (u.top > v.top ? u.top : v.top);
+  const bool overlapHorizontally = (u.right < v.right ? u.right : v.right) >= (u.left > v.left ? u.left : v.left);
+  const HMC_RECT& box = call.boxes[b];
+  return apartVertically && overlapHorizontally && box.bottom - box.top < box.right - box.left;
+}
+
+}  // namespace
+
+bool Call::promote(int i, HMC_SYMBOL_CODE code) const {
+  HMC_SEG_SYMBOL& s = symbol(i);
+  if (s.firstStroke == -1) return false;
+  hmcPromoteCandidate(code, &s);
+  nodes[i].code = static_cast<int16_t>(code);
+  return true;
+}
+
+void Call::dropHead(int node) {
+  for (int q = 0; q < queueLength; ++q) {
+    if (heads[q] != node) continue;
+    for (int k = q; k + 1 < queueLength; ++k) {
+      heads[k] = heads[k + 1];
+      parents[k] = parents[k + 1];
+    }
+    heads[queueLength - 1] = parents[queueLength - 1] = -1;
+    --queueLength;
+    return;
+  }
+}
+
+int cutSegment(const Call& call, int first, Segment* out) {
+  Segment& s = *out;
+  s = Segment{};
+  int nextStart = -1;
+  for (int a = first; a >= 0 && s.count < kMaxNodes;) {
+    const HMC_SYMBOL_CODE c = call.top(a);
+    s.opensBefore[s.count] = static_cast<int16_t>(s.opens);
+    s.closesBefore[s.count] = static_cast<int16_t>(s.closes);
+    s.nodes[s.count++] = static_cast<int16_t>(a);
+    s.opens += c == '(' ? 1 : 0;
+    s.closes += c == ')' ? 1 : 0;
+    const int h = height(call.boxes[a]);
+    if (isDigit(c)) {
+      ++s.digitCount;
+      s.digitHeight += h;
+    } else if (isLetter(c)) {
+      ++s.letterCount;
+      s.letterHeight = isTallLetter(c) ? static_cast<int>(s.letterHeight + 0.6 * h) : s.letterHeight + h;
+    }
+    const int b = call.nodes[a].next;
+    if (b < 0) break;
+    if (confidentEquals(call, b)) {
+      nextStart = call.nodes[b].next;
+      break;
+    }
+    a = b;
+  }
+  s.digitHeight = s.digitCount > 0 ? s.digitHeight / s.digitCount : 0;
+  s.letterHeight = s.letterCount > 0 ? s.letterHeight / s.letterCount : 0;
+  return nextStart;
+}
+
+bool commaTakenForSubscript(Call& call, int n) {
+  HMC_TREE_NODE* nodes = call.nodes;
+  const HMC_SYMBOL_CODE nc = static_cast<HMC_SYMBOL_CODE>(nodes[n].code);
+  const int d = nodes[n].lower, x = nodes[n].next;
+  if (!(isLetter(nc) || isDigit(nc)) || d < 0 || x < 0 || nodes[d].next >= 0) return false;
+  const HMC_SEG_SYMBOL& s = call.symbol(d);
+  const HMC_SYMBOL_CODE dc = static_cast<HMC_SYMBOL_CODE>(nodes[d].code);
+  const HMC_SYMBOL_CODE xc = static_cast<HMC_SYMBOL_CODE>(nodes[x].code);
+  if (!singleStroke(s) || s.firstStroke == -1) return false;
+  if (!(dc == 'J' || dc == 'j' || dc == ')' || dc == '>' || dc == '.' || dc == '/' || dc == 0x2283)) return false;
+  if (call.boxes[d].bottom - call.boxes[d].top > call.boxes[n].bottom - call.boxes[n].top) return false;
+  bool comma = false;
+  for (int k = 1; k <= 3 && k < s.candidateCount; ++k) comma = comma || s.codes[k] == ',';
+  if (!comma || nodes[d].upper >= 0 || nodes[d].lower >= 0) return false;
+  if (!(isLetter(xc) || isDigit(xc) || xc == '-')) return false;
+  call.promote(d, ',');
+  nodes[n].lower = -1;
+  nodes[n].next = static_cast<int16_t>(d);
+  nodes[d].next = static_cast<int16_t>(x);
+  return true;
+}
+
+// The slots of the repair sets, in the order they run.
+const SegmentRule kSegmentRules[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+const NodeGroup kNodeGroups[16] = {
+    {"rules on the upper child", nullptr, After::kNextGroup},
+    {"prime written above the baseline", nullptr, After::kNextGroup},
+    {"rules on the lower child", nullptr, After::kNextGroup},
+    {"index of a radical", nullptr, After::kNextGroup},
+    {"tiny dot", nullptr, After::kNextGroup},
+    {"points and commas between operands", nullptr, After::kNextGroup},
+    {"exponent one that is a bar, a prime or a two", nullptr, After::kEndTurn},
+    {"ellipsis and list commas", nullptr, After::kEndTurn},
+    {"letters and operators, first rules", nullptr, After::kEndTurn},
+    {"letters and operators, second rules", nullptr, After::kEndTurn},
+    {"limit and script relinks, index on the baseline", nullptr, After::kEndTurn},
+    {"semicolon as comma, removing commas", nullptr, After::kEndTurn},
+    {"removing the perpendicular sign", nullptr, After::kEndTurn},
+    {"further limit relinks", nullptr, After::kEndTurn},
+    {"letters and operators, last rules", nullptr, After::kEndTurn},
+    {"subscript commas in lists", nullptr, After::kEndTurn},
+};
+const ChainRule kChainEndRule = nullptr, kSizePass = nullptr, kLastRule = nullptr;
+
+namespace {
+
+void push(Call& call, int head, int parent) {
+  call.heads[call.queueLength] = static_cast<int16_t>(head);
+  call.parents[call.queueLength] = static_cast<int16_t>(parent);
+  ++call.queueLength;
+}
+
+void collect(Call& call, int head) {
+  int steps = 0;
+  for (int a = head; a >= 0 && steps < kMaxNodes; a = call.nodes[a].next, ++steps) {
+    commaTakenForSubscript(call, a);
+    const int children[2] = {call.nodes[a].upper, call.nodes[a].lower};
+    for (const int child : children) {
+      if (child < 0) continue;
+      if (call.queueLength >= kQueue) return;
+      push(call, child, a);
+    }
+    if (call.queueLength >= kQueue) return;
+  }
+}
+
+void segmentPass(Call& call, Chain& chain) {
+  Segment segment;
+  for (int first = chain.head, guard = 0; first >= 0 && guard < kMaxNodes; ++guard) {
+    first = cutSegment(call, first, &segment);
+    for (SegmentRule rule : kSegmentRules)
+      if (rule != nullptr) rule(call, chain, segment);
+  }
+}
+
+void nodePass(Call& call, Chain& chain) {
+  const int parent = chain.parent;
+  if (parent >= 0 && call.top(parent) == '-' && call.nodes[parent].lower == chain.head &&
+      call.nodes[parent].upper == call.lastHead && call.lastCount >= 1) {
+    chain.hasNumerator = true;
+    chain.numeratorCount = call.lastCount;
+    std::memcpy(chain.numeratorCodes, call.lastCodes, sizeof chain.numeratorCodes);
+    std::memcpy(chain.numeratorNodes, call.lastNodes, sizeof chain.numeratorNodes);
+  }
+  for (int a = chain.head; a >= 0 && chain.count < kMaxNodes; a = call.nodes[a].next) {
+    for (const NodeGroup& group : kNodeGroups) {
+      if (group.rule == nullptr) continue;
+      if (group.rule(call, chain, a) && group.after == After::kEndTurn) break;
+    }
+    chain.codes[chain.count] = static_cast<int16_t>(call.top(a));
+    chain.nodes[chain.count++] = static_cast<int16_t>(a);
+  }
+}
+
+}  // namespace
+
+}  // namespace hmc_refine
+
+extern "C" {
+
+void hmcPromoteCandidate(HMC_SYMBOL_CODE code, HMC_SEG_SYMBOL* symbol) {
+  const int n = symbol->candidateCount;
+  if (n < 0) return;
+  if (n == 0) {
+    symbol->codes[0] = code;
+    return;
+  }
+  if (symbol->codes[0] == code) return;
+  const int count = n < HMC_SEG_CANDIDATES ? n : HMC_SEG_CANDIDATES;
+  int at = count - 1;  // not listed: the last candidate makes room
+  for (int i = 1; i < count; ++i)
+    if (symbol->codes[i] == code) {
+      at = i;
+      break;
+    }
+  for (int i = at; i > 0; --i) symbol->codes[i] = symbol->codes[i - 1];
+  symbol->codes[0] = code;
+}
+
+int hmcRefineTree(HMC_TREE_NODE* nodes, int16_t root, HMC_SEG_HYPOTHESIS* hypothesis, const HMC_RECT* boxes,
+                  const HMC_INK_CONTEXT* ink) {
+  using namespace hmc_refine;
+  if (root < 0) return 0xFFFF;
+  Call call(nodes, hypothesis, boxes, ink);
+  for (int i = 0; i < hypothesis->symbolCount && i < HMC_MAX_SYMBOLS; ++i) call.initialCodes[i] = hypothesis->symbols[i].codes[0];
+  for (int q = 0; q < kQueue; ++q) call.heads[q] = call.parents[q] = -1;
+  push(call, root, -1);
+  for (int q = 0; q < kQueue && q < call.queueLength && call.heads[q] != -1; ++q) {
+    Chain chain;
+    chain.head = call.heads[q];
+    chain.parent = call.parents[q];
+    collect(call, chain.head);
+    segmentPass(call, chain);
+    nodePass(call, chain);
+    if (kChainEndRule != nullptr) kChainEndRule(call, chain);
+    if (kSizePass != nullptr && chain.count >= 2) kSizePass(call, chain);
+    if (kLastRule != nullptr) kLastRule(call, chain);
+    std::memcpy(call.lastCodes, chain.codes, sizeof call.lastCodes);
+    std::memcpy(call.lastNodes, chain.nodes, sizeof call.lastNodes);
+    call.lastCount = chain.count;
+    call.lastHead = chain.head;
+  }
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,90 @@
+// The work state of one refinement call and the rule slots the driver runs, in their order. The
+// repair sets for brackets, bars, commas, points, scripts, limits, letters and operators plug into
+// these slots; a slot without a rule is skipped. Internal to structure analysis.
+#ifndef MATH_ANALYSIS_HMC_REFINE_RULES_H
+#define MATH_ANALYSIS_HMC_REFINE_RULES_H
+
+#include <stdint.h>
+
+#include "hmc_refine.h"
+
+namespace hmc_refine {
+
+constexpr int kMaxNodes = HMC_MAX_SYMBOLS;
+constexpr int kQueue = 128;
+
+// One segment of a chain: its nodes in chain order and the statistics its rules read.
+struct Segment {
+  int16_t nodes[kMaxNodes];
+  int count = 0;
+  int16_t opensBefore[kMaxNodes], closesBefore[kMaxNodes];  // "(" and ")" at the positions before each
+  int opens = 0, closes = 0;
+  int digitCount = 0, digitHeight = 0;    // mean box height of the digits, 0 without digits
+  int letterCount = 0, letterHeight = 0;  // mean letter height, ascender and descender letters at 0.6
+};
+
+// The chain under the node pass.
+struct Chain {
+  int head = -1, parent = -1;
+  int16_t codes[kMaxNodes] = {}, nodes[kMaxNodes] = {};  // visited so far, in chain order
+  int count = 0;
+  bool hasNumerator = false;  // a denominator whose numerator chain was refined just before
+  int16_t numeratorCodes[kMaxNodes] = {}, numeratorNodes[kMaxNodes] = {};
+  int numeratorCount = 0;
+};
+
+struct Call {
+  HMC_TREE_NODE* nodes;
+  HMC_SEG_HYPOTHESIS* hyp;
+  const HMC_RECT* boxes;
+  const HMC_INK_CONTEXT* ink;
+  int H, W;  // typical symbol height and width of the request
+  int16_t heads[kQueue] = {}, parents[kQueue] = {};
+  int queueLength = 0;
+  HMC_SYMBOL_CODE initialCodes[HMC_MAX_SYMBOLS] = {};
+  // The lists of the chain refined last, for the denominator that follows its numerator.
+  int16_t lastCodes[kMaxNodes] = {}, lastNodes[kMaxNodes] = {};
+  int lastCount = 0, lastHead = -1;
+
+  Call(HMC_TREE_NODE* nodes_, HMC_SEG_HYPOTHESIS* hyp_, const HMC_RECT* boxes_, const HMC_INK_CONTEXT* ink_)
+      : nodes(nodes_), hyp(hyp_), boxes(boxes_), ink(ink_), H(ink_->charHeight), W(ink_->charWidth) {}
+
+  HMC_SEG_SYMBOL& symbol(int i) const { return hyp->symbols[i]; }
+  HMC_SYMBOL_CODE top(int i) const { return hyp->symbols[i].codes[0]; }
+  // Brings code up in symbol i and into its node; a symbol without strokes keeps its codes.
+  bool promote(int i, HMC_SYMBOL_CODE code) const;
+  // Removes a chain head from the queue (it became somebody's next).
+  void dropHead(int node);
+};
+
+// Where the next segment of a chain starts after the one that begins at first (filled into out); -1
+// when the chain has no further segment.
+int cutSegment(const Call& call, int first, Segment* out);
+
+// A symbol with strokes that are exactly one; an EasyEdit item (no strokes) never is.
+inline bool singleStroke(const HMC_SEG_SYMBOL& s) { return s.firstStroke >= 0 && s.firstStroke == s.lastStroke; }
+
+// Rule T1 at node n of the collection walk; true when it relinked.
+bool commaTakenForSubscript(Call& call, int n);
+
+using SegmentRule = void (*)(Call&, Chain&, Segment&);
+using NodeRule = bool (*)(Call&, Chain&, int node);  // true when a rule of the group acted
+using ChainRule = void (*)(Call&, Chain&);
+
+enum class After { kNextGroup, kEndTurn };
+
+struct NodeGroup {
+  const char* what;
+  NodeRule rule;  // null until its repair set exists
+  After after;
+};
+
+// Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
+// commas and decimal points.
+extern const SegmentRule kSegmentRules[5];
+extern const NodeGroup kNodeGroups[16];
+extern const ChainRule kChainEndRule, kSizePass, kLastRule;
+
+}  // namespace hmc_refine
+
+#endif  // MATH_ANALYSIS_HMC_REFINE_RULES_H

@@ -1,0 +1,9 @@
+// The module-initialisation native, called once from RecognitionEngineJNI's static initializer.
+#include "jni/jni_frame.h"
+#include "jni/natives.h"
+
+// private final static native void swig_module_init();
+INKSHAPE_NATIVE(void, swig_1module_1init)(JNIEnv* env, jclass cls)
+{
+    inkshape_jni::initModule(env, cls);
+}

@@ -1,0 +1,126 @@
+// The glyph library built from the installed fonts: its classes, its allographs and the held-out
+// allographs that only the held-out style may draw.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "font_readers.h"
+#include "glyph_library.h"
+
+namespace ink {
+namespace {
+
+const GlyphLibrary& library() {
+  static const GlyphLibrary lib = [] {
+    std::string error;
+    auto loaded = GlyphLibrary::load(defaultFontPaths(), &error);
+    if (!loaded) ADD_FAILURE() << error;
+    return loaded ? std::move(*loaded) : GlyphLibrary{};
+  }();
+  return lib;
+}
+
+TEST(GlyphLibrary, HoldsEveryClassWithUsablePenPaths) {
+  const auto& classes = library().classes();
+  ASSERT_EQ(classes.size(), 291u);  // 247 recognizer codes, 4 finder symbols, 40 jamo
+  std::set<uint16_t> codes;
+  for (const GlyphClass& c : classes) codes.insert(c.code);
+  ASSERT_EQ(codes.size(), classes.size());
+  // Spot checks of the code set: printable ASCII but '"', '^', '_' and '`'; the finder's symbols;
+  // the first and last function word and unit; the jamo.
+  for (uint16_t code = 0x21; code <= 0x7E; ++code) {
+    const bool expected = code != 0x22 && code != 0x5E && code != 0x5F && code != 0x60;
+    EXPECT_EQ(codes.count(code) == 1, expected) << std::hex << code;
+  }
+  for (uint16_t code : {0x233E, 0x2606, 0x263A, 0x2661, 0x4E01, 0x4E28, 0x4F01, 0x4F27, 0x3131, 0x3163}) {
+    EXPECT_EQ(codes.count(code), 1u) << std::hex << code;
+  }
+  for (const GlyphClass& c : classes) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code);
+    EXPECT_GE(c.allographs.size(), 2u);
+    EXPECT_LE(c.allographs.size(), 6u);
+    for (const Allograph& a : c.allographs) {
+      ASSERT_FALSE(a.glyph.strokes.empty());
+      for (const Stroke& s : a.glyph.strokes) {
+        ASSERT_FALSE(s.empty());
+        for (const Point& p : s) {
+          ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+          ASSERT_TRUE(p.x > -1.0f && p.x < 12.0f && p.y > -1.0f && p.y < 2.0f) << p.x << "," << p.y;
+        }
+      }
+    }
+  }
+}
+
+TEST(GlyphLibrary, TrainStyleNeverDrawsAHeldOutAllograph) {
+  size_t heldOutDrawn = 0;
+  for (const GlyphClass& c : library().classes()) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code);
+    size_t heldOut = 0;
+    for (const Allograph& a : c.allographs) heldOut += a.heldOut;
+    // A class with three or more allographs holds exactly one out (its last).
+    ASSERT_EQ(heldOut, c.allographs.size() >= 3 ? 1u : 0u);
+    if (heldOut) {
+      ASSERT_TRUE(c.allographs.back().heldOut);
+    }
+    for (uint64_t seed = 0; seed < 40; ++seed) {
+      size_t pick = 99;
+      const Ink ink = library().sample(c, Style::Train, {}, seed, &pick);
+      ASSERT_LT(pick, c.allographs.size());
+      ASSERT_FALSE(c.allographs[pick].heldOut);
+      ASSERT_FALSE(ink.strokes.empty());
+      library().sample(c, Style::HeldOut, {}, seed, &pick);
+      heldOutDrawn += c.allographs[pick].heldOut;
+    }
+  }
+  EXPECT_GT(heldOutDrawn, 0u);
+}
+
+TEST(GlyphLibrary, SourcesComeOutAsPenPaths) {
+  const GlyphLibrary& lib = library();
+  struct Row {
+    const char* name;
+    uint16_t code;
+    size_t allograph;
+    size_t strokes;
+  };
+  // Stroke counts after cleaning, read off the contact sheets.
+  const Row rows[] = {
+      {"Hershey period: a polygon becomes a tap", '.', 0, 1},
+      {"Hershey '!': bar and tap", '!', 0, 2},
+      {"Hershey 'o': one loop", 'o', 0, 1},
+      {"ne: equals and a slash, composed", 0x2260, 0, 3},
+      {"not-in: element-of and a slash", 0x2209, 0, 3},
+      {"smiling face: face, two eyes, smile", 0x263A, 0, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const GlyphClass* c = lib.find(row.code);
+    ASSERT_NE(c, nullptr);
+    ASSERT_LT(row.allograph, c->allographs.size());
+    EXPECT_EQ(c->allographs[row.allograph].glyph.strokes.size(), row.strokes);
+  }
+  EXPECT_EQ(lib.find('.')->allographs[0].glyph.strokes[0].size(), 1u);
+  EXPECT_EQ(lib.find('!')->allographs[0].glyph.strokes[1].size(), 1u);
+  // The 'o' loop starts at its top and sets off leftwards.
+  const Stroke& o = lib.find('o')->allographs[0].glyph.strokes[0];
+  for (const Point& p : o) EXPECT_GE(p.y, o[0].y);
+  EXPECT_LT(o[1].x, o[0].x);
+  // A word is its letters side by side: "sin" has the strokes of 's', 'i' and 'n', left to right.
+  const Glyph& sin = lib.find(0x4E01)->allographs[0].glyph;
+  size_t letters = 0;
+  for (uint16_t ch : {'s', 'i', 'n'}) letters += lib.find(ch)->allographs[0].glyph.strokes.size();
+  EXPECT_EQ(sin.strokes.size(), letters);
+  EXPECT_LT(sin.strokes.front().front().x, sin.strokes.back().front().x);
+  EXPECT_EQ(lib.find(0x4E01)->allographs[0].spec->source, Source::Word);
+}
+
+TEST(GlyphLibrary, MissingFontIsReported) {
+  std::string error;
+  EXPECT_FALSE(GlyphLibrary::load({"/nonexistent", defaultLffPath()}, &error).has_value());
+  EXPECT_NE(error.find("Hershey"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace ink
