@@ -115,13 +115,13 @@ bool commaTakenForSubscript(Call& call, int n) {
 // The slots of the repair sets, in the order they run.
 const SegmentRule kSegmentRules[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 const NodeGroup kNodeGroups[16] = {
-    {"rules on the upper child", nullptr, After::kNextGroup},
-    {"prime written above the baseline", nullptr, After::kNextGroup},
-    {"rules on the lower child", nullptr, After::kNextGroup},
-    {"index of a radical", nullptr, After::kNextGroup},
+    {"rules on the upper child", upperChildRules, After::kNextGroup},
+    {"prime written above the baseline", primeAboveBaseline, After::kNextGroup},
+    {"rules on the lower child", lowerChildRules, After::kNextGroup},
+    {"index of a radical", radicalIndexRule, After::kNextGroup},
     {"tiny dot", nullptr, After::kNextGroup},
     {"points and commas between operands", nullptr, After::kNextGroup},
-    {"exponent one that is a bar, a prime or a two", nullptr, After::kEndTurn},
+    {"exponent one that is a bar, a prime or a two", exponentOneRule, After::kEndTurn},
     {"ellipsis and list commas", nullptr, After::kEndTurn},
     {"letters and operators, first rules", nullptr, After::kEndTurn},
     {"letters and operators, second rules", nullptr, After::kEndTurn},

@@ -79,6 +79,15 @@ struct NodeGroup {
   After after;
 };
 
+// Script and limit repair: the rules on the upper child, the prime written above the baseline, the
+// rules on the lower child, the index of a radical, and an exponent one that is a bar, a prime or a
+// two; each true when it acted.
+bool upperChildRules(Call& call, Chain& chain, int node);
+bool primeAboveBaseline(Call& call, Chain& chain, int node);
+bool lowerChildRules(Call& call, Chain& chain, int node);
+bool radicalIndexRule(Call& call, Chain& chain, int node);
+bool exponentOneRule(Call& call, Chain& chain, int node);
+
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.
 extern const SegmentRule kSegmentRules[5];
