@@ -125,7 +125,7 @@ const NodeGroup kNodeGroups[16] = {
     {"ellipsis and list commas", nullptr, After::kEndTurn},
     {"letters and operators, first rules", nullptr, After::kEndTurn},
     {"letters and operators, second rules", nullptr, After::kEndTurn},
-    {"limit and script relinks, index on the baseline", nullptr, After::kEndTurn},
+    {"limit and script relinks, index on the baseline", indexOnBaseline, After::kEndTurn},
     {"semicolon as comma, removing commas", nullptr, After::kEndTurn},
     {"removing the perpendicular sign", nullptr, After::kEndTurn},
     {"further limit relinks", nullptr, After::kEndTurn},

@@ -62,6 +62,48 @@ void upperToBaseline(Call& call, int n) {
   call.dropHead(u);
 }
 
+// A plus sign whose box ends where its one stroke ends: a "2" written with a flat tail.
+bool flatTailPlus(const Call& call, int i) {
+  const HMC_SEG_SYMBOL& s = call.symbol(i);
+  return s.codes[0] == '+' && s.firstStroke >= 0 && call.boxes[i].right == call.ink->strokes[s.firstStroke].lastX;
+}
+
+// The exponent looks like a two: "z", "2", "~", gamma, such a plus, or "2" among its candidates 1 .. 8.
+bool twoLike(const Call& call, int i, bool withZ) {
+  const Child c{call, i};
+  const Code t = c.top();
+  return (withZ && (t == 'Z' || t == 'z')) || t == '2' || t == '~' || t == 0x3B3 || flatTailPlus(call, i) ||
+         c.rank('2', 8) > 0;
+}
+
+bool sameLetterGroup(Code a, Code b) {
+  return (a >= 'a' && a <= 'd' && b >= 'a' && b <= 'd') || (a >= 'x' && a <= 'z' && b >= 'x' && b <= 'z');
+}
+
+// 3. The exponent of n and the exponent of a like letter two places on (or next to it) are both twos.
+bool pairedExponents(Call& call, int n) {
+  const int ui = call.nodes[n].upper;
+  const Child u{call, ui};
+  if (!twoLike(call, ui, true) || !u.single() || !u.alone()) return false;
+  const Code N = static_cast<Code>(call.nodes[n].code);
+  auto pairWith = [&](int y) {
+    if (y < 0 || call.nodes[y].code == N || !sameLetterGroup(N, static_cast<Code>(call.nodes[y].code))) return false;
+    const int vi = call.nodes[y].upper;
+    if (vi < 0) return false;
+    const Child v{call, vi};
+    if (!(v.single() || v.top() == '2') || !twoLike(call, vi, true)) return false;
+    bool acted = false;
+    if (u.top() != '2') acted = call.promote(ui, '2');
+    if (v.top() != '2') acted = call.promote(vi, '2') || acted;
+    return acted;
+  };
+  const int x = call.nodes[n].next;
+  if (x < 0) return false;
+  if (pairWith(call.nodes[x].next)) return true;
+  const Code t = u.top();
+  return t != 'Z' && t != 'z' && t != '2' && u.rank('2', 8) > 0 && pairWith(x);
+}
+
 }  // namespace
 
 bool upperChildRules(Call& call, Chain&, int n) {
@@ -84,6 +126,8 @@ bool upperChildRules(Call& call, Chain&, int n) {
     if (u.top() != '2' && u.top() != 'n' && !isDigit(u.top()) && k > 0 && 1.4 * s0 > u.score(k))
       return call.promote(ui, '2');
   }
+  // 3. Paired exponents: a + b squared, where one exponent came out as "z" and the other as "2".
+  if (pairedExponents(call, n)) return true;
   // 5. An exponent n read as eta, "h", "M" or the intersection sign.
   {
     const Code t = u.top();
@@ -240,6 +284,40 @@ bool exponentOneRule(Call& call, Chain&, int n) {
   }
   const int k = u.rank('2', 3);
   if (h1 + 1 < 2 * u.w() && u.top() != '2' && k > 0 && 1.4 * u.score(0) > u.score(1)) return call.promote(ui, '2');
+  return false;
+}
+
+// 19. An index written on the baseline: a small "i" .. "n" (or eta) right after a letter, standing
+// clearly lower than it, is the letter's subscript, with a following "j" after an "i" as well.
+bool indexOnBaseline(Call& call, Chain&, int n) {
+  const Code N = call.top(n);
+  if (!(N >= 'a' && N <= 'z') || N == 'd' || (N >= 'i' && N <= 'n') || call.nodes[n].lower >= 0) return false;
+  const int x = call.nodes[n].next;
+  if (x < 0 || call.nodes[x].upper >= 0 || call.nodes[x].lower >= 0) return false;
+  const Code tx = call.top(x);
+  if (tx != kEta && !(tx >= 'i' && tx <= 'n')) return false;
+  const HMC_RECT& b = call.boxes[n];
+  const int hN = b.bottom - b.top + 1, e = hN / 10, f = hN / 3;
+  auto low = [&](int k) {
+    const HMC_RECT& q = call.boxes[k];
+    const bool reaches = (N == 'b' || N == 'h') ? b.bottom < q.bottom : b.bottom < q.bottom + e;
+    return reaches && b.top < q.top && (q.top > b.top + f || q.bottom > b.bottom + f);
+  };
+  if (!low(x)) return false;
+  const int y = call.nodes[x].next;
+  if (y < 0 || !hmcIsLatinLetter(call.top(y))) {
+    call.nodes[n].lower = static_cast<int16_t>(x);
+    call.nodes[n].next = static_cast<int16_t>(y);
+    call.nodes[x].next = -1;
+    return true;
+  }
+  const int z = call.nodes[y].next;
+  if (call.top(y) == tx + 1 && low(y) && (z < 0 || !hmcIsLatinLetter(call.top(z)))) {
+    call.nodes[n].lower = static_cast<int16_t>(x);
+    call.nodes[n].next = static_cast<int16_t>(z);
+    call.nodes[y].next = -1;
+    return true;
+  }
   return false;
 }
 

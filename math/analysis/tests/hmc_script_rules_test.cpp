@@ -129,6 +129,78 @@ TEST(ScriptRules, ExponentsAndIndices) {
   }
 }
 
+// a + b with exponents, the first read as "z": both exponents are twos when the letters are of one
+// group and differ; "x^y y^2" pairs the adjacent letters when "2" is among the first exponent's
+// candidates.
+TEST(ScriptRules, PairedExponents) {
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE first, between, second;
+    std::initializer_list<HMC_SYMBOL_CODE> exponent;
+    HMC_SYMBOL_CODE want;
+  } cases[] = {
+      {"a^z + b^2: 2", 'a', '+', 'b', {'z', 'Z'}, '2'},
+      {"a^z + a^2, one letter twice: z stays", 'a', '+', 'a', {'z', 'Z'}, 'z'},
+      {"a^z + x^2, letters of two groups: z stays", 'a', '+', 'x', {'z', 'Z'}, 'z'},
+      {"x^y directly before y^2, 2 among its candidates: 2", 'x', 0, 'y', {'y', '2'}, '2'},
+      {"without 2 among them: y stays", 'x', 0, 'y', {'y', 'v'}, 'y'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    std::vector<int> line{s.add({c.first}, box(0, 30, 10, 40))};
+    const int u = s.add(c.exponent, box(32, 12, 0, 16));
+    if (c.between != 0) line.push_back(s.add({c.between}, box(50, 30, 10, 40)));
+    const int y = s.add({c.second}, box(90, 30, 10, 40));
+    line.push_back(y);
+    const int v = s.add({'2'}, box(122, 12, 0, 16));
+    chain(s, line);
+    s.node(line[0]).upper = static_cast<int16_t>(u);
+    s.node(y).upper = static_cast<int16_t>(v);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(line[0]), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.symbol(u).codes[0], c.want);
+    EXPECT_EQ(s.symbol(v).codes[0], '2');
+  }
+}
+
+// "x" 40 high from 0, then "i" (and "j"): an index written on the baseline when it reaches below x's
+// bottom less a tenth of its height, starts below x's top and stands out by a third of its height.
+TEST(ScriptRules, IndexWrittenOnTheBaseline) {
+  const struct {
+    const char* name;
+    HMC_RECT index;
+    HMC_SYMBOL_CODE after;
+    bool moved, both;
+  } cases[] = {
+      {"a low i: x's subscript", box(32, 10, 20, 30), 0, true, false},
+      {"an i starting within a third of x's height from its top: left", box(32, 10, 5, 38), 0, false, false},
+      {"a low i before a y: left on the line", box(32, 10, 20, 30), 'y', false, false},
+      {"a low i and a low j: both the subscript", box(32, 10, 20, 30), 'j', true, true},
+      {"a low i before a +: x's subscript, + after x", box(32, 10, 20, 30), '+', true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int x = s.add({'x'}, box(0, 30, 0, 40));
+    const int i = s.add({'i'}, c.index);
+    std::vector<int> line{x, i};
+    int after = -1;
+    if (c.after != 0) {
+      after = s.add({c.after}, c.after == 'j' ? box(44, 10, 22, 30) : box(60, 30, 0, 40));
+      line.push_back(after);
+    }
+    chain(s, line);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(x), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(x).lower, c.moved ? i : -1);
+    if (!c.moved) {
+      EXPECT_EQ(s.node(x).next, i);
+      continue;
+    }
+    EXPECT_EQ(s.node(x).next, c.both ? -1 : after);
+    EXPECT_EQ(s.node(i).next, c.both ? after : -1);
+  }
+}
+
 // A chain that already holds a prime: a later letter's exponent "/" high on it is another prime.
 TEST(ScriptRules, PrimeWrittenAboveTheBaseline) {
   for (bool primed : {true, false}) {
