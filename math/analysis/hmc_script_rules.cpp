@@ -4,6 +4,8 @@
 // move an exponent that is really a prime or a bar onto the baseline.
 #include "hmc_refine_rules.h"
 
+#include <initializer_list>
+
 namespace hmc_refine {
 
 namespace {
@@ -104,6 +106,26 @@ bool pairedExponents(Call& call, int n) {
   return t != 'Z' && t != 'z' && t != '2' && u.rank('2', 8) > 0 && pairWith(x);
 }
 
+// 4. An exponent x (or read as "X" or the times sign) paired with the exponent of a like letter.
+bool pairedExponentsX(Call& call, int n) {
+  const int ui = call.nodes[n].upper;
+  const Child u{call, ui};
+  const Code t = u.top();
+  if (!(t == 'x' || t == 'X' || t == 0xD7 || u.at(1) == 'x' || u.at(2) == 'x') || !u.alone()) return false;
+  const Code N = static_cast<Code>(call.nodes[n].code);
+  auto pairWith = [&](int y) {
+    if (y < 0 || call.nodes[y].code == N || !sameLetterGroup(N, static_cast<Code>(call.nodes[y].code))) return false;
+    const int vi = call.nodes[y].upper;
+    if (vi < 0) return false;
+    const Child v{call, vi};
+    if ((v.top() == 'y' || v.top() == 'x') && t != 'x') return call.promote(ui, 'x');
+    if (t == 'x' && (v.top() == 'X' || v.top() == 0xD7 || v.at(1) == 'x' || v.at(2) == 'x')) return call.promote(vi, 'x');
+    return false;
+  };
+  const int x = call.nodes[n].next;
+  return x >= 0 && (pairWith(call.nodes[x].next) || pairWith(x));
+}
+
 }  // namespace
 
 bool upperChildRules(Call& call, Chain&, int n) {
@@ -128,6 +150,8 @@ bool upperChildRules(Call& call, Chain&, int n) {
   }
   // 3. Paired exponents: a + b squared, where one exponent came out as "z" and the other as "2".
   if (pairedExponents(call, n)) return true;
+  // 4. Paired exponents x.
+  if (pairedExponentsX(call, n)) return true;
   // 5. An exponent n read as eta, "h", "M" or the intersection sign.
   {
     const Code t = u.top();
@@ -243,6 +267,26 @@ bool lowerChildRules(Call& call, Chain&, int n) {
   if (t == kPsi && d.at(1) == '4' && N != '-' && N != kSum && N != kIntegral && N != kContour && N != kMin &&
       N != kMax && N != kLim && !isArrowOrArc(N))
     return call.promote(di, '4');
+  // 16. Paired indices one and two: x_1 ... x_2 with the one read as a thin stroke or the two as a look-alike.
+  if (isLetter(N) && plainIndex &&
+      (t == '1' || d.rank('1', 8) > 0 || t == ',' || t == 'l' || t == '/' || t == '.' || t == 0x22A5 || t == '|' ||
+       t == '\\' || t == 0x2227)) {
+    const int x = call.nodes[n].next;
+    const int y = x >= 0 ? call.nodes[x].next : -1;
+    for (const int other : {y, x}) {
+      if (other < 0 || call.nodes[other].code != call.nodes[n].code || call.nodes[other].lower < 0) continue;
+      const int ei = call.nodes[other].lower;
+      const Child e{call, ei};
+      const Code te = e.top();
+      if (!(e.single() || te == '2') ||
+          !(te == '2' || e.rank('2', 8) > 0 || te == 'v' || te == '~' || te == 0x3B3 || te == 'z' || te == 'Z'))
+        continue;
+      bool acted = false;
+      if (!isDigit(t)) acted = call.promote(di, '1');
+      if (!isDigit(te)) acted = call.promote(ei, '2') || acted;
+      return acted;
+    }
+  }
   return false;
 }
 

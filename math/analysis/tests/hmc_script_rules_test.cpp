@@ -201,6 +201,40 @@ TEST(ScriptRules, IndexWrittenOnTheBaseline) {
   }
 }
 
+// Rule pairs over like letters: exponents x, and indices one and two. The second letter's child is
+// fixed; the first's is checked, and the second's where the pair changes it.
+TEST(ScriptRules, PairedScriptsOfLikeLetters) {
+  const struct {
+    const char* name;
+    bool lower;
+    HMC_SYMBOL_CODE first, second;
+    std::initializer_list<HMC_SYMBOL_CODE> child, otherChild;
+    HMC_SYMBOL_CODE want, otherWant;
+  } cases[] = {
+      {"a^X + b^y: x", false, 'a', 'b', {'X', 'x'}, {'y'}, 'x', 'y'},
+      {"a^x + b^X: the second becomes x", false, 'a', 'b', {'x'}, {'X', 'x'}, 'x', 'x'},
+      {"a^X + a^y, one letter twice: X stays", false, 'a', 'a', {'X', 'x'}, {'y'}, 'X', 'y'},
+      {"x_| + x_z: 1 and 2", true, 'x', 'x', {'|', 'l'}, {'z', 'Z'}, '1', '2'},
+      {"x_| + y_z, two letters: both stay", true, 'x', 'y', {'|', 'l'}, {'z', 'Z'}, '|', 'z'},
+      {"x_1 + x_2 already: unchanged", true, 'x', 'x', {'1'}, {'2'}, '1', '2'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int n = s.add({c.first}, box(0, 30, 10, 40));
+    const int d = s.add(c.child, c.lower ? box(32, 8, 40, 16) : box(32, 12, 0, 16));
+    const int plus = s.add({'+'}, box(50, 30, 10, 40));
+    const int y = s.add({c.second}, box(90, 30, 10, 40));
+    const int e = s.add(c.otherChild, c.lower ? box(122, 12, 40, 16) : box(122, 12, 0, 16));
+    chain(s, {n, plus, y});
+    (c.lower ? s.node(n).lower : s.node(n).upper) = static_cast<int16_t>(d);
+    (c.lower ? s.node(y).lower : s.node(y).upper) = static_cast<int16_t>(e);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(n), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.symbol(d).codes[0], c.want);
+    EXPECT_EQ(s.symbol(e).codes[0], c.otherWant);
+  }
+}
+
 // A chain that already holds a prime: a later letter's exponent "/" high on it is another prime.
 TEST(ScriptRules, PrimeWrittenAboveTheBaseline) {
   for (bool primed : {true, false}) {
