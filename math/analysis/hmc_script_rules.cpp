@@ -82,15 +82,20 @@ bool sameLetterGroup(Code a, Code b) {
   return (a >= 'a' && a <= 'd' && b >= 'a' && b <= 'd') || (a >= 'x' && a <= 'z' && b >= 'x' && b <= 'z');
 }
 
+// The exponent of y when y is another letter of n's group ("a" .. "d" or "x" .. "z"), else -1.
+int likeLetterExponent(const Call& call, int n, int y) {
+  const Code N = static_cast<Code>(call.nodes[n].code);
+  if (y < 0 || call.nodes[y].code == N || !sameLetterGroup(N, static_cast<Code>(call.nodes[y].code))) return -1;
+  return call.nodes[y].upper;
+}
+
 // 3. The exponent of n and the exponent of a like letter two places on (or next to it) are both twos.
 bool pairedExponents(Call& call, int n) {
   const int ui = call.nodes[n].upper;
   const Child u{call, ui};
   if (!twoLike(call, ui, true) || !u.single() || !u.alone()) return false;
-  const Code N = static_cast<Code>(call.nodes[n].code);
   auto pairWith = [&](int y) {
-    if (y < 0 || call.nodes[y].code == N || !sameLetterGroup(N, static_cast<Code>(call.nodes[y].code))) return false;
-    const int vi = call.nodes[y].upper;
+    const int vi = likeLetterExponent(call, n, y);
     if (vi < 0) return false;
     const Child v{call, vi};
     if (!(v.single() || v.top() == '2') || !twoLike(call, vi, true)) return false;
@@ -112,10 +117,8 @@ bool pairedExponentsX(Call& call, int n) {
   const Child u{call, ui};
   const Code t = u.top();
   if (!(t == 'x' || t == 'X' || t == 0xD7 || u.at(1) == 'x' || u.at(2) == 'x') || !u.alone()) return false;
-  const Code N = static_cast<Code>(call.nodes[n].code);
   auto pairWith = [&](int y) {
-    if (y < 0 || call.nodes[y].code == N || !sameLetterGroup(N, static_cast<Code>(call.nodes[y].code))) return false;
-    const int vi = call.nodes[y].upper;
+    const int vi = likeLetterExponent(call, n, y);
     if (vi < 0) return false;
     const Child v{call, vi};
     if ((v.top() == 'y' || v.top() == 'x') && t != 'x') return call.promote(ui, 'x');
