@@ -128,7 +128,7 @@ const NodeGroup kNodeGroups[16] = {
     {"limit and script relinks, index on the baseline", indexOnBaseline, After::kEndTurn},
     {"semicolon as comma, removing commas", nullptr, After::kEndTurn},
     {"removing the perpendicular sign", nullptr, After::kEndTurn},
-    {"further limit relinks", nullptr, After::kEndTurn},
+    {"further limit relinks", limitsByPosition, After::kEndTurn},
     {"letters and operators, last rules", nullptr, After::kEndTurn},
     {"subscript commas in lists", nullptr, After::kEndTurn},
 };

@@ -368,4 +368,31 @@ bool indexOnBaseline(Call& call, Chain&, int n) {
   return false;
 }
 
+// Limits of a big operator or an arrow in the slot their boxes contradict: a limit whose middle lies
+// below the operator's middle is its lower limit, one above it its upper limit. Codes stay.
+bool limitsByPosition(Call& call, Chain&, int n) {
+  const Code N = static_cast<Code>(call.nodes[n].code);
+  if (!takesLimits(N) && N != 0x2190 && N != 0x2192) return false;
+  HMC_TREE_NODE& node = call.nodes[n];
+  auto mid = [&](int k) { return (call.boxes[k].top + call.boxes[k].bottom) >> 1; };
+  const int m = mid(n), u = node.upper, d = node.lower;
+  if (u >= 0 && d >= 0) {
+    if (mid(u) <= mid(d)) return false;
+    node.upper = static_cast<int16_t>(d);
+    node.lower = static_cast<int16_t>(u);
+    return true;
+  }
+  if (u >= 0 && mid(u) > m) {
+    node.lower = static_cast<int16_t>(u);
+    node.upper = -1;
+    return true;
+  }
+  if (d >= 0 && mid(d) < m) {
+    node.upper = static_cast<int16_t>(d);
+    node.lower = -1;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace hmc_refine

@@ -235,6 +235,41 @@ TEST(ScriptRules, PairedScriptsOfLikeLetters) {
   }
 }
 
+// A sum 40 high from 20 (middle 39) with limits whose slots contradict their boxes.
+TEST(ScriptRules, LimitsMovedByPosition) {
+  const HMC_RECT above = box(5, 10, 0, 12), below = box(5, 10, 65, 12);
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE base;
+    bool withUpper, withLower;
+    HMC_RECT upperBox, lowerBox;
+    bool upperEndsLow, lowerEndsHigh;  // where the child given as upper / lower ends up
+  } cases[] = {
+      {"an upper limit below the sum: its lower limit", 0x2211, true, false, below, {}, true, false},
+      {"a lower limit above the sum: its upper limit", 0x2211, false, true, {}, above, false, true},
+      {"both the wrong way round: swapped", 0x2211, true, true, below, above, true, true},
+      {"both in place: kept", 0x2211, true, true, above, below, false, false},
+      {"an exponent of a letter stays whatever its box", 'x', true, false, below, {}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int n = s.add({c.base}, box(0, 30, 20, 40));
+    const int u = c.withUpper ? s.add({'n'}, c.upperBox) : -1;
+    const int d = c.withLower ? s.add({'i'}, c.lowerBox) : -1;
+    s.node(n).upper = static_cast<int16_t>(u);
+    s.node(n).lower = static_cast<int16_t>(d);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(n), s.hyp.get(), s.tree->boxes, &s.ink);
+    if (u >= 0) {
+      EXPECT_EQ(c.upperEndsLow ? s.node(n).lower : s.node(n).upper, u);
+    }
+    if (d >= 0) {
+      EXPECT_EQ(c.lowerEndsHigh ? s.node(n).upper : s.node(n).lower, d);
+    }
+    EXPECT_EQ(s.symbol(u >= 0 ? u : d).codes[0], u >= 0 ? 'n' : 'i');
+  }
+}
+
 // A chain that already holds a prime: a later letter's exponent "/" high on it is another prime.
 TEST(ScriptRules, PrimeWrittenAboveTheBaseline) {
   for (bool primed : {true, false}) {
