@@ -81,8 +81,8 @@ struct NodeGroup {
 
 // Script and limit repair: the rules on the upper child, the prime written above the baseline, the
 // rules on the lower child, the index of a radical, an exponent one that is a bar, a prime or a two,
-// an index written on the baseline, and limits moved between upper and lower by their position; each
-// true when it acted.
+// an index written on the baseline, and limits moved to a second integral sign or between upper and
+// lower by their position; each true when it acted.
 bool upperChildRules(Call& call, Chain& chain, int node);
 bool primeAboveBaseline(Call& call, Chain& chain, int node);
 bool lowerChildRules(Call& call, Chain& chain, int node);

@@ -368,9 +368,34 @@ bool indexOnBaseline(Call& call, Chain&, int n) {
   return false;
 }
 
+namespace {
+
+// A double integral written as two signs: the limits drawn at the first belong to the pair, and the
+// writer puts them on the second, which has none of its own. Codes stay.
+bool secondIntegral(Call& call, int n) {
+  HMC_TREE_NODE& first = call.nodes[n];
+  const int x = first.next;
+  if ((first.code != kIntegral && first.code != kContour) || (first.upper < 0 && first.lower < 0) || x < 0) return false;
+  HMC_TREE_NODE& second = call.nodes[x];
+  const HMC_RECT &a = call.boxes[n], &b = call.boxes[x];
+  if (second.code != first.code || second.upper >= 0 || second.lower >= 0 || b.left - a.right >= a.right - a.left + 1)
+    return false;
+  second.upper = first.upper;
+  second.lower = first.lower;
+  first.upper = first.lower = -1;
+  // The limits' chains, still waiting in the queue, now hang from the second sign.
+  for (int q = 0; q < call.queueLength; ++q)
+    if (call.heads[q] >= 0 && (call.heads[q] == second.upper || call.heads[q] == second.lower))
+      call.parents[q] = static_cast<int16_t>(x);
+  return true;
+}
+
+}  // namespace
+
 // Limits of a big operator or an arrow in the slot their boxes contradict: a limit whose middle lies
 // below the operator's middle is its lower limit, one above it its upper limit. Codes stay.
 bool limitsByPosition(Call& call, Chain&, int n) {
+  if (secondIntegral(call, n)) return true;
   const Code N = static_cast<Code>(call.nodes[n].code);
   if (!takesLimits(N) && N != 0x2190 && N != 0x2192) return false;
   HMC_TREE_NODE& node = call.nodes[n];

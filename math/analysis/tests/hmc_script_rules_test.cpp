@@ -270,6 +270,25 @@ TEST(ScriptRules, LimitsMovedByPosition) {
   }
 }
 
+// Two integral signs side by side, limits on the first: they go to the second.
+TEST(ScriptRules, SecondIntegralTakesTheLimits) {
+  for (int gap : {5, 30}) {
+    SCOPED_TRACE(gap);
+    TreeScene s;
+    const int first = s.add({0x222B}, box(0, 30, 20, 40));
+    const int second = s.add({0x222B}, box(30 + gap, 30, 20, 40));
+    const int up = s.add({'b'}, box(20, 10, 0, 12)), low = s.add({'a'}, box(5, 10, 65, 12));
+    chain(s, {first, second});
+    s.node(first).upper = static_cast<int16_t>(up);
+    s.node(first).lower = static_cast<int16_t>(low);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(first), s.hyp.get(), s.tree->boxes, &s.ink);
+    const bool moved = gap < 30;  // the gap less than the first sign's width
+    EXPECT_EQ(s.node(second).upper, moved ? up : -1);
+    EXPECT_EQ(s.node(second).lower, moved ? low : -1);
+    EXPECT_EQ(s.node(first).upper, moved ? -1 : up);
+  }
+}
+
 // A chain that already holds a prime: a later letter's exponent "/" high on it is another prime.
 TEST(ScriptRules, PrimeWrittenAboveTheBaseline) {
   for (bool primed : {true, false}) {
