@@ -58,14 +58,20 @@ void RelationMeasure(benchmark::State& state) {
       int bit;
     } passes[] = {{"-pass1", HMC_REL_PASS_PAIRS},       {"-pass2", HMC_REL_PASS_CONTEXT},
                   {"-pass3", HMC_REL_PASS_ONE_BAR},     {"-operators", HMC_REL_PASS_OPERATORS},
-                  {"-closing", HMC_REL_PASS_CLOSING},   {"-commas", HMC_REL_PASS_COMMAS}};
+                  {"-closing", HMC_REL_PASS_CLOSING},   {"-commas", HMC_REL_PASS_COMMAS},
+                  {"-limits", HMC_REL_PASS_LIMITS},     {"-one as bar", HMC_REL_PASS_ONE_AS_BAR},
+                  {"-log base", HMC_REL_PASS_LOG_BASE}, {"-triples", HMC_REL_PASS_TRIPLES},
+                  {"-primes", HMC_REL_PASS_PRIMES},     {"-bar rows", HMC_REL_PASS_BAR_ROWS}};
     for (const auto& p : passes) measure(state, p.name, HMC_REL_PASSES_ALL & ~p.bit, HMC_LINK_REPAIRS_ALL);
     const struct {
       const char* name;
       int bit;
     } repairs[] = {{"-repair1", HMC_LINK_REPAIR_SHARED_RIGHT}, {"-repair2", HMC_LINK_REPAIR_LIMITS},
                    {"-repair3", HMC_LINK_REPAIR_MUTUAL},       {"-repair4", HMC_LINK_REPAIR_LOW_LEFT},
-                   {"-far right", HMC_LINK_REPAIR_FAR_RIGHT},  {"-far limits", HMC_LINK_REPAIR_FAR_LIMITS}};
+                   {"-far right", HMC_LINK_REPAIR_FAR_RIGHT},  {"-far limits", HMC_LINK_REPAIR_FAR_LIMITS},
+                   {"-bracket", HMC_LINK_REPAIR_BRACKET},      {"-level", HMC_LINK_REPAIR_LEVEL},
+                   {"-lone bar", HMC_LINK_REPAIR_LONE_BAR},    {"-radicand", HMC_LINK_REPAIR_RADICAND},
+                   {"-script reach", HMC_LINK_REPAIR_SCRIPT_REACH}, {"-stacked bars", HMC_LINK_REPAIR_STACKED_BARS}};
     for (const auto& r : repairs) measure(state, r.name, HMC_REL_PASSES_ALL, HMC_LINK_REPAIRS_ALL & ~r.bit);
   }
   state.counters["formulas"] = static_cast<double>(formulas().size());

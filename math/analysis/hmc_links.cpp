@@ -33,6 +33,19 @@ struct Linker : hmc_analysis::TreeView {
   void choose(int i) const;
   void choosePair(int i, int code, int mySlot, int otherSlot) const;
   void repairs(int mask) const;
+  void shapeRepairs(int mask) const;
+  void dropRight(int i) const {
+    const int k = link(i, HMC_LINK_RIGHT);
+    if (k < 0) return;
+    link(i, HMC_LINK_RIGHT) = -1;
+    if (link(k, HMC_LINK_LEFT) == i) link(k, HMC_LINK_LEFT) = -1;
+  }
+  void dropLeft(int i) const {
+    const int l = link(i, HMC_LINK_LEFT);
+    if (l < 0) return;
+    link(i, HMC_LINK_LEFT) = -1;
+    if (link(l, HMC_LINK_RIGHT) == i) link(l, HMC_LINK_RIGHT) = -1;
+  }
 };
 
 // Slots 1 and 6: the nearest symbol above (relation 7) or below (relation 2), with the bar tests.
@@ -106,8 +119,10 @@ void Linker::choose(int i) const {
   // 4, 5. Above and below.
   choosePair(i, HMC_REL_ABOVE, HMC_LINK_ABOVE, HMC_LINK_BELOW);
   choosePair(i, HMC_REL_BELOW, HMC_LINK_BELOW, HMC_LINK_ABOVE);
-  // 6. The right neighbour. A bar, or a symbol left of the current choice, takes over from it: a
-  // fraction bar drawn after its numerator is still the next thing on the baseline.
+  // 6. The right neighbour: the nearest; at an equal distance a bar, or a symbol left of the current
+  // choice, takes over from it (a fraction bar drawn after its numerator is still the next thing on
+  // the baseline). A bar farther away does not: the minus of a later term would otherwise take the
+  // place of every symbol before it.
   int best = -1;
   uint32_t bestD = 0;
   for (int j = 0; j < n; ++j) {
@@ -118,7 +133,7 @@ void Linker::choose(int i) const {
     else if (code(i) == '.' || code(i) == ',' || code(i) == '\'' || code(j) == '.' || code(j) == ',' || code(j) == '\'')
       d = dx2;
     else d = dx2 + 3 * dy2;
-    if (best < 0 || d < bestD || code(j) == '-' || CX(j) < box(best).left) {
+    if (best < 0 || d < bestD || (d == bestD && (code(j) == '-' || CX(j) < box(best).left))) {
       best = j;
       bestD = d;
     }
@@ -218,6 +233,92 @@ void Linker::repairs(int mask) const {
   }
 }
 
+// The repairs tied to symbol shapes, after the repairs of doubly claimed neighbours.
+void Linker::shapeRepairs(int mask) const {
+  if (mask & HMC_LINK_REPAIR_BRACKET) {
+    // A closing square bracket ends a group of its own height: a neighbour beyond 1.2 of that height,
+    // or whose centre is off the bracket's middle by more than 0.8 of its half height, is not on its line.
+    for (int i = 0; i < n; ++i) {
+      if (code(i) != ']') continue;
+      const int r = link(i, HMC_LINK_RIGHT), l = link(i, HMC_LINK_LEFT);
+      auto off = [&](int k, int gap) { return gap > 1.2 * H(i) || std::abs(CY(k) - CY(i)) > 0.8 * H(i) / 2; };
+      if (r >= 0 && off(r, box(r).left - box(i).right)) dropRight(i);
+      if (l >= 0 && off(l, box(i).left - box(l).right)) dropLeft(i);
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_LEVEL) {
+    // "=" and a minus (a bar with nothing over or under it) sit at the middle of their line: their
+    // right neighbour is the nearest by centre height, not the nearest along a fraction bar's line.
+    for (int i = 0; i < n; ++i) {
+      if (code(i) != '=' && !(code(i) == '-' && link(i, HMC_LINK_ABOVE) < 0 && link(i, HMC_LINK_BELOW) < 0)) continue;
+      int best = -1;
+      for (int j = 0; j < n; ++j)
+        if (j != i && t->relation[i][j] == HMC_REL_RIGHT && (best < 0 || rightMeasure(i, j) < rightMeasure(i, best)))
+          best = j;
+      const int current = link(i, HMC_LINK_RIGHT);
+      if (best < 0 || best == current) continue;
+      dropRight(i);
+      link(i, HMC_LINK_RIGHT) = static_cast<int16_t>(best);
+      const int before = link(best, HMC_LINK_LEFT);
+      if (before < 0 || rightMeasure(i, best) < rightMeasure(before, best)) {
+        if (before >= 0 && link(before, HMC_LINK_RIGHT) == best) link(before, HMC_LINK_RIGHT) = -1;
+        link(best, HMC_LINK_LEFT) = static_cast<int16_t>(i);
+      }
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_LONE_BAR) {
+    // A minus (a bar with nothing related above or below it) follows a symbol on its own line: a left
+    // neighbour whose centre is off the bar's by more than half that neighbour's height stands on
+    // another line. A bar as the neighbour is left alone, its height being only a pen width. (The
+    // tighter bound 0.1 cuts true neighbours of handwritten minus signs, which wander about the
+    // middle of the line.)
+    for (int i = 0; i < n; ++i) {
+      const int l = link(i, HMC_LINK_LEFT);
+      if (code(i) != '-' || l < 0 || isBar(code(l))) continue;
+      bool stacked = false;
+      for (int j = 0; j < n && !stacked; ++j)
+        stacked = t->relation[i][j] == HMC_REL_ABOVE || t->relation[i][j] == HMC_REL_BELOW;
+      if (!stacked && std::abs(CY(l) - CY(i)) > 0.5 * H(l)) dropLeft(i);
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_RADICAND) {
+    // A radical's contents lie under its bar: a symbol whose centre is right of the radical, or off
+    // its centre by more than 0.8 of its height, is beyond it.
+    for (int i = 0; i < n; ++i) {
+      const int r = link(i, HMC_LINK_CONTAINER);
+      if (r < 0) continue;
+      if (CX(i) > box(r).right || std::abs(CY(i) - CY(r)) > 0.8 * H(r)) link(i, HMC_LINK_CONTAINER) = -1;
+    }
+  }
+  if (mask & HMC_LINK_REPAIR_SCRIPT_REACH) {
+    // A letter's script starts within 0.3 of the letter's height after it.
+    auto isLetter = [](Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); };
+    for (int i = 0; i < n; ++i)
+      for (int slot : {HMC_LINK_SUP_BASE, HMC_LINK_SUB_BASE}) {
+        const int b = link(i, slot);
+        if (b >= 0 && isLetter(code(b)) && box(i).left - box(b).right > 0.3 * H(b)) link(i, slot) = -1;
+      }
+  }
+  if (mask & HMC_LINK_REPAIR_STACKED_BARS) {
+    // Stacked fractions: a lower bar whose nearest symbol above is the denominator of an upper bar of
+    // similar width (the lower less than 1.5 times as wide, the upper less than 1.2 times) has that
+    // upper bar for its upper part; the denominator stands under the upper bar alone.
+    for (int l = 0; l < n; ++l) {
+      const int k = link(l, HMC_LINK_ABOVE);
+      if (code(l) != '-' || k < 0 || code(k) == '-') continue;
+      for (int u = 0; u < n; ++u) {
+        if (u == l || u == k || code(u) != '-' || t->relation[l][u] != HMC_REL_ABOVE || link(u, HMC_LINK_BELOW) != k)
+          continue;
+        if (W(l) >= 1.5 * W(u) || W(u) >= 1.2 * W(l)) continue;
+        link(l, HMC_LINK_ABOVE) = static_cast<int16_t>(u);
+        if (link(k, HMC_LINK_BELOW) == l) link(k, HMC_LINK_BELOW) = -1;
+        if (link(u, HMC_LINK_BELOW) < 0) link(u, HMC_LINK_BELOW) = static_cast<int16_t>(l);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" void hmcNeighbourLinks(HMC_EXPR_TREE* tree, const HMC_ANALYSIS_WORK* work, int repairs) {
@@ -226,4 +327,5 @@ extern "C" void hmcNeighbourLinks(HMC_EXPR_TREE* tree, const HMC_ANALYSIS_WORK* 
     for (int16_t& s : tree->links[i]) s = -1;
   for (int i = 0; i < l.n; ++i) l.choose(i);
   l.repairs(repairs);
+  l.shapeRepairs(repairs);
 }

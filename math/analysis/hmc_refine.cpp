@@ -111,20 +111,20 @@ bool commaTakenForSubscript(Call& call, int n) {
 // The slots of the repair sets, in the order they run.
 const SegmentRule kSegmentRules[5] = {missingOpening, missingClosing, trailingBigOperator, barsAndBrackets, commasAndPoints};
 const NodeGroup kNodeGroups[16] = {
-    {"rules on the upper child", nullptr, After::kNextGroup},
-    {"prime written above the baseline", nullptr, After::kNextGroup},
-    {"rules on the lower child", nullptr, After::kNextGroup},
-    {"index of a radical", nullptr, After::kNextGroup},
+    {"rules on the upper child", upperChildRules, After::kNextGroup},
+    {"prime written above the baseline", primeAboveBaseline, After::kNextGroup},
+    {"rules on the lower child", lowerChildRules, After::kNextGroup},
+    {"index of a radical", radicalIndexRule, After::kNextGroup},
     {"tiny dot", tinyDot, After::kNextGroup},
     {"points and commas between operands", pointsAndCommas, After::kNextGroup},
-    {"exponent one that is a bar, a prime or a two", nullptr, After::kEndTurn},
+    {"exponent one that is a bar, a prime or a two", exponentOneRule, After::kEndTurn},
     {"ellipsis and list commas", listCommas, After::kEndTurn},
     {"letters and operators, first rules", nullptr, After::kEndTurn},
     {"letters and operators, second rules", nullptr, After::kEndTurn},
-    {"limit and script relinks, index on the baseline", nullptr, After::kEndTurn},
+    {"limit and script relinks, index on the baseline", indexOnBaseline, After::kEndTurn},
     {"semicolon as comma, removing commas", semicolonAndTrailingComma, After::kEndTurn},
     {"removing the perpendicular sign", nullptr, After::kEndTurn},
-    {"further limit relinks", nullptr, After::kEndTurn},
+    {"further limit relinks", limitsByPosition, After::kEndTurn},
     {"letters and operators, last rules", nullptr, After::kEndTurn},
     {"subscript commas in lists", subscriptCommas, After::kEndTurn},
 };

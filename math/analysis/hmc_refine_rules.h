@@ -122,6 +122,18 @@ bool semicolonAndTrailingComma(Call& call, Chain& chain, int node);
 bool listCommas(Call& call, Chain& chain, int node);
 bool subscriptCommas(Call& call, Chain& chain, int node);
 
+// Script and limit repair: the rules on the upper child, the prime written above the baseline, the
+// rules on the lower child, the index of a radical, an exponent one that is a bar, a prime or a two,
+// an index written on the baseline, and limits moved to a second integral sign or between upper and
+// lower by their position; each true when it acted.
+bool upperChildRules(Call& call, Chain& chain, int node);
+bool primeAboveBaseline(Call& call, Chain& chain, int node);
+bool lowerChildRules(Call& call, Chain& chain, int node);
+bool radicalIndexRule(Call& call, Chain& chain, int node);
+bool exponentOneRule(Call& call, Chain& chain, int node);
+bool indexOnBaseline(Call& call, Chain& chain, int node);
+bool limitsByPosition(Call& call, Chain& chain, int node);
+
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.
 extern const SegmentRule kSegmentRules[5];

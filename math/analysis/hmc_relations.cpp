@@ -25,6 +25,9 @@ bool isOperator(Code c) {
 bool isArrowOrArc(Code c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
 bool isIntegral(Code c) { return c == kIntegral || c == kContour; }
 bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
+bool isCapital(Code c) { return (c >= 'A' && c <= 'Z') || hmcIsGreekCapital(c); }
+bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
+constexpr Code kPhi = 0x3D5, kLog = 0x4E23;
 bool isLogicSymbol(Code c) {
   return c == 0x2200 || c == 0x2203 || c == 0x2204 || c == 0x2208 || c == 0x2209 || c == 0x220B || c == 0x2229 ||
          c == 0x222A;
@@ -61,11 +64,20 @@ struct Stage : hmc_analysis::TreeView {
   void itemPair(int i, int j) const;
   bool inkPair(int i, int j) const;
   void sumRules(int i, int j) const;
+  bool shortBarBetweenBars(int i, int j) const;
+  bool laterPairTypes(int i, int j) const;
   void pass2() const;
   void pass3() const;
   void operatorPass() const;
   void closingPass() const;
   void commaPass() const;
+  bool barBetween(int top, int bottom) const;
+  void limitsPass() const;
+  void barRowsPass() const;
+  void oneAsBarPass() const;
+  void logBasePass() const;
+  void triplesPass() const;
+  void primesPass() const;
 };
 
 void Stage::modelRelations(const SGM_REL* model) const {
@@ -173,11 +185,11 @@ bool Stage::inkPair(int i, int j) const {
   if (ci == kSum && G == 3) return sumRules(i, j), true;
   if ((ci == kLim || ci == kMin || ci == kMax || ci == kProduct) && (G == 3 || G == 9)) return sumRules(i, j), true;
   if ((ci == kSum || ci == kProduct || ci == kLim || ci == kMin || ci == kMax) && (G == 4 || G == 8)) {
-    if (x > 0.5 * minW) set(i, j, CY(j) > CY(i) ? 2 : 7);
+    if (x > 0.5 * minW && y > 0) set(i, j, CY(j) > CY(i) ? 2 : 7);
     return true;
   }
   if (ci == '-' && cj == '-' && is(r, {2, 7})) {
-    if (!(x > 0.03 * minW)) set(i, j, 0);
+    if (!(x > 0.03 * minW) && !shortBarBetweenBars(i, j)) set(i, j, 0);
     return true;
   }
   if (ci == '-' && cj != '-' && (G == 9 || G == 3) && x > -0.1 * minW && y < 0)
@@ -224,6 +236,54 @@ bool Stage::inkPair(int i, int j) const {
   if (ci == 'd' && (in(cj, "txyzTXYZ") || cj == 0xD7) && y > 0.3 * minH) return set(i, j, 1), true;
   if ((isLetter(ci) || hmcIsDigit(ci) || hmcIsFunctionWord(ci)) && cj == '=' && b.bottom <= a.bottom)
     return set(i, j, 1), true;
+  return laterPairTypes(i, j);
+}
+
+// Two stacked bars that do not overlap are unrelated, unless the shorter one sits in a column of bars:
+// another bar on its far side that it overlaps, their centres less than 0.4 of that bar's width apart
+// (a bar's height is a pen width, too thin to measure a column by).
+bool Stage::shortBarBetweenBars(int i, int j) const {
+  const int s = W(i) < W(j) ? i : j, o = s == i ? j : i;
+  for (int k = 0; k < n; ++k) {
+    if (k == i || k == j || code(k) != '-') continue;
+    const bool between = (CY(o) < CY(s) && CY(s) < CY(k)) || (CY(o) > CY(s) && CY(s) > CY(k));
+    if (between && ox(s, k) > 0.03 * std::min(W(s), W(k)) && std::abs(CX(s) - CX(k)) < 0.4 * W(k)) return true;
+  }
+  return false;
+}
+
+// Pass 1, the pair types after the tabled rules: symbols that reach above and below the line (U+03D5,
+// capitals, Greek letters) beside a letter or digit of the same line, primes, and commas and points
+// before the next symbol. True when a rule matched.
+bool Stage::laterPairTypes(int i, int j) const {
+  const Code ci = code(i), cj = code(j);
+  const int G = w->modelBest[i][j], S = w->modelSecond[i][j], r = rel(i, j);
+  const int x = ox(i, j), y = oy(i, j), Hi = H(i), Hj = H(j), minH = std::min(Hi, Hj);
+  const HMC_RECT &a = box(i), &b = box(j);
+  auto plain = [](Code c) { return isLetter(c) || hmcIsDigit(c); };
+  // U+03D5 reaches both above and below a letter beside it, so the model reads either as a script.
+  if ((ci == kPhi || cj == kPhi) && plain(ci == kPhi ? cj : ci) && is(r, {3, 4, 8, 9}) && y >= 0.6 * minH) {
+    const int other = ci == kPhi ? j : i, phi = ci == kPhi ? i : j;
+    if (CY(other) > box(phi).top + 0.2 * H(phi) && CY(other) < box(phi).bottom - 0.2 * H(phi))
+      return set(i, j, CX(i) < CX(j) ? 1 : 6), true;
+  }
+  // A capital or Greek letter and a letter or digit standing on the same bottom line.
+  if ((isCapital(ci) || hmcIsGreekSmall(ci)) && plain(cj) && (G == 3 || G == 4) &&
+      std::abs(b.bottom - a.bottom) < 0.1 * std::max(Hi, Hj) && y >= 0.5 * minH && b.left > CX(i))
+    return set(i, j, 1), true;
+  // A prime is written high right of its symbol but stays on its baseline; a full-sized symbol after
+  // a prime is no script of it.
+  if (isPrime(cj) && !isBigOperator(ci) && (G == 4 || G == 3) && b.bottom < CY(i) && b.left - a.right < 0.5 * Hi &&
+      x > -0.5 * Hi)
+    return set(i, j, 1), true;
+  if (isPrime(ci) && (G == 3 || G == 4) && Hj > 1.5 * Hi && b.left > a.left) return set(i, j, 1), true;
+  // Only a degree stands up-left of a radical; written before the radical and not its degree, the
+  // symbol is unrelated to it, as when written after it.
+  if (cj == kRadical && r == 3) return set(i, j, 0), true;
+  // The model's radicand whose centre lies right of the radical is the next symbol after it.
+  if (ci == kRadical && r == 5 && CX(j) > a.right) return set(i, j, 1), true;
+  // A point after a number, like a comma before the next item, is followed on the line.
+  if (ci == '.' && !isBigOperator(cj) && G == 4 && (S == 1 || y > -0.2 * Hj)) return set(i, j, 1), true;
   return false;
 }
 
@@ -297,6 +357,95 @@ void Stage::commaPass() const {
   }
 }
 
+// A bar lies between the two symbols in height and overlaps both horizontally.
+bool Stage::barBetween(int top, int bottom) const {
+  if (CY(top) > CY(bottom)) std::swap(top, bottom);
+  for (int b = 0; b < n; ++b)
+    if (code(b) == '-' && b != top && b != bottom && CY(top) < CY(b) && CY(b) < CY(bottom) && ox(b, top) > 0 &&
+        ox(b, bottom) > 0)
+      return true;
+  return false;
+}
+
+// Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
+// symbols before and after the operator on its line (unless the limit reaches into that line).
+void Stage::limitsPass() const {
+  for (int op = 0; op < ink; ++op) {
+    if (!isBigOperator(code(op))) continue;
+    for (int l = 0; l < n; ++l) {
+      // A limit is small and within the operator's reach; a bar under the operator is a fraction's, and
+      // so is what stands beyond such a bar.
+      if (l == op || (rel(op, l) != 2 && rel(op, l) != 7) || H(l) >= 0.7 * H(op) || ox(op, l) <= 0 ||
+          W(l) >= 1.3 * W(op) || barBetween(op, l))
+        continue;
+      for (int k = 0; k < n; ++k) {
+        if (k == op || k == l || (rel(op, k) != 1 && rel(op, k) != 6) || rel(l, k) == 0) continue;
+        // A limit reaching into the operand's band (0.2 of the operator's height in from its edge)
+        // may be a misread part of that line: left alone.
+        const bool intoBand = rel(op, l) == 2 ? box(l).top < box(op).bottom - 0.2 * H(op)
+                                              : box(l).bottom > box(op).top + 0.2 * H(op);
+        if (!intoBand && H(k) < 1.3 * H(op)) set(l, k, 0);
+      }
+    }
+  }
+}
+
+// Two bars side by side (a minus before a fraction bar, two fraction bars in a row) that pass 1
+// found unrelated or stacked: when they do not overlap and their centres are level within 0.2 of the
+// mean height, one follows the other on the line.
+void Stage::barRowsPass() const {
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      if (code(i) != '-' || code(j) != '-' || !is(rel(i, j), {0, 2, 7}) || ox(i, j) > 0) continue;
+      if (std::abs(CY(i) - CY(j)) < 0.2 * w->avgH) set(i, j, CX(i) < CX(j) ? 1 : 6);
+    }
+}
+
+// A "1" written flat (more than twice as wide as high) is a bar: what overlaps it horizontally and
+// stands clear of it vertically is above or below it.
+void Stage::oneAsBarPass() const {
+  for (int k = 0; k < n; ++k) {
+    if (code(k) != '1' || W(k) <= 2 * H(k)) continue;
+    for (int j = 0; j < n; ++j) {
+      if (j == k || ox(k, j) <= 0.5 * std::min(W(k), W(j)) || oy(k, j) > 0) continue;
+      set(k, j, CY(j) < CY(k) ? 7 : 2);
+    }
+  }
+}
+
+// The symbol right after \log: its base when small and low, else its argument on the line.
+void Stage::logBasePass() const {
+  for (int i = 0; i + 1 < ink; ++i) {
+    if (code(i) != kLog) continue;
+    const int j = i + 1, r = rel(i, j);
+    const bool small = H(j) < 0.7 * H(i), low = box(j).top > CY(i);
+    if (r == 3 && !(small && low)) set(i, j, 1);
+    else if (r == 1 && small && low && box(j).bottom > box(i).bottom) set(i, j, 3);
+  }
+}
+
+// Runs of three symbols (n - 3 triples): a middle symbol of the size of its neighbours, level with
+// the third, which is on the first's line, is on that line too rather than a script of the first.
+void Stage::triplesPass() const {
+  for (int i = 0; i + 3 <= n && i < ink; ++i) {
+    const int m = i + 1, k = i + 2;
+    if (rel(i, k) != 1 || !is(rel(i, m), {3, 4})) continue;
+    const double ratio = static_cast<double>(H(m)) / H(k);
+    if (H(m) >= 0.8 * H(i) && ratio > 1 / 1.2 && ratio < 1.2 && oy(m, k) > 0.95 * std::min(H(m), H(k)) &&
+        oy(i, m) > 0.4 * std::min(H(i), H(m)) && box(k).left - box(m).right < 1.1 * H(m))
+      set(i, m, 1);
+  }
+}
+
+// A prime on its symbol's line: the symbols that follow that symbol on the line follow the prime.
+void Stage::primesPass() const {
+  for (int p = 1; p < ink; ++p) {
+    if (!isPrime(code(p)) || rel(p - 1, p) != 1) continue;
+    for (int k = p + 1; k < n; ++k)
+      if (rel(p - 1, k) == 1 && is(rel(p, k), {2, 3, 4})) set(p, k, 1);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -331,17 +480,31 @@ void hmcSpatialRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, const SGM
   const Stage s(tree, work, n, n - tree->itemCount);
   s.modelRelations(model);
   for (int i = 0; i < s.ink; ++i)
-    for (int j = i + 1; j < n; ++j) {
-      hmcSetRelation(tree, i, j, work->modelBest[i][j]);
-      if ((passes & HMC_REL_PASS_PAIRS) == 0) continue;
-      if (j >= s.ink) s.itemPair(i, j);
-      else s.inkPair(i, j);
-    }
+    for (int j = i + 1; j < n; ++j) hmcSetRelation(tree, i, j, work->modelBest[i][j]);
+  hmcCorrectRelations(tree, work, passes);
+}
+
+void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passes) {
+  const int n = tree->symbolCount;
+  const Stage s(tree, work, n, n - tree->itemCount);
+  if ((passes & HMC_REL_PASS_PAIRS) != 0)
+    for (int i = 0; i < s.ink; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        hmcSetRelation(tree, i, j, work->modelBest[i][j]);
+        if (j >= s.ink) s.itemPair(i, j);
+        else s.inkPair(i, j);
+      }
   if ((passes & HMC_REL_PASS_CONTEXT) != 0) s.pass2();
   if ((passes & HMC_REL_PASS_ONE_BAR) != 0) s.pass3();
+  if ((passes & HMC_REL_PASS_LIMITS) != 0) s.limitsPass();
+  if ((passes & HMC_REL_PASS_BAR_ROWS) != 0) s.barRowsPass();
+  if ((passes & HMC_REL_PASS_ONE_AS_BAR) != 0) s.oneAsBarPass();
+  if ((passes & HMC_REL_PASS_LOG_BASE) != 0) s.logBasePass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
+  if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();
   if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();
+  if ((passes & HMC_REL_PASS_PRIMES) != 0) s.primesPass();
 }
 
 }  // extern "C"

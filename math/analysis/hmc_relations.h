@@ -38,7 +38,9 @@ typedef struct HMC_ANALYSIS_WORK {
 int hmcPrepareTree(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hypothesis, const HMC_INK_CONTEXT* ink, int index,
                    HMC_ANALYSIS_WORK* work);
 
-/* The correction passes, each one bit, for the caller that needs to leave some out. */
+/* The correction passes, each one bit, for the caller that needs to leave some out. They run in
+ * this order: pairs, context, one bar, limits, bar rows, flat "1", log base, operators, closing
+ * bracket, triples, commas, primes. */
 enum {
   HMC_REL_PASS_PAIRS = 1,       /* pass 1: the rulebook of pairs */
   HMC_REL_PASS_CONTEXT = 2,     /* pass 2: relations carried over three consecutive symbols */
@@ -46,11 +48,21 @@ enum {
   HMC_REL_PASS_OPERATORS = 8,   /* operators take no scripts */
   HMC_REL_PASS_CLOSING = 16,    /* a closing bracket with a superscript */
   HMC_REL_PASS_COMMAS = 32,     /* a comma between two symbols of one baseline */
-  HMC_REL_PASSES_ALL = 63,
+  HMC_REL_PASS_LIMITS = 64,     /* limits of a big operator are unrelated to its line */
+  HMC_REL_PASS_ONE_AS_BAR = 128, /* a flat "1" is a bar */
+  HMC_REL_PASS_LOG_BASE = 256,  /* the base of a logarithm */
+  HMC_REL_PASS_TRIPLES = 512,   /* runs of three symbols of one size */
+  HMC_REL_PASS_PRIMES = 1024,   /* a prime stands on its symbol's baseline */
+  HMC_REL_PASS_BAR_ROWS = 2048, /* bars side by side on one line */
+  HMC_REL_PASSES_ALL = 4095,
 };
 
 /* Model relations of every pair, then the correction passes named in `passes`. */
 void hmcSpatialRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, const SGM_REL* model, int passes);
+
+/* The correction passes named in `passes` over the relations the tree holds, the model's choices
+ * taken from work (pass 1 starts every pair led by an ink symbol from the model's best). */
+void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passes);
 
 /* The nine normalised features of the pair (i, j). */
 void hmcRelationFeatures(const HMC_ANALYSIS_WORK* work, int i, int j, const SGM_REL* model, float* features);

@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "hmc_links.h"
 
@@ -33,19 +35,25 @@ struct Links {
 };
 
 TEST(NeighbourLinks, EqualRightCandidatesGoToTheLowerIndex) {
+  // Distances from a (right edge 9, centre y 4): dx^2 + 3 dy^2, or dx^2 + dy^2 / 5 to a bar.
   struct Case {
     const char* name;
+    HMC_RECT firstBox;
     HMC_SYMBOL_CODE second;
     HMC_RECT secondBox;
     int want;
   } cases[] = {
-      {"two equal candidates: the lower index", 'y', {20, 29, 0, 9}, 1},
-      {"the later one a bar: the bar", '-', {20, 29, 4, 5}, 2},
-      {"the later one left of the first's left edge, though farther: the later", 'y', {12, 17, 30, 39}, 2},
+      {"two equal candidates (121 each): the lower index", {20, 29, 0, 9}, 'y', {20, 29, 0, 9}, 1},
+      {"the later one a bar at the same 121: the bar", {20, 29, 0, 9}, '-', {20, 29, 4, 5}, 2},
+      {"a bar farther away (256): the nearer symbol", {20, 29, 0, 9}, '-', {25, 34, 4, 5}, 1},
+      // 441 each: the first 21 to the right, the second 3 to the right and 12 lower.
+      {"the later one left of the first's left edge at the same distance: the later", {30, 39, 0, 9}, 'y',
+       {12, 17, 12, 20}, 2},
+      {"left of the first's left edge but farther: the first", {20, 29, 0, 9}, 'y', {12, 17, 30, 39}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Links l({{'a', {0, 9, 0, 9}}, {'x', {20, 29, 0, 9}}, {c.second, c.secondBox}});
+    Links l({{'a', {0, 9, 0, 9}}, {'x', c.firstBox}, {c.second, c.secondBox}});
     l.rel(0, 1, 1);
     l.rel(0, 2, 1);
     l.run(0);
@@ -131,6 +139,85 @@ TEST(NeighbourLinks, Repairs) {
     l.run(HMC_LINK_REPAIR_LOW_LEFT);
     EXPECT_EQ(l.link(2, HMC_LINK_LEFT), -1);
     EXPECT_EQ(l.link(0, HMC_LINK_RIGHT), -1);
+  }
+}
+
+// One repair at a time: each row's links checked without any repair and then with the row's repair.
+TEST(NeighbourLinks, RepairsOneAtATime) {
+  struct Rel {
+    int i, j, code;
+    bool mirrored = true;  // false: only relation[i][j], as corrections may leave a matrix
+  };
+  struct Slot {
+    int symbol, slot, before, after;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<HMC_SYMBOL_CODE, HMC_RECT>> symbols;
+    std::vector<Rel> relations;
+    int repair;
+    std::vector<Slot> slots;
+  } cases[] = {
+      // x's right neighbour 2 is under a bar wider than x and names x as its base.
+      {"the right neighbour of a base under a bar moves on along the line",
+       {{'x', {0, 9, 20, 29}}, {'-', {12, 40, 10, 11}}, {'2', {20, 25, 14, 18}}, {'y', {45, 54, 20, 29}}},
+       {{0, 2, 1, false}, {2, 0, 9, false}, {2, 1, 7}, {0, 3, 1}},
+       HMC_LINK_REPAIR_LIMITS,
+       {{0, HMC_LINK_RIGHT, 2, 3}, {3, HMC_LINK_LEFT, -1, 0}}},
+      {"a square bracket's neighbour beyond 1.2 of its height is dropped",
+       {{']', {0, 5, 0, 29}}, {'x', {43, 52, 10, 19}}}, {{0, 1, 1}}, HMC_LINK_REPAIR_BRACKET,
+       {{0, HMC_LINK_RIGHT, 1, -1}, {1, HMC_LINK_LEFT, 0, -1}}},
+      {"one at 1.2 of its height is kept", {{']', {0, 5, 0, 29}}, {'x', {41, 50, 10, 19}}}, {{0, 1, 1}},
+       HMC_LINK_REPAIR_BRACKET, {{0, HMC_LINK_RIGHT, 1, 1}}},
+      // Along a bar's line the low z is nearer; by centre height the level y is.
+      {"a minus takes its right neighbour by centre height",
+       {{'-', {0, 9, 5, 6}}, {'y', {25, 34, 0, 9}}, {'z', {9, 18, 20, 29}}}, {{0, 1, 1}, {0, 2, 1}},
+       HMC_LINK_REPAIR_LEVEL, {{0, HMC_LINK_RIGHT, 2, 1}, {1, HMC_LINK_LEFT, -1, 0}, {2, HMC_LINK_LEFT, 0, -1}}},
+      {"a lone minus loses a left neighbour off its line", {{'a', {0, 9, 0, 9}}, {'-', {20, 29, 20, 21}}},
+       {{0, 1, 1}}, HMC_LINK_REPAIR_LONE_BAR, {{1, HMC_LINK_LEFT, 0, -1}, {0, HMC_LINK_RIGHT, 1, -1}}},
+      {"half its height off is still on its line", {{'a', {0, 9, 11, 20}}, {'-', {20, 29, 20, 21}}}, {{0, 1, 1}},
+       HMC_LINK_REPAIR_LONE_BAR, {{1, HMC_LINK_LEFT, 0, 0}}},
+      {"a fraction bar before it stays, whatever its height", {{'-', {0, 29, 30, 31}}, {'-', {40, 49, 20, 21}}},
+       {{0, 1, 1}}, HMC_LINK_REPAIR_LONE_BAR, {{1, HMC_LINK_LEFT, 0, 0}}},
+      {"so does the left neighbour of a bar with a symbol over it",
+       {{'a', {0, 9, 0, 9}}, {'-', {20, 29, 20, 21}}, {'x', {20, 29, 10, 17}}}, {{0, 1, 1}, {1, 2, 7}},
+       HMC_LINK_REPAIR_LONE_BAR, {{1, HMC_LINK_LEFT, 0, 0}}},
+      {"a symbol right of a radical is not inside it", {{0x221A, {0, 49, 0, 29}}, {'x', {60, 69, 10, 19}}},
+       {{1, 0, 10}}, HMC_LINK_REPAIR_RADICAND, {{1, HMC_LINK_CONTAINER, 0, -1}}},
+      {"one under its bar is", {{0x221A, {0, 49, 0, 29}}, {'x', {30, 39, 10, 19}}}, {{1, 0, 10}},
+       HMC_LINK_REPAIR_RADICAND, {{1, HMC_LINK_CONTAINER, 0, 0}}},
+      {"a letter's script more than 0.3 of its height away is dropped", {{'x', {0, 9, 10, 19}}, {'2', {14, 17, 0, 5}}},
+       {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
+      {"at 0.3 it is kept", {{'x', {0, 9, 10, 19}}, {'2', {12, 15, 0, 5}}}, {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH,
+       {{1, HMC_LINK_SUP_BASE, 0, 0}}},
+      // x is the upper bar's denominator and the symbol nearest above the lower bar.
+      {"a lower bar of a stack names the upper bar above it",
+       {{'-', {0, 29, 10, 11}}, {'x', {10, 19, 14, 23}}, {'-', {0, 29, 30, 31}}}, {{0, 1, 2}, {2, 1, 7}, {2, 0, 7}},
+       HMC_LINK_REPAIR_STACKED_BARS,
+       {{2, HMC_LINK_ABOVE, 1, 0}, {1, HMC_LINK_BELOW, 2, -1}, {0, HMC_LINK_BELOW, 1, 1}}},
+      {"not when the lower bar is 1.5 times as wide",
+       {{'-', {0, 29, 10, 11}}, {'x', {10, 19, 14, 23}}, {'-', {0, 44, 30, 31}}}, {{0, 1, 2}, {2, 1, 7}, {2, 0, 7}},
+       HMC_LINK_REPAIR_STACKED_BARS, {{2, HMC_LINK_ABOVE, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Links l({});
+    for (size_t k = 0; k < c.symbols.size(); ++k) {
+      const HMC_RECT b = c.symbols[k].second;
+      l.t->codes[k] = c.symbols[k].first;
+      l.t->boxes[k] = b;
+      l.work->cx[k] = static_cast<int16_t>((b.left + b.right) >> 1);
+      l.work->cy[k] = static_cast<int16_t>((b.top + b.bottom) >> 1);
+    }
+    l.t->symbolCount = static_cast<int16_t>(c.symbols.size());
+    for (const Rel& r : c.relations) {
+      if (r.mirrored) l.rel(r.i, r.j, r.code);
+      else l.t->relation[r.i][r.j] = static_cast<int8_t>(r.code);
+    }
+    l.run(0);
+    for (const Slot& s : c.slots) EXPECT_EQ(l.link(s.symbol, s.slot), s.before) << "before, " << s.symbol;
+    l.run(c.repair);
+    for (const Slot& s : c.slots) EXPECT_EQ(l.link(s.symbol, s.slot), s.after) << "after, " << s.symbol;
   }
 }
 

@@ -42,6 +42,12 @@ struct Hand {
     for (int k = 1; k < count; ++k) addStroke(b);
     s.lastStroke = static_cast<int16_t>(strokeCount - 1);
   }
+  void addWithTick(HMC_SYMBOL_CODE code, HMC_RECT tick, HMC_RECT main) {
+    add(code, tick);
+    HMC_SEG_SYMBOL& s = hypotheses[0].symbols[hypotheses[0].symbolCount - 1];
+    addStroke(main);
+    s.lastStroke = static_cast<int16_t>(strokeCount - 1);
+  }
   HMC_INK_CONTEXT* context() {
     ink.points = points.data();
     ink.strokes = strokes.data();
@@ -151,6 +157,9 @@ struct Sym {
   HMC_RECT box;
   int strokes = 1;
   bool item = false;
+  // When set, a first stroke of its own before the box's stroke: a radical's tick, so that its top
+  // left contour lies at the main stroke's left edge, right of the tick.
+  HMC_RECT tick = {0, 0, 0, 0};
 };
 
 // A prepared tree of hand-made symbols, items appended behind the ink as the item step does.
@@ -164,7 +173,8 @@ struct HandStage {
     int items = 0;
     for (const Sym& y : symbols) {
       if (!y.item) {
-        h.add(y.code, y.box, y.strokes);
+        if (y.tick.right > 0) h.addWithTick(y.code, y.tick, y.box);
+        else h.add(y.code, y.box, y.strokes);
         continue;
       }
       HMC_SEG_HYPOTHESIS& hyp = h.hypotheses[0];
@@ -227,6 +237,156 @@ TEST(RelationStage, PairRulesAtAndAcrossTheirThresholds) {
       {"the model's container for a non-radical: its second choice", {{'x', a}, {'y', {22, 35, 14, 24}}}, 10, 1, 0, 1,
        1},
       {"an item inside a non-radical: the second choice", {{'x', a}, {'y', {22, 35, 14, 24}, 1, true}}, 5, 1, 0, 1, 1},
+      {"two stacked bars that do not overlap are unrelated", {{'-', {0, 29, 20, 21}}, {'-', {40, 59, 30, 31}}}, 2, 1, 0,
+       1, 0},
+      // The shorter bar (1) sits over a third bar (2) centred within 0.4 of that bar's width.
+      {"a short bar in a column of bars keeps the stacking",
+       {{'-', {0, 29, 20, 21}}, {'-', {40, 59, 30, 31}}, {'-', {38, 61, 40, 41}}}, 2, 1, 0, 1, 2},
+      {"the column bar's centre 0.4 of its width away: unrelated",
+       {{'-', {0, 29, 20, 21}}, {'-', {40, 59, 30, 31}}, {'-', {48, 71, 40, 41}}}, 2, 1, 0, 1, 0},
+      {"a letter level with a U+03D5's middle: right", {{'x', {0, 9, 20, 29}}, {0x3D5, {12, 25, 0, 39}}}, 4, 1, 0, 1, 1},
+      {"a letter in the U+03D5's lower fifth stays a script", {{'x', {0, 9, 20, 29}}, {0x3D5, {12, 25, 0, 29}}}, 4, 1,
+       0, 1, 4},
+      {"a letter on a Greek letter's bottom line: right", {{0x3B1, a}, {'n', {22, 31, 20, 29}}}, 3, 1, 0, 1, 1},
+      {"0.1 of the height below it stays a subscript", {{0x3B1, a}, {'n', {22, 31, 22, 31}}}, 3, 1, 0, 1, 3},
+      {"a prime close after a letter: right", {{'x', a}, {'\'', {22, 24, 4, 12}}}, 4, 1, 0, 1, 1},
+      {"half the letter's height away stays a superscript", {{'x', a}, {'\'', {29, 31, 4, 12}}}, 4, 1, 0, 1, 4},
+      // Pass 1 with an item as j.
+      {"an item radical the model contains, apart from it: the second choice",
+       {{'x', a}, {0x221A, {30, 79, 0, 39}, 1, true}}, 10, 1, 0, 1, 1},
+      {"overlapping it: kept", {{'x', a}, {0x221A, {10, 79, 0, 39}, 1, true}}, 10, 1, 0, 1, 10},
+      {"an item the model puts under a minus beside it: the second choice",
+       {{'-', {0, 29, 20, 21}}, {'x', {40, 49, 25, 34}, 1, true}}, 2, 1, 0, 1, 1},
+      {"under the minus: kept", {{'-', {0, 29, 20, 21}}, {'x', {20, 29, 25, 34}, 1, true}}, 2, 1, 0, 1, 2},
+      {"an item inside a radical: kept", {{0x221A, {0, 59, 0, 29}}, {'x', {15, 30, 8, 25}, 1, true}}, 5, 1, 0, 1, 5},
+      {"an item bar over more than 0.8 of the symbol, as its subscript: the second choice",
+       {{'x', {0, 9, 20, 29}}, {'-', {0, 29, 10, 11}, 1, true}}, 8, 7, 0, 1, 7},
+      {"over 0.8 of it exactly: kept", {{'x', {0, 9, 20, 29}}, {'-', {2, 29, 10, 11}, 1, true}}, 8, 7, 0, 1, 8},
+      {"a symbol up-left of an item radical is its degree",
+       {{'3', {0, 9, 0, 19}}, {0x221A, {5, 64, 5, 44}, 1, true}}, 1, 6, 0, 1, 3},
+      {"reaching the radical's centre height it is not", {{'3', {0, 9, 0, 25}}, {0x221A, {5, 64, 5, 44}, 1, true}}, 1,
+       6, 0, 1, 1},
+      {"an item integral the model puts below a symbol level with it: the second choice",
+       {{'x', a}, {0x222B, {30, 39, 0, 99}, 1, true}}, 8, 1, 0, 1, 1},
+      {"the symbol at 0.2 of the integral's height above its bottom: kept",
+       {{'x', {0, 19, 70, 89}}, {0x222B, {30, 39, 0, 99}, 1, true}}, 8, 1, 0, 1, 8},
+      {"an item bar the model puts above a symbol beside it: the second choice",
+       {{'x', a}, {'-', {30, 59, 5, 6}, 1, true}}, 7, 1, 0, 1, 1},
+      {"over it: kept", {{'x', a}, {'-', {10, 59, 5, 6}, 1, true}}, 7, 1, 0, 1, 7},
+      {"an item sum right of a symbol and below its line: the second choice",
+       {{'x', a}, {0x2211, {30, 59, 40, 69}, 1, true}}, 1, 3, 0, 1, 3},
+      {"overlapping its height: kept", {{'x', a}, {0x2211, {30, 59, 20, 49}, 1, true}}, 1, 3, 0, 1, 1},
+
+      // Pass 1 between ink symbols, the tabled rules in their order.
+      {"a product bullet close after a letter: right", {{'x', a}, {0x2219, {22, 25, 20, 23}}}, 3, 1, 0, 1, 1},
+      {"one reaching back over 0.1 of the wider width stays a subscript", {{'x', a}, {0x2219, {16, 19, 20, 23}}}, 3, 1,
+       0, 1, 3},
+      {"a letter after a comma, raised within 0.2 of its height: right",
+       {{',', {0, 3, 25, 33}}, {'x', {6, 25, 10, 29}}}, 4, 2, 0, 1, 1},
+      {"raised by 0.2 of its height it stays a superscript", {{',', {0, 3, 34, 42}}, {'x', {6, 25, 10, 29}}}, 4, 2, 0,
+       1, 4},
+      {"a symbol ending above a pi's bottom: right", {{0x3C0, a}, {'2', {22, 29, 15, 28}}}, 3, 1, 0, 1, 1},
+      {"one ending below it stays a subscript", {{0x3C0, a}, {'2', {22, 29, 20, 33}}}, 3, 1, 0, 1, 3},
+      // b: core top 0 + 0.3 x 29 = 8, height 22, centre 18 + 2.2.
+      {"a symbol on a b's bottom line reaching above its centre: right",
+       {{'b', {0, 19, 0, 29}}, {'2', {22, 31, 12, 29}}}, 3, 1, 0, 1, 1},
+      {"ending 0.1 of the smaller height lower it stays a subscript", {{'b', {0, 19, 0, 29}}, {'2', {22, 31, 12, 31}}},
+       3, 1, 0, 1, 3},
+      {"an integral's superscript ending below its centre: above it", {{0x222B, {0, 19, 0, 99}}, {'x', {25, 40, 34, 49}}},
+       4, 1, 0, 1, 7},
+      {"ending past its centre: right", {{0x222B, {0, 19, 0, 99}}, {'x', {25, 40, 35, 50}}}, 4, 1, 0, 1, 1},
+      {"an integral whose superscript the symbol is, overlapping it: below it",
+       {{'x', {0, 19, 0, 19}}, {0x222B, {10, 29, 20, 119}}}, 9, 1, 0, 1, 2},
+      {"not overlapping: kept", {{'x', {0, 19, 0, 19}}, {0x222B, {20, 39, 20, 119}}}, 9, 1, 0, 1, 9},
+      {"an integral whose subscript the symbol is, overlapping it: above it",
+       {{'x', {0, 19, 0, 19}}, {0x222B, {10, 29, 20, 119}}}, 8, 1, 0, 1, 7},
+      {"not overlapping: kept as well", {{'x', {0, 19, 0, 19}}, {0x222B, {20, 39, 20, 119}}}, 8, 1, 0, 1, 8},
+      {"a symbol right of an integral ending 0.1 of its height above its centre: above",
+       {{0x222B, {0, 19, 0, 99}}, {'x', {10, 25, 0, 20}}}, 1, 6, 0, 1, 7},
+      {"one starting 0.1 of its height below the centre: below", {{0x222B, {0, 19, 0, 99}}, {'x', {10, 25, 80, 99}}},
+       1, 6, 0, 1, 2},
+      {"one about its centre stays right", {{0x222B, {0, 19, 0, 99}}, {'x', {10, 25, 20, 39}}}, 1, 6, 0, 1, 1},
+      {"a thin symbol high before an integral is its upper limit",
+       {{'n', {10, 17, 0, 9}}, {0x222B, {0, 19, 20, 119}}}, 1, 6, 0, 1, 2},
+      {"its centre 0.3 of the integral's height above the integral's centre: kept",
+       {{'n', {10, 17, 35, 44}}, {0x222B, {0, 19, 20, 119}}}, 1, 6, 0, 1, 1},
+      {"a half-height symbol right under a sum, directly after it: below",
+       {{0x2211, {0, 29, 0, 29}}, {'x', {20, 29, 28, 37}}}, 3, 1, 0, 1, 2},
+      {"a symbol half the sum's height: left as the model said", {{0x2211, {0, 29, 0, 29}}, {'x', {20, 29, 14, 28}}}, 3,
+       1, 0, 1, 3},
+      {"a symbol under a limit word whose superscript the model made it: below",
+       {{0x4E19, {0, 29, 10, 29}}, {'x', {5, 14, 35, 44}}}, 9, 1, 0, 1, 2},
+      {"a product first in the formula takes no such limit", {{0x220F, {0, 29, 10, 29}}, {'x', {5, 14, 35, 44}}}, 9, 1,
+       0, 1, 6},
+      {"a sum's superscript touching it over more than half the narrower width: above",
+       {{0x2211, {0, 29, 10, 39}}, {'n', {22, 31, 0, 10}}}, 4, 1, 0, 1, 7},
+      {"over less: kept", {{0x2211, {0, 29, 10, 39}}, {'n', {26, 35, 0, 10}}}, 4, 1, 0, 1, 4},
+      {"clear of it in height: kept", {{0x2211, {0, 29, 10, 39}}, {'n', {22, 31, 0, 9}}}, 4, 1, 0, 1, 4},
+      {"two stacked bars overlapping: stacked", {{'-', {0, 29, 20, 21}}, {'-', {10, 39, 30, 31}}}, 2, 1, 0, 1, 2},
+      {"a bar the model puts low right of a symbol, overlapping it: above it",
+       {{'x', a}, {'-', {5, 30, 5, 6}}}, 8, 1, 0, 1, 7},
+      {"not overlapping: kept", {{'x', a}, {'-', {20, 40, 5, 6}}}, 8, 1, 0, 1, 8},
+      {"a bar narrower than half a letter as its subscript: superscript",
+       {{'x', a}, {'-', {22, 30, 30, 31}}}, 3, 1, 0, 1, 4},
+      {"half as wide: kept", {{'x', a}, {'-', {22, 31, 30, 31}}}, 3, 1, 0, 1, 3},
+      {"a bar overlapping less than half of an = beside it: right", {{'=', {0, 19, 10, 19}}, {'-', {15, 34, 14, 15}}}, 2,
+       1, 0, 1, 1},
+      {"overlapping half of it: kept", {{'=', {0, 19, 10, 19}}, {'-', {10, 29, 14, 15}}}, 2, 1, 0, 1, 2},
+      {"a 1 beside a minus well below its line: unrelated", {{'-', {0, 19, 10, 11}}, {'1', {25, 28, 20, 39}}}, 1, 6, 0,
+       1, 0},
+      {"a 1 on its line: right", {{'-', {0, 19, 10, 11}}, {'1', {25, 28, 0, 19}}}, 1, 6, 0, 1, 1},
+      {"an arrow over more than 0.4 of a letter, its subscript by the model: above",
+       {{'x', a}, {0x2192, {0, 19, 0, 5}}}, 8, 1, 0, 1, 7},
+      {"over 0.4 exactly: kept", {{'x', a}, {0x2192, {12, 31, 0, 5}}}, 8, 1, 0, 1, 8},
+      {"a letter under an arrow, its superscript by the model: below", {{0x2192, {0, 19, 0, 5}}, {'x', a}}, 4, 1, 0, 1,
+       2},
+      {"under 0.4 of it exactly: kept", {{0x2192, {0, 19, 0, 5}}, {'x', {12, 31, 10, 29}}}, 4, 1, 0, 1, 4},
+      {"an arrow beside a letter the model puts over it: right", {{'x', a}, {0x2192, {25, 44, 0, 5}}}, 7, 1, 0, 1, 1},
+      {"overlapping it: kept", {{'x', a}, {0x2192, {15, 34, 0, 5}}}, 7, 1, 0, 1, 7},
+      {"a symbol level with a minus, its subscript by the model: right", {{'-', {0, 19, 10, 13}}, {'x', {25, 44, 5, 24}}},
+       3, 1, 0, 1, 1},
+      {"overlapping the minus by half its height: kept", {{'-', {0, 19, 10, 13}}, {'x', {25, 44, 12, 31}}}, 3, 1, 0, 1,
+       3},
+      // The radical's top-left contour is its main stroke's left edge, 30.
+      {"a digit up-left of a radical, left of its contour: the degree",
+       {{0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}, {'3', {22, 28, 10, 32}}}, 1, 6, 0, 1, 8},
+      {"touching the contour: not", {{0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}, {'3', {22, 30, 10, 32}}},
+       1, 6, 0, 1, 1},
+      {"a digit written before the radical, left of its contour: the degree",
+       {{'3', {22, 28, 10, 32}}, {0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}}, 1, 6, 0, 1, 3},
+      {"touching the contour: not either",
+       {{'3', {22, 30, 10, 32}}, {0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}}, 1, 6, 0, 1, 1},
+      {"a radical the model made a subscript of a symbol before it, no degree: unrelated",
+       {{'x', a}, {0x221A, {30, 79, 0, 39}}}, 3, 1, 0, 1, 0},
+      {"a bar reaching out of a radical is not inside", {{0x221A, {0, 59, 0, 29}}, {'-', {50, 69, 15, 16}}}, 1, 6, 0,
+       1, 1},
+      {"a radical's subscript that is no degree: unrelated", {{0x221A, {0, 59, 0, 29}}, {'x', {70, 89, 0, 9}}}, 8, 1, 0,
+       1, 0},
+      // A radical three times wider than high with a + under its right part, not next to it.
+      {"a + under a wide radical's end, past a symbol: right",
+       {{0x221A, {0, 99, 10, 39}}, {'x', {10, 19, 20, 29}}, {'+', {70, 79, 2, 11}}}, 5, 1, 0, 2, 1},
+      {"directly after the radical: kept", {{0x221A, {0, 99, 10, 39}}, {'+', {70, 79, 2, 11}}}, 5, 1, 0, 1, 5},
+      {"a letter low after an opening bracket: right", {{'(', {0, 5, 0, 29}}, {'x', {8, 27, 15, 29}}}, 3, 1, 0, 1, 1},
+      {"overlapping it by 0.6 of its height: kept", {{'(', {0, 5, 0, 29}}, {'x', {8, 27, 21, 35}}}, 3, 1, 0, 1, 3},
+      {"a bracket after a letter the model raised: right", {{'x', a}, {'(', {25, 30, 0, 27}}}, 4, 2, 0, 1, 1},
+      {"overlapping 0.8 of the letter: kept", {{'x', a}, {'(', {25, 30, 0, 24}}}, 4, 2, 0, 1, 4},
+      {"less, with right the second choice: right", {{'x', a}, {'(', {25, 30, 0, 17}}}, 4, 1, 0, 1, 1},
+      {"after an f of two strokes: kept", {{'f', a, 2}, {'(', {25, 30, 0, 27}}}, 4, 2, 0, 1, 4},
+      {"a digit of a letter's height, the model's subscript: right", {{'x', a}, {'2', {22, 31, 12, 31}}}, 3, 1, 0, 1, 1},
+      {"at 1.25 of the letter's height: kept", {{'x', a}, {'2', {22, 31, 5, 29}}}, 3, 1, 0, 1, 3},
+      {"an n low after a t, right the second choice: right", {{'t', {0, 19, 0, 29}}, {'n', {22, 31, 15, 34}}}, 3, 1, 0,
+       1, 1},
+      {"with another second choice: kept", {{'t', {0, 19, 0, 29}}, {'n', {22, 31, 15, 34}}}, 3, 2, 0, 1, 3},
+      {"a z low after a d: right", {{'d', {0, 19, 0, 29}}, {'z', {22, 37, 20, 39}}}, 3, 2, 0, 1, 1},
+      {"overlapping the d's core by 0.3 of the z: kept", {{'d', {0, 19, 0, 29}}, {'z', {22, 37, 24, 43}}}, 3, 2, 0, 1,
+       3},
+      {"the model's radicand right of the radical: right", {{0x221A, {0, 59, 0, 29}}, {'x', {62, 75, 8, 25}}}, 5, 1, 0,
+       1, 1},
+      {"centred on the radical's right edge it stays inside", {{0x221A, {0, 59, 0, 29}}, {'x', {48, 71, 8, 25}}}, 5, 1,
+       0, 1, 5},
+      {"a digit after a point: right", {{'.', {0, 3, 26, 29}}, {'5', {6, 15, 10, 29}}}, 4, 2, 0, 1, 1},
+      {"a point far below the digit leaves it a superscript", {{'.', {0, 3, 36, 39}}, {'5', {6, 15, 10, 29}}}, 4, 2, 0,
+       1, 4},
       {"an item pair keeps the item step's relation",
        {{'x', a}, {'y', {22, 35, 14, 24}, 1, true}, {'z', {40, 45, 14, 24}, 1, true}}, 1, 6, 1, 2, 4},
   };
@@ -253,6 +413,64 @@ TEST(RelationStage, ACommaBetweenTwoSymbolsKeepsThemOnOneBaseline) {
   }
 }
 
+// The later passes on hand-set relations, each pass alone: {i, j, code} before, and after.
+TEST(RelationStage, LaterPasses) {
+  struct Rel {
+    int i, j, code;
+  };
+  const HMC_RECT x = {0, 19, 10, 29};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    int pass;
+    std::vector<Rel> before, after;
+  } cases[] = {
+      // A sum (0) with an upper limit (1), a lower limit (2) and its operand (3) on its line.
+      {"limits are no scripts of the operand",
+       {{0x2211, {0, 29, 20, 49}}, {'n', {10, 19, 5, 14}}, {'i', {10, 17, 55, 64}}, {'x', {35, 50, 28, 45}}},
+       HMC_REL_PASS_LIMITS,
+       {{0, 1, 7}, {0, 2, 2}, {0, 3, 1}, {1, 3, 3}, {2, 3, 4}, {1, 2, 2}},
+       {{1, 3, 0}, {2, 3, 0}, {1, 2, 2}, {0, 3, 1}}},
+      {"what stands beyond a fraction bar under the sum is no limit",
+       {{0x2211, {0, 29, 20, 49}}, {'n', {10, 19, 5, 14}}, {'i', {10, 17, 55, 64}}, {'x', {35, 50, 28, 45}},
+        {'-', {0, 60, 51, 52}}},
+       HMC_REL_PASS_LIMITS,
+       {{0, 1, 7}, {0, 2, 2}, {0, 3, 1}, {1, 3, 3}, {2, 3, 4}},
+       {{1, 3, 0}, {2, 3, 4}}},
+      {"a flat 1 is a bar", {{'1', {0, 29, 20, 23}}, {'a', {5, 14, 5, 14}}, {'b', {5, 14, 30, 39}}},
+       HMC_REL_PASS_ONE_AS_BAR, {{0, 1, 4}, {0, 2, 3}}, {{0, 1, 7}, {0, 2, 2}}},
+      {"an upright 1 is not", {{'1', {0, 5, 20, 39}}, {'a', {0, 9, 5, 14}}}, HMC_REL_PASS_ONE_AS_BAR, {{0, 1, 4}},
+       {{0, 1, 4}}},
+      {"a small low symbol after log is its base", {{0x4E23, {0, 29, 10, 29}}, {'2', {31, 36, 22, 31}}},
+       HMC_REL_PASS_LOG_BASE, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"a full-sized one is its argument", {{0x4E23, {0, 29, 10, 29}}, {'x', {31, 45, 12, 29}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 3}}, {{0, 1, 1}}},
+      {"a middle symbol of its neighbours' size is on their line",
+       {{'x', x}, {'a', {22, 41, 5, 24}}, {'c', {44, 63, 5, 24}}}, HMC_REL_PASS_TRIPLES, {{0, 1, 4}, {0, 2, 1}},
+       {{0, 1, 1}}},
+      {"a smaller one stays a script", {{'x', x}, {'a', {22, 33, 5, 14}}, {'c', {44, 63, 5, 24}}}, HMC_REL_PASS_TRIPLES,
+       {{0, 1, 4}, {0, 2, 1}}, {{0, 1, 4}}},
+      // Mean height (2 + 2 + 20) / 3 = 8: bars level within 1.6 follow each other.
+      {"a bar level with the next one, apart from it, is followed by it",
+       {{'-', {0, 29, 20, 21}}, {'-', {40, 79, 21, 22}}, {'x', {90, 109, 10, 29}}}, HMC_REL_PASS_BAR_ROWS,
+       {{0, 1, 2}}, {{0, 1, 1}}},
+      {"two units lower it is not", {{'-', {0, 29, 20, 21}}, {'-', {40, 79, 22, 23}}, {'x', {90, 109, 10, 29}}},
+       HMC_REL_PASS_BAR_ROWS, {{0, 1, 2}}, {{0, 1, 2}}},
+      {"what follows a primed letter follows the prime", {{'x', x}, {'\'', {21, 23, 4, 12}}, {'z', {28, 45, 10, 29}}},
+       HMC_REL_PASS_PRIMES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 3}}, {{1, 2, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+    hmcCorrectRelations(r.t, r.work.get(), c.pass);
+    for (const Rel& e : c.after) {
+      EXPECT_EQ(r.t->relation[e.i][e.j], e.code) << e.i << "," << e.j;
+      EXPECT_EQ(r.t->relation[e.j][e.i], hmcInverseRelation(e.code)) << e.j << "," << e.i;
+    }
+  }
+}
+
 // Every relation written is mirrored with its inverse, after each stage, on generated formulas; the
 // links name no symbol itself and lie in range.
 TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
@@ -266,7 +484,8 @@ TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
     hmc_test::Analysed a;
     if (!a.build(hmc_test::randomFormula(seed, 2, o))) continue;
     ++checked;
-    for (int passes : {0, 1, 3, 7, 15, int{HMC_REL_PASSES_ALL}}) {
+    // Each stage in turn added to the ones before it: 0, 1, 3, 7, ... up to every pass.
+    for (int passes = 0; passes <= HMC_REL_PASSES_ALL; passes = passes * 2 + 1) {
       SCOPED_TRACE(passes);
       stage.run(&a, &model, passes, HMC_LINK_REPAIRS_ALL);
       const HMC_EXPR_TREE& t = *stage.tree();

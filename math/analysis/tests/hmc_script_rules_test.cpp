@@ -1,0 +1,310 @@
+// Script and limit repair through the refinement driver: exponents and indices brought to the right
+// candidate by their scores, and exponents moved onto the baseline as primes or bars.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "hmc_refine.h"
+#include "tree_scene.h"
+
+namespace {
+
+using hmc_test::TreeScene;
+
+HMC_RECT box(int left, int width, int top, int height) {
+  return {static_cast<int16_t>(left), static_cast<int16_t>(left + width - 1), static_cast<int16_t>(top),
+          static_cast<int16_t>(top + height - 1)};
+}
+
+enum Where { kUpper, kLower, kDegree };
+
+// Links the nodes into one row in the given order.
+void chain(TreeScene& s, const std::vector<int>& order) {
+  for (size_t k = 1; k < order.size(); ++k) s.node(order[k - 1]).next = static_cast<int16_t>(order[k]);
+}
+
+// A base 30 x 40 (the request's character height is 40), a child with its candidates, scores and box,
+// symbols after the base on its line, and symbols after the child in its row.
+struct Case {
+  const char* name;
+  HMC_SYMBOL_CODE base;
+  Where where;
+  std::initializer_list<HMC_SYMBOL_CODE> child;
+  std::initializer_list<uint16_t> scores;  // empty: 1000, 1100, 1200, ...
+  HMC_RECT childBox;
+  std::vector<HMC_SYMBOL_CODE> after, childRow, aboveBar;
+  HMC_SYMBOL_CODE want;
+  bool toBaseline;  // the child becomes the base's next, before what followed the base
+  bool drawnBackwards = false;
+};
+
+TEST(ScriptRules, ExponentsAndIndices) {
+  const HMC_RECT small = box(32, 12, 30, 16), raised = box(32, 12, 0, 16);
+  const Case cases[] = {
+      {"x with an exponent z whose second candidate is 2: 2", 'x', kUpper, {'z', '2', 'Z'}, {}, raised, {}, {}, {}, '2',
+       false},
+      {"the same exponent on a sum sign stays", 0x2211, kUpper, {'z', '2', 'Z'}, {}, raised, {}, {}, {}, 'z', false},
+      {"a third candidate 2 within 1.6 times the score: 2", 'x', kUpper, {'z', 'y', '2'}, {1000, 1100, 1599}, raised,
+       {}, {}, {}, '2', false},
+      {"at 1.6 times: z stays", 'x', kUpper, {'z', 'y', '2'}, {1000, 1100, 1600}, raised, {}, {}, {}, 'z', false},
+      {"an exponent eta with n close behind: n", 'x', kUpper, {0x3B7, 'n', 'k'}, {1000, 1500}, raised, {}, {}, {}, 'n',
+       false},
+      {"n at 1.6 times: eta stays", 'x', kUpper, {0x3B7, 'n', 'k'}, {1000, 1600}, raised, {}, {}, {}, 0x3B7, false},
+      {"an exponent ( thin and a third of the height: 1", 'x', kUpper, {'(', '1'}, {}, box(32, 6, 0, 14), {}, {}, {},
+       '1', false},
+      {"a little shorter: ( stays", 'x', kUpper, {'(', '1'}, {}, box(32, 6, 0, 13), {}, {}, {}, '(', false},
+      {"a subscript h of a followed by +1, n close behind: n", 'a', kLower, {'h', 'n', 'k'}, {}, small, {},
+       {'+', '1'}, {}, 'n', false},
+      {"n at 1.5 times: h stays", 'a', kLower, {'h', 'n', 'k'}, {1000, 1500}, small, {}, {'+', '1'}, {}, 'h', false},
+      {"log with a subscript z, 2 its sixth candidate: 2", 0x4E23, kLower, {'z', 'Z', 'y', 'x', 't', '2'}, {}, small,
+       {}, {}, {}, '2', false},
+      {"2 its seventh candidate: z stays", 0x4E23, kLower, {'z', 'Z', 'y', 'x', 't', 's', '2'}, {}, small, {}, {}, {},
+       'z', false},
+      {"an index psi with 4 second: 4", 'x', kLower, {0x3C8, '4'}, {}, small, {}, {}, {}, '4', false},
+      {"under a sum sign it stays", 0x2211, kLower, {0x3C8, '4'}, {}, small, {}, {}, {}, 0x3C8, false},
+      {"a z under a fraction bar with a over it: 2", '-', kLower, {'z', '2', 'Z'}, {}, small, {}, {}, {'a'}, '2',
+       false},
+      {"under y + 1 it may be the variable: z stays", '-', kLower, {'z', '2', 'Z'}, {}, small, {}, {}, {'y', '+'}, 'z',
+       false},
+      {"a radical's index h with n close behind: n", 0x221A, kDegree, {'h', 'n', 'k'}, {}, small, {}, {}, {}, 'n',
+       false},
+      {"n at 1.5 times: the index h stays", 0x221A, kDegree, {'h', 'n', 'k'}, {1000, 1500}, small, {}, {}, {}, 'h',
+       false},
+      // The exponent's height less one reaches the base's height.
+      {"f with an exponent 1 as tall as f, | among its candidates: | on the baseline", 'f', kUpper, {'1', '|', 'l'},
+       {}, box(32, 6, 0, 41), {'x'}, {}, {}, '|', true},
+      {"one unit shorter: 1 stays up", 'f', kUpper, {'1', '|', 'l'}, {}, box(32, 6, 0, 40), {'x'}, {}, {}, '1', false},
+      {"a short exponent 1 drawn right to left: a prime on the baseline", 'x', kUpper, {'1', '/'}, {},
+       box(32, 6, 0, 10), {'y'}, {}, {}, '\'', true, true},
+      {"drawn left to right it stays", 'x', kUpper, {'1', '/'}, {}, box(32, 6, 0, 10), {'y'}, {}, {}, '1', false},
+      {"the exponent 1 of y before (: a prime on the baseline", 'y', kUpper, {'1'}, {}, box(32, 6, 0, 30), {'('}, {},
+       {}, '\'', true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int n = s.add({c.base}, box(0, 30, 0, 40));
+    std::vector<int> line{n};
+    const int ch = s.add(c.child, c.childBox, 1, c.scores);
+    if (c.drawnBackwards) {
+      HMC_STROKE& st = s.strokes[static_cast<size_t>(s.symbol(ch).firstStroke)];
+      st.firstX = 40;
+      st.lastX = 33;
+    }
+    int x = 60;
+    for (HMC_SYMBOL_CODE a : c.after) {
+      line.push_back(s.add({a}, box(x, 30, 0, 40)));
+      x += 35;
+    }
+    chain(s, line);
+    std::vector<int> row{ch};
+    for (HMC_SYMBOL_CODE a : c.childRow) {
+      row.push_back(s.add({a}, box(x, 12, 30, 16)));
+      x += 15;
+    }
+    chain(s, row);
+    if (c.where == kUpper) s.node(n).upper = static_cast<int16_t>(ch);
+    if (c.where == kLower) s.node(n).lower = static_cast<int16_t>(ch);
+    if (c.where == kDegree) s.node(n).degree = static_cast<int16_t>(ch);
+    std::vector<int> numerator;
+    for (HMC_SYMBOL_CODE a : c.aboveBar) {
+      numerator.push_back(s.add({a}, box(x, 20, 0, 20)));
+      x += 25;
+    }
+    if (!numerator.empty()) {
+      chain(s, numerator);
+      s.node(n).upper = static_cast<int16_t>(numerator[0]);
+    }
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(n), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.symbol(ch).codes[0], c.want);
+    EXPECT_EQ(s.node(ch).code, c.want);
+    if (c.toBaseline) {
+      EXPECT_EQ(s.node(n).upper, -1);
+      EXPECT_EQ(s.node(n).next, ch);
+      EXPECT_EQ(s.node(ch).next, line.size() > 1 ? line[1] : -1);
+    } else if (c.where == kUpper) {
+      EXPECT_EQ(s.node(n).upper, ch);
+    }
+  }
+}
+
+// a + b with exponents, the first read as "z": both exponents are twos when the letters are of one
+// group and differ; "x^y y^2" pairs the adjacent letters when "2" is among the first exponent's
+// candidates.
+TEST(ScriptRules, PairedExponents) {
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE first, between, second;
+    std::initializer_list<HMC_SYMBOL_CODE> exponent;
+    HMC_SYMBOL_CODE want;
+  } cases[] = {
+      {"a^z + b^2: 2", 'a', '+', 'b', {'z', 'Z'}, '2'},
+      {"a^z + a^2, one letter twice: z stays", 'a', '+', 'a', {'z', 'Z'}, 'z'},
+      {"a^z + x^2, letters of two groups: z stays", 'a', '+', 'x', {'z', 'Z'}, 'z'},
+      {"x^y directly before y^2, 2 among its candidates: 2", 'x', 0, 'y', {'y', '2'}, '2'},
+      {"without 2 among them: y stays", 'x', 0, 'y', {'y', 'v'}, 'y'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    std::vector<int> line{s.add({c.first}, box(0, 30, 10, 40))};
+    const int u = s.add(c.exponent, box(32, 12, 0, 16));
+    if (c.between != 0) line.push_back(s.add({c.between}, box(50, 30, 10, 40)));
+    const int y = s.add({c.second}, box(90, 30, 10, 40));
+    line.push_back(y);
+    const int v = s.add({'2'}, box(122, 12, 0, 16));
+    chain(s, line);
+    s.node(line[0]).upper = static_cast<int16_t>(u);
+    s.node(y).upper = static_cast<int16_t>(v);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(line[0]), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.symbol(u).codes[0], c.want);
+    EXPECT_EQ(s.symbol(v).codes[0], '2');
+  }
+}
+
+// "x" 40 high from 0, then "i" (and "j"): an index written on the baseline when it reaches below x's
+// bottom less a tenth of its height, starts below x's top and stands out by a third of its height.
+TEST(ScriptRules, IndexWrittenOnTheBaseline) {
+  const struct {
+    const char* name;
+    HMC_RECT index;
+    HMC_SYMBOL_CODE after;
+    bool moved, both;
+  } cases[] = {
+      {"a low i: x's subscript", box(32, 10, 20, 30), 0, true, false},
+      {"an i starting within a third of x's height from its top: left", box(32, 10, 5, 38), 0, false, false},
+      {"a low i before a y: left on the line", box(32, 10, 20, 30), 'y', false, false},
+      {"a low i and a low j: both the subscript", box(32, 10, 20, 30), 'j', true, true},
+      {"a low i before a +: x's subscript, + after x", box(32, 10, 20, 30), '+', true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int x = s.add({'x'}, box(0, 30, 0, 40));
+    const int i = s.add({'i'}, c.index);
+    std::vector<int> line{x, i};
+    int after = -1;
+    if (c.after != 0) {
+      after = s.add({c.after}, c.after == 'j' ? box(44, 10, 22, 30) : box(60, 30, 0, 40));
+      line.push_back(after);
+    }
+    chain(s, line);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(x), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(x).lower, c.moved ? i : -1);
+    if (!c.moved) {
+      EXPECT_EQ(s.node(x).next, i);
+      continue;
+    }
+    EXPECT_EQ(s.node(x).next, c.both ? -1 : after);
+    EXPECT_EQ(s.node(i).next, c.both ? after : -1);
+  }
+}
+
+// Rule pairs over like letters: exponents x, and indices one and two. The second letter's child is
+// fixed; the first's is checked, and the second's where the pair changes it.
+TEST(ScriptRules, PairedScriptsOfLikeLetters) {
+  const struct {
+    const char* name;
+    bool lower;
+    HMC_SYMBOL_CODE first, second;
+    std::initializer_list<HMC_SYMBOL_CODE> child, otherChild;
+    HMC_SYMBOL_CODE want, otherWant;
+  } cases[] = {
+      {"a^X + b^y: x", false, 'a', 'b', {'X', 'x'}, {'y'}, 'x', 'y'},
+      {"a^x + b^X: the second becomes x", false, 'a', 'b', {'x'}, {'X', 'x'}, 'x', 'x'},
+      {"a^X + a^y, one letter twice: X stays", false, 'a', 'a', {'X', 'x'}, {'y'}, 'X', 'y'},
+      {"x_| + x_z: 1 and 2", true, 'x', 'x', {'|', 'l'}, {'z', 'Z'}, '1', '2'},
+      {"x_| + y_z, two letters: both stay", true, 'x', 'y', {'|', 'l'}, {'z', 'Z'}, '|', 'z'},
+      {"x_1 + x_2 already: unchanged", true, 'x', 'x', {'1'}, {'2'}, '1', '2'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int n = s.add({c.first}, box(0, 30, 10, 40));
+    const int d = s.add(c.child, c.lower ? box(32, 8, 40, 16) : box(32, 12, 0, 16));
+    const int plus = s.add({'+'}, box(50, 30, 10, 40));
+    const int y = s.add({c.second}, box(90, 30, 10, 40));
+    const int e = s.add(c.otherChild, c.lower ? box(122, 12, 40, 16) : box(122, 12, 0, 16));
+    chain(s, {n, plus, y});
+    (c.lower ? s.node(n).lower : s.node(n).upper) = static_cast<int16_t>(d);
+    (c.lower ? s.node(y).lower : s.node(y).upper) = static_cast<int16_t>(e);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(n), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.symbol(d).codes[0], c.want);
+    EXPECT_EQ(s.symbol(e).codes[0], c.otherWant);
+  }
+}
+
+// A sum 40 high from 20 (middle 39) with limits whose slots contradict their boxes.
+TEST(ScriptRules, LimitsMovedByPosition) {
+  const HMC_RECT above = box(5, 10, 0, 12), below = box(5, 10, 65, 12);
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE base;
+    bool withUpper, withLower;
+    HMC_RECT upperBox, lowerBox;
+    bool upperEndsLow, lowerEndsHigh;  // where the child given as upper / lower ends up
+  } cases[] = {
+      {"an upper limit below the sum: its lower limit", 0x2211, true, false, below, {}, true, false},
+      {"a lower limit above the sum: its upper limit", 0x2211, false, true, {}, above, false, true},
+      {"both the wrong way round: swapped", 0x2211, true, true, below, above, true, true},
+      {"both in place: kept", 0x2211, true, true, above, below, false, false},
+      {"an exponent of a letter stays whatever its box", 'x', true, false, below, {}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int n = s.add({c.base}, box(0, 30, 20, 40));
+    const int u = c.withUpper ? s.add({'n'}, c.upperBox) : -1;
+    const int d = c.withLower ? s.add({'i'}, c.lowerBox) : -1;
+    s.node(n).upper = static_cast<int16_t>(u);
+    s.node(n).lower = static_cast<int16_t>(d);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(n), s.hyp.get(), s.tree->boxes, &s.ink);
+    if (u >= 0) {
+      EXPECT_EQ(c.upperEndsLow ? s.node(n).lower : s.node(n).upper, u);
+    }
+    if (d >= 0) {
+      EXPECT_EQ(c.lowerEndsHigh ? s.node(n).upper : s.node(n).lower, d);
+    }
+    EXPECT_EQ(s.symbol(u >= 0 ? u : d).codes[0], u >= 0 ? 'n' : 'i');
+  }
+}
+
+// Two integral signs side by side, limits on the first: they go to the second.
+TEST(ScriptRules, SecondIntegralTakesTheLimits) {
+  for (int gap : {5, 30}) {
+    SCOPED_TRACE(gap);
+    TreeScene s;
+    const int first = s.add({0x222B}, box(0, 30, 20, 40));
+    const int second = s.add({0x222B}, box(30 + gap, 30, 20, 40));
+    const int up = s.add({'b'}, box(20, 10, 0, 12)), low = s.add({'a'}, box(5, 10, 65, 12));
+    chain(s, {first, second});
+    s.node(first).upper = static_cast<int16_t>(up);
+    s.node(first).lower = static_cast<int16_t>(low);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(first), s.hyp.get(), s.tree->boxes, &s.ink);
+    const bool moved = gap < 30;  // the gap less than the first sign's width
+    EXPECT_EQ(s.node(second).upper, moved ? up : -1);
+    EXPECT_EQ(s.node(second).lower, moved ? low : -1);
+    EXPECT_EQ(s.node(first).upper, moved ? -1 : up);
+  }
+}
+
+// A chain that already holds a prime: a later letter's exponent "/" high on it is another prime.
+TEST(ScriptRules, PrimeWrittenAboveTheBaseline) {
+  for (bool primed : {true, false}) {
+    SCOPED_TRACE(primed);
+    TreeScene s;
+    const int f = s.add({'f'}, box(0, 30, 0, 40));
+    const int p = s.add({primed ? HMC_SYMBOL_CODE{'\''} : HMC_SYMBOL_CODE{'+'}}, box(32, 4, 0, 10));
+    const int g = s.add({'g'}, box(40, 30, 0, 40));
+    const int u = s.add({'/'}, box(72, 4, 0, 10));
+    s.baseline({f, p, g});
+    s.node(g).upper = static_cast<int16_t>(u);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(f), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.symbol(u).codes[0], primed ? '\'' : '/');
+    EXPECT_EQ(s.node(g).next, primed ? u : -1);
+    EXPECT_EQ(s.node(g).upper, primed ? -1 : u);
+  }
+}
+
+}  // namespace
