@@ -375,30 +375,97 @@ class Layout {
   std::vector<int> lastRow_;
 };
 
-// Samples a polyline at uneven distances (its ends always kept) with jitter.
+// The pen is sampled at a fixed rate, so the spacing of the points is its speed. A mark shorter than
+// this (in ems) is a tap: the pen comes down and lifts again, leaving one to four points.
+constexpr double kTapLength = 0.05;
+
+// Where along a polyline (arc length from its start) each vertex lies, and how sharply the path
+// turns there (0 straight on, pi back on itself).
+struct Path {
+  std::vector<double> at;
+  std::vector<double> turn;
+  double length = 0;
+};
+
+Path pathOf(const Polyline& line) {
+  Path p;
+  p.at.push_back(0);
+  p.turn.push_back(0);
+  for (size_t i = 1; i < line.size(); ++i) {
+    p.length += std::hypot(line[i].first - line[i - 1].first, line[i].second - line[i - 1].second);
+    p.at.push_back(p.length);
+    double turn = 0;
+    if (i + 1 < line.size()) {
+      const double ax = line[i].first - line[i - 1].first, ay = line[i].second - line[i - 1].second;
+      const double bx = line[i + 1].first - line[i].first, by = line[i + 1].second - line[i].second;
+      if ((ax != 0 || ay != 0) && (bx != 0 || by != 0)) turn = std::abs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+    }
+    p.turn.push_back(turn);
+  }
+  return p;
+}
+
+// The point at arc length d along a polyline.
+std::pair<double, double> pointAt(const Polyline& line, const Path& p, double d) {
+  for (size_t i = 1; i < line.size(); ++i) {
+    if (d > p.at[i] && i + 1 < line.size()) continue;
+    const double span = p.at[i] - p.at[i - 1];
+    const double u = span > 0 ? std::clamp((d - p.at[i - 1]) / span, 0.0, 1.0) : 0.0;
+    return {line[i - 1].first + u * (line[i].first - line[i - 1].first),
+            line[i - 1].second + u * (line[i].second - line[i - 1].second)};
+  }
+  return line.front();
+}
+
+// The pen's speed at arc length d as a share of its top speed on the stroke: it sets off and lands
+// slowly, and slows into a corner by as much as the path turns there. Lengths in ems.
+double speedShare(const Path& p, double d, double em) {
+  constexpr double kSlowest = 0.25;
+  const double ramp = std::min(0.12 * em, p.length / 3);
+  const double fromEnd = std::min(d, p.length - d);
+  double share = fromEnd < ramp ? kSlowest + (1 - kSlowest) * std::max(0.0, fromEnd) / ramp : 1.0;
+  const double reach = 0.1 * em;
+  for (size_t i = 1; i + 1 < p.at.size(); ++i) {
+    const double away = std::abs(d - p.at[i]);
+    if (away >= reach || p.turn[i] == 0) continue;
+    const double slowing = 0.75 * p.turn[i] / M_PI * (1 - away / reach);
+    share = std::min(share, 1 - slowing);
+  }
+  return std::max(share, kSlowest);
+}
+
+// Samples a polyline as a pen read at a fixed rate (its ends always kept), with jitter. The top
+// speed grows with the square root of the stroke's length up to four ems (short marks are written
+// slowly, long bars fast), varies per stroke and from sample to sample, and the pen rests for a sample or two where it
+// comes down. A mark shorter than a tap is one to four points.
 Stroke sample(const Polyline& line, const DrawOptions& o, std::mt19937& rng) {
-  std::uniform_real_distribution<double> spacing(0.5 * o.step * o.size, 1.5 * o.step * o.size);
   std::normal_distribution<double> noise(0.0, o.jitter);
+  std::uniform_real_distribution<double> uniform(0, 1);
   Stroke out;
-  auto put = [&](double x, double y) {
-    const int px = static_cast<int>(std::lround(x + noise(rng)));
-    const int py = static_cast<int>(std::lround(y + noise(rng)));
+  auto put = [&](std::pair<double, double> at) {
+    const int px = static_cast<int>(std::lround(at.first + noise(rng)));
+    const int py = static_cast<int>(std::lround(at.second + noise(rng)));
     out.push_back({std::max(0, px), std::max(0, py)});
   };
-  put(line[0].first, line[0].second);
-  double carry = spacing(rng);
-  for (size_t i = 1; i < line.size(); ++i) {
-    const double x0 = line[i - 1].first, y0 = line[i - 1].second;
-    const double dx = line[i].first - x0, dy = line[i].second - y0;
-    const double length = std::hypot(dx, dy);
-    double at = carry;
-    while (at < length) {
-      put(x0 + dx * at / length, y0 + dy * at / length);
-      at += spacing(rng);
-    }
-    carry = at - length;
+  const double em = o.size;
+  const Path p = pathOf(line);
+  if (p.length < kTapLength * em) {
+    // One point a time in ten, four a time in ten, else two or three, spread over the mark.
+    const double r = uniform(rng);
+    const int n = r < 0.1 ? 1 : (r < 0.45 ? 2 : (r < 0.9 ? 3 : 4));
+    for (int k = 0; k < n; ++k) put(pointAt(line, p, n == 1 ? 0 : p.length * k / (n - 1)));
+    return out;
   }
-  put(line.back().first, line.back().second);
+  const int hold = std::uniform_int_distribution<int>(0, 2)(rng);
+  for (int k = 0; k < hold; ++k) put(line.front());
+  put(line.front());
+  const double top = o.step * em * std::min(2.0, std::sqrt(p.length / em)) * (0.8 + 0.45 * uniform(rng));
+  for (double d = 0;;) {
+    d += top * speedShare(p, d, em) * (0.8 + 0.4 * uniform(rng));
+    if (d >= p.length) break;
+    put(pointAt(line, p, d));
+  }
+  put(line.back());
   return out;
 }
 

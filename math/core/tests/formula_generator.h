@@ -2,7 +2,8 @@
 // the LaTeX writer produces (numbers, Latin and Greek letters, operators, scripts, fractions,
 // radicals, big operators with limits, function words, brackets, commas and points), laid out into
 // symbol boxes and drawn as strokes from hand-made single-stroke glyph templates, with jitter, slant,
-// scale, uneven sampling and writing habits that put a symbol's strokes apart in writing order.
+// scale, a pen sampled at a fixed rate (slow on small marks and into corners, a tap for a dot) and
+// writing habits that put a symbol's strokes apart in writing order.
 // Deterministic for a given seed. With each formula comes its truth: the code, strokes and box of
 // every symbol and the LaTeX the writer would give for it.
 #ifndef MATH_CORE_TESTS_FORMULA_GENERATOR_H
@@ -75,7 +76,8 @@ struct DrawOptions {
   double jitter = 1.5;       // deviation of each point, input units
   double slant = 0.1;        // largest slant, x shift per unit of height either way
   double scale = 0.1;        // largest change of size per symbol either way
-  double step = 0.06;        // mean distance between samples, in ems (drawn from 0.5 to 1.5 times this)
+  double step = 0.06;        // distance the pen moves between samples at full speed on a stroke one em
+                             // long, in ems; slower on shorter strokes, at the ends and into corners
   double lateDot = 0;        // probability of each habit where it can occur
   double lateCrossbar = 0;
   double splitBar = 0;

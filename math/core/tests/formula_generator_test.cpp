@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +82,71 @@ TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
     EXPECT_EQ(hmc_test::randomFormula(seed, 2, o).ink(), ink);
   }
   EXPECT_NE(hmc_test::randomFormula(1, 2, o).ink(), hmc_test::randomFormula(2, 2, o).ink());
+}
+
+// Small marks are written slowly by a pen read at a fixed rate, so they keep several points; only a
+// dot (a tap, here also the dot of an i) has as few as a tiny-mark reading expects.
+TEST(FormulaGenerator, SmallMarksKeepPointsAndDotsAreTaps) {
+  struct Mark {
+    HMC_SYMBOL_CODE code;
+    int stroke;  // of the symbol
+    size_t least, most;
+  } const marks[] = {{',', 0, 8, 100}, {'.', 0, 1, 4}, {'i', 1, 1, 4}, {'-', 0, 4, 100}, {'1', 0, 4, 200}};
+  std::map<HMC_SYMBOL_CODE, std::map<size_t, int>> seen;  // code: points -> strokes
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    hmc_test::DrawOptions o;
+    o.seed = seed;
+    const hmc_test::Formula f = hmc_test::drawFormula(text("1.5,i-2"), o);
+    for (const Mark& m : marks)
+      for (const hmc_test::FormulaSymbol& s : f.symbols) {
+        if (s.code != m.code) continue;
+        const size_t points = f.strokes[static_cast<size_t>(s.strokes[static_cast<size_t>(m.stroke)])].size();
+        EXPECT_GE(points, m.least) << static_cast<char>(m.code);
+        EXPECT_LE(points, m.most) << static_cast<char>(m.code);
+        ++seen[m.code][points];
+      }
+  }
+  // Taps vary in length, and every mark was found.
+  EXPECT_GE(seen['.'].size(), 3u);
+  for (const Mark& m : marks) EXPECT_EQ(seen.count(m.code), 1u) << static_cast<char>(m.code);
+}
+
+// Over a "1" drawn without jitter, slant or change of size: the pen moves less per sample near the
+// corner at its top and near where it lifts than in the middle of its downstroke.
+TEST(FormulaGenerator, PenSlowsIntoCornersAndAtPenUp) {
+  hmc_test::DrawOptions o;
+  o.jitter = o.slant = o.scale = 0;
+  // The "1" starts the row at x 200 on the baseline 300 and is one em of 100 high: its corner is at
+  // (225, 200) and its downstroke ends at (225, 300).
+  double corner = 0, end = 0, middle = 0;
+  int cornerGaps = 0, endGaps = 0, middleGaps = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    o.seed = seed;
+    const hmc_test::Stroke s = hmc_test::drawFormula(text("1"), o).strokes.at(0);
+    ASSERT_EQ(s.front(), std::make_pair(210, 215));
+    ASSERT_EQ(s.back(), std::make_pair(225, 300));
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+      const double gap = std::hypot(s[k + 1].first - s[k].first, s[k + 1].second - s[k].second);
+      if (gap == 0) continue;  // the pen resting where it came down
+      const int x = s[k].first, y = s[k].second;
+      if (std::hypot(x - 225, y - 200) < 8) {
+        corner += gap;
+        ++cornerGaps;
+      } else if (x == 225 && y > 292) {
+        end += gap;
+        ++endGaps;
+      } else if (x == 225 && y > 235 && y < 265) {
+        middle += gap;
+        ++middleGaps;
+      }
+    }
+  }
+  ASSERT_GT(cornerGaps, 0);
+  ASSERT_GT(endGaps, 0);
+  ASSERT_GT(middleGaps, 0);
+  EXPECT_LT(corner / cornerGaps, 0.75 * middle / middleGaps);
+  EXPECT_LT(end / endGaps, 0.75 * middle / middleGaps);
 }
 
 // Whether the strokes of each symbol written with a habit follow each other after preprocessing; the
