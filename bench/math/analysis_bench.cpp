@@ -146,6 +146,9 @@ void measure(benchmark::State& state, hmc_test::Formula (*make)(uint32_t)) {
             s.codes[0] = groups[k].code;
             s.scores[0] = 1;
             s.candidateCount = 1;
+            // Scores are distances: a rule that writes a code into an empty slot must not find it
+            // better than the true code, so the empty slots carry the farthest distance there is.
+            for (int j = 1; j < 10; ++j) s.scores[j] = 65535;
             continue;
           }
           const HMC_GROUP_CANDIDATES& l = r.c.strokeCount < 2 ? lists[0][0] : lists[groups[k].start][groups[k].size - 1];
