@@ -33,6 +33,8 @@ bool isBigOperator(uint16_t c) {
   return c == 0x220F || c == 0x2211 || c == 0x222B || c == 0x222E || c == 0x4E12 || c == 0x4E13 || c == 0x4E19;
 }
 bool isMatrixFence(uint16_t c) { return c == '[' || c == '(' || c == '|' || c == 0x2016; }
+// Words whose subscript stands below them (min, max, arg, argmin, argmax, inf, sup, lim, liminf, limsup).
+bool isLimitWord(uint16_t c) { return c == 0x4E12 || c == 0x4E13 || (c >= 0x4E14 && c <= 0x4E21); }
 const char* fenceText(uint16_t c) { return c == 0x2016 ? "\\|" : nullptr; }
 
 void writeRow(const FormulaRow& row, std::string* out);
@@ -178,6 +180,9 @@ class Numbering {
     } else if (m == 0x221A && low) {
       row(a.degree, self, FormulaRole::Degree);
       row(a.lower, self, FormulaRole::Radicand);
+      row(a.upper, self, FormulaRole::Superscript);
+    } else if (isLimitWord(m)) {
+      row(a.lower, self, FormulaRole::Below);
       row(a.upper, self, FormulaRole::Superscript);
     } else if (isBigOperator(m) && (up || low)) {
       row(a.lower, self, FormulaRole::Below);

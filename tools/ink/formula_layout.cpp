@@ -161,8 +161,9 @@ class Writer {
       braced("", l);
       pieces.insert(pieces.end(), d.pieces.begin(), d.pieces.end());
       if (up) braced("^", u);
-    } else if (isBigOperator(m) && (up || low)) {
-      symbolPiece(self, m == 0x4E12 || m == 0x4E13 ? StandIn{"\\lim", true} : standIn(m));
+    } else if ((isBigOperator(m) && (up || low)) || (low && m >= 0x4E12 && m <= 0x4E21)) {
+      // hfmath sets limits below \lim only: the other limit words stand in as \lim.
+      symbolPiece(self, m >= 0x4E12 && m <= 0x4E21 ? StandIn{"\\lim", true} : standIn(m));
       if (low) braced("_", sub(a.lower));
       if (up) braced("^", sub(a.upper));
     } else {

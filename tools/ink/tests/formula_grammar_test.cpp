@@ -2,11 +2,13 @@
 // families' determinism, disjointness and coverage of the math classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 #include "formula_grammar.h"
+#include "hmc_latex_reader.h"
 
 namespace ink {
 namespace {
@@ -131,6 +133,91 @@ TEST(FormulaGrammar, FamiliesAreDisjointDeterministicAndCoverEveryClass) {
     for (uint16_t code : mathClassCodes()) EXPECT_GT(seen[code], 0) << std::hex << code;
     EXPECT_EQ(seen.size(), mathClassCodes().size()) << "a symbol outside the math classes";
   }
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// The codes the reader gives for a symbol the writer spells out: units, differentials and "arc" as
+// their letters (a micro unit as mu and its letter), argmin and argmax as two commands.
+std::vector<uint16_t> readBackCodes(uint16_t code) {
+  static const char* const kUnits[] = {"km", "hm", "dam", "dm", "cm", "mm", "\x01m", "ha", "hl", "dal", "dl", "cl", "ml", "\x01l",
+                                       "kg", "hg", "dag", "dg", "cg", "mg", "\x01g", "ms", "\x01s", "GHz", "MHz", "kHz", "Hz"};
+  const char* letters = nullptr;
+  if (code >= 0x4F01 && code <= 0x4F27) letters = kUnits[(code >> 4 & 0xF) * 10 + (code & 0xF) - 1];
+  if (code >= 0x4E24 && code <= 0x4E27) letters = code == 0x4E24 ? "dx" : code == 0x4E25 ? "dy" : code == 0x4E26 ? "dz" : "dt";
+  if (code == 0x4E28) letters = "arc";
+  if (code == 0x4E15 || code == 0x4E16) return {0x4E14, static_cast<uint16_t>(code == 0x4E15 ? 0x4E12 : 0x4E13)};  // \arg\min
+  // The writer's "\|" for a double bar: the reader drops a backslash before a sign and reads "|".
+  if (code == 0x2016) return {'|'};
+  if (letters == nullptr) return {code};
+  std::vector<uint16_t> out;
+  for (const char* c = letters; *c != '\0'; ++c) out.push_back(*c == '\x01' ? 0x03BC : static_cast<uint16_t>(*c));
+  return out;
+}
+
+// What the reader refuses: "\not\in", the double-struck sets and matrices (and equation systems).
+bool readable(const FormulaTruth& t) {
+  for (const TruthSymbol& s : t.symbols)
+    if (s.code == 0x2209 || (s.code >= 0x2102 && s.code <= 0x2124 && s.code != 0x2190) || s.role == FormulaRole::Cell)
+      return false;
+  return true;
+}
+
+TEST(FormulaGrammar, TheReaderReadsTheTruthCodesBack) {
+  int read = 0, failures = 0;
+  std::map<uint16_t, int> mismatches;
+  for (FormulaFamily family : {FormulaFamily::Train, FormulaFamily::HeldOut})
+    for (uint64_t seed = 0; read < (family == FormulaFamily::Train ? 5000 : 10000); ++seed) {
+      const GeneratedFormula f = generateFormula(family, seed);
+      if (!readable(f.truth)) continue;
+      ++read;
+      std::vector<uint16_t> expected;
+      for (const TruthSymbol& s : f.truth.symbols)
+        for (uint16_t c : readBackCodes(s.code)) expected.push_back(c);
+      static int32_t relation[128][128];
+      HMC_SYMBOL_CODE codes[128];
+      const int n = hmcGetLatexRelation(f.truth.latex.c_str(), relation, codes);
+      if (n != static_cast<int>(expected.size())) {
+        ADD_FAILURE() << f.truth.latex << " read as " << n << " symbols, not " << expected.size();
+        if (++failures > 10) return;
+        continue;
+      }
+      for (int k = 0; k < n; ++k)
+        if (codes[k] != expected[static_cast<size_t>(k)]) ++mismatches[expected[static_cast<size_t>(k)]];
+      if (n != static_cast<int>(f.truth.symbols.size())) continue;  // spelled-out symbols shift the numbers
+      // The structure: each symbol as seen from its row's owner, and from the symbol before it.
+      for (size_t k = 0; k < f.truth.symbols.size(); ++k) {
+        const TruthSymbol& s = f.truth.symbols[k];
+        // The reader keeps an accent off the row (its argument stands on the row in its place).
+        auto isAccent = [&](int a) {
+          const size_t n1 = static_cast<size_t>(a) + 1;
+          return a >= 0 && n1 < f.truth.symbols.size() && f.truth.symbols[n1].role == FormulaRole::Accented &&
+                 f.truth.symbols[n1].parent == a;
+        };
+        if (s.previous >= 0 && !isAccent(static_cast<int>(k)) && !isAccent(s.previous)) EXPECT_EQ(relation[s.previous][k], 1) << f.truth.latex << " symbol " << k;
+        if (s.parent < 0) continue;
+        const uint16_t owner = f.truth.symbols[static_cast<size_t>(s.parent)].code;
+        if (s.role == FormulaRole::Accented && (owner == 0x2312 || owner == 0x2190)) continue;  // read as plain words
+        int want = 0;
+        switch (s.role) {
+          case FormulaRole::Numerator: case FormulaRole::Above: want = 7; break;
+          case FormulaRole::Denominator: case FormulaRole::Below: case FormulaRole::Accented: want = 2; break;
+          case FormulaRole::Radicand: want = 5; break;
+          case FormulaRole::Degree: want = 100; break;
+          case FormulaRole::Superscript: want = 4; break;
+          case FormulaRole::Subscript: want = 3; break;
+          default: break;
+        }
+        EXPECT_EQ(relation[s.parent][k], want) << f.truth.latex << " symbol " << k << " " << formulaRoleName(s.role);
+        if (HasFailure() && ++failures > 10) return;
+      }
+      for (auto& row : relation) std::fill(std::begin(row), std::end(row), 0);
+    }
+  for (const auto& [code, count] : mismatches) ADD_FAILURE() << std::hex << code << " read back otherwise " << std::dec << count << " times";
 }
 
 }  // namespace
