@@ -1,11 +1,12 @@
 // ink_formula_sheets <layout file> <directory> [style: train|held-out] [seed]: review sheets of
-// handwritten formulas, 8 a sheet, each symbol's strokes in its own colour with its box around them
-// and its first stroke numbered with its writing-order number, the LaTeX below. Made where the fonts
+// handwritten formulas, 8 a sheet, each symbol's strokes in its own colour with its box around them,
+// every stroke numbered by its writing order at its start, the LaTeX below. Made where the fonts
 // are installed; not committed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "canvas.h"
@@ -30,12 +31,15 @@ int main(int argc, char** argv) {
   static const ink::Rgb palette[] = {{230, 25, 75},  {60, 160, 60},  {0, 110, 200}, {245, 130, 48}, {145, 30, 180},
                                      {0, 160, 160},  {200, 50, 200}, {120, 120, 0}, {128, 0, 0},    {0, 0, 128}};
   constexpr int kCellW = 1400, kCellH = 300, kPerSheet = 8;
+  std::error_code ignored;  // a directory that cannot be made shows as the first sheet failing to write
+  std::filesystem::create_directories(argv[2], ignored);
   int index = 0, sheet = 0;
+  bool written = true;
   ink::Canvas canvas(kCellW, kCellH * kPerSheet);
   auto flush = [&]() {
     char name[64];
     std::snprintf(name, sizeof name, "/formulas-%02d.png", ++sheet);
-    canvas.writePng(std::string(argv[2]) + name);
+    written = canvas.writePng(std::string(argv[2]) + name) && written;
     canvas = ink::Canvas(kCellW, kCellH * kPerSheet);
   };
   for (const auto& [id, leaves] : ink::readLayouts(in)) {
@@ -83,5 +87,5 @@ int main(int argc, char** argv) {
   }
   if (index % kPerSheet != 0) flush();
   std::printf("%d formulas on %d sheets\n", index, sheet);
-  return 0;
+  return written && index > 0 ? 0 : 1;
 }

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   const auto label = ink::readJhf(ink::defaultHersheyDir() + "/futural.jhf");
+  bool written = true;
   long strokes = 0;
   size_t fewest = SIZE_MAX, most = 0;
   double seconds = 0;
@@ -74,9 +75,9 @@ int main(int argc, char** argv) {
     if (label) c.text(*label, {8, 8}, 10, std::to_string(page.strokes.size()) + " strokes", {0, 0, 0});
     char name[64];
     std::snprintf(name, sizeof name, "/page-%02d.png", k + 1);
-    c.writePng(dir + name);
+    written = c.writePng(dir + name) && written;
   }
   std::printf("%d pages, %ld strokes (%zu to %zu a page), %.1f pages/s (%.0f strokes/s)\n", pages, strokes, fewest, most,
               pages / seconds, strokes / seconds);
-  return 0;
+  return written ? 0 : 1;
 }
