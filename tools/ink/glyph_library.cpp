@@ -369,6 +369,12 @@ const GlyphClass* GlyphLibrary::find(uint16_t code) const {
 
 Ink GlyphLibrary::sample(const GlyphClass& glyphClass, Style style, const Placement& where, uint64_t seed,
                          size_t* allographIndex) const {
+  const size_t pick = GlyphLibrary::pick(glyphClass, style, seed);
+  if (allographIndex) *allographIndex = pick;
+  return synthesize(glyphClass.allographs[pick].glyph, style, where, mix64(seed ^ 0x5EEDull));
+}
+
+size_t GlyphLibrary::pick(const GlyphClass& glyphClass, Style style, uint64_t seed) {
   Rng rng(seed);
   std::vector<size_t> usable, heldOut;
   for (size_t i = 0; i < glyphClass.allographs.size(); ++i) {
@@ -376,8 +382,7 @@ Ink GlyphLibrary::sample(const GlyphClass& glyphClass, Style style, const Placem
   }
   size_t pick = usable[rng.below(static_cast<uint32_t>(usable.size()))];
   if (style == Style::HeldOut && !heldOut.empty() && rng.chance(0.5f)) pick = heldOut[0];
-  if (allographIndex) *allographIndex = pick;
-  return synthesize(glyphClass.allographs[pick].glyph, style, where, mix64(seed ^ 0x5EEDull));
+  return pick;
 }
 
 }  // namespace ink

@@ -75,6 +75,8 @@ class GlyphLibrary {
   // style; the held-out one half of the time in the held-out style), through the synthesizer.
   Ink sample(const GlyphClass& glyphClass, Style style, const Placement& where, uint64_t seed,
              size_t* allographIndex = nullptr) const;
+  // The allograph `sample` draws for that seed.
+  static size_t pick(const GlyphClass& glyphClass, Style style, uint64_t seed);
 
  private:
   std::vector<GlyphClass> classes_;

@@ -1,0 +1,95 @@
+// Formulas and pages made a second on one thread, hfmath apart: formula trees with their truth alone,
+// handwritten formulas from the committed held-out layouts (matching the leaves, layout noise, ink),
+// and composed pages from the committed hanzi subset and the installed fonts. A training run needs
+// about 50,000 formulas and 20,000 pages; the glyph benchmarks beside these are the baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "font_readers.h"
+#include "formula_ink.h"
+#include "page_composer.h"
+
+namespace {
+
+const ink::GlyphLibrary& library() {
+  static const ink::GlyphLibrary lib = [] {
+    std::string error;
+    auto loaded = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
+    if (!loaded) std::abort();
+    return std::move(*loaded);
+  }();
+  return lib;
+}
+
+struct Laid {
+  ink::GeneratedFormula formula;
+  std::vector<ink::LayoutLeaf> leaves;
+};
+
+const std::vector<Laid>& layouts() {
+  static const std::vector<Laid> all = [] {
+    std::vector<Laid> out;
+    std::ifstream in(INK_FORMULA_DIR "/held-out-layouts.txt");
+    for (auto& [id, leaves] : ink::readLayouts(in))
+      out.push_back({ink::generateFormula(ink::FormulaFamily::HeldOut, std::stoull(id.substr(2))), leaves});
+    if (out.empty()) std::abort();
+    return out;
+  }();
+  return all;
+}
+
+void BM_FormulaTrees(benchmark::State& state) {
+  const auto family = state.range(0) ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train;
+  uint64_t seed = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ink::generateFormula(family, seed++));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_FormulaTrees)->Arg(0)->Arg(1)->ArgName("heldout");
+
+void BM_HandwrittenFormulas(benchmark::State& state) {
+  const ink::Style style = state.range(0) ? ink::Style::HeldOut : ink::Style::Train;
+  library();
+  uint64_t seed = 0;
+  size_t strokes = 0;
+  for (auto _ : state) {
+    const Laid& l = layouts()[seed % layouts().size()];
+    std::vector<ink::LayoutBox> boxes;
+    ink::FormulaInk drawn;
+    if (!ink::placeSymbols(l.formula.tree, l.leaves, &boxes, nullptr) ||
+        !ink::drawFormula(library(), l.formula.truth, boxes, style, seed, &drawn))
+      std::abort();
+    strokes += drawn.strokes.size();
+    ++seed;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.counters["strokes_per_formula"] = static_cast<double>(strokes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HandwrittenFormulas)->Arg(0)->Arg(1)->ArgName("heldout");
+
+void BM_Pages(benchmark::State& state) {
+  static const ink::PageSources sources = [] {
+    ink::PageSources s;
+    std::string error;
+    if (!ink::loadPageSources(library(), INK_HANZI_DIR, ink::defaultLffPath(), 1000, &s, &error)) std::abort();
+    for (const Laid& l : layouts()) {
+      std::vector<ink::LayoutBox> boxes;
+      if (ink::placeSymbols(l.formula.tree, l.leaves, &boxes, nullptr)) s.formulas.push_back({l.formula.truth, boxes});
+    }
+    return s;
+  }();
+  ink::PageOptions options;
+  options.style = state.range(0) ? ink::Style::HeldOut : ink::Style::Train;
+  uint64_t seed = 0;
+  size_t strokes = 0;
+  for (auto _ : state) {
+    const ink::Page page = ink::composePage(sources, options, seed++);
+    strokes += page.strokes.size();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.counters["strokes_per_page"] = static_cast<double>(strokes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Pages)->Arg(0)->Arg(1)->ArgName("heldout");
+
+}  // namespace

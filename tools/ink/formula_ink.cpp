@@ -1,0 +1,373 @@
+// Layout noise, glyph placement, writing order and the stroke truth of a handwritten formula.
+#include "formula_ink.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rng.h"
+
+namespace ink {
+namespace {
+
+struct Noise {
+  float unitMin, unitMax;  // device units per layout unit (a text line is 2 units)
+  float drift;             // baseline slope either way
+  float wave;              // amplitude of a slow baseline wave, layout units
+  float scriptScale;       // scripts' size change either way
+  float scriptShift;       // scripts' vertical offset either way, layout units
+  float spacing;           // per-symbol change of the gap, layout units
+  float barLength;         // relative change of a bar's length either way
+  float touch;             // chance that a symbol is moved against the one before it
+  float lateDot;           // chance that the dot of i or j comes after the next symbol
+  float barFirst, barLast; // fraction bar before the numerator / after the denominator
+  float degreeFirst;       // a root's degree before the sign
+  float fencesFirst;       // a matrix's closing fence right after the opening one
+};
+
+const Noise& noiseOf(Style style) {
+  static const Noise train{18, 26, 0.03f, 0.08f, 0.12f, 0.12f, 0.12f, 0.15f, 0.05f, 0.15f, 0.35f, 0.1f, 0.4f, 0.25f};
+  static const Noise heldOut{15, 30, 0.06f, 0.15f, 0.22f, 0.22f, 0.22f, 0.25f, 0.10f, 0.30f, 0.30f, 0.2f, 0.5f, 0.4f};
+  return style == Style::Train ? train : heldOut;
+}
+
+enum class Fit { Char, Both, Height, Root };
+
+struct Extent {
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  void add(const Point& p) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+};
+
+Extent extentOf(const Glyph& g) {
+  Extent e;
+  for (const Stroke& s : g.strokes)
+    for (const Point& p : s) e.add(p);
+  return e;
+}
+
+bool isFence(uint16_t c) {
+  return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c == '|' || c == 0x2016;
+}
+bool isBigOperator(uint16_t c) { return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E; }
+
+// The glyph moved into device space so that Placement{0, 0, unit} puts it in `box`.
+Glyph fitted(const Glyph& g, Fit fit, const LayoutBox& box, float unit, Rng& rng) {
+  const Extent e = extentOf(g);
+  const float w = std::max(e.maxX - e.minX, 1e-3f), h = std::max(e.maxY - e.minY, 1e-3f);
+  float sx, sy, ox, oy;  // device = o + s * (glyph - min), in layout units
+  switch (fit) {
+    case Fit::Both:
+      sx = box.w * 0.92f / w;
+      sy = e.maxY - e.minY < 1e-3f ? 0 : box.h * 0.8f / h;
+      ox = box.x + box.w * 0.04f;
+      oy = e.maxY - e.minY < 1e-3f ? box.y + box.h / 2 : box.y + box.h * 0.1f;
+      break;
+    case Fit::Height:
+    case Fit::Root:
+      sy = sx = box.h * 0.85f / h;
+      ox = fit == Fit::Root ? box.x : box.x + (box.w - w * sx) / 2;
+      oy = box.y + box.h * 0.075f;
+      break;
+    case Fit::Char:
+    default:
+      // Glyph space: a capital from 0 to 1, the baseline at 1; a line of text 2 units of layout.
+      sx = sy = box.h * 0.55f / 1.0f;
+      ox = box.x + box.w / 2 - (e.maxX - e.minX) * sx / 2;
+      oy = box.y + box.h * 0.2f + e.minY * sy;
+      break;
+  }
+  Glyph out;
+  for (const Stroke& s : g.strokes) {
+    Stroke t;
+    for (const Point& p : s) t.push_back({(ox + (p.x - e.minX) * sx) / 1.0f, (oy + (p.y - e.minY) * sy) / 1.0f});
+    out.strokes.push_back(t);
+  }
+  if (fit == Fit::Root && !out.strokes.empty()) {
+    // The sign's top runs on over the radicand: the last stroke goes on to the box's right end, or a
+    // bar of its own is added when the sign ends low.
+    const float right = box.x + box.w * (1.0f + rng.symmetric(0.06f));
+    Stroke& last = out.strokes.back();
+    const Point end = last.back();
+    if (end.y < box.y + box.h * 0.35f && end.x < right)
+      last.push_back({right, end.y + rng.symmetric(0.05f)});
+    else {
+      Extent o;
+      for (const Stroke& s : out.strokes)
+        for (const Point& p : s) o.add(p);
+      out.strokes.push_back({{o.maxX, o.minY}, {right, o.minY + rng.symmetric(0.05f)}});
+    }
+  }
+  // Layout units to device units.
+  for (Stroke& s : out.strokes)
+    for (Point& p : s) p = {p.x * unit, p.y * unit};
+  return out;
+}
+
+// Layout noise on the boxes, in layout units.
+std::vector<LayoutBox> noisy(const FormulaTruth& t, std::vector<LayoutBox> b, const Noise& n, Rng& rng) {
+  const size_t count = b.size();
+  std::vector<int> scriptLevel(count, 0);
+  for (size_t k = 0; k < count; ++k) {
+    const TruthSymbol& s = t.symbols[k];
+    const int up = s.parent < 0 ? 0 : scriptLevel[static_cast<size_t>(s.parent)];
+    const bool script = s.role == FormulaRole::Superscript || s.role == FormulaRole::Subscript ||
+                        s.role == FormulaRole::Degree || s.role == FormulaRole::Above || s.role == FormulaRole::Below;
+    scriptLevel[k] = up + (script ? 1 : 0);
+  }
+  const float scriptScale = 1 + rng.symmetric(n.scriptScale), scriptShift = rng.symmetric(n.scriptShift);
+  const float slope = rng.symmetric(n.drift), phase = rng.uniform(0, 6.283f), period = rng.uniform(8, 20);
+  // Symbols in left-to-right order get a random walk of gaps.
+  std::vector<size_t> byX(count);
+  for (size_t k = 0; k < count; ++k) byX[k] = k;
+  std::stable_sort(byX.begin(), byX.end(), [&](size_t a, size_t c) { return b[a].x < b[c].x; });
+  float walk = 0;
+  std::vector<float> dx(count, 0);
+  for (size_t k : byX) {
+    walk += rng.symmetric(n.spacing);
+    dx[k] = walk;
+  }
+  for (size_t k = 0; k < count; ++k) {
+    LayoutBox& box = b[k];
+    const TruthSymbol& s = t.symbols[k];
+    if (scriptLevel[k] > 0) {
+      const float f = std::pow(scriptScale, static_cast<float>(scriptLevel[k]));
+      const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+      box.w *= f;
+      box.h *= f;
+      box.x = cx - box.w / 2;
+      box.y = cy - box.h / 2 + (s.role == FormulaRole::Subscript ? -scriptShift : scriptShift);
+    }
+    const bool bar = s.code == '-' && k + 1 < count &&
+                     (t.symbols[k + 1].role == FormulaRole::Numerator || t.symbols[k + 1].role == FormulaRole::Accented);
+    if (bar) {
+      const float grow = box.w * rng.symmetric(n.barLength);
+      box.x -= grow / 2 + rng.symmetric(0.1f);
+      box.w += grow;
+    }
+    box.x += dx[k];
+    box.y += slope * box.x + n.wave * std::sin(phase + box.x / period * 6.283f);
+  }
+  // Now and then a symbol is set against the one before it on its row.
+  for (size_t k = 0; k < count; ++k) {
+    const int prev = t.symbols[k].previous;
+    if (prev < 0 || !rng.chance(n.touch)) continue;
+    const LayoutBox& p = b[static_cast<size_t>(prev)];
+    const float gap = b[k].x - (p.x + p.w);
+    if (gap > 0) b[k].x -= gap * rng.uniform(0.9f, 1.3f);
+  }
+  return b;
+}
+
+// The end (exclusive) of the subtree of each symbol: its descendants follow it in the reader's order.
+std::vector<size_t> subtreeEnds(const FormulaTruth& t) {
+  const size_t count = t.symbols.size();
+  std::vector<size_t> end(count);
+  for (size_t k = count; k-- > 0;) {
+    end[k] = k + 1;
+    for (size_t c = k + 1; c < count && t.symbols[c].parent >= static_cast<int>(k); c = end[c]) {
+      if (t.symbols[c].parent != static_cast<int>(k)) break;
+      end[k] = end[c];
+    }
+  }
+  return end;
+}
+
+class Order {
+ public:
+  Order(const FormulaTruth& t, const Noise& n, Rng& rng) : t_(t), n_(n), rng_(rng), end_(subtreeEnds(t)) {}
+
+  std::vector<int> all() {
+    std::vector<int> out;
+    for (size_t k = 0; k < t_.symbols.size(); k = end_[k]) subtree(k, &out);
+    return out;
+  }
+
+ private:
+  // The children of k grouped by role, each group a list of subtree roots, in reader order.
+  std::vector<std::pair<FormulaRole, std::vector<size_t>>> groups(size_t k) {
+    std::vector<std::pair<FormulaRole, std::vector<size_t>>> g;
+    for (size_t c = k + 1; c < end_[k]; c = end_[c]) {
+      const FormulaRole r = t_.symbols[c].role;
+      if (g.empty() || g.back().first != r || r == FormulaRole::Cell) g.push_back({r, {}});
+      g.back().second.push_back(c);
+    }
+    return g;
+  }
+  void group(const std::vector<size_t>& roots, std::vector<int>* out) {
+    for (size_t r : roots) subtree(r, out);
+  }
+
+  void subtree(size_t k, std::vector<int>* out) {
+    const auto g = groups(k);
+    const TruthSymbol& s = t_.symbols[k];
+    auto find = [&](FormulaRole role) -> const std::vector<size_t>* {
+      for (const auto& [r, roots] : g)
+        if (r == role) return &roots;
+      return nullptr;
+    };
+    const auto* numerator = find(FormulaRole::Numerator);
+    const auto* denominator = find(FormulaRole::Denominator);
+    if (numerator != nullptr && denominator != nullptr) {
+      const float r = rng_.unit();
+      if (r < n_.barFirst) {
+        out->push_back(static_cast<int>(k));
+        group(*numerator, out);
+        group(*denominator, out);
+      } else if (r < n_.barFirst + n_.barLast) {
+        group(*numerator, out);
+        group(*denominator, out);
+        out->push_back(static_cast<int>(k));
+      } else {
+        group(*numerator, out);
+        out->push_back(static_cast<int>(k));
+        group(*denominator, out);
+      }
+      return;
+    }
+    const auto* degree = find(FormulaRole::Degree);
+    if (degree != nullptr && rng_.chance(n_.degreeFirst)) {
+      group(*degree, out);
+      out->push_back(static_cast<int>(k));
+      for (const auto& [r, roots] : g)
+        if (r != FormulaRole::Degree) group(roots, out);
+      return;
+    }
+    const auto* closing = find(FormulaRole::ClosingFence);
+    const bool fencesFirst = closing != nullptr && rng_.chance(n_.fencesFirst);
+    out->push_back(static_cast<int>(k));
+    if (fencesFirst) group(*closing, out);
+    for (const auto& [r, roots] : g)
+      if (!(fencesFirst && r == FormulaRole::ClosingFence)) group(roots, out);
+  }
+
+  const FormulaTruth& t_;
+  const Noise& n_;
+  Rng& rng_;
+  std::vector<size_t> end_;
+};
+
+}  // namespace
+
+bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
+                 Style style, uint64_t seed, FormulaInk* out) {
+  const size_t count = truth.symbols.size();
+  if (boxes.size() != count) return false;
+  const Noise& n = noiseOf(style);
+  Rng rng(mix64(seed ^ 0xF0A11Aull));
+  const float unit = rng.uniform(n.unitMin, n.unitMax);
+  std::vector<LayoutBox> b = noisy(truth, boxes, n, rng);
+  // The formula's top-left a little in from the page's corner.
+  float left = 1e30f, top = 1e30f;
+  for (const LayoutBox& box : b) {
+    left = std::min(left, box.x);
+    top = std::min(top, box.y);
+  }
+  for (LayoutBox& box : b) {
+    box.x += 2 - left;
+    box.y += 2 - top;
+  }
+
+  std::vector<bool> stretched(count, false);
+  for (size_t k = 0; k < count; ++k) {
+    const TruthSymbol& s = truth.symbols[k];
+    if (s.parent >= 0 && (s.role == FormulaRole::Numerator || s.role == FormulaRole::Accented ||
+                          s.role == FormulaRole::Cell || s.role == FormulaRole::ClosingFence))
+      stretched[static_cast<size_t>(s.parent)] = true;
+  }
+  // Each symbol's ink, in its own stroke order.
+  std::vector<std::vector<std::vector<InkPoint>>> inks(count);
+  for (size_t k = 0; k < count; ++k) {
+    const TruthSymbol& s = truth.symbols[k];
+    const GlyphClass* c = library.find(s.glyph);
+    if (c == nullptr) return false;
+    const uint64_t symbolSeed = sampleSeed(seed, k);
+    const Glyph& g = c->allographs[GlyphLibrary::pick(*c, style, symbolSeed)].glyph;
+    Fit fit = Fit::Char;
+    if (s.code == 0x221A && stretched[k])
+      fit = Fit::Root;
+    else if (stretched[k] && !isFence(s.code))
+      fit = Fit::Both;
+    else if (isFence(s.code) || isBigOperator(s.code) || s.role == FormulaRole::ClosingFence)
+      fit = Fit::Height;
+    const Glyph placed = fitted(g, fit, b[k], unit, rng);
+    Placement where;
+    where.x0 = 0;
+    where.y0 = 0;
+    where.height = 1;
+    // The synthesizer's variations are in glyph heights: give it the symbol's size in device units.
+    const float size = std::max(b[k].h, 1.0f) * unit * 0.55f;
+    Glyph scaled;
+    for (const Stroke& st : placed.strokes) {
+      Stroke u;
+      for (const Point& p : st) u.push_back({p.x / size, p.y / size});
+      scaled.strokes.push_back(u);
+    }
+    where.height = size;
+    // A long bar or radical turned by a glyph's angle would run off its row: stretched symbols get a
+    // fraction of the rotation, slant and warp.
+    StyleRanges ranges = styleRanges(style);
+    const bool tallFence = fit == Fit::Height && (stretched[k] || s.role == FormulaRole::ClosingFence);
+    if (fit == Fit::Both || fit == Fit::Root || tallFence) {
+      ranges.rotation *= 0.15f;
+      ranges.slant *= 0.3f;
+      ranges.warp *= 0.3f;
+      ranges.strokeShift *= 0.3f;
+    }
+    inks[k] = synthesize(scaled, ranges, where, mix64(symbolSeed ^ 0x5EEDull)).strokes;
+  }
+
+  // Writing order by symbols, then late dots of i and j.
+  struct Ref {
+    int symbol;
+    int stroke;
+  };
+  std::vector<Ref> order;
+  Order orderer(truth, n, rng);
+  for (int k : orderer.all())
+    for (size_t j = 0; j < inks[static_cast<size_t>(k)].size(); ++j) order.push_back({k, static_cast<int>(j)});
+  for (size_t k = 0; k < count; ++k) {
+    const uint16_t c = truth.symbols[k].code;
+    if ((c != 'i' && c != 'j') || inks[k].size() < 2 || !rng.chance(n.lateDot)) continue;
+    // The dot is the stroke of fewest points; it moves behind the last stroke of the next symbol.
+    size_t dot = 0;
+    for (size_t j = 1; j < inks[k].size(); ++j)
+      if (inks[k][j].size() < inks[k][dot].size()) dot = j;
+    auto at = std::find_if(order.begin(), order.end(),
+                           [&](const Ref& r) { return r.symbol == static_cast<int>(k) && r.stroke == static_cast<int>(dot); });
+    const Ref moved = *at;
+    const size_t from = static_cast<size_t>(at - order.begin());
+    order.erase(at);
+    size_t to = from;
+    while (to < order.size() && order[to].symbol == static_cast<int>(k)) ++to;
+    if (to < order.size()) {
+      const int next = order[to].symbol;
+      while (to < order.size() && order[to].symbol == next) ++to;
+    }
+    order.insert(order.begin() + static_cast<long>(to), moved);
+  }
+
+  out->strokes.clear();
+  out->strokeSymbol.clear();
+  out->symbolStrokes.assign(count, {});
+  out->symbolBoxes.assign(count, InkBox{0xFFFF, 0xFFFF, 0, 0});
+  for (const Ref& r : order) {
+    const auto& stroke = inks[static_cast<size_t>(r.symbol)][static_cast<size_t>(r.stroke)];
+    InkBox& box = out->symbolBoxes[static_cast<size_t>(r.symbol)];
+    for (const InkPoint& p : stroke) {
+      box.left = std::min(box.left, p.x);
+      box.right = std::max(box.right, p.x);
+      box.top = std::min(box.top, p.y);
+      box.bottom = std::max(box.bottom, p.y);
+    }
+    out->symbolStrokes[static_cast<size_t>(r.symbol)].push_back(static_cast<int>(out->strokes.size()));
+    out->strokeSymbol.push_back(r.symbol);
+    out->strokes.push_back(stroke);
+  }
+  return true;
+}
+
+}  // namespace ink

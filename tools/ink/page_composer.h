@@ -1,0 +1,75 @@
+// Pages of handwriting for the symbol finder and the layout classifier: text lines of CJK characters,
+// Hangul syllables, Latin words and digits, and drawings among them (shapes, arrows, connectors,
+// underlines, circled words, tables, plots, free curves), written in time order the way people
+// interleave them (a box, then its label). Now and then the finder's symbols and formulas stand among
+// the text. Every stroke carries its truth: text or not, its line, and the symbol it belongs to
+// with that symbol's stroke range.
+#ifndef TOOLS_INK_PAGE_COMPOSER_H
+#define TOOLS_INK_PAGE_COMPOSER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formula_grammar.h"
+#include "formula_layout.h"
+#include "glyph_library.h"
+#include "synthesizer.h"
+
+namespace ink {
+
+struct PageSources {
+  const GlyphLibrary* library = nullptr;
+  std::vector<std::pair<uint32_t, Glyph>> han;   // hanzi medians, glyph space
+  std::vector<std::pair<uint32_t, Glyph>> lffCjk;  // kanji and kana of unicode.lff, glyph space
+  // Laid-out formulas that may be written among the text.
+  std::vector<std::pair<FormulaTruth, std::vector<LayoutBox>>> formulas;
+};
+
+// Reads the hanzi medians (every .json file of the directory, at most `maxHan`) and the CJK glyphs of
+// unicode.lff. False, with the reason, when neither gives a character.
+bool loadPageSources(const GlyphLibrary& library, const std::string& hanziDir, const std::string& lffPath,
+                     size_t maxHan, PageSources* out, std::string* error);
+
+enum class PageItem : uint8_t {
+  Han, Kana, Hangul, Latin, Digit, FinderSymbol, FormulaSymbol,  // text
+  Shape, Arrow, Connector, Underline, Circle, Table, Plot, Curve,  // drawings
+};
+const char* pageItemName(PageItem item);
+inline bool isTextItem(PageItem item) { return item <= PageItem::FormulaSymbol; }
+
+struct PageStroke {
+  std::vector<InkPoint> points;
+  uint32_t startMs;      // pen down
+  float sampleMs;        // between points
+  bool text;
+  int line;              // text line, -1 for drawings
+  int symbol;            // index into Page::symbols
+};
+
+struct PageSymbol {
+  uint32_t code;         // the character (a Hangul syllable's precomposed code), a math class, 0 for drawings
+  PageItem item;
+  int line;
+  int firstStroke, strokeCount;  // its strokes are written one after another
+};
+
+struct Page {
+  uint16_t width, height;
+  std::vector<PageStroke> strokes;
+  std::vector<PageSymbol> symbols;
+};
+
+struct PageOptions {
+  Style style = Style::Train;
+  int minStrokes = 150, maxStrokes = 400;
+  uint16_t width = 1440, height = 2560;
+  float finderSymbols = 0.03f;  // chance per text character of a finder symbol or look-alike instead
+  float formulas = 0.15f;       // chance per text line of a formula in it
+};
+
+Page composePage(const PageSources& sources, const PageOptions& options, uint64_t seed);
+
+}  // namespace ink
+
+#endif  // TOOLS_INK_PAGE_COMPOSER_H

@@ -1,0 +1,224 @@
+// The formula grammar: the writer's LaTeX and the reader-order truth of hand-picked formulas, and the
+// families' determinism, disjointness and coverage of the math classes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "formula_grammar.h"
+#include "hmc_latex_reader.h"
+
+namespace ink {
+namespace {
+
+FormulaNode s(uint16_t code, FormulaRow upper = {}, FormulaRow lower = {}) {
+  FormulaNode n;
+  n.code = code;
+  n.upper = std::move(upper);
+  n.lower = std::move(lower);
+  return n;
+}
+
+FormulaRow text(const char* ascii) {
+  FormulaRow r;
+  for (const char* c = ascii; *c != '\0'; ++c) r.push_back(s(static_cast<uint16_t>(*c)));
+  return r;
+}
+
+// One symbol a line: its code (the character when printable ASCII), its role and the number of its
+// parent.
+std::string describe(const FormulaTruth& t) {
+  std::string out;
+  char buffer[48];
+  for (const TruthSymbol& sym : t.symbols) {
+    if (sym.code > 0x20 && sym.code < 0x7F)
+      std::snprintf(buffer, sizeof buffer, "%c", static_cast<char>(sym.code));
+    else
+      std::snprintf(buffer, sizeof buffer, "%04X", sym.code);
+    out += buffer;
+    out += std::string(" ") + formulaRoleName(sym.role);
+    if (sym.parent >= 0) out += " of " + std::to_string(sym.parent);
+    if (sym.cellRow >= 0) out += " [" + std::to_string(sym.cellRow) + "," + std::to_string(sym.cellColumn) + "]";
+    out += "; ";
+  }
+  return out;
+}
+
+struct Case {
+  const char* what;
+  FormulaRow tree;
+  const char* latex;
+  const char* truth;
+};
+
+TEST(FormulaGrammar, HandPickedFormulasWithTheirLatexAndTruth) {
+  FormulaNode root = s(0x221A, {}, text("x"));
+  root.degree = text("3");
+  FormulaNode bar = s('-', text("x"), text("2"));
+  FormulaNode matrix = s('(');
+  matrix.cells = {{text("w"), text("x")}, {text("y"), text("z")}};
+  matrix.closingFence = ')';
+  FormulaNode system = s('{');
+  system.cells = {{text("x=1")}, {text("y=2")}};
+  const Case cases[] = {
+      {"a root with a degree", {root, s('+'), s('1')}, "\\sqrt[3]{x}+1",
+       "221A main; 3 degree of 0; x radicand of 0; + main; 1 main; "},
+      {"a sum with limits", {s(0x2211, text("n"), text("i=1")), s('a', {}, text("i"))}, "\\sum_{i=1}^{n}a_{i}",
+       "2211 main; i below of 0; = below of 0; 1 below of 0; n above of 0; a main; i subscript of 5; "},
+      {"a fraction in a script", {s('e', {bar})}, "e^{\\frac{x}{2}}",
+       "e main; - superscript of 0; x numerator of 1; 2 denominator of 1; "},
+      {"a function word and its blank", {s(0x4E01), s('x'), s('+'), s(0x4E02, text("2")), s(0x03B8)},
+       "\\sin x+\\cos^{2}\\theta", "4E01 main; x main; + main; 4E02 main; 2 superscript of 3; 03B8 main; "},
+      {"both scripts, subscript first", {s('x', text("2"), text("1"))}, "x_{1}^{2}",
+       "x main; 1 subscript of 0; 2 superscript of 0; "},
+      {"a limit", {s(0x4E19, {}, {s('x'), s(0x2192), s('0')}), s('f')}, "\\lim_{x\\to 0}f",
+       "4E19 main; x below of 0; 2192 below of 0; 0 below of 0; f main; "},
+      {"a matrix", {matrix}, "\\left(\\begin{matrix} w & x \\\\ y & z \\end{matrix}\\right)",
+       "( main; w cell of 0 [0,0]; x cell of 0 [0,1]; y cell of 0 [1,0]; z cell of 0 [1,1]; ) closing fence of 0; "},
+      {"an equation system", {system},
+       "\\begin{equation}\\left\\{ x=1 \\\\ y=2 \\\\ \\right.\\end{equation}",
+       "{ main; x cell of 0 [0,0]; = cell of 0 [0,0]; 1 cell of 0 [0,0]; y cell of 0 [1,0]; = cell of 0 [1,0]; "
+       "2 cell of 0 [1,0]; "},
+      {"fences, an overline, a unit and arc without its blank",
+       {s('('), s('-', {}, text("AB")), s(')'), s('5'), s(0x4F01), s(0x4E28), s('x')},
+       "\\left(\\overline{AB}\\right)5km arcx",
+       "( main; - main; A accented of 1; B accented of 1; ) main; 5 main; 4F01 main; 4E28 main; x main; "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FormulaTruth t = formulaTruth(c.tree);
+    EXPECT_EQ(t.latex, c.latex);
+    EXPECT_EQ(describe(t), c.truth);
+  }
+}
+
+TEST(FormulaGrammar, ThePreviousSymbolChainsEachRow) {
+  // \frac{ab}{c}d: the bar and d share the main row; a and b the numerator, c alone below.
+  const FormulaTruth t = formulaTruth({s('-', text("ab"), text("c")), s('d')});
+  ASSERT_EQ(t.symbols.size(), 5u);
+  const int previous[] = {-1, -1, 1, -1, 0};
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(t.symbols[k].previous, previous[k]) << k;
+}
+
+TEST(FormulaGrammar, FamiliesAreDisjointDeterministicAndCoverEveryClass) {
+  const std::vector<const char*> train = formulaTemplates(FormulaFamily::Train);
+  const std::vector<const char*> heldOut = formulaTemplates(FormulaFamily::HeldOut);
+  ASSERT_FALSE(train.empty());
+  ASSERT_FALSE(heldOut.empty());
+  for (const char* a : train)
+    for (const char* b : heldOut) EXPECT_STRNE(a, b);
+
+  for (FormulaFamily family : {FormulaFamily::Train, FormulaFamily::HeldOut}) {
+    const std::set<std::string> names(family == FormulaFamily::Train ? train.begin() : heldOut.begin(),
+                                      family == FormulaFamily::Train ? train.end() : heldOut.end());
+    std::map<uint16_t, int> seen;
+    std::set<std::string> templatesSeen;
+    for (uint64_t seed = 0; seed < 20000; ++seed) {
+      const GeneratedFormula f = generateFormula(family, seed);
+      ASSERT_TRUE(names.count(f.templateName)) << f.templateName;
+      templatesSeen.insert(f.templateName);
+      ASSERT_FALSE(f.truth.symbols.empty());
+      ASSERT_LT(f.truth.latex.size(), 512u) << f.truth.latex;  // the writer's buffer
+      ASSERT_LE(f.truth.symbols.size(), 128u);
+      for (const TruthSymbol& sym : f.truth.symbols) ++seen[sym.glyph];
+      if (seed < 50) {
+        const GeneratedFormula again = generateFormula(family, seed);
+        EXPECT_EQ(again.truth.latex, f.truth.latex);
+        EXPECT_EQ(describe(again.truth), describe(f.truth));
+      }
+    }
+    EXPECT_EQ(templatesSeen.size(), names.size());
+    for (uint16_t code : mathClassCodes()) EXPECT_GT(seen[code], 0) << std::hex << code;
+    EXPECT_EQ(seen.size(), mathClassCodes().size()) << "a symbol outside the math classes";
+  }
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// The codes the reader gives for a symbol the writer spells out: units, differentials and "arc" as
+// their letters (a micro unit as mu and its letter), argmin and argmax as two commands.
+std::vector<uint16_t> readBackCodes(uint16_t code) {
+  static const char* const kUnits[] = {"km", "hm", "dam", "dm", "cm", "mm", "\x01m", "ha", "hl", "dal", "dl", "cl", "ml", "\x01l",
+                                       "kg", "hg", "dag", "dg", "cg", "mg", "\x01g", "ms", "\x01s", "GHz", "MHz", "kHz", "Hz"};
+  const char* letters = nullptr;
+  if (code >= 0x4F01 && code <= 0x4F27) letters = kUnits[(code >> 4 & 0xF) * 10 + (code & 0xF) - 1];
+  if (code >= 0x4E24 && code <= 0x4E27) letters = code == 0x4E24 ? "dx" : code == 0x4E25 ? "dy" : code == 0x4E26 ? "dz" : "dt";
+  if (code == 0x4E28) letters = "arc";
+  if (code == 0x4E15 || code == 0x4E16) return {0x4E14, static_cast<uint16_t>(code == 0x4E15 ? 0x4E12 : 0x4E13)};  // \arg\min
+  // The writer's "\|" for a double bar: the reader drops a backslash before a sign and reads "|".
+  if (code == 0x2016) return {'|'};
+  if (letters == nullptr) return {code};
+  std::vector<uint16_t> out;
+  for (const char* c = letters; *c != '\0'; ++c) out.push_back(*c == '\x01' ? 0x03BC : static_cast<uint16_t>(*c));
+  return out;
+}
+
+// What the reader refuses: "\not\in", the double-struck sets and matrices (and equation systems).
+bool readable(const FormulaTruth& t) {
+  for (const TruthSymbol& s : t.symbols)
+    if (s.code == 0x2209 || (s.code >= 0x2102 && s.code <= 0x2124 && s.code != 0x2190) || s.role == FormulaRole::Cell)
+      return false;
+  return true;
+}
+
+TEST(FormulaGrammar, TheReaderReadsTheTruthCodesBack) {
+  int read = 0, failures = 0;
+  std::map<uint16_t, int> mismatches;
+  for (FormulaFamily family : {FormulaFamily::Train, FormulaFamily::HeldOut})
+    for (uint64_t seed = 0; read < (family == FormulaFamily::Train ? 5000 : 10000); ++seed) {
+      const GeneratedFormula f = generateFormula(family, seed);
+      if (!readable(f.truth)) continue;
+      ++read;
+      std::vector<uint16_t> expected;
+      for (const TruthSymbol& s : f.truth.symbols)
+        for (uint16_t c : readBackCodes(s.code)) expected.push_back(c);
+      static int32_t relation[128][128];
+      HMC_SYMBOL_CODE codes[128];
+      const int n = hmcGetLatexRelation(f.truth.latex.c_str(), relation, codes);
+      if (n != static_cast<int>(expected.size())) {
+        ADD_FAILURE() << f.truth.latex << " read as " << n << " symbols, not " << expected.size();
+        if (++failures > 10) return;
+        continue;
+      }
+      for (int k = 0; k < n; ++k)
+        if (codes[k] != expected[static_cast<size_t>(k)]) ++mismatches[expected[static_cast<size_t>(k)]];
+      if (n != static_cast<int>(f.truth.symbols.size())) continue;  // spelled-out symbols shift the numbers
+      // The structure: each symbol as seen from its row's owner, and from the symbol before it.
+      for (size_t k = 0; k < f.truth.symbols.size(); ++k) {
+        const TruthSymbol& s = f.truth.symbols[k];
+        // The reader keeps an accent off the row (its argument stands on the row in its place).
+        auto isAccent = [&](int a) {
+          const size_t n1 = static_cast<size_t>(a) + 1;
+          return a >= 0 && n1 < f.truth.symbols.size() && f.truth.symbols[n1].role == FormulaRole::Accented &&
+                 f.truth.symbols[n1].parent == a;
+        };
+        if (s.previous >= 0 && !isAccent(static_cast<int>(k)) && !isAccent(s.previous)) EXPECT_EQ(relation[s.previous][k], 1) << f.truth.latex << " symbol " << k;
+        if (s.parent < 0) continue;
+        const uint16_t owner = f.truth.symbols[static_cast<size_t>(s.parent)].code;
+        if (s.role == FormulaRole::Accented && (owner == 0x2312 || owner == 0x2190)) continue;  // read as plain words
+        int want = 0;
+        switch (s.role) {
+          case FormulaRole::Numerator: case FormulaRole::Above: want = 7; break;
+          case FormulaRole::Denominator: case FormulaRole::Below: case FormulaRole::Accented: want = 2; break;
+          case FormulaRole::Radicand: want = 5; break;
+          case FormulaRole::Degree: want = 100; break;
+          case FormulaRole::Superscript: want = 4; break;
+          case FormulaRole::Subscript: want = 3; break;
+          default: break;
+        }
+        EXPECT_EQ(relation[s.parent][k], want) << f.truth.latex << " symbol " << k << " " << formulaRoleName(s.role);
+        if (HasFailure() && ++failures > 10) return;
+      }
+      for (auto& row : relation) std::fill(std::begin(row), std::end(row), 0);
+    }
+  for (const auto& [code, count] : mismatches) ADD_FAILURE() << std::hex << code << " read back otherwise " << std::dec << count << " times";
+}
+
+}  // namespace
+}  // namespace ink

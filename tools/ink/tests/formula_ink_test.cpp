@@ -1,0 +1,126 @@
+// Handwritten formulas from the committed held-out layouts, in the held-out style with fixed seeds:
+// the stroke truth is complete and consistent, the structure lands where it belongs, symbols begin
+// left to right, and the writing-order habits occur.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "formula_ink.h"
+
+namespace ink {
+namespace {
+
+const GlyphLibrary& library() {
+  static const GlyphLibrary lib = [] {
+    std::string error;
+    auto loaded = GlyphLibrary::load(defaultFontPaths(), &error);
+    if (!loaded) ADD_FAILURE() << error;
+    return loaded ? *loaded : GlyphLibrary{};
+  }();
+  return lib;
+}
+
+struct Drawn {
+  GeneratedFormula formula;
+  FormulaInk ink;
+};
+
+std::vector<Drawn> drawCommitted(uint64_t seed) {
+  std::ifstream in(INK_FORMULA_DIR "/held-out-layouts.txt");
+  std::vector<Drawn> out;
+  for (const auto& [id, leaves] : readLayouts(in)) {
+    Drawn d{generateFormula(FormulaFamily::HeldOut, std::stoull(id.substr(2))), {}};
+    std::vector<LayoutBox> boxes;
+    std::string error;
+    EXPECT_TRUE(placeSymbols(d.formula.tree, leaves, &boxes, &error)) << id << ": " << error;
+    EXPECT_TRUE(drawFormula(library(), d.formula.truth, boxes, Style::HeldOut, seed + out.size(), &d.ink)) << id;
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+float centreX(const InkBox& b) { return (b.left + b.right) / 2.0f; }
+float centreY(const InkBox& b) { return (b.top + b.bottom) / 2.0f; }
+
+TEST(FormulaInk, StrokeTruthIsCompleteAndTheStructureLandsInPlace) {
+  const std::vector<Drawn> drawn = drawCommitted(7);
+  ASSERT_GE(drawn.size(), 100u);
+  int rowPairs = 0, rowPairsInOrder = 0, lateDots = 0, barsFirst = 0, barsBetween = 0, barsLast = 0;
+  for (const Drawn& d : drawn) {
+    SCOPED_TRACE(d.formula.truth.latex);
+    const FormulaTruth& t = d.formula.truth;
+    const FormulaInk& ink = d.ink;
+    ASSERT_EQ(ink.symbolStrokes.size(), t.symbols.size());
+    ASSERT_EQ(ink.strokeSymbol.size(), ink.strokes.size());
+    std::vector<int> seen(ink.strokes.size(), 0);
+    for (size_t k = 0; k < t.symbols.size(); ++k) {
+      ASSERT_FALSE(ink.symbolStrokes[k].empty()) << k;
+      for (int s : ink.symbolStrokes[k]) {
+        ASSERT_EQ(ink.strokeSymbol[static_cast<size_t>(s)], static_cast<int>(k));
+        ++seen[static_cast<size_t>(s)];
+      }
+    }
+    for (size_t s = 0; s < ink.strokes.size(); ++s) {
+      EXPECT_EQ(seen[s], 1);
+      ASSERT_FALSE(ink.strokes[s].empty());
+      for (const InkPoint& p : ink.strokes[s]) ASSERT_TRUE(p.x != 0xFFFF && p.y != 0xFFFF);
+    }
+    const auto& box = ink.symbolBoxes;
+    for (size_t k = 0; k < t.symbols.size(); ++k) {
+      const TruthSymbol& s = t.symbols[k];
+      const int first = ink.symbolStrokes[k].front();
+      if (s.previous >= 0 && s.role == FormulaRole::Main) {
+        ++rowPairs;
+        const size_t p = static_cast<size_t>(s.previous);
+        rowPairsInOrder += centreX(box[k]) > centreX(box[p]);
+      }
+      if (s.parent < 0) continue;
+      const size_t p = static_cast<size_t>(s.parent);
+      if (s.role == FormulaRole::Numerator) EXPECT_LT(centreY(box[k]), centreY(box[p])) << k;
+      if (s.role == FormulaRole::Denominator) EXPECT_GT(centreY(box[k]), centreY(box[p])) << k;
+      if (s.role == FormulaRole::Numerator && s.previous < 0) {
+        // Where the bar stands among its numerator and denominator in writing order.
+        size_t den = k;
+        while (den < t.symbols.size() && !(t.symbols[den].parent == s.parent && t.symbols[den].role == FormulaRole::Denominator)) ++den;
+        ASSERT_LT(den, t.symbols.size());
+        const int bar = ink.symbolStrokes[p].front(), below = ink.symbolStrokes[den].front();
+        if (bar < first) ++barsFirst;
+        else if (bar < below) ++barsBetween;
+        else ++barsLast;
+      }
+    }
+    for (size_t k = 0; k < t.symbols.size(); ++k) {
+      const uint16_t c = t.symbols[k].code;
+      const auto& mine = ink.symbolStrokes[k];
+      if ((c == 'i' || c == 'j') && mine.size() >= 2 && mine.back() - mine.front() + 1 > static_cast<int>(mine.size()))
+        ++lateDots;
+    }
+  }
+  EXPECT_GT(rowPairsInOrder, rowPairs * 95 / 100) << rowPairsInOrder << " of " << rowPairs;
+  EXPECT_GT(barsFirst, 0);
+  EXPECT_GT(barsBetween, 0);
+  EXPECT_GT(barsLast, 0);
+  EXPECT_GT(lateDots, 0);
+}
+
+TEST(FormulaInk, AFixedSeedGivesTheSameInk) {
+  const std::vector<Drawn> a = drawCommitted(11), b = drawCommitted(11), c = drawCommitted(12);
+  ASSERT_EQ(a.size(), b.size());
+  bool differs = false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    ASSERT_EQ(a[k].ink.strokes.size(), b[k].ink.strokes.size());
+    for (size_t s = 0; s < a[k].ink.strokes.size(); ++s) {
+      ASSERT_EQ(a[k].ink.strokes[s].size(), b[k].ink.strokes[s].size());
+      for (size_t i = 0; i < a[k].ink.strokes[s].size(); ++i) {
+        ASSERT_EQ(a[k].ink.strokes[s][i].x, b[k].ink.strokes[s][i].x);
+        ASSERT_EQ(a[k].ink.strokes[s][i].y, b[k].ink.strokes[s][i].y);
+      }
+    }
+    differs = differs || a[k].ink.strokes.size() != c[k].ink.strokes.size() ||
+              a[k].ink.strokes[0][0].x != c[k].ink.strokes[0][0].x;
+  }
+  EXPECT_TRUE(differs);
+}
+
+}  // namespace
+}  // namespace ink

@@ -1,0 +1,99 @@
+// Composed pages from the committed hanzi subset, the installed fonts and the committed formula
+// layouts: stroke budget, page bounds, time order, and truth that agrees with itself.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "font_readers.h"
+#include "page_composer.h"
+
+namespace ink {
+namespace {
+
+const PageSources& sources() {
+  static const GlyphLibrary lib = [] {
+    std::string error;
+    auto loaded = GlyphLibrary::load(defaultFontPaths(), &error);
+    if (!loaded) ADD_FAILURE() << error;
+    return loaded ? *loaded : GlyphLibrary{};
+  }();
+  static const PageSources src = [] {
+    PageSources s;
+    std::string error;
+    EXPECT_TRUE(loadPageSources(lib, INK_HANZI_DIR, defaultLffPath(), 1000, &s, &error)) << error;
+    std::ifstream in(INK_FORMULA_DIR "/held-out-layouts.txt");
+    for (const auto& [id, leaves] : readLayouts(in)) {
+      const GeneratedFormula f = generateFormula(FormulaFamily::HeldOut, std::stoull(id.substr(2)));
+      std::vector<LayoutBox> boxes;
+      if (placeSymbols(f.tree, leaves, &boxes, &error)) s.formulas.push_back({f.truth, boxes});
+    }
+    return s;
+  }();
+  return src;
+}
+
+TEST(PageComposer, PagesKeepTheirBudgetBoundsTimeOrderAndTruth) {
+  ASSERT_EQ(sources().han.size(), 24u);
+  ASSERT_FALSE(sources().lffCjk.empty());
+  std::set<PageItem> items;
+  for (Style style : {Style::Train, Style::HeldOut}) {
+    PageOptions options;
+    options.style = style;
+    for (uint64_t seed = 0; seed < 30; ++seed) {
+      SCOPED_TRACE(seed);
+      const Page page = composePage(sources(), options, seed);
+      ASSERT_GE(page.strokes.size(), 150u);
+      ASSERT_LE(page.strokes.size(), 400u);
+      uint32_t lastEnd = 0;
+      for (const PageStroke& s : page.strokes) {
+        ASSERT_FALSE(s.points.empty());
+        for (const InkPoint& p : s.points) ASSERT_TRUE(p.x < page.width && p.y < page.height);
+        EXPECT_GT(s.startMs, lastEnd);
+        lastEnd = s.startMs + static_cast<uint32_t>(s.sampleMs * static_cast<float>(s.points.size()));
+        ASSERT_GE(s.symbol, 0);
+        ASSERT_LT(static_cast<size_t>(s.symbol), page.symbols.size());
+        const PageSymbol& sym = page.symbols[static_cast<size_t>(s.symbol)];
+        EXPECT_EQ(s.text, isTextItem(sym.item));
+        EXPECT_EQ(s.line, sym.line);
+        EXPECT_EQ(s.line >= 0, s.text);
+      }
+      // Symbols cover the strokes one after another.
+      int next = 0;
+      for (const PageSymbol& sym : page.symbols) {
+        items.insert(sym.item);
+        ASSERT_EQ(sym.firstStroke, next);
+        ASSERT_GT(sym.strokeCount, 0);
+        for (int k = 0; k < sym.strokeCount; ++k)
+          ASSERT_EQ(page.strokes[static_cast<size_t>(sym.firstStroke + k)].symbol, &sym - page.symbols.data());
+        next += sym.strokeCount;
+        if (sym.item == PageItem::Hangul) {
+          EXPECT_GE(sym.code, 0xAC00u);
+          EXPECT_LE(sym.code, 0xD7A3u);
+        }
+        if (!isTextItem(sym.item)) EXPECT_EQ(sym.code, 0u);
+      }
+      EXPECT_EQ(next, static_cast<int>(page.strokes.size()));
+    }
+  }
+  // Over these pages every kind of text and drawing occurs.
+  for (PageItem item : {PageItem::Han, PageItem::Kana, PageItem::Hangul, PageItem::Latin, PageItem::Digit,
+                        PageItem::FinderSymbol, PageItem::FormulaSymbol, PageItem::Shape, PageItem::Arrow,
+                        PageItem::Connector, PageItem::Underline, PageItem::Circle, PageItem::Table, PageItem::Plot,
+                        PageItem::Curve})
+    EXPECT_TRUE(items.count(item)) << pageItemName(item);
+}
+
+TEST(PageComposer, AFixedSeedGivesTheSamePage) {
+  const Page a = composePage(sources(), {}, 5), b = composePage(sources(), {}, 5), c = composePage(sources(), {}, 6);
+  ASSERT_EQ(a.strokes.size(), b.strokes.size());
+  for (size_t k = 0; k < a.strokes.size(); ++k) {
+    ASSERT_EQ(a.strokes[k].points.size(), b.strokes[k].points.size());
+    EXPECT_EQ(a.strokes[k].points.back().x, b.strokes[k].points.back().x);
+    EXPECT_EQ(a.strokes[k].startMs, b.strokes[k].startMs);
+  }
+  EXPECT_TRUE(a.strokes.size() != c.strokes.size() || a.strokes[0].points[0].x != c.strokes[0].points[0].x);
+}
+
+}  // namespace
+}  // namespace ink
