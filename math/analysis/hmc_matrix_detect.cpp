@@ -305,8 +305,13 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
       for (int b = 0; b < count; ++b)
         if (b != a && rel(sa, order[members[b]]) == HMC_REL_BELOW) join(a, b);
     } else if (isLetter(ca)) {
-      for (int b = 0; b < count; ++b)
-        if (b != a && rel(sa, order[members[b]]) == HMC_REL_SUB) join(a, b);
+      // Only a script that hangs at the letter: smaller, next to it and reaching above its bottom.
+      for (int b = 0; b < count; ++b) {
+        const HMC_RECT& bb = sortedBox[members[b]];
+        if (b != a && rel(sa, order[members[b]]) == HMC_REL_SUB && height(bb) < height(ba) && bb.top < ba.bottom &&
+            bb.left - ba.right < width(ba))
+          join(a, b);
+      }
       if (a + 1 < count && code(order[members[a + 1]]) == ',') join(a, a + 1);
     }
   }
