@@ -10,7 +10,7 @@ namespace {
 
 using Code = HMC_SYMBOL_CODE;
 constexpr int kGrid = HMC_MATRIX_GRID;
-constexpr int kLayouts = 4;
+constexpr int kLayouts = 5;
 
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
@@ -411,11 +411,15 @@ int Detector::layoutsFor(const FencePair& p, const int16_t* members, int count, 
     }
     byTop[e] = e;
   }
-  std::stable_sort(byTop, byTop + elements, [&](int a, int b) { return stretched[a].top < stretched[b].top; });
+  // The second formation works on the elements as written: stretched small elements (an operator,
+  // a dot) reach into the neighbouring rows of a tall fence and would merge them again.
   auto formRows = [&](bool strict) {
+    std::stable_sort(byTop, byTop + elements, [&](int a, int b) {
+      return (strict ? el[a].box : stretched[a]).top < (strict ? el[b].box : stretched[b]).top;
+    });
     int rows = 0, running = -0x8000;
     for (int q = 0; q < elements; ++q) {
-      const HMC_RECT& b = stretched[byTop[q]];
+      const HMC_RECT& b = strict ? el[byTop[q]].box : stretched[byTop[q]];
       const bool fresh = q == 0 || (strict ? b.top >= running : b.top > running + fh / 128);
       if (fresh) ++rows;
       el[byTop[q]].row = rows - 1;
@@ -423,13 +427,17 @@ int Detector::layoutsFor(const FencePair& p, const int16_t* members, int count, 
     }
     return rows;
   };
-  int rows = formRows(false);
-  if (rows == 1 && fh > 3 * ch && fh > 3 * tallest) rows = formRows(true);
-  // Columns, two ways: from the horizontal projection of all elements, and by order within a row.
+  int count_ = 0;
+  HMC_MATRIX_LAYOUT& zero = layouts[count_++];
+  zero.rows = zero.columns = 1;
+  zero.score = 0;
+  for (int k = 0; k < count; ++k) zero.rowOf[k] = zero.columnOf[k] = 0;
+  const bool brace = p.kind == '{';
   int byLeft[HMC_MAX_SYMBOLS];
   for (int e = 0; e < elements; ++e) byLeft[e] = e;
   std::stable_sort(byLeft, byLeft + elements, [&](int a, int b) { return el[a].box.left < el[b].box.left; });
   const int gap = std::max(typical, ch) / 2;
+  // Columns from the horizontal projection of all elements.
   int projected[HMC_MAX_SYMBOLS], columnsProjected = 0, right = -0x8000;
   for (int q = 0; q < elements; ++q) {
     const HMC_RECT& b = el[byLeft[q]].box;
@@ -437,36 +445,52 @@ int Detector::layoutsFor(const FencePair& p, const int16_t* members, int count, 
     projected[byLeft[q]] = columnsProjected - 1;
     right = q == 0 ? b.right : std::max<int>(right, b.right);
   }
-  int inRow[HMC_MAX_SYMBOLS], columnsInRow = 0;
-  for (int r = 0; r < rows; ++r) {
-    int column = -1, rowRight = -0x8000;
-    for (int q = 0; q < elements; ++q) {
-      const int e = byLeft[q];
-      if (el[e].row != r) continue;
-      if (column < 0 || el[e].box.left > rowRight + gap) ++column;
-      inRow[e] = column;
-      rowRight = std::max<int>(rowRight, el[e].box.right);
-    }
-    columnsInRow = std::max(columnsInRow, column + 1);
-  }
-  int count_ = 0;
-  HMC_MATRIX_LAYOUT& zero = layouts[count_++];
-  zero.rows = zero.columns = 1;
-  zero.score = 0;
-  for (int k = 0; k < count; ++k) zero.rowOf[k] = zero.columnOf[k] = 0;
-  const bool brace = p.kind == '{';
-  for (int way = 0; way < (brace ? 1 : 2); ++way) {
+  auto propose = [&](int rows, const int* columnOf, int columns) {
     HMC_MATRIX_LAYOUT& l = layouts[count_++];
     l.rows = static_cast<int16_t>(rows);
-    l.columns = static_cast<int16_t>(brace ? 1 : way == 0 ? columnsProjected : columnsInRow);
+    l.columns = static_cast<int16_t>(columns);
     l.score = 100;
     for (int k = 0; k < count; ++k) {
-      const int e = of[k];
-      l.rowOf[k] = static_cast<int8_t>(el[e].row);
-      l.columnOf[k] = static_cast<int8_t>(brace ? 0 : way == 0 ? projected[e] : inRow[e]);
+      l.rowOf[k] = static_cast<int8_t>(el[of[k]].row);
+      l.columnOf[k] = static_cast<int8_t>(columnOf[of[k]]);
     }
     if (l.rows <= kGrid && l.columns <= kGrid) score(l, members, count);
     else l.score = -0x40000000;
+  };
+  // Rows as step 6 forms them, and, when they differ, rows from the elements as written (tall
+  // fences stretch small elements across the row gaps).
+  int formed[2] = {0, 0};
+  int rowOf[2][HMC_MAX_SYMBOLS];
+  formed[0] = formRows(false);
+  if (formed[0] == 1 && fh > 3 * ch && fh > 3 * tallest) formed[0] = formRows(true);
+  for (int e = 0; e < elements; ++e) rowOf[0][e] = el[e].row;
+  formed[1] = formRows(true);
+  for (int e = 0; e < elements; ++e) rowOf[1][e] = el[e].row;
+  bool same = formed[1] == formed[0];
+  for (int e = 0; e < elements && same; ++e) same = el[e].row == rowOf[0][e];
+  for (int set = 0; set < (same ? 1 : 2); ++set) {
+    const int rows = formed[set];
+    for (int e = 0; e < elements; ++e) el[e].row = rowOf[set][e];
+    if (brace) {
+      int zeros[HMC_MAX_SYMBOLS] = {};
+      propose(rows, zeros, 1);
+      continue;
+    }
+    propose(rows, projected, columnsProjected);
+    // Columns by order within each row, when the projection merged columns that rows keep apart.
+    int inRow[HMC_MAX_SYMBOLS], columnsInRow = 0;
+    for (int r = 0; r < rows; ++r) {
+      int column = -1, rowRight = -0x8000;
+      for (int q = 0; q < elements; ++q) {
+        const int e = byLeft[q];
+        if (el[e].row != r) continue;
+        if (column < 0 || el[e].box.left > rowRight + gap) ++column;
+        inRow[e] = column;
+        rowRight = std::max<int>(rowRight, el[e].box.right);
+      }
+      columnsInRow = std::max(columnsInRow, column + 1);
+    }
+    if (columnsInRow > columnsProjected) propose(rows, inRow, columnsInRow);
   }
   // Best first; a swap exchanges whole records.
   for (int i = 0; i < count_; ++i) {
