@@ -449,7 +449,9 @@ int Detector::layoutsFor(const FencePair& p, const int16_t* members, int count, 
     HMC_MATRIX_LAYOUT& l = layouts[count_++];
     l.rows = static_cast<int16_t>(rows);
     l.columns = static_cast<int16_t>(columns);
-    l.score = 100;
+    // The starting score is the fence height: the deviations of step 7 are in the same units, so a
+    // layout loses against the single cell only when its cells differ by more than the fence is high.
+    l.score = fh;
     for (int k = 0; k < count; ++k) {
       l.rowOf[k] = static_cast<int8_t>(el[of[k]].row);
       l.columnOf[k] = static_cast<int8_t>(columnOf[of[k]]);
