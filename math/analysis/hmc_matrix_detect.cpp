@@ -193,13 +193,14 @@ int Detector::findPairs(FencePair* pairs) {
       for (int c = o + 3; c < n; ++c) {
         const HMC_RECT& e = sortedBox[c];
         const int he = height(e);
-        if (10 * he > 11 * h) break;
         const HMC_SEG_SYMBOL& t = sym(order[c]);
         const bool closing = t.codes[0] == ']' || ((t.codes[1] == ']' || t.codes[2] == ']') && he > 6 * ch);
         if (closing && 3 * he >= 2 * h && 2 * he <= 3 * h && 2 * overlapY(b, e) >= std::max(h, he)) {
           pair = {o, c, '['};
           break;
         }
+        // A taller symbol that closes nothing ends the search.
+        if (10 * he > 11 * h) break;
       }
       if (pair.kind == '[') {
         hmcMoveToFront('[', &sym(order[pair.open]));
@@ -279,8 +280,10 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
         if (r != HMC_REL_ABOVE && r != HMC_REL_BELOW) continue;
         const int gap = r == HMC_REL_ABOVE ? ba.top - bb.bottom : bb.top - ba.bottom;
         const int ov = overlapX(ba, bb), w = width(bb);
-        const bool close = (4 * gap < fh && 3 * ov >= 2 * w) || (5 * gap < 2 * fh && 4 * ov >= 3 * w) ||
-                           (big && 3 * gap < 2 * fh && 4 * ov >= 3 * w);
+        // A part of a fraction or a limit also sits closer to the bar than its own height.
+        const bool close = gap < height(bb) &&
+                           ((4 * gap < fh && 3 * ov >= 2 * w) || (5 * gap < 2 * fh && 4 * ov >= 3 * w) ||
+                            (big && 3 * gap < 2 * fh && 4 * ov >= 3 * w));
         if (!close) continue;
         if (r == HMC_REL_ABOVE) above = true;
         else below = true;
@@ -291,7 +294,10 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
           const int sb = order[members[b]];
           const int r = rel(sa, sb);
           const HMC_RECT& bb = sortedBox[members[b]];
-          if (b != a && (r == HMC_REL_ABOVE || r == HMC_REL_BELOW) && 3 * overlapX(ba, bb) >= 2 * width(bb)) join(a, b);
+          const int gap = r == HMC_REL_ABOVE ? ba.top - bb.bottom : bb.top - ba.bottom;
+          if (b != a && (r == HMC_REL_ABOVE || r == HMC_REL_BELOW) && 3 * overlapX(ba, bb) >= 2 * width(bb) &&
+              gap < height(bb) && 5 * gap < 2 * fh)
+            join(a, b);
         }
       if (bar && !(above && below))
         for (int b = a + 1; b < count; ++b) {
