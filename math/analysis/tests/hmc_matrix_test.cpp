@@ -334,6 +334,19 @@ TEST(Matrix, RefineIgnoresElementsBeyondTheGrid) {
   EXPECT_EQ(r.s.symbol(near).codes[0], '0');
 }
 
+TEST(Matrix, RefineWithoutFence) {
+  // Nothing to shield: the elements are refined and no symbol loses its strokes.
+  RefineScene r;
+  const int a = r.element({'O', 'o'}, 0, 0);
+  const int b = r.element({'|', 'l'}, 1, 0);
+  r.s.baseline({a, b});
+  r.refine();
+  EXPECT_EQ(r.s.symbol(a).codes[0], '0');
+  EXPECT_EQ(r.s.symbol(b).codes[0], '1');
+  EXPECT_EQ(r.s.symbol(a).firstStroke, 0);
+  EXPECT_EQ(r.s.symbol(b).firstStroke, 1);
+}
+
 // The matrix variants of the language model.
 TEST(Matrix, LanguageModelVariants) {
   // "( x": the fence of a matrix before x.
@@ -376,6 +389,12 @@ TEST(Matrix, LanguageModelVariants) {
     hmcMatrixLm(nullptr, 0, t.tree, t.hyp->symbols, beam, &count, &reference, &relations);
     EXPECT_EQ(count, fence == '(' ? 1 : 0);
     EXPECT_EQ(reference, total);
+    // A cell beyond the 20 x 20 grid is not scored.
+    for (int e : {a, b}) t.symbol(e).matrixRow = 20;
+    total = 0;
+    relations = 0;
+    hmcMatrixPathLm(nullptr, 0, t.tree, t.hyp->symbols, &p, &total, &relations);
+    EXPECT_EQ(relations, 0);
   }
 }
 
