@@ -160,4 +160,36 @@ void RecogWorst(benchmark::State& state) { Recog(state, worstInk()); }
 BENCHMARK(RecogStrokes)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecogWorst)->Unit(benchmark::kMillisecond);
 
+// RecogMatrixMeasure, a measure: the generator's matrix formulas of each kind (50 seeds each) drawn as
+// ink and recognized with the container above; "exact %" is the share whose candidate 0 equals the
+// generator's LaTeX, and for the tall brackets around a fraction "written as matrix %" the share whose
+// candidate 0 holds a matrix or an equation system.
+void RecogMatrixMeasure(benchmark::State& state) {
+  using hmc_test::MatrixKind;
+  Container& c = best();
+  Buffers b;
+  for (auto _ : state) {
+    for (MatrixKind kind : {MatrixKind::kSquareBrackets, MatrixKind::kParentheses, MatrixKind::kBars,
+                            MatrixKind::kUpperTriangle, MatrixKind::kDiagonal, MatrixKind::kSystem,
+                            MatrixKind::kTallBrackets}) {
+      int formulas = 0, hits = 0;
+      for (uint32_t seed = 1; seed <= 50; ++seed) {
+        const hmc_test::Formula f = hmc_test::randomMatrix(seed, kind, hmc_test::DrawOptions{});
+        if (f.strokes.size() >= HMC_MAX_STROKES) continue;
+        ++formulas;
+        if (b.run(c.engine.get(), f.ink()) != 0) continue;
+        const std::string text = b.first();
+        if (kind == MatrixKind::kTallBrackets)
+          hits += text.find("matrix") != std::string::npos || text.find("equation") != std::string::npos ? 1 : 0;
+        else
+          hits += text == f.latex ? 1 : 0;
+      }
+      const std::string label = std::string(hmc_test::matrixKindName(kind)) +
+                                (kind == MatrixKind::kTallBrackets ? " written as matrix %" : " exact %");
+      state.counters[label] = formulas > 0 ? 100.0 * hits / formulas : 0;
+    }
+  }
+}
+BENCHMARK(RecogMatrixMeasure)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

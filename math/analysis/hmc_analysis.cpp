@@ -8,12 +8,14 @@
 #include "hmc_grammar.h"
 #include "hmc_language_model.h"
 #include "hmc_links.h"
+#include "hmc_matrix.h"
 #include "hmc_refine.h"
 #include "hmc_relations.h"
 #include "hmc_tree_builder.h"
 
 namespace {
 
+constexpr int kMatrixCandidates = 5;
 constexpr int kSingles = 25, kSubstitutions = 60, kLmCandidates = 15, kGrammarTried = 50;
 constexpr double kReach = 0.35, kMatrixReach = 0.1;
 constexpr HMC_SYMBOL_CODE kSin = 0x4E01, kCos = 0x4E02, kTan = 0x4E03, kArcsin = 0x4E07, kArctan = 0x4E09;
@@ -54,7 +56,7 @@ struct Analyzer {
   HMC_SEG_SYMBOL* symbols(int h) { return ink->hypotheses[h].symbols; }
 
   // Writes the tree from root into text, normalised.
-  void write(int h, int root) {
+  void write(int h, int root, bool normalise = true) {
     hmcOutputCounter = 0;
     if (root < 0) {
       std::memset(text, 0, sizeof text);
@@ -62,7 +64,7 @@ struct Analyzer {
       return;
     }
     textLength = static_cast<int16_t>(hmcWriteLatex(tree, symbols(h), root, text));
-    hmcFixLatexScripts(text, &textLength);
+    if (normalise) hmcFixLatexScripts(text, &textLength);
   }
 
   void add(const char* latex, int32_t lm, int32_t recog, int32_t seg, int h) {
@@ -92,6 +94,7 @@ struct Analyzer {
   }
 
   void substitutions(int h, int root, int32_t recog, int32_t seg);
+  void matrixPath(int h, int32_t* seg);
   bool generate(int h, int32_t seg);
   void rank();
   void finalCorrections(int h);
@@ -137,9 +140,51 @@ void Analyzer::substitutions(int h, int root, int32_t recog, int32_t seg) {
   }
 }
 
+void Analyzer::matrixPath(int h, int32_t* segScore) {
+  HMC_SEG_HYPOTHESIS* hyp = &ink->hypotheses[h];
+  const int n = tree->symbolCount;
+  HMC_SYMBOL_CODE saved[HMC_MAX_SYMBOLS][HMC_SEG_CANDIDATES];
+  int16_t firstStroke[HMC_MAX_SYMBOLS];
+  for (int i = 0; i < n; ++i) {
+    std::memcpy(saved[i], hyp->symbols[i].codes, sizeof saved[i]);
+    firstStroke[i] = hyp->symbols[i].firstStroke;
+  }
+  const int root = hmcBuildTree(tree, hyp->symbols);
+  hmcRefineMatrix(tree->nodes, static_cast<int16_t>(root), hyp, tree->boxes, ink);
+  int pathCount = 0;
+  hmcLmIncludeMatrix(ink, root, tree, hyp->symbols, beam, &pathCount);
+  if (*segScore == 0) *segScore = 1;
+  const int32_t seg = *segScore;
+  HMC_LM_PATH own{};
+  std::memset(own.choice, -1, sizeof own.choice);
+  int32_t recog = 0;
+  hmcGetMatrixPathScoreByLm(ink, root, tree, hyp->symbols, &own, &recog);
+  write(h, root, false);
+  list->bestSeg = seg + 5000;
+  if (pathCount == 0) {
+    add(text, 100000, recog, seg, h);
+  } else {
+    for (int p = 0; p < pathCount && p < kMatrixCandidates; ++p) {
+      codesFromPath(h, beam[p]);
+      write(h, root);
+      add(text, beam[p].lmScore, beam[p].recogScore, list->bestSeg, h);
+    }
+  }
+  if (pathCount > 0) codesFromPath(h, beam[0]);
+  for (int i = 0; i < n; ++i) {
+    HMC_SEG_SYMBOL& s = hyp->symbols[i];
+    s.matrixId = s.matrixRow = s.matrixColumn = -1;
+    std::memcpy(s.codes, saved[i], sizeof saved[i]);
+    // The fences were shielded from refinement by clearing firstStroke; the hypothesis keeps its
+    // strokes for the tree path and the per-symbol report.
+    s.firstStroke = firstStroke[i];
+  }
+}
+
 bool Analyzer::generate(int h, int32_t seg) {
   HMC_SEG_HYPOTHESIS* hyp = &ink->hypotheses[h];
   const int before = list->count;
+  if (h == 0 && list->hasMatrix) matrixPath(h, &seg);
   int root = hmcBuildTree(tree, hyp->symbols);
   hmcRefineTree(tree->nodes, static_cast<int16_t>(root), hyp, tree->boxes, ink);
   int32_t recog = 0;
@@ -291,8 +336,9 @@ void Analyzer::run(const HMC_RECT* itemBoxes, const HMC_SYMBOL_CODE* itemCodes, 
     }
     hmcPrepareTree(tree, hyp, ink, h, &work);
     hmcSpatialRelations(tree, &work, model, HMC_REL_PASSES_ALL);
-    // Matrix detection: until matrices are found, it only takes back the mark of the first hypothesis.
-    if (hyp->symbols[0].matrixId == 0 && n >= 3) hyp->symbols[0].matrixId = -1;
+    // Detection takes back the mark of the first hypothesis also when it is too short to search, so
+    // that a formula of one or two symbols is never taken for a matrix.
+    if (hyp->symbols[0].matrixId == 0) hmcDetectMatrices(tree, hyp, &work, ink);
     hmcNeighbourLinks(tree, &work, HMC_LINK_REPAIRS_ALL);
     for (int k = 0; k < n; ++k) tree->boxes[k] = work.savedBoxes[k];
     for (int k = 0; k < n; ++k)

@@ -47,9 +47,10 @@ int32_t recogOf(const HMC_LM_PATH& p, const HMC_SEG_SYMBOL* symbols, int n) {
 
 // The relations of the tree in walk order: for each baseline (breadth first from root), the upper and
 // then lower child of each of its nodes, then its neighbour pairs; after each baseline, its node list.
-template <typename Relation, typename Baseline>
-void walk(int root, const HMC_EXPR_TREE* tree, Relation relation, Baseline baseline) {
-  if (root < 0 || root >= tree->symbolCount) return;
+// Nodes outside the scope are left out: a baseline ends at one, a child outside is not followed.
+template <typename Relation, typename Baseline, typename Scope>
+void walkIn(int root, const HMC_EXPR_TREE* tree, Relation relation, Baseline baseline, Scope inScope) {
+  if (root < 0 || root >= tree->symbolCount || !inScope(root)) return;
   const HMC_TREE_NODE* nodes = tree->nodes;
   int16_t queue[HMC_LM_QUEUE];
   int length = 0;
@@ -57,12 +58,12 @@ void walk(int root, const HMC_EXPR_TREE* tree, Relation relation, Baseline basel
   for (int q = 0; q < length; ++q) {
     int16_t list[HMC_MAX_SYMBOLS];
     int count = 0;
-    for (int a = queue[q]; a >= 0 && count < HMC_MAX_SYMBOLS; a = nodes[a].next) {
+    for (int a = queue[q]; a >= 0 && count < HMC_MAX_SYMBOLS && inScope(a); a = nodes[a].next) {
       list[count++] = static_cast<int16_t>(a);
       const int children[2] = {nodes[a].upper, nodes[a].lower};
       for (int k = 0; k < 2; ++k) {
         const int c = children[k];
-        if (c < 0) continue;
+        if (c < 0 || !inScope(c)) continue;
         if (length < HMC_LM_QUEUE) queue[length++] = static_cast<int16_t>(c);
         relation(a, c, k == 0 ? HMC_LM_UPPER : HMC_LM_LOWER);
       }
@@ -70,6 +71,11 @@ void walk(int root, const HMC_EXPR_TREE* tree, Relation relation, Baseline basel
     for (int k = 0; k + 1 < count; ++k) relation(list[k], list[k + 1], HMC_LM_BASELINE);
     baseline(list, count);
   }
+}
+
+template <typename Relation, typename Baseline>
+void walk(int root, const HMC_EXPR_TREE* tree, Relation relation, Baseline baseline) {
+  walkIn(root, tree, relation, baseline, [](int) { return true; });
 }
 
 }  // namespace
@@ -370,25 +376,87 @@ int hmcExpandLmPaths(HMC_LM_PATH* beam, int count, int a, int b, int type, const
   return count;
 }
 
-int32_t hmcGetPathScoreByLm(const void* /*context*/, int root, const HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
-                            HMC_LM_PATH* path, int32_t* recogScore) {
-  const int n = tree->symbolCount;
-  for (int i = 0; i < n; ++i) {
-    HMC_SEG_SYMBOL& s = symbols[i];
-    if (s.scores[0] == 0) s.scores[0] = 1;
-    int k = 0;
-    for (int c = 0; c < s.candidateCount && c < HMC_SEG_CANDIDATES; ++c)
-      if (s.codes[c] == static_cast<Code>(tree->nodes[i].code)) {
-        k = c;
-        break;
+}  // extern "C"
+
+namespace {
+
+bool inMatrix(const HMC_SEG_SYMBOL* symbols, int s) { return symbols[s].matrixId >= 0; }
+
+// The largest matrix number of the tree's symbols, -1 without matrices.
+int lastMatrix(const HMC_EXPR_TREE* tree, const HMC_SEG_SYMBOL* symbols) {
+  int last = -1;
+  for (int i = 0; i < tree->symbolCount; ++i) last = std::max(last, static_cast<int>(symbols[i].matrixId));
+  return last;
+}
+
+// The cells of matrix x in reading order, with at most 20 x 20 cells of at most 20 members; empty
+// when the matrix's opening fence (the last "(", "[" or "{" without a cell) is not "(" or "[".
+struct MatrixCells {
+  int8_t members[20][20][20];
+  int8_t count[20][20];
+  bool scored = false;
+
+  MatrixCells(int x, const HMC_EXPR_TREE* tree, const HMC_SEG_SYMBOL* symbols) {
+    std::memset(count, 0, sizeof count);
+    Code fence = 0;
+    for (int i = 0; i < tree->symbolCount; ++i) {
+      const HMC_SEG_SYMBOL& s = symbols[i];
+      if (s.matrixId != x) continue;
+      if (s.matrixRow < 0 || s.matrixColumn < 0) {
+        const Code c = static_cast<Code>(tree->nodes[i].code);
+        if (c == '(' || c == '[' || c == '{') fence = c;
+        continue;
       }
-    path->choice[i] = static_cast<int8_t>(k);
+      // Elements beyond the grid or a full cell are not scored.
+      if (s.matrixRow >= 20 || s.matrixColumn >= 20) continue;
+      int8_t& n = count[s.matrixRow][s.matrixColumn];
+      if (n < 20) members[s.matrixRow][s.matrixColumn][n++] = static_cast<int8_t>(i);
+    }
+    scored = fence == '(' || fence == '[';
   }
+
+  // Calls start(member, cell) for every member of a cell of two or more that no other member of the
+  // cell has as next, upper or lower.
+  template <typename Start>
+  void starts(const HMC_EXPR_TREE* tree, Start start) const {
+    if (!scored) return;
+    for (int r = 0; r < 20; ++r)
+      for (int c = 0; c < 20; ++c) {
+        const int n = count[r][c];
+        if (n < 2) continue;
+        const int8_t* cell = members[r][c];
+        for (int m = 0; m < n; ++m) {
+          bool child = false;
+          for (int q = 0; q < n && !child; ++q) {
+            const HMC_TREE_NODE& o = tree->nodes[cell[q]];
+            child = q != m && (o.next == cell[m] || o.upper == cell[m] || o.lower == cell[m]);
+          }
+          if (!child) start(cell[m], cell, n);
+        }
+      }
+  }
+};
+
+bool inCell(const int8_t* cell, int n, int s) {
+  for (int k = 0; k < n; ++k)
+    if (cell[k] == s) return true;
+  return false;
+}
+
+// Scores a tree's current reading into path; with matrices set, symbols of matrices are read as the
+// matrix variant does (out of fence balance, a matrix symbol before its next reads as a closing
+// bracket) and the cells are scored after the walk.
+struct PathScorer {
+  const HMC_EXPR_TREE* tree;
+  HMC_SEG_SYMBOL* symbols;
+  HMC_LM_PATH* path;
   int64_t total = 0;
   long relations = 0;
+  bool matrices = false;
+
   // The class a symbol takes in this path; a node whose code class differs from its candidate's
   // class costs 800 and reads as its code, unless that class is neutral.
-  auto classIn = [&](int s, const int* classes) {
+  int classIn(int s, const int* classes) {
     const int k = path->choice[s];
     const int c = classes[k];
     if (isNeutral(classes[0]) || k < 1 || classes[0] == 21) return c;
@@ -396,73 +464,210 @@ int32_t hmcGetPathScoreByLm(const void* /*context*/, int root, const HMC_EXPR_TR
     if (own == c) return c;
     total -= 800;
     return isNeutral(own) ? c : own;
-  };
-  walk(
-      root, tree,
-      [&](int a, int b, int type) {
-        int ca[HMC_SEG_CANDIDATES], cb[HMC_SEG_CANDIDATES];
-        hmcGetCandidateClasses(tree, symbols, a, ca);
-        hmcGetCandidateClasses(tree, symbols, b, cb);
-        const int x = classIn(a, ca), y = classIn(b, cb);
-        total += table(type, x, y) -
-                 hmcGetRelationPenalty(a, b, type, ca, cb, symbols, tree->boxes, path->choice[a], path->choice[b]);
-        ++relations;
-      },
-      [&](const int16_t* list, int count) { hmcCheckFenceBalance(list, count, symbols, path, &total); });
-  path->recogScore = recogOf(*path, symbols, n);
-  const int64_t net = total - pathPunishment(*path, symbols, n, true);
-  path->lmScore = relations > 0 ? static_cast<int32_t>(net / relations) : 0;
+  }
+
+  void relation(int a, int b, int type, bool asMatrix) {
+    int ca[HMC_SEG_CANDIDATES], cb[HMC_SEG_CANDIDATES];
+    hmcGetCandidateClasses(tree, symbols, a, ca);
+    hmcGetCandidateClasses(tree, symbols, b, cb);
+    int x;
+    if (asMatrix && type == HMC_LM_BASELINE && inMatrix(symbols, a)) {
+      std::fill(ca, ca + HMC_SEG_CANDIDATES, 9);
+      x = 9;
+    } else {
+      x = classIn(a, ca);
+    }
+    const int y = classIn(b, cb);
+    total += table(type, x, y) -
+             hmcGetRelationPenalty(a, b, type, ca, cb, symbols, tree->boxes, path->choice[a], path->choice[b]);
+    ++relations;
+  }
+
+  void baseline(const int16_t* list, int count) {
+    if (!matrices) {
+      hmcCheckFenceBalance(list, count, symbols, path, &total);
+      return;
+    }
+    int16_t kept[HMC_MAX_SYMBOLS];
+    int n = 0;
+    for (int k = 0; k < count; ++k)
+      if (!inMatrix(symbols, list[k])) kept[n++] = list[k];
+    hmcCheckFenceBalance(kept, n, symbols, path, &total);
+  }
+
+  void matrix(int x) {
+    const MatrixCells cells(x, tree, symbols);
+    cells.starts(tree, [&](int start, const int8_t* cell, int n) {
+      walkIn(
+          start, tree, [&](int a, int b, int type) { relation(a, b, type, false); }, [](const int16_t*, int) {},
+          [&](int s) { return inCell(cell, n, s); });
+    });
+  }
+
+  int32_t run(int root) {
+    const int n = tree->symbolCount;
+    for (int i = 0; i < n; ++i) {
+      HMC_SEG_SYMBOL& s = symbols[i];
+      if (s.scores[0] == 0) s.scores[0] = 1;
+      int k = 0;
+      for (int c = 0; c < s.candidateCount && c < HMC_SEG_CANDIDATES; ++c)
+        if (s.codes[c] == static_cast<Code>(tree->nodes[i].code)) {
+          k = c;
+          break;
+        }
+      path->choice[i] = static_cast<int8_t>(k);
+    }
+    walk(
+        root, tree, [&](int a, int b, int type) { relation(a, b, type, matrices); },
+        [&](const int16_t* list, int count) { baseline(list, count); });
+    if (matrices)
+      for (int x = 0, last = lastMatrix(tree, symbols); x <= last; ++x) matrix(x);
+    path->recogScore = recogOf(*path, symbols, n);
+    const int64_t net = total - pathPunishment(*path, symbols, n, true);
+    path->lmScore = relations > 0 ? static_cast<int32_t>(net / relations) : 0;
+    return path->lmScore;
+  }
+};
+
+// The beam search; with matrices set, the matrix variant (children inside a matrix are not scored, a
+// matrix symbol as the second of a pair offers no alternatives, cells scored after the walk).
+struct BeamSearch {
+  HMC_EXPR_TREE* tree;
+  HMC_SEG_SYMBOL* symbols;
+  HMC_LM_PATH* beam;
+  int64_t reference = 0;
+  long relations = 0;
+  int count = 0;
+  bool matrices = false;
+
+  void relation(int a, int b, int type, bool asMatrix) {
+    if (asMatrix && type != HMC_LM_BASELINE && inMatrix(symbols, b)) return;
+    int ca[HMC_SEG_CANDIDATES], cb[HMC_SEG_CANDIDATES];
+    hmcGetCandidateClasses(tree, symbols, a, ca);
+    hmcGetCandidateClasses(tree, symbols, b, cb);
+    if (asMatrix && type == HMC_LM_BASELINE && inMatrix(symbols, a)) std::fill(ca, ca + HMC_SEG_CANDIDATES, 9);
+    if (asMatrix && inMatrix(symbols, b)) std::fill(cb + 1, cb + HMC_SEG_CANDIDATES, cb[0]);
+    reference += table(type, ca[0], cb[0]) - hmcGetRelationPenalty(a, b, type, ca, cb, symbols, tree->boxes, 0, 0);
+    ++relations;
+    count = hmcExpandLmPaths(beam, count, a, b, type, ca, cb, symbols, tree->symbolCount, tree->boxes);
+  }
+
+  void baseline(const int16_t* list, int length) {
+    int16_t kept[HMC_MAX_SYMBOLS];
+    int n = 0;
+    for (int k = 0; k < length; ++k)
+      if (!matrices || !inMatrix(symbols, list[k])) kept[n++] = list[k];
+    hmcCheckPathsFenceBalance(kept, n, symbols, beam, count, &reference);
+  }
+
+  void matrix(int x) {
+    const MatrixCells cells(x, tree, symbols);
+    cells.starts(tree, [&](int start, const int8_t* cell, int n) {
+      walkIn(
+          start, tree, [&](int a, int b, int type) { relation(a, b, type, false); }, [](const int16_t*, int) {},
+          [&](int s) { return inCell(cell, n, s); });
+    });
+  }
+
+  int32_t run(int root, int* pathCount) {
+    const int n = tree->symbolCount;
+    for (int p = 0; p < HMC_LM_BEAM; ++p) {
+      beam[p].lmScore = beam[p].recogScore = 0;
+      std::memset(beam[p].choice, -1, sizeof beam[p].choice);
+    }
+    for (int i = 0; i < n; ++i)
+      if (symbols[i].scores[0] == 0) symbols[i].scores[0] = 1;
+    walk(
+        root, tree, [&](int a, int b, int type) { relation(a, b, type, matrices); },
+        [&](const int16_t* list, int length) { baseline(list, length); });
+    if (matrices)
+      for (int x = 0, last = lastMatrix(tree, symbols); x <= last; ++x) matrix(x);
+    return finish(pathCount);
+  }
+
+  int32_t finish(int* pathCount) {
+    const int n = tree->symbolCount;
+    hmcRankLmPaths(beam, count, symbols, n, 1);
+    for (int p = 0; p < count; ++p) beam[p].lmScore = relations > 0 ? static_cast<int32_t>(beam[p].lmScore / relations) : 0;
+    if (pathCount != nullptr) *pathCount = count;
+    if (count == 0) return 0;
+    for (int i = 0; i < n; ++i)
+      if (beam[0].choice[i] < 0) beam[0].choice[i] = 0;
+    for (int p = 0; p < count; ++p) beam[p].recogScore = recogOf(beam[p], symbols, n);
+    auto choiceSum = [&](const HMC_LM_PATH& p) {
+      long sum = 0;
+      for (int i = 0; i < n; ++i) sum += p.choice[i] > 0 ? p.choice[i] : 0;
+      return sum;
+    };
+    auto adopt = [&](const HMC_LM_PATH& p) {
+      for (int i = 0; i < n; ++i) tree->nodes[i].code = static_cast<int16_t>(codeAt(symbols[i], p.choice[i]));
+      reference = int64_t{relations} * p.lmScore;
+    };
+    const long e = choiceSum(beam[0]);
+    if (e >= 1 && !(e > 3 && n < 3 * e) && reference < int64_t{relations} * beam[0].lmScore) {
+      adopt(beam[0]);
+    } else if (count >= 2) {
+      const long l = choiceSum(beam[1]);
+      if (l > 0 && (n >= 3 * l || l <= 3) && reference < int64_t{relations} * beam[1].lmScore) adopt(beam[1]);
+    }
+    return relations > 0 ? static_cast<int32_t>(reference / relations) : 0;
+  }
+};
+
+}  // namespace
+
+extern "C" {
+
+int32_t hmcGetPathScoreByLm(const void* /*context*/, int root, const HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
+                            HMC_LM_PATH* path, int32_t* recogScore) {
+  PathScorer scorer{tree, symbols, path};
+  const int32_t lm = scorer.run(root);
   if (recogScore != nullptr) *recogScore = path->recogScore;
-  return path->lmScore;
+  return lm;
+}
+
+int32_t hmcGetMatrixPathScoreByLm(const void* /*context*/, int root, const HMC_EXPR_TREE* tree,
+                                  HMC_SEG_SYMBOL* symbols, HMC_LM_PATH* path, int32_t* recogScore) {
+  PathScorer scorer{tree, symbols, path};
+  scorer.matrices = true;
+  const int32_t lm = scorer.run(root);
+  if (recogScore != nullptr) *recogScore = path->recogScore;
+  return lm;
+}
+
+void hmcMatrixPathLm(const void* /*context*/, int matrix, const HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
+                     HMC_LM_PATH* path, int64_t* total, long* relations) {
+  PathScorer scorer{tree, symbols, path};
+  scorer.total = *total;
+  scorer.relations = *relations;
+  scorer.matrix(matrix);
+  *total = scorer.total;
+  *relations = scorer.relations;
 }
 
 int32_t hmcAdjustTreeByLm(const void* /*context*/, int root, HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
                           HMC_LM_PATH* beam, int* pathCount) {
-  const int n = tree->symbolCount;
-  for (int p = 0; p < HMC_LM_BEAM; ++p) {
-    beam[p].lmScore = beam[p].recogScore = 0;
-    std::memset(beam[p].choice, -1, sizeof beam[p].choice);
-  }
-  for (int i = 0; i < n; ++i)
-    if (symbols[i].scores[0] == 0) symbols[i].scores[0] = 1;
-  int64_t reference = 0;
-  long relations = 0;
-  int count = 0;
-  walk(
-      root, tree,
-      [&](int a, int b, int type) {
-        int ca[HMC_SEG_CANDIDATES], cb[HMC_SEG_CANDIDATES];
-        hmcGetCandidateClasses(tree, symbols, a, ca);
-        hmcGetCandidateClasses(tree, symbols, b, cb);
-        reference += table(type, ca[0], cb[0]) - hmcGetRelationPenalty(a, b, type, ca, cb, symbols, tree->boxes, 0, 0);
-        ++relations;
-        count = hmcExpandLmPaths(beam, count, a, b, type, ca, cb, symbols, n, tree->boxes);
-      },
-      [&](const int16_t* list, int length) { hmcCheckPathsFenceBalance(list, length, symbols, beam, count, &reference); });
-  hmcRankLmPaths(beam, count, symbols, n, 1);
-  for (int p = 0; p < count; ++p) beam[p].lmScore = relations > 0 ? static_cast<int32_t>(beam[p].lmScore / relations) : 0;
-  if (pathCount != nullptr) *pathCount = count;
-  if (count == 0) return 0;
-  for (int i = 0; i < n; ++i)
-    if (beam[0].choice[i] < 0) beam[0].choice[i] = 0;
-  for (int p = 0; p < count; ++p) beam[p].recogScore = recogOf(beam[p], symbols, n);
-  auto choiceSum = [&](const HMC_LM_PATH& p) {
-    long sum = 0;
-    for (int i = 0; i < n; ++i) sum += p.choice[i] > 0 ? p.choice[i] : 0;
-    return sum;
-  };
-  auto adopt = [&](const HMC_LM_PATH& p) {
-    for (int i = 0; i < n; ++i) tree->nodes[i].code = static_cast<int16_t>(codeAt(symbols[i], p.choice[i]));
-    reference = int64_t{relations} * p.lmScore;
-  };
-  const long e = choiceSum(beam[0]);
-  if (e >= 1 && !(e > 3 && n < 3 * e) && reference < int64_t{relations} * beam[0].lmScore) {
-    adopt(beam[0]);
-  } else if (count >= 2) {
-    const long l = choiceSum(beam[1]);
-    if (l > 0 && (n >= 3 * l || l <= 3) && reference < int64_t{relations} * beam[1].lmScore) adopt(beam[1]);
-  }
-  return relations > 0 ? static_cast<int32_t>(reference / relations) : 0;
+  BeamSearch search{tree, symbols, beam};
+  return search.run(root, pathCount);
+}
+
+int32_t hmcLmIncludeMatrix(const void* /*context*/, int root, HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
+                           HMC_LM_PATH* beam, int* pathCount) {
+  BeamSearch search{tree, symbols, beam};
+  search.matrices = true;
+  return search.run(root, pathCount);
+}
+
+void hmcMatrixLm(const void* /*context*/, int matrix, HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols, HMC_LM_PATH* beam,
+                 int* pathCount, int64_t* reference, long* relations) {
+  BeamSearch search{tree, symbols, beam};
+  search.count = *pathCount;
+  search.reference = *reference;
+  search.relations = *relations;
+  search.matrix(matrix);
+  *pathCount = search.count;
+  *reference = search.reference;
+  *relations = search.relations;
 }
 
 }  // extern "C"

@@ -69,6 +69,23 @@ int32_t hmcGetPathScoreByLm(const void* context, int root, const HMC_EXPR_TREE* 
 int32_t hmcAdjustTreeByLm(const void* context, int root, HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
                           HMC_LM_PATH* beam, int* pathCount);
 
+
+/* The matrix variants. Symbols of a matrix stay out of their baseline's fence balance and, as the
+ * first of a baseline pair, read as a closing bracket; after the walk the cells of every matrix
+ * opened by "(" or "[" are scored like small trees (at most 20 x 20 cells of 20 members). */
+int32_t hmcGetMatrixPathScoreByLm(const void* context, int root, const HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
+                                  HMC_LM_PATH* path, int32_t* recogScore);
+/* The beam search of the matrix variant: children inside a matrix are not scored, and a matrix symbol
+ * as the second of a pair offers no alternatives. */
+int32_t hmcLmIncludeMatrix(const void* context, int root, HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
+                           HMC_LM_PATH* beam, int* pathCount);
+/* The per-matrix steps: the cells of matrix number `matrix` added into the path's running total and
+ * relation count, or into the beam (its count, the reference total and the relation count). */
+void hmcMatrixPathLm(const void* context, int matrix, const HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols,
+                     HMC_LM_PATH* path, int64_t* total, long* relations);
+void hmcMatrixLm(const void* context, int matrix, HMC_EXPR_TREE* tree, HMC_SEG_SYMBOL* symbols, HMC_LM_PATH* beam,
+                 int* pathCount, int64_t* reference, long* relations);
+
 #ifdef __cplusplus
 }
 #endif

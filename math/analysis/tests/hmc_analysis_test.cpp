@@ -144,3 +144,42 @@ TEST(Analysis, NoResultForAnEmptyOrOverfullHypothesis) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Analysis, MatricesFromTrueCodes) {
+  using hmc_test::Row;
+  using hmc_test::symbol;
+  const struct {
+    const char* name;
+    Row tree;
+    const char* latex;
+  } cases[] = {
+      {"a 2 x 2 matrix in parentheses",
+       {hmc_test::matrix('(', {{{symbol('w')}, {symbol('x')}}, {{symbol('y')}, {symbol('z')}}})},
+       "\\left(\\begin{matrix} w & x \\\\ y & z \\end{matrix}\\right)"},
+      {"an equation system",
+       {hmc_test::matrix('{', {{hmc_test::text("2x+y=1")}, {hmc_test::text("x-y=5")}})},
+       "\\begin{equation}\\left\\{ 2x+y=1 \\\\ x-y=5 \\\\ \\right.\\end{equation}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(hmc_test::writeLatex(c.tree), c.latex);
+    Request r(c.tree);
+    r.hypothesis(0, 1000);
+    r.run();
+    EXPECT_EQ(r.list->hasMatrix, 1);
+    EXPECT_STREQ(r.result.latex[0], c.latex);
+  }
+}
+
+TEST(Analysis, ShortFormulaIsNoMatrix) {
+  // Detection takes back its mark also for two symbols: no matrix, and the ordinary reach applies.
+  Request r(hmc_test::text("xy"));
+  r.hypothesis(0, 1000);
+  r.run();
+  EXPECT_EQ(r.list->hasMatrix, 0);
+  EXPECT_STREQ(r.result.latex[0], "xy");
+}
+
+}  // namespace

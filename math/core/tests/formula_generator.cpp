@@ -75,6 +75,9 @@ const std::map<HMC_SYMBOL_CODE, Glyph>& glyphs() {
       {'[', {{{0.3, -0.05}, {0.1, -0.05}, {0.1, 1.15}, {0.3, 1.15}}}},
       {']', {{{0.05, -0.05}, {0.25, -0.05}, {0.25, 1.15}, {0.05, 1.15}}}},
       {'|', {{{0.12, -0.05}, {0.1, 1.15}}}},
+      {'w', {{{0.05, 0.4}, {0.15, 1.0}, {0.27, 0.55}, {0.39, 1.0}, {0.5, 0.4}}}},
+      {'{', {{{0.35, -0.05}, {0.2, 0.05}, {0.2, 0.4}, {0.05, 0.55}, {0.2, 0.7}, {0.2, 1.05}, {0.35, 1.15}}}},
+      {'}', {{{0.05, -0.05}, {0.2, 0.05}, {0.2, 0.4}, {0.35, 0.55}, {0.2, 0.7}, {0.2, 1.05}, {0.05, 1.15}}}},
       {',', {{{0.1, 0.92}, {0.12, 1.0}, {0.05, 1.15}}}},
       {'.', {{{0.1, 0.97}, {0.11, 0.99}}}},
       {0x2211, {{{0.6, -0.1}, {0.0, -0.1}, {0.35, 0.45}, {0.0, 1.0}, {0.6, 1.0}}}},
@@ -124,6 +127,58 @@ bool isBigOperator(HMC_SYMBOL_CODE c) {
 
 void writeRow(const Row& row, std::string* out);
 
+HMC_SYMBOL_CODE closingOf(HMC_SYMBOL_CODE fence) { return fence == '(' ? ')' : fence == '[' ? ']' : fence == '{' ? '}' : fence; }
+
+void writeMatrix(const Item& a, std::string* out) {
+  if (a.fenceOnly) {
+    Row r = {Item{a.code, {}, {}}};
+    for (const Item& c : a.cells[0][0]) r.push_back(c);
+    r.push_back(Item{closingOf(a.code), {}, {}});
+    writeRow(r, out);
+    return;
+  }
+  const bool system = a.code == '{';
+  int last = 0;  // the largest column holding an element
+  for (const auto& row : a.cells)
+    for (size_t c = 0; c < row.size(); ++c)
+      if (!row[c].empty()) last = std::max(last, static_cast<int>(c));
+  auto repeat = [&](const char* text, int times) {
+    for (int k = 0; k < times; ++k) *out += text;
+  };
+  *out += system ? "\\begin{equation}\\left\\{" : a.code == '(' ? "\\left(" : a.code == '[' ? "\\left[" : "\\left|";
+  if (!system) *out += "\\begin{matrix}";
+  int previousRow = -1, previousColumn = -1;
+  for (size_t r = 0; r < a.cells.size(); ++r)
+    for (size_t c = 0; c < a.cells[r].size(); ++c) {
+      if (a.cells[r][c].empty()) continue;
+      const int row = static_cast<int>(r), column = static_cast<int>(c);
+      if (system) {
+        if (previousRow >= 0) *out += row == previousRow ? "\\ \\ \\ " : "\\\\";
+      } else if (previousRow < 0) {
+        repeat(" &", column);
+      } else if (row == previousRow) {
+        *out += "&";
+        repeat(" &", column - previousColumn - 1);
+      } else {
+        repeat("& ", last - previousColumn);
+        *out += "\\\\";
+        repeat(" &", column);
+      }
+      *out += " ";
+      writeRow(a.cells[r][c], out);
+      *out += " ";
+      previousRow = row;
+      previousColumn = column;
+    }
+  if (system) {
+    *out += "\\\\ \\right.\\end{equation}";
+    return;
+  }
+  if (previousRow >= 0) repeat("& ", last - previousColumn);
+  *out += "\\end{matrix}\\right";
+  *out += a.code == '(' ? ")" : a.code == '[' ? "]" : "|";
+}
+
 void writeItem(const Item& a, bool hasNext, std::string* out) {
   auto child = [&](const Row& r) {
     std::string s;
@@ -132,6 +187,10 @@ void writeItem(const Item& a, bool hasNext, std::string* out) {
   };
   const bool up = !a.upper.empty(), low = !a.lower.empty();
   const HMC_SYMBOL_CODE m = a.code;
+  if (!a.cells.empty()) {
+    writeMatrix(a, out);
+    return;
+  }
   if (m == '-' && up && low) {
     *out += "\\frac{" + child(a.upper) + "}{" + child(a.lower) + "}";
     return;
@@ -176,6 +235,8 @@ struct Placed {
   HMC_SYMBOL_CODE code;
   std::vector<Polyline> strokes;
   int denominatorEnd = -1;  // for a fraction bar: the index of the last symbol of its denominator
+  bool inMatrix = false;
+  int matrixRow = -1, matrixColumn = -1;
 };
 
 struct Box {
@@ -264,6 +325,7 @@ class Layout {
 
   double item(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
     const bool up = !a.upper.empty(), low = !a.lower.empty();
+    if (!a.cells.empty()) return matrix(a, x, baseline, size, out);
     if (a.code == '-' && up && low) return fraction(a, x, baseline, size, out);
     if (a.code == 0x221A && low) return radical(a, x, baseline, size, out);
     if (isBigOperator(a.code) && (up || low) && glyphs().count(a.code) != 0) {
@@ -304,6 +366,82 @@ class Layout {
     }
     head_ = base;
     return scripts;
+  }
+
+  // The opening fence, the cells row by row, the closing fence, in that writing order; the fences
+  // span the cells, which are centred in their columns and rows around the formula's axis.
+  double matrix(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
+    const bool system = a.code == '{';
+    const size_t open = out->size();
+    out->push_back(Placed{a.code, {}});
+    struct Cell {
+      size_t begin, end;
+      Box box;
+    };
+    std::vector<std::vector<Cell>> cells;
+    size_t columns = 0;
+    for (const auto& row : a.cells) {
+      cells.emplace_back();
+      columns = std::max(columns, row.size());
+      for (const Row& content : row) {
+        const size_t begin = out->size();
+        if (!content.empty()) this->row(content, 0, 0, size, out);
+        cells.back().push_back({begin, out->size(), boxOf(*out, begin)});
+      }
+    }
+    std::vector<double> width(columns, 0.5 * size), height(cells.size(), 1.0 * size);
+    for (size_t r = 0; r < cells.size(); ++r)
+      for (size_t c = 0; c < cells[r].size(); ++c) {
+        const Cell& cell = cells[r][c];
+        if (cell.begin == cell.end) continue;
+        width[c] = std::max(width[c], cell.box.right - cell.box.left);
+        height[r] = std::max(height[r], cell.box.bottom - cell.box.top);
+      }
+    const double columnGap = (system ? 0.5 : 0.9) * size, rowGap = 0.5 * size;
+    double total = 0;
+    for (double h : height) total += h;
+    total += rowGap * static_cast<double>(cells.size() - 1);
+    const double top = baseline - 0.35 * size - total / 2;
+    double bandTop = top, right = x + 0.6 * size;
+    for (size_t r = 0; r < cells.size(); ++r) {
+      double left = x + 0.6 * size;
+      for (size_t c = 0; c < cells[r].size(); ++c) {
+        const Cell& cell = cells[r][c];
+        if (cell.begin != cell.end) {
+          const double w = cell.box.right - cell.box.left, h = cell.box.bottom - cell.box.top;
+          const double dx = (system ? left : left + (width[c] - w) / 2) - cell.box.left;
+          shift(out, cell.begin, dx, bandTop + (height[r] - h) / 2 - cell.box.top, cell.end);
+          for (size_t k = cell.begin; k < cell.end; ++k) {
+            Placed& p = (*out)[k];
+            p.inMatrix = !a.fenceOnly;
+            p.matrixRow = a.fenceOnly ? -1 : static_cast<int>(r);
+            p.matrixColumn = a.fenceOnly ? -1 : static_cast<int>(c);
+          }
+          right = std::max(right, left + width[c]);
+        }
+        left += width[c] + columnGap;
+      }
+      bandTop += height[r] + rowGap;
+    }
+    const double bottom = top + total;
+    // A fence glyph spans 1.2 of its height from 0.05 over its top to 0.15 below its baseline.
+    auto fence = [&](HMC_SYMBOL_CODE code, double at, size_t slot) {
+      const double tall = (bottom - top + 0.4 * size) / (1.2 * size);
+      std::vector<Placed> glyphOut;
+      glyph(code, glyphs().at(code), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
+      (*out)[slot].strokes = glyphOut[0].strokes;
+      (*out)[slot].inMatrix = !a.fenceOnly;
+    };
+    fence(a.code, x, open);
+    double after = right + 0.3 * size;
+    if (!system) {
+      const size_t close = out->size();
+      out->push_back(Placed{closingOf(a.code), {}});
+      fence(closingOf(a.code), right + 0.25 * size, close);
+      after = right + 0.75 * size;
+    }
+    head_ = static_cast<int>(open);
+    return after;
   }
 
   // Numerator, bar, denominator, in that writing order; the bar spans both.
@@ -607,6 +745,9 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
   for (size_t i = 0; i < placed.size(); ++i) {
     f.symbols[i].code = placed[i].code;
     f.symbols[i].habit = habits[i];
+    f.symbols[i].inMatrix = placed[i].inMatrix;
+    f.symbols[i].matrixRow = placed[i].matrixRow;
+    f.symbols[i].matrixColumn = placed[i].matrixColumn;
     f.symbols[i].box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};
   }
   for (const Ref& r : order) {
@@ -633,6 +774,23 @@ Row text(const char* ascii) {
 Item fraction(Row numerator, Row denominator) { return Item{'-', std::move(numerator), std::move(denominator)}; }
 Item radical(Row contents) { return Item{0x221A, {}, std::move(contents)}; }
 Item scripted(HMC_SYMBOL_CODE code, Row upper, Row lower) { return Item{code, std::move(upper), std::move(lower)}; }
+Item matrix(HMC_SYMBOL_CODE fence, std::vector<std::vector<Row>> cells) {
+  return Item{fence, {}, {}, std::move(cells), false};
+}
+Item tallBrackets(HMC_SYMBOL_CODE fence, Row contents) { return Item{fence, {}, {}, {{std::move(contents)}}, true}; }
+
+const char* matrixKindName(MatrixKind kind) {
+  switch (kind) {
+    case MatrixKind::kSquareBrackets: return "square brackets";
+    case MatrixKind::kParentheses: return "parentheses";
+    case MatrixKind::kBars: return "bars";
+    case MatrixKind::kUpperTriangle: return "upper triangle";
+    case MatrixKind::kDiagonal: return "diagonal";
+    case MatrixKind::kSystem: return "equation system";
+    case MatrixKind::kTallBrackets: return "tall brackets, no matrix";
+  }
+  return "?";
+}
 
 namespace {
 
@@ -717,6 +875,65 @@ class Grammar {
 };
 
 }  // namespace
+
+Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options) {
+  std::mt19937 rng(seed * 40503u + 7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const char* letters = "abcdxyzmnk";
+  auto element = [&]() -> Row {
+    switch (pick(0, 5)) {
+      case 0: return {symbol('-'), symbol(static_cast<HMC_SYMBOL_CODE>('1' + pick(0, 8)))};
+      case 1: return {symbol(static_cast<HMC_SYMBOL_CODE>(letters[pick(0, 9)]))};
+      case 2: return {symbol(static_cast<HMC_SYMBOL_CODE>('1' + pick(0, 8))), symbol(static_cast<HMC_SYMBOL_CODE>('0' + pick(0, 9)))};
+      default: return {symbol(static_cast<HMC_SYMBOL_CODE>('0' + pick(0, 9)))};
+    }
+  };
+  Row tree;
+  const int n = pick(2, 3);
+  std::vector<std::vector<Row>> cells(static_cast<size_t>(n), std::vector<Row>(static_cast<size_t>(n)));
+  switch (kind) {
+    case MatrixKind::kSquareBrackets:
+    case MatrixKind::kParentheses:
+    case MatrixKind::kBars: {
+      const int columns = kind == MatrixKind::kBars ? n : pick(2, 3);
+      for (auto& row : cells) {
+        row.resize(static_cast<size_t>(columns));
+        for (Row& c : row) c = element();
+      }
+      const HMC_SYMBOL_CODE fence = kind == MatrixKind::kSquareBrackets ? '[' : kind == MatrixKind::kParentheses ? '(' : '|';
+      tree.push_back(matrix(fence, cells));
+      break;
+    }
+    case MatrixKind::kUpperTriangle:
+    case MatrixKind::kDiagonal:
+      for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+          if (c == r || (kind == MatrixKind::kUpperTriangle && c > r)) cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = element();
+      tree.push_back(matrix(pick(0, 1) == 0 ? '(' : '[', cells));
+      break;
+    case MatrixKind::kSystem: {
+      std::vector<std::vector<Row>> rows;
+      for (int r = 0; r < n; ++r) {
+        Row eq = {symbol(static_cast<HMC_SYMBOL_CODE>('1' + pick(0, 8))), symbol('x'), symbol(pick(0, 1) == 0 ? '+' : '-'),
+                  symbol('y'), symbol('='), symbol(static_cast<HMC_SYMBOL_CODE>('0' + pick(0, 9)))};
+        rows.push_back({eq});
+      }
+      tree.push_back(matrix('{', rows));
+      break;
+    }
+    case MatrixKind::kTallBrackets: {
+      const Row top = {symbol(static_cast<HMC_SYMBOL_CODE>(letters[pick(0, 9)])), symbol('+'), symbol('1')};
+      const Row bottom = {symbol(static_cast<HMC_SYMBOL_CODE>(letters[pick(0, 9)]))};
+      tree.push_back(tallBrackets(pick(0, 1) == 0 ? '(' : '[', {fraction(top, bottom)}));
+      tree.push_back(symbol('+'));
+      tree.push_back(symbol(static_cast<HMC_SYMBOL_CODE>('1' + pick(0, 8))));
+      break;
+    }
+  }
+  DrawOptions o = options;
+  o.seed = seed * 2654435761u + 3;
+  return drawFormula(tree, o);
+}
 
 Formula randomFormula(uint32_t seed, int depth, const DrawOptions& options) {
   Grammar g(seed);

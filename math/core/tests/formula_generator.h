@@ -28,6 +28,11 @@ using Row = std::vector<Item>;
 struct Item {
   HMC_SYMBOL_CODE code = 0;
   Row upper, lower;
+  // A matrix opened by code ("[", "(", "|", or "{" for an equation system): its cells row by row, an
+  // empty row for an empty cell. With fenceOnly the one cell is the content of tall brackets that
+  // make no matrix.
+  std::vector<std::vector<Row>> cells;
+  bool fenceOnly = false;
 };
 
 // Writing habits that separate a symbol's strokes in writing order.
@@ -46,6 +51,8 @@ struct FormulaSymbol {
   HMC_RECT box;              // of its points, input units
   std::vector<int> strokes;  // indices into Formula::strokes, in writing order
   Habit habit;               // the habit this symbol was written with
+  bool inMatrix = false;     // a fence or element of a matrix
+  int matrixRow = -1, matrixColumn = -1;  // the cell of an element, -1 for a fence
 };
 
 struct Formula {
@@ -90,12 +97,20 @@ Formula drawFormula(const Row& tree, const DrawOptions& options);
 // A random formula of the grammar (depth bounds the nesting), drawn.
 Formula randomFormula(uint32_t seed, int depth, const DrawOptions& options);
 
+// Matrices of the writer's kinds, and tall brackets around stacked content that make no matrix.
+enum class MatrixKind { kSquareBrackets, kParentheses, kBars, kUpperTriangle, kDiagonal, kSystem, kTallBrackets };
+const char* matrixKindName(MatrixKind kind);
+// A random formula of the kind, drawn: a matrix alone, or the tall brackets with a term after them.
+Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options);
+
 // Small trees for tests.
 Item symbol(HMC_SYMBOL_CODE code);
 Row text(const char* ascii);  // one symbol per character
 Item fraction(Row numerator, Row denominator);
 Item radical(Row contents);
 Item scripted(HMC_SYMBOL_CODE code, Row upper, Row lower);
+Item matrix(HMC_SYMBOL_CODE fence, std::vector<std::vector<Row>> cells);
+Item tallBrackets(HMC_SYMBOL_CODE fence, Row contents);
 
 }  // namespace hmc_test
 

@@ -1,0 +1,401 @@
+// Matrices: the candidate helper, the layout check, detection on hand-placed symbols, cell
+// refinement, and the matrix variants of the language model.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hmc_language_model.h"
+#include "hmc_matrix.h"
+#include "hmc_refine.h"
+#include "tree_scene.h"
+
+namespace {
+
+using hmc_test::TreeScene;
+using Code = HMC_SYMBOL_CODE;
+
+HMC_RECT rect(int left, int top, int width, int height) {
+  return {static_cast<int16_t>(left), static_cast<int16_t>(left + width - 1), static_cast<int16_t>(top),
+          static_cast<int16_t>(top + height - 1)};
+}
+
+std::vector<Code> codesOf(const HMC_SEG_SYMBOL& s) { return std::vector<Code>(s.codes, s.codes + HMC_SEG_CANDIDATES); }
+
+TEST(Matrix, MoveToFront) {
+  const struct {
+    const char* name;
+    std::vector<Code> before;
+    Code code;
+    std::vector<Code> after;
+  } cases[] = {
+      {"already first", {'(', 'c', 'C'}, '(', {'(', 'c', 'C'}},
+      {"third moves up", {'l', '1', '|', 'I'}, '|', {'|', 'l', '1', 'I'}},
+      {"absent from ten: the tenth is lost", {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}, '[',
+       {'[', '0', '1', '2', '3', '4', '5', '6', '7', '8'}},
+      {"absent from two: the second is lost", {'c', 'C'}, '(', {'(', 'c'}},
+  };
+  for (const auto& c : cases) {
+    HMC_SEG_SYMBOL s{};
+    for (size_t k = 0; k < c.before.size(); ++k) s.codes[k] = c.before[k], s.scores[k] = static_cast<uint16_t>(100 + k);
+    s.candidateCount = static_cast<int16_t>(c.before.size());
+    hmcMoveToFront(c.code, &s);
+    std::vector<Code> want = c.after;
+    want.resize(HMC_SEG_CANDIDATES, 0);
+    EXPECT_EQ(codesOf(s), want) << c.name;
+    EXPECT_EQ(s.candidateCount, static_cast<int16_t>(c.before.size())) << c.name;
+    EXPECT_EQ(s.scores[0], 100) << c.name;
+  }
+  HMC_SEG_SYMBOL empty{};
+  hmcMoveToFront('{', &empty);
+  EXPECT_EQ(empty.codes[0], '{');
+  EXPECT_EQ(empty.candidateCount, 0);
+}
+
+// A layout of members with boxes placed into the given cells.
+struct LayoutCase {
+  HMC_MATRIX_LAYOUT layout{};
+  std::vector<HMC_RECT> boxes;
+  std::vector<int16_t> members;
+  LayoutCase(int rows, int columns, std::initializer_list<std::pair<std::pair<int, int>, HMC_RECT>> cells) {
+    layout.rows = static_cast<int16_t>(rows);
+    layout.columns = static_cast<int16_t>(columns);
+    for (const auto& c : cells) {
+      layout.rowOf[members.size()] = static_cast<int8_t>(c.first.first);
+      layout.columnOf[members.size()] = static_cast<int8_t>(c.first.second);
+      members.push_back(static_cast<int16_t>(boxes.size()));
+      boxes.push_back(c.second);
+    }
+  }
+  int check(int mode) const {
+    return hmcCheckMatrixLayout(&layout, boxes.data(), members.data(), static_cast<int>(members.size()), mode);
+  }
+};
+
+TEST(Matrix, CheckLayout) {
+  const struct {
+    const char* name;
+    LayoutCase layout;
+    int mode, want;
+  } cases[] = {
+      {"21 columns", LayoutCase(1, 21, {{{0, 0}, rect(0, 0, 30, 40)}, {{0, 20}, rect(900, 0, 30, 40)}}), 1, -1},
+      {"21 rows", LayoutCase(21, 1, {{{0, 0}, rect(0, 0, 30, 40)}, {{20, 0}, rect(0, 900, 30, 40)}}), 1, -1},
+      {"a row below starting above the cell to the upper right",
+       LayoutCase(3, 2, {{{0, 1}, rect(60, 0, 30, 40)}, {{1, 0}, rect(0, 10, 30, 40)}, {{2, 0}, rect(0, 100, 30, 40)}}),
+       1, -1},
+      {"three separated rows", LayoutCase(3, 1, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 0}, rect(0, 60, 30, 40)},
+                                                 {{2, 0}, rect(0, 120, 30, 40)}}),
+       1, 0},
+      // Two rows whose bands overlap: only a full matrix with a column of overlapping cells.
+      {"overlapping bands, full, columns overlap",
+       LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 40)}, {{0, 1}, rect(60, 0, 30, 40)}, {{1, 0}, rect(2, 35, 30, 40)},
+                         {{1, 1}, rect(62, 35, 30, 40)}}),
+       1, 0},
+      {"overlapping bands, full, columns apart",
+       LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 40)}, {{0, 1}, rect(80, 0, 30, 40)}, {{1, 0}, rect(40, 35, 30, 40)},
+                         {{1, 1}, rect(120, 35, 30, 40)}}),
+       1, -1},
+      {"overlapping bands, one column", LayoutCase(2, 1, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 0}, rect(0, 35, 30, 40)}}),
+       1, -1},
+      {"overlapping bands, diagonal",
+       LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 1}, rect(60, 35, 30, 40)}}), 4, -1},
+      // Column test of two separated rows.
+      {"column cells overlapping by more than half",
+       LayoutCase(2, 1, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 0}, rect(10, 60, 30, 40)}}), 1, 0},
+      {"a third of the overlap and a gap above a quarter height",
+       LayoutCase(2, 1, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 0}, rect(18, 60, 30, 40)}}), 1, 0},
+      {"a third of the overlap and a small gap",
+       LayoutCase(2, 1, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 0}, rect(18, 45, 30, 40)}}), 1, -1},
+      {"no overlap", LayoutCase(2, 1, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 0}, rect(40, 60, 30, 40)}}), 1, -1},
+      // Two-member test, diagonal: A = (0, 0), B = (1, 1).
+      {"diagonal, lower symbol much smaller and close",
+       LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 60)}, {{1, 1}, rect(40, 65, 20, 30)}}), 4, -1},
+      {"diagonal, well apart", LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 1}, rect(60, 60, 30, 40)}}), 4, 0},
+      {"diagonal, close, upper taller",
+       LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 1}, rect(60, 45, 30, 35)}}), 4, -1},
+      {"diagonal, close, far to the right",
+       LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 1}, rect(60, 45, 30, 40)}}), 4, 0},
+      {"diagonal, close, touching sideways",
+       LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 40)}, {{1, 1}, rect(35, 45, 30, 40)}}), 4, -1},
+      {"diagonal with a third member", LayoutCase(2, 2, {{{0, 0}, rect(0, 0, 30, 60)}, {{1, 1}, rect(40, 65, 20, 30)},
+                                                         {{1, 1}, rect(62, 65, 20, 30)}}),
+       4, 0},
+      // Anti-diagonal: A = (0, 1), B = (1, 0).
+      {"anti-diagonal, lower taller and close",
+       LayoutCase(2, 2, {{{0, 1}, rect(40, 0, 30, 30)}, {{1, 0}, rect(0, 30, 30, 60)}}), 5, -1},
+      {"anti-diagonal, close both ways",
+       LayoutCase(2, 2, {{{0, 1}, rect(40, 0, 30, 40)}, {{1, 0}, rect(0, 45, 30, 40)}}), 5, -1},
+      {"anti-diagonal, far apart", LayoutCase(2, 2, {{{0, 1}, rect(80, 0, 30, 40)}, {{1, 0}, rect(0, 80, 30, 40)}}),
+       5, 0},
+      {"anti-diagonal, upper narrow, apart sideways",
+       LayoutCase(2, 2, {{{0, 1}, rect(100, 0, 10, 20)}, {{1, 0}, rect(0, 30, 40, 40)}}), 5, 0},
+      {"anti-diagonal, upper small and low, close sideways",
+       LayoutCase(2, 2, {{{0, 1}, rect(55, 0, 10, 20)}, {{1, 0}, rect(0, 45, 40, 40)}}), 5, -1},
+      {"anti-diagonal, upper small and low, apart sideways",
+       LayoutCase(2, 2, {{{0, 1}, rect(70, 0, 10, 20)}, {{1, 0}, rect(0, 45, 40, 40)}}), 5, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.layout.check(c.mode), c.want) << c.name;
+}
+
+// A scene with the detection mark on symbol 0 and the saved boxes the detector reads.
+struct DetectScene {
+  TreeScene s;
+  std::unique_ptr<HMC_ANALYSIS_WORK> work{new HMC_ANALYSIS_WORK()};
+  DetectScene() { std::memset(s.tree->relation, 0, sizeof s.tree->relation); }
+  int detect() {
+    for (int i = 0; i < s.tree->symbolCount; ++i) work->savedBoxes[i] = s.tree->boxes[i];
+    return hmcDetectMatrices(s.tree, s.hyp.get(), work.get(), &s.ink);
+  }
+  void mark() { s.symbol(0).matrixId = 0; }
+};
+
+// Fences from x = 0 to 200 and elements of 40 in rows at 20 and 90.
+void twoByTwo(DetectScene& d, Code open, Code close, std::initializer_list<Code> cells) {
+  d.s.add({open, 'C'}, rect(0, 0, 20, 150));
+  const int x[2] = {40, 120}, y[2] = {20, 90};
+  int k = 0;
+  for (Code c : cells) {
+    d.s.add({c}, rect(x[k % 2], y[k / 2], 30, 40));
+    ++k;
+  }
+  d.s.add({close}, rect(180, 0, 20, 150));
+  d.mark();
+}
+
+TEST(Matrix, DetectsATwoByTwoMatrix) {
+  DetectScene d;
+  twoByTwo(d, '(', ')', {'w', 'x', 'y', 'z'});
+  EXPECT_EQ(d.detect(), 1);
+  const int rows[] = {-1, 0, 0, 1, 1, -1}, columns[] = {-1, 0, 1, 0, 1, -1};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(d.s.symbol(i).matrixId, 0) << i;
+    EXPECT_EQ(d.s.symbol(i).matrixRow, rows[i]) << i;
+    EXPECT_EQ(d.s.symbol(i).matrixColumn, columns[i]) << i;
+  }
+}
+
+TEST(Matrix, DetectionEdgeCases) {
+  {
+    // The mark of the first hypothesis is taken back also for a formula of two symbols.
+    DetectScene d;
+    d.s.add({'x'}, rect(0, 0, 30, 40));
+    d.s.add({'y'}, rect(40, 0, 30, 40));
+    d.mark();
+    EXPECT_EQ(d.detect(), 0);
+    EXPECT_EQ(d.s.symbol(0).matrixId, -1);
+  }
+  {
+    // Without the mark (a later hypothesis) nothing is searched.
+    DetectScene d;
+    twoByTwo(d, '(', ')', {'w', 'x', 'y', 'z'});
+    d.s.symbol(0).matrixId = -1;
+    EXPECT_EQ(d.detect(), 0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(d.s.symbol(i).matrixId, -1) << i;
+  }
+  {
+    // A tall bracket around one row is no matrix, and every mark goes back.
+    DetectScene d;
+    d.s.add({'('}, rect(0, 0, 20, 100));
+    d.s.add({'a'}, rect(40, 30, 30, 40));
+    d.s.add({'+'}, rect(80, 30, 30, 40));
+    d.s.add({'b'}, rect(120, 30, 30, 40));
+    d.s.add({')'}, rect(160, 0, 20, 100));
+    d.mark();
+    EXPECT_EQ(d.detect(), 0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(d.s.symbol(i).matrixId, -1) << i;
+  }
+  {
+    // A square bracket found as a later candidate is moved to the front.
+    DetectScene d;
+    d.s.add({'1', 'l', '['}, rect(0, 0, 20, 300));
+    d.s.add({'a'}, rect(40, 40, 30, 40));
+    d.s.add({'b'}, rect(120, 40, 30, 40));
+    d.s.add({'c'}, rect(40, 200, 30, 40));
+    d.s.add({'d'}, rect(120, 200, 30, 40));
+    d.s.add({']'}, rect(180, 0, 20, 300));
+    d.mark();
+    EXPECT_EQ(d.detect(), 1);
+    EXPECT_EQ(d.s.symbol(0).codes[0], '[');
+    EXPECT_EQ(d.s.symbol(0).codes[1], '1');
+  }
+}
+
+// A one-row matrix of the given cells with a fence: each cell a list of symbols (candidates, strokes).
+struct RefineScene {
+  TreeScene s;
+  int fence = -1;
+  int element(std::initializer_list<Code> codes, int row, int column, int strokes = 1, HMC_RECT box = rect(0, 0, 30, 40)) {
+    const int e = s.add(codes, box, strokes);
+    s.symbol(e).matrixId = 0;
+    s.symbol(e).matrixRow = static_cast<int16_t>(row);
+    s.symbol(e).matrixColumn = static_cast<int16_t>(column);
+    return e;
+  }
+  void addFence() {
+    fence = s.add({'('}, rect(0, 0, 20, 200));
+    s.symbol(fence).matrixId = 0;
+  }
+  void refine() {
+    hmcRefineMatrix(s.tree->nodes, static_cast<int16_t>(fence < 0 ? 0 : fence), s.hyp.get(), s.tree->boxes, &s.ink);
+  }
+};
+
+TEST(Matrix, RefineSingleCells) {
+  const struct {
+    const char* name;
+    std::initializer_list<Code> codes;
+    Code want;
+  } cases[] = {
+      {"O becomes zero", {'O', 'o'}, '0'},
+      {"a bar becomes one", {'|', 'l'}, '1'},
+      {"g with a one among its candidates becomes one, not nine", {'g', 'q', '1'}, '1'},
+      {"g alone becomes nine", {'g', 'q'}, '9'},
+      {"a letter with a digit second gives way", {'z', '2'}, '2'},
+      {"S with a five", {'S', 's', '5'}, '5'},
+  };
+  for (const auto& c : cases) {
+    RefineScene r;
+    r.addFence();
+    const int e = r.element(c.codes, 0, 0);
+    r.refine();
+    EXPECT_EQ(r.s.symbol(e).codes[0], c.want) << c.name;
+    EXPECT_EQ(r.s.node(e).code, static_cast<int16_t>(c.want)) << c.name;
+  }
+}
+
+TEST(Matrix, RefineVerticalEllipsis) {
+  for (int row = 0; row < 3; ++row) {
+    RefineScene r;
+    r.addFence();
+    int colon = -1;
+    for (int k = 0; k < 3; ++k) {
+      if (k == row) colon = r.element({':', ';'}, k, 0, 3, rect(40, 60 * k, 10, 40));
+      else r.element({'a'}, k, 0, 1, rect(40, 60 * k, 30, 40));
+    }
+    r.refine();
+    EXPECT_EQ(r.s.symbol(colon).codes[0], row == 1 ? Code{0x22EE} : Code{':'}) << "row " << row;
+  }
+}
+
+TEST(Matrix, RefineWithoutMatrixIsTreeRefinement) {
+  TreeScene a, b;
+  for (TreeScene* s : {&a, &b}) {
+    s->add({'x', ','}, rect(0, 0, 30, 40));
+    s->add({')', '1', ','}, rect(32, 30, 8, 20));
+    s->add({'y'}, rect(45, 0, 30, 40));
+    s->node(0).lower = 1;
+    s->node(0).next = 2;
+  }
+  hmcRefineMatrix(a.tree->nodes, 0, a.hyp.get(), a.tree->boxes, &a.ink);
+  hmcRefineTree(b.tree->nodes, 0, b.hyp.get(), b.tree->boxes, &b.ink);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(codesOf(a.symbol(i)), codesOf(b.symbol(i))) << i;
+    EXPECT_EQ(std::memcmp(&a.node(i), &b.node(i), sizeof(HMC_TREE_NODE)), 0) << i;
+    EXPECT_EQ(a.symbol(i).firstStroke, b.symbol(i).firstStroke) << i;
+  }
+}
+
+TEST(Matrix, RefineIndexAndFences) {
+  // Cell (0, 0): a with the subscript 1 2; cell (0, 1): a, 1, 2 on one baseline.
+  RefineScene r;
+  r.addFence();
+  const int a0 = r.element({'a'}, 0, 0, 1, rect(40, 40, 30, 40));
+  const int s1 = r.element({'1'}, 0, 0, 1, rect(72, 65, 12, 25));
+  const int s2 = r.element({'2'}, 0, 0, 1, rect(86, 65, 12, 25));
+  r.s.node(a0).lower = static_cast<int16_t>(s1);
+  r.s.node(s1).next = static_cast<int16_t>(s2);
+  const int a1 = r.element({'a'}, 0, 1, 1, rect(140, 40, 30, 40));
+  const int t1 = r.element({'1', 'l'}, 0, 1, 1, rect(172, 65, 12, 25));
+  const int t2 = r.element({'2', 'z'}, 0, 1, 1, rect(186, 65, 12, 25));
+  r.s.baseline({a1, t1, t2});
+  // The fence has scripts of its own.
+  const int sup = r.s.add({'T'}, rect(22, -20, 15, 20));
+  const int sub = r.s.add({'k'}, rect(22, 190, 15, 20));
+  r.s.node(r.fence).upper = static_cast<int16_t>(sup);
+  r.s.node(r.fence).lower = static_cast<int16_t>(sub);
+  r.refine();
+  EXPECT_EQ(r.s.node(a1).next, -1);
+  EXPECT_EQ(r.s.node(a1).lower, t1);
+  EXPECT_EQ(r.s.node(t1).next, t2);
+  EXPECT_EQ(r.s.node(r.fence).upper, sup);
+  EXPECT_EQ(r.s.node(r.fence).lower, sub);
+  EXPECT_EQ(r.s.symbol(r.fence).firstStroke, -1);
+}
+
+TEST(Matrix, RefineIgnoresElementsBeyondTheGrid) {
+  RefineScene r;
+  r.addFence();
+  const int far = r.element({'O', 'o'}, 25, 3);
+  const int near = r.element({'O', 'o'}, 1, 1);
+  r.refine();
+  EXPECT_EQ(r.s.symbol(far).codes[0], 'O');
+  EXPECT_EQ(r.s.symbol(near).codes[0], '0');
+}
+
+TEST(Matrix, RefineWithoutFence) {
+  // Nothing to shield: the elements are refined and no symbol loses its strokes.
+  RefineScene r;
+  const int a = r.element({'O', 'o'}, 0, 0);
+  const int b = r.element({'|', 'l'}, 1, 0);
+  r.s.baseline({a, b});
+  r.refine();
+  EXPECT_EQ(r.s.symbol(a).codes[0], '0');
+  EXPECT_EQ(r.s.symbol(b).codes[0], '1');
+  EXPECT_EQ(r.s.symbol(a).firstStroke, 0);
+  EXPECT_EQ(r.s.symbol(b).firstStroke, 1);
+}
+
+// The matrix variants of the language model.
+TEST(Matrix, LanguageModelVariants) {
+  // "( x": the fence of a matrix before x.
+  TreeScene s;
+  const int open = s.add({'('}, rect(0, 0, 20, 100));
+  const int x = s.add({'x'}, rect(30, 30, 30, 40));
+  s.baseline({open, x});
+  s.symbol(open).matrixId = 0;
+  HMC_LM_PATH path{};
+  int32_t recog = 0;
+  const int32_t base = hmcGetPathScoreByLm(nullptr, open, s.tree, s.hyp->symbols, &path, &recog);
+  const int32_t matrix = hmcGetMatrixPathScoreByLm(nullptr, open, s.tree, s.hyp->symbols, &path, &recog);
+  // The plain reading pays the fence balance of a two-symbol baseline; the matrix reading takes the
+  // fence as a closing bracket and leaves it out of the balance.
+  EXPECT_EQ(base, hmcLmTables[0][8][hmcGetLmClass('x')] - 2500);
+  EXPECT_EQ(matrix, hmcLmTables[0][9][hmcGetLmClass('x')]);
+
+  // Cells: a cell "a b" is scored for a matrix in "(" and not for one in "{".
+  for (Code fence : {Code{'('}, Code{'{'}}) {
+    TreeScene t;
+    const int f = t.add({fence}, rect(0, 0, 20, 100));
+    const int a = t.add({'a'}, rect(30, 30, 30, 40));
+    const int b = t.add({'b'}, rect(62, 30, 30, 40));
+    t.baseline({a, b});
+    t.symbol(f).matrixId = 0;
+    for (int e : {a, b}) t.symbol(e).matrixId = 0, t.symbol(e).matrixRow = 0, t.symbol(e).matrixColumn = 0;
+    HMC_LM_PATH p{};
+    hmcGetPathScoreByLm(nullptr, f, t.tree, t.hyp->symbols, &p, &recog);
+    int64_t total = 0;
+    long relations = 0;
+    hmcMatrixPathLm(nullptr, 0, t.tree, t.hyp->symbols, &p, &total, &relations);
+    const int ca = hmcGetLmClass('a'), cb = hmcGetLmClass('b');
+    EXPECT_EQ(relations, fence == '(' ? 1 : 0);
+    EXPECT_EQ(total, fence == '(' ? hmcLmTables[0][ca][cb] - (hmcLmTables[0][ca][cb] == 0 ? 600 : 0) : 0);
+    HMC_LM_PATH beam[HMC_LM_BEAM];
+    for (HMC_LM_PATH& q : beam) q = HMC_LM_PATH{}, std::memset(q.choice, -1, sizeof q.choice);
+    int count = 0;
+    int64_t reference = 0;
+    relations = 0;
+    hmcMatrixLm(nullptr, 0, t.tree, t.hyp->symbols, beam, &count, &reference, &relations);
+    EXPECT_EQ(count, fence == '(' ? 1 : 0);
+    EXPECT_EQ(reference, total);
+    // A cell beyond the 20 x 20 grid is not scored.
+    for (int e : {a, b}) t.symbol(e).matrixRow = 20;
+    total = 0;
+    relations = 0;
+    hmcMatrixPathLm(nullptr, 0, t.tree, t.hyp->symbols, &p, &total, &relations);
+    EXPECT_EQ(relations, 0);
+  }
+}
+
+}  // namespace
