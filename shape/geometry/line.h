@@ -146,6 +146,17 @@ public:
 
     float directionAngle() const { return PointF::directionAngle(p1, p2); }
 
+    // Whether pt lies strictly closer than r to the infinite line: between the two parallels at
+    // distance r, built through p1 moved across the line. A point on either parallel is not near.
+    bool isNearFirstPointAlong(const PointF& pt, float r) const
+    {
+        const Line across = perpendicularThrough(p1);
+        const PointF u = PointF::normalized(across.p2 - across.p1) * r;
+        const Line upper = parallelThrough(p1 + u);
+        const Line lower = parallelThrough(p1 - u);
+        return upper.sideOf(pt) == upper.sideOf(lower.p1) && lower.sideOf(pt) == lower.sideOf(upper.p1);
+    }
+
     // Sum of the distances of the points to the infinite line.
     template <typename Iterator>
     float sumOfDistances(Iterator begin, Iterator end) const

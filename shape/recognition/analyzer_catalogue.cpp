@@ -7,6 +7,7 @@
 #include "analyzers/bezier_curve_analyzer.h"
 #include "analyzers/cardioid_analyzer.h"
 #include "analyzers/chord_analyzer.h"
+#include "analyzers/composite_arrows_analyzer.h"
 #include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
@@ -30,6 +31,12 @@ boost::shared_ptr<IAnalyzer> createCardioidAnalyzer() { return boost::make_share
 
 template <class Analyzer>
 boost::shared_ptr<IAnalyzer> create()
+{
+    return boost::make_shared<Analyzer>();
+}
+
+template <class Analyzer>
+boost::shared_ptr<ICompositeAnalyzer> createComposite()
 {
     return boost::make_shared<Analyzer>();
 }
@@ -65,7 +72,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
 const std::vector<CompositeAnalyzerSlot>& compositeAnalyzerSlots()
 {
     static const std::vector<CompositeAnalyzerSlot> slots{
-        {"SmartLines::CompositeArrowsAnalyzer", nullptr, T::Arrow, {}},
+        {"SmartLines::CompositeArrowsAnalyzer", &createComposite<SmartLines::CompositeArrowsAnalyzer>, T::Arrow, {}},
         {"SmartLines::CompositeCubeAnalyzer", nullptr, T::Cube, {T::Cube}},
         {"SmartLines::CompositeCylinderAnalyzer", nullptr, T::Cylinder,
          {T::Cylinder, T::Cylinder_Fusion, T::FlowchartTerminator, T::FlowchartStoredData}},
