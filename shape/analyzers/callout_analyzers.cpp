@@ -175,6 +175,11 @@ PointFVector OvalCalloutAnalyzer::copyCyclicRange(const PointFVector& points, in
 
 RecognitionItemPtr OvalCalloutAnalyzer::analyze(const ShapePartsInfo& unit, const RecognitionContext& context)
 {
+    return findTail(unit, context);
+}
+
+RecognitionItemPtr OvalCalloutAnalyzer::findTail(const ShapePartsInfo& unit, const RecognitionContext& context)
+{
     const unsigned parts = static_cast<unsigned>(unit.getParts().size());
     const unsigned arcs = unit.countArcParts();
     const PointFVector& points = unit.getPoints();

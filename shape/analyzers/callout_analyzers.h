@@ -38,9 +38,12 @@ public:
     // The points from a up to but not including b, wrapping past the end when b < a.
     static PointFVector copyCyclicRange(const PointFVector& points, int a, int b);
 
-private:
+    // The tail: a sharp vertex of the stroke's polygon between reflex ones and nearly straight sides;
+    // then recognizeCallout.
+    RecognitionItemPtr findTail(const RecognitionAlgorithms::ShapePartsInfo& unit, const RecognitionContext& context);
     // The ellipse of the stroke without its tail, the tail's size and width against it, and the callout
-    // outline; b1 and b2 are the stroke indexes of the tail's base ends.
+    // outline. b1 and b2 are the stroke indexes of the tail's base ends, tail its base end, tip and other
+    // base end; a strict tail may be only 0.4 times as wide.
     RecognitionItemPtr recognizeCallout(const RecognitionAlgorithms::ShapePartsInfo& unit,
                                         const RecognitionContext& context, int b1, int b2, PointFVector tail,
                                         bool strict);
