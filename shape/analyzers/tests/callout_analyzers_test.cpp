@@ -254,6 +254,21 @@ TEST(OvalCalloutAnalyzer, CalloutOutline)
     }
 }
 
+// A candidate that its score rejects gives no item at all, not an item without a valid candidate.
+TEST(OvalCalloutAnalyzer, RejectedCandidateGivesNoItem)
+{
+    struct Unreachable : OvalCalloutAnalyzer {
+        Unreachable() : OvalCalloutAnalyzer(true) {}
+        float getThreshold(ShapeType) const override { return 2.0f; }
+    };
+    const HandTail h = handTail(10, 0, 160);
+    ShapePart part(h.points, 0, static_cast<int>(h.points.size()) - 1);
+    const ShapePartsInfo unit(ShapePartVector{part}, h.points, 0, true);
+    const RecognitionContext context(160.0f);
+    EXPECT_TRUE(OvalCalloutAnalyzer(true).recognizeCallout(unit, context, h.b1, h.b2, h.tail, false));
+    EXPECT_FALSE(Unreachable().recognizeCallout(unit, context, h.b1, h.b2, h.tail, false));
+}
+
 TEST(OvalCalloutAnalyzer, CyclicRanges)
 {
     const PointFVector points{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
