@@ -9,6 +9,7 @@
 #include "analyzers/cardioid_analyzer.h"
 #include "analyzers/chord_analyzer.h"
 #include "analyzers/composite_arrows_analyzer.h"
+#include "analyzers/composite_predefined_process_analyzer.h"
 #include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/flowchart_delay_analyzer.h"
@@ -81,7 +82,8 @@ const std::vector<CompositeAnalyzerSlot>& compositeAnalyzerSlots()
         {"SmartLines::CompositeCubeAnalyzer", nullptr, T::Cube, {T::Cube}},
         {"SmartLines::CompositeCylinderAnalyzer", nullptr, T::Cylinder,
          {T::Cylinder, T::Cylinder_Fusion, T::FlowchartTerminator, T::FlowchartStoredData}},
-        {"SmartLines::CompositeFlowchartPredefinedProcessAnalyzer", nullptr, T::FlowchartPredefinedProcess,
+        {"SmartLines::CompositeFlowchartPredefinedProcessAnalyzer",
+         &createComposite<SmartLines::CompositeFlowchartPredefinedProcessAnalyzer>, T::FlowchartPredefinedProcess,
          {T::FlowchartPredefinedProcess}},
     };
     return slots;
