@@ -1,8 +1,12 @@
-// The cube fit on 20 lines (a cube whose edges are all drawn in pieces), against the share
-// of the 16 ms frame that the windows of a 10-stroke drawing leave each call: 0.25 ms.
+// The cube fit on 20 lines (a cube whose edges are all drawn in pieces) and the predefined-process
+// analyzer on a five-unit window, against the share of the 16 ms frame that the windows of a 10-stroke
+// drawing leave each call: 0.25 ms.
 #include <benchmark/benchmark.h>
 
+#include "analyzers/composite_predefined_process_analyzer.h"
 #include "analyzers/cube_fit.h"
+#include "geometry/recognition_context.h"
+#include "geometry/shape_parts_info.h"
 
 namespace {
 
@@ -44,6 +48,33 @@ void BM_FitCube20Lines(benchmark::State& state)
                                                                                            : "not fitted");
 }
 
+// One straight part per stroke: the rectangle's sides in three strokes (top and right, bottom, left)
+// and the two inner lines.
+void BM_PredefinedProcessFiveUnits(benchmark::State& state)
+{
+    using NRR::RecognitionAlgorithms::ShapePart;
+    using NRR::RecognitionAlgorithms::ShapePartsInfo;
+    const auto model = [](std::vector<PointF> corners) {
+        NRR::RecognitionAlgorithms::ShapePartVector parts;
+        for (std::size_t k = 1; k < corners.size(); ++k) {
+            ShapePart part(corners, static_cast<int>(k) - 1, static_cast<int>(k));
+            part.segment = part.chord;
+            parts.push_back(part);
+        }
+        return ShapePartsInfo(parts, corners, 0, false);
+    };
+    const std::vector<ShapePartsInfo> window{model({PointF(0, 0), PointF(300, 0), PointF(300, 180)}),
+                                             model({PointF(300, 180), PointF(0, 180)}), model({PointF(0, 180), PointF(0, 0)}),
+                                             model({PointF(40, 0), PointF(40, 180)}), model({PointF(260, 0), PointF(260, 180)})};
+    const NRR::Recognition::RecognitionContext context(160.0f);
+    NRR::Recognition::SmartLines::CompositeFlowchartPredefinedProcessAnalyzer analyzer;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(analyzer.analyze(window, context));
+    }
+    state.SetLabel(analyzer.analyze(window, context) ? "recognised" : "not recognised");
+}
+
 BENCHMARK(BM_FitCube20Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PredefinedProcessFiveUnits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
