@@ -9,6 +9,7 @@
 #include "analyzers/cardioid_analyzer.h"
 #include "analyzers/chord_analyzer.h"
 #include "analyzers/composite_arrows_analyzer.h"
+#include "analyzers/composite_cube_analyzer.h"
 #include "analyzers/composite_predefined_process_analyzer.h"
 #include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
@@ -79,7 +80,7 @@ const std::vector<CompositeAnalyzerSlot>& compositeAnalyzerSlots()
 {
     static const std::vector<CompositeAnalyzerSlot> slots{
         {"SmartLines::CompositeArrowsAnalyzer", &createComposite<SmartLines::CompositeArrowsAnalyzer>, T::Arrow, {}},
-        {"SmartLines::CompositeCubeAnalyzer", nullptr, T::Cube, {T::Cube}},
+        {"SmartLines::CompositeCubeAnalyzer", &createComposite<SmartLines::CompositeCubeAnalyzer>, T::Cube, {T::Cube}},
         {"SmartLines::CompositeCylinderAnalyzer", nullptr, T::Cylinder,
          {T::Cylinder, T::Cylinder_Fusion, T::FlowchartTerminator, T::FlowchartStoredData}},
         {"SmartLines::CompositeFlowchartPredefinedProcessAnalyzer",
