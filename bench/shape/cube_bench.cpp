@@ -1,8 +1,9 @@
-// The cube fit on 20 lines (a cube whose edges are all drawn in pieces) and the predefined-process
-// analyzer on a five-unit window, against the share of the 16 ms frame that the windows of a 10-stroke
+// The cube fit on 20 lines (a cube whose edges are all drawn in pieces), and the cube and
+// predefined-process analyzers on five-unit windows, against the share of the 16 ms frame that the windows of a 10-stroke
 // drawing leave each call: 0.25 ms.
 #include <benchmark/benchmark.h>
 
+#include "analyzers/composite_cube_analyzer.h"
 #include "analyzers/composite_predefined_process_analyzer.h"
 #include "analyzers/cube_fit.h"
 #include "geometry/recognition_context.h"
@@ -74,7 +75,35 @@ void BM_PredefinedProcessFiveUnits(benchmark::State& state)
     state.SetLabel(analyzer.analyze(window, context) ? "recognised" : "not recognised");
 }
 
+// The cube's nine edges in five strokes of straight parts.
+void BM_CubeFiveUnits(benchmark::State& state)
+{
+    using NRR::RecognitionAlgorithms::ShapePart;
+    using NRR::RecognitionAlgorithms::ShapePartsInfo;
+    const PointF o(300, 300);
+    const PointF r0 = o + PointF(-120, 0), r1 = o + PointF(0, 120), r2 = o + PointF(60, -48);
+    const PointF q0 = r1 + PointF(60, -48), q1 = r0 + PointF(60, -48), q2 = r0 + PointF(0, 120);
+    const auto model = [](std::vector<PointF> corners) {
+        NRR::RecognitionAlgorithms::ShapePartVector parts;
+        for (std::size_t k = 1; k < corners.size(); ++k) {
+            ShapePart part(corners, static_cast<int>(k) - 1, static_cast<int>(k));
+            part.segment = part.chord;
+            parts.push_back(part);
+        }
+        return ShapePartsInfo(parts, corners, 0, false);
+    };
+    const std::vector<ShapePartsInfo> window{model({o, r0, q2}), model({q2, r1, o}), model({r0, q1, r2}),
+                                             model({r2, q0, r1}), model({o, r2})};
+    const NRR::Recognition::RecognitionContext context(160.0f);
+    NRR::Recognition::SmartLines::CompositeCubeAnalyzer analyzer;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(analyzer.analyze(window, context));
+    }
+    state.SetLabel(analyzer.analyze(window, context) ? "recognised" : "not recognised");
+}
+
 BENCHMARK(BM_FitCube20Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CubeFiveUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PredefinedProcessFiveUnits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
