@@ -1,6 +1,6 @@
-// The whole recognizer on single shapes (a closed single-stroke square, a heart, a wave banner), a
-// 10-stroke drawing of shapes (a square and a triangle drawn side by side, a closed round stroke, lines), and a hatched area
-// of 200 short strokes meeting end to end, the worst case of the stroke joining. The budgets are 2 ms
+// The whole recognizer on single shapes (a closed single-stroke square, a heart, a wave banner, a
+// terminator, a delay, an oval callout), a 10-stroke drawing of shapes (a square and a triangle drawn
+// side by side, a closed round stroke, lines), and a hatched area of 200 short strokes meeting end to end, the worst case of the stroke joining. The budgets are 2 ms
 // for the single shape and one 60 Hz frame (16.7 ms) for the drawing; the baseline in the same run is
 // the stroke joining alone on the hatch's stroke models.
 #include <cmath>
@@ -77,6 +77,59 @@ PointFVector waveBanner(PointF topLeft, float width, float height, float amplitu
     return points;
 }
 
+// Appends a circular arc about the centre from one angle over a sweep (radians), a point about every
+// 4 pixels, the first one left out.
+void appendArc(PointFVector& points, PointF centre, float radius, float from, float sweep)
+{
+    const int n = std::max(4, static_cast<int>(std::fabs(sweep) * radius / 4.0f));
+    for (int k = 1; k <= n; ++k) {
+        const float a = from + sweep * static_cast<float>(k) / static_cast<float>(n);
+        points.push_back(centre + PointF(std::cos(a), std::sin(a)) * radius);
+    }
+}
+
+void appendLine(PointFVector& points, PointF to, int seed)
+{
+    const PointFVector run = line(points.back(), to, seed);
+    points.insert(points.end(), run.begin() + 1, run.end());
+}
+
+// A flowchart terminator: sides of 200, half discs of radius 60.
+PointFVector stadium(PointF topLeft)
+{
+    PointFVector points{topLeft};
+    appendLine(points, topLeft + PointF(200, 0), 1);
+    appendArc(points, topLeft + PointF(200, 60), 60, -1.5707964f, 3.1415927f);
+    appendLine(points, topLeft + PointF(0, 120), 2);
+    appendArc(points, topLeft + PointF(0, 60), 60, 1.5707964f, 3.1415927f);
+    return points;
+}
+
+// A delay: the flat end, sides of 160 and a half disc of radius 70.
+PointFVector delay(PointF topLeft)
+{
+    PointFVector points{topLeft};
+    appendLine(points, topLeft + PointF(160, 0), 3);
+    appendArc(points, topLeft + PointF(160, 70), 70, -1.5707964f, 3.1415927f);
+    appendLine(points, topLeft + PointF(0, 140), 4);
+    appendLine(points, topLeft + PointF(0, 3), 5);
+    return points;
+}
+
+// An oval callout: an ellipse of semi-axes 150 and 100 and a tail pointing down and left.
+PointFVector ovalCallout(PointF centre)
+{
+    PointFVector points;
+    const float direction = 2.2f;
+    for (int k = 0; k <= 120; ++k) {
+        const float a = direction + 0.2f + (6.2831853f - 0.4f) * static_cast<float>(k) / 120.0f;
+        points.push_back(centre + PointF(150 * std::cos(a), 100 * std::sin(a)));
+    }
+    appendLine(points, centre + PointF(240 * std::cos(direction), 160 * std::sin(direction)), 6);
+    appendLine(points, points.front(), 7);
+    return points;
+}
+
 void recognize(benchmark::State& state, const VectorPointFVectors& strokes)
 {
     const ShapeRecognizerV2 recognizer;
@@ -84,11 +137,19 @@ void recognize(benchmark::State& state, const VectorPointFVectors& strokes)
     for (auto _ : state) {
         benchmark::DoNotOptimize(recognizer.recognize(strokes, context));
     }
+    // What a single shape was recognised as, so that a run shows it timed the intended path.
+    const std::vector<RecognitionResult> results = recognizer.recognize(strokes, context);
+    if (results.size() == 1 && !results[0].getShapeInfos().empty()) {
+        state.SetLabel(shapeTypeName(results[0].getShapeInfos().front().getShapeType()));
+    }
 }
 
 void BM_RecognizeClosedSquare(benchmark::State& state) { recognize(state, {closedSquare(PointF(10, 10), 200.0f)}); }
 void BM_RecognizeHeart(benchmark::State& state) { recognize(state, {heart(PointF(300, 300), 8.0f)}); }
 void BM_RecognizeWave(benchmark::State& state) { recognize(state, {waveBanner(PointF(100, 100), 300, 160, 25)}); }
+void BM_RecognizeTerminator(benchmark::State& state) { recognize(state, {stadium(PointF(100, 100))}); }
+void BM_RecognizeDelay(benchmark::State& state) { recognize(state, {delay(PointF(100, 100))}); }
+void BM_RecognizeOvalCallout(benchmark::State& state) { recognize(state, {ovalCallout(PointF(300, 300))}); }
 void BM_RecognizeTenStrokeDrawing(benchmark::State& state) { recognize(state, inkshape_bench::tenStrokeDrawing()); }
 void BM_RecognizeHatchOf200Strokes(benchmark::State& state) { recognize(state, hatch()); }
 
@@ -115,6 +176,9 @@ void BM_JoinHatchOf200Strokes(benchmark::State& state)
 BENCHMARK(BM_RecognizeClosedSquare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeHeart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeWave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeTerminator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeDelay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeOvalCallout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeTenStrokeDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeHatchOf200Strokes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinHatchOf200Strokes)->Unit(benchmark::kMillisecond);

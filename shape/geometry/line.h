@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "geometry/point.h"
 
@@ -145,6 +146,15 @@ public:
     }
 
     float directionAngle() const { return PointF::directionAngle(p1, p2); }
+
+    // The same line walked the other way: the ends swap and the equation changes sign.
+    void reverse()
+    {
+        std::swap(p1, p2);
+        a = -a;
+        b = -b;
+        c = -c;
+    }
 
     // Whether pt lies strictly closer than r to the infinite line: between the two parallels at
     // distance r, built through p1 moved across the line. A point on either parallel is not near.

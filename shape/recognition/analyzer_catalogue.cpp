@@ -5,11 +5,16 @@
 
 #include "analyzers/angle_tick_analyzers.h"
 #include "analyzers/bezier_curve_analyzer.h"
+#include "analyzers/callout_analyzers.h"
 #include "analyzers/cardioid_analyzer.h"
 #include "analyzers/chord_analyzer.h"
 #include "analyzers/composite_arrows_analyzer.h"
+#include "analyzers/composite_cube_analyzer.h"
+#include "analyzers/composite_predefined_process_analyzer.h"
 #include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
+#include "analyzers/flowchart_delay_analyzer.h"
+#include "analyzers/flowchart_rounded_shape_analyzer.h"
 #include "analyzers/line_arc_analyzers.h"
 #include "analyzers/moon_analyzer.h"
 #include "analyzers/pie_analyzer.h"
@@ -28,6 +33,8 @@ boost::shared_ptr<IAnalyzer> createVertexAnalyzer() { return boost::make_shared<
 boost::shared_ptr<IAnalyzer> createEllipseAnalyzer() { return makeEllipseAnalyzer(); }
 
 boost::shared_ptr<IAnalyzer> createCardioidAnalyzer() { return boost::make_shared<SmartLines::CardioidAnalyzer>(true); }
+
+boost::shared_ptr<IAnalyzer> createOvalCalloutAnalyzer() { return boost::make_shared<SmartLines::OvalCalloutAnalyzer>(true); }
 
 template <class Analyzer>
 boost::shared_ptr<IAnalyzer> create()
@@ -48,11 +55,11 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
     // The factories come with the analyzers; until then the slot registers nothing that could run.
     static const std::vector<SingleStrokeAnalyzerSlot> slots{
         {"SShape::VertexAnalyzer", &createVertexAnalyzer, T::Unknown, {}, true, true},
-        {"SmartLines::FlowchartRoundedShapeAnalyzer", nullptr, T::FlowchartTerminator, {T::FlowchartStoredData}, true, false},
-        {"SmartLines::FlowchartDelayAnalyzer", nullptr, T::FlowchartDelay, {}, true, false},
+        {"SmartLines::FlowchartRoundedShapeAnalyzer", &create<SmartLines::FlowchartRoundedShapeAnalyzer>, T::FlowchartTerminator, {T::FlowchartStoredData}, true, false},
+        {"SmartLines::FlowchartDelayAnalyzer", &create<SmartLines::FlowchartDelayAnalyzer>, T::FlowchartDelay, {}, true, false},
         {"SmartLines::MoonAnalyzer", &create<SmartLines::MoonAnalyzer>, T::Moon, {}, true, false},
         {"SmartLines::PieAnalyzer", &create<SmartLines::PieAnalyzer>, T::Pie, {}, true, false},
-        {"SmartLines::OvalCalloutAnalyzer(true)", nullptr, T::OvalCallout, {}, true, true},
+        {"SmartLines::OvalCalloutAnalyzer(true)", &createOvalCalloutAnalyzer, T::OvalCallout, {}, true, true},
         {"SmartLines::CardioidAnalyzer(true)", &createCardioidAnalyzer, T::Heart, {}, true, true},
         {"SmartLines::ChordAnalyzer", &create<SmartLines::ChordAnalyzer>, T::Chord, {T::HalfCircle}, true, false},
         {"SmartLines::EllipseAnalyzer(2.1, 1.18, 0.2, true)", &createEllipseAnalyzer, T::Ellipse, {T::Circle}, true, true},
@@ -60,7 +67,7 @@ const std::vector<SingleStrokeAnalyzerSlot>& singleStrokeAnalyzerSlots()
         {"SmartLines::EllipticArcAnalyzer", &create<SmartLines::EllipticArcAnalyzer>, T::Elliptic_Arc, {}, false, true},
         {"SmartLines::LineAnalyzer", &create<SmartLines::LineAnalyzer>, T::Line, {}, false, true},
         {"SmartLines::AngleAnalyzer", &create<SmartLines::AngleAnalyzer>, T::Angle, {}, false, true},
-        {"SmartLines::RectCalloutAnalyzer", nullptr, T::RectCallout, {}, false, true},
+        {"SmartLines::RectCalloutAnalyzer", &create<SmartLines::RectCalloutAnalyzer>, T::RectCallout, {}, false, true},
         {"SmartLines::TickAnalyzer", &create<SmartLines::TickAnalyzer>, T::Tick, {}, false, true},
         {"SmartLines::WaveAnalyzer", &create<SmartLines::WaveAnalyzer>, T::Wave, {}, true, false},
         {"SmartLines::CubicBezierCurveAnalyzer", &create<SmartLines::CubicBezierCurveAnalyzer>, T::Cubic_Bezier_curve, {}, false, true},
@@ -73,10 +80,11 @@ const std::vector<CompositeAnalyzerSlot>& compositeAnalyzerSlots()
 {
     static const std::vector<CompositeAnalyzerSlot> slots{
         {"SmartLines::CompositeArrowsAnalyzer", &createComposite<SmartLines::CompositeArrowsAnalyzer>, T::Arrow, {}},
-        {"SmartLines::CompositeCubeAnalyzer", nullptr, T::Cube, {T::Cube}},
+        {"SmartLines::CompositeCubeAnalyzer", &createComposite<SmartLines::CompositeCubeAnalyzer>, T::Cube, {T::Cube}},
         {"SmartLines::CompositeCylinderAnalyzer", nullptr, T::Cylinder,
          {T::Cylinder, T::Cylinder_Fusion, T::FlowchartTerminator, T::FlowchartStoredData}},
-        {"SmartLines::CompositeFlowchartPredefinedProcessAnalyzer", nullptr, T::FlowchartPredefinedProcess,
+        {"SmartLines::CompositeFlowchartPredefinedProcessAnalyzer",
+         &createComposite<SmartLines::CompositeFlowchartPredefinedProcessAnalyzer>, T::FlowchartPredefinedProcess,
          {T::FlowchartPredefinedProcess}},
     };
     return slots;

@@ -41,36 +41,103 @@ struct DrawStyle {
     float jitter;        // share of the size
     float cornerRadius;  // share of the size
     unsigned seed;
+    bool open = false;   // the pen stops at the last vertex instead of closing the outline
 };
 
-// The outline (any scale, centred anywhere) as a closed pen stroke in the given style.
-inline NRR::PointFVector drawPolygon(const NRR::PointFVector& outline, const DrawStyle& style)
+// Points of the circular arc from a to b whose middle stands `bulge` chord lengths to the left of the
+// direction a -> b (y downwards: left is (u.y, -u.x)), one about every 3 pixels, b included.
+inline NRR::PointFVector arcSide(const NRR::PointF& a, const NRR::PointF& b, float bulge)
+{
+    const double chord = NRR::PointF::distance(a, b);
+    const double sagitta = std::fabs(bulge) * chord;
+    const double radius = (chord * chord / 4.0 + sagitta * sagitta) / (2.0 * sagitta);
+    const double ux = (b.x - a.x) / chord;
+    const double uy = (b.y - a.y) / chord;
+    const double side = bulge > 0 ? 1.0 : -1.0;
+    const double nx = side * uy;
+    const double ny = -side * ux;
+    const double mx = (a.x + b.x) / 2.0;
+    const double my = (a.y + b.y) / 2.0;
+    const double cx = mx + nx * (sagitta - radius);
+    const double cy = my + ny * (sagitta - radius);
+    const double half = std::atan2(chord / 2.0, radius - sagitta);
+    const double apex = std::atan2(ny, nx);
+    // Turning from the apex by -half or +half reaches a; walk from that end to the other.
+    const double from = std::hypot(cx + radius * std::cos(apex - half) - a.x, cy + radius * std::sin(apex - half) - a.y) <
+                                std::hypot(cx + radius * std::cos(apex + half) - a.x, cy + radius * std::sin(apex + half) - a.y)
+                            ? -1.0
+                            : 1.0;
+    const int steps = std::max(8, static_cast<int>(2.0 * half * radius / 3.0));
+    NRR::PointFVector points;
+    for (int s = 1; s <= steps; ++s) {
+        const double t = apex + from * half * (1.0 - 2.0 * s / steps);
+        points.emplace_back(static_cast<float>(cx + radius * std::cos(t)), static_cast<float>(cy + radius * std::sin(t)));
+    }
+    points.back() = b;
+    return points;
+}
+
+// The outline (any scale, centred anywhere) as a pen stroke in the given style. bulges, when given,
+// has one value per side (outline[i] to outline[i + 1], the last side closing the outline): 0 for a
+// straight side, else the side is a circular arc bulging that share of its length to the left of the
+// outline's own direction, and only corners between two straight sides long enough for it are rounded.
+inline NRR::PointFVector drawPolygon(const NRR::PointFVector& outline, const DrawStyle& style,
+                                     const std::vector<float>& bulges = std::vector<float>())
 {
     NRR::RectF box = NRR::RectF::boundingRect(outline);
     const float extent = std::max(box.getWidth(), box.getHeight());
     const NRR::PointF centre((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
     NRR::PointFVector v;
+    std::vector<float> sideBulge(1, 0.0f);  // sideBulge[k]: the side v[k - 1] -> v[k]
     const std::size_t n = outline.size();
     for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = style.reversed ? (style.start + n - k) % n : (style.start + k) % n;
+        // An open outline is walked from its first vertex to its last, or back.
+        const std::size_t i = style.open ? (style.reversed ? n - 1 - k : k)
+                                         : (style.reversed ? (style.start + n - k) % n : (style.start + k) % n);
         const NRR::PointF p = (outline[i] - centre) * (style.size / extent);
         v.push_back(NRR::PointF::rotate(p, NRR::PointF(0, 0), style.angle) + NRR::PointF(400, 400));
+        if (k > 0) {
+            // Forwards the side ends at i; backwards it is the outline's side starting at i.
+            const std::size_t sideIndex = style.reversed ? i : (i + n - 1) % n;
+            const float bulge = sideIndex < bulges.size() ? bulges[sideIndex] : 0.0f;
+            sideBulge.push_back(style.reversed ? -bulge : bulge);
+        }
     }
-    v.push_back(v.front());
+    if (!style.open) {
+        v.push_back(v.front());
+        const std::size_t sideIndex = style.reversed ? style.start % n : (style.start + n - 1) % n;
+        const float bulge = sideIndex < bulges.size() ? bulges[sideIndex] : 0.0f;
+        sideBulge.push_back(style.reversed ? -bulge : bulge);
+    }
     std::mt19937 random(style.seed);
     const float radius = style.cornerRadius * style.size;
+    const auto rounded = [&](std::size_t k) {  // the corner at v[k]
+        if (k == 0 || k + 1 >= v.size()) {
+            return false;
+        }
+        if (bulges.empty()) {
+            return true;
+        }
+        return sideBulge[k] == 0.0f && sideBulge[k + 1] == 0.0f && NRR::PointF::distance(v[k - 1], v[k]) > 2.0f * radius &&
+               NRR::PointF::distance(v[k], v[k + 1]) > 2.0f * radius;
+    };
     NRR::PointFVector path;
     path.push_back(v.front());
     for (std::size_t k = 1; k < v.size(); ++k) {
         const NRR::PointF a = v[k - 1];
         const NRR::PointF b = v[k];
+        if (sideBulge[k] != 0.0f) {
+            const NRR::PointFVector arc = arcSide(a, b, sideBulge[k]);
+            path.insert(path.end(), arc.begin(), arc.end());
+            continue;
+        }
         const float length = NRR::PointF::distance(a, b);
         const NRR::PointF u = (b - a) / length;
         const int steps = std::max(4, static_cast<int>(length / 3.0f));
         for (int s = 1; s <= steps; ++s) {
             const float t = length * s / steps;
             // Round the corner at b by cutting it over the last `radius` pixels of the side.
-            if (k + 1 < v.size() && t > length - radius) {
+            if (rounded(k) && t > length - radius) {
                 const NRR::PointF next = v[k + 1] - b;
                 const NRR::PointF w = next / next.length();
                 const float into = t - (length - radius);
@@ -81,7 +148,7 @@ inline NRR::PointFVector drawPolygon(const NRR::PointFVector& outline, const Dra
                 path.push_back(q);
                 continue;
             }
-            if (k > 1 && t < radius) {
+            if (rounded(k - 1) && t < radius) {
                 continue;  // covered by the previous corner
             }
             path.push_back(a + u * t);
@@ -96,7 +163,9 @@ inline NRR::PointFVector drawPolygon(const NRR::PointFVector& outline, const Dra
         path[k].x += amplitude * std::sin(0.05f * static_cast<float>(k) + px);
         path[k].y += amplitude * std::sin(0.043f * static_cast<float>(k) + py);
     }
-    path.back() = path.front();
+    if (!style.open) {
+        path.back() = path.front();
+    }
     return path;
 }
 
