@@ -119,16 +119,16 @@ const NodeGroup kNodeGroups[16] = {
     {"points and commas between operands", pointsAndCommas, After::kNextGroup},
     {"exponent one that is a bar, a prime or a two", exponentOneRule, After::kEndTurn},
     {"ellipsis and list commas", listCommas, After::kEndTurn},
-    {"letters and operators, first rules", nullptr, After::kEndTurn},
-    {"letters and operators, second rules", nullptr, After::kEndTurn},
+    {"letters and operators, first rules", lettersFirstRules, After::kEndTurn},
+    {"letters and operators, second rules", lettersSecondRules, After::kEndTurn},
     {"limit and script relinks, index on the baseline", indexOnBaseline, After::kEndTurn},
     {"semicolon as comma, removing commas", semicolonAndTrailingComma, After::kEndTurn},
-    {"removing the perpendicular sign", nullptr, After::kEndTurn},
+    {"removing the perpendicular sign", perpendicularRemoved, After::kEndTurn},
     {"further limit relinks", limitsByPosition, After::kEndTurn},
     {"letters and operators, last rules", nullptr, After::kEndTurn},
     {"subscript commas in lists", subscriptCommas, After::kEndTurn},
 };
-const ChainRule kChainEndRule = nullptr, kSizePass = nullptr, kLastRule = nullptr;
+const ChainRule kChainEndRule = nullptr, kSizePass = letterSizePass, kLastRule = qBecomesNine;
 
 namespace {
 

@@ -1,0 +1,220 @@
+// Letter and operator repair through the refinement driver: look-alikes on one baseline decided by
+// their neighbours, the chain's codes, their strokes and their sizes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "hmc_refine.h"
+#include "tree_scene.h"
+
+namespace {
+
+using hmc_test::TreeScene;
+using Code = HMC_SYMBOL_CODE;
+
+constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
+               kPerpendicular = 0x22A5;
+
+// One symbol of the row: candidates, strokes, scores, and its box size (30 x 40 by default, on a
+// common top edge).
+struct Sym {
+  std::vector<Code> codes;
+  int strokes = 1;
+  std::vector<uint16_t> scores = {};
+  int w = 30, h = 40, top = 0;
+};
+
+// Builds the row left to right, 35 units apart, links it and refines it.
+struct Row {
+  TreeScene s;
+  std::vector<int> ids;
+  explicit Row(const std::vector<Sym>& syms) {
+    int x = 0;
+    for (const Sym& y : syms) {
+      const HMC_RECT b{static_cast<int16_t>(x), static_cast<int16_t>(x + y.w - 1), static_cast<int16_t>(y.top),
+                       static_cast<int16_t>(y.top + y.h - 1)};
+      const int id = s.add({}, b, y.strokes);
+      HMC_SEG_SYMBOL& sym = s.symbol(id);
+      for (size_t c = 0; c < y.codes.size(); ++c) sym.codes[c] = y.codes[c];
+      sym.candidateCount = static_cast<int16_t>(y.codes.size());
+      s.tree->codes[id] = y.codes[0];
+      s.node(id).code = static_cast<int16_t>(y.codes[0]);
+      for (size_t c = 0; c < y.scores.size(); ++c) s.symbol(id).scores[c] = y.scores[c];
+      ids.push_back(id);
+      x += y.w + 5;
+    }
+    for (size_t k = 1; k < ids.size(); ++k) s.node(ids[k - 1]).next = static_cast<int16_t>(ids[k]);
+  }
+  HMC_STROKE& stroke(int symbol, int k) {
+    return s.strokes[static_cast<size_t>(s.symbol(ids[static_cast<size_t>(symbol)]).firstStroke + k)];
+  }
+  void refine() { hmcRefineTree(s.tree->nodes, static_cast<int16_t>(ids[0]), s.hyp.get(), s.tree->boxes, &s.ink); }
+};
+
+struct Case {
+  const char* name;
+  std::vector<Sym> row;
+  int target;
+  Code want;
+  std::function<void(Row&)> ink = nullptr;
+};
+
+// Two strokes of symbol 1 running from its top to dy below, the second moved right by shift (its
+// overlap with the first is the width less shift).
+std::function<void(Row&)> crossing(int dy, int shift) {
+  return [dy, shift](Row& r) {
+    for (int k = 0; k < 2; ++k) {
+      HMC_STROKE& st = r.stroke(1, k);
+      st.firstY = st.top;
+      st.lastY = static_cast<int16_t>(st.top + dy);
+    }
+    r.stroke(1, 1).left = static_cast<int16_t>(r.stroke(1, 1).left + shift);
+  };
+}
+
+// The dot of a two-stroke "1" from 0 to dotBottom, its stem from 10 down.
+std::function<void(Row&)> dotted(int dotBottom) {
+  return [dotBottom](Row& r) {
+    r.stroke(0, 0).bottom = static_cast<int16_t>(dotBottom);
+    r.stroke(0, 1).top = 10;
+  };
+}
+
+// The single stroke of symbol k ends at x, y.
+std::function<void(Row&)> endsAt(int k, int x, int y) {
+  return [k, x, y](Row& r) {
+    r.stroke(k, 0).lastX = static_cast<int16_t>(x);
+    r.stroke(k, 0).lastY = static_cast<int16_t>(y);
+  };
+}
+
+void run(const Case& c) {
+  SCOPED_TRACE(c.name);
+  Row r(c.row);
+  if (c.ink) c.ink(r);
+  r.refine();
+  const int t = r.ids[static_cast<size_t>(c.target)];
+  EXPECT_EQ(r.s.symbol(t).codes[0], c.want);
+  EXPECT_EQ(r.s.node(t).code, static_cast<int16_t>(c.want));
+}
+
+TEST(LetterRules, TimesSignFromX) {
+  const Sym two{{'2'}}, a{{'a'}}, b{{'b'}}, m{{'m'}};
+  const Sym crossed{{'X', kTimes}, 2};
+  const Case cases[] = {
+      {"a digit, a steep crossed X and a letter: the times sign", {two, crossed, a}, 1, kTimes, crossing(34, 0)},
+      {"strokes a little flatter: X stays", {two, crossed, a}, 1, 'X', crossing(33, 0)},
+      {"strokes overlapping by 13 of 30: the times sign", {two, crossed, a}, 1, kTimes, crossing(39, 17)},
+      {"by 12: X stays", {two, crossed, a}, 1, 'X', crossing(39, 18)},
+      {"letters around an X with the times sign second: the times sign", {a, {{'X', 'K', kTimes}, 2}, b}, 1, kTimes},
+      {"the times sign third between letters: X stays", {a, {{'X', 'K', 'Y', kTimes}, 2}, b}, 1, 'X'},
+      {"after m, a the X stays", {m, a, {{'X', kTimes}, 2}, b}, 2, 'X'},
+      {"before y the X stays", {a, {{'X', kTimes}, 2}, {{'y'}}}, 1, 'X'},
+      {"a single-stroke X stays", {a, {{'X', kTimes}, 1}, b}, 1, 'X'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, LettersFromTheirLookAlikes) {
+  const Sym a{{'a'}}, capA{{'A'}}, capB{{'B'}}, plus{{'+'}};
+  const Case cases[] = {
+      {"eta with n second, lower than twice its width: n", {a, {{kEta, 'n'}, 1, {}, 30, 59}}, 1, 'n', endsAt(1, 64, 80)},
+      {"twice its width: eta stays", {a, {{kEta, 'n'}, 1, {}, 30, 60}}, 1, kEta, endsAt(1, 64, 80)},
+      {"tall, its stroke ending left of the box: eta stays", {a, {{kEta, 'n'}, 1, {}, 30, 50}}, 1, kEta,
+       endsAt(1, 50, 80)},
+      {"tall, its stroke ending at the right edge: n", {a, {{kEta, 'n'}, 1, {}, 30, 50}}, 1, 'n', endsAt(1, 64, 80)},
+      {"a thin two-stroke 1 with its dot apart: i", {{{'1', 'i'}, 2, {}, 13, 40}, plus}, 0, 'i', dotted(5)},
+      {"the dot touching the stem: 1 stays", {{{'1', 'i'}, 2, {}, 13, 40}, plus}, 0, '1', dotted(9)},
+      {"three widths as high as the height: 1 stays", {{{'1', 'i'}, 2, {}, 14, 42}, plus}, 0, '1', dotted(5)},
+      {"y after x = and then a 2 with z second: z", {{{'x'}}, {{'='}}, {{'Y', 'y'}}, {{'2', 'z'}}}, 3, 'z'},
+      {"and the Y becomes y", {{{'x'}}, {{'='}}, {{'Y', 'y'}}, {{'2', 'z'}}}, 2, 'y'},
+      {"after a instead of x: 2 stays", {a, {{'='}}, {{'Y', 'y'}}, {{'2', 'z'}}}, 3, '2'},
+      {"c with C second after A, B: C", {capA, capB, {{'c', 'C'}}}, 2, 'C'},
+      {"after a, b: c stays", {a, {{'b'}}, {{'c', 'C'}}}, 2, 'c'},
+      {"0 between capitals of its height: O", {capA, {{'0'}}, capB}, 1, 'O'},
+      {"0 a fifth shorter: still O", {capA, {{'0'}, 1, {}, 30, 32}, capB}, 1, 'O'},
+      {"shorter still: 0 stays", {capA, {{'0'}, 1, {}, 30, 31}, capB}, 1, '0'},
+      {"0 after a small letter: 0 stays", {a, {{'0'}}, capB}, 1, '0'},
+      {"1 0 g: l of log", {{{'1'}}, {{'0'}}, {{'g'}}}, 0, 'l'},
+      {"and the 0 an o", {{{'1'}}, {{'0'}}, {{'g'}}}, 1, 'o'},
+      {"1 0 9 stays", {{{'1'}}, {{'0'}}, {{'9'}}}, 0, '1'},
+      {"s with 5 second before a digit beside it: 5", {{{'s', '5'}}, {{'3'}}}, 0, '5'},
+      {"a digit wholly below: s stays", {{{'s', '5'}}, {{'3'}, 1, {}, 30, 20, 45}}, 0, 's'},
+      {"two-stroke lambda with the times sign second between letters: the times sign",
+       {a, {{kLambda, kTimes}, 2}, {{'b'}}}, 1, kTimes},
+      {"single-stroke lambda: stays", {a, {{kLambda, kTimes}, 1}, {{'b'}}}, 1, kLambda},
+      {"lambda with x second after d: x", {{{'d'}}, {{kLambda, 'x'}, 2}, plus}, 1, 'x'},
+      {"lambda with x second before y: x", {plus, {{kLambda, 'x'}, 2}, {{'y'}}}, 1, 'x'},
+      {"lambda with x second between + and 1: stays", {plus, {{kLambda, 'x'}, 2}, {{'1'}}}, 1, kLambda},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, SizesAgainstTheChain) {
+  const Sym capA{{'A'}}, capD{{'D'}}, plus{{'+'}}, x{{'x'}};
+  const Case cases[] = {
+      {"c two thirds of A's height: C", {capA, plus, {{'c'}, 1, {}, 30, 27}}, 2, 'C'},
+      {"a little shorter: c", {capA, plus, {{'c'}, 1, {}, 30, 26}}, 2, 'c'},
+      {"no A or B in the chain: c, however tall", {x, plus, {{'c'}, 1, {}, 30, 60}}, 2, 'c'},
+      {"before d: c", {capA, plus, {{'c'}}, {{'d'}}}, 2, 'c'},
+      {"x with X second, five sixths of D: X", {capD, plus, {{'x', 'X'}, 1, {}, 30, 34}}, 2, 'X'},
+      {"a little shorter: x", {capD, plus, {{'x', 'X'}, 1, {}, 30, 33}}, 2, 'x'},
+      {"X third: x", {capD, plus, {{'x', 'y', 'K', 'X'}}}, 2, 'x'},
+      {"C below 1.2 times the a: c", {{{'a'}, 1, {}, 30, 30}, plus, {{'C'}, 1, {}, 30, 35}}, 2, 'c'},
+      {"C at 1.2 times: C", {{{'a'}, 1, {}, 30, 30}, plus, {{'C'}, 1, {}, 30, 36}}, 2, 'C'},
+      {"a small product sign with pi second: pi", {x, {{kProduct, kPi}, 2, {}, 30, 59}, {{'y'}}}, 1, kPi},
+      {"one and a half times the character height: the product sign", {x, {{kProduct, kPi}, 2, {}, 30, 60}, {{'y'}}}, 1,
+       kProduct},
+      {"tau with T second beside a capital: T", {capA, {{kTau, 'T'}}}, 1, 'T'},
+      {"beside a small letter: tau", {x, {{kTau, 'T'}}}, 1, kTau},
+      {"a bar with 1 second in a chain of two: 1", {{{'|', '1'}}, {{'2'}}}, 0, '1'},
+      {"in a chain of three: the bar", {{{'|', '1'}}, {{'2'}}, {{'3'}}}, 0, '|'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, QBecomesNine) {
+  const Sym q{{'q', '9'}}, eq{{'='}}, five{{'5'}};
+  const Case cases[] = {
+      {"q ending at its bottom before =: 9", {q, eq, five}, 0, '9', endsAt(0, 15, 37)},
+      {"its stroke ending three units up: q", {q, eq, five}, 0, 'q', endsAt(0, 15, 36)},
+      {"a p in the hypothesis: q", {q, eq, {{'p'}}}, 0, 'q', endsAt(0, 15, 39)},
+      {"after a letter: q", {{{'a'}}, q, eq, five}, 1, 'q', endsAt(1, 50, 39)},
+      {"before ( and a letter: q", {q, {{'('}}, {{'x'}}}, 0, 'q', endsAt(0, 15, 39)},
+      {"before ( and a digit: 9", {q, {{'('}}, five}, 0, '9', endsAt(0, 15, 39)},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, PerpendicularSignRemoved) {
+  struct PCase {
+    const char* name;
+    Code before, after;
+    std::vector<Code> codes;
+    int strokes;
+    std::vector<uint16_t> scores;
+    std::vector<Code> want;
+  };
+  const PCase cases[] = {
+      {"ranked second between digits: dropped", '2', '3', {'+', kPerpendicular, '-'}, 1, {}, {'+', '-'}},
+      {"between letters: kept", 'a', 'b', {'+', kPerpendicular, '-'}, 1, {}, {'+', kPerpendicular, '-'}},
+      {"on top, one stroke: dropped", '2', '3', {kPerpendicular, '1'}, 1, {}, {'1'}},
+      {"on top, two strokes, second 1.2 times the first: kept", '2', '3', {kPerpendicular, '1'}, 2, {1000, 1200},
+       {kPerpendicular, '1'}},
+      {"on top, two strokes, a closer second: dropped", '2', '3', {kPerpendicular, '1'}, 2, {1000, 1199}, {'1'}},
+  };
+  for (const PCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Row r({{{c.before}}, {c.codes, c.strokes, c.scores}, {{c.after}}});
+    r.refine();
+    const HMC_SEG_SYMBOL& s = r.s.symbol(r.ids[1]);
+    ASSERT_EQ(s.candidateCount, static_cast<int16_t>(c.want.size()));
+    for (size_t k = 0; k < c.want.size(); ++k) EXPECT_EQ(s.codes[k], c.want[k]);
+    EXPECT_EQ(s.codes[c.want.size()], 0);
+    EXPECT_EQ(r.s.node(r.ids[1]).code, static_cast<int16_t>(c.want[0]));
+  }
+}
+
+}  // namespace
