@@ -10,7 +10,9 @@ namespace {
 using Code = HMC_SYMBOL_CODE;
 
 constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
-               kSubset = 0x2282, kAngle = 0x2220, kPerpendicular = 0x22A5, kArc = 0x2312;
+               kSubset = 0x2282, kAngle = 0x2220, kPerpendicular = 0x22A5, kArc = 0x2312,
+               kIntersection = 0x2229, kPartial = 0x2202, kLogicalAnd = 0x2227, kAlpha = 0x3B1, kMu = 0x3BC,
+               kUnion = 0x222A, kIntegral = 0x222B;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -146,9 +148,110 @@ bool capitalO(Call& call, Chain& chain, int n) {
   return call.promote(n, 'O');
 }
 
+// Whether candidate k of s scores within factor of the top one.
+bool close(const HMC_SEG_SYMBOL& s, int k, double factor) { return s.scores[k] < factor * s.scores[0]; }
+// The rank 1 .. last of code in s, -1 when it is not there.
+int rankOf(const HMC_SEG_SYMBOL& s, Code code, int last) {
+  for (int k = 1; k <= last && k < s.candidateCount && k < HMC_SEG_CANDIDATES; ++k)
+    if (s.codes[k] == code) return k;
+  return -1;
+}
+
+bool oneOrNFromIntersection(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != kIntersection || rankOf(s, 'n', HMC_SEG_CANDIDATES) < 0) return false;
+  const Around a(call, chain, n);
+  if (isLetter(a.pc) && isLetter(a.xc)) return false;
+  const HMC_RECT& b = call.boxes[n];
+  if (candidate(s, 1) == '1' && singleStroke(s) && call.ink->strokes[s.firstStroke].firstY < b.bottom - height(b) / 4)
+    return call.promote(n, '1');
+  return call.promote(n, 'n');
+}
+
+bool twoOrZ(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  const Code c = s.codes[0];
+  if (c == 'z' || c == 'Z') {
+    const int k = rankOf(s, '2', 2);
+    if (k < 0 || !close(s, k, c == 'Z' ? 1.3 : 1.2)) return false;
+    const bool digitBeside = (isDigit(a.pc) && 1.25 * height(call.boxes[n]) > height(call.boxes[a.p])) || isDigit(a.xc);
+    return digitBeside && call.promote(n, '2');
+  }
+  if (c == '2' && candidate(s, 1) == 'z' && close(s, 1, 1.2) && isLetter(a.pc) && isLetter(a.xc)) return call.promote(n, 'z');
+  return false;
+}
+
+bool twoFromTau(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != kTau || rankOf(s, '2', 2) < 0) return false;
+  const Around a(call, chain, n);
+  const HMC_RECT& b = call.boxes[n];
+  for (const int d : {a.p, a.x}) {
+    if (d < 0 || !isDigit(call.top(d))) continue;
+    const HMC_RECT& e = call.boxes[d];
+    const int overlap = (b.bottom < e.bottom ? b.bottom : e.bottom) - (b.top > e.top ? b.top : e.top) + 1;
+    if (overlap > 0.75 * height(b)) return call.promote(n, '2');
+  }
+  return false;
+}
+
+bool dFromPartialOrZero(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!(s.codes[0] == kPartial || s.codes[0] == '0') || rankOf(s, 'd', HMC_SEG_CANDIDATES) < 0) return false;
+  return height(call.boxes[n]) > 1.8 * width(call.boxes[n]) && call.promote(n, 'd');
+}
+
+bool tanWord(Call& call, int n) {
+  const int a = call.nodes[n].next;
+  if (call.top(n) != 't' || a < 0 || call.top(a) != 'a') return false;
+  const int e = call.nodes[a].next;
+  return e >= 0 && (call.top(e) == kEta || call.top(e) == kLogicalAnd) && call.promote(e, 'n');
+}
+
+// A "{" whose second or third candidate is a letter or digit scoring close to it.
+bool braceSwapped(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != '{') return false;
+  for (int k = 1; k <= 2 && k < s.candidateCount; ++k)
+    if ((isLetter(s.codes[k]) || isDigit(s.codes[k])) && close(s, k, 1.2)) return call.promote(n, s.codes[k]);
+  return false;
+}
+
+bool sixFromEight(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != '8' || candidate(s, 1) != '6' || !(1.3 * s.scores[0] > s.scores[1]) || !singleStroke(s)) return false;
+  const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+  return st.firstY - st.lastY > 0.3 * height(call.boxes[n]) && call.promote(n, '6');
+}
+
+bool oneFromArc(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != kArc || call.nodes[n].upper >= 0 || !(height(call.boxes[n]) < width(call.boxes[n]))) return false;
+  const int one = rankOf(s, '1', HMC_SEG_CANDIDATES), en = rankOf(s, 'n', HMC_SEG_CANDIDATES);
+  return call.promote(n, en > 0 && (one < 0 || en < one) ? 'n' : '1');
+}
+
+bool aAmongABC(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!oneOf(s.codes[0], {kAlpha, 'u', 'd'}) || rankOf(s, 'a', 3) < 0) return false;
+  const Around a(call, chain, n);
+  return (oneOf(a.pc, {'b', 'c'}) || oneOf(a.xc, {'b', 'c'})) && call.promote(n, 'a');
+}
+
+bool uFromMuOrUnion(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!(s.codes[0] == kMu || s.codes[0] == kUnion) || rankOf(s, 'u', 2) < 0) return false;
+  const Around a(call, chain, n);
+  const bool place = a.xc == 'v' || (a.p >= 0 && isOperator(a.pc) && isLetter(a.xc));
+  return place && call.promote(n, 'u');
+}
+
 bool firstRules(Call& call, Chain& chain, int n) {
-  return timesFromX(call, chain, n) || nFromEta(call, n) || iFromOne(call, n) || yAndZAfterX(call, chain, n) ||
-         capitalC(call, chain, n) || capitalO(call, chain, n);
+  return timesFromX(call, chain, n) || oneOrNFromIntersection(call, chain, n) ||
+         nFromEta(call, n) || iFromOne(call, n) || yAndZAfterX(call, chain, n) || twoOrZ(call, chain, n) ||
+         capitalC(call, chain, n) || capitalO(call, chain, n) ||
+         twoFromTau(call, chain, n);
 }
 
 bool logWord(Call& call, int n) {
@@ -184,12 +287,17 @@ bool xFromLambda(Call& call, Chain& chain, int n) {
 }
 
 bool secondRules(Call& call, Chain& chain, int n) {
-  return logWord(call, n) || fiveFromS(call, n) || xFromLambda(call, chain, n);
+  return dFromPartialOrZero(call, n) || logWord(call, n) || fiveFromS(call, n) || tanWord(call, n) ||
+         xFromLambda(call, chain, n) || braceSwapped(call, n);
+}
+
+bool lastRules(Call& call, Chain& chain, int n) {
+  return sixFromEight(call, n) || oneFromArc(call, n) || aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n);
 }
 
 bool dropPerpendicular(Call& call, Chain& chain, int n) {
   HMC_SEG_SYMBOL& s = call.symbol(n);
-  const int count = s.candidateCount < HMC_SEG_CANDIDATES ? s.candidateCount : HMC_SEG_CANDIDATES;
+  const int count = s.candidateCount < HMC_SEG_CANDIDATES ? s.candidateCount : static_cast<int>(HMC_SEG_CANDIDATES);
   if (call.hyp->symbolCount <= 1 || count <= 1) return false;
   const Around a(call, chain, n);
   if (a.p >= 0 && a.x >= 0 && (isLetter(a.pc) || isArrowOrArc(a.pc)) &&
@@ -238,6 +346,15 @@ Stats chainStats(const Call& call, const Chain& chain) {
   return st;
 }
 
+// Whether an integral sign (or, for the x rule, a function word) comes before position k of the chain.
+bool afterIntegral(const Call& call, const Chain& chain, int k) {
+  for (int j = 0; j < k; ++j) {
+    const Code c = call.top(chain.nodes[j]);
+    if (c == kIntegral || isFunctionWord(c)) return true;
+  }
+  return false;
+}
+
 void sizePass(Call& call, Chain& chain) {
   const Stats st = chainStats(call, chain);
   int aHeight = 0;
@@ -264,6 +381,13 @@ void sizePass(Call& call, Chain& chain) {
       call.promote(q, 'T');
     } else if (chain.count == 2 && c == '|' && hasCandidate(s, '1', 1, 2)) {
       call.promote(q, '1');
+    } else if (k > 0 && afterIntegral(call, chain, k)) {
+      // A d written taller than its neighbour, or an x, in the variable of an integral.
+      const HMC_RECT& before = call.boxes[chain.nodes[k - 1]];
+      if (c != 'd' && rankOf(s, 'd', HMC_SEG_CANDIDATES) > 0 && 4 * (before.top - call.boxes[q].top) >= h)
+        call.promote(q, 'd');
+      else if (c == 'X' && rankOf(s, 'x', 2) > 0)
+        call.promote(q, 'x');
     }
   }
 }
@@ -310,6 +434,7 @@ void qToNine(Call& call, Chain& chain) {
 bool lettersFirstRules(Call& call, Chain& chain, int node) { return firstRules(call, chain, node); }
 bool lettersSecondRules(Call& call, Chain& chain, int node) { return secondRules(call, chain, node); }
 bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpendicular(call, chain, node); }
+bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
 void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
 void qBecomesNine(Call& call, Chain& chain) { qToNine(call, chain); }
 

@@ -125,7 +125,7 @@ const NodeGroup kNodeGroups[16] = {
     {"semicolon as comma, removing commas", semicolonAndTrailingComma, After::kEndTurn},
     {"removing the perpendicular sign", perpendicularRemoved, After::kEndTurn},
     {"further limit relinks", limitsByPosition, After::kEndTurn},
-    {"letters and operators, last rules", nullptr, After::kEndTurn},
+    {"letters and operators, last rules", lettersLastRules, After::kEndTurn},
     {"subscript commas in lists", subscriptCommas, After::kEndTurn},
 };
 const ChainRule kChainEndRule = nullptr, kSizePass = letterSizePass, kLastRule = qBecomesNine;

@@ -140,6 +140,7 @@ bool limitsByPosition(Call& call, Chain& chain, int node);
 bool lettersFirstRules(Call& call, Chain& chain, int node);
 bool lettersSecondRules(Call& call, Chain& chain, int node);
 bool perpendicularRemoved(Call& call, Chain& chain, int node);
+bool lettersLastRules(Call& call, Chain& chain, int node);
 void letterSizePass(Call& call, Chain& chain);
 void qBecomesNine(Call& call, Chain& chain);
 

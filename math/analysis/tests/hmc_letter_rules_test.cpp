@@ -14,6 +14,8 @@ namespace {
 using hmc_test::TreeScene;
 using Code = HMC_SYMBOL_CODE;
 
+constexpr Code kIntersection = 0x2229, kPartial = 0x2202, kArc = 0x2312, kAlpha = 0x3B1, kMu = 0x3BC,
+               kLogicalAnd = 0x2227, kIntegral = 0x222B;
 constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
                kPerpendicular = 0x22A5;
 
@@ -171,6 +173,55 @@ TEST(LetterRules, SizesAgainstTheChain) {
       {"beside a small letter: tau", {x, {{kTau, 'T'}}}, 1, kTau},
       {"a bar with 1 second in a chain of two: 1", {{{'|', '1'}}, {{'2'}}}, 0, '1'},
       {"in a chain of three: the bar", {{{'|', '1'}}, {{'2'}}, {{'3'}}}, 0, '|'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+// The single stroke of symbol k starts at y and ends at y + dy.
+std::function<void(Row&)> fallsFrom(int k, int y, int dy) {
+  return [k, y, dy](Row& r) {
+    r.stroke(k, 0).firstY = static_cast<int16_t>(y);
+    r.stroke(k, 0).lastY = static_cast<int16_t>(y + dy);
+  };
+}
+
+TEST(LetterRules, LookAlikesByIntent) {
+  const Sym a{{'a'}}, b{{'b'}}, plus{{'+'}}, three{{'3'}};
+  const Case cases[] = {
+      {"an intersection sign with n among its candidates after +: n", {plus, {{kIntersection, 'm', 'n'}}, three}, 1,
+       'n'},
+      {"between letters: the intersection sign", {a, {{kIntersection, 'n'}}, b}, 1, kIntersection},
+      {"with 1 second, its stroke starting high: 1", {plus, {{kIntersection, '1', 'n'}}, three}, 1, '1',
+       fallsFrom(1, 28, 10)},
+      {"its stroke starting at the lowest quarter: n", {plus, {{kIntersection, '1', 'n'}}, three}, 1, 'n',
+       fallsFrom(1, 29, 10)},
+      {"z with 2 second close behind, before a digit: 2", {plus, {{'z', '2'}, 1, {1000, 1199}}, three}, 1, '2'},
+      {"2 at 1.2 times the score: z", {plus, {{'z', '2'}, 1, {1000, 1200}}, three}, 1, 'z'},
+      {"Z takes 2 up to 1.3 times: 2", {plus, {{'Z', '2'}, 1, {1000, 1299}}, three}, 1, '2'},
+      {"2 between letters with z close: z", {a, {{'2', 'z'}, 1, {1000, 1100}}, b}, 1, 'z'},
+      {"tau with 2 second beside a digit of its height: 2", {three, {{kTau, '2'}}}, 1, '2'},
+      {"the digit overlapping it by three quarters: tau", {three, {{kTau, '2'}, 1, {}, 30, 40, 10}}, 1, kTau},
+      {"a partial sign 1.8 times as high as wide with d: d", {plus, {{kPartial, 'd'}, 1, {}, 20, 37}}, 1, 'd'},
+      {"exactly 1.8 times: the partial sign", {plus, {{kPartial, 'd'}, 1, {}, 20, 36}}, 1, kPartial},
+      {"t a eta: the n of tan", {{{'t'}}, a, {{kEta, 'y'}, 1, {}, 30, 80}}, 2, 'n'},
+      {"t a and the logical and: n", {{{'t'}}, a, {{kLogicalAnd}}}, 2, 'n'},
+      {"{ with a digit second close behind: the digit", {{{'{', '1'}, 1, {1000, 1100}}, plus}, 0, '1'},
+      {"the digit far behind: {", {{{'{', '1'}, 1, {1000, 1200}}, plus}, 0, '{'},
+      {"8 with 6 close, its stroke ending high: 6", {{{'8', '6'}, 1, {1000, 1200}}, plus}, 0, '6',
+       fallsFrom(0, 39, -13)},
+      {"ending less high: 8", {{{'8', '6'}, 1, {1000, 1200}}, plus}, 0, '8', fallsFrom(0, 39, -12)},
+      {"a flat arc with n before 1: n", {plus, {{kArc, 'n', 'm'}, 1, {}, 30, 20}}, 1, 'n'},
+      {"a flat arc with 1 before n: 1", {plus, {{kArc, '1', 'n'}, 1, {}, 30, 20}}, 1, '1'},
+      {"an arc as high as wide: stays", {plus, {{kArc, '1'}, 1, {}, 30, 30}}, 1, kArc},
+      {"alpha with a second next to b: a", {{{kAlpha, 'a'}}, b}, 0, 'a'},
+      {"next to y: alpha", {{{kAlpha, 'a'}}, {{'y'}}}, 0, kAlpha},
+      {"mu with u second before v: u", {{{kMu, 'u'}}, {{'v'}}}, 0, 'u'},
+      {"mu with u second before w: mu", {{{kMu, 'u'}}, {{'w'}}}, 0, kMu},
+      {"d among the candidates after an integral, a quarter higher than its neighbour: d",
+       {{{kIntegral}, 1, {}, 30, 80}, {{'x'}, 1, {}, 30, 40, 40}, {{'a', 'd'}, 1, {}, 30, 40, 30}}, 2, 'd'},
+      {"less than a quarter higher: a", {{{kIntegral}, 1, {}, 30, 80}, {{'x'}, 1, {}, 30, 40, 40},
+                                         {{'a', 'd'}, 1, {}, 30, 40, 31}}, 2, 'a'},
+      {"X with x second after an integral: x", {{{kIntegral}, 1, {}, 30, 80}, {{'X', 'x'}}}, 1, 'x'},
   };
   for (const Case& c : cases) run(c);
 }
