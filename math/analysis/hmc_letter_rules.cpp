@@ -346,6 +346,56 @@ Stats chainStats(const Call& call, const Chain& chain) {
   return st;
 }
 
+bool isSetSign(Code c) { return (c >= 0x2282 && c <= 0x2289) || (c >= 0x2208 && c <= 0x220C) || c == kIntersection || c == kUnion; }
+bool isSmallLetter(Code c) { return oneOf(c, {'a', 'e', 'i', 'm', 'n', 'r', 's', 't', 'x', 'z'}); }
+bool isTallSmallLetter(Code c) { return oneOf(c, {'b', 'd', 'f', 'g', 'h', 'j', 'k', 'l', 'y'}); }
+
+// Letters whose small and capital forms differ only in size, told apart by the heights of the chain's
+// other letters: true when it changed the node at position k. The classifier must have seen the other
+// case too: a letter without it among its candidates keeps its case.
+bool smallOrCapital(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  const Code c = call.top(q);
+  const int h = height(call.boxes[q]);
+  int small = 0, smallSum = 0, tall = 0, tallSum = 0, xyz = 0, xyzSum = 0;
+  bool smallOfItsHeight = false;
+  for (int j = 0; j < chain.count; ++j) {
+    if (j == k) continue;
+    const int i = chain.nodes[j];
+    const Code d = call.top(i);
+    const int g = height(call.boxes[i]);
+    if (isSmallLetter(d)) {
+      ++small;
+      smallSum += g;
+      smallOfItsHeight = smallOfItsHeight || d == 'x' || aboutAsHigh(h, g);
+    }
+    if (isTallSmallLetter(d)) {
+      ++tall;
+      tallSum += g;
+    }
+    if (oneOf(d, {'x', 'y', 'z'})) {
+      ++xyz;
+      xyzSum += g;
+    }
+  }
+  if (c == 'z' || c == 'Z') {
+    const Code other = c == 'z' ? 'Z' : 'z';
+    if (rankOf(call.symbol(q), other, 2) < 0) return false;
+    const double mean = xyz > 0 ? static_cast<double>(xyzSum) / xyz : 0;
+    if (c == 'z' && (xyz > 0 ? h > 1.2 * mean : h > 1.3 * call.H)) return call.promote(q, 'Z');
+    if (c == 'Z' && xyz > 0 && h < 0.8 * mean) return call.promote(q, 'z');
+    return false;
+  }
+  if (!oneOf(c, {'c', 's', 'u', 'v', 'w', 'x', 'o'}) || smallOfItsHeight) return false;
+  const Code capital = static_cast<Code>(c - 0x20);
+  if (rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) < 0) return false;
+  const bool large = (small > 0 && 2 * (smallSum / small) < h) || (tall > 0 && tallSum / tall < 1.1 * h);
+  const Code prev = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+  const bool afterSetOrCapital =
+      k > 0 && (isSetSign(prev) || (isCapital(prev) && aboutAsHigh(h, height(call.boxes[chain.nodes[k - 1]]))));
+  return (large || afterSetOrCapital) && call.promote(q, capital);
+}
+
 // Whether an integral sign (or, for the x rule, a function word) comes before position k of the chain.
 bool afterIntegral(const Call& call, const Chain& chain, int k) {
   for (int j = 0; j < k; ++j) {
@@ -381,6 +431,7 @@ void sizePass(Call& call, Chain& chain) {
       call.promote(q, 'T');
     } else if (chain.count == 2 && c == '|' && hasCandidate(s, '1', 1, 2)) {
       call.promote(q, '1');
+    } else if (smallOrCapital(call, chain, k)) {
     } else if (k > 0 && afterIntegral(call, chain, k)) {
       // A d written taller than its neighbour, or an x, in the variable of an integral.
       const HMC_RECT& before = call.boxes[chain.nodes[k - 1]];

@@ -173,6 +173,16 @@ TEST(LetterRules, SizesAgainstTheChain) {
       {"beside a small letter: tau", {x, {{kTau, 'T'}}}, 1, kTau},
       {"a bar with 1 second in a chain of two: 1", {{{'|', '1'}}, {{'2'}}}, 0, '1'},
       {"in a chain of three: the bar", {{{'|', '1'}}, {{'2'}}, {{'3'}}}, 0, '|'},
+      {"x over twice the small letters' height: X", {{{'a'}, 1, {}, 30, 20}, plus, {{'x', 'X'}, 1, {}, 30, 41}}, 2, 'X'},
+      {"twice their height: x", {{{'a'}, 1, {}, 30, 20}, plus, {{'x', 'X'}, 1, {}, 30, 40}}, 2, 'x'},
+      {"s after an element sign: S", {{{'a'}, 1, {}, 30, 40}, {{0x2208}}, {{'s', 'S'}, 1, {}, 30, 20}}, 2, 'S'},
+      {"without S among its candidates: s", {{{'a'}, 1, {}, 30, 40}, {{0x2208}}, {{'s', '5'}, 1, {}, 30, 20}}, 2, 's'},
+      {"with a small letter of its height in the chain: s", {{{'a'}, 1, {}, 30, 20}, {{0x2208}}, {{'s', 'S'}, 1, {}, 30, 20}},
+       2, 's'},
+      {"z over 1.2 times the x: Z", {{{'x'}, 1, {}, 30, 30}, plus, {{'z', 'Z'}, 1, {}, 30, 37}}, 2, 'Z'},
+      {"1.2 times: z", {{{'x'}, 1, {}, 30, 30}, plus, {{'z', 'Z'}, 1, {}, 30, 36}}, 2, 'z'},
+      {"Z under 0.8 times the x: z", {{{'x'}, 1, {}, 30, 30}, plus, {{'Z', 'z'}, 1, {}, 30, 23}}, 2, 'z'},
+      {"0.8 times: Z", {{{'x'}, 1, {}, 30, 30}, plus, {{'Z', 'z'}, 1, {}, 30, 24}}, 2, 'Z'},
   };
   for (const Case& c : cases) run(c);
 }
