@@ -480,6 +480,43 @@ void qToNine(Call& call, Chain& chain) {
   }
 }
 
+// The last node of the row that starts at head.
+int rowEnd(const Call& call, int head) {
+  int a = head;
+  for (int steps = 0; call.nodes[a].next >= 0 && steps < kMaxNodes; ++steps) a = call.nodes[a].next;
+  return a;
+}
+
+// Whether the symbol after a fraction bar or a radical belongs under it by its box: below the bar
+// (its top at most a quarter of its height above the bar), or a closing bracket lying within the
+// radical's box for more than 0.8 of its height.
+bool belongsUnder(const Call& call, int n, int x) {
+  const HMC_RECT& b = call.boxes[n];
+  const HMC_RECT& e = call.boxes[x];
+  if (call.top(n) == '-') return 4 * (b.bottom - e.top) <= height(e);
+  const int across = (b.right < e.right ? b.right : e.right) - (b.left > e.left ? b.left : e.left) + 1;
+  const int overlap = (b.bottom < e.bottom ? b.bottom : e.bottom) - (b.top > e.top ? b.top : e.top) + 1;
+  return call.top(x) == ')' && across > 0 && overlap > 0.8 * height(e);
+}
+
+// Moves the symbol that follows a fraction bar or a radical to the end of its denominator or
+// radicand when its box puts it there; codes stay as they are.
+void chainEnd(Call& call, Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int n = chain.nodes[k];
+    HMC_TREE_NODE& node = call.nodes[n];
+    const Code c = call.top(n);
+    const int x = node.next;
+    if (x < 0 || node.lower < 0 || !((c == '-' && node.upper >= 0) || c == 0x221A)) continue;
+    if (!belongsUnder(call, n, x)) continue;
+    const int end = rowEnd(call, node.lower);
+    node.next = call.nodes[x].next;
+    call.nodes[x].next = -1;
+    call.nodes[end].next = static_cast<int16_t>(x);
+    call.dropHead(x);
+  }
+}
+
 }  // namespace
 
 bool lettersFirstRules(Call& call, Chain& chain, int node) { return firstRules(call, chain, node); }
@@ -488,5 +525,6 @@ bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpe
 bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
 void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
 void qBecomesNine(Call& call, Chain& chain) { qToNine(call, chain); }
+void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }
 
 }  // namespace hmc_refine

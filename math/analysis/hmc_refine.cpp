@@ -128,7 +128,7 @@ const NodeGroup kNodeGroups[16] = {
     {"letters and operators, last rules", lettersLastRules, After::kEndTurn},
     {"subscript commas in lists", subscriptCommas, After::kEndTurn},
 };
-const ChainRule kChainEndRule = nullptr, kSizePass = letterSizePass, kLastRule = qBecomesNine;
+const ChainRule kChainEndRule = symbolUnderBarOrRadical, kSizePass = letterSizePass, kLastRule = qBecomesNine;
 
 namespace {
 
@@ -220,9 +220,9 @@ int hmcRefineTree(HMC_TREE_NODE* nodes, int16_t root, HMC_SEG_HYPOTHESIS* hypoth
     collect(call, chain.head);
     segmentPass(call, chain);
     nodePass(call, chain);
-    if (kChainEndRule != nullptr) kChainEndRule(call, chain);
-    if (kSizePass != nullptr && chain.count >= 2) kSizePass(call, chain);
-    if (kLastRule != nullptr) kLastRule(call, chain);
+    kChainEndRule(call, chain);
+    if (chain.count >= 2) kSizePass(call, chain);
+    kLastRule(call, chain);
     std::memcpy(call.lastCodes, chain.codes, sizeof call.lastCodes);
     std::memcpy(call.lastNodes, chain.nodes, sizeof call.lastNodes);
     call.lastCount = chain.count;

@@ -143,6 +143,8 @@ bool perpendicularRemoved(Call& call, Chain& chain, int node);
 bool lettersLastRules(Call& call, Chain& chain, int node);
 void letterSizePass(Call& call, Chain& chain);
 void qBecomesNine(Call& call, Chain& chain);
+// The symbol after a fraction bar or a radical moved into its denominator or radicand by its box.
+void symbolUnderBarOrRadical(Call& call, Chain& chain);
 
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.

@@ -279,3 +279,64 @@ TEST(LetterRules, PerpendicularSignRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+HMC_RECT rect(int left, int right, int top, int bottom) {
+  return {static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(top),
+          static_cast<int16_t>(bottom)};
+}
+
+TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
+  struct BarCase {
+    const char* name;
+    int top;  // of the symbol after the bar, which lies at 49 .. 50
+    bool moves;
+  };
+  const BarCase bars[] = {
+      {"its top a quarter of its height above the bar: into the denominator", 40, true},
+      {"one unit higher: it stays after the fraction", 39, false},
+  };
+  for (const BarCase& c : bars) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int bar = s.add({'-'}, rect(0, 60, 49, 50));
+    const int a = s.add({'a'}, rect(10, 40, 5, 44));
+    const int b = s.add({'b'}, rect(10, 40, 55, 94));
+    const int c2 = s.add({'c'}, rect(65, 95, c.top, c.top + 39));
+    const int d = s.add({'d'}, rect(100, 130, 30, 69));
+    s.baseline({bar, c2, d});
+    s.node(bar).upper = static_cast<int16_t>(a);
+    s.node(bar).lower = static_cast<int16_t>(b);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(bar), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(bar).next, c.moves ? d : c2);
+    EXPECT_EQ(s.node(b).next, c.moves ? c2 : -1);
+    EXPECT_EQ(s.node(c2).next, c.moves ? -1 : d);
+    EXPECT_EQ(s.symbol(c2).codes[0], 'c');
+  }
+  struct RootCase {
+    const char* name;
+    int top;  // of the ")" 40 high, the radical spanning 0 .. 49
+    bool moves;
+  };
+  const RootCase roots[] = {
+      {"a closing bracket inside the radical's box: into the radicand", 9, true},
+      {"overlapping it by 0.8 of its height: it stays", 18, false},
+  };
+  for (const RootCase& c : roots) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int root = s.add({0x221A}, rect(0, 100, 0, 49));
+    const int open = s.add({'('}, rect(20, 30, 8, 47));
+    const int x = s.add({'x'}, rect(35, 60, 15, 45));
+    const int close = s.add({')'}, rect(90, 100, c.top, c.top + 39));
+    s.baseline({open, x});
+    s.baseline({root, close});
+    s.node(root).lower = static_cast<int16_t>(open);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(root), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(x).next, c.moves ? close : -1);
+    EXPECT_EQ(s.node(root).next, c.moves ? -1 : close);
+  }
+}
+
+}  // namespace
