@@ -288,16 +288,18 @@ HMC_RECT rect(int left, int right, int top, int bottom) {
 }
 
 TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
-  struct BarCase {
+  // The top of the symbol after the bar or radical, and whether it moves under it.
+  struct Place {
     const char* name;
-    int top;  // of the symbol after the bar, which lies at 49 .. 50
+    int top;
     bool moves;
   };
-  const BarCase bars[] = {
+  // The bar lies at 49 .. 50, the symbol after it is 40 high.
+  const Place bars[] = {
       {"its top a quarter of its height above the bar: into the denominator", 40, true},
       {"one unit higher: it stays after the fraction", 39, false},
   };
-  for (const BarCase& c : bars) {
+  for (const Place& c : bars) {
     SCOPED_TRACE(c.name);
     TreeScene s;
     const int bar = s.add({'-'}, rect(0, 60, 49, 50));
@@ -314,16 +316,12 @@ TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
     EXPECT_EQ(s.node(c2).next, c.moves ? -1 : d);
     EXPECT_EQ(s.symbol(c2).codes[0], 'c');
   }
-  struct RootCase {
-    const char* name;
-    int top;  // of the ")" 40 high, the radical spanning 0 .. 49
-    bool moves;
-  };
-  const RootCase roots[] = {
+  // The radical spans 0 .. 49, the ")" after it is 40 high.
+  const Place roots[] = {
       {"a closing bracket inside the radical's box: into the radicand", 9, true},
       {"overlapping it by 0.8 of its height: it stays", 18, false},
   };
-  for (const RootCase& c : roots) {
+  for (const Place& c : roots) {
     SCOPED_TRACE(c.name);
     TreeScene s;
     const int root = s.add({0x221A}, rect(0, 100, 0, 49));
