@@ -119,16 +119,16 @@ const NodeGroup kNodeGroups[16] = {
     {"points and commas between operands", pointsAndCommas, After::kNextGroup},
     {"exponent one that is a bar, a prime or a two", exponentOneRule, After::kEndTurn},
     {"ellipsis and list commas", listCommas, After::kEndTurn},
-    {"letters and operators, first rules", nullptr, After::kEndTurn},
-    {"letters and operators, second rules", nullptr, After::kEndTurn},
+    {"letters and operators, first rules", lettersFirstRules, After::kEndTurn},
+    {"letters and operators, second rules", lettersSecondRules, After::kEndTurn},
     {"limit and script relinks, index on the baseline", indexOnBaseline, After::kEndTurn},
     {"semicolon as comma, removing commas", semicolonAndTrailingComma, After::kEndTurn},
-    {"removing the perpendicular sign", nullptr, After::kEndTurn},
+    {"removing the perpendicular sign", perpendicularRemoved, After::kEndTurn},
     {"further limit relinks", limitsByPosition, After::kEndTurn},
-    {"letters and operators, last rules", nullptr, After::kEndTurn},
+    {"letters and operators, last rules", lettersLastRules, After::kEndTurn},
     {"subscript commas in lists", subscriptCommas, After::kEndTurn},
 };
-const ChainRule kChainEndRule = nullptr, kSizePass = nullptr, kLastRule = nullptr;
+const ChainRule kChainEndRule = symbolUnderBarOrRadical, kSizePass = letterSizePass, kLastRule = qBecomesNine;
 
 namespace {
 
@@ -220,9 +220,9 @@ int hmcRefineTree(HMC_TREE_NODE* nodes, int16_t root, HMC_SEG_HYPOTHESIS* hypoth
     collect(call, chain.head);
     segmentPass(call, chain);
     nodePass(call, chain);
-    if (kChainEndRule != nullptr) kChainEndRule(call, chain);
-    if (kSizePass != nullptr && chain.count >= 2) kSizePass(call, chain);
-    if (kLastRule != nullptr) kLastRule(call, chain);
+    kChainEndRule(call, chain);
+    if (chain.count >= 2) kSizePass(call, chain);
+    kLastRule(call, chain);
     std::memcpy(call.lastCodes, chain.codes, sizeof call.lastCodes);
     std::memcpy(call.lastNodes, chain.nodes, sizeof call.lastNodes);
     call.lastCount = chain.count;

@@ -134,6 +134,18 @@ bool exponentOneRule(Call& call, Chain& chain, int node);
 bool indexOnBaseline(Call& call, Chain& chain, int node);
 bool limitsByPosition(Call& call, Chain& chain, int node);
 
+// Letter and operator repair: look-alikes decided by their neighbours, the chain's codes, strokes and
+// sizes (the first and second node rules, removing the perpendicular sign), the pass that picks
+// small or capital letters by height, and the last rule that reads "q" as "9".
+bool lettersFirstRules(Call& call, Chain& chain, int node);
+bool lettersSecondRules(Call& call, Chain& chain, int node);
+bool perpendicularRemoved(Call& call, Chain& chain, int node);
+bool lettersLastRules(Call& call, Chain& chain, int node);
+void letterSizePass(Call& call, Chain& chain);
+void qBecomesNine(Call& call, Chain& chain);
+// The symbol after a fraction bar or a radical moved into its denominator or radicand by its box.
+void symbolUnderBarOrRadical(Call& call, Chain& chain);
+
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.
 extern const SegmentRule kSegmentRules[5];

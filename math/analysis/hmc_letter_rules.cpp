@@ -1,0 +1,530 @@
+// Node and chain rules of tree refinement for look-alike letters, digits and operators: a classifier
+// cannot tell "x" from the times sign, "0" from "O", "c" from "C" or "q" from "9" by the ink alone, so
+// these rules decide from the neighbours on the baseline, the chain's codes, the strokes and the sizes.
+#include "hmc_refine_rules.h"
+
+namespace hmc_refine {
+
+namespace {
+
+using Code = HMC_SYMBOL_CODE;
+
+constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
+               kSubset = 0x2282, kAngle = 0x2220, kPerpendicular = 0x22A5, kArc = 0x2312,
+               kIntersection = 0x2229, kPartial = 0x2202, kLogicalAnd = 0x2227, kAlpha = 0x3B1, kMu = 0x3BC,
+               kUnion = 0x222A, kIntegral = 0x222B;
+
+int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
+int width(const HMC_RECT& r) { return r.right - r.left + 1; }
+bool isCapital(Code c) { return c >= 'A' && c <= 'Z'; }
+bool isArrowOrArc(Code c) { return (c >= 0x2190 && c <= 0x21FF) || c == kArc; }
+bool bare(const Call& call, int i) { return call.nodes[i].upper < 0 && call.nodes[i].lower < 0; }
+int strokeCount(const HMC_SEG_SYMBOL& s) { return s.firstStroke < 0 ? 0 : s.lastStroke - s.firstStroke + 1; }
+Code candidate(const HMC_SEG_SYMBOL& s, int k) { return k < s.candidateCount && k < HMC_SEG_CANDIDATES ? s.codes[k] : 0; }
+
+// The neighbours of node n in its chain: the node visited before it and its next.
+struct Around {
+  int p, x;
+  Code pc, xc;
+  Around(const Call& call, const Chain& chain, int n)
+      : p(chain.count > 0 ? chain.nodes[chain.count - 1] : -1),
+        x(call.nodes[n].next),
+        pc(p >= 0 ? call.top(p) : 0),
+        xc(x >= 0 ? call.top(x) : 0) {}
+};
+
+// The code k places before the node under its turn in the chain's code list, 0 before the head.
+Code before(const Chain& chain, int k) { return chain.count >= k ? static_cast<Code>(chain.codes[chain.count - k]) : 0; }
+
+// Whether the two strokes of a crossed "X" are steep enough: each falls or rises by more than its
+// height over factor.
+bool steepStrokes(const Call& call, const HMC_SEG_SYMBOL& s, double factor) {
+  for (int k = s.firstStroke; k <= s.lastStroke; ++k) {
+    const HMC_STROKE& st = call.ink->strokes[k];
+    const int dy = st.firstY > st.lastY ? st.firstY - st.lastY : st.lastY - st.firstY;
+    if (!(factor * dy > st.bottom - st.top + 1)) return false;
+  }
+  return true;
+}
+
+bool timesFromX(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  const Code nc = s.codes[0];
+  if (a.p < 0 || a.x < 0 || !(nc == 'X' || nc == 'x') || strokeCount(s) != 2 || !bare(call, n)) return false;
+  if (!hasCandidate(s, kTimes, 1, 3)) return false;
+  const bool pOk = isLetter(a.pc) || a.pc == ')' || isDigit(a.pc) || (nc == 'X' && a.pc == '-' && call.nodes[a.p].upper >= 0);
+  const bool xOk = isLetter(a.xc) || a.xc == '(' || isDigit(a.xc) || (nc == 'X' && a.xc == '-' && call.nodes[a.x].upper >= 0);
+  if (!pOk || !xOk) return false;
+  if (before(chain, 2) == 'm' && before(chain, 1) == 'a') return false;
+  if (oneOf(a.xc, {'X', 'y', 'z'})) return false;
+  const int after = call.nodes[a.x].next;
+  const bool dBeforeLetter = a.xc == 'd' && after >= 0 && hmcIsLatinLetter(call.top(after));
+  if (dBeforeLetter) return false;
+  if (a.xc == 'x' && hasCandidate(call.symbol(a.x), kTimes, 1, 4)) return false;
+  if (isLetter(a.pc) && isLetter(a.xc)) {
+    if (a.pc == 'd' || !hasCandidate(s, kTimes, 1, 2)) return false;
+    return call.promote(n, kTimes);
+  }
+  if (isDigit(a.pc) && hmcIsLatinLetter(a.xc)) {
+    const HMC_STROKE& u = call.ink->strokes[s.firstStroke];
+    const HMC_STROKE& v = call.ink->strokes[s.lastStroke];
+    const int overlap = (u.right < v.right ? u.right : v.right) - (u.left > v.left ? u.left : v.left) + 1;
+    if (!(width(call.boxes[n]) < 2.5 * overlap) || !steepStrokes(call, s, 1.2)) return false;
+    if (!call.promote(n, kTimes)) return false;
+    call.symbol(n).scores[0] = static_cast<uint16_t>(call.symbol(n).scores[0] / 2);
+    return true;
+  }
+  return steepStrokes(call, s, 1.3) && call.promote(n, kTimes);
+}
+
+bool nFromEta(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != kEta || candidate(s, 1) != 'n') return false;
+  const int h = height(call.boxes[n]), w = width(call.boxes[n]);
+  if (!(h < 2 * w)) return false;
+  if (h > 1.5 * w && singleStroke(s) && call.ink->strokes[s.firstStroke].lastX < call.boxes[n].right) return false;
+  return call.promote(n, 'n');
+}
+
+bool iFromOne(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != '1' || !hasCandidate(s, 'i', 1, 2) || strokeCount(s) != 2) return false;
+  if (!(3 * width(call.boxes[n]) < height(call.boxes[n]))) return false;
+  const HMC_STROKE& dot = call.ink->strokes[s.firstStroke];
+  const HMC_STROKE& stem = call.ink->strokes[s.lastStroke];
+  return dot.bottom + 1 < stem.top && call.promote(n, 'i');
+}
+
+bool yAndZAfterX(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  if (a.p < 0 || a.x < 0 || !oneOf(before(chain, 2), {'x', 'X', kTimes})) return false;
+  if (!(s.codes[0] == 'y' || (s.codes[0] == 'Y' && candidate(s, 1) == 'y'))) return false;
+  const HMC_SEG_SYMBOL& z = call.symbol(a.x);
+  if (!oneOf(a.xc, {'z', 'Z', '2'}) || !(a.xc == 'z' || hasCandidate(z, 'z', 1, 2))) return false;
+  const bool acted = call.promote(n, 'y');
+  return call.promote(a.x, 'z') || acted;
+}
+
+// The height of the first capital A or B in a list of nodes, 0 when none.
+int abHeight(const Call& call, const int16_t* codes, const int16_t* nodes, int count) {
+  for (int k = 0; k < count; ++k)
+    if (codes[k] == 'A' || codes[k] == 'B') return height(call.boxes[nodes[k]]);
+  return 0;
+}
+
+bool capitalC(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  const int h = height(call.boxes[n]);
+  const Code nc = s.codes[0];
+  if (nc == 'c' && (candidate(s, 1) == 'C' || candidate(s, 1) == 'c')) {
+    if (1.5 * h > width(call.boxes[n]) && before(chain, 2) == 'A' && before(chain, 1) == 'B') return call.promote(n, 'C');
+    if (chain.hasNumerator) {
+      const int ab = abHeight(call, chain.numeratorCodes, chain.numeratorNodes, chain.numeratorCount);
+      if (ab > 0 && 1.5 * h > ab) return call.promote(n, 'C');
+    }
+    return false;
+  }
+  if (nc == kSubset && candidate(s, 1) == 'C') {
+    const bool shorterThanCapital = (a.p >= 0 && isCapital(a.pc) && h < height(call.boxes[a.p])) ||
+                                    (a.x >= 0 && isCapital(a.xc) && h < height(call.boxes[a.x]));
+    return shorterThanCapital && call.promote(n, 'C');
+  }
+  if (nc == kAngle && hasCandidate(s, 'C', 1, HMC_SEG_CANDIDATES - 1) && a.p >= 0 && isCapital(a.pc))
+    return 1.5 * h > height(call.boxes[a.p]) && call.promote(n, 'C');
+  return false;
+}
+
+// Heights within a fifth of each other.
+bool aboutAsHigh(int h, int g) { return 5 * h >= 4 * g && 5 * g >= 4 * h; }
+
+bool capitalO(Call& call, Chain& chain, int n) {
+  const Around a(call, chain, n);
+  if (call.top(n) != '0' || a.p < 0 || a.x < 0 || !isCapital(a.pc) || !isCapital(a.xc)) return false;
+  const int h = height(call.boxes[n]);
+  if (!aboutAsHigh(h, height(call.boxes[a.p])) || !aboutAsHigh(h, height(call.boxes[a.x]))) return false;
+  return call.promote(n, 'O');
+}
+
+// Whether candidate k of s scores within factor of the top one.
+bool close(const HMC_SEG_SYMBOL& s, int k, double factor) { return s.scores[k] < factor * s.scores[0]; }
+// The rank 1 .. last of code in s, -1 when it is not there.
+int rankOf(const HMC_SEG_SYMBOL& s, Code code, int last) {
+  for (int k = 1; k <= last && k < s.candidateCount && k < HMC_SEG_CANDIDATES; ++k)
+    if (s.codes[k] == code) return k;
+  return -1;
+}
+
+bool oneOrNFromIntersection(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != kIntersection || rankOf(s, 'n', HMC_SEG_CANDIDATES) < 0) return false;
+  const Around a(call, chain, n);
+  if (isLetter(a.pc) && isLetter(a.xc)) return false;
+  const HMC_RECT& b = call.boxes[n];
+  if (candidate(s, 1) == '1' && singleStroke(s) && call.ink->strokes[s.firstStroke].firstY < b.bottom - height(b) / 4)
+    return call.promote(n, '1');
+  return call.promote(n, 'n');
+}
+
+bool twoOrZ(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  const Code c = s.codes[0];
+  if (c == 'z' || c == 'Z') {
+    const int k = rankOf(s, '2', 2);
+    if (k < 0 || !close(s, k, c == 'Z' ? 1.3 : 1.2)) return false;
+    const bool digitBeside = (isDigit(a.pc) && 1.25 * height(call.boxes[n]) > height(call.boxes[a.p])) || isDigit(a.xc);
+    return digitBeside && call.promote(n, '2');
+  }
+  if (c == '2' && candidate(s, 1) == 'z' && close(s, 1, 1.2) && isLetter(a.pc) && isLetter(a.xc)) return call.promote(n, 'z');
+  return false;
+}
+
+bool twoFromTau(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != kTau || rankOf(s, '2', 2) < 0) return false;
+  const Around a(call, chain, n);
+  const HMC_RECT& b = call.boxes[n];
+  for (const int d : {a.p, a.x}) {
+    if (d < 0 || !isDigit(call.top(d))) continue;
+    const HMC_RECT& e = call.boxes[d];
+    const int overlap = (b.bottom < e.bottom ? b.bottom : e.bottom) - (b.top > e.top ? b.top : e.top) + 1;
+    if (overlap > 0.75 * height(b)) return call.promote(n, '2');
+  }
+  return false;
+}
+
+bool dFromPartialOrZero(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!(s.codes[0] == kPartial || s.codes[0] == '0') || rankOf(s, 'd', HMC_SEG_CANDIDATES) < 0) return false;
+  return height(call.boxes[n]) > 1.8 * width(call.boxes[n]) && call.promote(n, 'd');
+}
+
+bool tanWord(Call& call, int n) {
+  const int a = call.nodes[n].next;
+  if (call.top(n) != 't' || a < 0 || call.top(a) != 'a') return false;
+  const int e = call.nodes[a].next;
+  return e >= 0 && (call.top(e) == kEta || call.top(e) == kLogicalAnd) && call.promote(e, 'n');
+}
+
+// A "{" whose second or third candidate is a letter or digit scoring close to it.
+bool braceSwapped(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != '{') return false;
+  for (int k = 1; k <= 2 && k < s.candidateCount; ++k)
+    if ((isLetter(s.codes[k]) || isDigit(s.codes[k])) && close(s, k, 1.2)) return call.promote(n, s.codes[k]);
+  return false;
+}
+
+bool sixFromEight(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != '8' || candidate(s, 1) != '6' || !(1.3 * s.scores[0] > s.scores[1]) || !singleStroke(s)) return false;
+  const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+  return st.firstY - st.lastY > 0.3 * height(call.boxes[n]) && call.promote(n, '6');
+}
+
+bool oneFromArc(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != kArc || call.nodes[n].upper >= 0 || !(height(call.boxes[n]) < width(call.boxes[n]))) return false;
+  const int one = rankOf(s, '1', HMC_SEG_CANDIDATES), en = rankOf(s, 'n', HMC_SEG_CANDIDATES);
+  return call.promote(n, en > 0 && (one < 0 || en < one) ? 'n' : '1');
+}
+
+bool aAmongABC(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!oneOf(s.codes[0], {kAlpha, 'u', 'd'}) || rankOf(s, 'a', 3) < 0) return false;
+  const Around a(call, chain, n);
+  return (oneOf(a.pc, {'b', 'c'}) || oneOf(a.xc, {'b', 'c'})) && call.promote(n, 'a');
+}
+
+bool uFromMuOrUnion(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!(s.codes[0] == kMu || s.codes[0] == kUnion) || rankOf(s, 'u', 2) < 0) return false;
+  const Around a(call, chain, n);
+  const bool place = a.xc == 'v' || (a.p >= 0 && isOperator(a.pc) && isLetter(a.xc));
+  return place && call.promote(n, 'u');
+}
+
+bool firstRules(Call& call, Chain& chain, int n) {
+  return timesFromX(call, chain, n) || oneOrNFromIntersection(call, chain, n) ||
+         nFromEta(call, n) || iFromOne(call, n) || yAndZAfterX(call, chain, n) || twoOrZ(call, chain, n) ||
+         capitalC(call, chain, n) || capitalO(call, chain, n) ||
+         twoFromTau(call, chain, n);
+}
+
+bool logWord(Call& call, int n) {
+  const int o = call.nodes[n].next;
+  if (call.top(n) != '1' || o < 0 || call.top(o) != '0') return false;
+  const int g = call.nodes[o].next;
+  if (g < 0 || call.top(g) != 'g') return false;
+  const bool acted = call.promote(n, 'l');
+  return call.promote(o, 'o') || acted;
+}
+
+bool fiveFromS(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const int x = call.nodes[n].next;
+  if (s.codes[0] != 's' || !hasCandidate(s, '5', 1, 2) || x < 0 || !isDigit(call.top(x))) return false;
+  const HMC_RECT& b = call.boxes[n];
+  const HMC_RECT& d = call.boxes[x];
+  return d.top <= b.bottom && d.bottom >= b.top && call.promote(n, '5');
+}
+
+bool xFromLambda(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Code c1 = candidate(s, 1);
+  if (s.codes[0] != kLambda || !(c1 == kTimes || c1 == 'x') || strokeCount(s) != 2) return false;
+  const Around a(call, chain, n);
+  const auto operand = [](Code c) { return isLetter(c) || isDigit(c); };
+  if (c1 == kTimes && a.p >= 0 && a.x >= 0 && operand(a.pc) && operand(a.xc) && bare(call, n))
+    return call.promote(n, kTimes);
+  const bool insideF = a.pc == '(' && before(chain, 2) == 'f';
+  if (a.p >= 0 && (isBigOperator(a.pc) || a.pc == 'd' || isFunctionWord(a.pc) || insideF)) return call.promote(n, 'x');
+  if (a.xc == 'y') return call.promote(n, 'x');
+  return false;
+}
+
+bool secondRules(Call& call, Chain& chain, int n) {
+  return dFromPartialOrZero(call, n) || logWord(call, n) || fiveFromS(call, n) || tanWord(call, n) ||
+         xFromLambda(call, chain, n) || braceSwapped(call, n);
+}
+
+bool lastRules(Call& call, Chain& chain, int n) {
+  return sixFromEight(call, n) || oneFromArc(call, n) || aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n);
+}
+
+bool dropPerpendicular(Call& call, Chain& chain, int n) {
+  HMC_SEG_SYMBOL& s = call.symbol(n);
+  const int count = s.candidateCount < HMC_SEG_CANDIDATES ? s.candidateCount : static_cast<int>(HMC_SEG_CANDIDATES);
+  if (call.hyp->symbolCount <= 1 || count <= 1) return false;
+  const Around a(call, chain, n);
+  if (a.p >= 0 && a.x >= 0 && (isLetter(a.pc) || isArrowOrArc(a.pc)) &&
+      (isLetter(a.xc) || isArrowOrArc(a.xc) || a.xc == '('))
+    return false;
+  int at = -1;
+  for (int k = 1; k < count; ++k)
+    if (s.codes[k] == kPerpendicular) at = at < 0 ? k : at;
+  if (s.codes[0] == kPerpendicular && (strokeCount(s) != 2 || 1.2 * s.scores[0] > s.scores[1])) at = 0;
+  if (at < 0) return false;
+  for (int k = at; k + 1 < count; ++k) {
+    s.codes[k] = s.codes[k + 1];
+    s.scores[k] = s.scores[k + 1];
+  }
+  s.codes[count - 1] = 0;
+  --s.candidateCount;
+  if (at == 0) call.nodes[n].code = static_cast<int16_t>(s.codes[0]);
+  return true;
+}
+
+// Height statistics of one chain by the top codes of its nodes.
+struct Stats {
+  int capitals = 0, capitalHeight = 0, ab = 0, abHeight = 0, dep = 0, depHeight = 0;
+  static int mean(int sum, int count) { return count > 0 ? sum / count : 0; }
+};
+
+Stats chainStats(const Call& call, const Chain& chain) {
+  Stats st;
+  for (int k = 0; k < chain.count; ++k) {
+    const int i = chain.nodes[k];
+    const Code c = call.top(i);
+    const int h = height(call.boxes[i]);
+    if (oneOf(c, {'A', 'B', 'D', 'E', 'F', 'G', 'H', 'M', 'N', 'P', 'Q', 'R', 'T'})) {
+      ++st.capitals;
+      st.capitalHeight += h;
+    }
+    if (c == 'A' || c == 'B') {
+      ++st.ab;
+      st.abHeight += h;
+    }
+    if (c == 'D' || c == 'E' || c == 'P') {
+      ++st.dep;
+      st.depHeight += h;
+    }
+  }
+  return st;
+}
+
+bool isSetSign(Code c) { return (c >= 0x2282 && c <= 0x2289) || (c >= 0x2208 && c <= 0x220C) || c == kIntersection || c == kUnion; }
+bool isSmallLetter(Code c) { return oneOf(c, {'a', 'e', 'i', 'm', 'n', 'r', 's', 't', 'x', 'z'}); }
+bool isTallSmallLetter(Code c) { return oneOf(c, {'b', 'd', 'f', 'g', 'h', 'j', 'k', 'l', 'y'}); }
+
+// Letters whose small and capital forms differ only in size, told apart by the heights of the chain's
+// other letters: true when it changed the node at position k. The classifier must have seen the other
+// case too: a letter without it among its candidates keeps its case.
+bool smallOrCapital(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  const Code c = call.top(q);
+  const int h = height(call.boxes[q]);
+  int small = 0, smallSum = 0, tall = 0, tallSum = 0, xyz = 0, xyzSum = 0;
+  bool smallOfItsHeight = false;
+  for (int j = 0; j < chain.count; ++j) {
+    if (j == k) continue;
+    const int i = chain.nodes[j];
+    const Code d = call.top(i);
+    const int g = height(call.boxes[i]);
+    if (isSmallLetter(d)) {
+      ++small;
+      smallSum += g;
+      smallOfItsHeight = smallOfItsHeight || d == 'x' || aboutAsHigh(h, g);
+    }
+    if (isTallSmallLetter(d)) {
+      ++tall;
+      tallSum += g;
+    }
+    if (oneOf(d, {'x', 'y', 'z'})) {
+      ++xyz;
+      xyzSum += g;
+    }
+  }
+  if (c == 'z' || c == 'Z') {
+    const Code other = c == 'z' ? 'Z' : 'z';
+    if (rankOf(call.symbol(q), other, 2) < 0) return false;
+    const double mean = xyz > 0 ? static_cast<double>(xyzSum) / xyz : 0;
+    if (c == 'z' && (xyz > 0 ? h > 1.2 * mean : h > 1.3 * call.H)) return call.promote(q, 'Z');
+    if (c == 'Z' && xyz > 0 && h < 0.8 * mean) return call.promote(q, 'z');
+    return false;
+  }
+  if (!oneOf(c, {'c', 's', 'u', 'v', 'w', 'x', 'o'}) || smallOfItsHeight) return false;
+  const Code capital = static_cast<Code>(c - 0x20);
+  if (rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) < 0) return false;
+  const bool large = (small > 0 && 2 * (smallSum / small) < h) || (tall > 0 && tallSum / tall < 1.1 * h);
+  const Code prev = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+  const bool afterSetOrCapital =
+      k > 0 && (isSetSign(prev) || (isCapital(prev) && aboutAsHigh(h, height(call.boxes[chain.nodes[k - 1]]))));
+  return (large || afterSetOrCapital) && call.promote(q, capital);
+}
+
+// Whether an integral sign (or, for the x rule, a function word) comes before position k of the chain.
+bool afterIntegral(const Call& call, const Chain& chain, int k) {
+  for (int j = 0; j < k; ++j) {
+    const Code c = call.top(chain.nodes[j]);
+    if (c == kIntegral || isFunctionWord(c)) return true;
+  }
+  return false;
+}
+
+void sizePass(Call& call, Chain& chain) {
+  const Stats st = chainStats(call, chain);
+  int aHeight = 0;
+  for (int k = 0; k < chain.count && aHeight == 0; ++k)
+    if (call.top(chain.nodes[k]) == 'a') aHeight = height(call.boxes[chain.nodes[k]]);
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    const int h = height(call.boxes[q]);
+    const Code prev = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+    const int next = call.nodes[q].next;
+    const Code nextCode = next >= 0 ? call.top(next) : 0;
+    if (c == 'c' && st.ab > 0 && 1.5 * h > Stats::mean(st.abHeight, st.ab) && prev != 'a' && prev != 'b' &&
+        nextCode != 'd' && nextCode != 'a') {
+      call.promote(q, 'C');
+    } else if (c == 'x' && st.dep > 0 && 1.2 * h > Stats::mean(st.depHeight, st.dep) && hasCandidate(s, 'X', 1, 2)) {
+      call.promote(q, 'X');
+    } else if (c == 'C' && aHeight > 0 && h < 1.2 * aHeight && bare(call, q)) {
+      call.promote(q, 'c');
+    } else if (c == kProduct && candidate(s, 1) == kPi && strokeCount(s) <= 3 && h < 1.5 * call.H && bare(call, q)) {
+      call.promote(q, kPi);
+    } else if (c == kTau && candidate(s, 1) == 'T' && st.capitals > 0) {
+      call.promote(q, 'T');
+    } else if (chain.count == 2 && c == '|' && hasCandidate(s, '1', 1, 2)) {
+      call.promote(q, '1');
+    } else if (smallOrCapital(call, chain, k)) {
+    } else if (k > 0 && afterIntegral(call, chain, k)) {
+      // A d written taller than its neighbour, or an x, in the variable of an integral.
+      const HMC_RECT& before = call.boxes[chain.nodes[k - 1]];
+      if (c != 'd' && rankOf(s, 'd', HMC_SEG_CANDIDATES) > 0 && 4 * (before.top - call.boxes[q].top) >= h)
+        call.promote(q, 'd');
+      else if (c == 'X' && rankOf(s, 'x', 2) > 0)
+        call.promote(q, 'x');
+    }
+  }
+}
+
+// The other script of the chain's parent when the chain is its upper or lower, -1 otherwise.
+int otherScript(const Call& call, const Chain& chain) {
+  if (chain.parent < 0) return -1;
+  const HMC_TREE_NODE& p = call.nodes[chain.parent];
+  if (p.upper == chain.head) return p.lower;
+  if (p.lower == chain.head) return p.upper;
+  return -1;
+}
+
+void qToNine(Call& call, Chain& chain) {
+  for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
+    if (call.initialCodes[i] == 'p' || call.initialCodes[i] == 'P') return;
+  const int other = otherScript(call, chain);
+  if (other >= 0 && call.top(other) == 'p') return;
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'q' || candidate(s, 1) != '9' || !singleStroke(s)) continue;
+    const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+    if (!(16 * (st.bottom - st.lastY) < st.bottom - st.top + 1)) continue;
+    const int r = call.nodes[q].next;
+    if (r >= 0) {
+      const Code rc = call.top(r);
+      const HMC_RECT& rb = call.boxes[r];
+      const HMC_RECT& qb = call.boxes[q];
+      if (isOperator(rc) && rb.top + rb.bottom < qb.top + qb.bottom) continue;
+      const int after = call.nodes[r].next;
+      if (rc == '(' && !(after >= 0 && isDigit(call.top(after)))) continue;
+    }
+    if (k > 0 && isLetter(call.top(chain.nodes[k - 1]))) continue;
+    if (call.nodes[q].lower >= 0) continue;
+    s.codes[0] = '9';
+    s.codes[1] = 'q';
+    call.nodes[q].code = '9';
+  }
+}
+
+// The last node of the row that starts at head.
+int rowEnd(const Call& call, int head) {
+  int a = head;
+  for (int steps = 0; call.nodes[a].next >= 0 && steps < kMaxNodes; ++steps) a = call.nodes[a].next;
+  return a;
+}
+
+// Whether the symbol after a fraction bar or a radical belongs under it by its box: below the bar
+// (its top at most a quarter of its height above the bar), or a closing bracket lying within the
+// radical's box for more than 0.8 of its height.
+bool belongsUnder(const Call& call, int n, int x) {
+  const HMC_RECT& b = call.boxes[n];
+  const HMC_RECT& e = call.boxes[x];
+  if (call.top(n) == '-') return 4 * (b.bottom - e.top) <= height(e);
+  const int across = (b.right < e.right ? b.right : e.right) - (b.left > e.left ? b.left : e.left) + 1;
+  const int overlap = (b.bottom < e.bottom ? b.bottom : e.bottom) - (b.top > e.top ? b.top : e.top) + 1;
+  return call.top(x) == ')' && across > 0 && overlap > 0.8 * height(e);
+}
+
+// Moves the symbol that follows a fraction bar or a radical to the end of its denominator or
+// radicand when its box puts it there; codes stay as they are.
+void chainEnd(Call& call, Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int n = chain.nodes[k];
+    HMC_TREE_NODE& node = call.nodes[n];
+    const Code c = call.top(n);
+    const int x = node.next;
+    if (x < 0 || node.lower < 0 || !((c == '-' && node.upper >= 0) || c == 0x221A)) continue;
+    if (!belongsUnder(call, n, x)) continue;
+    const int end = rowEnd(call, node.lower);
+    node.next = call.nodes[x].next;
+    call.nodes[x].next = -1;
+    call.nodes[end].next = static_cast<int16_t>(x);
+    call.dropHead(x);
+  }
+}
+
+}  // namespace
+
+bool lettersFirstRules(Call& call, Chain& chain, int node) { return firstRules(call, chain, node); }
+bool lettersSecondRules(Call& call, Chain& chain, int node) { return secondRules(call, chain, node); }
+bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpendicular(call, chain, node); }
+bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
+void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
+void qBecomesNine(Call& call, Chain& chain) { qToNine(call, chain); }
+void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }
+
+}  // namespace hmc_refine

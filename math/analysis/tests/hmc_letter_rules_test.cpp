@@ -1,0 +1,340 @@
+// Letter and operator repair through the refinement driver: look-alikes on one baseline decided by
+// their neighbours, the chain's codes, their strokes and their sizes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "hmc_refine.h"
+#include "tree_scene.h"
+
+namespace {
+
+using hmc_test::TreeScene;
+using Code = HMC_SYMBOL_CODE;
+
+constexpr Code kIntersection = 0x2229, kPartial = 0x2202, kArc = 0x2312, kAlpha = 0x3B1, kMu = 0x3BC,
+               kLogicalAnd = 0x2227, kIntegral = 0x222B;
+constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
+               kPerpendicular = 0x22A5;
+
+// One symbol of the row: candidates, strokes, scores, and its box size (30 x 40 by default, on a
+// common top edge).
+struct Sym {
+  std::vector<Code> codes;
+  int strokes = 1;
+  std::vector<uint16_t> scores = {};
+  int w = 30, h = 40, top = 0;
+};
+
+// Builds the row left to right, 35 units apart, links it and refines it.
+struct Row {
+  TreeScene s;
+  std::vector<int> ids;
+  explicit Row(const std::vector<Sym>& syms) {
+    int x = 0;
+    for (const Sym& y : syms) {
+      const HMC_RECT b{static_cast<int16_t>(x), static_cast<int16_t>(x + y.w - 1), static_cast<int16_t>(y.top),
+                       static_cast<int16_t>(y.top + y.h - 1)};
+      const int id = s.add({}, b, y.strokes);
+      HMC_SEG_SYMBOL& sym = s.symbol(id);
+      for (size_t c = 0; c < y.codes.size(); ++c) sym.codes[c] = y.codes[c];
+      sym.candidateCount = static_cast<int16_t>(y.codes.size());
+      s.tree->codes[id] = y.codes[0];
+      s.node(id).code = static_cast<int16_t>(y.codes[0]);
+      for (size_t c = 0; c < y.scores.size(); ++c) s.symbol(id).scores[c] = y.scores[c];
+      ids.push_back(id);
+      x += y.w + 5;
+    }
+    for (size_t k = 1; k < ids.size(); ++k) s.node(ids[k - 1]).next = static_cast<int16_t>(ids[k]);
+  }
+  HMC_STROKE& stroke(int symbol, int k) {
+    return s.strokes[static_cast<size_t>(s.symbol(ids[static_cast<size_t>(symbol)]).firstStroke + k)];
+  }
+  void refine() { hmcRefineTree(s.tree->nodes, static_cast<int16_t>(ids[0]), s.hyp.get(), s.tree->boxes, &s.ink); }
+};
+
+struct Case {
+  const char* name;
+  std::vector<Sym> row;
+  int target;
+  Code want;
+  std::function<void(Row&)> ink = nullptr;
+};
+
+// Two strokes of symbol 1 running from its top to dy below, the second moved right by shift (its
+// overlap with the first is the width less shift).
+std::function<void(Row&)> crossing(int dy, int shift) {
+  return [dy, shift](Row& r) {
+    for (int k = 0; k < 2; ++k) {
+      HMC_STROKE& st = r.stroke(1, k);
+      st.firstY = st.top;
+      st.lastY = static_cast<int16_t>(st.top + dy);
+    }
+    r.stroke(1, 1).left = static_cast<int16_t>(r.stroke(1, 1).left + shift);
+  };
+}
+
+// The dot of a two-stroke "1" from 0 to dotBottom, its stem from 10 down.
+std::function<void(Row&)> dotted(int dotBottom) {
+  return [dotBottom](Row& r) {
+    r.stroke(0, 0).bottom = static_cast<int16_t>(dotBottom);
+    r.stroke(0, 1).top = 10;
+  };
+}
+
+// The single stroke of symbol k ends at x, y.
+std::function<void(Row&)> endsAt(int k, int x, int y) {
+  return [k, x, y](Row& r) {
+    r.stroke(k, 0).lastX = static_cast<int16_t>(x);
+    r.stroke(k, 0).lastY = static_cast<int16_t>(y);
+  };
+}
+
+void run(const Case& c) {
+  SCOPED_TRACE(c.name);
+  Row r(c.row);
+  if (c.ink) c.ink(r);
+  r.refine();
+  const int t = r.ids[static_cast<size_t>(c.target)];
+  EXPECT_EQ(r.s.symbol(t).codes[0], c.want);
+  EXPECT_EQ(r.s.node(t).code, static_cast<int16_t>(c.want));
+}
+
+TEST(LetterRules, TimesSignFromX) {
+  const Sym two{{'2'}}, a{{'a'}}, b{{'b'}}, m{{'m'}};
+  const Sym crossed{{'X', kTimes}, 2};
+  const Case cases[] = {
+      {"a digit, a steep crossed X and a letter: the times sign", {two, crossed, a}, 1, kTimes, crossing(34, 0)},
+      {"strokes a little flatter: X stays", {two, crossed, a}, 1, 'X', crossing(33, 0)},
+      {"strokes overlapping by 13 of 30: the times sign", {two, crossed, a}, 1, kTimes, crossing(39, 17)},
+      {"by 12: X stays", {two, crossed, a}, 1, 'X', crossing(39, 18)},
+      {"letters around an X with the times sign second: the times sign", {a, {{'X', 'K', kTimes}, 2}, b}, 1, kTimes},
+      {"the times sign third between letters: X stays", {a, {{'X', 'K', 'Y', kTimes}, 2}, b}, 1, 'X'},
+      {"after m, a the X stays", {m, a, {{'X', kTimes}, 2}, b}, 2, 'X'},
+      {"before y the X stays", {a, {{'X', kTimes}, 2}, {{'y'}}}, 1, 'X'},
+      {"a single-stroke X stays", {a, {{'X', kTimes}, 1}, b}, 1, 'X'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, LettersFromTheirLookAlikes) {
+  const Sym a{{'a'}}, capA{{'A'}}, capB{{'B'}}, plus{{'+'}};
+  const Case cases[] = {
+      {"eta with n second, lower than twice its width: n", {a, {{kEta, 'n'}, 1, {}, 30, 59}}, 1, 'n', endsAt(1, 64, 80)},
+      {"twice its width: eta stays", {a, {{kEta, 'n'}, 1, {}, 30, 60}}, 1, kEta, endsAt(1, 64, 80)},
+      {"tall, its stroke ending left of the box: eta stays", {a, {{kEta, 'n'}, 1, {}, 30, 50}}, 1, kEta,
+       endsAt(1, 50, 80)},
+      {"tall, its stroke ending at the right edge: n", {a, {{kEta, 'n'}, 1, {}, 30, 50}}, 1, 'n', endsAt(1, 64, 80)},
+      {"a thin two-stroke 1 with its dot apart: i", {{{'1', 'i'}, 2, {}, 13, 40}, plus}, 0, 'i', dotted(5)},
+      {"the dot touching the stem: 1 stays", {{{'1', 'i'}, 2, {}, 13, 40}, plus}, 0, '1', dotted(9)},
+      {"three widths as high as the height: 1 stays", {{{'1', 'i'}, 2, {}, 14, 42}, plus}, 0, '1', dotted(5)},
+      {"y after x = and then a 2 with z second: z", {{{'x'}}, {{'='}}, {{'Y', 'y'}}, {{'2', 'z'}}}, 3, 'z'},
+      {"and the Y becomes y", {{{'x'}}, {{'='}}, {{'Y', 'y'}}, {{'2', 'z'}}}, 2, 'y'},
+      {"after a instead of x: 2 stays", {a, {{'='}}, {{'Y', 'y'}}, {{'2', 'z'}}}, 3, '2'},
+      {"c with C second after A, B: C", {capA, capB, {{'c', 'C'}}}, 2, 'C'},
+      {"after a, b: c stays", {a, {{'b'}}, {{'c', 'C'}}}, 2, 'c'},
+      {"0 between capitals of its height: O", {capA, {{'0'}}, capB}, 1, 'O'},
+      {"0 a fifth shorter: still O", {capA, {{'0'}, 1, {}, 30, 32}, capB}, 1, 'O'},
+      {"shorter still: 0 stays", {capA, {{'0'}, 1, {}, 30, 31}, capB}, 1, '0'},
+      {"0 after a small letter: 0 stays", {a, {{'0'}}, capB}, 1, '0'},
+      {"1 0 g: l of log", {{{'1'}}, {{'0'}}, {{'g'}}}, 0, 'l'},
+      {"and the 0 an o", {{{'1'}}, {{'0'}}, {{'g'}}}, 1, 'o'},
+      {"1 0 9 stays", {{{'1'}}, {{'0'}}, {{'9'}}}, 0, '1'},
+      {"s with 5 second before a digit beside it: 5", {{{'s', '5'}}, {{'3'}}}, 0, '5'},
+      {"a digit wholly below: s stays", {{{'s', '5'}}, {{'3'}, 1, {}, 30, 20, 45}}, 0, 's'},
+      {"two-stroke lambda with the times sign second between letters: the times sign",
+       {a, {{kLambda, kTimes}, 2}, {{'b'}}}, 1, kTimes},
+      {"single-stroke lambda: stays", {a, {{kLambda, kTimes}, 1}, {{'b'}}}, 1, kLambda},
+      {"lambda with x second after d: x", {{{'d'}}, {{kLambda, 'x'}, 2}, plus}, 1, 'x'},
+      {"lambda with x second before y: x", {plus, {{kLambda, 'x'}, 2}, {{'y'}}}, 1, 'x'},
+      {"lambda with x second between + and 1: stays", {plus, {{kLambda, 'x'}, 2}, {{'1'}}}, 1, kLambda},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, SizesAgainstTheChain) {
+  const Sym capA{{'A'}}, capD{{'D'}}, plus{{'+'}}, x{{'x'}};
+  const Case cases[] = {
+      {"c two thirds of A's height: C", {capA, plus, {{'c'}, 1, {}, 30, 27}}, 2, 'C'},
+      {"a little shorter: c", {capA, plus, {{'c'}, 1, {}, 30, 26}}, 2, 'c'},
+      {"no A or B in the chain: c, however tall", {x, plus, {{'c'}, 1, {}, 30, 60}}, 2, 'c'},
+      {"before d: c", {capA, plus, {{'c'}}, {{'d'}}}, 2, 'c'},
+      {"x with X second, five sixths of D: X", {capD, plus, {{'x', 'X'}, 1, {}, 30, 34}}, 2, 'X'},
+      {"a little shorter: x", {capD, plus, {{'x', 'X'}, 1, {}, 30, 33}}, 2, 'x'},
+      {"X third: x", {capD, plus, {{'x', 'y', 'K', 'X'}}}, 2, 'x'},
+      {"C below 1.2 times the a: c", {{{'a'}, 1, {}, 30, 30}, plus, {{'C'}, 1, {}, 30, 35}}, 2, 'c'},
+      {"C at 1.2 times: C", {{{'a'}, 1, {}, 30, 30}, plus, {{'C'}, 1, {}, 30, 36}}, 2, 'C'},
+      {"a small product sign with pi second: pi", {x, {{kProduct, kPi}, 2, {}, 30, 59}, {{'y'}}}, 1, kPi},
+      {"one and a half times the character height: the product sign", {x, {{kProduct, kPi}, 2, {}, 30, 60}, {{'y'}}}, 1,
+       kProduct},
+      {"tau with T second beside a capital: T", {capA, {{kTau, 'T'}}}, 1, 'T'},
+      {"beside a small letter: tau", {x, {{kTau, 'T'}}}, 1, kTau},
+      {"a bar with 1 second in a chain of two: 1", {{{'|', '1'}}, {{'2'}}}, 0, '1'},
+      {"in a chain of three: the bar", {{{'|', '1'}}, {{'2'}}, {{'3'}}}, 0, '|'},
+      {"x over twice the small letters' height: X", {{{'a'}, 1, {}, 30, 20}, plus, {{'x', 'X'}, 1, {}, 30, 41}}, 2, 'X'},
+      {"twice their height: x", {{{'a'}, 1, {}, 30, 20}, plus, {{'x', 'X'}, 1, {}, 30, 40}}, 2, 'x'},
+      {"s after an element sign: S", {{{'a'}, 1, {}, 30, 40}, {{0x2208}}, {{'s', 'S'}, 1, {}, 30, 20}}, 2, 'S'},
+      {"without S among its candidates: s", {{{'a'}, 1, {}, 30, 40}, {{0x2208}}, {{'s', '5'}, 1, {}, 30, 20}}, 2, 's'},
+      {"with a small letter of its height in the chain: s", {{{'a'}, 1, {}, 30, 20}, {{0x2208}}, {{'s', 'S'}, 1, {}, 30, 20}},
+       2, 's'},
+      {"z over 1.2 times the x: Z", {{{'x'}, 1, {}, 30, 30}, plus, {{'z', 'Z'}, 1, {}, 30, 37}}, 2, 'Z'},
+      {"1.2 times: z", {{{'x'}, 1, {}, 30, 30}, plus, {{'z', 'Z'}, 1, {}, 30, 36}}, 2, 'z'},
+      {"Z under 0.8 times the x: z", {{{'x'}, 1, {}, 30, 30}, plus, {{'Z', 'z'}, 1, {}, 30, 23}}, 2, 'z'},
+      {"0.8 times: Z", {{{'x'}, 1, {}, 30, 30}, plus, {{'Z', 'z'}, 1, {}, 30, 24}}, 2, 'Z'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+// The single stroke of symbol k starts at y and ends at y + dy.
+std::function<void(Row&)> fallsFrom(int k, int y, int dy) {
+  return [k, y, dy](Row& r) {
+    r.stroke(k, 0).firstY = static_cast<int16_t>(y);
+    r.stroke(k, 0).lastY = static_cast<int16_t>(y + dy);
+  };
+}
+
+TEST(LetterRules, LookAlikesByIntent) {
+  const Sym a{{'a'}}, b{{'b'}}, plus{{'+'}}, three{{'3'}};
+  const Case cases[] = {
+      {"an intersection sign with n among its candidates after +: n", {plus, {{kIntersection, 'm', 'n'}}, three}, 1,
+       'n'},
+      {"between letters: the intersection sign", {a, {{kIntersection, 'n'}}, b}, 1, kIntersection},
+      {"with 1 second, its stroke starting high: 1", {plus, {{kIntersection, '1', 'n'}}, three}, 1, '1',
+       fallsFrom(1, 28, 10)},
+      {"its stroke starting at the lowest quarter: n", {plus, {{kIntersection, '1', 'n'}}, three}, 1, 'n',
+       fallsFrom(1, 29, 10)},
+      {"z with 2 second close behind, before a digit: 2", {plus, {{'z', '2'}, 1, {1000, 1199}}, three}, 1, '2'},
+      {"2 at 1.2 times the score: z", {plus, {{'z', '2'}, 1, {1000, 1200}}, three}, 1, 'z'},
+      {"Z takes 2 up to 1.3 times: 2", {plus, {{'Z', '2'}, 1, {1000, 1299}}, three}, 1, '2'},
+      {"2 between letters with z close: z", {a, {{'2', 'z'}, 1, {1000, 1100}}, b}, 1, 'z'},
+      {"tau with 2 second beside a digit of its height: 2", {three, {{kTau, '2'}}}, 1, '2'},
+      {"the digit overlapping it by three quarters: tau", {three, {{kTau, '2'}, 1, {}, 30, 40, 10}}, 1, kTau},
+      {"a partial sign 1.8 times as high as wide with d: d", {plus, {{kPartial, 'd'}, 1, {}, 20, 37}}, 1, 'd'},
+      {"exactly 1.8 times: the partial sign", {plus, {{kPartial, 'd'}, 1, {}, 20, 36}}, 1, kPartial},
+      {"t a eta: the n of tan", {{{'t'}}, a, {{kEta, 'y'}, 1, {}, 30, 80}}, 2, 'n'},
+      {"t a and the logical and: n", {{{'t'}}, a, {{kLogicalAnd}}}, 2, 'n'},
+      {"{ with a digit second close behind: the digit", {{{'{', '1'}, 1, {1000, 1100}}, plus}, 0, '1'},
+      {"the digit far behind: {", {{{'{', '1'}, 1, {1000, 1200}}, plus}, 0, '{'},
+      {"8 with 6 close, its stroke ending high: 6", {{{'8', '6'}, 1, {1000, 1200}}, plus}, 0, '6',
+       fallsFrom(0, 39, -13)},
+      {"ending less high: 8", {{{'8', '6'}, 1, {1000, 1200}}, plus}, 0, '8', fallsFrom(0, 39, -12)},
+      {"a flat arc with n before 1: n", {plus, {{kArc, 'n', 'm'}, 1, {}, 30, 20}}, 1, 'n'},
+      {"a flat arc with 1 before n: 1", {plus, {{kArc, '1', 'n'}, 1, {}, 30, 20}}, 1, '1'},
+      {"an arc as high as wide: stays", {plus, {{kArc, '1'}, 1, {}, 30, 30}}, 1, kArc},
+      {"alpha with a second next to b: a", {{{kAlpha, 'a'}}, b}, 0, 'a'},
+      {"next to y: alpha", {{{kAlpha, 'a'}}, {{'y'}}}, 0, kAlpha},
+      {"mu with u second before v: u", {{{kMu, 'u'}}, {{'v'}}}, 0, 'u'},
+      {"mu with u second before w: mu", {{{kMu, 'u'}}, {{'w'}}}, 0, kMu},
+      {"d among the candidates after an integral, a quarter higher than its neighbour: d",
+       {{{kIntegral}, 1, {}, 30, 80}, {{'x'}, 1, {}, 30, 40, 40}, {{'a', 'd'}, 1, {}, 30, 40, 30}}, 2, 'd'},
+      {"less than a quarter higher: a", {{{kIntegral}, 1, {}, 30, 80}, {{'x'}, 1, {}, 30, 40, 40},
+                                         {{'a', 'd'}, 1, {}, 30, 40, 31}}, 2, 'a'},
+      {"X with x second after an integral: x", {{{kIntegral}, 1, {}, 30, 80}, {{'X', 'x'}}}, 1, 'x'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, QBecomesNine) {
+  const Sym q{{'q', '9'}}, eq{{'='}}, five{{'5'}};
+  const Case cases[] = {
+      {"q ending at its bottom before =: 9", {q, eq, five}, 0, '9', endsAt(0, 15, 37)},
+      {"its stroke ending three units up: q", {q, eq, five}, 0, 'q', endsAt(0, 15, 36)},
+      {"a p in the hypothesis: q", {q, eq, {{'p'}}}, 0, 'q', endsAt(0, 15, 39)},
+      {"after a letter: q", {{{'a'}}, q, eq, five}, 1, 'q', endsAt(1, 50, 39)},
+      {"before ( and a letter: q", {q, {{'('}}, {{'x'}}}, 0, 'q', endsAt(0, 15, 39)},
+      {"before ( and a digit: 9", {q, {{'('}}, five}, 0, '9', endsAt(0, 15, 39)},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, PerpendicularSignRemoved) {
+  struct PCase {
+    const char* name;
+    Code before, after;
+    std::vector<Code> codes;
+    int strokes;
+    std::vector<uint16_t> scores;
+    std::vector<Code> want;
+  };
+  const PCase cases[] = {
+      {"ranked second between digits: dropped", '2', '3', {'+', kPerpendicular, '-'}, 1, {}, {'+', '-'}},
+      {"between letters: kept", 'a', 'b', {'+', kPerpendicular, '-'}, 1, {}, {'+', kPerpendicular, '-'}},
+      {"on top, one stroke: dropped", '2', '3', {kPerpendicular, '1'}, 1, {}, {'1'}},
+      {"on top, two strokes, second 1.2 times the first: kept", '2', '3', {kPerpendicular, '1'}, 2, {1000, 1200},
+       {kPerpendicular, '1'}},
+      {"on top, two strokes, a closer second: dropped", '2', '3', {kPerpendicular, '1'}, 2, {1000, 1199}, {'1'}},
+  };
+  for (const PCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Row r({{{c.before}}, {c.codes, c.strokes, c.scores}, {{c.after}}});
+    r.refine();
+    const HMC_SEG_SYMBOL& s = r.s.symbol(r.ids[1]);
+    ASSERT_EQ(s.candidateCount, static_cast<int16_t>(c.want.size()));
+    for (size_t k = 0; k < c.want.size(); ++k) EXPECT_EQ(s.codes[k], c.want[k]);
+    EXPECT_EQ(s.codes[c.want.size()], 0);
+    EXPECT_EQ(r.s.node(r.ids[1]).code, static_cast<int16_t>(c.want[0]));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+HMC_RECT rect(int left, int right, int top, int bottom) {
+  return {static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(top),
+          static_cast<int16_t>(bottom)};
+}
+
+TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
+  // The top of the symbol after the bar or radical, and whether it moves under it.
+  struct Place {
+    const char* name;
+    int top;
+    bool moves;
+  };
+  // The bar lies at 49 .. 50, the symbol after it is 40 high.
+  const Place bars[] = {
+      {"its top a quarter of its height above the bar: into the denominator", 40, true},
+      {"one unit higher: it stays after the fraction", 39, false},
+  };
+  for (const Place& c : bars) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int bar = s.add({'-'}, rect(0, 60, 49, 50));
+    const int a = s.add({'a'}, rect(10, 40, 5, 44));
+    const int b = s.add({'b'}, rect(10, 40, 55, 94));
+    const int c2 = s.add({'c'}, rect(65, 95, c.top, c.top + 39));
+    const int d = s.add({'d'}, rect(100, 130, 30, 69));
+    s.baseline({bar, c2, d});
+    s.node(bar).upper = static_cast<int16_t>(a);
+    s.node(bar).lower = static_cast<int16_t>(b);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(bar), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(bar).next, c.moves ? d : c2);
+    EXPECT_EQ(s.node(b).next, c.moves ? c2 : -1);
+    EXPECT_EQ(s.node(c2).next, c.moves ? -1 : d);
+    EXPECT_EQ(s.symbol(c2).codes[0], 'c');
+  }
+  // The radical spans 0 .. 49, the ")" after it is 40 high.
+  const Place roots[] = {
+      {"a closing bracket inside the radical's box: into the radicand", 9, true},
+      {"overlapping it by 0.8 of its height: it stays", 18, false},
+  };
+  for (const Place& c : roots) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int root = s.add({0x221A}, rect(0, 100, 0, 49));
+    const int open = s.add({'('}, rect(20, 30, 8, 47));
+    const int x = s.add({'x'}, rect(35, 60, 15, 45));
+    const int close = s.add({')'}, rect(90, 100, c.top, c.top + 39));
+    s.baseline({open, x});
+    s.baseline({root, close});
+    s.node(root).lower = static_cast<int16_t>(open);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(root), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(x).next, c.moves ? close : -1);
+    EXPECT_EQ(s.node(root).next, c.moves ? -1 : close);
+  }
+}
+
+}  // namespace
