@@ -11,8 +11,8 @@
 using namespace capgeo;
 
 bool CursivePiece::cutFraction(bool nonPositiveToHalf, double* t) const {
-  // 2w / length has no finite value for a zero length and no pen; the Part's own rule only
-  // covers a fraction of 1 or more.
+  // 2w / length has no finite value for a zero length and no pen; the half-way rule below only
+  // covers a fraction of 1 or more, so such a segment gets flat ends instead.
   if (!(segment->length >= kTiny)) return false;
   *t = 2.0 * w / segment->length;
   if (*t >= 1.0 || (nonPositiveToHalf && *t <= 0.0)) *t = 0.5;
