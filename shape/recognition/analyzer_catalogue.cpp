@@ -10,6 +10,7 @@
 #include "analyzers/chord_analyzer.h"
 #include "analyzers/composite_arrows_analyzer.h"
 #include "analyzers/composite_cube_analyzer.h"
+#include "analyzers/composite_cylinder_analyzer.h"
 #include "analyzers/composite_predefined_process_analyzer.h"
 #include "analyzers/document_analyzer.h"
 #include "analyzers/ellipse_analyzer.h"
@@ -81,7 +82,7 @@ const std::vector<CompositeAnalyzerSlot>& compositeAnalyzerSlots()
     static const std::vector<CompositeAnalyzerSlot> slots{
         {"SmartLines::CompositeArrowsAnalyzer", &createComposite<SmartLines::CompositeArrowsAnalyzer>, T::Arrow, {}},
         {"SmartLines::CompositeCubeAnalyzer", &createComposite<SmartLines::CompositeCubeAnalyzer>, T::Cube, {T::Cube}},
-        {"SmartLines::CompositeCylinderAnalyzer", nullptr, T::Cylinder,
+        {"SmartLines::CompositeCylinderAnalyzer", &createComposite<SmartLines::CompositeCylinderAnalyzer>, T::Cylinder,
          {T::Cylinder, T::Cylinder_Fusion, T::FlowchartTerminator, T::FlowchartStoredData}},
         {"SmartLines::CompositeFlowchartPredefinedProcessAnalyzer",
          &createComposite<SmartLines::CompositeFlowchartPredefinedProcessAnalyzer>, T::FlowchartPredefinedProcess,
