@@ -1,12 +1,14 @@
 // The cylinder from windows of hand-made stroke models: caps as boxes or arcs in their arrangements,
 // the single-stroke hand-off to the flowchart analyses, and the drawings it refuses.
 #include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
 #include "analyzers/composite_cylinder_analyzer.h"
 #include "analyzers/tests/curve_models.h"
 #include "geometry/recognition_context.h"
+#include "recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {
@@ -150,6 +152,69 @@ TEST(CompositeCylinder, SingleStrokeGoesToTheFlowchartAnalyses)
     EXPECT_TRUE(rounded == T::FlowchartTerminator || rounded == T::FlowchartStoredData) << static_cast<int>(rounded);
     const RecognitionContext cylindersOnly(160.0f, ShapeTypeVector{T::Cylinder});
     EXPECT_EQ(typeOf(run(window, cylindersOnly)), T::Unknown);
+}
+
+// Cylinders drawn by hand in two to four strokes, in two sizes and two turns, through the recognizer
+// with its default context at 160 ppi.
+TEST(CompositeCylinder, DrawnCylindersThroughTheRecognizer)
+{
+    unsigned variants = 0;
+    unsigned recognised = 0;
+    for (float scale : {1.0f, 1.6f}) {
+        for (double degrees : {0.0, 10.0}) {
+            for (int strokes : {2, 3, 4}) {
+                const double turn = degrees * M_PI / 180;
+                const PointF centre(300, 300);
+                const auto at = [&](float x, float y) { return PointF::rotate(centre + PointF(x, y) * scale, centre, turn); };
+                const auto along = [&](const PointFVector& local) {
+                    PointFVector out;
+                    for (const PointF& p : local) {
+                        out.push_back(PointF::rotate(centre + (p - centre) * scale, centre, turn));
+                    }
+                    return out;
+                };
+                // Sides at x = -60 and 60 from y = -100 (top) to 100; caps of semi-axes 60 and 18.
+                const PointFVector top = along(testhelpers::ellipseStroke(centre + PointF(0, -100), 60, 18, 0, 0, 1.0, 0.4f));
+                const PointFVector front =
+                    along(testhelpers::ellipseStroke(centre + PointF(0, 100), 60, 18, 0, M_PI, -0.5, 0.4f));
+                VectorPointFVectors drawing;
+                if (strokes == 2) {
+                    PointFVector outline = testhelpers::polylineStroke({at(-60, -100), at(-60, 100)});
+                    outline.insert(outline.end(), front.begin() + 1, front.end());
+                    const PointFVector right = testhelpers::polylineStroke({at(60, 100), at(60, -100)});
+                    outline.insert(outline.end(), right.begin() + 1, right.end());
+                    drawing.push_back(outline);
+                } else {
+                    drawing.push_back(testhelpers::polylineStroke({at(-60, -100), at(-60, 100)}));
+                    if (strokes == 3) {
+                        PointFVector rest = front;
+                        const PointFVector right = testhelpers::polylineStroke({at(60, 100), at(60, -100)});
+                        rest.insert(rest.end(), right.begin() + 1, right.end());
+                        drawing.push_back(rest);
+                    } else {
+                        drawing.push_back(testhelpers::polylineStroke({at(60, -100), at(60, 100)}));
+                        drawing.push_back(along(testhelpers::ellipseStroke(centre + PointF(0, 100), 60, 18, 0, 0, 1.0, 0.4f)));
+                    }
+                }
+                drawing.push_back(top);
+                ++variants;
+                const std::vector<RecognitionResult> results = ShapeRecognizerV2().recognize(drawing, RecognitionContext(160.0f));
+                if (results.size() != 1 || results[0].getShapeInfos().empty()) {
+                    continue;
+                }
+                const ShapeInfo& shape = results[0].getShapeInfos().front();
+                if (shape.getShapeType() != (strokes == 4 ? T::Cylinder_Fusion : T::Cylinder)) {
+                    continue;
+                }
+                ++recognised;
+                EXPECT_EQ(results[0].getIndexesOfGestures().size(), drawing.size());
+                EXPECT_FLOAT_EQ(shape.getRelevance(), 1.0f);
+                EXPECT_EQ(shape.getRecognizedPoints().size(), 5u);
+            }
+        }
+    }
+    std::printf("Cylinder recognised %u/%u\n", recognised, variants);
+    EXPECT_GE(recognised * 5, variants * 4);
 }
 
 }  // namespace
