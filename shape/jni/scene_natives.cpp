@@ -76,7 +76,7 @@ jlong addObject(JNIEnv* env, jlong self, jlong content, jlong style, const char*
         return 0;
     }
     return guarded<jlong>(env, 0, [=] {
-        return toHandle(add(*scene, *fromHandle<const Content>(content), fromHandle<const SceneStrokeStyle>(style)));
+        return toHandle((scene->*add)(*fromHandle<const Content>(content), fromHandle<const SceneStrokeStyle>(style)));
     });
 }
 
@@ -280,16 +280,14 @@ INKSHAPE_NATIVE(jlong, Scene_1getChildAtIndex)(JNIEnv* env, jclass, jlong self, 
 INKSHAPE_NATIVE(jlong, Scene_1addShapeObject_1_1SWIG_10)(JNIEnv* env, jclass, jlong self, jobject, jlong info, jobject,
                                                           jlong style, jobject)
 {
-    return addObject<ShapeInfo>(env, self, info, style, shapeInfoArgText,
-                                [](Scene& s, const ShapeInfo& c, const SceneStrokeStyle* st) { return s.addShapeObject(c, st); });
+    return addObject<ShapeInfo>(env, self, info, style, shapeInfoArgText, &Scene::addShapeObject);
 }
 
 // public final static native long Scene_addShapeObject__SWIG_1(long self, Scene self_, long info,
 //                                                              ShapeInfo info_);
 INKSHAPE_NATIVE(jlong, Scene_1addShapeObject_1_1SWIG_11)(JNIEnv* env, jclass, jlong self, jobject, jlong info, jobject)
 {
-    return addObject<ShapeInfo>(env, self, info, 0, shapeInfoArgText,
-                                [](Scene& s, const ShapeInfo& c, const SceneStrokeStyle* st) { return s.addShapeObject(c, st); });
+    return addObject<ShapeInfo>(env, self, info, 0, shapeInfoArgText, &Scene::addShapeObject);
 }
 
 // public final static native long Scene_addPolylineObject__SWIG_0(long self, Scene self_, long points,
@@ -297,10 +295,7 @@ INKSHAPE_NATIVE(jlong, Scene_1addShapeObject_1_1SWIG_11)(JNIEnv* env, jclass, jl
 INKSHAPE_NATIVE(jlong, Scene_1addPolylineObject_1_1SWIG_10)(JNIEnv* env, jclass, jlong self, jobject, jlong points,
                                                              jobject, jlong style, jobject)
 {
-    return addObject<PointFVector>(env, self, points, style, pointsArgText,
-                                   [](Scene& s, const PointFVector& c, const SceneStrokeStyle* st) {
-                                       return s.addPolylineObject(c, st);
-                                   });
+    return addObject<PointFVector>(env, self, points, style, pointsArgText, &Scene::addPolylineObject);
 }
 
 // public final static native long Scene_addPolylineObject__SWIG_1(long self, Scene self_, long points,
@@ -308,10 +303,7 @@ INKSHAPE_NATIVE(jlong, Scene_1addPolylineObject_1_1SWIG_10)(JNIEnv* env, jclass,
 INKSHAPE_NATIVE(jlong, Scene_1addPolylineObject_1_1SWIG_11)(JNIEnv* env, jclass, jlong self, jobject, jlong points,
                                                              jobject)
 {
-    return addObject<PointFVector>(env, self, points, 0, pointsArgText,
-                                   [](Scene& s, const PointFVector& c, const SceneStrokeStyle* st) {
-                                       return s.addPolylineObject(c, st);
-                                   });
+    return addObject<PointFVector>(env, self, points, 0, pointsArgText, &Scene::addPolylineObject);
 }
 
 // public final static native long Scene_addPolygonObject__SWIG_0(long self, Scene self_, long points,
@@ -319,10 +311,7 @@ INKSHAPE_NATIVE(jlong, Scene_1addPolylineObject_1_1SWIG_11)(JNIEnv* env, jclass,
 INKSHAPE_NATIVE(jlong, Scene_1addPolygonObject_1_1SWIG_10)(JNIEnv* env, jclass, jlong self, jobject, jlong points,
                                                             jobject, jlong style, jobject)
 {
-    return addObject<PointFVector>(env, self, points, style, pointsArgText,
-                                   [](Scene& s, const PointFVector& c, const SceneStrokeStyle* st) {
-                                       return s.addPolygonObject(c, st);
-                                   });
+    return addObject<PointFVector>(env, self, points, style, pointsArgText, &Scene::addPolygonObject);
 }
 
 // public final static native long Scene_addPolygonObject__SWIG_1(long self, Scene self_, long points,
@@ -330,10 +319,7 @@ INKSHAPE_NATIVE(jlong, Scene_1addPolygonObject_1_1SWIG_10)(JNIEnv* env, jclass, 
 INKSHAPE_NATIVE(jlong, Scene_1addPolygonObject_1_1SWIG_11)(JNIEnv* env, jclass, jlong self, jobject, jlong points,
                                                             jobject)
 {
-    return addObject<PointFVector>(env, self, points, 0, pointsArgText,
-                                   [](Scene& s, const PointFVector& c, const SceneStrokeStyle* st) {
-                                       return s.addPolygonObject(c, st);
-                                   });
+    return addObject<PointFVector>(env, self, points, 0, pointsArgText, &Scene::addPolygonObject);
 }
 
 // public final static native long Scene_addConnectorObject__SWIG_0(long self, Scene self_, long info,
@@ -341,10 +327,7 @@ INKSHAPE_NATIVE(jlong, Scene_1addPolygonObject_1_1SWIG_11)(JNIEnv* env, jclass, 
 INKSHAPE_NATIVE(jlong, Scene_1addConnectorObject_1_1SWIG_10)(JNIEnv* env, jclass, jlong self, jobject, jlong info,
                                                               jobject, jlong style, jobject)
 {
-    return addObject<ConnectorInfo>(env, self, info, style, connectorArgText,
-                                    [](Scene& s, const ConnectorInfo& c, const SceneStrokeStyle* st) {
-                                        return s.addConnectorObject(c, st);
-                                    });
+    return addObject<ConnectorInfo>(env, self, info, style, connectorArgText, &Scene::addConnectorObject);
 }
 
 // public final static native long Scene_addConnectorObject__SWIG_1(long self, Scene self_, long info,
@@ -352,10 +335,7 @@ INKSHAPE_NATIVE(jlong, Scene_1addConnectorObject_1_1SWIG_10)(JNIEnv* env, jclass
 INKSHAPE_NATIVE(jlong, Scene_1addConnectorObject_1_1SWIG_11)(JNIEnv* env, jclass, jlong self, jobject, jlong info,
                                                               jobject)
 {
-    return addObject<ConnectorInfo>(env, self, info, 0, connectorArgText,
-                                    [](Scene& s, const ConnectorInfo& c, const SceneStrokeStyle* st) {
-                                        return s.addConnectorObject(c, st);
-                                    });
+    return addObject<ConnectorInfo>(env, self, info, 0, connectorArgText, &Scene::addConnectorObject);
 }
 
 // ---- Scene objects
