@@ -1,6 +1,7 @@
 // Node and chain rules of tree refinement for look-alike letters, digits and operators: a classifier
 // cannot tell "x" from the times sign, "0" from "O", "c" from "C" or "q" from "9" by the ink alone, so
 // these rules decide from the neighbours on the baseline, the chain's codes, the strokes and the sizes.
+#include "hmc_postproc.h"
 #include "hmc_refine_rules.h"
 
 namespace hmc_refine {
@@ -12,7 +13,9 @@ using Code = HMC_SYMBOL_CODE;
 constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
                kSubset = 0x2282, kAngle = 0x2220, kPerpendicular = 0x22A5, kArc = 0x2312,
                kIntersection = 0x2229, kPartial = 0x2202, kLogicalAnd = 0x2227, kAlpha = 0x3B1, kMu = 0x3BC,
-               kUnion = 0x222A, kIntegral = 0x222B;
+               kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
+               kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
+               kArccos = 0x4E08;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -247,10 +250,102 @@ bool uFromMuOrUnion(Call& call, Chain& chain, int n) {
   return place && call.promote(n, 'u');
 }
 
+// A digit whose first candidate is a letter scoring close to it, written between two letters.
+bool letterFromDigit(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Code c1 = candidate(s, 1);
+  if (!isDigit(s.codes[0]) || !isLetter(c1) || !close(s, 1, 1.1)) return false;
+  const Around a(call, chain, n);
+  return a.p >= 0 && a.x >= 0 && isLetter(a.pc) && isLetter(a.xc) && call.promote(n, c1);
+}
+
+// The stem of a two-stroke "!" stands wholly above its dot, and the dot is small beside it.
+bool stemOverDot(const Call& call, const HMC_SEG_SYMBOL& s, int h) {
+  const HMC_STROKE* stem = &call.ink->strokes[s.firstStroke];
+  const HMC_STROKE* dot = &call.ink->strokes[s.lastStroke];
+  if (dot->top < stem->top) {
+    const HMC_STROKE* t = stem;
+    stem = dot;
+    dot = t;
+  }
+  const int stemHeight = stem->bottom - stem->top + 1, dotHeight = dot->bottom - dot->top + 1;
+  return stem->bottom < dot->top && 3 * dotHeight < h && stemHeight >= 2 * dotHeight;
+}
+
+// A factorial sign after a letter: a thin two-stroke symbol, a stem over a dot.
+bool exclamationMark(Call& call, Chain& chain, int n) {
+  HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (strokeCount(s) != 2 || !(s.codes[0] == '!' || rankOf(s, '!', 2) > 0)) return false;
+  const int h = height(call.boxes[n]);
+  if (!(2 * width(call.boxes[n]) < h)) return false;
+  const Around a(call, chain, n);
+  if (a.p < 0 || !isLetter(a.pc)) return false;
+  if (a.x >= 0 && (isDigit(a.xc) || isDigit(candidate(call.symbol(a.x), 1)))) return false;
+  if (!stemOverDot(call, s, h)) return false;
+  if (!call.promote(n, '!')) return false;
+  if (1.2 * s.scores[0] > s.scores[1]) s.scores[0] = static_cast<uint16_t>(0.7 * s.scores[1]);
+  return true;
+}
+
+// Alpha read as "a" (or as the proportional sign) after a function word, and "a" beside beta.
+bool alphaInContext(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Code c = s.codes[0];
+  if (!(c == 'a' || c == kProportional) || rankOf(s, kAlpha, 2) < 0) return false;
+  const Around a(call, chain, n);
+  const bool afterWord = a.p >= 0 && a.pc >= 0x4E01 && a.pc <= 0x4E11;
+  if (afterWord && (c == kProportional || singleStroke(s))) return call.promote(n, kAlpha);
+  return c == 'a' && (a.pc == kBeta || a.xc == kBeta) && call.promote(n, kAlpha);
+}
+
+// A one-stroke "a" ends at the bottom right of its box, where a "9" or "G" ends elsewhere.
+bool endsBottomRight(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& b) {
+  const HMC_STROKE& st = call.ink->strokes[s.lastStroke];
+  return 4 * (st.lastX - b.left) >= 3 * width(b) && 4 * (b.bottom - st.lastY) < height(b);
+}
+
+// "a" read as "9" or "G": a symbol not much taller than wide, drawn like an "a" or written before
+// "b" or "c".
+bool aFromNineOrG(Call& call, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const HMC_RECT& b = call.boxes[n];
+  const int x = call.nodes[n].next;
+  const bool beforeBC = x >= 0 && (call.top(x) == 'b' || call.top(x) == 'c');
+  if (s.codes[0] == '9') {
+    if (rankOf(s, 'a', 3) < 0 || !singleStroke(s) || !(4 * height(b) < 5 * width(b))) return false;
+  } else if (s.codes[0] == 'G') {
+    if (rankOf(s, 'a', 2) < 0 || s.firstStroke < 0) return false;
+  } else {
+    return false;
+  }
+  return (beforeBC || endsBottomRight(call, s, b)) && call.promote(n, 'a');
+}
+
+// A closed stroke: it ends within a quarter of the box's larger side from where it starts.
+bool closedStroke(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& b) {
+  if (!singleStroke(s)) return false;
+  const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+  const int dx = st.lastX > st.firstX ? st.lastX - st.firstX : st.firstX - st.lastX;
+  const int dy = st.lastY > st.firstY ? st.lastY - st.firstY : st.firstY - st.lastY;
+  const int side = width(b) > height(b) ? width(b) : height(b);
+  return 4 * (dx + dy) <= side;
+}
+
+// A sigma whose stroke closes on itself is as likely the "0" or "6" behind it: its lead shrinks to
+// half. Codes stay.
+bool sigmaDoubt(Call& call, int n) {
+  HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Code c1 = candidate(s, 1);
+  if (s.codes[0] != kSigma || !(c1 == '0' || c1 == '6') || !closedStroke(call, s, call.boxes[n])) return false;
+  s.scores[0] = static_cast<uint16_t>((s.scores[0] + s.scores[1]) / 2);
+  return true;
+}
+
 bool firstRules(Call& call, Chain& chain, int n) {
-  return timesFromX(call, chain, n) || oneOrNFromIntersection(call, chain, n) ||
-         nFromEta(call, n) || iFromOne(call, n) || yAndZAfterX(call, chain, n) || twoOrZ(call, chain, n) ||
-         capitalC(call, chain, n) || capitalO(call, chain, n) ||
+  return timesFromX(call, chain, n) || oneOrNFromIntersection(call, chain, n) || nFromEta(call, n) ||
+         letterFromDigit(call, chain, n) || exclamationMark(call, chain, n) || iFromOne(call, n) ||
+         yAndZAfterX(call, chain, n) || twoOrZ(call, chain, n) || alphaInContext(call, chain, n) ||
+         aFromNineOrG(call, n) || capitalC(call, chain, n) || capitalO(call, chain, n) || sigmaDoubt(call, n) ||
          twoFromTau(call, chain, n);
 }
 
@@ -286,13 +381,164 @@ bool xFromLambda(Call& call, Chain& chain, int n) {
   return false;
 }
 
+bool isOperand(Code c) { return isLetter(c) || isDigit(c); }
+
+// A point far too large for one, with no operand of its size beside it: neither "." nor the bullet.
+bool largePoint(Call& call, Chain& chain, int n) {
+  HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Code c = s.codes[0];
+  const int h = height(call.boxes[n]);
+  if (!(c == '.' || c == kBullet) || !(call.H < 3 * h) || s.candidateCount <= 1) return false;
+  const Around a(call, chain, n);
+  for (const int q : {a.p, a.x})
+    if (q >= 0 && isOperand(call.top(q)) && 2 * h >= height(call.boxes[q])) return false;
+  // Both go, so that the one behind cannot come up in place of the other.
+  hmcDelete('.', &s);
+  if (s.candidateCount > 1) hmcDelete(kBullet, &s);
+  call.nodes[n].code = static_cast<int16_t>(s.codes[0]);
+  return true;
+}
+
+int mid(const HMC_RECT& r) { return (r.top + r.bottom) >> 1; }
+
+// A "/" after an operand with the next symbol lower than it is rather a comma: the comma behind it
+// draws closer. Codes stay.
+bool slashOrComma(Call& call, Chain& chain, int n) {
+  HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != '/' || candidate(s, 1) != ',') return false;
+  const Around a(call, chain, n);
+  if (a.p < 0 || a.x < 0 || !isOperand(a.pc) || !(mid(call.boxes[a.x]) > mid(call.boxes[n]))) return false;
+  const double v = s.scores[1] / 1.3 - 1;
+  s.scores[0] = static_cast<uint16_t>(v > 1 ? v : 1);
+  return true;
+}
+
+// The vertical overlap of two boxes over the smaller height.
+double overlapShare(const HMC_RECT& a, const HMC_RECT& b) {
+  const int overlap = (a.bottom < b.bottom ? a.bottom : b.bottom) - (a.top > b.top ? a.top : b.top) + 1;
+  const int smaller = height(a) < height(b) ? height(a) : height(b);
+  return overlap > 0 ? static_cast<double>(overlap) / smaller : 0.0;
+}
+
+// A "g" whose stroke ends on the right, written among digits, operators or after a point: "9".
+bool nineFromGAt(Call& call, int g, int before, int after) {
+  const HMC_SEG_SYMBOL& s = call.symbol(g);
+  if (s.codes[0] != 'g' || rankOf(s, '9', 3) < 0 || s.firstStroke < 0) return false;
+  const HMC_RECT& b = call.boxes[g];
+  if (!(2 * call.ink->strokes[s.lastStroke].lastX > b.left + b.right)) return false;
+  for (const int q : {before, after}) {
+    if (q < 0) continue;
+    const Code c = call.top(q);
+    const double share = overlapShare(b, call.boxes[q]);
+    if ((isDigit(c) && share > 0.75) || (isOperator(c) && share > 0.9)) return call.promote(g, '9');
+  }
+  if (before >= 0 && (call.top(before) == '.' || call.top(before) == ',') &&
+      mid(call.boxes[before]) + 0.1 * height(b) < b.bottom)
+    return call.promote(g, '9');
+  return false;
+}
+
+bool nineFromG(Call& call, Chain& chain, int n) {
+  const Around a(call, chain, n);
+  if (nineFromGAt(call, n, a.p, a.x)) return true;
+  return a.x >= 0 && nineFromGAt(call, a.x, n, call.nodes[a.x].next);
+}
+
+bool xLike(const HMC_SEG_SYMBOL& s) {
+  return s.codes[0] == 'x' || s.codes[0] == 'X' || s.codes[0] == kTimes || candidate(s, 1) == 'x';
+}
+
+bool closingLike(const HMC_SEG_SYMBOL& s) { return s.codes[0] == ')' || rankOf(s, ')', 2) > 0; }
+
+// f(x): a "(" between a symbol that may be "f" and one that may be "x"; after "f", an opening
+// bracket read as "1", "c" or a look-alike, closed two symbols on.
+bool functionOfX(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  if (a.p < 0 || a.x < 0) return false;
+  const HMC_SEG_SYMBOL& ps = call.symbol(a.p);
+  if (s.codes[0] == '(') {
+    const int k = rankOf(ps, 'f', 4);
+    // An operator before a bracket is as the formula reads; a letter other than "f" needs f close.
+    const bool mayBeF = a.pc == 'f' || (k > 0 && k <= 2 && 1.5 * ps.scores[0] > ps.scores[k]) ||
+                        (k > 0 && !hmcIsLatinLetter(a.pc));
+    if (!mayBeF || isOperator(a.pc) || !xLike(call.symbol(a.x)) || (a.pc == 'f' && a.xc == 'x')) return false;
+    bool acted = false;
+    if (a.pc != 'f' && call.promote(a.p, 'f')) {
+      chain.codes[chain.count - 1] = 'f';
+      acted = true;
+    }
+    if (a.xc != 'x') acted = call.promote(a.x, 'x') || acted;
+    return acted;
+  }
+  if (a.pc != 'f' || !(s.codes[0] == '1' || s.codes[0] == 'c' || rankOf(s, '(', HMC_SEG_CANDIDATES) > 0)) return false;
+  const int y = call.nodes[a.x].next;
+  if (y < 0 || !closingLike(call.symbol(y))) return false;
+  const bool acted = call.promote(n, '(');
+  return (call.top(y) != ')' && call.promote(y, ')')) || acted;
+}
+
 bool secondRules(Call& call, Chain& chain, int n) {
-  return dFromPartialOrZero(call, n) || logWord(call, n) || fiveFromS(call, n) || tanWord(call, n) ||
-         xFromLambda(call, chain, n) || braceSwapped(call, n);
+  return largePoint(call, chain, n) || dFromPartialOrZero(call, n) || logWord(call, n) || fiveFromS(call, n) ||
+         slashOrComma(call, chain, n) || nineFromG(call, chain, n) || tanWord(call, n) ||
+         xFromLambda(call, chain, n) || functionOfX(call, chain, n) || braceSwapped(call, n);
+}
+
+// An operand on each side, as a plus sign has: letters, digits, a radical or a fraction.
+bool betweenOperands(const Call& call, const Around& a) {
+  auto operand = [&](int q, Code c) {
+    return q >= 0 && (isOperand(c) || c == kRadical || (c == '-' && call.nodes[q].lower >= 0));
+  };
+  return operand(a.p, a.pc) && operand(a.x, a.xc);
+}
+
+// The two strokes of a two-stroke symbol, the flatter one (by its vertical travel against its
+// width) first.
+bool barAndStem(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_STROKE** bar, const HMC_STROKE** stem) {
+  if (strokeCount(s) != 2) return false;
+  const HMC_STROKE* u = &call.ink->strokes[s.firstStroke];
+  const HMC_STROKE* v = &call.ink->strokes[s.lastStroke];
+  const double fu = static_cast<double>(u->pathY) / (u->right - u->left + 1);
+  const double fv = static_cast<double>(v->pathY) / (v->right - v->left + 1);
+  *bar = fu <= fv ? u : v;
+  *stem = fu <= fv ? v : u;
+  return true;
+}
+
+// "+" read as "t" or "f": a flat bar crossing the stem about its middle, between operands, not in
+// "int" or "tan".
+bool plusFromTOrF(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!(s.codes[0] == 't' || s.codes[0] == 'f') || candidate(s, 1) != '+' || !bare(call, n)) return false;
+  const Around a(call, chain, n);
+  if (!betweenOperands(call, a)) return false;
+  if (before(chain, 2) == 'i' && a.pc == 'n') return false;
+  if (a.xc == 'a' && call.nodes[a.x].next >= 0 && call.top(call.nodes[a.x].next) == 'n') return false;
+  const HMC_STROKE *bar, *stem;
+  if (!barAndStem(call, s, &bar, &stem)) return false;
+  const int hN = height(call.boxes[n]), stemHeight = stem->bottom - stem->top + 1;
+  if (!(bar->pathY < 1.1 * (bar->right - bar->left + 1)) || !(stem->bottom > bar->bottom) ||
+      !(stem->bottom - bar->bottom < 1.15 * hN))
+    return false;
+  // The bar of a "t" or "f" crosses the upper part of its stem; a plus sign's crosses the middle.
+  const int barY = (bar->top + bar->bottom) / 2;
+  if (4 * (barY - stem->top) < stemHeight || 4 * (stem->bottom - barY) < stemHeight) return false;
+  return call.promote(n, '+');
+}
+
+// "+" read as "T": the bar lies within the stem's height, not on top of it.
+bool plusFromT(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (s.codes[0] != 'T' || rankOf(s, '+', 2) < 0 || !bare(call, n)) return false;
+  const Around a(call, chain, n);
+  const HMC_STROKE *bar, *stem;
+  if (!betweenOperands(call, a) || !barAndStem(call, s, &bar, &stem)) return false;
+  return bar->top > stem->top && bar->bottom < stem->bottom && call.promote(n, '+');
 }
 
 bool lastRules(Call& call, Chain& chain, int n) {
-  return sixFromEight(call, n) || oneFromArc(call, n) || aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n);
+  return sixFromEight(call, n) || plusFromTOrF(call, chain, n) || plusFromT(call, chain, n) || oneFromArc(call, n) ||
+         aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n);
 }
 
 bool dropPerpendicular(Call& call, Chain& chain, int n) {
@@ -393,7 +639,14 @@ bool smallOrCapital(Call& call, const Chain& chain, int k) {
   const Code prev = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
   const bool afterSetOrCapital =
       k > 0 && (isSetSign(prev) || (isCapital(prev) && aboutAsHigh(h, height(call.boxes[chain.nodes[k - 1]]))));
-  return (large || afterSetOrCapital) && call.promote(q, capital);
+  // An angle after sin or cos, written close to the word and as tall as it (the dotted "i" reaches
+  // the height of a capital).
+  bool afterSine = false;
+  if (k > 0 && oneOf(prev, {kSin, kCos, kArcsin, kArccos})) {
+    const HMC_RECT& word = call.boxes[chain.nodes[k - 1]];
+    afterSine = call.boxes[q].left - word.right - 1 < h && 10 * h >= 9 * height(word);
+  }
+  return (large || afterSetOrCapital || afterSine) && call.promote(q, capital);
 }
 
 // Whether an integral sign (or, for the x rule, a function word) comes before position k of the chain.

@@ -108,6 +108,15 @@ bool commaTakenForSubscript(Call& call, int n) {
   return true;
 }
 
+namespace {
+
+// The ellipsis and list comma rules, then the relink of an ellipsis that continues a list.
+bool ellipsisAndLists(Call& call, Chain& chain, int node) {
+  return listCommas(call, chain, node) || ellipsisScripts(call, chain, node);
+}
+
+}  // namespace
+
 // The slots of the repair sets, in the order they run.
 const SegmentRule kSegmentRules[5] = {missingOpening, missingClosing, trailingBigOperator, barsAndBrackets, commasAndPoints};
 const NodeGroup kNodeGroups[16] = {
@@ -118,7 +127,7 @@ const NodeGroup kNodeGroups[16] = {
     {"tiny dot", tinyDot, After::kNextGroup},
     {"points and commas between operands", pointsAndCommas, After::kNextGroup},
     {"exponent one that is a bar, a prime or a two", exponentOneRule, After::kEndTurn},
-    {"ellipsis and list commas", listCommas, After::kEndTurn},
+    {"ellipsis and list commas", ellipsisAndLists, After::kEndTurn},
     {"letters and operators, first rules", lettersFirstRules, After::kEndTurn},
     {"letters and operators, second rules", lettersSecondRules, After::kEndTurn},
     {"limit and script relinks, index on the baseline", indexOnBaseline, After::kEndTurn},

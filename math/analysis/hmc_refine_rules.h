@@ -133,6 +133,8 @@ bool radicalIndexRule(Call& call, Chain& chain, int node);
 bool exponentOneRule(Call& call, Chain& chain, int node);
 bool indexOnBaseline(Call& call, Chain& chain, int node);
 bool limitsByPosition(Call& call, Chain& chain, int node);
+// An ellipsis (after a comma) taken for a letter's exponent or index, moved onto the baseline.
+bool ellipsisScripts(Call& call, Chain& chain, int node);
 
 // Letter and operator repair: look-alikes decided by their neighbours, the chain's codes, strokes and
 // sizes (the first and second node rules, removing the perpendicular sign), the pass that picks

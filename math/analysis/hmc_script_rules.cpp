@@ -369,6 +369,43 @@ bool indexOnBaseline(Call& call, Chain&, int n) {
 
 namespace {
 
+bool isEllipsis(Code c) { return c == 0x2026 || c == 0x22EF; }
+
+// Whether the row that starts at s, all bare, is an ellipsis or a comma and an ellipsis.
+bool ellipsisRow(const Call& call, int s, bool* withComma) {
+  const Child first{call, s};
+  if (!first.bare()) return false;
+  const int e = call.nodes[s].next;
+  *withComma = first.top() == ',';
+  if (!*withComma) return isEllipsis(first.top()) && e < 0;
+  const Child second{call, e};
+  return e >= 0 && second.alone() && isEllipsis(second.top());
+}
+
+}  // namespace
+
+// An ellipsis that continues a list written after a letter (x, y, z, ...), taken for the letter's
+// exponent or index: the ellipsis, with a comma before it, goes onto the baseline after the letter.
+bool ellipsisScripts(Call& call, Chain& chain, int n) {
+  if (!isLatinOrGreek(static_cast<Code>(call.nodes[n].code))) return false;
+  bool listBefore = false;
+  for (int k = 0; k < chain.count && !listBefore; ++k) listBefore = chain.codes[k] == ',';
+  for (int16_t* slot : {&call.nodes[n].upper, &call.nodes[n].lower}) {
+    const int s = *slot;
+    bool withComma = false;
+    if (s < 0 || !ellipsisRow(call, s, &withComma) || !(withComma || listBefore)) continue;
+    const int end = withComma ? call.nodes[s].next : s;
+    *slot = -1;
+    call.nodes[end].next = call.nodes[n].next;
+    call.nodes[n].next = static_cast<int16_t>(s);
+    call.dropHead(s);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
 // A double integral written as two signs: the limits drawn at the first belong to the pair, and the
 // writer puts them on the second, which has none of its own. Codes stay.
 bool secondIntegral(Call& call, int n) {

@@ -16,6 +16,7 @@ using Code = HMC_SYMBOL_CODE;
 
 constexpr Code kIntersection = 0x2229, kPartial = 0x2202, kArc = 0x2312, kAlpha = 0x3B1, kMu = 0x3BC,
                kLogicalAnd = 0x2227, kIntegral = 0x222B;
+constexpr Code kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3, kBullet = 0x2219, kSin = 0x4E01;
 constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
                kPerpendicular = 0x22A5;
 
@@ -26,6 +27,7 @@ struct Sym {
   int strokes = 1;
   std::vector<uint16_t> scores = {};
   int w = 30, h = 40, top = 0;
+  int gap = 5;  // empty columns before the next symbol
 };
 
 // Builds the row left to right, 35 units apart, links it and refines it.
@@ -45,7 +47,7 @@ struct Row {
       s.node(id).code = static_cast<int16_t>(y.codes[0]);
       for (size_t c = 0; c < y.scores.size(); ++c) s.symbol(id).scores[c] = y.scores[c];
       ids.push_back(id);
-      x += y.w + 5;
+      x += y.w + y.gap;
     }
     for (size_t k = 1; k < ids.size(); ++k) s.node(ids[k - 1]).next = static_cast<int16_t>(ids[k]);
   }
@@ -232,6 +234,171 @@ TEST(LetterRules, LookAlikesByIntent) {
       {"less than a quarter higher: a", {{{kIntegral}, 1, {}, 30, 80}, {{'x'}, 1, {}, 30, 40, 40},
                                          {{'a', 'd'}, 1, {}, 30, 40, 31}}, 2, 'a'},
       {"X with x second after an integral: x", {{{kIntegral}, 1, {}, 30, 80}, {{'X', 'x'}}}, 1, 'x'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+// The two strokes of symbol k span top0 .. bottom0 and top1 .. bottom1.
+std::function<void(Row&)> twoStrokes(int k, int top0, int bottom0, int top1, int bottom1) {
+  return [=](Row& r) {
+    r.stroke(k, 0).top = static_cast<int16_t>(top0);
+    r.stroke(k, 0).bottom = static_cast<int16_t>(bottom0);
+    r.stroke(k, 1).top = static_cast<int16_t>(top1);
+    r.stroke(k, 1).bottom = static_cast<int16_t>(bottom1);
+  };
+}
+
+// A cross of symbol 1 (30 wide): a vertical stem over its whole height and a flat bar from barTop
+// to barTop + 2 whose vertical travel is barPath.
+std::function<void(Row&)> cross(int barTop, int barPath = 4) {
+  return [=](Row& r) {
+    HMC_STROKE& bar = r.stroke(1, 0);
+    bar.top = static_cast<int16_t>(barTop);
+    bar.bottom = static_cast<int16_t>(barTop + 2);
+    bar.pathY = static_cast<int16_t>(barPath);
+    HMC_STROKE& stem = r.stroke(1, 1);
+    stem.left = static_cast<int16_t>(stem.left + 14);
+    stem.right = static_cast<int16_t>(stem.left + 2);
+    stem.pathY = static_cast<int16_t>(stem.bottom - stem.top);
+  };
+}
+
+TEST(LetterRules, DigitsLettersAndMarksByContext) {
+  const Sym a{{'a'}}, b{{'b'}}, n{{'n'}}, plus{{'+'}}, two{{'2'}}, word{{kSin}, 3, {}, 60, 40};
+  // A thin two-stroke "1" with "!" second: a stem from 0 to 25 over a dot from 33 to 39.
+  const Sym bang{{'1', '!'}, 2, {}, 10, 40};
+  const Case cases[] = {
+      {"a digit with a letter close behind between letters: the letter", {a, {{'1', 'l'}, 1, {1000, 1099}}, b}, 1, 'l'},
+      {"the letter at 1.1 times the score: the digit", {a, {{'1', 'l'}, 1, {1000, 1100}}, b}, 1, '1'},
+      {"after a digit: the digit", {two, {{'1', 'l'}, 1, {1000, 1099}}, b}, 1, '1'},
+      {"a stem over a dot after a letter: !", {n, bang}, 1, '!', twoStrokes(1, 0, 25, 33, 39)},
+      {"before a digit: 1", {n, bang, two}, 1, '1', twoStrokes(1, 0, 25, 33, 39)},
+      {"after a digit: 1", {two, bang}, 1, '1', twoStrokes(1, 0, 25, 33, 39)},
+      {"the dot touching the stem: 1", {n, bang}, 1, '1', twoStrokes(1, 0, 33, 33, 39)},
+      {"a dot a third of the height: 1", {n, bang}, 1, '1', twoStrokes(1, 0, 25, 26, 39)},
+      {"half as wide as high: 1", {n, {{'1', '!'}, 2, {}, 20, 40}}, 1, '1', twoStrokes(1, 0, 25, 33, 39)},
+      {"a one-stroke a with alpha second after sin: alpha", {word, {{'a', kAlpha}}}, 1, kAlpha},
+      {"alpha third: alpha", {word, {{'a', 'o', kAlpha}}}, 1, kAlpha},
+      {"alpha fourth: a", {word, {{'a', 'o', 'd', kAlpha}}}, 1, 'a'},
+      {"a two-stroke a: a", {word, {{'a', kAlpha}, 2}}, 1, 'a'},
+      {"the proportional sign after sin: alpha", {word, {{kProportional, kAlpha}, 2}}, 1, kAlpha},
+      {"the proportional sign after +: stays", {plus, {{kProportional, kAlpha}, 2}}, 1, kProportional},
+      {"a beside beta: alpha", {{{'a', kAlpha}}, {{kBeta}}}, 0, kAlpha},
+      {"a beside b: a", {{{'a', kAlpha}}, b}, 0, 'a'},
+      {"a 9 little taller than wide before b: a", {{{'9', 'a'}, 1, {}, 30, 37}, b}, 0, 'a'},
+      {"five quarters as tall: 9", {{{'9', 'a'}, 1, {}, 30, 38}, b}, 0, '9'},
+      {"ending at its bottom right: a", {{{'9', 'a'}, 1, {}, 30, 36}, plus}, 0, 'a', endsAt(0, 23, 27)},
+      {"ending left of the last quarter: 9", {{{'9', 'a'}, 1, {}, 30, 36}, plus}, 0, '9', endsAt(0, 22, 27)},
+      {"ending above the lowest quarter: 9", {{{'9', 'a'}, 1, {}, 30, 36}, plus}, 0, '9', endsAt(0, 23, 26)},
+      {"G with a second before c: a", {{{'G', 'a'}, 2}, {{'c'}}}, 0, 'a'},
+      {"G with a third before c: a", {{{'G', 'o', 'a'}, 2}, {{'c'}}}, 0, 'a'},
+      {"G with a fourth: G", {{{'G', 'o', 'e', 'a'}, 2}, {{'c'}}}, 0, 'G'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST(LetterRules, OperatorsAndBrackets) {
+  const Sym a{{'a'}}, b{{'b'}}, plus{{'+'}}, three{{'3'}}, x{{'x'}};
+  const Sym g{{'g', 'q', '9'}};
+  const Case cases[] = {
+      {"g ending on the right beside a digit of its height: 9", {three, g}, 1, '9', endsAt(1, 50, 20)},
+      {"ending left of its middle: g", {three, g}, 1, 'g', endsAt(1, 49, 20)},
+      {"a digit overlapping it by 0.775: 9", {g, {{'3'}, 1, {}, 30, 40, 9}}, 0, '9', endsAt(0, 20, 20)},
+      {"by 0.75: g", {g, {{'3'}, 1, {}, 30, 40, 10}}, 0, 'g', endsAt(0, 20, 20)},
+      {"9 fourth: g", {three, {{'g', 'q', 'y', 'j', '9'}}}, 1, 'g', endsAt(1, 50, 20)},
+      {"beside a plus sign within its height: 9", {g, {{'+'}, 1, {}, 30, 20, 10}}, 0, '9', endsAt(0, 20, 20)},
+      {"after a decimal point at the baseline: 9", {{{'.'}, 1, {}, 5, 5, 30}, g}, 1, '9', endsAt(1, 30, 20)},
+      {"after a point at its lowest tenth: g", {{{'.'}, 1, {}, 5, 5, 34}, g}, 1, 'g', endsAt(1, 30, 20)},
+      {"t with f close before ( and x: f", {{{'t', 'f'}, 1, {1000, 1499}}, {{'('}}, x}, 0, 'f'},
+      {"f at 1.5 times the score: t", {{{'t', 'f'}, 1, {1000, 1500}}, {{'('}}, x}, 0, 't'},
+      {"a digit with f fourth before ( and x: f", {{{'1', 'l', 't', 'i', 'f'}}, {{'('}}, x}, 0, 'f'},
+      {"f before ( and the times sign: x", {{{'f'}}, {{'('}}, {{kTimes, 'x'}}}, 2, 'x'},
+      {"a plus sign before ( and x: stays", {{{'+', 'f'}}, {{'('}}, x}, 0, '+'},
+      {"before ( and y: t", {{{'t', 'f'}, 1, {1000, 1100}}, {{'('}}, {{'y'}}}, 0, 't'},
+      {"f, a 1, x, a 1 with ) second: (", {{{'f'}}, {{'1'}}, x, {{'1', ')'}}}, 1, '('},
+      {"and )", {{{'f'}}, {{'1'}}, x, {{'1', ')'}}}, 3, ')'},
+      {"without a closing look-alike: 1", {{{'f'}}, {{'1'}}, x, {{'1', 'l'}}}, 1, '1'},
+      {"t between letters, its bar across the middle of the stem: +", {a, {{'t', '+'}, 2}, b}, 1, '+', cross(10)},
+      {"its bar in the upper quarter: t", {a, {{'t', '+'}, 2}, b}, 1, 't', cross(8)},
+      {"a bar as steep as 1.1 times its width: t", {a, {{'t', '+'}, 2}, b}, 1, 't', cross(10, 33)},
+      {"after i, n: t", {{{'i'}}, {{'n'}}, {{'t', '+'}, 2}, b}, 2, 't', cross(10)},
+      {"before a, n: t", {b, {{'t', '+'}, 2}, a, {{'n'}}}, 1, 't', cross(10)},
+      {"after +: t", {plus, {{'t', '+'}, 2}, b}, 1, 't', cross(10)},
+      {"T with its bar inside the stem's height: +", {three, {{'T', '+'}, 2}, b}, 1, '+', cross(1)},
+      {"its bar on top of the stem: T", {three, {{'T', '+'}, 2}, b}, 1, 'T', cross(0)},
+      {"+ third: T", {three, {{'T', 'I', '+'}, 2}, b}, 1, '+', cross(1)},
+      {"+ fourth: T", {three, {{'T', 'I', 'J', '+'}, 2}, b}, 1, 'T', cross(1)},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+// Rules that change a symbol's list or scores and not the code it shows.
+struct ListCase {
+  const char* name;
+  std::vector<Sym> row;
+  std::function<void(Row&)> ink;
+  std::vector<Code> codes;  // symbol 1 afterwards
+  uint16_t score0;
+};
+
+void runList(const ListCase& c) {
+  SCOPED_TRACE(c.name);
+  Row r(c.row);
+  if (c.ink) c.ink(r);
+  r.refine();
+  const HMC_SEG_SYMBOL& s = r.s.symbol(r.ids[1]);
+  ASSERT_EQ(s.candidateCount, static_cast<int16_t>(c.codes.size()));
+  for (size_t k = 0; k < c.codes.size(); ++k) EXPECT_EQ(s.codes[k], c.codes[k]);
+  EXPECT_EQ(r.s.node(r.ids[1]).code, static_cast<int16_t>(c.codes[0]));
+  EXPECT_EQ(s.scores[0], c.score0);
+}
+
+TEST(LetterRules, ScoresAndListsByContext) {
+  const Sym a{{'a'}}, plus{{'+'}}, eq{{'='}};
+  const Sym bang{{'1', '!'}, 2, {1000, 1199}, 10, 40};
+  // A sigma whose single stroke starts at its top and ends dx, dy away (its box is 30 x 40).
+  auto sigmaEnds = [](int dx, int dy) {
+    return [=](Row& r) {
+      HMC_STROKE& st = r.stroke(1, 0);
+      st.firstX = 55;
+      st.firstY = 0;
+      st.lastX = static_cast<int16_t>(55 + dx);
+      st.lastY = static_cast<int16_t>(dy);
+    };
+  };
+  const Sym sigma{{kSigma, '0'}, 1, {1000, 1401}};
+  const ListCase cases[] = {
+      {"a closing sigma: half its lead", {plus, sigma}, sigmaEnds(4, 6), {kSigma, '0'}, 1200},
+      {"ending just too far: kept", {plus, sigma}, sigmaEnds(5, 6), {kSigma, '0'}, 1000},
+      {"a large point between operators: . goes", {plus, {{'.', 'o'}, 1, {}, 14, 14}, eq}, nullptr, {'o'}, 1100},
+      {"and the bullet too", {plus, {{'.', kBullet, 'o'}, 1, {}, 14, 14}, eq}, nullptr, {'o'}, 1200},
+      {"a third of the character height: kept", {plus, {{'.', 'o'}, 1, {}, 13, 13}, eq}, nullptr, {'.', 'o'}, 1000},
+      {"beside a letter twice its height: kept", {{{'a'}, 1, {}, 30, 28}, {{'.', 'o'}, 1, {}, 14, 14}, eq}, nullptr,
+       {'.', 'o'}, 1000},
+      {"beside a taller letter: . goes", {{{'a'}, 1, {}, 30, 29}, {{'.', 'o'}, 1, {}, 14, 14}, eq}, nullptr, {'o'}, 1100},
+      {"/ with , second after a letter, the next symbol lower: its score drawn closer",
+       {a, {{'/', ','}, 1, {1000, 1300}}, {{'b'}, 1, {}, 30, 40, 10}}, nullptr, {'/', ','}, 999},
+      {"the next symbol on its level: kept", {a, {{'/', ','}, 1, {1000, 1300}}, {{'b'}}}, nullptr, {'/', ','}, 1000},
+      {"after +: kept", {plus, {{'/', ','}, 1, {1000, 1300}}, {{'b'}, 1, {}, 30, 40, 10}}, nullptr, {'/', ','}, 1000},
+      {"! promoted close to its second: its score at 0.7 of that", {{{'n'}}, bang}, twoStrokes(1, 0, 25, 33, 39),
+       {'!', '1'}, 839},
+      {"! far ahead already: its score kept", {{{'n'}}, {{'!', '1'}, 2, {1000, 1200}, 10, 40}},
+       twoStrokes(1, 0, 25, 33, 39), {'!', '1'}, 1000},
+  };
+  for (const ListCase& c : cases) runList(c);
+}
+
+TEST(LetterRules, CapitalAfterSineOrCosine) {
+  const Sym word{{kSin}, 3, {}, 60, 40};
+  const Case cases[] = {
+      {"c as tall as nine tenths of sin, close after it: C", {word, {{'c', 'C'}, 1, {}, 30, 36}}, 1, 'C'},
+      {"a little shorter: c", {word, {{'c', 'C'}, 1, {}, 30, 35}}, 1, 'c'},
+      {"a gap less than its height: S", {{{kSin}, 3, {}, 60, 40, 0, 35}, {{'s', 'S'}, 1, {}, 30, 36}}, 1, 'S'},
+      {"a gap of its height: s", {{{kSin}, 3, {}, 60, 40, 0, 36}, {{'s', 'S'}, 1, {}, 30, 36}}, 1, 's'},
+      {"after cos: C", {{{0x4E02}, 3, {}, 60, 40}, {{'c', 'C'}, 1, {}, 30, 40}}, 1, 'C'},
+      {"after tan: c", {{{0x4E03}, 3, {}, 60, 40}, {{'c', 'C'}, 1, {}, 30, 40}}, 1, 'c'},
+      {"with a small letter of its height in the chain: c",
+       {word, {{'c', 'C'}, 1, {}, 30, 40}, {{'+'}}, {{'a'}, 1, {}, 30, 40}}, 1, 'c'},
   };
   for (const Case& c : cases) run(c);
 }

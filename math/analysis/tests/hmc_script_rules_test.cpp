@@ -309,4 +309,52 @@ TEST(ScriptRules, PrimeWrittenAboveTheBaseline) {
   }
 }
 
+// x, y, z with an ellipsis (or a comma and an ellipsis) taken for an exponent or index of the z: the
+// list goes on along the baseline.
+TEST(ScriptRules, EllipsisContinuingAListLeavesTheScripts) {
+  constexpr HMC_SYMBOL_CODE kEllipsis = 0x2026, kMidlineEllipsis = 0x22EF;
+  const struct {
+    const char* name;
+    bool listBefore, withComma, asUpper;
+    HMC_SYMBOL_CODE dots, base;
+    bool moves;
+  } cases[] = {
+      {"an ellipsis as index after a list: onto the baseline", true, false, false, kEllipsis, 'z', true},
+      {"a midline ellipsis as exponent: onto the baseline", true, false, true, kMidlineEllipsis, 'z', true},
+      {"a comma and an ellipsis as index, without a list before: onto the baseline", false, true, false, kEllipsis,
+       'z', true},
+      {"an ellipsis alone without a list before: stays", false, false, false, kEllipsis, 'z', false},
+      {"dots that are not an ellipsis: stay", true, false, false, '.', 'z', false},
+      {"the index of a digit: stays", true, false, false, kEllipsis, '3', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    std::vector<int> row;
+    if (c.listBefore) {
+      row.push_back(s.add({'x'}, box(0, 30, 0, 40)));
+      row.push_back(s.add({','}, box(35, 5, 35, 10)));
+    } else {
+      row.push_back(s.add({'x'}, box(0, 30, 0, 40)));
+      row.push_back(s.add({'+'}, box(35, 30, 10, 20)));
+    }
+    const int z = s.add({c.base}, box(70, 30, 0, 40));
+    row.push_back(z);
+    const int eq = s.add({'='}, box(160, 30, 10, 20));
+    row.push_back(eq);
+    chain(s, row);
+    std::vector<int> script;
+    if (c.withComma) script.push_back(s.add({','}, box(102, 5, 35, 10)));
+    script.push_back(s.add({c.dots}, box(110, 40, c.asUpper ? -5 : 38, 6)));
+    chain(s, script);
+    (c.asUpper ? s.node(z).upper : s.node(z).lower) = static_cast<int16_t>(script[0]);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(row[0]), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(z).upper, c.moves || !c.asUpper ? -1 : script[0]);
+    EXPECT_EQ(s.node(z).lower, c.moves || c.asUpper ? -1 : script[0]);
+    EXPECT_EQ(s.node(z).next, c.moves ? script[0] : eq);
+    EXPECT_EQ(s.node(script.back()).next, c.moves ? eq : -1);
+    EXPECT_EQ(s.symbol(script.back()).codes[0], c.dots);
+  }
+}
+
 }  // namespace
