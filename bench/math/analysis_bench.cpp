@@ -8,13 +8,15 @@
 // relation model is the small one fitted to 300 other formulas (as in the relation benchmark); the
 // language-model tables are the placeholders. AnalysisMeasure takes the generator's general mix;
 // AnalysisMeasureRich a mix of decimal numbers, argument lists of two or three items and absolute
-// values, one to three of them joined by operators (200 seeds of its own). The timings run hmcAnalysis
+// values, one to three of them joined by operators (200 seeds of its own); AnalysisMeasureScripts a mix
+// rich in scripts, limits and look-alike letters (200 seeds of its own). The timings run hmcAnalysis
 // on hypotheses of 10, 30 and 60 symbols (three candidates each) against the relation stage alone on
 // the same hypothesis, and the grammar check on a text of 86 tokens against its tokeniser alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -110,6 +112,78 @@ hmc_test::Formula richFormula(uint32_t seed) {
   return hmc_test::drawFormula(row, o);
 }
 
+// Formulas rich in scripts, limits and look-alike letters: exponents (mostly 2, also n and k) and
+// indices (1, 2, n, i, k) on letters, pairs of like letters with like exponents or indices, sums and
+// integrals with limits, the logarithm to base 2, fractions with a two below, and digits, times signs
+// and letters side by side (2 x, 9 g, 5 s, z 2, a alpha, t + 1), joined by operators.
+hmc_test::Formula scriptFormula(uint32_t seed) {
+  std::mt19937 rng(seed * 7919u + 3);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto choose = [&](std::initializer_list<HMC_SYMBOL_CODE> codes) { return *(codes.begin() + pick(0, static_cast<int>(codes.size()) - 1)); };
+  using hmc_test::scripted;
+  using hmc_test::symbol;
+  auto digit = [&] { return symbol(static_cast<HMC_SYMBOL_CODE>('0' + pick(0, 9))); };
+  hmc_test::Row row;
+  const int terms = pick(1, 3);
+  for (int t = 0; t < terms; ++t) {
+    if (t > 0) row.push_back(symbol(choose({'+', '-', '=', '+'})));
+    switch (pick(0, 7)) {
+      case 0:  // a letter with an exponent
+        row.push_back(scripted(choose({'a', 'b', 'c', 'x', 'y', 'z', 't'}), {symbol(choose({'2', '2', '3', 'n', 'k'}))}, {}));
+        break;
+      case 1: {  // a^2 + b^2, x^2 - y^2
+        const bool ab = pick(0, 1) == 0;
+        row.push_back(scripted(ab ? 'a' : 'x', {symbol('2')}, {}));
+        row.push_back(symbol(choose({'+', '-'})));
+        row.push_back(scripted(ab ? 'b' : 'y', {symbol('2')}, {}));
+        break;
+      }
+      case 2: {  // x_1 + x_2, a_n
+        const HMC_SYMBOL_CODE l = choose({'a', 'x', 'y'});
+        if (pick(0, 1) == 0) {
+          row.push_back(scripted(l, {}, {symbol('1')}));
+          row.push_back(symbol(choose({'+', '-', '='})));
+          row.push_back(scripted(l, {}, {symbol('2')}));
+        } else {
+          row.push_back(scripted(l, {}, {symbol(choose({'n', 'i', 'k'}))}));
+        }
+        break;
+      }
+      case 3:  // a sum or an integral with limits
+        if (pick(0, 1) == 0) {
+          row.push_back(scripted(0x2211, {symbol('n')}, {symbol(choose({'i', 'k'})), symbol('='), symbol('1')}));
+          row.push_back(scripted(choose({'a', 'x'}), {}, {symbol('i')}));
+        } else {
+          row.push_back(scripted(0x222B, {symbol('1')}, {symbol('0')}));
+          row.push_back(scripted('x', {symbol('2')}, {}));
+          row.push_back(symbol('d'));
+          row.push_back(symbol('x'));
+        }
+        break;
+      case 4:  // log_2 x
+        row.push_back(scripted(0x4E23, {}, {symbol('2')}));
+        row.push_back(symbol(choose({'x', 'n'})));
+        break;
+      case 5:  // a fraction with a two below
+        row.push_back(hmc_test::fraction({symbol(choose({'x', 'a', '1', 'z'}))}, {symbol('2')}));
+        break;
+      case 6:  // digits and letters side by side
+        row.push_back(digit());
+        if (pick(0, 1) == 0) row.push_back(symbol(0xD7));
+        row.push_back(symbol(choose({'x', 'z', 'g', 's', 'a', 'o', 't'})));
+        break;
+      default:  // Greek and Latin look-alikes
+        row.push_back(symbol(choose({0x3B1, 'a', 't'})));
+        row.push_back(symbol(choose({'+', 0x3B2, 'b'})));
+        row.push_back(symbol(choose({'1', '9', '5', '2'})));
+        break;
+    }
+  }
+  hmc_test::DrawOptions o;
+  o.seed = seed * 2246822519u + 5;
+  return hmc_test::drawFormula(row, o);
+}
+
 void measure(benchmark::State& state, hmc_test::Formula (*make)(uint32_t)) {
   hmc_test::TestEngine& e = engine();
   hmc_test::Request r;
@@ -174,6 +248,7 @@ hmc_test::Formula generalFormula(uint32_t seed) { return hmc_test::randomFormula
 
 BENCHMARK_CAPTURE(measure, AnalysisMeasure, generalFormula)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(measure, AnalysisMeasureRich, richFormula)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(measure, AnalysisMeasureScripts, scriptFormula)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A generated formula cut to exactly `symbols` symbols, each with its true code and two more candidates.
 hmc_test::Analysed sized(int symbols) {
