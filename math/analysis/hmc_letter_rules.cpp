@@ -283,7 +283,8 @@ bool exclamationMark(Call& call, Chain& chain, int n) {
   if (a.x >= 0 && (isDigit(a.xc) || isDigit(candidate(call.symbol(a.x), 1)))) return false;
   if (!stemOverDot(call, s, h)) return false;
   if (!call.promote(n, '!')) return false;
-  if (1.2 * s.scores[0] > s.scores[1]) s.scores[0] = static_cast<uint16_t>(0.7 * s.scores[1]);
+  // Scores are distances of at least 1.
+  if (1.2 * s.scores[0] > s.scores[1]) s.scores[0] = static_cast<uint16_t>(s.scores[1] > 1 ? 0.7 * s.scores[1] : 1);
   return true;
 }
 

@@ -212,7 +212,7 @@ bool isTree(const HMC_EXPR_TREE& t, int root) {
 
 TEST(Refine, KeepsTheTreeATree) {
   // Generated formulas built from their true links, with random candidate lists that often offer a
-  // comma and random heights, so that rule T1 relinks.
+  // comma, scripts that are sometimes an ellipsis, and random heights, so that the rules relink.
   std::mt19937 rng(7);
   const HMC_SYMBOL_CODE pool[] = {',', ')', 'j', '.', '1', 'x', '2', '-', '/', 0x2283};
   int relinked = 0, trees = 0;
@@ -233,6 +233,10 @@ TEST(Refine, KeepsTheTreeATree) {
         h.candidateCount = 2;
       }
       if (h.codes[0] == '+' && rng() % 2 == 0) h.codes[0] = 'y';
+      // Scripts that may be an ellipsis continuing a list.
+      const bool script = f.links[static_cast<size_t>(k)][HMC_LINK_SUB_BASE] >= 0 ||
+                          f.links[static_cast<size_t>(k)][HMC_LINK_SUP_BASE] >= 0;
+      if (script && rng() % 4 == 0) h.codes[0] = 0x2026;
       s.tree->codes[k] = h.codes[0];
     }
     for (size_t i = 0; i < f.symbols.size(); ++i)
