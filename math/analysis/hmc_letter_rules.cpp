@@ -472,7 +472,7 @@ bool functionOfX(Call& call, Chain& chain, int n) {
     if (a.xc != 'x') acted = call.promote(a.x, 'x') || acted;
     return acted;
   }
-  if (a.pc != 'f' || !(s.codes[0] == '1' || s.codes[0] == 'c' || rankOf(s, '(', HMC_SEG_CANDIDATES) > 0)) return false;
+  if (a.pc != 'f' || !(s.codes[0] == '1' || s.codes[0] == 'c' || rankOf(s, '(', 2) > 0)) return false;
   const int y = call.nodes[a.x].next;
   if (y < 0 || !closingLike(call.symbol(y))) return false;
   const bool acted = call.promote(n, '(');
