@@ -71,7 +71,7 @@ void writeField(std::ostream& out, const std::vector<T>& values) {
 bool readTables(const std::string& path, SymbolModelData* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() || bytes.size() != kTablesFileBytes) {
+  if (!in.is_open() || bytes.size() != kTablesFileBytes) {
     if (error != nullptr)
       *error = path + ": not a symbol tables file (" + std::to_string(bytes.size()) + " bytes read, " +
                std::to_string(kTablesFileBytes) + " expected)";

@@ -2,7 +2,7 @@
 // reduction of dumped features by the library's transform, and the figures of a tables file on
 // held-out pages.
 //
-//   symbol_model_tool positives <out> <per class> <seed> <train|held-out>
+//   symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out>
 //   symbol_model_tool negatives <out> <pages> <seed> <train|held-out> <look-alikes per character> <hanzi dir>
 //   symbol_model_tool reduce <matrix.bin> <features in> <reduced out>
 //   symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out> <hanzi dir>
@@ -10,6 +10,7 @@
 // A feature record is 788 bytes: label (i16: class 0..7, -1 not a symbol), source (u16: 0 a lone
 // sample, 1 a window the detection classified on a page, 2 a lone look-alike), 784 feature bytes.
 // A reduced record is the label, the source and the 80 reduced values (i8).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,19 @@ ink::Placement placement(ink::Rng& rng) {
   return p;
 }
 
-int positives(const char* path, int perClass, std::uint64_t seed, ink::Style style) {
+// The train style's ranges widened about twofold on the geometric axes and in stroke order: the
+// augmentation that makes the tables tolerate writers unlike the train ink. It draws the train
+// allographs only.
+ink::StyleRanges widened() {
+  ink::StyleRanges r = ink::styleRanges(ink::Style::Train);
+  r.reorderChance *= 3, r.reverseChance *= 3, r.joinChance = 0.5f;
+  r.strokeShift *= 2, r.strokeScale *= 2, r.overshoot *= 2;
+  r.rotation *= 2, r.slant *= 2, r.aspect *= 2, r.warp *= 2, r.tremor *= 2;
+  return r;
+}
+
+// style "train-wide": every other sample through the widened ranges.
+int positives(const char* path, int perClass, std::uint64_t seed, ink::Style style, bool wide) {
   Sources sources;
   std::string error;
   auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
@@ -75,8 +88,12 @@ int positives(const char* path, int perClass, std::uint64_t seed, ink::Style sty
     int written = 0, refused = 0;
     for (int k = 0; written < perClass; ++k) {
       Features f;
-      const ink::Ink ink = library->sample(*glyphClass, style, placement(rng),
-                                           ink::sampleSeed(seed, static_cast<std::uint64_t>(c) * 1000003u + k));
+      const std::uint64_t sampleSeed = ink::sampleSeed(seed, static_cast<std::uint64_t>(c) * 1000003u + k);
+      const ink::Ink ink =
+          wide && k % 2 == 1
+              ? ink::synthesize(glyphClass->allographs[ink::GlyphLibrary::pick(*glyphClass, ink::Style::Train, sampleSeed)].glyph,
+                                widened(), placement(rng), ink::mix64(sampleSeed ^ 0x5EEDull))
+              : library->sample(*glyphClass, style, placement(rng), sampleSeed);
       if (!sampleFeatures(ink, &f)) {
         ++refused;
         continue;
@@ -203,13 +220,27 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
     return 1;
   }
   // Symbol pages: a finder symbol or look-alike for one character in ten; text pages: none.
+  // Of the reported symbols, how many the detection sent to the classifier as exactly their strokes:
+  // the most the tables can find.
   Score symbols, text;
+  long reportable = 0, reached = 0;
   for (int k = 0; k < pages; ++k) {
     const ink::Page page = makePage(sources, style, 0.1f, ink::sampleSeed(seed, static_cast<std::uint64_t>(k)));
-    symbols.add(page, detect(pagePairs(page), &view));
+    std::vector<std::pair<int, int>> windows;
+    symbols.add(page, detect(pagePairs(page), &view, [&](const unsigned char*, int, int first, int strokes) {
+      windows.emplace_back(first, strokes);
+    }));
+    for (const ink::PageSymbol& s : page.symbols) {
+      if (s.item != ink::PageItem::FinderSymbol || classOfCode(s.code) < 0 || s.code == 0x2A || s.code == 0x40 ||
+          s.code == 0x6F)
+        continue;
+      ++reportable;
+      reached += std::find(windows.begin(), windows.end(), std::make_pair(s.firstStroke, s.strokeCount)) != windows.end();
+    }
     const ink::Page plain = makePage(sources, style, 0.0f, ink::sampleSeed(seed + 1, static_cast<std::uint64_t>(k)));
     text.add(plain, detect(pagePairs(plain), &view));
   }
+  std::printf("reported symbols sent to the classifier as exactly their strokes: %ld of %ld\n", reached, reportable);
   std::printf("symbol pages: %s\ntext-only pages: false reports %d on %d pages (%.2f per 100)\n",
               symbols.summary().c_str(), text.falseReports, text.pages,
               text.pages ? 100.0 * text.falseReports / text.pages : 0.0);
@@ -221,7 +252,8 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "positives" && argc == 6)
-    return positives(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 0), styleOf(argv[5]));
+    return positives(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 0), styleOf(argv[5]),
+                     std::strcmp(argv[5], "train-wide") == 0);
   if (command == "negatives" && argc == 8)
     return negatives(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 0), styleOf(argv[5]),
                      std::atoi(argv[6]), argv[7]);
@@ -229,7 +261,7 @@ int main(int argc, char** argv) {
   if (command == "evaluate" && argc == 7)
     return evaluate(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 0), styleOf(argv[5]), argv[6]);
   std::cerr << "usage:\n"
-               "  symbol_model_tool positives <out> <per class> <seed> <train|held-out>\n"
+               "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out>\n"
                "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out> <look-alikes each> <hanzi dir>\n"
                "  symbol_model_tool reduce <matrix.bin> <features in> <reduced out>\n"
                "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out> <hanzi dir>\n";
