@@ -69,7 +69,6 @@ ink::StyleRanges widened() {
 
 // style "train-wide": every other sample through the widened ranges.
 int positives(const char* path, int perClass, std::uint64_t seed, ink::Style style, bool wide) {
-  Sources sources;
   std::string error;
   auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
   if (!library) {

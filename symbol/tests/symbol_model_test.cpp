@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,24 @@ TEST(SymbolModelTest, TheCompiledTablesAreTheCommittedFile) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(embedded.classCodes[SymbolModel::kClasses + i], header[i]);
   // Sixteen prototypes per class, in class order.
   for (int p = 0; p < SymbolModel::kPrototypes; ++p) EXPECT_EQ(embedded.protoClass[p], p / 16);
+}
+
+TEST(SymbolModelTest, TheTablesFileRoundTripsAndOnlyItsExactSizeIsRead) {
+  std::ostringstream written;
+  symbol_model::writeTables(committed(), written);
+  std::ifstream in(SYMBOL_TABLES_FILE, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written.str(), file);
+  // A file one byte short or one byte long is refused.
+  const std::string path = testing::TempDir() + "symbol_tables_sized.bin";
+  for (const std::string& bytes : {file.substr(0, file.size() - 1), file + '\0'}) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    SymbolModelData out;
+    std::string error;
+    EXPECT_FALSE(symbol_model::readTables(path, &out, &error)) << bytes.size();
+    EXPECT_NE(error.find("not a symbol tables file"), std::string::npos);
+  }
+  std::remove(path.c_str());
 }
 
 TEST(SymbolModelTest, EverySumStaysWithin32Bits) {
