@@ -1,7 +1,8 @@
 // One window classified by the eight-class symbol classifier with a model of the shipped size (128
 // prototypes of 80 values, an 80 x 784 matrix, eight 784-weight rows) filled with random values,
 // against the character's normalisation and features alone in the same run: the ratio is what the
-// reduction, the prototype search and the verification add. And a whole page through KWSF_Recog's work.
+// reduction, the prototype search and the verification add. And a whole page through KWSF_Recog's work,
+// and a composed 300-stroke page through the detection with the compiled-in tables.
 //   build/dev-symbol-release/bench/symbol_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,9 @@
 #include "jni/sfinder_handle.h"
 #include "hwr/sfinder.h"
 #include "support/symbol_pages.h"
+#include "rng.h"
 #include "symbol_model_data.h"
+#include "symbol_training.h"
 
 namespace {
 
@@ -105,6 +108,39 @@ void BM_RecogPage(benchmark::State& state) {
   HWR::SFinderInterface::SetModelForTesting(nullptr);
 }
 BENCHMARK(BM_RecogPage)->Unit(benchmark::kMillisecond);
+
+// A page of the ink tools' composer cut to 300 strokes (train-style CJK, Hangul, Latin and digit text
+// with a finder symbol or look-alike for one character in ten), through the whole detection with the
+// compiled-in tables. Counters: the window extensions the detection looks at, the windows that reach
+// the classifier, and their share.
+void BM_DetectComposedPage(benchmark::State& state) {
+  static symbol_training::Sources sources;
+  std::string error;
+  if (!sources.library && !symbol_training::loadSources(INK_HANZI_DIR, &sources, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  ink::Page page;
+  for (std::uint64_t seed = 0; page.strokes.size() < 300; ++seed)
+    page = symbol_training::makePage(sources, ink::Style::Train, 0.1f, ink::sampleSeed(300, seed));
+  page.strokes.resize(300);
+  const std::vector<std::uint16_t> pairs = symbol_training::pagePairs(page);
+  long extensions = 0, classified = 0;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    extensions = classified = 0;
+    found = symbol_training::detect(pairs, nullptr, [&](const unsigned char*, int, int, int) { ++classified; },
+                                    &extensions)
+                .size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["pairs"] = static_cast<double>(pairs.size() / 2);
+  state.counters["extensions"] = static_cast<double>(extensions);
+  state.counters["classified"] = static_cast<double>(classified);
+  state.counters["share"] = extensions ? static_cast<double>(classified) / static_cast<double>(extensions) : 0.0;
+  state.counters["symbols"] = static_cast<double>(found);
+}
+BENCHMARK(BM_DetectComposedPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -687,6 +687,7 @@ int SFindSymForCJK::hcrDectectSpecialSymbol_CJK(const unsigned short* points, in
     int resume = i + 1;
     for (int k = i; k <= j; ++k) {
       const SFinderCandidate& c = candidates[k];
+      if (hooks != nullptr && hooks->extensions != nullptr) ++*hooks->extensions;
       box.minX = std::min(box.minX, c.minX), box.maxX = std::max(box.maxX, c.maxX);
       box.minY = std::min(box.minY, c.minY), box.maxY = std::max(box.maxY, c.maxY);
       strokeCount += c.strokeCount;

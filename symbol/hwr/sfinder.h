@@ -60,6 +60,8 @@ struct SFinderHooks {
   void (*onWindow)(void* context, const unsigned char* points, int count, int status,
                    const MHW_PDS_RECOG_RST& result, int firstStroke, int strokeCount) = nullptr;
   void* context = nullptr;
+  // When set, counts the window extensions the detection looks at, tested or not.
+  long* extensions = nullptr;
 };
 
 class SFindSymForCJK {

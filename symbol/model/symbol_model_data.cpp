@@ -1,6 +1,8 @@
 // The model vectors, the placeholder and the C++ table writer.
 #include "symbol_model_data.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace symbol_model {
@@ -45,7 +47,56 @@ void table(std::ostream& out, const char* type, const char* name, const std::vec
   out << "\n};\n\n";
 }
 
+// Little-endian fields of the tables file, whatever the host.
+template <typename T>
+void readField(const unsigned char*& at, std::vector<T>& values, std::size_t count) {
+  values.resize(count);
+  for (T& v : values) {
+    std::uint32_t u = 0;
+    for (std::size_t b = 0; b < sizeof(T); ++b) u |= std::uint32_t(*at++) << (8 * b);
+    v = static_cast<T>(u);
+  }
+}
+
+template <typename T>
+void writeField(std::ostream& out, const std::vector<T>& values) {
+  for (T v : values) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (std::size_t b = 0; b < sizeof(T); ++b) out.put(static_cast<char>((u >> (8 * b)) & 0xFF));
+  }
+}
+
 }  // namespace
+
+bool readTables(const std::string& path, SymbolModelData* out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || bytes.size() != kTablesFileBytes) {
+    if (error != nullptr)
+      *error = path + ": not a symbol tables file (" + std::to_string(bytes.size()) + " bytes read, " +
+               std::to_string(kTablesFileBytes) + " expected)";
+    return false;
+  }
+  const unsigned char* at = bytes.data();
+  readField(at, out->classCodes, SymbolModelData::kCodeWords);
+  readField(at, out->protoClass, SymbolModel::kPrototypes);
+  readField(at, out->prototypes, SymbolModel::kPrototypes * SymbolModel::kReduced);
+  readField(at, out->matrix, SymbolModel::kReduced * SymbolModel::kFeatures);
+  readField(at, out->bias, SymbolModel::kClasses);
+  readField(at, out->maxDistance, SymbolModel::kClasses);
+  readField(at, out->weights, SymbolModel::kClasses * SymbolModel::kFeatures);
+  return true;
+}
+
+void writeTables(const SymbolModelData& m, std::ostream& out) {
+  writeField(out, m.classCodes);
+  writeField(out, m.protoClass);
+  writeField(out, m.prototypes);
+  writeField(out, m.matrix);
+  writeField(out, m.bias);
+  writeField(out, m.maxDistance);
+  writeField(out, m.weights);
+}
 
 void writeSource(const SymbolModelData& m, bool isPlaceholder, std::ostream& out) {
   out << "// The symbol classifier's model tables, written by write_symbol_model. Do not edit.\n";

@@ -3,8 +3,10 @@
 #ifndef SYMBOL_MODEL_SYMBOL_MODEL_DATA_H
 #define SYMBOL_MODEL_SYMBOL_MODEL_DATA_H
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "hwr/symbol_model.h"
@@ -12,6 +14,7 @@
 namespace symbol_model {
 
 struct SymbolModelData {
+  static constexpr int kCodeWords = HWR::SymbolModel::kClasses + HWR::SymbolModel::kHeaderWords;
   std::vector<std::uint16_t> classCodes;  // 8 codes and 12 header words
   std::vector<std::uint16_t> protoClass;  // 128
   std::vector<std::int8_t> prototypes;    // 128 x 80
@@ -36,6 +39,16 @@ SymbolModelData placeholder();
 // C++ source defining HWR::EmbeddedSymbolModel() over the model's tables, in the classifier's layout
 // (codes with header words, class indexes, prototypes, matrix, bias, accepted distances, weights).
 void writeSource(const SymbolModelData& model, bool isPlaceholder, std::ostream& out);
+
+// The tables file: the seven tables in the order above, little-endian, nothing else (161,128 bytes).
+constexpr std::size_t kTablesFileBytes = 2 * (SymbolModelData::kCodeWords + HWR::SymbolModel::kPrototypes) +
+                                         HWR::SymbolModel::kPrototypes * HWR::SymbolModel::kReduced +
+                                         2 * HWR::SymbolModel::kReduced * HWR::SymbolModel::kFeatures +
+                                         4 * (2 * HWR::SymbolModel::kClasses +
+                                              HWR::SymbolModel::kClasses * HWR::SymbolModel::kFeatures);
+// False, with the reason, when the file cannot be read or is not exactly kTablesFileBytes long.
+bool readTables(const std::string& path, SymbolModelData* out, std::string* error);
+void writeTables(const SymbolModelData& model, std::ostream& out);
 
 }  // namespace symbol_model
 

@@ -3,11 +3,15 @@
 // also keeps libinksymbol mapped when a failed JNI_OnLoad makes the virtual machine unload it.
 #include <jni.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hwr/sfinder.h"
+#include "rng.h"
 #include "support/symbol_pages.h"
+#include "symbol_inkpages.h"
 
 namespace {
 
@@ -57,6 +61,59 @@ extern "C" JNIEXPORT jintArray JNICALL Java_symboltest_SymbolProbe_expected(JNIE
     values.push_back(e.code);
     values.push_back(e.firstStroke);
     values.push_back(e.firstStroke + e.strokeCount - 1);
+  }
+  jintArray out = env->NewIntArray(static_cast<jsize>(values.size()));
+  if (out != nullptr) env->SetIntArrayRegion(out, 0, static_cast<jsize>(values.size()), values.data());
+  return out;
+}
+
+namespace {
+
+// A page of the ink tools' composer: held-out style or train style, with a finder symbol or look-alike
+// for symbolPercent characters in a hundred.
+ink::Page inkPage(jint seed, jboolean heldOut, jint symbolPercent) {
+  static const symbol_training::Sources* sources = [] {
+    auto* s = new symbol_training::Sources;
+    std::string error;
+    if (!symbol_training::loadSources(INK_HANZI_DIR, s, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    return s;
+  }();
+  return symbol_training::makePage(*sources, heldOut != JNI_FALSE ? ink::Style::HeldOut : ink::Style::Train,
+                                   static_cast<float>(symbolPercent) / 100.0f,
+                                   ink::sampleSeed(0x85, static_cast<std::uint64_t>(seed)));
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jobjectArray JNICALL Java_symboltest_SymbolProbe_inkPage(JNIEnv* env, jclass, jint seed,
+                                                                               jboolean heldOut, jint symbolPercent) {
+  const ink::Page page = inkPage(seed, heldOut, symbolPercent);
+  jclass shortArray = env->FindClass("[S");
+  if (shortArray == nullptr) return nullptr;
+  jobjectArray out = env->NewObjectArray(static_cast<jsize>(page.strokes.size()), shortArray, nullptr);
+  for (std::size_t i = 0; out != nullptr && i < page.strokes.size(); ++i) {
+    std::vector<jshort> values;
+    for (const ink::InkPoint& p : page.strokes[i].points) values.insert(values.end(), {jshort(p.x), jshort(p.y)});
+    values.insert(values.end(), {-1, -1});
+    jshortArray a = env->NewShortArray(static_cast<jsize>(values.size()));
+    if (a == nullptr) return nullptr;
+    env->SetShortArrayRegion(a, 0, static_cast<jsize>(values.size()), values.data());
+    env->SetObjectArrayElement(out, static_cast<jsize>(i), a);
+    env->DeleteLocalRef(a);
+  }
+  return out;
+}
+
+// The finder symbols of that page the library reports: code, first stroke, last stroke for each.
+extern "C" JNIEXPORT jintArray JNICALL Java_symboltest_SymbolProbe_inkExpected(JNIEnv* env, jclass, jint seed,
+                                                                                jboolean heldOut, jint symbolPercent) {
+  const ink::Page page = inkPage(seed, heldOut, symbolPercent);
+  std::vector<jint> values;
+  for (const ink::PageSymbol& s : page.symbols) {
+    bool reported = false;
+    for (std::uint16_t code : symbol_training::kReportedCodes) reported |= s.code == code;
+    if (s.item != ink::PageItem::FinderSymbol || !reported) continue;
+    values.insert(values.end(), {jint(s.code), s.firstStroke, s.firstStroke + s.strokeCount - 1});
   }
   jintArray out = env->NewIntArray(static_cast<jsize>(values.size()));
   if (out != nullptr) env->SetIntArrayRegion(out, 0, static_cast<jsize>(values.size()), values.data());

@@ -226,19 +226,14 @@ TEST(SCRRecogTest, RankedListInTheWorkArea) {
   }
 }
 
-TEST(SCRRecogTest, TheEmbeddedModelIsTheWrittenPlaceholder) {
-  ASSERT_TRUE(HWR::EmbeddedSymbolModelIsPlaceholder());
-  const SymbolModel& embedded = HWR::EmbeddedSymbolModel();
-  const SymbolModelData written = symbol_model::placeholder();
-  EXPECT_EQ(0, std::memcmp(embedded.classCodes, written.classCodes.data(), 2 * written.classCodes.size()));
-  EXPECT_EQ(0, std::memcmp(embedded.protoClass, written.protoClass.data(), 2 * written.protoClass.size()));
-  EXPECT_EQ(0, std::memcmp(embedded.maxDistance, written.maxDistance.data(), 4 * written.maxDistance.size()));
-  EXPECT_EQ(embedded.classCodes[SymbolModel::kClasses + 2], 10504) << "the header words follow the codes";
-  // The placeholder ranks every class alike and verifies none.
+TEST(SCRRecogTest, ThePlaceholderFindsNothing) {
+  // Untrained tables of the right layout rank every class alike and verify none.
+  const SymbolModelData model = symbol_model::placeholder();
+  EXPECT_EQ(model.classCodes[SymbolModel::kClasses + 2], 10504) << "the header words follow the codes";
   Work work;
   std::vector<unsigned char> points = plus();
   MHW_PDS_RECOG_RST result = untouched();
-  ASSERT_EQ(SCRRecog::RecognizeOneSymbolForCJK(work.area(), points.data(), 9, 0, &result, 0), 100);
+  ASSERT_EQ(SCRRecog::RecognizeWithModel(model.view(), work.area(), points.data(), 9, 0, &result, 0), 100);
   EXPECT_EQ(result.count, 0);
 }
 

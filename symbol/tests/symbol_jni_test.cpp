@@ -98,9 +98,14 @@ TEST(SymbolHandleTest, RecognitionAndIndexes) {
     EXPECT_EQ(handles::EndIndex(h, i), 0);
   }
   EXPECT_EQ(handles::StartIndex(nullptr, 0), 0);
-  // The compiled-in model is still a placeholder: it finds nothing.
+  // With the compiled-in tables, whatever is found is one of the page's two symbols, at its strokes.
   ASSERT_TRUE(handles::Recog(h, codes));
-  EXPECT_EQ(codes, u"");
+  for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
+    const bool question = codes[i] == u'?';
+    EXPECT_TRUE(question || codes[i] == u'\u233E') << i;
+    EXPECT_EQ(handles::StartIndex(h, i), question ? 2 : 4);
+    EXPECT_EQ(handles::EndIndex(h, i), question ? 3 : 5);
+  }
   handles::Close(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(h)));
 }
 

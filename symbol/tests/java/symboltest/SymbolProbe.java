@@ -19,6 +19,15 @@ public final class SymbolProbe {
     /** For each symbol of page(seed, characters, true): code, first stroke, last stroke. */
     public static native int[] expected(int seed, int characters);
 
+    /**
+     * The strokes of a page of the ink tools (held-out or train style, a finder symbol or look-alike
+     * for symbolPercent characters in a hundred), each ending with (-1, -1).
+     */
+    public static native short[][] inkPage(int seed, boolean heldOut, int symbolPercent);
+
+    /** For each symbol of that page the library reports: code, first stroke, last stroke. */
+    public static native int[] inkExpected(int seed, boolean heldOut, int symbolPercent);
+
     /** Forces the probe library to load. */
     public static void load() {}
 }

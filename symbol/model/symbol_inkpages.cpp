@@ -1,0 +1,110 @@
+// Synthetic pages as detector pairs, and page scoring.
+#include "symbol_inkpages.h"
+
+#include <cstdio>
+
+#include "font_readers.h"
+#include "symbol_model_data.h"
+
+namespace symbol_training {
+namespace {
+
+constexpr std::uint16_t kMark = 0xFFFF;
+
+int reportedIndex(std::uint32_t code) {
+  for (int i = 0; i < 5; ++i)
+    if (kReportedCodes[i] == code) return i;
+  return -1;
+}
+
+}  // namespace
+
+int classOfCode(std::uint32_t code) {
+  for (int c = 0; c < HWR::SymbolModel::kClasses; ++c)
+    if (symbol_model::kClassCodes[c] == code) return c;
+  return -1;
+}
+
+std::vector<std::uint16_t> inkPairs(const std::vector<std::vector<ink::InkPoint>>& strokes) {
+  std::vector<std::uint16_t> pairs;
+  for (const auto& s : strokes) {
+    for (const ink::InkPoint& p : s) pairs.insert(pairs.end(), {p.x, p.y});
+    pairs.insert(pairs.end(), {kMark, 0});
+  }
+  if (!pairs.empty()) pairs.back() = kMark;
+  return pairs;
+}
+
+std::vector<std::uint16_t> pagePairs(const ink::Page& page) {
+  std::vector<std::vector<ink::InkPoint>> strokes;
+  strokes.reserve(page.strokes.size());
+  for (const ink::PageStroke& s : page.strokes) strokes.push_back(s.points);
+  return inkPairs(strokes);
+}
+
+bool loadSources(const std::string& hanziDir, Sources* out, std::string* error) {
+  auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), error);
+  if (!library) return false;
+  out->library = std::make_unique<ink::GlyphLibrary>(std::move(*library));
+  return ink::loadPageSources(*out->library, hanziDir, ink::defaultLffPath(), 3000, &out->pages, error);
+}
+
+ink::Page makePage(const Sources& sources, ink::Style style, float symbolRate, std::uint64_t seed) {
+  ink::PageOptions options;
+  options.style = style;
+  options.finderSymbols = symbolRate;
+  return ink::composePage(sources.pages, options, seed);
+}
+
+void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& reports) {
+  ++pages;
+  for (const ink::PageSymbol& s : page.symbols) {
+    const int r = reportedIndex(s.code);
+    if (s.item == ink::PageItem::FinderSymbol && r >= 0) ++expected[r];
+  }
+  for (const HWR::SFinderSymbol& f : reports) {
+    bool matched = false;
+    for (const ink::PageSymbol& s : page.symbols) {
+      if (s.item != ink::PageItem::FinderSymbol || s.firstStroke != f.firstStroke || s.strokeCount != f.strokeCount)
+        continue;
+      if (s.code == f.code && reportedIndex(s.code) >= 0) {
+        ++found[reportedIndex(s.code)];
+        matched = true;
+      } else if (s.code == 0x002A && f.code == 0x2606) {
+        ++asteriskStars;
+        matched = true;
+      }
+    }
+    if (!matched) ++falseReports;
+  }
+}
+
+int Score::allExpected() const {
+  int n = 0;
+  for (int e : expected) n += e;
+  return n;
+}
+
+int Score::allFound() const {
+  int n = 0;
+  for (int f : found) n += f;
+  return n;
+}
+
+std::string Score::summary() const {
+  static const char* const names[5] = {"?", "star", "heart", "smile", "U+233E"};
+  std::string s;
+  char line[200];
+  for (int i = 0; i < 5; ++i) {
+    std::snprintf(line, sizeof line, "%s %d/%d (%.1f %%)  ", names[i], found[i], expected[i],
+                  expected[i] ? 100.0 * found[i] / expected[i] : 0.0);
+    s += line;
+  }
+  std::snprintf(line, sizeof line,
+                "| all %d/%d (%.1f %%) | asterisks as stars %d | false reports %d on %d pages (%.2f per 100)",
+                allFound(), allExpected(), allExpected() ? 100.0 * allFound() / allExpected() : 0.0, asteriskStars,
+                falseReports, pages, pages ? 100.0 * falseReports / pages : 0.0);
+  return s + line;
+}
+
+}  // namespace symbol_training

@@ -1,0 +1,37 @@
+// What the model tools, the page tests and the benchmark run through the library's code: the
+// classifier's 784 features of a window computed by the library's own preprocessing, and whole-page
+// detections with a window recorder. Built on the ink tools; never linked into the library.
+#ifndef SYMBOL_MODEL_SYMBOL_TRAINING_H
+#define SYMBOL_MODEL_SYMBOL_TRAINING_H
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "hwr/sfinder.h"
+#include "symbol_inkpages.h"
+
+namespace symbol_training {
+
+constexpr int kFeatures = HWR::SymbolModel::kFeatures;
+using Features = std::array<std::uint8_t, kFeatures>;
+
+// The features the classifier computes for a window of `count` pairs (end pairs included): resized
+// into character points, normalised and extracted exactly as the classifier does. False when the
+// window is too large or the engine refuses it.
+bool windowFeatures(const std::uint16_t* pairs, int count, Features* out);
+// The same from character points as the detector hands them to the classifier.
+bool characterFeatures(const unsigned char* points, int count, Features* out);
+
+// Called for every window the detection classifies: its character points and its strokes.
+using WindowRecorder = std::function<void(const unsigned char* points, int count, int firstStroke, int strokeCount)>;
+
+// One detection over the pairs with the given tables (the compiled-in ones when null); extensions,
+// when given, counts the window extensions it looked at.
+std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
+                                       const WindowRecorder& recorder = {}, long* extensions = nullptr);
+
+}  // namespace symbol_training
+
+#endif  // SYMBOL_MODEL_SYMBOL_TRAINING_H

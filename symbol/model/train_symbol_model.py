@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""Trains the symbol classifier's tables from the model tool's feature dumps.
+
+Stages (each leaves a checkpoint in the work folder and is skipped when its checkpoint exists):
+  transform  80 x 784 i16 matrix from principal directions, per-row sign and scale -> matrix.bin
+  reduce     the dumps reduced by the library's own transform (symbol_model_tool reduce)
+  prototypes 16 prototypes per class by k-means in the reduced i8 space, accepted distances
+  verify     one-vs-rest logistic regression on the raw feature bytes, scaled to i32 weights
+  tables     the tables file, with the figures of the validation dumps in manifest.json
+
+  /usr/bin/python3 symbol/model/train_symbol_model.py --work DIR --tool TOOL --out symbol/model/symbol_tables.bin
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+import numpy as np
+import torch
+
+CLASSES = [0x002A, 0x003F, 0x0040, 0x006F, 0x233E, 0x2606, 0x263A, 0x2661]
+FEATURES, REDUCED, PROTOS_PER_CLASS = 784, 80, 16
+OFFSET = -65                 # the classifier's feature offset: outputs are r - OFFSET
+OUT_LO, OUT_HI = -128 + OFFSET, 127 + OFFSET  # range of r that is not clamped
+SUM_LIMIT = 2**31 - 1
+FEATURE_MAX = 255
+V_PER_SUM = 80 / 100352      # V = (sum - bias) * 80 / 100352
+NEVER_FOUND = (2, 3)         # '@' and 'o'
+
+RECORD = np.dtype([("label", "<i2"), ("source", "<u2"), ("f", "u1", FEATURES)])
+REDUCED_RECORD = np.dtype([("label", "<i2"), ("source", "<u2"), ("r", "i1", REDUCED)])
+
+
+def load(path, dtype):
+    return np.fromfile(path, dtype=dtype)
+
+
+def fit_transform(pos, neg, rng, clip_share):
+    """Principal directions of positives and an equal share of negatives; each row's sign and scale
+    chosen so that the reduced values fill -128..127 with at most clip_share of them clamped."""
+    take = rng.choice(len(neg), size=min(len(neg), len(pos)), replace=False)
+    x = np.concatenate([pos["f"], neg["f"][take]]).astype(np.float64)
+    mean = x.mean(axis=0)
+    cov = np.cov(x - mean, rowvar=False)
+    vals, vecs = np.linalg.eigh(cov)
+    order = np.argsort(vals)[::-1][:REDUCED]
+    rows = vecs[:, order].T                       # 80 x 784, unit rows
+    proj = x @ rows.T                              # what each row sums, before scaling
+    lo_q, hi_q = clip_share / 2 * 100, 100 - clip_share / 2 * 100
+    matrix = np.zeros((REDUCED, FEATURES), dtype=np.int64)
+    for i in range(REDUCED):
+        best = None
+        for sign in (1.0, -1.0):
+            p = sign * proj[:, i]
+            lo, hi = np.percentile(p, lo_q), np.percentile(p, hi_q)
+            # the scale a puts [a lo, a hi] inside [OUT_LO, OUT_HI]
+            a = min(OUT_HI / hi if hi > 0 else np.inf, OUT_LO / lo if lo < 0 else np.inf)
+            if best is None or a > best[0]:
+                best = (a, sign)
+        a, sign = best
+        m = np.round(sign * a * rows[i] * 32768.0).astype(np.int64)
+        # every sum within 32 bits for any input: sum |m| * 255 + 16384 < 2^31
+        limit = (SUM_LIMIT - 16384) // FEATURE_MAX
+        if np.abs(m).sum() > limit:
+            m = np.round(m * (limit / np.abs(m).sum()) * 0.99).astype(np.int64)
+        matrix[i] = np.clip(m, -32768, 32767)
+    return matrix.astype(np.int16)
+
+
+def distances(reduced, prototypes):
+    """Squared distances (int64) of every reduced vector to every prototype."""
+    r = reduced.astype(np.int64)
+    p = prototypes.astype(np.int64)
+    return (r * r).sum(1)[:, None] - 2 * r @ p.T + (p * p).sum(1)[None, :]
+
+
+def kmeans(x, k, rng, iterations=40):
+    x = x.astype(np.float64)
+    centres = [x[rng.integers(len(x))]]
+    for _ in range(1, k):  # k-means++
+        d = np.min(((x[:, None, :] - np.array(centres)[None]) ** 2).sum(-1), axis=1)
+        centres.append(x[rng.choice(len(x), p=d / d.sum())])
+    c = np.array(centres)
+    for _ in range(iterations):
+        assign = np.argmin(((x[:, None, :] - c[None]) ** 2).sum(-1), axis=1)
+        for j in range(k):
+            if np.any(assign == j):
+                c[j] = x[assign == j].mean(0)
+    return np.clip(np.round(c), -128, 127).astype(np.int8)
+
+
+def class_distances(reduced, prototypes):
+    d = distances(reduced, prototypes)
+    return d.reshape(len(reduced), len(CLASSES), PROTOS_PER_CLASS).min(axis=2)
+
+
+def fit_verification(x, y, epochs, weight_decay, seed):
+    """One-vs-rest logistic regression on feature bytes / 255: weights (8 x 784), biases (8)."""
+    torch.manual_seed(seed)
+    X = torch.from_numpy(x.astype(np.float32) / FEATURE_MAX)
+    Y = torch.zeros(len(y), len(CLASSES))
+    for c in range(len(CLASSES)):
+        Y[:, c] = torch.from_numpy((y == c).astype(np.float32))
+    pos_weight = (len(y) - Y.sum(0)) / Y.sum(0).clamp(min=1)
+    lin = torch.nn.Linear(FEATURES, len(CLASSES))
+    opt = torch.optim.Adam(lin.parameters(), lr=0.01, weight_decay=weight_decay)
+    loss_fn = torch.nn.BCEWithLogitsLoss(pos_weight=pos_weight)
+    for epoch in range(epochs):
+        perm = torch.randperm(len(y))
+        total = 0.0
+        for s in range(0, len(y), 4096):
+            idx = perm[s:s + 4096]
+            opt.zero_grad()
+            loss = loss_fn(lin(X[idx]), Y[idx])
+            loss.backward()
+            opt.step()
+            total += loss.item() * len(idx)
+        print(f"  verification epoch {epoch + 1}: loss {total / len(y):.4f}", flush=True)
+    return lin.weight.detach().numpy().astype(np.float64), lin.bias.detach().numpy().astype(np.float64)
+
+
+def decide(features, reduced, tables):
+    """The classifier's decision for each sample: (code index, found) as the library computes it."""
+    cd = class_distances(reduced, tables["prototypes"])
+    order = np.argsort(cd, axis=1, kind="stable")
+    best = order[:, 0]
+    d1 = np.minimum(cd[np.arange(len(cd)), best], 48000)
+    d2 = np.minimum(cd[np.arange(len(cd)), order[:, 1]], 48000)
+    ratio = np.minimum(d2 * 100 // np.maximum(d1, 1), 400)
+    conf = ratio - 100
+    s = (tables["weights"][best].astype(np.int64) * features.astype(np.int64)).sum(1) - tables["bias"][best]
+    v = np.trunc(s * 80 / 100352)
+    bar = np.where(conf < 8, 256, np.where(conf < 20, 128, np.where(conf < 35, 64, 0)))
+    found = (d1 <= tables["max_distance"][best]) & (v > bar) & ~np.isin(best, NEVER_FOUND)
+    return best, found
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--tool", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--seed", type=int, default=85)
+    ap.add_argument("--clip-share", type=float, default=0.001, help="share of reduced values allowed to clamp")
+    ap.add_argument("--percentile", type=float, default=99.0, help="accepted distance: percentile of positives")
+    ap.add_argument("--negative-percentile", type=float, default=0.1,
+                    help="nearest negatives: this percentile of the training negatives' distances per best class")
+    ap.add_argument("--accepted", choices=("midway", "percentile"), default="midway")
+    ap.add_argument("--epochs", type=int, default=12)
+    ap.add_argument("--weight-decay", type=float, default=1e-5)
+    ap.add_argument("--v-scale", type=float, default=64.0, help="V per unit of logit")
+    ap.add_argument("--logit-zero", type=float, default=0.0, help="logit at which V is 0")
+    args = ap.parse_args()
+    torch.set_num_threads(3)
+    rng = np.random.default_rng(args.seed)
+    w = args.work
+    path = lambda name: os.path.join(w, name)
+
+    pos, neg = load(path("pos.bin"), RECORD), load(path("neg.bin"), RECORD)
+    print(f"train: {len(pos)} lone samples, {len(neg)} page windows and look-alikes", flush=True)
+
+    if not os.path.exists(path("matrix.bin")):
+        print("stage transform", flush=True)
+        fit_transform(pos, neg, rng, args.clip_share).tofile(path("matrix.bin"))
+    matrix = np.fromfile(path("matrix.bin"), dtype="<i2").reshape(REDUCED, FEATURES)
+
+    reduced_logs = {}
+    for name in ("pos", "neg", "pos-val", "neg-val"):
+        if not os.path.exists(path(name + ".red")):
+            out = subprocess.run([args.tool, "reduce", path("matrix.bin"), path(name + ".bin"), path(name + ".red")],
+                                 check=True, capture_output=True, text=True).stdout.strip()
+            with open(path(name + ".red.log"), "w") as f:
+                f.write(out + "\n")
+        reduced_logs[name] = open(path(name + ".red.log")).read().strip()
+        print(f"reduce {name}: {reduced_logs[name]}", flush=True)
+    pos_r, neg_r = load(path("pos.red"), REDUCED_RECORD), load(path("neg.red"), REDUCED_RECORD)
+
+    # Positives: the lone samples and the page windows that are exactly a symbol.
+    pos_all_f = np.concatenate([pos["f"], neg["f"][neg["label"] >= 0]])
+    pos_all_r = np.concatenate([pos_r["r"], neg_r["r"][neg_r["label"] >= 0]])
+    pos_all_y = np.concatenate([pos["label"], neg["label"][neg["label"] >= 0]])
+
+    if not os.path.exists(path("prototypes.npz")):
+        print("stage prototypes", flush=True)
+        protos = np.concatenate([kmeans(pos_all_r[pos_all_y == c], PROTOS_PER_CLASS, rng)
+                                 for c in range(len(CLASSES))])
+        cd = class_distances(pos_all_r, protos)
+        own = cd[np.arange(len(cd)), pos_all_y]
+        # Negatives nearest to each class: how near they come.
+        nd = class_distances(neg_r["r"][neg_r["label"] < 0], protos)
+        nbest, nd1 = nd.argmin(1), nd.min(1)
+        near = np.array([np.percentile(nd1[nbest == c], args.negative_percentile) if (nbest == c).any() else 48000
+                         for c in range(len(CLASSES))])
+        far = np.array([np.percentile(own[pos_all_y == c], args.percentile) for c in range(len(CLASSES))])
+        np.savez(path("prototypes.npz"), prototypes=protos, positives=far, negatives=near)
+    st = np.load(path("prototypes.npz"))
+    prototypes = st["prototypes"]
+    # Accepted distance: the positives' percentile, or midway (geometrically) between it and the
+    # nearest negatives when those lie beyond it, which leaves room for writers unlike the train ink.
+    far, near = st["positives"], st["negatives"]
+    if args.accepted == "midway":
+        max_distance = np.where(near > far, np.sqrt(far * np.maximum(near, 1)), far)
+    else:
+        max_distance = far
+    max_distance = np.minimum(max_distance, 48000).astype(np.int32)
+    print("positives' percentile:", far.astype(int).tolist(), "nearest negatives:", near.astype(int).tolist())
+    print("accepted distances:", max_distance.tolist(), flush=True)
+
+    if not os.path.exists(path("verify.npz")):
+        print("stage verify", flush=True)
+        x = np.concatenate([pos_all_f, neg["f"][neg["label"] < 0]])
+        y = np.concatenate([pos_all_y, neg["label"][neg["label"] < 0]])
+        W, b = fit_verification(x, y, args.epochs, args.weight_decay, args.seed)
+        np.savez(path("verify.npz"), W=W, b=b)
+    st = np.load(path("verify.npz"))
+    W, b = st["W"], st["b"]
+
+    # Integer weights: V = (sum w f - bias) * 80 / 100352 = v_scale * (logit - logit_zero).
+    k = args.v_scale / V_PER_SUM
+    weights = np.round(W * k / FEATURE_MAX).astype(np.int64)
+    bias = -np.round((b - args.logit_zero) * k).astype(np.int64)
+    worst = (np.abs(weights).sum(1) * FEATURE_MAX + np.abs(bias)).max()
+    if worst > SUM_LIMIT:
+        sys.exit(f"verification sums may reach {worst}, beyond 32 bits: lower --v-scale")
+    matrix_worst = int(np.abs(matrix.astype(np.int64)).sum(1).max() * FEATURE_MAX + 16384)
+
+    header = [FEATURES, REDUCED, 10504, 128] + [0] * 8
+    tables = dict(codes=np.array(CLASSES + header, dtype="<u2"),
+                  proto_class=np.repeat(np.arange(len(CLASSES)), PROTOS_PER_CLASS).astype("<u2"),
+                  prototypes=prototypes.astype("i1"), matrix=matrix.astype("<i2"),
+                  bias=bias.astype("<i4"), max_distance=max_distance.astype("<i4"),
+                  weights=weights.astype("<i4"))
+    with open(args.out, "wb") as f:
+        for key in ("codes", "proto_class", "prototypes", "matrix", "bias", "max_distance", "weights"):
+            f.write(tables[key].tobytes())
+
+    # Figures on the validation dumps, computed as the library decides.
+    figures = {}
+    for name in ("pos-val", "neg-val"):
+        raw, red = load(path(name + ".bin"), RECORD), load(path(name + ".red"), REDUCED_RECORD)
+        best, found = decide(raw["f"], red["r"], tables)
+        lab = raw["label"]
+        per = {}
+        for c in range(len(CLASSES)):
+            m = lab == c
+            if m.any():
+                per[f"{CLASSES[c]:04X}"] = dict(samples=int(m.sum()), best_class=round(float((best[m] == c).mean()), 4),
+                                                found=round(float((found[m] & (best[m] == c)).mean()), 4))
+        m = lab < 0
+        figures[name] = dict(per_class=per, not_symbol=int(m.sum()),
+                             not_symbol_found=int(found[m].sum()),
+                             not_symbol_found_share=round(float(found[m].mean()) if m.any() else 0.0, 5))
+        print(name, json.dumps(figures[name]), flush=True)
+    manifest = dict(
+        seed=args.seed, clip_share=args.clip_share, percentile=args.percentile, accepted=args.accepted,
+        negative_percentile=args.negative_percentile, positives_percentile_distance=far.astype(int).tolist(),
+        nearest_negative_distance=near.astype(int).tolist(), epochs=args.epochs,
+        weight_decay=args.weight_decay, v_scale=args.v_scale, logit_zero=args.logit_zero,
+        train=dict(lone_samples=int(len(pos)), page_windows_and_lookalikes=int(len(neg)),
+                   page_windows_of_symbols=int((neg["label"] >= 0).sum())),
+        reduce=reduced_logs, accepted_distances=max_distance.tolist(),
+        headroom=dict(transform_worst_sum=matrix_worst, verification_worst_sum=int(worst), limit=SUM_LIMIT),
+        validation=figures)
+    with open(path("figures.json"), "w") as f:
+        json.dump(manifest, f, indent=1)
+    print(json.dumps(manifest["headroom"]))
+
+
+if __name__ == "__main__":
+    main()
