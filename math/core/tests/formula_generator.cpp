@@ -8,6 +8,8 @@
 #include <map>
 #include <random>
 
+#include "formula_grammar.h"
+
 namespace hmc_test {
 namespace {
 
@@ -128,6 +130,9 @@ bool isBigOperator(HMC_SYMBOL_CODE c) {
 void writeRow(const Row& row, std::string* out);
 
 HMC_SYMBOL_CODE closingOf(HMC_SYMBOL_CODE fence) { return fence == '(' ? ')' : fence == '[' ? ']' : fence == '{' ? '}' : fence; }
+HMC_SYMBOL_CODE closingOf(const Item& matrix) { return matrix.closingFence != 0 ? matrix.closingFence : closingOf(matrix.code); }
+// A matrix fence after \left or \right: the double bar is "\|".
+std::string fenceText(HMC_SYMBOL_CODE fence) { return fence == 0x2016 ? "\\|" : std::string(1, static_cast<char>(fence)); }
 
 void writeMatrix(const Item& a, std::string* out) {
   if (a.fenceOnly) {
@@ -145,7 +150,7 @@ void writeMatrix(const Item& a, std::string* out) {
   auto repeat = [&](const char* text, int times) {
     for (int k = 0; k < times; ++k) *out += text;
   };
-  *out += system ? "\\begin{equation}\\left\\{" : a.code == '(' ? "\\left(" : a.code == '[' ? "\\left[" : "\\left|";
+  *out += system ? "\\begin{equation}\\left\\{" : "\\left" + fenceText(a.code);
   if (!system) *out += "\\begin{matrix}";
   int previousRow = -1, previousColumn = -1;
   for (size_t r = 0; r < a.cells.size(); ++r)
@@ -175,8 +180,10 @@ void writeMatrix(const Item& a, std::string* out) {
     return;
   }
   if (previousRow >= 0) repeat("& ", last - previousColumn);
-  *out += "\\end{matrix}\\right";
-  *out += a.code == '(' ? ")" : a.code == '[' ? "]" : "|";
+  *out += "\\end{matrix}\\right" + fenceText(closingOf(a));
+  // The matrix's scripts stand on its closing fence.
+  if (!a.upper.empty()) *out += "^{" + writeLatex(a.upper) + "}";
+  if (!a.lower.empty()) *out += "_{" + writeLatex(a.lower) + "}";
 }
 
 void writeItem(const Item& a, bool hasNext, std::string* out) {
@@ -199,8 +206,22 @@ void writeItem(const Item& a, bool hasNext, std::string* out) {
     *out += "\\overline{" + child(a.lower) + "}";
     return;
   }
+  if (m == '.' && low && !up) {
+    *out += "\\dot{" + child(a.lower) + "}";
+    return;
+  }
+  if ((m == 0x2190 || m == 0x2192) && low && !up) {
+    *out += std::string(m == 0x2190 ? "\\overleftarrow{" : "\\overrightarrow{") + child(a.lower) + "}";
+    return;
+  }
+  if (m == 0x2312 && low && !up) {
+    *out += "\\wideparen{" + child(a.lower) + "}";
+    return;
+  }
   if (m == 0x221A && low) {
-    *out += "\\sqrt{" + child(a.lower) + "}";
+    *out += "\\sqrt";
+    if (!a.degree.empty()) *out += "[" + child(a.degree) + "]";
+    *out += "{" + child(a.lower) + "}";
     if (up) *out += "^{" + child(a.upper) + "}";
     return;
   }
@@ -761,6 +782,29 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
   }
   truth(structure, &f);
   return f;
+}
+
+namespace {
+
+Row fromGrammar(const ink::FormulaRow& row) {
+  Row out;
+  for (const ink::FormulaNode& n : row) {
+    Item a{n.code, fromGrammar(n.upper), fromGrammar(n.lower)};
+    a.degree = fromGrammar(n.degree);
+    for (const auto& cells : n.cells) {
+      a.cells.emplace_back();
+      for (const ink::FormulaRow& cell : cells) a.cells.back().push_back(fromGrammar(cell));
+    }
+    if (n.closingFence != closingOf(n.code)) a.closingFence = n.closingFence;
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+}  // namespace
+
+Row grammarFormula(uint64_t seed, bool heldOut) {
+  return fromGrammar(ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed).tree);
 }
 
 Item symbol(HMC_SYMBOL_CODE code) { return Item{code, {}, {}}; }

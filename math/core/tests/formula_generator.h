@@ -21,8 +21,9 @@
 namespace hmc_test {
 
 // One node of a formula as the writer sees it: a code with the rows above and below it (scripts,
-// the two parts of a fraction under a bar '-', the contents of a radical, the limits of a big
-// operator).
+// the two parts of a fraction under a bar '-', the contents of a radical and its degree, the limits
+// of a big operator, the row under an overline or accent: '-', '.', 0x2190, 0x2192, 0x2312 with a
+// lower row only).
 struct Item;
 using Row = std::vector<Item>;
 struct Item {
@@ -33,6 +34,10 @@ struct Item {
   // make no matrix.
   std::vector<std::vector<Row>> cells;
   bool fenceOnly = false;
+  Row degree;  // of a radical
+  // The matrix's closing fence when it is not the partner of its opening one; the matrix's own
+  // scripts stand on it.
+  HMC_SYMBOL_CODE closingFence = 0;
 };
 
 // Writing habits that separate a symbol's strokes in writing order.
@@ -102,6 +107,10 @@ enum class MatrixKind { kSquareBrackets, kParentheses, kBars, kUpperTriangle, kD
 const char* matrixKindName(MatrixKind kind);
 // A random formula of the kind, drawn: a matrix alone, or the tall brackets with a term after them.
 Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options);
+
+// A formula of the ink tools' grammar (its train or held-out family), fixed by the seed: the one
+// grammar of the project's generated formulas.
+Row grammarFormula(uint64_t seed, bool heldOut);
 
 // Small trees for tests.
 Item symbol(HMC_SYMBOL_CODE code);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formula_generator.h"
+#include "formula_grammar.h"
 #include "hmc_preproc.h"
 
 namespace {
@@ -21,6 +22,10 @@ using hmc_test::symbol;
 using hmc_test::text;
 
 TEST(FormulaGenerator, LatexFollowsTheWriter) {
+  Item root3 = hmc_test::radical(text("x"));
+  root3.degree = text("3");
+  Item norm = hmc_test::matrix(0x2016, {{text("a")}});
+  norm.upper = text("2");
   struct Case {
     const char* name;
     Row tree;
@@ -38,11 +43,24 @@ TEST(FormulaGenerator, LatexFollowsTheWriter) {
       {"points and commas are their bytes", text("1.5,x"), "1.5,x"},
       {"times", {symbol('a'), symbol(0xD7), symbol('b')}, "a\\times b"},
       {"a scripted table text takes no blank", {hmc_test::scripted(0x3C0, text("2"), {}), symbol('r')}, "\\pi^{2}r"},
+      {"a radical's degree", {root3}, "\\sqrt[3]{x}"},
+      {"accents", {Item{'.', {}, text("x")}, Item{0x2192, {}, text("AB")}, Item{0x2312, {}, text("AB")}},
+       "\\dot{x}\\overrightarrow{AB}\\wideparen{AB}"},
+      {"a double-bar matrix with a script on its closing fence", {norm}, "\\left\\|\\begin{matrix} a \\end{matrix}\\right\\|^{2}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(hmc_test::writeLatex(c.tree), c.latex);
   }
+}
+
+// The formulas come from the ink tools' grammar, whose writer is the engine's: both write the same text.
+TEST(FormulaGenerator, GrammarFormulasAreWrittenAsTheGrammarWritesThem) {
+  for (bool heldOut : {false, true})
+    for (uint64_t seed = 0; seed < 5000; ++seed) {
+      const ink::GeneratedFormula g = ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed);
+      ASSERT_EQ(hmc_test::writeLatex(hmc_test::grammarFormula(seed, heldOut)), g.truth.latex) << g.templateName;
+    }
 }
 
 TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
