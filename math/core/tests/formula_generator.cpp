@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include "formula_grammar.h"
+#include "glyph_library.h"
 
 namespace hmc_test {
 namespace {
@@ -117,6 +119,40 @@ Glyph wordGlyph(const char* letters) {
   return out;
 }
 
+// The ink tools' glyph library, built from the installed stroke fonts the first time a formula has a
+// symbol that no template here draws.
+const ink::GlyphLibrary& library() {
+  static const ink::GlyphLibrary lib = [] {
+    std::string error;
+    auto loaded = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
+    if (!loaded) throw std::runtime_error("the glyph library cannot be built: " + error);
+    return std::move(*loaded);
+  }();
+  return lib;
+}
+
+// A symbol's glyph: its template, its function word's letters, or else one of its library
+// allographs a person writes (never a held-out one), its left edge where the templates have theirs.
+Glyph glyphOf(HMC_SYMBOL_CODE code, std::mt19937& rng) {
+  auto word = functionWords().find(code);
+  if (word != functionWords().end()) return wordGlyph(word->second);
+  auto drawn = glyphs().find(code);
+  if (drawn != glyphs().end()) return drawn->second;
+  const ink::GlyphClass* c = library().find(code);
+  if (c == nullptr) throw std::out_of_range("no glyph for a symbol");
+  const ink::Glyph& g = c->allographs[ink::GlyphLibrary::pick(*c, ink::Style::Train, rng())].glyph;
+  double left = 1e9;
+  for (const ink::Stroke& stroke : g.strokes)
+    for (const ink::Point& p : stroke) left = std::min(left, static_cast<double>(p.x));
+  Glyph out;
+  for (const ink::Stroke& stroke : g.strokes) {
+    Polyline line;
+    for (const ink::Point& p : stroke) line.push_back({p.x - left + 0.05, p.y});
+    out.push_back(line);
+  }
+  return out;
+}
+
 bool inWriterTable(HMC_SYMBOL_CODE code) {
   for (const HMC_CODE_LATEX& record : codeLatexTable)
     if (record.code == code && record.length > 0) return true;
@@ -125,6 +161,14 @@ bool inWriterTable(HMC_SYMBOL_CODE code) {
 
 bool isBigOperator(HMC_SYMBOL_CODE c) {
   return c == 0x220F || c == 0x2211 || c == 0x222B || c == 0x222E || c == 0x4E12 || c == 0x4E13 || c == 0x4E19;
+}
+// Words whose subscript stands below them (min, max, arg, argmin, argmax, inf, sup, lim, liminf,
+// limsup); a superscript of theirs stays a superscript.
+bool isLimitWord(HMC_SYMBOL_CODE c) { return c >= 0x4E12 && c <= 0x4E21; }
+bool isAccent(const Item& a) {
+  const HMC_SYMBOL_CODE m = a.code;
+  return (m == '-' || m == '.' || m == 0x2190 || m == 0x2192 || m == 0x2312) && !a.lower.empty() && a.upper.empty() &&
+         a.cells.empty();
 }
 
 void writeRow(const Row& row, std::string* out);
@@ -317,7 +361,10 @@ class Layout {
     std::vector<int> heads;
     for (const Item& a : r) {
       x = item(a, x, baseline, size, out);
-      heads.push_back(head_);
+      if (head_ >= 0)
+        heads.push_back(head_);
+      else
+        heads.insert(heads.end(), rowHeads_.begin(), rowHeads_.end());
     }
     s_.rows.push_back(heads);
     lastRow_ = heads;
@@ -349,14 +396,21 @@ class Layout {
     if (!a.cells.empty()) return matrix(a, x, baseline, size, out);
     if (a.code == '-' && up && low) return fraction(a, x, baseline, size, out);
     if (a.code == 0x221A && low) return radical(a, x, baseline, size, out);
-    if (isBigOperator(a.code) && (up || low) && glyphs().count(a.code) != 0) {
+    if (isAccent(a)) return accent(a, x, baseline, size, out);
+    if ((isBigOperator(a.code) || isLimitWord(a.code)) && (up || low)) {
       const size_t first = out->size();
-      const double after = glyph(a.code, glyphs().at(a.code), x, baseline, size, 1.1, out);
+      const bool word = isLimitWord(a.code);
+      const double after = glyph(a.code, glyphOf(a.code, rng_), x, baseline, size, word ? 1 : 1.1, out);
       const Box op = boxOf(*out, first);
       const double centre = (op.left + op.right) / 2;
       double right = after;
       for (const Row* limit : {&a.upper, &a.lower}) {
         if (limit->empty()) continue;
+        if (word && limit == &a.upper) {  // a word's superscript stays a superscript
+          right = std::max(right, row(*limit, after - 0.1 * size, baseline - 0.55 * size, size * 0.6, out));
+          level(static_cast<int>(first), 4, 5);
+          continue;
+        }
         const size_t begin = out->size();
         row(*limit, 0, 0, size * 0.55, out);
         const Box b = boxOf(*out, begin);
@@ -369,12 +423,7 @@ class Layout {
       head_ = static_cast<int>(first);
       return right;
     }
-    double next;
-    auto word = functionWords().find(a.code);
-    if (word != functionWords().end())
-      next = glyph(a.code, wordGlyph(word->second), x, baseline, size, 1, out);
-    else
-      next = glyph(a.code, glyphs().at(a.code), x, baseline, size, 1, out);
+    const double next = glyph(a.code, glyphOf(a.code, rng_), x, baseline, size, 1, out);
     const int base = static_cast<int>(out->size()) - 1;
     double scripts = next;
     if (low) {
@@ -449,7 +498,7 @@ class Layout {
     auto fence = [&](HMC_SYMBOL_CODE code, double at, size_t slot) {
       const double tall = (bottom - top + 0.4 * size) / (1.2 * size);
       std::vector<Placed> glyphOut;
-      glyph(code, glyphs().at(code), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
+      glyph(code, glyphOf(code, rng_), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
       (*out)[slot].strokes = glyphOut[0].strokes;
       (*out)[slot].inMatrix = !a.fenceOnly;
     };
@@ -457,9 +506,20 @@ class Layout {
     double after = right + 0.3 * size;
     if (!system) {
       const size_t close = out->size();
-      out->push_back(Placed{closingOf(a.code), {}});
-      fence(closingOf(a.code), right + 0.25 * size, close);
+      out->push_back(Placed{closingOf(a), {}});
+      fence(closingOf(a), right + 0.25 * size, close);
       after = right + 0.75 * size;
+      // The matrix's scripts on its closing fence, the upper one first as the writer writes them.
+      const Box fenceBox = boxOf(*out, close);
+      const int base = static_cast<int>(close);
+      if (!a.upper.empty()) {
+        after = std::max(after, row(a.upper, fenceBox.right + 0.05 * size, fenceBox.top + 0.3 * size, size * 0.6, out));
+        level(base, 4, 5);
+      }
+      if (!a.lower.empty()) {
+        after = std::max(after, row(a.lower, fenceBox.right + 0.05 * size, fenceBox.bottom + 0.1 * size, size * 0.6, out));
+        level(base, 3, 7);
+      }
     }
     head_ = static_cast<int>(open);
     return after;
@@ -495,6 +555,13 @@ class Layout {
   double radical(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
     const size_t sign = out->size();
     out->push_back(Placed{0x221A, {}});
+    if (!a.degree.empty()) {
+      // The degree sits small over the sign's tick, which moves right of it; it names the radical.
+      const size_t first = out->size();
+      row(a.degree, x, baseline - 0.45 * size, size * 0.5, out);
+      for (int k : lastRow_) s_.bases.push_back({static_cast<int>(sign), k, 0});
+      x = std::max(x, boxOf(*out, first).right - 0.1 * size);
+    }
     const size_t begin = out->size();
     const double end = row(a.lower, x + 0.55 * size, baseline, size, out);
     // The contents' row is inside the radical; every symbol drawn within names it as its container.
@@ -509,7 +576,44 @@ class Layout {
                              {x + 0.25 * size, bottom},
                              {x + 0.45 * size, top},
                              {end, top}}};
-    return end + 0.1 * size;
+    if (a.upper.empty()) return end + 0.1 * size;
+    const double after = row(a.upper, end, top + 0.1 * size, size * 0.6, out);
+    level(static_cast<int>(sign), 4, 5);
+    head_ = static_cast<int>(sign);
+    return after;
+  }
+
+  // An overline or accent, then the row under it, which stands on the outer row in its place: the
+  // mark is off the row, above every symbol of its row.
+  double accent(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
+    const size_t mark = out->size();
+    out->push_back(Placed{a.code, {}});
+    const size_t begin = out->size();
+    const double end = row(a.lower, x, baseline, size, out);
+    const std::vector<int> under = lastRow_;
+    const Box c = boxOf(*out, begin);
+    const double y = c.top - 0.15 * size, head = 0.1 * size;
+    std::vector<Polyline>& strokes = (*out)[mark].strokes;
+    if (a.code == '.') {
+      const double cx = (c.left + c.right) / 2;
+      strokes = {{{cx, y}, {cx + 0.01 * size, y + 0.01 * size}}};
+    } else if (a.code == 0x2312) {
+      Polyline arc;
+      for (int k = 0; k <= 8; ++k) {
+        const double t = M_PI * k / 8;
+        arc.push_back({(c.left + c.right) / 2 - std::cos(t) * (c.right - c.left) / 2, y - std::sin(t) * 0.15 * size});
+      }
+      strokes = {arc};
+    } else {
+      strokes = {{{c.left, y}, {c.right, y + uniform(-0.02, 0.02) * size}}};
+      if (a.code == 0x2192) strokes.push_back({{c.right - head, y - head}, {c.right, y}, {c.right - head, y + head}});
+      if (a.code == 0x2190) strokes.push_back({{c.left + head, y - head}, {c.left, y}, {c.left + head, y + head}});
+    }
+    for (int k : under) s_.relations.push_back({static_cast<int>(mark), k, 2});
+    for (size_t k = begin; k < out->size(); ++k) s_.parts.push_back({static_cast<int>(mark), static_cast<int>(k), 1});
+    rowHeads_ = under;
+    head_ = -1;
+    return end;
   }
 
   // Every symbol placed from `begin` on gets the relation from owner and names it in slot.
@@ -531,6 +635,7 @@ class Layout {
   const DrawOptions& o_;
   Structure& s_;
   int head_ = -1;
+  std::vector<int> rowHeads_;  // what stands on the row for an accent: the row under it
   std::vector<int> lastRow_;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,33 @@ TEST(FormulaGenerator, GrammarFormulasAreWrittenAsTheGrammarWritesThem) {
       const ink::GeneratedFormula g = ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed);
       ASSERT_EQ(hmc_test::writeLatex(hmc_test::grammarFormula(seed, heldOut)), g.truth.latex) << g.templateName;
     }
+}
+
+// Every formula of the grammar is drawn: each of its symbols, by the fonts' allographs where no
+// template here draws it, with ink of its own.
+TEST(FormulaGenerator, GrammarFormulasAreDrawnSymbolBySymbol) {
+  std::map<HMC_SYMBOL_CODE, int> drawn;
+  for (bool heldOut : {false, true})
+    for (uint64_t seed = 0; seed < 1500; ++seed) {
+      const ink::GeneratedFormula g = ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed);
+      hmc_test::DrawOptions o;
+      o.seed = static_cast<uint32_t>(seed);
+      const hmc_test::Formula f = hmc_test::drawFormula(hmc_test::grammarFormula(seed, heldOut), o);
+      SCOPED_TRACE(f.latex);
+      ASSERT_EQ(f.symbols.size(), g.truth.symbols.size());
+      std::multiset<HMC_SYMBOL_CODE> want, got;
+      for (const ink::TruthSymbol& t : g.truth.symbols) want.insert(t.code);
+      for (const hmc_test::FormulaSymbol& sym : f.symbols) {
+        got.insert(sym.code);
+        ASSERT_FALSE(sym.strokes.empty());
+        ASSERT_LE(sym.box.left, sym.box.right);
+        ++drawn[sym.code];
+      }
+      ASSERT_EQ(got, want);
+    }
+  // U+23AF is how a long bar is drawn in the ink tools; the tree holds it as a bar.
+  for (HMC_SYMBOL_CODE code : ink::mathClassCodes())
+    if (code != 0x23AF) EXPECT_GT(drawn[code], 0) << std::hex << code;
 }
 
 TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
