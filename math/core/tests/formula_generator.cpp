@@ -418,7 +418,14 @@ class Layout {
         const double dy = upper ? op.top - 0.12 * size - b.bottom : op.bottom + 0.12 * size - b.top;
         shift(out, begin, centre - (b.left + b.right) / 2, dy);
         right = std::max(right, centre + (b.right - b.left) / 2 + 0.15 * size);
-        relateParts(static_cast<int>(first), begin, out->size(), upper ? 7 : 2, upper ? 6 : 1);
+        if (word && !isBigOperator(a.code)) {
+          // Words such as inf, sup and liminf: read with their limit below, built with it as a
+          // subscript.
+          for (size_t k = begin; k < out->size(); ++k) s_.relations.push_back({static_cast<int>(first), static_cast<int>(k), 2});
+          for (int k : lastRow_) s_.bases.push_back({static_cast<int>(first), k, 7});
+        } else {
+          relateParts(static_cast<int>(first), begin, out->size(), upper ? 7 : 2, upper ? 6 : 1);
+        }
       }
       head_ = static_cast<int>(first);
       return right;
@@ -941,90 +948,6 @@ const char* matrixKindName(MatrixKind kind) {
   return "?";
 }
 
-namespace {
-
-class Grammar {
- public:
-  explicit Grammar(uint32_t seed) : rng_(seed) {}
-
-  Row expression(int depth) {
-    Row out;
-    const int terms = pick(1, 3);
-    for (int t = 0; t < terms; ++t) {
-      if (t > 0) out.push_back(symbol(choose({'+', '-', '=', 0xD7, '+'})));
-      term(depth, &out);
-    }
-    return out;
-  }
-
- private:
-  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  HMC_SYMBOL_CODE choose(std::initializer_list<HMC_SYMBOL_CODE> codes) {
-    return *(codes.begin() + pick(0, static_cast<int>(codes.size()) - 1));
-  }
-  HMC_SYMBOL_CODE digit() { return static_cast<HMC_SYMBOL_CODE>('0' + pick(0, 9)); }
-  HMC_SYMBOL_CODE letter() { return choose({'a', 'b', 'c', 'd', 'k', 'm', 'n', 'x', 'y', 'z', 't', 'i', 'f'}); }
-
-  void term(int depth, Row* out) {
-    switch (pick(0, depth > 0 ? 9 : 4)) {
-      case 0: {  // a number, sometimes with a decimal point
-        out->push_back(symbol(digit()));
-        if (pick(0, 2) == 0) out->push_back(symbol(digit()));
-        if (pick(0, 3) == 0) {
-          out->push_back(symbol('.'));
-          out->push_back(symbol(digit()));
-        }
-        break;
-      }
-      case 1: {  // a letter, perhaps with a script
-        const int script = pick(0, 3);
-        Row up, low;
-        if (script == 1) up = {symbol(digit())};
-        if (script == 2) low = {symbol(choose({'1', '2', 'i', 'n'}))};
-        out->push_back(scripted(letter(), up, low));
-        break;
-      }
-      case 2:
-        out->push_back(symbol(choose({0x3B1, 0x3B2, 0x3B8, 0x3C0})));
-        out->push_back(symbol(letter()));
-        break;
-      case 3:  // a function word and its argument
-        out->push_back(symbol(choose({0x4E01, 0x4E02, 0x4E03, 0x4E23})));
-        out->push_back(symbol(choose({'x', 'y', 0x3B8})));
-        break;
-      case 4: {  // f(x, y)
-        out->push_back(symbol(choose({'f', 'g'})));
-        out->push_back(symbol('('));
-        out->push_back(symbol(choose({'x', 't'})));
-        out->push_back(symbol(','));
-        out->push_back(symbol(choose({'y', 'i'})));
-        out->push_back(symbol(')'));
-        break;
-      }
-      case 5:
-      case 6:
-        out->push_back(fraction(expression(depth - 1), expression(depth - 1)));
-        break;
-      case 7:
-        out->push_back(radical(expression(depth - 1)));
-        break;
-      case 8:
-        out->push_back(symbol('('));
-        for (Item& a : expression(depth - 1)) out->push_back(a);
-        out->push_back(symbol(')'));
-        break;
-      default:  // a sum with limits
-        out->push_back(Item{0x2211, {symbol('n')}, {symbol('i'), symbol('='), symbol('1')}});
-        out->push_back(scripted(choose({'a', 'x'}), {}, {symbol('i')}));
-        break;
-    }
-  }
-
-  std::mt19937 rng_;
-};
-
-}  // namespace
-
 Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options) {
   std::mt19937 rng(seed * 40503u + 7);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -1084,11 +1007,10 @@ Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options)
   return drawFormula(tree, o);
 }
 
-Formula randomFormula(uint32_t seed, int depth, const DrawOptions& options) {
-  Grammar g(seed);
+Formula randomFormula(uint32_t seed, const DrawOptions& options) {
   DrawOptions o = options;
   o.seed = seed * 2654435761u + 1;
-  return drawFormula(g.expression(depth), o);
+  return drawFormula(grammarFormula(seed, false), o);
 }
 
 }  // namespace hmc_test

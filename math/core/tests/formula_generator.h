@@ -1,9 +1,10 @@
-// Handwriting-like formulas for tests and benchmarks of the math recognizer: a small grammar of what
-// the LaTeX writer produces (numbers, Latin and Greek letters, operators, scripts, fractions,
-// radicals, big operators with limits, function words, brackets, commas and points), laid out into
-// symbol boxes and drawn as strokes from hand-made single-stroke glyph templates, with jitter, slant,
-// scale, a pen sampled at a fixed rate (slow on small marks and into corners, a tap for a dot) and
-// writing habits that put a symbol's strokes apart in writing order.
+// Handwriting-like formulas for tests and benchmarks of the math recognizer: formulas of the ink
+// tools' grammar (every math class, in the LaTeX the writer produces), laid out into symbol boxes
+// (scripts, fractions, radicals with degrees, overlines and accents, big operators and words with
+// limits, matrices) and drawn as strokes from hand-made glyph templates, or from the ink tools'
+// glyph library where no template exists, with jitter, slant, scale, a pen sampled at a fixed rate
+// (slow on small marks and into corners, a tap for a dot) and writing habits that put a symbol's
+// strokes apart in writing order.
 // Deterministic for a given seed. With each formula comes its truth: the code, strokes and box of
 // every symbol and the LaTeX the writer would give for it.
 #ifndef MATH_CORE_TESTS_FORMULA_GENERATOR_H
@@ -99,8 +100,8 @@ struct DrawOptions {
 std::string writeLatex(const Row& tree);
 // Lays out and draws a tree.
 Formula drawFormula(const Row& tree, const DrawOptions& options);
-// A random formula of the grammar (depth bounds the nesting), drawn.
-Formula randomFormula(uint32_t seed, int depth, const DrawOptions& options);
+// A formula of the ink tools' grammar (its train family), drawn.
+Formula randomFormula(uint32_t seed, const DrawOptions& options);
 
 // Matrices of the writer's kinds, and tall brackets around stacked content that make no matrix.
 enum class MatrixKind { kSquareBrackets, kParentheses, kBars, kUpperTriangle, kDiagonal, kSystem, kTallBrackets };

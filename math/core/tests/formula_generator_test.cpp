@@ -96,7 +96,7 @@ TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
   o.lateDot = o.lateCrossbar = o.splitBar = 0.5;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
-    const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, o);
+    const hmc_test::Formula f = hmc_test::randomFormula(seed, o);
     ASSERT_FALSE(f.symbols.empty());
     EXPECT_EQ(f.latex, hmc_test::writeLatex(f.tree));
     ASSERT_EQ(f.strokeSymbol.size(), f.strokes.size());
@@ -125,9 +125,9 @@ TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
     EXPECT_EQ(ink[ink.size() - 2], 0xFFFF);
     EXPECT_EQ(ink.back(), 0xFFFF);
     // The same seed draws the same ink.
-    EXPECT_EQ(hmc_test::randomFormula(seed, 2, o).ink(), ink);
+    EXPECT_EQ(hmc_test::randomFormula(seed, o).ink(), ink);
   }
-  EXPECT_NE(hmc_test::randomFormula(1, 2, o).ink(), hmc_test::randomFormula(2, 2, o).ink());
+  EXPECT_NE(hmc_test::randomFormula(1, o).ink(), hmc_test::randomFormula(2, o).ink());
 }
 
 // Small marks are written slowly by a pen read at a fixed rate, so they keep several points; only a
