@@ -87,8 +87,10 @@ TEST(FormulaGenerator, GrammarFormulasAreDrawnSymbolBySymbol) {
       ASSERT_EQ(got, want);
     }
   // U+23AF is how a long bar is drawn in the ink tools; the tree holds it as a bar.
-  for (HMC_SYMBOL_CODE code : ink::mathClassCodes())
-    if (code != 0x23AF) EXPECT_GT(drawn[code], 0) << std::hex << code;
+  for (HMC_SYMBOL_CODE code : ink::mathClassCodes()) {
+    if (code == 0x23AF) continue;
+    EXPECT_GT(drawn[code], 0) << std::hex << code;
+  }
 }
 
 TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
