@@ -244,7 +244,7 @@ void measure(benchmark::State& state, hmc_test::Formula (*make)(uint32_t)) {
   state.counters["exact % (b) engine lists"] = 100.0 * exact[1] / formulas;
 }
 
-hmc_test::Formula generalFormula(uint32_t seed) { return hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{}); }
+hmc_test::Formula generalFormula(uint32_t seed) { return hmc_test::randomFormula(seed, hmc_test::DrawOptions{}); }
 
 BENCHMARK_CAPTURE(measure, AnalysisMeasure, generalFormula)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(measure, AnalysisMeasureRich, richFormula)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -256,7 +256,7 @@ hmc_test::Analysed sized(int symbols) {
   o.size = 40;
   for (uint32_t seed = 1;; ++seed) {
     hmc_test::Analysed a;
-    if (!a.build(hmc_test::randomFormula(seed, 3, o)) || a.hypotheses[0].symbolCount < symbols) continue;
+    if (!a.build(hmc_test::randomFormula(seed, o)) || a.hypotheses[0].symbolCount < symbols) continue;
     HMC_SEG_HYPOTHESIS& h = a.hypotheses[0];
     h.symbolCount = static_cast<int16_t>(symbols);
     for (int k = 0; k < symbols; ++k) {

@@ -44,7 +44,7 @@ void ConsecutiveShare(benchmark::State& state) {
   for (auto _ : state) {
     tally.clear();
     for (uint32_t seed = 1; seed <= 400; ++seed) {
-      const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, o);
+      const hmc_test::Formula f = hmc_test::randomFormula(seed, o);
       if (f.strokes.size() >= HMC_MAX_STROKES || r.run(f.ink()) != 0) continue;
       std::vector<int> position(f.strokes.size());
       for (int k = 0; k < r.c.strokeCount; ++k) position[static_cast<size_t>(r.strokes[k].strokeNumber)] = k;

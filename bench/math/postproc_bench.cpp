@@ -66,7 +66,7 @@ void PostprocMeasure(benchmark::State& state) {
     formulas = symbols = 0;
     std::memset(right, 0, sizeof right);
     for (uint32_t seed = 1; seed <= 200; ++seed) {
-      const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
+      const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
       if (f.strokes.size() >= HMC_MAX_STROKES || r.preprocess(f.ink()) != 0) continue;
       std::vector<hmc_bench::TrueGroup> groups = hmc_bench::trueGroups(f, r);
       bool whole = !groups.empty() && groups.size() <= HMC_MAX_SYMBOLS;

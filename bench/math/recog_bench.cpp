@@ -83,7 +83,7 @@ void RecogMeasure(benchmark::State& state) {
     formulas = exact = failed = 0;
     symbols = right = 0;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
-      const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
+      const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
       if (f.strokes.size() >= HMC_MAX_STROKES) continue;
       ++formulas;
       symbols += static_cast<long>(f.symbols.size());
@@ -120,7 +120,7 @@ BENCHMARK(RecogMeasure)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::vector<uint16_t> formulaOfStrokes(int n) {
   for (uint32_t seed = 1;; ++seed) {
-    const hmc_test::Formula f = hmc_test::randomFormula(seed, n > 20 ? 3 : 2, hmc_test::DrawOptions{});
+    const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
     if (static_cast<int>(f.strokes.size()) == n) return f.ink();
   }
 }

@@ -31,7 +31,7 @@ std::vector<hmc_test::Analysed>& formulas() {
     hmc_test::DrawOptions o;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
       hmc_test::Analysed a;
-      if (a.build(hmc_test::randomFormula(seed, 2, o))) kept.push_back(std::move(a));
+      if (a.build(hmc_test::randomFormula(seed, o))) kept.push_back(std::move(a));
     }
     return kept;
   }();
@@ -84,7 +84,7 @@ hmc_test::Analysed sized(int symbols) {
   o.size = 40;
   for (uint32_t seed = 1;; ++seed) {
     hmc_test::Analysed a;
-    if (!a.build(hmc_test::randomFormula(seed, 3, o))) continue;
+    if (!a.build(hmc_test::randomFormula(seed, o))) continue;
     if (a.hypotheses[0].symbolCount >= symbols || (symbols == 128 && a.hypotheses[0].symbolCount >= 60)) {
       // Long enough; for 128, copies of the formula's symbols fill the rest (same strokes twice).
       HMC_SEG_HYPOTHESIS& h = a.hypotheses[0];

@@ -62,7 +62,7 @@ void SegmentationMeasure(benchmark::State& state) {
   for (auto _ : state) {
     formulas = segmented = symbols = right = words = wordsWhole = 0;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
-      const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
+      const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
       if (f.strokes.size() >= HMC_MAX_STROKES || r.preprocess(f.ink()) != 0) continue;
       ++formulas;
       const std::vector<hmc_bench::TrueGroup> truth = hmc_bench::trueGroups(f, r);
@@ -109,7 +109,7 @@ struct Sized {
   int groups = 0;
   explicit Sized(int n) {
     for (uint32_t seed = 1;; ++seed) {
-      const hmc_test::Formula f = hmc_test::randomFormula(seed, n > 20 ? 3 : 2, hmc_test::DrawOptions{});
+      const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
       if (static_cast<int>(f.strokes.size()) != n || r.preprocess(f.ink()) != 0 || r.c.strokeCount != n) continue;
       points = r.points;
       strokes = r.strokes;

@@ -48,7 +48,7 @@ mhw::RecogLibraryModel formulaLibrary(int classes, int perClass, uint32_t firstS
 
   std::map<uint16_t, std::vector<std::vector<int8_t>>> samples;
   for (uint32_t seed = firstSeed; seed < firstSeed + static_cast<uint32_t>(formulas); ++seed) {
-    const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
+    const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
     for (const hmc_test::FormulaSymbol& sym : f.symbols) {
       auto& list = samples[sym.code];
       if (static_cast<int>(list.size()) >= perClass) continue;
@@ -124,7 +124,7 @@ hmc::GmmModel fittedGmm(hmc_test::TestEngine& engine, uint32_t firstSeed, int fo
   std::vector<int32_t> scores(HMC_MAX_STROKES * 6);
   HMC_GMM_MODEL unbound{};
   for (uint32_t seed = firstSeed; seed < firstSeed + static_cast<uint32_t>(formulas); ++seed) {
-    const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
+    const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
     if (f.strokes.size() >= HMC_MAX_STROKES || r.preprocess(f.ink()) != 0) continue;
     int32_t ref = 0;
     const int n = hmcScoreStrokeGroupsWithFeatures(&r.c, &unbound, boxes.data(), &ref, engine.charArea(), lists.get(),

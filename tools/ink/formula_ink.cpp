@@ -275,7 +275,8 @@ bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const s
   for (size_t k = 0; k < count; ++k) {
     const TruthSymbol& s = truth.symbols[k];
     if (s.parent >= 0 && (s.role == FormulaRole::Numerator || s.role == FormulaRole::Accented ||
-                          s.role == FormulaRole::Cell || s.role == FormulaRole::ClosingFence))
+                          s.role == FormulaRole::Radicand || s.role == FormulaRole::Cell ||
+                          s.role == FormulaRole::ClosingFence))
       stretched[static_cast<size_t>(s.parent)] = true;
   }
   // Each symbol's ink, in its own stroke order.

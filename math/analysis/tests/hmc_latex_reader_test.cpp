@@ -107,11 +107,12 @@ TEST(LatexReader, RefusesWhatItCannotRead) {
 
 bool isFraction(const hmc_test::Item& a) { return a.code == '-' && !a.upper.empty() && !a.lower.empty(); }
 // The symbols of a formula tree in the order the reader creates them (a fraction's bar, numerator and
-// denominator; otherwise a symbol, then its lower part, then its upper part) and in the order the
-// generator draws them.
+// denominator; a radical, its degree, its contents, its superscript; otherwise a symbol, then its
+// lower part, then its upper part) and in the order the generator draws them.
 void readerOrderFixed(const hmc_test::Row& row, std::vector<const hmc_test::Item*>* out) {
   for (const hmc_test::Item& a : row) {
     out->push_back(&a);
+    readerOrderFixed(a.degree, out);
     if (isFraction(a)) {
       readerOrderFixed(a.upper, out);
       readerOrderFixed(a.lower, out);
@@ -123,7 +124,9 @@ void readerOrderFixed(const hmc_test::Row& row, std::vector<const hmc_test::Item
 }
 void drawOrder(const hmc_test::Row& row, std::vector<const hmc_test::Item*>* out) {
   for (const hmc_test::Item& a : row) {
-    const bool big = a.code == 0x2211 || a.code == 0x222B;
+    // Big operators and the words with limits below them (min, max, inf, sup, lim, ...).
+    const bool big = a.code == 0x2211 || a.code == 0x222B || a.code == 0x220F || a.code == 0x222E ||
+                     (a.code >= 0x4E12 && a.code <= 0x4E21);
     if (isFraction(a)) {
       drawOrder(a.upper, out);
       out->push_back(&a);
@@ -134,19 +137,34 @@ void drawOrder(const hmc_test::Row& row, std::vector<const hmc_test::Item*>* out
       drawOrder(a.lower, out);
     } else {
       out->push_back(&a);
+      drawOrder(a.degree, out);
       drawOrder(a.lower, out);
       drawOrder(a.upper, out);
     }
   }
 }
 
+// Whether the reader reads a formula back symbol for symbol: it refuses "\not\in", the double-struck
+// sets and matrices, reads \wideparen and \overleftarrow as words, "\|" as "|", and the writer spells
+// units, dx to dt, arc, argmin and argmax with several symbols.
+bool readsBack(const hmc_test::Row& row) {
+  for (const hmc_test::Item& a : row) {
+    const HMC_SYMBOL_CODE c = a.code;
+    const bool spelled = (c >= 0x4F01 && c <= 0x4F27) || (c >= 0x4E24 && c <= 0x4E28) || c == 0x4E15 || c == 0x4E16;
+    const bool wordAccent = (c == 0x2312 || c == 0x2190) && !a.lower.empty();
+    if (spelled || wordAccent || c == 0x2209 || c == 0x2016 || (c >= 0x2102 && c <= 0x2124) || !a.cells.empty()) return false;
+    if (!readsBack(a.upper) || !readsBack(a.lower) || !readsBack(a.degree)) return false;
+  }
+  return true;
+}
+
 TEST(LatexReader, ReadsBackGeneratedFormulas) {
   hmc_test::DrawOptions o;
   int read = 0;
-  for (uint32_t seed = 1; seed <= 60; ++seed) {
-    const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, o);
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    const hmc_test::Formula f = hmc_test::randomFormula(seed, o);
     SCOPED_TRACE(f.latex);
-    if (f.latex.size() > 511 || f.symbols.size() > 128) continue;
+    if (f.latex.size() > 511 || f.symbols.size() > 128 || !readsBack(f.tree)) continue;
     ++read;
     std::vector<const hmc_test::Item*> byReader, byDrawing;
     readerOrderFixed(f.tree, &byReader);
@@ -168,11 +186,17 @@ TEST(LatexReader, ReadsBackGeneratedFormulas) {
         if (a == b) continue;
         const int truth = f.relation[static_cast<size_t>(g[static_cast<size_t>(a)])][static_cast<size_t>(g[static_cast<size_t>(b)])];
         const int forward = r.rel[a][b], backward = r.rel[b][a];
+        if (forward == HMC_REL_DEGREE) {  // no spatial relation: the degree names its radical
+          EXPECT_EQ(truth, 0);
+          EXPECT_EQ(f.links[static_cast<size_t>(g[static_cast<size_t>(b)])][0], g[static_cast<size_t>(a)]);
+          continue;
+        }
+        if (backward == HMC_REL_DEGREE) continue;
         const int mirrored = backward >= 1 && backward <= 5 ? backward + 5 : (backward >= 6 ? backward - 5 : 0);
         EXPECT_EQ(forward != 0 ? forward : mirrored, truth) << a << " " << b;
       }
   }
-  EXPECT_GT(read, 40);
+  EXPECT_GT(read, 80);
 }
 
 }  // namespace

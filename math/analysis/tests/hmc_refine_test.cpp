@@ -217,7 +217,7 @@ TEST(Refine, KeepsTheTreeATree) {
   const HMC_SYMBOL_CODE pool[] = {',', ')', 'j', '.', '1', 'x', '2', '-', '/', 0x2283};
   int relinked = 0, trees = 0;
   for (uint32_t seed = 1; seed <= 300; ++seed) {
-    const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, hmc_test::DrawOptions{});
+    const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
     if (f.symbols.size() > HMC_MAX_STROKES / 2) continue;  // up to two strokes each
     TreeScene s;
     for (const hmc_test::FormulaSymbol& sym : f.symbols) {

@@ -482,7 +482,7 @@ TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
   int checked = 0;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     hmc_test::Analysed a;
-    if (!a.build(hmc_test::randomFormula(seed, 2, o))) continue;
+    if (!a.build(hmc_test::randomFormula(seed, o))) continue;
     ++checked;
     // Each stage in turn added to the ones before it: 0, 1, 3, 7, ... up to every pass.
     for (int passes = 0; passes <= HMC_REL_PASSES_ALL; passes = passes * 2 + 1) {

@@ -69,7 +69,7 @@ mhw::RelationModel fitRelationModel(uint32_t firstSeed, int formulas) {
   Analysed a;
   Stage stage;
   for (int k = 0; k < formulas; ++k) {
-    if (!a.build(randomFormula(firstSeed + static_cast<uint32_t>(k), 2, o))) continue;
+    if (!a.build(randomFormula(firstSeed + static_cast<uint32_t>(k), o))) continue;
     HMC_EXPR_TREE* t = stage.tree();
     t->itemCount = 0;
     hmcPrepareTree(t, &a.hypotheses[0], &a.ink, 0, stage.work.get());

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <stdexcept>
+
+#include "formula_grammar.h"
+#include "glyph_library.h"
 
 namespace hmc_test {
 namespace {
@@ -115,6 +119,40 @@ Glyph wordGlyph(const char* letters) {
   return out;
 }
 
+// The ink tools' glyph library, built from the installed stroke fonts the first time a formula has a
+// symbol that no template here draws.
+const ink::GlyphLibrary& library() {
+  static const ink::GlyphLibrary lib = [] {
+    std::string error;
+    auto loaded = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
+    if (!loaded) throw std::runtime_error("the glyph library cannot be built: " + error);
+    return std::move(*loaded);
+  }();
+  return lib;
+}
+
+// A symbol's glyph: its template, its function word's letters, or else one of its library
+// allographs a person writes (never a held-out one), its left edge where the templates have theirs.
+Glyph glyphOf(HMC_SYMBOL_CODE code, std::mt19937& rng) {
+  auto word = functionWords().find(code);
+  if (word != functionWords().end()) return wordGlyph(word->second);
+  auto drawn = glyphs().find(code);
+  if (drawn != glyphs().end()) return drawn->second;
+  const ink::GlyphClass* c = library().find(code);
+  if (c == nullptr) throw std::out_of_range("no glyph for a symbol");
+  const ink::Glyph& g = c->allographs[ink::GlyphLibrary::pick(*c, ink::Style::Train, rng())].glyph;
+  double left = 1e9;
+  for (const ink::Stroke& stroke : g.strokes)
+    for (const ink::Point& p : stroke) left = std::min(left, static_cast<double>(p.x));
+  Glyph out;
+  for (const ink::Stroke& stroke : g.strokes) {
+    Polyline line;
+    for (const ink::Point& p : stroke) line.push_back({p.x - left + 0.05, p.y});
+    out.push_back(line);
+  }
+  return out;
+}
+
 bool inWriterTable(HMC_SYMBOL_CODE code) {
   for (const HMC_CODE_LATEX& record : codeLatexTable)
     if (record.code == code && record.length > 0) return true;
@@ -124,10 +162,21 @@ bool inWriterTable(HMC_SYMBOL_CODE code) {
 bool isBigOperator(HMC_SYMBOL_CODE c) {
   return c == 0x220F || c == 0x2211 || c == 0x222B || c == 0x222E || c == 0x4E12 || c == 0x4E13 || c == 0x4E19;
 }
+// Words whose subscript stands below them (min, max, arg, argmin, argmax, inf, sup, lim, liminf,
+// limsup); a superscript of theirs stays a superscript.
+bool isLimitWord(HMC_SYMBOL_CODE c) { return c >= 0x4E12 && c <= 0x4E21; }
+bool isAccent(const Item& a) {
+  const HMC_SYMBOL_CODE m = a.code;
+  return (m == '-' || m == '.' || m == 0x2190 || m == 0x2192 || m == 0x2312) && !a.lower.empty() && a.upper.empty() &&
+         a.cells.empty();
+}
 
 void writeRow(const Row& row, std::string* out);
 
 HMC_SYMBOL_CODE closingOf(HMC_SYMBOL_CODE fence) { return fence == '(' ? ')' : fence == '[' ? ']' : fence == '{' ? '}' : fence; }
+HMC_SYMBOL_CODE closingOf(const Item& matrix) { return matrix.closingFence != 0 ? matrix.closingFence : closingOf(matrix.code); }
+// A matrix fence after \left or \right: the double bar is "\|".
+std::string fenceText(HMC_SYMBOL_CODE fence) { return fence == 0x2016 ? "\\|" : std::string(1, static_cast<char>(fence)); }
 
 void writeMatrix(const Item& a, std::string* out) {
   if (a.fenceOnly) {
@@ -145,7 +194,7 @@ void writeMatrix(const Item& a, std::string* out) {
   auto repeat = [&](const char* text, int times) {
     for (int k = 0; k < times; ++k) *out += text;
   };
-  *out += system ? "\\begin{equation}\\left\\{" : a.code == '(' ? "\\left(" : a.code == '[' ? "\\left[" : "\\left|";
+  *out += system ? "\\begin{equation}\\left\\{" : "\\left" + fenceText(a.code);
   if (!system) *out += "\\begin{matrix}";
   int previousRow = -1, previousColumn = -1;
   for (size_t r = 0; r < a.cells.size(); ++r)
@@ -175,8 +224,10 @@ void writeMatrix(const Item& a, std::string* out) {
     return;
   }
   if (previousRow >= 0) repeat("& ", last - previousColumn);
-  *out += "\\end{matrix}\\right";
-  *out += a.code == '(' ? ")" : a.code == '[' ? "]" : "|";
+  *out += "\\end{matrix}\\right" + fenceText(closingOf(a));
+  // The matrix's scripts stand on its closing fence.
+  if (!a.upper.empty()) *out += "^{" + writeLatex(a.upper) + "}";
+  if (!a.lower.empty()) *out += "_{" + writeLatex(a.lower) + "}";
 }
 
 void writeItem(const Item& a, bool hasNext, std::string* out) {
@@ -199,8 +250,22 @@ void writeItem(const Item& a, bool hasNext, std::string* out) {
     *out += "\\overline{" + child(a.lower) + "}";
     return;
   }
+  if (m == '.' && low && !up) {
+    *out += "\\dot{" + child(a.lower) + "}";
+    return;
+  }
+  if ((m == 0x2190 || m == 0x2192) && low && !up) {
+    *out += std::string(m == 0x2190 ? "\\overleftarrow{" : "\\overrightarrow{") + child(a.lower) + "}";
+    return;
+  }
+  if (m == 0x2312 && low && !up) {
+    *out += "\\wideparen{" + child(a.lower) + "}";
+    return;
+  }
   if (m == 0x221A && low) {
-    *out += "\\sqrt{" + child(a.lower) + "}";
+    *out += "\\sqrt";
+    if (!a.degree.empty()) *out += "[" + child(a.degree) + "]";
+    *out += "{" + child(a.lower) + "}";
     if (up) *out += "^{" + child(a.upper) + "}";
     return;
   }
@@ -296,7 +361,10 @@ class Layout {
     std::vector<int> heads;
     for (const Item& a : r) {
       x = item(a, x, baseline, size, out);
-      heads.push_back(head_);
+      if (head_ >= 0)
+        heads.push_back(head_);
+      else
+        heads.insert(heads.end(), rowHeads_.begin(), rowHeads_.end());
     }
     s_.rows.push_back(heads);
     lastRow_ = heads;
@@ -328,14 +396,21 @@ class Layout {
     if (!a.cells.empty()) return matrix(a, x, baseline, size, out);
     if (a.code == '-' && up && low) return fraction(a, x, baseline, size, out);
     if (a.code == 0x221A && low) return radical(a, x, baseline, size, out);
-    if (isBigOperator(a.code) && (up || low) && glyphs().count(a.code) != 0) {
+    if (isAccent(a)) return accent(a, x, baseline, size, out);
+    if ((isBigOperator(a.code) || isLimitWord(a.code)) && (up || low)) {
       const size_t first = out->size();
-      const double after = glyph(a.code, glyphs().at(a.code), x, baseline, size, 1.1, out);
+      const bool word = isLimitWord(a.code);
+      const double after = glyph(a.code, glyphOf(a.code, rng_), x, baseline, size, word ? 1 : 1.1, out);
       const Box op = boxOf(*out, first);
       const double centre = (op.left + op.right) / 2;
       double right = after;
       for (const Row* limit : {&a.upper, &a.lower}) {
         if (limit->empty()) continue;
+        if (word && limit == &a.upper) {  // a word's superscript stays a superscript
+          right = std::max(right, row(*limit, after - 0.1 * size, baseline - 0.55 * size, size * 0.6, out));
+          level(static_cast<int>(first), 4, 5);
+          continue;
+        }
         const size_t begin = out->size();
         row(*limit, 0, 0, size * 0.55, out);
         const Box b = boxOf(*out, begin);
@@ -343,17 +418,19 @@ class Layout {
         const double dy = upper ? op.top - 0.12 * size - b.bottom : op.bottom + 0.12 * size - b.top;
         shift(out, begin, centre - (b.left + b.right) / 2, dy);
         right = std::max(right, centre + (b.right - b.left) / 2 + 0.15 * size);
-        relateParts(static_cast<int>(first), begin, out->size(), upper ? 7 : 2, upper ? 6 : 1);
+        if (word && !isBigOperator(a.code)) {
+          // Words such as inf, sup and liminf: read with their limit below, built with it as a
+          // subscript.
+          for (size_t k = begin; k < out->size(); ++k) s_.relations.push_back({static_cast<int>(first), static_cast<int>(k), 2});
+          for (int k : lastRow_) s_.bases.push_back({static_cast<int>(first), k, 7});
+        } else {
+          relateParts(static_cast<int>(first), begin, out->size(), upper ? 7 : 2, upper ? 6 : 1);
+        }
       }
       head_ = static_cast<int>(first);
       return right;
     }
-    double next;
-    auto word = functionWords().find(a.code);
-    if (word != functionWords().end())
-      next = glyph(a.code, wordGlyph(word->second), x, baseline, size, 1, out);
-    else
-      next = glyph(a.code, glyphs().at(a.code), x, baseline, size, 1, out);
+    const double next = glyph(a.code, glyphOf(a.code, rng_), x, baseline, size, 1, out);
     const int base = static_cast<int>(out->size()) - 1;
     double scripts = next;
     if (low) {
@@ -428,7 +505,7 @@ class Layout {
     auto fence = [&](HMC_SYMBOL_CODE code, double at, size_t slot) {
       const double tall = (bottom - top + 0.4 * size) / (1.2 * size);
       std::vector<Placed> glyphOut;
-      glyph(code, glyphs().at(code), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
+      glyph(code, glyphOf(code, rng_), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
       (*out)[slot].strokes = glyphOut[0].strokes;
       (*out)[slot].inMatrix = !a.fenceOnly;
     };
@@ -436,9 +513,20 @@ class Layout {
     double after = right + 0.3 * size;
     if (!system) {
       const size_t close = out->size();
-      out->push_back(Placed{closingOf(a.code), {}});
-      fence(closingOf(a.code), right + 0.25 * size, close);
+      out->push_back(Placed{closingOf(a), {}});
+      fence(closingOf(a), right + 0.25 * size, close);
       after = right + 0.75 * size;
+      // The matrix's scripts on its closing fence, the upper one first as the writer writes them.
+      const Box fenceBox = boxOf(*out, close);
+      const int base = static_cast<int>(close);
+      if (!a.upper.empty()) {
+        after = std::max(after, row(a.upper, fenceBox.right + 0.05 * size, fenceBox.top + 0.3 * size, size * 0.6, out));
+        level(base, 4, 5);
+      }
+      if (!a.lower.empty()) {
+        after = std::max(after, row(a.lower, fenceBox.right + 0.05 * size, fenceBox.bottom + 0.1 * size, size * 0.6, out));
+        level(base, 3, 7);
+      }
     }
     head_ = static_cast<int>(open);
     return after;
@@ -474,6 +562,13 @@ class Layout {
   double radical(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
     const size_t sign = out->size();
     out->push_back(Placed{0x221A, {}});
+    if (!a.degree.empty()) {
+      // The degree sits small over the sign's tick, which moves right of it; it names the radical.
+      const size_t first = out->size();
+      row(a.degree, x, baseline - 0.45 * size, size * 0.5, out);
+      for (int k : lastRow_) s_.bases.push_back({static_cast<int>(sign), k, 0});
+      x = std::max(x, boxOf(*out, first).right - 0.1 * size);
+    }
     const size_t begin = out->size();
     const double end = row(a.lower, x + 0.55 * size, baseline, size, out);
     // The contents' row is inside the radical; every symbol drawn within names it as its container.
@@ -488,7 +583,44 @@ class Layout {
                              {x + 0.25 * size, bottom},
                              {x + 0.45 * size, top},
                              {end, top}}};
-    return end + 0.1 * size;
+    if (a.upper.empty()) return end + 0.1 * size;
+    const double after = row(a.upper, end, top + 0.1 * size, size * 0.6, out);
+    level(static_cast<int>(sign), 4, 5);
+    head_ = static_cast<int>(sign);
+    return after;
+  }
+
+  // An overline or accent, then the row under it, which stands on the outer row in its place: the
+  // mark is off the row, above every symbol of its row.
+  double accent(const Item& a, double x, double baseline, double size, std::vector<Placed>* out) {
+    const size_t mark = out->size();
+    out->push_back(Placed{a.code, {}});
+    const size_t begin = out->size();
+    const double end = row(a.lower, x, baseline, size, out);
+    const std::vector<int> under = lastRow_;
+    const Box c = boxOf(*out, begin);
+    const double y = c.top - 0.15 * size, head = 0.1 * size;
+    std::vector<Polyline>& strokes = (*out)[mark].strokes;
+    if (a.code == '.') {
+      const double cx = (c.left + c.right) / 2;
+      strokes = {{{cx, y}, {cx + 0.01 * size, y + 0.01 * size}}};
+    } else if (a.code == 0x2312) {
+      Polyline arc;
+      for (int k = 0; k <= 8; ++k) {
+        const double t = M_PI * k / 8;
+        arc.push_back({(c.left + c.right) / 2 - std::cos(t) * (c.right - c.left) / 2, y - std::sin(t) * 0.15 * size});
+      }
+      strokes = {arc};
+    } else {
+      strokes = {{{c.left, y}, {c.right, y + uniform(-0.02, 0.02) * size}}};
+      if (a.code == 0x2192) strokes.push_back({{c.right - head, y - head}, {c.right, y}, {c.right - head, y + head}});
+      if (a.code == 0x2190) strokes.push_back({{c.left + head, y - head}, {c.left, y}, {c.left + head, y + head}});
+    }
+    for (int k : under) s_.relations.push_back({static_cast<int>(mark), k, 2});
+    for (size_t k = begin; k < out->size(); ++k) s_.parts.push_back({static_cast<int>(mark), static_cast<int>(k), 1});
+    rowHeads_ = under;
+    head_ = -1;
+    return end;
   }
 
   // Every symbol placed from `begin` on gets the relation from owner and names it in slot.
@@ -510,6 +642,7 @@ class Layout {
   const DrawOptions& o_;
   Structure& s_;
   int head_ = -1;
+  std::vector<int> rowHeads_;  // what stands on the row for an accent: the row under it
   std::vector<int> lastRow_;
 };
 
@@ -763,6 +896,29 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
   return f;
 }
 
+namespace {
+
+Row fromGrammar(const ink::FormulaRow& row) {
+  Row out;
+  for (const ink::FormulaNode& n : row) {
+    Item a{n.code, fromGrammar(n.upper), fromGrammar(n.lower)};
+    a.degree = fromGrammar(n.degree);
+    for (const auto& cells : n.cells) {
+      a.cells.emplace_back();
+      for (const ink::FormulaRow& cell : cells) a.cells.back().push_back(fromGrammar(cell));
+    }
+    if (n.closingFence != closingOf(n.code)) a.closingFence = n.closingFence;
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+}  // namespace
+
+Row grammarFormula(uint64_t seed, bool heldOut) {
+  return fromGrammar(ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed).tree);
+}
+
 Item symbol(HMC_SYMBOL_CODE code) { return Item{code, {}, {}}; }
 
 Row text(const char* ascii) {
@@ -791,90 +947,6 @@ const char* matrixKindName(MatrixKind kind) {
   }
   return "?";
 }
-
-namespace {
-
-class Grammar {
- public:
-  explicit Grammar(uint32_t seed) : rng_(seed) {}
-
-  Row expression(int depth) {
-    Row out;
-    const int terms = pick(1, 3);
-    for (int t = 0; t < terms; ++t) {
-      if (t > 0) out.push_back(symbol(choose({'+', '-', '=', 0xD7, '+'})));
-      term(depth, &out);
-    }
-    return out;
-  }
-
- private:
-  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  HMC_SYMBOL_CODE choose(std::initializer_list<HMC_SYMBOL_CODE> codes) {
-    return *(codes.begin() + pick(0, static_cast<int>(codes.size()) - 1));
-  }
-  HMC_SYMBOL_CODE digit() { return static_cast<HMC_SYMBOL_CODE>('0' + pick(0, 9)); }
-  HMC_SYMBOL_CODE letter() { return choose({'a', 'b', 'c', 'd', 'k', 'm', 'n', 'x', 'y', 'z', 't', 'i', 'f'}); }
-
-  void term(int depth, Row* out) {
-    switch (pick(0, depth > 0 ? 9 : 4)) {
-      case 0: {  // a number, sometimes with a decimal point
-        out->push_back(symbol(digit()));
-        if (pick(0, 2) == 0) out->push_back(symbol(digit()));
-        if (pick(0, 3) == 0) {
-          out->push_back(symbol('.'));
-          out->push_back(symbol(digit()));
-        }
-        break;
-      }
-      case 1: {  // a letter, perhaps with a script
-        const int script = pick(0, 3);
-        Row up, low;
-        if (script == 1) up = {symbol(digit())};
-        if (script == 2) low = {symbol(choose({'1', '2', 'i', 'n'}))};
-        out->push_back(scripted(letter(), up, low));
-        break;
-      }
-      case 2:
-        out->push_back(symbol(choose({0x3B1, 0x3B2, 0x3B8, 0x3C0})));
-        out->push_back(symbol(letter()));
-        break;
-      case 3:  // a function word and its argument
-        out->push_back(symbol(choose({0x4E01, 0x4E02, 0x4E03, 0x4E23})));
-        out->push_back(symbol(choose({'x', 'y', 0x3B8})));
-        break;
-      case 4: {  // f(x, y)
-        out->push_back(symbol(choose({'f', 'g'})));
-        out->push_back(symbol('('));
-        out->push_back(symbol(choose({'x', 't'})));
-        out->push_back(symbol(','));
-        out->push_back(symbol(choose({'y', 'i'})));
-        out->push_back(symbol(')'));
-        break;
-      }
-      case 5:
-      case 6:
-        out->push_back(fraction(expression(depth - 1), expression(depth - 1)));
-        break;
-      case 7:
-        out->push_back(radical(expression(depth - 1)));
-        break;
-      case 8:
-        out->push_back(symbol('('));
-        for (Item& a : expression(depth - 1)) out->push_back(a);
-        out->push_back(symbol(')'));
-        break;
-      default:  // a sum with limits
-        out->push_back(Item{0x2211, {symbol('n')}, {symbol('i'), symbol('='), symbol('1')}});
-        out->push_back(scripted(choose({'a', 'x'}), {}, {symbol('i')}));
-        break;
-    }
-  }
-
-  std::mt19937 rng_;
-};
-
-}  // namespace
 
 Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options) {
   std::mt19937 rng(seed * 40503u + 7);
@@ -935,11 +1007,10 @@ Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options)
   return drawFormula(tree, o);
 }
 
-Formula randomFormula(uint32_t seed, int depth, const DrawOptions& options) {
-  Grammar g(seed);
+Formula randomFormula(uint32_t seed, const DrawOptions& options) {
   DrawOptions o = options;
   o.seed = seed * 2654435761u + 1;
-  return drawFormula(g.expression(depth), o);
+  return drawFormula(grammarFormula(seed, false), o);
 }
 
 }  // namespace hmc_test

@@ -1,9 +1,10 @@
-// Handwriting-like formulas for tests and benchmarks of the math recognizer: a small grammar of what
-// the LaTeX writer produces (numbers, Latin and Greek letters, operators, scripts, fractions,
-// radicals, big operators with limits, function words, brackets, commas and points), laid out into
-// symbol boxes and drawn as strokes from hand-made single-stroke glyph templates, with jitter, slant,
-// scale, a pen sampled at a fixed rate (slow on small marks and into corners, a tap for a dot) and
-// writing habits that put a symbol's strokes apart in writing order.
+// Handwriting-like formulas for tests and benchmarks of the math recognizer: formulas of the ink
+// tools' grammar (every math class, in the LaTeX the writer produces), laid out into symbol boxes
+// (scripts, fractions, radicals with degrees, overlines and accents, big operators and words with
+// limits, matrices) and drawn as strokes from hand-made glyph templates, or from the ink tools'
+// glyph library where no template exists, with jitter, slant, scale, a pen sampled at a fixed rate
+// (slow on small marks and into corners, a tap for a dot) and writing habits that put a symbol's
+// strokes apart in writing order.
 // Deterministic for a given seed. With each formula comes its truth: the code, strokes and box of
 // every symbol and the LaTeX the writer would give for it.
 #ifndef MATH_CORE_TESTS_FORMULA_GENERATOR_H
@@ -21,8 +22,9 @@
 namespace hmc_test {
 
 // One node of a formula as the writer sees it: a code with the rows above and below it (scripts,
-// the two parts of a fraction under a bar '-', the contents of a radical, the limits of a big
-// operator).
+// the two parts of a fraction under a bar '-', the contents of a radical and its degree, the limits
+// of a big operator, the row under an overline or accent: '-', '.', 0x2190, 0x2192, 0x2312 with a
+// lower row only).
 struct Item;
 using Row = std::vector<Item>;
 struct Item {
@@ -33,6 +35,10 @@ struct Item {
   // make no matrix.
   std::vector<std::vector<Row>> cells;
   bool fenceOnly = false;
+  Row degree;  // of a radical
+  // The matrix's closing fence when it is not the partner of its opening one; the matrix's own
+  // scripts stand on it.
+  HMC_SYMBOL_CODE closingFence = 0;
 };
 
 // Writing habits that separate a symbol's strokes in writing order.
@@ -94,14 +100,18 @@ struct DrawOptions {
 std::string writeLatex(const Row& tree);
 // Lays out and draws a tree.
 Formula drawFormula(const Row& tree, const DrawOptions& options);
-// A random formula of the grammar (depth bounds the nesting), drawn.
-Formula randomFormula(uint32_t seed, int depth, const DrawOptions& options);
+// A formula of the ink tools' grammar (its train family), drawn.
+Formula randomFormula(uint32_t seed, const DrawOptions& options);
 
 // Matrices of the writer's kinds, and tall brackets around stacked content that make no matrix.
 enum class MatrixKind { kSquareBrackets, kParentheses, kBars, kUpperTriangle, kDiagonal, kSystem, kTallBrackets };
 const char* matrixKindName(MatrixKind kind);
 // A random formula of the kind, drawn: a matrix alone, or the tall brackets with a term after them.
 Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options);
+
+// A formula of the ink tools' grammar (its train or held-out family), fixed by the seed: the one
+// grammar of the project's generated formulas.
+Row grammarFormula(uint64_t seed, bool heldOut);
 
 // Small trees for tests.
 Item symbol(HMC_SYMBOL_CODE code);

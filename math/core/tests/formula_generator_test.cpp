@@ -6,11 +6,13 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "formula_generator.h"
+#include "formula_grammar.h"
 #include "hmc_preproc.h"
 
 namespace {
@@ -21,6 +23,10 @@ using hmc_test::symbol;
 using hmc_test::text;
 
 TEST(FormulaGenerator, LatexFollowsTheWriter) {
+  Item root3 = hmc_test::radical(text("x"));
+  root3.degree = text("3");
+  Item norm = hmc_test::matrix(0x2016, {{text("a")}});
+  norm.upper = text("2");
   struct Case {
     const char* name;
     Row tree;
@@ -38,10 +44,52 @@ TEST(FormulaGenerator, LatexFollowsTheWriter) {
       {"points and commas are their bytes", text("1.5,x"), "1.5,x"},
       {"times", {symbol('a'), symbol(0xD7), symbol('b')}, "a\\times b"},
       {"a scripted table text takes no blank", {hmc_test::scripted(0x3C0, text("2"), {}), symbol('r')}, "\\pi^{2}r"},
+      {"a radical's degree", {root3}, "\\sqrt[3]{x}"},
+      {"accents", {Item{'.', {}, text("x")}, Item{0x2192, {}, text("AB")}, Item{0x2312, {}, text("AB")}},
+       "\\dot{x}\\overrightarrow{AB}\\wideparen{AB}"},
+      {"a double-bar matrix with a script on its closing fence", {norm}, "\\left\\|\\begin{matrix} a \\end{matrix}\\right\\|^{2}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(hmc_test::writeLatex(c.tree), c.latex);
+  }
+}
+
+// The formulas come from the ink tools' grammar, whose writer is the engine's: both write the same text.
+TEST(FormulaGenerator, GrammarFormulasAreWrittenAsTheGrammarWritesThem) {
+  for (bool heldOut : {false, true})
+    for (uint64_t seed = 0; seed < 5000; ++seed) {
+      const ink::GeneratedFormula g = ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed);
+      ASSERT_EQ(hmc_test::writeLatex(hmc_test::grammarFormula(seed, heldOut)), g.truth.latex) << g.templateName;
+    }
+}
+
+// Every formula of the grammar is drawn: each of its symbols, by the fonts' allographs where no
+// template here draws it, with ink of its own.
+TEST(FormulaGenerator, GrammarFormulasAreDrawnSymbolBySymbol) {
+  std::map<HMC_SYMBOL_CODE, int> drawn;
+  for (bool heldOut : {false, true})
+    for (uint64_t seed = 0; seed < 1500; ++seed) {
+      const ink::GeneratedFormula g = ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed);
+      hmc_test::DrawOptions o;
+      o.seed = static_cast<uint32_t>(seed);
+      const hmc_test::Formula f = hmc_test::drawFormula(hmc_test::grammarFormula(seed, heldOut), o);
+      SCOPED_TRACE(f.latex);
+      ASSERT_EQ(f.symbols.size(), g.truth.symbols.size());
+      std::multiset<HMC_SYMBOL_CODE> want, got;
+      for (const ink::TruthSymbol& t : g.truth.symbols) want.insert(t.code);
+      for (const hmc_test::FormulaSymbol& sym : f.symbols) {
+        got.insert(sym.code);
+        ASSERT_FALSE(sym.strokes.empty());
+        ASSERT_LE(sym.box.left, sym.box.right);
+        ++drawn[sym.code];
+      }
+      ASSERT_EQ(got, want);
+    }
+  // U+23AF is how a long bar is drawn in the ink tools; the tree holds it as a bar.
+  for (HMC_SYMBOL_CODE code : ink::mathClassCodes()) {
+    if (code == 0x23AF) continue;
+    EXPECT_GT(drawn[code], 0) << std::hex << code;
   }
 }
 
@@ -50,7 +98,7 @@ TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
   o.lateDot = o.lateCrossbar = o.splitBar = 0.5;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
-    const hmc_test::Formula f = hmc_test::randomFormula(seed, 2, o);
+    const hmc_test::Formula f = hmc_test::randomFormula(seed, o);
     ASSERT_FALSE(f.symbols.empty());
     EXPECT_EQ(f.latex, hmc_test::writeLatex(f.tree));
     ASSERT_EQ(f.strokeSymbol.size(), f.strokes.size());
@@ -79,9 +127,9 @@ TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
     EXPECT_EQ(ink[ink.size() - 2], 0xFFFF);
     EXPECT_EQ(ink.back(), 0xFFFF);
     // The same seed draws the same ink.
-    EXPECT_EQ(hmc_test::randomFormula(seed, 2, o).ink(), ink);
+    EXPECT_EQ(hmc_test::randomFormula(seed, o).ink(), ink);
   }
-  EXPECT_NE(hmc_test::randomFormula(1, 2, o).ink(), hmc_test::randomFormula(2, 2, o).ink());
+  EXPECT_NE(hmc_test::randomFormula(1, o).ink(), hmc_test::randomFormula(2, o).ink());
 }
 
 // Small marks are written slowly by a pen read at a fixed rate, so they keep several points; only a

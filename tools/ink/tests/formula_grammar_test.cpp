@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "formula_grammar.h"
+#include "formula_ink.h"
+#include "test_library.h"
 #include "hmc_latex_reader.h"
 
 namespace ink {
@@ -46,11 +49,25 @@ std::string describe(const FormulaTruth& t) {
   return out;
 }
 
+// The writing-order numbers of each symbol's strokes, one symbol after another in the reader's order.
+std::string describeStrokes(const FormulaInk& ink) {
+  std::string out;
+  for (const std::vector<int>& strokes : ink.symbolStrokes) {
+    for (size_t k = 0; k < strokes.size(); ++k) out += (k > 0 ? " " : "") + std::to_string(strokes[k]);
+    out += "; ";
+  }
+  return out;
+}
+
 struct Case {
   const char* what;
   FormulaRow tree;
   const char* latex;
   const char* truth;
+  // hfmath's leaves for the tree and the strokes of each symbol drawn on them in the held-out style
+  // with seed 1 (reviewed on a sheet: which strokes make each symbol and in what order).
+  const char* layout = nullptr;
+  const char* strokes = nullptr;
 };
 
 TEST(FormulaGrammar, HandPickedFormulasWithTheirLatexAndTruth) {
@@ -63,14 +80,30 @@ TEST(FormulaGrammar, HandPickedFormulasWithTheirLatexAndTruth) {
   FormulaNode system = s('{');
   system.cells = {{text("x=1")}, {text("y=2")}};
   const Case cases[] = {
+      // The sign, the bar it runs on with over the radicand, and the degree written after them.
       {"a root with a degree", {root, s('+'), s('1')}, "\\sqrt[3]{x}+1",
-       "221A main; 3 degree of 0; x radicand of 0; + main; 1 main; "},
+       "221A main; 3 degree of 0; x radicand of 0; + main; 1 main; ",
+       "s 0.125 0.25 1 2.25 \\sqrt\ns 1.125 0 1.25 0.5 \\bar\nc 1.125 0.5 1.25 2 x\nc 0 0.5 0.625 1 3\n"
+       "c 2.375 0.5 1.625 2 +\nc 4 0.5 1.25 2 1\n",
+       "0 1 2; 3; 4 5; 6 7; 8; "},
       {"a sum with limits", {s(0x2211, text("n"), text("i=1")), s('a', {}, text("i"))}, "\\sum_{i=1}^{n}a_{i}",
-       "2211 main; i below of 0; = below of 0; 1 below of 0; n above of 0; a main; i subscript of 5; "},
+       "2211 main; i below of 0; = below of 0; 1 below of 0; n above of 0; a main; i subscript of 5; ",
+       "s 0 1.5 3 3 \\sum\nc 0.1171875 4.5 0.609375 1.5 i\nc 0.7265625 4.5 1.21875 1.5 =\n"
+       "c 1.9453125 4.5 0.9375 1.5 1\nc 0.9609375 0 1.078125 1.5 n\nc 3 2 1.3125 2 a\n"
+       "c 4.3125 3.25 0.609375 1.5 i\n",
+       "0 1 2; 3 4; 5 6; 7; 8 9; 10; 11 12; "},
+      // The bar after its numerator.
       {"a fraction in a script", {s('e', {bar})}, "e^{\\frac{x}{2}}",
-       "e main; - superscript of 0; x numerator of 1; 2 denominator of 1; "},
+       "e main; - superscript of 0; x numerator of 1; 2 denominator of 1; ",
+       "c 0 1.425 1.125 2 e\ns 1.125 1.275 0.796875 0.3 \\bar\nc 1.125 0 0.796875 1.275 x\n"
+       "c 1.125 1.575 0.796875 1.275 2\n",
+       "0; 3; 1 2; 4; "},
+      // sin: s, the stem and dot of i, n; cos: c, o, s.
       {"a function word and its blank", {s(0x4E01), s('x'), s('+'), s(0x4E02, text("2")), s(0x03B8)},
-       "\\sin x+\\cos^{2}\\theta", "4E01 main; x main; + main; 4E02 main; 2 superscript of 3; 03B8 main; "},
+       "\\sin x+\\cos^{2}\\theta", "4E01 main; x main; + main; 4E02 main; 2 superscript of 3; 03B8 main; ",
+       "s 0 0.75 3.125 2 \\sin\nc 3.125 0.75 1.25 2 x\nc 4.375 0.75 1.625 2 +\ns 6 0.75 3.5 2 \\cos\n"
+       "c 9.5 0 0.9375 1.5 2\ns 10.4375 0.75 1.1875 2 \\theta\n",
+       "0 1 2 3; 4 5; 6 7; 8 9 10; 11; 12 13; "},
       {"both scripts, subscript first", {s('x', text("2"), text("1"))}, "x_{1}^{2}",
        "x main; 1 subscript of 0; 2 superscript of 0; "},
       {"a limit", {s(0x4E19, {}, {s('x'), s(0x2192), s('0')}), s('f')}, "\\lim_{x\\to 0}f",
@@ -91,6 +124,15 @@ TEST(FormulaGrammar, HandPickedFormulasWithTheirLatexAndTruth) {
     const FormulaTruth t = formulaTruth(c.tree);
     EXPECT_EQ(t.latex, c.latex);
     EXPECT_EQ(describe(t), c.truth);
+    if (c.layout == nullptr) continue;
+    std::istringstream answer(std::string("formula t\n") + c.layout + "end\n");
+    const auto leaves = readLayouts(answer);
+    std::vector<LayoutBox> boxes;
+    std::string error;
+    ASSERT_TRUE(placeSymbols(c.tree, leaves.at("t"), &boxes, &error)) << error;
+    FormulaInk ink;
+    ASSERT_TRUE(drawFormula(testLibrary(), t, boxes, Style::HeldOut, 1, &ink));
+    EXPECT_EQ(describeStrokes(ink), c.strokes);
   }
 }
 

@@ -6,19 +6,10 @@
 #include <fstream>
 
 #include "formula_ink.h"
+#include "test_library.h"
 
 namespace ink {
 namespace {
-
-const GlyphLibrary& library() {
-  static const GlyphLibrary lib = [] {
-    std::string error;
-    auto loaded = GlyphLibrary::load(defaultFontPaths(), &error);
-    if (!loaded) ADD_FAILURE() << error;
-    return loaded ? *loaded : GlyphLibrary{};
-  }();
-  return lib;
-}
 
 struct Drawn {
   GeneratedFormula formula;
@@ -33,7 +24,7 @@ std::vector<Drawn> drawCommitted(uint64_t seed) {
     std::vector<LayoutBox> boxes;
     std::string error;
     EXPECT_TRUE(placeSymbols(d.formula.tree, leaves, &boxes, &error)) << id << ": " << error;
-    EXPECT_TRUE(drawFormula(library(), d.formula.truth, boxes, Style::HeldOut, seed + out.size(), &d.ink)) << id;
+    EXPECT_TRUE(drawFormula(testLibrary(), d.formula.truth, boxes, Style::HeldOut, seed + out.size(), &d.ink)) << id;
     out.push_back(std::move(d));
   }
   return out;
@@ -78,6 +69,11 @@ TEST(FormulaInk, StrokeTruthIsCompleteAndTheStructureLandsInPlace) {
       const size_t p = static_cast<size_t>(s.parent);
       if (s.role == FormulaRole::Numerator) EXPECT_LT(centreY(box[k]), centreY(box[p])) << k;
       if (s.role == FormulaRole::Denominator) EXPECT_GT(centreY(box[k]), centreY(box[p])) << k;
+      // A root's sign runs on over its radicand (its end may fall short of a long one).
+      if (s.role == FormulaRole::Radicand && s.previous < 0) {
+        EXPECT_GE(box[p].right, box[k].right) << k;
+        EXPECT_LT(box[p].top, box[k].top) << k;
+      }
       if (s.role == FormulaRole::Numerator && s.previous < 0) {
         // Where the bar stands among its numerator and denominator in writing order.
         size_t den = k;

@@ -7,22 +7,13 @@
 
 #include "font_readers.h"
 #include "glyph_library.h"
+#include "test_library.h"
 
 namespace ink {
 namespace {
 
-const GlyphLibrary& library() {
-  static const GlyphLibrary lib = [] {
-    std::string error;
-    auto loaded = GlyphLibrary::load(defaultFontPaths(), &error);
-    if (!loaded) ADD_FAILURE() << error;
-    return loaded ? std::move(*loaded) : GlyphLibrary{};
-  }();
-  return lib;
-}
-
 TEST(GlyphLibrary, HoldsEveryClassWithUsablePenPaths) {
-  const auto& classes = library().classes();
+  const auto& classes = testLibrary().classes();
   ASSERT_EQ(classes.size(), 291u);  // 247 recognizer codes, 4 finder symbols, 40 jamo
   std::set<uint16_t> codes;
   for (const GlyphClass& c : classes) codes.insert(c.code);
@@ -55,7 +46,7 @@ TEST(GlyphLibrary, HoldsEveryClassWithUsablePenPaths) {
 
 TEST(GlyphLibrary, TrainStyleNeverDrawsAHeldOutAllograph) {
   size_t heldOutDrawn = 0;
-  for (const GlyphClass& c : library().classes()) {
+  for (const GlyphClass& c : testLibrary().classes()) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
     size_t heldOut = 0;
     for (const Allograph& a : c.allographs) heldOut += a.heldOut;
@@ -66,11 +57,11 @@ TEST(GlyphLibrary, TrainStyleNeverDrawsAHeldOutAllograph) {
     }
     for (uint64_t seed = 0; seed < 40; ++seed) {
       size_t pick = 99;
-      const Ink ink = library().sample(c, Style::Train, {}, seed, &pick);
+      const Ink ink = testLibrary().sample(c, Style::Train, {}, seed, &pick);
       ASSERT_LT(pick, c.allographs.size());
       ASSERT_FALSE(c.allographs[pick].heldOut);
       ASSERT_FALSE(ink.strokes.empty());
-      library().sample(c, Style::HeldOut, {}, seed, &pick);
+      testLibrary().sample(c, Style::HeldOut, {}, seed, &pick);
       heldOutDrawn += c.allographs[pick].heldOut;
     }
   }
@@ -78,7 +69,7 @@ TEST(GlyphLibrary, TrainStyleNeverDrawsAHeldOutAllograph) {
 }
 
 TEST(GlyphLibrary, SourcesComeOutAsPenPaths) {
-  const GlyphLibrary& lib = library();
+  const GlyphLibrary& lib = testLibrary();
   struct Row {
     const char* name;
     uint16_t code;

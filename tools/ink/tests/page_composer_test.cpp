@@ -7,17 +7,13 @@
 
 #include "font_readers.h"
 #include "page_composer.h"
+#include "test_library.h"
 
 namespace ink {
 namespace {
 
 const PageSources& sources() {
-  static const GlyphLibrary lib = [] {
-    std::string error;
-    auto loaded = GlyphLibrary::load(defaultFontPaths(), &error);
-    if (!loaded) ADD_FAILURE() << error;
-    return loaded ? *loaded : GlyphLibrary{};
-  }();
+  static const GlyphLibrary& lib = testLibrary();
   static const PageSources src = [] {
     PageSources s;
     std::string error;
