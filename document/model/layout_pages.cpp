@@ -1,6 +1,9 @@
 #include "layout_pages.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "font_readers.h"
 #include "formula_layout.h"
@@ -32,6 +35,21 @@ std::unique_ptr<Sources> loadSources(const std::string& hanziDir, const std::str
   return sources;
 }
 
+namespace {
+
+DLA::Stroke toStroke(const ink::PageStroke& s) {
+  std::vector<float> x, y;
+  for (const ink::InkPoint& p : s.points) {
+    x.push_back(p.x);
+    y.push_back(p.y);
+  }
+  DLA::Stroke stroke;
+  stroke.addXY(x.data(), y.data(), static_cast<unsigned>(x.size()));
+  return stroke;
+}
+
+}  // namespace
+
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index) {
   ink::PageOptions options;
   options.style = style;
@@ -39,18 +57,7 @@ ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t
 }
 
 void store(const ink::Page& page, Core::StrokeStorage& storage) {
-  std::vector<float> x, y;
-  for (const ink::PageStroke& s : page.strokes) {
-    x.clear();
-    y.clear();
-    for (const ink::InkPoint& p : s.points) {
-      x.push_back(p.x);
-      y.push_back(p.y);
-    }
-    DLA::Stroke stroke;
-    stroke.addXY(x.data(), y.data(), static_cast<unsigned>(x.size()));
-    storage.addStroke(stroke);
-  }
+  for (const ink::PageStroke& s : page.strokes) storage.addStroke(toStroke(s));
 }
 
 Truth truth(const ink::Page& page) {
@@ -73,6 +80,62 @@ std::vector<std::vector<int>> truthGroups(const Truth& truth) {
     groups.back().push_back(static_cast<int>(i));
   }
   return groups;
+}
+
+bool analyse(DLA::DLAClassifier& classifier, const ink::Page& page, Result* out) {
+  classifier.reset(true);
+  for (const ink::PageStroke& s : page.strokes) classifier.addStroke(toStroke(s));
+  if (classifier.analyze(false) != 0) return false;
+  const DLA::Group* root = classifier.getResult();
+  const int n = static_cast<int>(page.strokes.size());
+  if (!root || root->getChildCount() < 1 || root->getChild(0)->getLabel() == DLA::Group::GT_TEXT) return false;
+  out->text.assign(page.strokes.size(), false);
+  out->groups.clear();
+  for (int c = 1; c < root->getChildCount(); ++c) {
+    const DLA::Group* g = root->getChild(c);
+    if (g->getLabel() != DLA::Group::GT_TEXT) return false;
+    out->groups.emplace_back();
+    for (int k = 0; k < g->getStrokeCount(); ++k) {
+      const int id = g->getStroke(k);
+      if (id < 0 || id >= n) return false;
+      out->text[static_cast<size_t>(id)] = true;
+      out->groups.back().push_back(id);
+    }
+  }
+  return true;
+}
+
+void Figures::add(const Truth& truth, const Result& result) {
+  for (size_t i = 0; i < truth.text.size(); ++i) {
+    const bool ok = truth.text[i] == result.text[i];
+    ++strokes;
+    right += ok;
+    const auto kind = static_cast<size_t>(truth.item[i]);
+    if (kind < 16) {
+      ++kindStrokes[kind];
+      kindErrors[kind] += !ok;
+    }
+  }
+  const auto expected = truthGroups(truth);
+  const std::set<std::vector<int>> made(result.groups.begin(), result.groups.end());
+  groups += static_cast<long>(expected.size());
+  found += static_cast<long>(result.groups.size());
+  for (const auto& g : expected) matched += made.count(g) > 0;
+}
+
+std::string Figures::report() const {
+  char line[160];
+  std::string out;
+  std::snprintf(line, sizeof line, "strokes %ld, text/non-text right %.4f; ground-truth groups %ld, matched exactly %.4f; groups made %ld\n",
+                strokes, accuracy(), groups, groupRecall(), found);
+  out += line;
+  for (int k = 0; k <= static_cast<int>(ink::PageItem::Curve); ++k) {
+    if (!kindStrokes[k]) continue;
+    std::snprintf(line, sizeof line, "  %-14s %7ld strokes, %6ld wrong (%.4f)\n", ink::pageItemName(static_cast<ink::PageItem>(k)),
+                  kindStrokes[k], kindErrors[k], double(kindErrors[k]) / double(kindStrokes[k]));
+    out += line;
+  }
+  return out;
 }
 
 }  // namespace layout_pages

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/stroke_storage.h"
+#include "dla/dla_classifier.h"
 #include "page_composer.h"
 
 namespace layout_pages {
@@ -41,6 +42,27 @@ Truth truth(const ink::Page& page);
 
 // The ground-truth groups as the classifier would list its text groups: stroke indexes of each run.
 std::vector<std::vector<int>> truthGroups(const Truth& truth);
+
+// What a classifier made of a page: per stroke text or not, and its text groups (stroke indexes).
+struct Result {
+  std::vector<bool> text;
+  std::vector<std::vector<int>> groups;
+};
+// Resets the classifier, adds the page's strokes (ids then equal stroke indexes) and analyses them.
+// False when the analysis fails or the tree is not the non-text group followed by text groups.
+bool analyse(DLA::DLAClassifier& classifier, const ink::Page& page, Result* out);
+
+// Per-stroke text accuracy, exactly matched ground-truth groups and errors by content kind.
+struct Figures {
+  long strokes = 0, right = 0;
+  long groups = 0, matched = 0;      // ground-truth groups, and those found exactly
+  long found = 0;                    // groups the classifier made
+  long kindStrokes[16] = {}, kindErrors[16] = {};
+  void add(const Truth& truth, const Result& result);
+  double accuracy() const { return strokes ? double(right) / double(strokes) : 0.0; }
+  double groupRecall() const { return groups ? double(matched) / double(groups) : 0.0; }
+  std::string report() const;
+};
 
 }  // namespace layout_pages
 
