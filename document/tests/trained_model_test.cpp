@@ -21,8 +21,8 @@ using snet::common::Matrix;
 
 // Floors of the smoke run, a few points under the held-out figures of the committed model.
 constexpr double kTextFloor = 0.97;      // strokes labelled text or not correctly
-constexpr double kGroupFloor = 0.80;     // ground-truth groups found exactly
-constexpr double kDrawingFloor = 0.60;   // drawing strokes labelled not text
+constexpr double kGroupFloor = 0.85;     // ground-truth groups found exactly
+constexpr double kDrawingFloor = 0.90;   // drawing strokes labelled not text
 
 std::string readFile(const char* path) {
   std::ifstream in(path, std::ios::binary);

@@ -18,8 +18,11 @@ import org.junit.Test;
  */
 public class DLATrainedModelTest {
     private static final int TEXT = 0;
-    // Per-stroke text/non-text accuracy the trained model must reach on these pages.
-    private static final double TEXT_FLOOR = 0.95;
+    // A few points under the held-out figures of the committed model: strokes labelled text or not
+    // correctly, and drawing strokes labelled not text (few on a page, so a model that calls every
+    // stroke text would still pass the first floor).
+    private static final double TEXT_FLOOR = 0.97;
+    private static final double DRAWING_FLOOR = 0.85;
 
     private static final class Page {
         final List<Stroke> strokes = new ArrayList<>();
@@ -85,6 +88,8 @@ public class DLATrainedModelTest {
         try {
             long strokes = 0;
             long right = 0;
+            long drawings = 0;
+            long drawingsRight = 0;
             for (Page page : pages) {
                 List<String> a = analyse(fromPath, page);
                 assertEquals(a, analyse(fromBytes, page));
@@ -98,10 +103,17 @@ public class DLATrainedModelTest {
                 for (int i = 0; i < text.length; ++i) {
                     ++strokes;
                     if (text[i] == page.text.get(i)) ++right;
+                    if (!page.text.get(i)) {
+                        ++drawings;
+                        if (!text[i]) ++drawingsRight;
+                    }
                 }
             }
             double accuracy = (double) right / strokes;
             assertTrue("accuracy " + accuracy, accuracy >= TEXT_FLOOR);
+            assertTrue("no drawing strokes", drawings > 0);
+            double drawingAccuracy = (double) drawingsRight / drawings;
+            assertTrue("drawing accuracy " + drawingAccuracy, drawingAccuracy >= DRAWING_FLOOR);
         } finally {
             fromPath.delete();
             fromBytes.delete();
