@@ -21,7 +21,7 @@ using snet::common::Matrix;
 
 // Floors of the smoke run, a few points under the held-out figures of the committed model.
 constexpr double kTextFloor = 0.97;      // strokes labelled text or not correctly
-constexpr double kGroupFloor = 0.85;     // ground-truth groups found exactly
+constexpr double kGroupFloor = 0.90;     // ground-truth groups found exactly
 constexpr double kDrawingFloor = 0.90;   // drawing strokes labelled not text
 
 std::string readFile(const char* path) {
