@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/feature_matrix.h"
+#include "core/features.h"
+#include "core/geometry.h"
 #include "dla/dla_classifier.h"
 #include "layout_export.h"
 #include "layout_pages.h"
@@ -145,6 +148,62 @@ Rows torchNet(const TorchNet& net, Rows x) {
       for (unsigned i = 0; i < net.h; ++i) out[k][c] += double(net.dw[c * net.h + i]) * x[k][i];
     }
   return out;
+}
+
+DLA::Stroke stroke(std::vector<float> x, std::vector<float> y) {
+  DLA::Stroke s;
+  s.addXY(x.data(), y.data(), static_cast<unsigned>(x.size()));
+  return s;
+}
+
+// The rows training sees are the rows analysis computes: ids in order, no row for a stroke without
+// points, the first stroke with points paired with itself, the rest with the one with points before.
+TEST(FeatureRows, PairEachSimplifiedStrokeWithTheOneBefore) {
+  Core::StrokeStorage storage;
+  const DLA::Stroke a = stroke({0, 1, 2, 3, 10}, {0, 0.1f, 0, 5, 5});
+  const DLA::Stroke b = stroke({20, 30, 40}, {7, 9, 2});
+  storage.addStroke(stroke({}, {}));
+  storage.addStroke(a);
+  storage.addStroke(stroke({}, {}));
+  storage.addStroke(stroke({1, 1}, {1, 1}));
+  storage.addStroke(b);
+  storage.deleteStroke(3);
+  Core::OfflineFeatureExtractor extractor;
+  Core::FeatureRows rows;
+  ASSERT_TRUE(Core::buildFeatureRows(storage, extractor, rows));
+  EXPECT_EQ(rows.ids, (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_EQ(rows.rowOf, (std::vector<int>{-1, 0, -1, 1}));
+  ASSERT_EQ(rows.features.rows(), 2u);
+  ASSERT_EQ(rows.features.columns(), 16u);
+  const DLA::Stroke sa = Common::reduceRDP(a, 0.5), sb = Common::reduceRDP(b, 0.5);
+  ASSERT_EQ(sa.count(), 4u) << "the simplification drops the point that stays within 0.5";
+  std::vector<double> first, second;
+  Features::strokePairFeatures(sa, sa, first);
+  Features::strokePairFeatures(sa, sb, second);
+  for (unsigned j = 0; j < 16; ++j) {
+    EXPECT_EQ(rows.features.at(0, j), static_cast<float>(first[j])) << j;
+    EXPECT_EQ(rows.features.at(1, j), static_cast<float>(second[j])) << j;
+  }
+
+  Core::StrokeStorage none;
+  none.addStroke(stroke({}, {}));
+  ASSERT_TRUE(Core::buildFeatureRows(none, extractor, rows));
+  EXPECT_EQ(rows.rowOf, std::vector<int>{-1});
+  EXPECT_EQ(rows.features.rows(), 0u);
+}
+
+// Ground-truth groups: a drawing stroke or a stroke of another line ends a group.
+TEST(LayoutTruth, GroupsAreRunsOfOneLineBetweenOtherStrokes) {
+  ink::Page page{};
+  page.symbols.push_back({0x4E00, ink::PageItem::Han, 0, 0, 1});
+  page.symbols.push_back({0, ink::PageItem::Shape, -1, 0, 1});
+  const struct { bool text; int line; } strokes[] = {{true, 0}, {true, 0}, {false, -1}, {true, 0},
+                                                     {true, 1}, {true, 1}, {true, 0}};
+  for (const auto& s : strokes) page.strokes.push_back({{{10, 10}}, 0, 10.0f, s.text, s.line, s.text ? 0 : 1});
+  const layout_pages::Truth truth = layout_pages::truth(page);
+  EXPECT_EQ(truth.continues, (std::vector<bool>{false, true, false, false, false, true, false}));
+  EXPECT_EQ(layout_pages::truthGroups(truth), (std::vector<std::vector<int>>{{0, 1}, {3}, {4, 5}, {6}}));
+  EXPECT_EQ(truth.item[2], ink::PageItem::Shape);
 }
 
 TEST(LayoutExport, StreamComputesWhatTorchComputes) {
