@@ -1,10 +1,13 @@
 // Time to analyse a page of 500 handwriting-like strokes with two networks of realistic size, the
 // whole analysis as a caller sees it (simplification, features, both networks, grouping), against
-// the goal of 20 ms per page on one core. Baseline in the same run: the features alone.
+// the goal of 20 ms per page on one core. Baseline in the same run: the features alone. The trained
+// networks run over the same page.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <random>
 #include <vector>
 
@@ -51,6 +54,24 @@ void BM_AnalysePage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kStrokes);
 }
 BENCHMARK(BM_AnalysePage)->Unit(benchmark::kMillisecond);
+
+// The same page with the trained networks the library ships with (document/model).
+void BM_AnalysePageTrained(benchmark::State& state) {
+  std::ifstream in(INKDOC_LAYOUT_MODEL, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string model = bytes.str();
+  std::unique_ptr<DLA::DLAClassifier> classifier(
+      DLA::DLAClassifier::init(reinterpret_cast<const signed char*>(model.data()), unsigned(model.size())));
+  if (!classifier) std::abort();
+  for (const DLA::Stroke& s : page()) classifier->addStroke(s);
+  for (auto _ : state) {
+    classifier->reset(false);
+    if (classifier->analyze(false) != DLA::DLAClassifier::EC_SUCCESS) std::abort();
+  }
+  state.SetItemsProcessed(state.iterations() * kStrokes);
+}
+BENCHMARK(BM_AnalysePageTrained)->Unit(benchmark::kMillisecond);
 
 void BM_PageFeaturesOnly(benchmark::State& state) {
   const std::vector<DLA::Stroke> strokes = page();

@@ -4,15 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/features.h"
-#include "core/geometry.h"
+#include "core/feature_matrix.h"
 #include "snet/format/sbf_reader.h"
 
 namespace Core {
 namespace {
-
-// Simplification tolerance, in the strokes' own coordinate units.
-constexpr double kSimplifyEpsilon = 0.5;
 
 std::shared_ptr<snet::Classifier> readClassifier(std::istream& in, unsigned targetClass) {
   std::string name;  // read and not needed
@@ -34,33 +30,14 @@ OfflineDLAClassifierImpl* OfflineDLAClassifierImpl::init(std::istream& in) {
 int OfflineDLAClassifierImpl::analyze(bool) {
   if (storage_.size() == 0) return EC_SUCCESS;
 
-  // Rows only for strokes with points: the features read first and last points.
-  std::vector<int> ids;
-  std::vector<bool> hasPoints;
-  for (const auto& entry : storage_) {
-    ids.push_back(entry.first);
-    hasPoints.push_back(entry.second.count() > 0);
-  }
-  std::vector<DLA::Stroke> simplified;
-  for (const auto& entry : storage_)
-    if (entry.second.count() > 0) simplified.push_back(Common::reduceRDP(entry.second, kSimplifyEpsilon));
-
+  FeatureRows rows;
+  if (!buildFeatureRows(storage_, *extractor_, rows)) return EC_FAIL;
   std::vector<bool> text, continues;
-  if (!simplified.empty()) {
-    // Priming with the first stroke pairs it with itself; every later one pairs with the one before.
-    extractor_->clear();
-    extractor_->addStroke(simplified.front());
-    snet::common::Matrix features(static_cast<unsigned>(simplified.size()), Features::kFeatureCount);
-    std::vector<double> row;
-    for (unsigned i = 0; i < simplified.size(); ++i) {
-      extractor_->addStroke(simplified[i]);
-      if (!extractor_->calculate(row) || row.size() != Features::kFeatureCount) return EC_FAIL;
-      for (unsigned j = 0; j < Features::kFeatureCount; ++j) features.at(i, j) = static_cast<float>(row[j]);
-    }
-    text = textClassifier_->isTargetClass(features);
-    continues = groupingClassifier_->isTargetClass(features);
+  if (rows.features.rows() > 0) {
+    text = textClassifier_->isTargetClass(rows.features);
+    continues = groupingClassifier_->isTargetClass(rows.features);
     // A network that cannot take rows of 16 features gives no decisions at all.
-    if (text.size() != simplified.size() || continues.size() != simplified.size()) return EC_FAIL;
+    if (text.size() != rows.features.rows() || continues.size() != rows.features.rows()) return EC_FAIL;
   }
 
   auto nonText = std::make_shared<GroupImpl>();
@@ -68,15 +45,15 @@ int OfflineDLAClassifierImpl::analyze(bool) {
   root_.addChild(nonText);
   std::shared_ptr<GroupImpl> current;
   bool newGroup = true;
-  std::size_t row = 0;
-  for (std::size_t k = 0; k < ids.size(); ++k) {
-    if (!hasPoints[k]) {
-      nonText->addStrokeId(ids[k]);
+  for (std::size_t k = 0; k < rows.ids.size(); ++k) {
+    const int i = rows.rowOf[k];
+    // A stroke without points is no text and does not end the text group around it.
+    if (i < 0) {
+      nonText->addStrokeId(rows.ids[k]);
       continue;
     }
-    const std::size_t i = row++;
     if (!text[i]) {
-      nonText->addStrokeId(ids[k]);
+      nonText->addStrokeId(rows.ids[k]);
       newGroup = true;
       continue;
     }
@@ -85,7 +62,7 @@ int OfflineDLAClassifierImpl::analyze(bool) {
       current = std::make_shared<GroupImpl>();
       current->setLabel(DLA::Group::GT_TEXT);
     }
-    current->addStrokeId(ids[k]);
+    current->addStrokeId(rows.ids[k]);
     newGroup = false;
   }
   root_.addChild(current);

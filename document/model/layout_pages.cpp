@@ -1,0 +1,141 @@
+#include "layout_pages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "font_readers.h"
+#include "formula_layout.h"
+#include "rng.h"
+
+namespace layout_pages {
+
+std::unique_ptr<Sources> loadSources(const std::string& hanziDir, const std::string& formulaLayouts,
+                                     std::string* error) {
+  auto sources = std::make_unique<Sources>();
+  sources->library = ink::GlyphLibrary::load(ink::defaultFontPaths(), error);
+  if (!sources->library) return nullptr;
+  if (!ink::loadPageSources(*sources->library, hanziDir, ink::defaultLffPath(), 3000, &sources->pages, error))
+    return nullptr;
+  if (!formulaLayouts.empty()) {
+    std::ifstream in(formulaLayouts);
+    if (!in) {
+      *error = "cannot read " + formulaLayouts;
+      return nullptr;
+    }
+    for (const auto& [id, leaves] : ink::readLayouts(in)) {
+      const auto family = id[0] == 't' ? ink::FormulaFamily::Train : ink::FormulaFamily::HeldOut;
+      const ink::GeneratedFormula f = ink::generateFormula(family, std::strtoull(id.c_str() + 2, nullptr, 10));
+      std::vector<ink::LayoutBox> boxes;
+      std::string ignored;
+      if (ink::placeSymbols(f.tree, leaves, &boxes, &ignored)) sources->pages.formulas.push_back({f.truth, boxes});
+    }
+  }
+  return sources;
+}
+
+namespace {
+
+DLA::Stroke toStroke(const ink::PageStroke& s) {
+  std::vector<float> x, y;
+  for (const ink::InkPoint& p : s.points) {
+    x.push_back(p.x);
+    y.push_back(p.y);
+  }
+  DLA::Stroke stroke;
+  stroke.addXY(x.data(), y.data(), static_cast<unsigned>(x.size()));
+  return stroke;
+}
+
+}  // namespace
+
+ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index) {
+  ink::PageOptions options;
+  options.style = style;
+  return ink::composePage(sources.pages, options, ink::sampleSeed(seed, index));
+}
+
+void store(const ink::Page& page, Core::StrokeStorage& storage) {
+  for (const ink::PageStroke& s : page.strokes) storage.addStroke(toStroke(s));
+}
+
+Truth truth(const ink::Page& page) {
+  Truth t;
+  for (size_t i = 0; i < page.strokes.size(); ++i) {
+    const ink::PageStroke& s = page.strokes[i];
+    t.text.push_back(s.text);
+    t.line.push_back(s.text ? s.line : -1);
+    t.item.push_back(page.symbols[static_cast<size_t>(s.symbol)].item);
+    t.continues.push_back(i > 0 && s.text && t.text[i - 1] && t.line[i - 1] == s.line);
+  }
+  return t;
+}
+
+std::vector<std::vector<int>> truthGroups(const Truth& truth) {
+  std::vector<std::vector<int>> groups;
+  for (size_t i = 0; i < truth.text.size(); ++i) {
+    if (!truth.text[i]) continue;
+    if (!truth.continues[i] || groups.empty()) groups.emplace_back();
+    groups.back().push_back(static_cast<int>(i));
+  }
+  return groups;
+}
+
+bool analyse(DLA::DLAClassifier& classifier, const ink::Page& page, Result* out) {
+  classifier.reset(true);
+  for (const ink::PageStroke& s : page.strokes) classifier.addStroke(toStroke(s));
+  if (classifier.analyze(false) != 0) return false;
+  const DLA::Group* root = classifier.getResult();
+  const int n = static_cast<int>(page.strokes.size());
+  if (!root || root->getChildCount() < 1 || root->getChild(0)->getLabel() == DLA::Group::GT_TEXT) return false;
+  out->text.assign(page.strokes.size(), false);
+  out->groups.clear();
+  for (int c = 1; c < root->getChildCount(); ++c) {
+    const DLA::Group* g = root->getChild(c);
+    if (g->getLabel() != DLA::Group::GT_TEXT) return false;
+    out->groups.emplace_back();
+    for (int k = 0; k < g->getStrokeCount(); ++k) {
+      const int id = g->getStroke(k);
+      if (id < 0 || id >= n) return false;
+      out->text[static_cast<size_t>(id)] = true;
+      out->groups.back().push_back(id);
+    }
+  }
+  return true;
+}
+
+void Figures::add(const Truth& truth, const Result& result) {
+  for (size_t i = 0; i < truth.text.size(); ++i) {
+    const bool ok = truth.text[i] == result.text[i];
+    ++strokes;
+    right += ok;
+    const auto kind = static_cast<size_t>(truth.item[i]);
+    if (kind < 16) {
+      ++kindStrokes[kind];
+      kindErrors[kind] += !ok;
+    }
+  }
+  const auto expected = truthGroups(truth);
+  const std::set<std::vector<int>> made(result.groups.begin(), result.groups.end());
+  groups += static_cast<long>(expected.size());
+  found += static_cast<long>(result.groups.size());
+  for (const auto& g : expected) matched += made.count(g) > 0;
+}
+
+std::string Figures::report() const {
+  char line[160];
+  std::string out;
+  std::snprintf(line, sizeof line, "strokes %ld, text/non-text right %.4f; ground-truth groups %ld, matched exactly %.4f; groups made %ld\n",
+                strokes, accuracy(), groups, groupRecall(), found);
+  out += line;
+  for (int k = 0; k <= static_cast<int>(ink::PageItem::Curve); ++k) {
+    if (!kindStrokes[k]) continue;
+    std::snprintf(line, sizeof line, "  %-14s %7ld strokes, %6ld wrong (%.4f)\n", ink::pageItemName(static_cast<ink::PageItem>(k)),
+                  kindStrokes[k], kindErrors[k], double(kindErrors[k]) / double(kindStrokes[k]));
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace layout_pages
