@@ -71,9 +71,10 @@ float distance2(const Point9& a, const Point9& b) {
 }
 
 // Up to n centres that cover a class's observations: every observation when there are no more than
-// n, else k-means (seeded far apart, then moved to the mean of their members). A plain draw of n
-// observations would leave the rarer kinds of a class's pairs (neighbours, among many pairs of
-// symbols far apart on a long row) with few or no components.
+// n, else k-means (seeded far apart, then moved to the mean of their members). A class's pairs
+// vary with the shapes of the symbols in them (words, tall and short letters, big operators,
+// scripts), and a plain draw of n observations leaves the less common kinds of pair, such as a
+// digit right before a letter, with few or no components.
 std::vector<Point9> clusterCentres(const std::vector<Point9>& s, size_t n, std::mt19937& rng) {
   if (s.size() <= n) return s;
   std::vector<Point9> centres = {s[std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng)]};
