@@ -39,7 +39,7 @@ const std::vector<uint32_t>& relationBlock() {
 }
 
 hmc_test::TestEngine& engine() {
-  static const mhw::RecogLibraryModel library = hmc_bench::formulaLibrary(250, 16, kTrainingSeed, 300);
+  static const mhw::RecogLibraryModel library = hmc_bench::formulaLibrary(250, 16, kTrainingSeed, hmc_bench::kLibraryFormulas);
   static hmc_test::TestEngine e = [] {
     hmc_test::TestEngine plain(library, hmc_test::unsureDbn(), hmc_test::flatGmm());
     hmc_test::TestEngine fitted(library, hmc_test::unsureDbn(), hmc_bench::fittedGmm(plain, kTrainingSeed, 300));

@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kTrainingSeed = 100000;
 
 hmc_test::TestEngine& engine() {
-  static const mhw::RecogLibraryModel library = hmc_bench::formulaLibrary(250, 16, kTrainingSeed, 300);
+  static const mhw::RecogLibraryModel library = hmc_bench::formulaLibrary(250, 16, kTrainingSeed, hmc_bench::kLibraryFormulas);
   static hmc_test::TestEngine e = [] {
     hmc_test::TestEngine plain(library, hmc_test::unsureDbn(), hmc_test::flatGmm());
     return hmc_test::TestEngine(library, hmc_test::unsureDbn(), hmc_bench::fittedGmm(plain, kTrainingSeed, 300));

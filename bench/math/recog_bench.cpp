@@ -32,7 +32,7 @@ struct Container {
   std::vector<uint32_t> image;
   std::unique_ptr<HMC_ENGINE> engine{new HMC_ENGINE()};
   explicit Container(bool fullGmm) {
-    const mhw::RecogLibraryModel library = hmc_bench::formulaLibrary(250, 16, kTrainingSeed, 300);
+    const mhw::RecogLibraryModel library = hmc_bench::formulaLibrary(250, 16, kTrainingSeed, hmc_bench::kLibraryFormulas);
     hmc_test::TestEngine plain(library, hmc_test::unsureDbn(), hmc_test::flatGmm());
     const hmc::GmmModel fitted = hmc_bench::fittedGmm(plain, kTrainingSeed, 300);
     hmc::ContainerBlocks b;

@@ -3,7 +3,7 @@
 // SegmentationMeasure is a measure, not a timing: over 200 generated formulas, the share whose first
 // hypothesis has the true segmentation, and the top-1 accuracy of the group recognition on the true
 // segmentation's groups. Its models are small: a library of the generator's symbols (16 prototypes
-// each, from other formulas) padded with decoys to 250 classes, a DBN that never overrules, and one
+// each, from 5,000 other formulas) padded with decoys to 250 classes, a DBN that never overrules, and one
 // GMM component per set fitted to the groups of 300 other formulas. It also counts the generated
 // function words (sin, cos, tan, log, ln, lim) that the first hypothesis holds as one symbol.
 // The timings run hmcSegAndRecog on formulas of 10, 20 and 40 strokes with the same library and a full
@@ -30,7 +30,7 @@ namespace {
 constexpr uint32_t kTrainingSeed = 100000;
 
 const mhw::RecogLibraryModel& library() {
-  static const mhw::RecogLibraryModel l = hmc_bench::formulaLibrary(250, 16, kTrainingSeed, 300);
+  static const mhw::RecogLibraryModel l = hmc_bench::formulaLibrary(250, 16, kTrainingSeed, hmc_bench::kLibraryFormulas);
   return l;
 }
 hmc_test::TestEngine& fittedEngine() {

@@ -46,18 +46,32 @@ mhw::RecogLibraryModel formulaLibrary(int classes, int perClass, uint32_t firstS
   projection.transform8 = s.transform8.data();
   projection.transformDivisor = s.transformDivisor;
 
-  std::map<uint16_t, std::vector<std::vector<int8_t>>> samples;
-  for (uint32_t seed = firstSeed; seed < firstSeed + static_cast<uint32_t>(formulas); ++seed) {
-    const hmc_test::Formula f = hmc_test::randomFormula(seed, hmc_test::DrawOptions{});
+  // Each class's first prototypes from the general formulas, a quarter of them from matrices and
+  // equation systems, whose fences are drawn tall: a fence seen only at the height of a bracket in a
+  // row would not be known at the height of a matrix.
+  std::map<uint16_t, std::vector<std::vector<int8_t>>> samples, tall;
+  auto collect = [&](const hmc_test::Formula& f, std::map<uint16_t, std::vector<std::vector<int8_t>>>* into, int most) {
     for (const hmc_test::FormulaSymbol& sym : f.symbols) {
-      auto& list = samples[sym.code];
-      if (static_cast<int>(list.size()) >= perClass) continue;
+      auto& list = (*into)[sym.code];
+      if (static_cast<int>(list.size()) >= most) continue;
       uint8_t features[784];
       if (!mhw_test::sampleFeatures(symbolInk(f, sym), features)) continue;
       std::vector<int8_t> y(kE);
       MhwProjectFeatures(&projection, features, y.data());
       list.push_back(y);
     }
+  };
+  const int fromMatrices = perClass / 4;
+  for (uint32_t k = 0; k < 350; ++k)
+    collect(hmc_test::randomMatrix(firstSeed + k, static_cast<hmc_test::MatrixKind>(k % 7), hmc_test::DrawOptions{}), &tall,
+            fromMatrices);
+  for (uint32_t seed = firstSeed; seed < firstSeed + static_cast<uint32_t>(formulas); ++seed)
+    collect(hmc_test::randomFormula(seed, hmc_test::DrawOptions{}), &samples, perClass);
+  for (const auto& [code, more] : tall) {
+    auto& list = samples[code];
+    const size_t keep = static_cast<size_t>(perClass) - std::min(more.size(), list.size() / 4);
+    if (list.size() > keep) list.resize(keep);
+    for (size_t k = 0; k < more.size() && list.size() < static_cast<size_t>(perClass); ++k) list.push_back(more[k]);
   }
   // Generator symbols keep their codes; decoys take private codes above them.
   uint16_t decoyCode = 0xE000;

@@ -15,8 +15,14 @@
 
 namespace hmc_bench {
 
-// classes in all (generator symbols first, then decoys), perClass prototypes each, E = 128.
+// classes in all (generator symbols first, then decoys), perClass prototypes each, E = 128, from
+// the symbols of the formulas of seeds firstSeed.. in their order, a quarter of each class's from
+// the generator's matrices and equation systems (350 of them, seeds firstSeed.., every kind).
 mhw::RecogLibraryModel formulaLibrary(int classes, int perClass, uint32_t firstSeed, int formulas);
+// The formulas the libraries of the measures draw their 16 prototypes per class from: enough that
+// the rarest classes of the mix (single units, currencies, set and arrow signs) get all 16, and with
+// them the allographs they are drawn in, as the common ones do within a few hundred formulas.
+constexpr int kLibraryFormulas = 5000;
 // One component per set, fitted to the groups of the formulas of seeds firstSeed.. .
 hmc::GmmModel fittedGmm(hmc_test::TestEngine& engine, uint32_t firstSeed, int formulas);
 // The fitted model with every set filled to 1500 components (the fitted one moved about), the

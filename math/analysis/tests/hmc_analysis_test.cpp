@@ -158,10 +158,9 @@ TEST(Analysis, MatricesFromTrueCodes) {
       {"a 2 x 2 matrix in parentheses",
        {hmc_test::matrix('(', {{{symbol('w')}, {symbol('x')}}, {{symbol('y')}, {symbol('z')}}})},
        "\\left(\\begin{matrix} w & x \\\\ y & z \\end{matrix}\\right)"},
-      // No coefficient before a letter: the small model fitted here reads the "x" of "2x" as a subscript.
       {"an equation system",
-       {hmc_test::matrix('{', {{hmc_test::text("x+y=1")}, {hmc_test::text("x-y=5")}})},
-       "\\begin{equation}\\left\\{ x+y=1 \\\\ x-y=5 \\\\ \\right.\\end{equation}"},
+       {hmc_test::matrix('{', {{hmc_test::text("2x+y=1")}, {hmc_test::text("x-y=5")}})},
+       "\\begin{equation}\\left\\{ 2x+y=1 \\\\ x-y=5 \\\\ \\right.\\end{equation}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,7 +2,9 @@
 #include "relation_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace hmc_test {
@@ -58,6 +60,59 @@ void Stage::run(Analysed* a, const SGM_REL* model, int passes, int repairs) {
   hmcNeighbourLinks(t, work.get(), repairs);
 }
 
+namespace {
+
+using Point9 = std::array<float, 9>;
+
+float distance2(const Point9& a, const Point9& b) {
+  float d = 0;
+  for (size_t k = 0; k < 9; ++k) d += (a[k] - b[k]) * (a[k] - b[k]);
+  return d;
+}
+
+// Up to n centres that cover a class's observations: every observation when there are no more than
+// n, else k-means (seeded far apart, then moved to the mean of their members). A class's pairs
+// vary with the shapes of the symbols in them (words, tall and short letters, big operators,
+// scripts), and a plain draw of n observations leaves the less common kinds of pair, such as a
+// digit right before a letter, with few or no components.
+std::vector<Point9> clusterCentres(const std::vector<Point9>& s, size_t n, std::mt19937& rng) {
+  if (s.size() <= n) return s;
+  std::vector<Point9> centres = {s[std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng)]};
+  std::vector<float> nearest(s.size(), std::numeric_limits<float>::max());
+  while (centres.size() < n) {
+    double total = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      nearest[i] = std::min(nearest[i], distance2(s[i], centres.back()));
+      total += nearest[i];
+    }
+    double at = std::uniform_real_distribution<double>(0, total)(rng);
+    size_t pick = 0;
+    while (pick + 1 < s.size() && at >= nearest[pick]) at -= nearest[pick++];
+    centres.push_back(s[pick]);
+  }
+  std::vector<size_t> member(s.size());
+  for (int round = 0; round < 20; ++round) {
+    for (size_t i = 0; i < s.size(); ++i) {
+      size_t best = 0;
+      for (size_t j = 1; j < n; ++j)
+        if (distance2(s[i], centres[j]) < distance2(s[i], centres[best])) best = j;
+      member[i] = best;
+    }
+    std::vector<std::array<double, 9>> sum(n, std::array<double, 9>{});
+    std::vector<size_t> count(n, 0);
+    for (size_t i = 0; i < s.size(); ++i) {
+      for (size_t k = 0; k < 9; ++k) sum[member[i]][k] += s[i][k];
+      ++count[member[i]];
+    }
+    for (size_t j = 0; j < n; ++j)
+      if (count[j] > 0)
+        for (size_t k = 0; k < 9; ++k) centres[j][k] = static_cast<float>(sum[j][k] / static_cast<double>(count[j]));
+  }
+  return centres;
+}
+
+}  // namespace
+
 mhw::RelationModel fitRelationModel(uint32_t firstSeed, int formulas) {
   // Raw feature values first (an identity head), then the head from their spread.
   mhw::RelationModel identity;
@@ -104,16 +159,21 @@ mhw::RelationModel fitRelationModel(uint32_t firstSeed, int formulas) {
   std::mt19937 rng(firstSeed);
   for (size_t c = 0; c < 10; ++c) {
     mhw::RelationModelClass& cls = m.classes[c];
-    std::vector<std::array<float, 9>>& s = samples[c];
-    std::shuffle(s.begin(), s.end(), rng);
+    std::vector<std::array<float, 9>> s;
+    for (const std::array<float, 9>& f : samples[c]) {
+      std::array<float, 9> z;
+      for (int k = 0; k < 9; ++k) z[static_cast<size_t>(k)] = (f[static_cast<size_t>(k)] - m.offsets[k]) * m.scales[k];
+      s.push_back(z);
+    }
+    const std::vector<std::array<float, 9>> centres = clusterCentres(s, 64, rng);
     for (int j = 0; j < 64; ++j) {
       for (int k = 0; k < 9; ++k) cls.inverseVariances[j][k] = 4.0f;  // a spread of half a deviation
-      if (s.empty()) {
+      if (centres.empty()) {
         cls.constantTerms[j] = 1e10f;  // no observation: never chosen
         continue;
       }
-      const std::array<float, 9>& f = s[static_cast<size_t>(j) % s.size()];
-      for (int k = 0; k < 9; ++k) cls.means[j][k] = (f[static_cast<size_t>(k)] - m.offsets[k]) * m.scales[k];
+      const std::array<float, 9>& f = centres[static_cast<size_t>(j) % centres.size()];
+      for (int k = 0; k < 9; ++k) cls.means[j][k] = f[static_cast<size_t>(k)];
     }
   }
   return m;

@@ -38,8 +38,9 @@ struct Stage {
   void run(Analysed* a, const SGM_REL* model, int passes, int repairs);
 };
 
-// A model fitted to the true pairs of generated formulas: per class up to 64 observed feature
-// vectors as components of one fixed spread.
+// A model fitted to the true pairs of generated formulas: per class 64 components of one fixed
+// spread, at the centres of k-means clusters of the observed feature vectors (at the vectors
+// themselves where a class has no more than 64).
 mhw::RelationModel fitRelationModel(uint32_t firstSeed, int formulas);
 
 struct RelationMeasure {
