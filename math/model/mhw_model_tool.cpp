@@ -5,10 +5,10 @@
 //       class, class count, as u32) then per sample the class index (u16), the stroke count (u16)
 //       and the 784 feature bytes. A sample the feature pipeline rejects keeps zero features and
 //       the stroke count 0, so that record i is always sample i % perClass of class i / perClass.
-//   mhw_model_tool write <array dir> <library out> <dbn out>
-//       The two blocks from the arrays the training scripts leave (see model/README.md), through the
+//   mhw_model_tool write <array dir> <library out | -> <dbn out | ->
+//       The blocks from the arrays the training scripts leave (see model/README.md), through the
 //       block writers, each bound again by its binder before it is kept.
-//   mhw_model_tool eval <library> <dbn> <split> <per class> <seed> [threads] [float top-1 file]
+//   mhw_model_tool eval <library | -> <dbn | -> <split> <per class> <seed> [threads] [float top-1 file]
 //       Both classifiers through the engine's entry points: top-1, top-10, main confusions, the share
 //       of prototype distances reported as 65,535, and the agreement of the DBN's top-1 with the
 //       float network's (a u16 class index per sample, in the order of `dump`).
@@ -91,20 +91,22 @@ int dump(int argc, char** argv) {
   return 0;
 }
 
-// Arrays the training scripts leave: <name>.bin, raw little-endian values; scalars in meta.txt.
+// Arrays the training scripts leave: <name>.bin, raw little-endian values; scalars in meta_*.txt.
 class Arrays {
  public:
   explicit Arrays(std::string dir) : dir_(std::move(dir)) {
-    std::ifstream meta(dir_ + "/meta.txt");
-    std::string key;
-    long long value;
-    while (meta >> key >> value) meta_[key] = value;
+    for (const char* name : {"/meta_library.txt", "/meta_dbn.txt"}) {
+      std::ifstream meta(dir_ + name);
+      std::string key;
+      long long value;
+      while (meta >> key >> value) meta_[key] = value;
+    }
   }
   bool ok() const { return ok_; }
   long long scalar(const std::string& key) {
     auto it = meta_.find(key);
     if (it == meta_.end()) {
-      std::fprintf(stderr, "meta.txt lacks %s\n", key.c_str());
+      std::fprintf(stderr, "the meta files lack %s\n", key.c_str());
       ok_ = false;
       return 0;
     }
@@ -136,12 +138,9 @@ bool writeFile(const std::string& path, const std::vector<uint32_t>& words) {
   return static_cast<bool>(out);
 }
 
-int write(int argc, char** argv) {
-  if (argc < 5) return usage();
-  Arrays a(argv[2]);
+mhw::RecogLibraryModel libraryModel(Arrays& a) {
   const std::vector<uint16_t>& codes = mhw_model::recognizerCodes();
   const size_t n = codes.size();
-
   mhw::RecogLibraryModel lib;
   lib.type = 16;
   const size_t e = static_cast<size_t>(a.scalar("E")), h = static_cast<size_t>(a.scalar("H"));
@@ -161,7 +160,12 @@ int write(int argc, char** argv) {
   lib.clusterMasks = a.array<int32_t>("cluster_masks", k);
   lib.clusterStarts = a.array<int32_t>("cluster_starts", k + 1);
   lib.members = a.array<uint16_t>("members", m);
+  return lib;
+}
 
+mhw::DbnModel dbnModel(Arrays& a) {
+  const std::vector<uint16_t>& codes = mhw_model::recognizerCodes();
+  const size_t n = codes.size();
   mhw::DbnModel dbn;
   dbn.hidden1 = static_cast<int16_t>(a.scalar("H1"));
   dbn.hidden2 = static_cast<int16_t>(a.scalar("H2"));
@@ -180,20 +184,31 @@ int write(int argc, char** argv) {
     dbn.inputScales[i] = static_cast<int32_t>(a.scalar("A" + std::to_string(i + 1)));
     dbn.biasScales[i] = static_cast<int32_t>(a.scalar("B" + std::to_string(i + 1)));
   }
-  if (!a.ok()) return 1;
+  return dbn;
+}
 
-  const std::vector<uint32_t> libBlock = mhw::writeRecogLibrary(lib);
-  const std::vector<uint32_t> dbnBlock = mhw::writeDbn(dbn);
-  MHW_RECOG_LIB_INFO libInfo{};
-  MHW_DBN_LIB_INFO dbnInfo{};
-  const int libResult = PrepareRecogLibrary(libBlock.data(), &libInfo);
-  const int dbnResult = PrepareRecogLibraryDBN(dbnBlock.data(), &dbnInfo);
-  std::printf("library: %zu bytes, binder %d; DBN: %zu bytes, binder %d\n", libBlock.size() * 4, libResult,
-              dbnBlock.size() * 4, dbnResult);
-  if (libResult != 100 || dbnResult != 100) return 1;
-  if (!writeFile(argv[3], libBlock) || !writeFile(argv[4], dbnBlock)) {
-    std::fprintf(stderr, "cannot write the blocks\n");
-    return 1;
+// A block path of "-" skips that block.
+int write(int argc, char** argv) {
+  if (argc < 5) return usage();
+  Arrays a(argv[2]);
+  const std::string libraryPath = argv[3], dbnPath = argv[4];
+  if (libraryPath != "-") {
+    const mhw::RecogLibraryModel model = libraryModel(a);
+    if (!a.ok()) return 1;
+    const std::vector<uint32_t> block = mhw::writeRecogLibrary(model);
+    MHW_RECOG_LIB_INFO info{};
+    const int result = PrepareRecogLibrary(block.data(), &info);
+    std::printf("library: %zu bytes, binder %d\n", block.size() * 4, result);
+    if (result != 100 || !writeFile(libraryPath, block)) return 1;
+  }
+  if (dbnPath != "-") {
+    const mhw::DbnModel model = dbnModel(a);
+    if (!a.ok()) return 1;
+    const std::vector<uint32_t> block = mhw::writeDbn(model);
+    MHW_DBN_LIB_INFO info{};
+    const int result = PrepareRecogLibraryDBN(block.data(), &info);
+    std::printf("DBN: %zu bytes, binder %d\n", block.size() * 4, result);
+    if (result != 100 || !writeFile(dbnPath, block)) return 1;
   }
   return 0;
 }
@@ -230,25 +245,31 @@ int eval(int argc, char** argv) {
   if (argc < 7 || !mhw_model::parseSplit(argv[4], &split)) return usage();
   const std::vector<uint32_t> library = mhw_model::readBlock(argv[2]);
   const std::vector<uint32_t> dbn = mhw_model::readBlock(argv[3]);
+  for (int i : {2, 3}) {
+    if (std::string(argv[i]) != "-" && (i == 2 ? library : dbn).empty()) {
+      std::fprintf(stderr, "cannot read the block %s\n", argv[i]);
+      return 1;
+    }
+  }
   const uint32_t perClass = static_cast<uint32_t>(std::stoul(argv[5]));
   const uint64_t seed = std::stoull(argv[6]);
   const unsigned threads = argc > 7 ? static_cast<unsigned>(std::stoul(argv[7])) : 3;
   mhw_model::Classifiers check(library, dbn);
   std::printf("start-up: prototype area %d bytes -> %d, DBN area %d bytes -> %d\n", mhw_model::prototypeAreaBytes(),
               check.libraryStart(), mhw_model::dbnAreaBytes(), check.dbnStart());
-  if (check.libraryStart() != 0 || check.dbnStart() != 0) return 1;
+  if ((!library.empty() && check.libraryStart() != 0) || (!dbn.empty() && check.dbnStart() != 0)) return 1;
   mhw_model::CharSampler sampler;
   if (!loadSampler(&sampler)) return 1;
   const mhw_model::SplitResult r = mhw_model::recognizeSplit(sampler, library, dbn, split, perClass, seed, threads);
-  report("prototype classifier", r, r.prototype);
-  report("DBN classifier", r, r.dbn);
+  if (!library.empty()) report("prototype classifier", r, r.prototype);
+  if (!dbn.empty()) report("DBN classifier", r, r.dbn);
   // Distances are handed on in 16 bits: a 65,535 in the first ten loses their order.
   size_t saturated = 0, listed = 0;
   for (const auto& p : r.prototype)
     for (int k = 0; k < mhw_model::kListLength && p.codes[k] != 0xFFFF; ++k, ++listed) saturated += p.values[k] == 65535;
   std::printf("prototype distances reported as 65535: %zu of %zu (%.3f %%)\n", saturated, listed,
               listed ? 100.0 * saturated / listed : 0.0);
-  if (argc > 8) {
+  if (argc > 8 && !dbn.empty()) {
     std::ifstream in(argv[8], std::ios::binary);
     std::vector<uint16_t> floatTop(r.truth.size());
     if (!in.read(reinterpret_cast<char*>(floatTop.data()), static_cast<std::streamsize>(floatTop.size() * 2))) {
