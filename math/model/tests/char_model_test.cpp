@@ -102,9 +102,9 @@ TEST(CommittedModels, HeldOutStyleSmokeRunScoresAboveItsFloors) {
   mhw_model::CharSampler sampler;
   std::string error;
   ASSERT_TRUE(sampler.load(&error)) << error;
-  // Two characters of every class, in the held-out style, with a seed no figure was measured on.
+  // Four characters of every class, in the held-out style, with a seed no figure was measured on.
   const mhw_model::SplitResult r = mhw_model::recognizeSplit(sampler, committedLibrary(), committedDbn(),
-                                                             mhw_model::Split::HeldOut, 2, 20260, 4);
+                                                             mhw_model::Split::HeldOut, 4, 20260, 4);
   for (const auto& p : r.prototype) ASSERT_EQ(p.result, 0);
   for (const auto& d : r.dbn) ASSERT_EQ(d.result, 100);
   EXPECT_GE(mhw_model::topN(r.truth, r.prototype, 1), PROTOTYPE_TOP1_FLOOR);

@@ -2,7 +2,7 @@
 
     /usr/bin/python3 math/model/train/train_library.py <train dump> <validation dump> <out dir> \
         [--dim 128] [--centre-dim 32] [--prototypes 16] [--clusters 600] [--memberships 3] \
-        [--sigma 6.0] [--seed 82]
+        [--sigma 6.0] [--shrink 1.0] [--fit-samples 600] [--seed 82]
 
 A discriminant projection 784 -> E (rows by falling discriminative power) made an i8 transform with
 one divisor and one offset; the projected vectors computed exactly as the engine computes them; per
@@ -114,7 +114,7 @@ def main():
     ap.add_argument("--clusters", type=int, default=600)
     ap.add_argument("--memberships", type=int, default=3)
     ap.add_argument("--sigma", type=float, default=6.0, help="within-class spread per projected value, in units")
-    ap.add_argument("--shrink", type=float, default=0.05)
+    ap.add_argument("--shrink", type=float, default=1.0, help="within-class scatter shrinkage toward its mean variance")
     ap.add_argument("--fit-samples", type=int, default=600, help="samples per class for the projection")
     ap.add_argument("--seed", type=int, default=82)
     args = ap.parse_args()
@@ -141,10 +141,10 @@ def main():
 
     # Integer transform: rows scaled so the largest coefficient is 127, then one divisor brings the
     # within-class spread (1 per direction) to `sigma` units.
-    c = 127.0 / np.abs(w).max()
+    # When that divisor would pass the largest the block allows (1279), the coefficients stay smaller.
+    c = min(127.0 / np.abs(w).max(), 1279 * args.sigma)
     transform = np.round(w.T * c).astype(np.int8)
     divisor = int(np.clip(round(c / args.sigma), 1, 1279))
-    raw = project(xt[::7], transform, divisor, 0).astype(np.int32)  # unclamped enough to pick the offset
     s = xt[::7].astype(np.int64) @ transform.astype(np.int64).T / divisor
     offset = int(np.clip(round(float(np.median(s))), -80, 80))
     yt8 = project(xt, transform, divisor, offset)
