@@ -1,7 +1,7 @@
 """Builds the recognition library (type 16) from feature dumps.
 
     /usr/bin/python3 math/model/train/train_library.py <train dump> <validation dump> <out dir> \
-        [--dim 128] [--centre-dim 32] [--prototypes 16] [--clusters 600] [--memberships 3] \
+        [--dim 128] [--centre-dim 32] [--prototypes 16] [--clusters 600] [--memberships 5] \
         [--sigma 6.0] [--shrink 1.0] [--fit-samples 600] [--seed 82]
 
 A discriminant projection 784 -> E (rows by falling discriminative power) made an i8 transform with
@@ -112,13 +112,16 @@ def main():
     ap.add_argument("--centre-dim", type=int, default=32)
     ap.add_argument("--prototypes", type=int, default=16)
     ap.add_argument("--clusters", type=int, default=600)
-    ap.add_argument("--memberships", type=int, default=3)
+    ap.add_argument("--memberships", type=int, default=5)
     ap.add_argument("--sigma", type=float, default=6.0, help="within-class spread per projected value, in units")
     ap.add_argument("--shrink", type=float, default=1.0, help="within-class scatter shrinkage toward its mean variance")
     ap.add_argument("--fit-samples", type=int, default=600, help="samples per class for the projection")
     ap.add_argument("--seed", type=int, default=82)
     args = ap.parse_args()
-    rng = np.random.default_rng(args.seed)
+    # The projection's sample choice and the k-means starts draw from their own streams, so that a
+    # rerun from the projection checkpoint makes the same prototypes as a run from scratch.
+    fit_rng = np.random.default_rng(args.seed)
+    rng = np.random.default_rng([args.seed, 1])
     os.makedirs(args.out, exist_ok=True)
 
     xt, yt, st, _ = dumps.load(args.train)
@@ -134,7 +137,7 @@ def main():
         w = np.load(checkpoint)["w"]
         print("projection from the checkpoint")
     else:
-        fit = np.concatenate([rng.permutation(np.flatnonzero(yt == c))[:args.fit_samples] for c in range(classes)])
+        fit = np.concatenate([fit_rng.permutation(np.flatnonzero(yt == c))[:args.fit_samples] for c in range(classes)])
         w, power = discriminant(xt[fit], yt[fit], classes, args.dim, args.shrink)
         np.savez(checkpoint, w=w, power=power)
         print("discriminative power of the first and last rows:", power[:3], power[-3:])
