@@ -36,8 +36,7 @@ int32_t dbnAreaBytes() {
   return bytes;
 }
 
-Classifiers::Classifiers(const std::vector<uint32_t>& library, const std::vector<uint32_t>& dbn)
-    : library_(library), dbnBlock_(dbn) {
+Classifiers::Classifiers(const std::vector<uint32_t>& library, const std::vector<uint32_t>& dbn) {
   if (!library.empty()) {
     libraryArea_.assign((prototypeAreaBytes() + 7) / 8, 0);
     auto* area = reinterpret_cast<MHW_GLOBAL_PARAMETER_SET*>(libraryArea_.data());

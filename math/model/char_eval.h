@@ -25,6 +25,7 @@ struct Ranked {
 };
 
 // Both classifiers started on their blocks; either block may be empty (that classifier is skipped).
+// The work areas point into the blocks, which must outlive the object.
 class Classifiers {
  public:
   // The start-up result codes (0 = started) of each classifier; -1 when its block is empty.
@@ -37,8 +38,6 @@ class Classifiers {
   Ranked dbn(const std::vector<MHW_INK_POINT>& ink);
 
  private:
-  const std::vector<uint32_t>& library_;
-  const std::vector<uint32_t>& dbnBlock_;
   std::vector<uint64_t> libraryArea_, dbnArea_;
   int libraryStart_ = -1, dbnStart_ = -1;
 };

@@ -43,7 +43,8 @@ TEST(CommittedModels, BindersAcceptBothBlocksAndTheEngineStartsOnThem) {
 
   MHW_DBN_LIB_INFO dbn{};
   ASSERT_EQ(PrepareRecogLibraryDBN(committedDbn().data(), &dbn), 100);
-  EXPECT_EQ(dbn.classCount, lib.classCount);
+  ASSERT_EQ(dbn.classCount, lib.classCount);
+  for (int i = 0; i < dbn.classCount; ++i) ASSERT_EQ(dbn.codes[i], lib.classCodes[i]) << i;
   // A1 x 255 / 500 is the layer-1 divisor: it must be exact, and never the zero A1 = 1 gives.
   EXPECT_GE(dbn.inputScales[0], 2);
   EXPECT_EQ(dbn.inputScales[0] * 255 % 500, 0);
