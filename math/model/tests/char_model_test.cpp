@@ -4,6 +4,8 @@
 // model/MANIFEST.md.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -16,6 +18,7 @@
 #include "mhw_dbn.h"
 #include "mhw_engine.h"
 #include "mhw_recog_lib.h"
+#include "synthetic_glyphs.h"
 
 namespace {
 
@@ -73,6 +76,52 @@ TEST(CommittedModels, NoDbnLayerSumCanLeaveTheThirtyTwoBitRange) {
     }
     EXPECT_LE(worst, INT32_MAX) << "layer " << layer + 1;
   }
+}
+
+// The committed DBN in floating point: the block's weights divided by their scales, x = feature / 255,
+// sigmoid hidden layers. Returns the index of the largest output.
+int floatDbnTop1(const MHW_DBN_LIB_INFO& dbn, const uint8_t features[784]) {
+  std::vector<double> in(features, features + 784);
+  for (double& v : in) v /= 255.0;
+  const int sizes[5] = {784, dbn.hidden1, dbn.hidden2, dbn.hidden3, dbn.classCount};
+  const int16_t* weights[4] = {dbn.w1, dbn.w2, dbn.w3, dbn.w4};
+  const int16_t* biases[4] = {dbn.b1, dbn.b2, dbn.b3, dbn.b4};
+  for (int layer = 0; layer < 4; ++layer) {
+    const int n = sizes[layer], m = sizes[layer + 1];
+    std::vector<double> out(m);
+    for (int o = 0; o < m; ++o) {
+      double z = 0.0;
+      for (int i = 0; i < n; ++i) z += in[i] * weights[layer][int64_t{i} * m + o];
+      z = z / dbn.inputScales[layer] + static_cast<double>(biases[layer][o]) / dbn.biasScales[layer];
+      out[o] = layer < 3 ? 1.0 / (1.0 + std::exp(-z)) : z;
+    }
+    in = std::move(out);
+  }
+  return static_cast<int>(std::max_element(in.begin(), in.end()) - in.begin());
+}
+
+TEST(CommittedModels, IntegerDbnAgreesWithItsFloatNetwork) {
+  // The engine's fixed point (scaled sums, table sigmoid, rounded biases) against the same weights
+  // in floating point, on held-out-style characters: the top-1 agrees on at least 99 %.
+  mhw_model::CharSampler sampler;
+  std::string error;
+  ASSERT_TRUE(sampler.load(&error)) << error;
+  MHW_DBN_LIB_INFO dbn{};
+  ASSERT_EQ(PrepareRecogLibraryDBN(committedDbn().data(), &dbn), 100);
+  mhw_model::Classifiers classifiers({}, committedDbn());
+  ASSERT_EQ(classifiers.dbnStart(), 0);
+  int agree = 0, total = 0;
+  for (size_t c = 0; c < mhw_model::recognizerCodes().size(); ++c) {
+    for (uint32_t i = 0; i < 2; ++i, ++total) {
+      const auto ink = sampler.ink(c, mhw_model::Split::HeldOut, i, 777);
+      uint8_t features[784];
+      ASSERT_TRUE(mhw_test::sampleFeatures(ink, features));
+      const mhw_model::Ranked engine = classifiers.dbn(ink);
+      ASSERT_EQ(engine.result, 100);
+      agree += engine.codes[0] == dbn.codes[floatDbnTop1(dbn, features)];
+    }
+  }
+  EXPECT_GE(agree, total * 99 / 100) << agree << " of " << total;
 }
 
 TEST(CodeStrokeTable, RowsSumToAtMost2048AndKeepTheFiveWritersRows) {
