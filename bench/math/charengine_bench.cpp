@@ -2,6 +2,8 @@
 // classes, 16 prototypes each, E = 128, one cluster per class) that holds the character's own class,
 // against an exhaustive search of every prototype in the same run (the peer: what the classifier's
 // pruning saves). Goal: under 0.5 ms per character on one core.
+// The committed models (math/model/data) on characters of every class drawn by the ink synthesizer:
+// the prototype classifier through WTRecognizeEx2, the DBN beside it.
 //   build/release/bench/math_charengine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
@@ -10,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "char_eval.h"
+#include "char_samples.h"
 #include "mhw_engine.h"
 #include "mhw_features.h"
 #include "mhw_model_writer.h"
@@ -139,6 +144,39 @@ void BM_ExhaustiveSearch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExhaustiveSearch)->Unit(benchmark::kMicrosecond);
+
+// One train-style character of each of the 247 classes, recognized in turn.
+struct CommittedFixture {
+  std::vector<uint32_t> library = mhw_model::readBlock(MHW_MODEL_DIR "/mhw_recog_library.bin");
+  std::vector<uint32_t> dbn = mhw_model::readBlock(MHW_MODEL_DIR "/mhw_dbn.bin");
+  std::vector<std::vector<MHW_INK_POINT>> characters;
+  CommittedFixture() {
+    mhw_model::CharSampler sampler;
+    std::string error;
+    if (library.empty() || dbn.empty() || !sampler.load(&error)) {
+      std::fprintf(stderr, "committed models or glyph library missing %s\n", error.c_str());
+      std::abort();
+    }
+    for (size_t c = 0; c < mhw_model::recognizerCodes().size(); ++c)
+      characters.push_back(sampler.ink(c, mhw_model::Split::Validation, 0, 4242));
+  }
+};
+
+void BM_CommittedLibrary(benchmark::State& state) {
+  CommittedFixture f;
+  mhw_model::Classifiers classifiers(f.library, f.dbn);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(classifiers.prototype(f.characters[i++ % f.characters.size()]));
+}
+BENCHMARK(BM_CommittedLibrary)->Unit(benchmark::kMicrosecond);
+
+void BM_CommittedDbn(benchmark::State& state) {
+  CommittedFixture f;
+  mhw_model::Classifiers classifiers(f.library, f.dbn);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(classifiers.dbn(f.characters[i++ % f.characters.size()]));
+}
+BENCHMARK(BM_CommittedDbn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Writes math/core/hmc_code_stroke.inc: the stroke-count table of the recognizer's 247 symbol codes.
 
-Each row gives, for k = 1..6, how many training samples of the symbol were written with k strokes. Until
-training counts real samples, the counts are ours: 1,800 samples at the stroke count the symbol is
-usually written with and 100 at each neighbouring count, except for the five rows whose counts are
-fixed below. The codes are every code of the symbol tables (hmc_symbol_tables.inc) that the recognizer
-can produce. Run from the repository root: python3 math/tools/gen_code_stroke.py
+Each row gives, for k = 1..6, how many training samples of the symbol were written with k strokes.
+Given a training feature dump of `mhw_model_tool dump` (math/model/README.md), the counts are those of
+its samples, each row scaled to a sum of 2048 (rounded down); without one, they are ours: 1,800 samples
+at the stroke count the symbol is usually written with and 100 at each neighbouring count. The five
+rows fixed below are real writers' counts and are kept as given either way. The codes are every code
+of the symbol tables (hmc_symbol_tables.inc) that the recognizer can produce. Run from the repository
+root: python3 math/tools/gen_code_stroke.py [training dump]
 """
 import pathlib
 import re
+import struct
+import sys
 
 CORE = pathlib.Path(__file__).resolve().parent.parent / "core"
 NOT_RECOGNISED = {0x5E, 0x5F, 0x22EE, 0x22EF, 0x22F0, 0x22F1, 0x4E29, 0x4E30, 0x4E31}
@@ -50,9 +54,32 @@ for code, word in {**private_codes(0x4E00, FUNCTION_WORDS), **private_codes(0x4F
 FIXED = {0x21: [0, 2045, 2, 0, 0, 0], 0x23: [0, 5, 37, 1987, 16, 0], 0x25: [58, 238, 1703, 41, 5, 0],
          0x28: [2044, 3, 0, 0, 0, 0], 0x4F27: [6, 136, 279, 1092, 533, 0]}
 
+def dumped_counts(path):
+    """Per class index, the number of samples written with 1..6 strokes."""
+    data = pathlib.Path(path).read_bytes()
+    mark, total, _, classes = struct.unpack_from("<4I", data)
+    assert mark == 0x4657484D and classes == len(codes), path
+    record = 4 + 784
+    counts = [[0] * 6 for _ in range(classes)]
+    for i in range(total):
+        cls, strokes = struct.unpack_from("<2H", data, 16 + i * record)
+        if 1 <= strokes <= 6:
+            counts[cls][strokes - 1] += 1
+    return counts
+
+
+def scaled(counts):
+    total = sum(counts)
+    return [c * 2048 // total for c in counts] if total else [0] * 6
+
+
+DUMPED = dumped_counts(sys.argv[1]) if len(sys.argv) > 1 else None
+
 rows = []
-for code in codes:
+for index, code in enumerate(codes):
     counts = FIXED.get(code)
+    if counts is None and DUMPED is not None:
+        counts = scaled(DUMPED[index])
     if counts is None:
         k = STROKES.get(code, 1)
         counts = [1800 if j == k else (100 if abs(j - k) == 1 else 0) for j in range(1, 7)]

@@ -46,6 +46,24 @@ std::vector<uint32_t> writeContainer(const ContainerBlocks& blocks) {
   return out;
 }
 
+bool setBuildId(ContainerBlocks* blocks, const std::string& commitHex) {
+  if (commitHex.size() != 40) return false;
+  uint32_t words[5] = {};
+  for (size_t i = 0; i < 40; ++i) {
+    const char c = commitHex[i];
+    uint32_t v;
+    if (c >= '0' && c <= '9') v = static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') v = static_cast<uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') v = static_cast<uint32_t>(c - 'A' + 10);
+    else return false;
+    // Byte i / 2 of the id, high nibble first; byte b sits at bits 8 (b % 4) of word b / 4.
+    const size_t byte = i / 2;
+    words[byte / 4] |= v << (8 * (byte % 4) + (i % 2 == 0 ? 4 : 0));
+  }
+  std::memcpy(blocks->buildId, words, sizeof words);
+  return true;
+}
+
 bool writeContainerFile(const std::string& path, const ContainerBlocks& blocks) {
   const std::vector<uint32_t> words = writeContainer(blocks);
   std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -19,9 +19,15 @@ struct ContainerBlocks {
   std::vector<uint32_t> gmm;       // hmc::writeGmmBlock
   std::vector<uint32_t> relation;  // mhw::writeRelationModel
   std::vector<uint32_t> dbn;       // mhw::writeDbn
-  uint32_t buildId[5] = {};        // header words 5-9, which the engine never reads
-  uint32_t word10 = 0;             // header word 10; the engine keeps its low 16 bits
+  uint32_t buildId[5] = {};        // header words 5-9, which the engine never reads (see setBuildId)
+  uint32_t word10 = 0;             // header word 10; the engine keeps its low 16 bits. Nothing reads them,
+                                   // so the shipped container leaves it 0.
 };
+
+// The model build id in header words 5-9: the 20 bytes of the source commit the blocks were trained
+// from (its 40 hex digits in order, the first byte lowest in word 5). False, leaving the words as
+// they were, for anything but 40 hex digits.
+bool setBuildId(ContainerBlocks* blocks, const std::string& commitHex);
 
 // The container in words (so that it starts 4-aligned in memory), little-endian: header, library,
 // symbol GMM, relation model, DBN.

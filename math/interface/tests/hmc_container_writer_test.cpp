@@ -46,4 +46,20 @@ TEST(ContainerWriter, AbsentBlocksGetOffsetZero) {
   EXPECT_EQ(h.dbnOffset, 0u);
 }
 
+TEST(ContainerWriter, BuildIdIsTheSourceCommitInWordsFiveToNine) {
+  hmc::ContainerBlocks b;
+  b.library = {1};
+  ASSERT_TRUE(hmc::setBuildId(&b, "0123456789abcdefFEDCBA9876543210c3325fc2"));
+  const std::vector<uint32_t> image = hmc::writeContainer(b);
+  // The file's bytes 20-39 are the commit's 20 bytes in order.
+  const uint8_t want[20] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC,
+                            0xBA, 0x98, 0x76, 0x54, 0x32, 0x10, 0xC3, 0x32, 0x5F, 0xC2};
+  EXPECT_EQ(std::memcmp(reinterpret_cast<const uint8_t*>(image.data()) + 20, want, 20), 0);
+  // Anything but 40 hex digits leaves the id as it was.
+  for (const char* bad : {"", "0123", "0123456789abcdefFEDCBA9876543210c3325fcg",
+                          "0123456789abcdefFEDCBA9876543210c3325fc2ff"})
+    EXPECT_FALSE(hmc::setBuildId(&b, bad)) << bad;
+  EXPECT_EQ(b.buildId[0], 0x67452301u);
+}
+
 }  // namespace

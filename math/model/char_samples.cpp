@@ -1,0 +1,80 @@
+// Character samples drawn from the glyph library.
+#include "char_samples.h"
+
+#include "rng.h"
+
+namespace mhw_model {
+namespace {
+
+struct CodeStrokeRow {
+  uint16_t code, counts[6];
+};
+#include "hmc_code_stroke.inc"
+constexpr CodeStrokeRow kRows[] = {HMC_CODE_STROKE_ROWS};
+
+// Each split draws from its own seed stream so that no two splits share a sample.
+uint64_t splitStream(Split split) {
+  switch (split) {
+    case Split::Train: return 0x7261696Eull;
+    case Split::Validation: return 0x76616C69ull;
+    case Split::HeldOut: return 0x68656C64ull;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool parseSplit(const std::string& name, Split* split) {
+  if (name == "train") *split = Split::Train;
+  else if (name == "validation") *split = Split::Validation;
+  else if (name == "held-out") *split = Split::HeldOut;
+  else return false;
+  return true;
+}
+
+const std::vector<uint16_t>& recognizerCodes() {
+  static const std::vector<uint16_t> codes = [] {
+    std::vector<uint16_t> c;
+    for (const CodeStrokeRow& row : kRows) c.push_back(row.code);
+    return c;
+  }();
+  return codes;
+}
+
+bool CharSampler::load(std::string* error) {
+  library_ = ink::GlyphLibrary::load(ink::defaultFontPaths(), error);
+  if (!library_) return false;
+  classes_.clear();
+  for (uint16_t code : recognizerCodes()) {
+    const ink::GlyphClass* c = library_->find(code);
+    if (c == nullptr) {
+      *error = "the glyph library has no class " + std::to_string(code);
+      return false;
+    }
+    classes_.push_back(c);
+  }
+  return true;
+}
+
+std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint32_t index, uint64_t seed,
+                                            int* strokeCount) const {
+  const uint64_t sampleSeed =
+      ink::sampleSeed(seed ^ splitStream(split), (static_cast<uint64_t>(classIndex) << 32) | index);
+  ink::Rng rng(sampleSeed);
+  ink::Placement where;
+  where.height = rng.uniform(128.0f, 511.0f);
+  where.x0 = rng.uniform(50.0f, 400.0f);
+  where.y0 = rng.uniform(50.0f, 400.0f);
+  const ink::Style style = split == Split::HeldOut ? ink::Style::HeldOut : ink::Style::Train;
+  const ink::Ink drawn = library_->sample(*classes_[classIndex], style, where, ink::mix64(sampleSeed));
+  std::vector<MHW_INK_POINT> out;
+  for (const auto& stroke : drawn.strokes) {
+    for (const ink::InkPoint& p : stroke) out.push_back({p.x, p.y});
+    out.push_back({0xFFFF, 0});
+  }
+  out.push_back({0xFFFF, 0xFFFF});
+  if (strokeCount != nullptr) *strokeCount = static_cast<int>(drawn.strokes.size());
+  return out;
+}
+
+}  // namespace mhw_model

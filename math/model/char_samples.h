@@ -1,0 +1,44 @@
+// Character samples for training and evaluating the single-character classifiers: one class of the
+// recognizer's 247 codes drawn by the ink synthesizer at the size segmentation hands to the engine,
+// and its 784 features as both classifiers compute them.
+#ifndef MATH_MODEL_CHAR_SAMPLES_H
+#define MATH_MODEL_CHAR_SAMPLES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "glyph_library.h"
+#include "mhw_records.h"
+
+namespace mhw_model {
+
+enum class Split { Train, Validation, HeldOut };
+
+// "train", "validation" or "held-out"; false for anything else.
+bool parseSplit(const std::string& name, Split* split);
+
+// The recognizer's class codes in ascending order (the rows of the stroke-count table).
+const std::vector<uint16_t>& recognizerCodes();
+
+// The glyphs of the recognizer's classes, in the order of recognizerCodes().
+class CharSampler {
+ public:
+  // False (with the reason) when the fonts the glyph library reads are missing.
+  bool load(std::string* error);
+
+  // Sample `index` of class `classIndex` in a split: the same ink for the same arguments on any
+  // machine. Strokes are separated by (0xFFFF, 0) and closed by (0xFFFF, 0xFFFF); the glyph is
+  // 128 to 511 units tall, the height segmentation scales characters to.
+  std::vector<MHW_INK_POINT> ink(size_t classIndex, Split split, uint32_t index, uint64_t seed,
+                                 int* strokeCount = nullptr) const;
+
+ private:
+  std::optional<ink::GlyphLibrary> library_;
+  std::vector<const ink::GlyphClass*> classes_;
+};
+
+}  // namespace mhw_model
+
+#endif  // MATH_MODEL_CHAR_SAMPLES_H

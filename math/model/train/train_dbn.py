@@ -1,0 +1,123 @@
+"""Trains the DBN classifier (784 -> H1 -> H2 -> H3 sigmoid -> classes, linear) on x = feature / 255.
+
+    /usr/bin/python3 math/model/train/train_dbn.py <train dump> <validation dump> <checkpoint> \
+        [--hidden 384 384 384] [--epochs 14] [--batch 256] [--lr 2e-3] [--per-class 0] [--seed 82]
+
+Checkpoints after every epoch and resumes from the checkpoint when it exists. Samples the feature
+pipeline rejected (stroke count 0) are left out.
+"""
+import argparse
+import os
+import time
+
+import numpy as np
+import torch
+
+import dumps
+
+
+def network(hidden, classes):
+    h1, h2, h3 = hidden
+    return torch.nn.Sequential(
+        torch.nn.Linear(784, h1), torch.nn.Sigmoid(),
+        torch.nn.Linear(h1, h2), torch.nn.Sigmoid(),
+        torch.nn.Linear(h2, h3), torch.nn.Sigmoid(),
+        torch.nn.Linear(h3, classes))
+
+
+def start_scales(model, x):
+    """Data-dependent start: each layer's weights scaled per unit and its bias set so that, on a
+    sample of the training set, every pre-activation has mean 0 and spread 2 (1 for the outputs). The
+    features are small and sparse (x = feature / 255), and with the usual start the sigmoid layers
+    sit at 0.5 and pass no signal on."""
+    h = torch.from_numpy(x).float() / 255.0
+    with torch.no_grad():
+        linears = [m for m in model if isinstance(m, torch.nn.Linear)]
+        for k, layer in enumerate(linears):
+            pre = h @ layer.weight.T
+            spread = pre.std(dim=0).clamp_min(1e-6)
+            layer.weight.mul_(((2.0 if k < 3 else 1.0) / spread)[:, None])
+            layer.bias.copy_(-(h @ layer.weight.T).mean(dim=0))
+            h = torch.sigmoid(layer(h))
+
+
+def accuracy(model, x, y, batch=4096):
+    model.eval()
+    top1 = top10 = 0
+    with torch.no_grad():
+        for i in range(0, len(x), batch):
+            xb = torch.from_numpy(x[i:i + batch]).float() / 255.0
+            out = model(xb)
+            yb = torch.from_numpy(y[i:i + batch])
+            best = out.topk(10, dim=1).indices
+            top1 += (best[:, 0] == yb).sum().item()
+            top10 += (best == yb[:, None]).any(dim=1).sum().item()
+    return top1 / len(x), top10 / len(x)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("train")
+    ap.add_argument("validation")
+    ap.add_argument("checkpoint")
+    ap.add_argument("--hidden", type=int, nargs=3, default=[384, 384, 384])
+    ap.add_argument("--epochs", type=int, default=14)
+    ap.add_argument("--batch", type=int, default=256)
+    ap.add_argument("--lr", type=float, default=2e-3)
+    ap.add_argument("--per-class", type=int, default=0, help="train on the first n samples of each class (0: all)")
+    ap.add_argument("--seed", type=int, default=82)
+    args = ap.parse_args()
+    torch.set_num_threads(3)
+    torch.manual_seed(args.seed)
+    rng = np.random.default_rng(args.seed)
+
+    xt, yt, st, per_class = dumps.load(args.train)
+    xv, yv, sv, _ = dumps.load(args.validation)
+    keep = st > 0
+    if args.per_class:
+        keep &= np.arange(len(yt)) % per_class < args.per_class
+    xt, yt = xt[keep], yt[keep]
+    xv, yv = xv[sv > 0], yv[sv > 0]
+    classes = int(max(yt.max(), yv.max())) + 1
+
+    model = network(args.hidden, classes)
+    start_scales(model, xt[rng.choice(len(xt), 8192, replace=False)])
+    opt = torch.optim.Adam(model.parameters(), lr=args.lr)
+    sched = torch.optim.lr_scheduler.CosineAnnealingLR(opt, T_max=args.epochs)
+    start = 0
+    if os.path.exists(args.checkpoint):
+        state = torch.load(args.checkpoint)
+        model.load_state_dict(state["model"])
+        opt.load_state_dict(state["optimizer"])
+        sched.load_state_dict(state["scheduler"])
+        start = state["epoch"]
+        rng = np.random.default_rng(args.seed + start)
+        print(f"resumed after epoch {start}")
+    loss_fn = torch.nn.CrossEntropyLoss()
+    for epoch in range(start, args.epochs):
+        model.train()
+        t0 = time.time()
+        order = rng.permutation(len(xt))
+        total = 0.0
+        for i in range(0, len(order), args.batch):
+            idx = order[i:i + args.batch]
+            xb = torch.from_numpy(xt[idx]).float() / 255.0
+            yb = torch.from_numpy(yt[idx])
+            opt.zero_grad()
+            loss = loss_fn(model(xb), yb)
+            loss.backward()
+            opt.step()
+            total += loss.item() * len(idx)
+            if (i // args.batch) % 100 == 99:
+                print(f"  step {i // args.batch + 1}: loss {loss.item():.4f}", flush=True)
+        sched.step()
+        top1, top10 = accuracy(model, xv, yv)
+        print(f"epoch {epoch + 1}: loss {total / len(xt):.4f}, validation top-1 {100 * top1:.2f} %, "
+              f"top-10 {100 * top10:.2f} %, {time.time() - t0:.0f} s", flush=True)
+        torch.save({"model": model.state_dict(), "optimizer": opt.state_dict(), "scheduler": sched.state_dict(),
+                    "epoch": epoch + 1, "hidden": args.hidden, "classes": classes, "seed": args.seed},
+                   args.checkpoint)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,214 @@
+"""Builds the recognition library (type 16) from feature dumps.
+
+    /usr/bin/python3 math/model/train/train_library.py <train dump> <validation dump> <out dir> \
+        [--dim 128] [--centre-dim 32] [--prototypes 16] [--clusters 600] [--memberships 5] \
+        [--sigma 6.0] [--shrink 1.0] [--fit-samples 600] [--seed 82]
+
+A discriminant projection 784 -> E (rows by falling discriminative power) made an i8 transform with
+one divisor and one offset; the projected vectors computed exactly as the engine computes them; per
+class k-means in that int8 space for the prototypes; k-means over the prototypes' first H values for
+the clusters, each prototype joining its `memberships` nearest clusters. Writes the arrays that
+`mhw_model_tool write` reads into <out dir> (meta.txt and <name>.bin) and a checkpoint (projection.npz)
+from which a rerun continues.
+"""
+import argparse
+import os
+
+import numpy as np
+
+import dumps
+
+# Class mask bits: which kind of symbol a class is, so that a caller's range mask can select kinds.
+DIGIT, UPPER, LOWER, GREEK, PUNCTUATION, OPERATOR, WORD = (1 << i for i in range(7))
+
+
+def class_mask(code):
+    if 0x30 <= code <= 0x39:
+        return DIGIT
+    if 0x41 <= code <= 0x5A:
+        return UPPER
+    if 0x61 <= code <= 0x7A:
+        return LOWER
+    if 0x391 <= code <= 0x3D5:
+        return GREEK
+    if 0x4E00 <= code <= 0x4FFF:
+        return WORD  # function words and units
+    if code < 0x80 and chr(code) in "!,.:;?'()[]{}":
+        return PUNCTUATION
+    return OPERATOR
+
+
+def project(features, transform, divisor, offset):
+    """The engine's projection: s = features . row (exact integers), rounded half away from zero by
+    the divisor, minus the offset, clamped to a signed byte."""
+    s = features.astype(np.int64) @ transform.astype(np.int64).T
+    half = divisor // 2
+    y = np.where(s >= 0, (s + half) // divisor, -((-s + half) // divisor))
+    return np.clip(y - offset, -128, 127).astype(np.int8)
+
+
+def discriminant(x, y, classes, dim, shrink):
+    x = x.astype(np.float64)
+    mean = x.mean(axis=0)
+    means = np.stack([x[y == c].mean(axis=0) for c in range(classes)])
+    within = np.zeros((784, 784))
+    for c in range(classes):
+        d = x[y == c] - means[c]
+        within += d.T @ d
+    within /= len(x)
+    within += shrink * np.trace(within) / 784 * np.eye(784)
+    db = means - mean
+    between = db.T @ db / classes
+    # Whiten the within-class scatter, then the between-class scatter's leading directions.
+    evals, evecs = np.linalg.eigh(within)
+    whiten = evecs / np.sqrt(evals)
+    b = whiten.T @ between @ whiten
+    bvals, bvecs = np.linalg.eigh(b)
+    order = np.argsort(bvals)[::-1][:dim]
+    w = whiten @ bvecs[:, order]  # 784 x dim, unit within-class variance per direction
+    return w, bvals[order]
+
+
+def kmeans(points, k, rng, iterations=25):
+    points = points.astype(np.float32)
+    if len(points) <= k:
+        return points.copy(), np.arange(len(points))
+    centres = points[rng.choice(len(points), k, replace=False)].copy()
+    for _ in range(iterations):
+        d = (points ** 2).sum(1)[:, None] - 2 * points @ centres.T + (centres ** 2).sum(1)[None, :]
+        assign = d.argmin(axis=1)
+        for j in range(k):
+            members = points[assign == j]
+            if len(members):
+                centres[j] = members.mean(axis=0)
+            else:
+                centres[j] = points[d[:, j].argmin()]
+    return centres, assign
+
+
+def nearest_classes(yv, protos, proto_class, n=10):
+    """Exhaustive nearest-prototype ranking of classes, as the engine ranks them (its cluster search
+    only prunes this)."""
+    out = []
+    p = protos.astype(np.int32)
+    pn = (p ** 2).sum(1)
+    for i in range(0, len(yv), 2048):
+        q = yv[i:i + 2048].astype(np.int32)
+        d = (q ** 2).sum(1)[:, None] - 2 * q @ p.T + pn[None, :]
+        classes = proto_class.max() + 1
+        best = np.full((len(q), classes), np.iinfo(np.int64).max)
+        np.minimum.at(best, (np.arange(len(q))[:, None].repeat(len(p), 1), proto_class[None, :].repeat(len(q), 0)), d)
+        order = np.argsort(best, axis=1, kind="stable")[:, :n]
+        out.append((order, np.take_along_axis(best, order, axis=1)))
+    return np.concatenate([o for o, _ in out]), np.concatenate([d for _, d in out])
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("train")
+    ap.add_argument("validation")
+    ap.add_argument("out")
+    ap.add_argument("--dim", type=int, default=128)
+    ap.add_argument("--centre-dim", type=int, default=32)
+    ap.add_argument("--prototypes", type=int, default=16)
+    ap.add_argument("--clusters", type=int, default=600)
+    ap.add_argument("--memberships", type=int, default=5)
+    ap.add_argument("--sigma", type=float, default=6.0, help="within-class spread per projected value, in units")
+    ap.add_argument("--shrink", type=float, default=1.0, help="within-class scatter shrinkage toward its mean variance")
+    ap.add_argument("--fit-samples", type=int, default=600, help="samples per class for the projection")
+    ap.add_argument("--seed", type=int, default=82)
+    args = ap.parse_args()
+    # The projection's sample choice and the k-means starts draw from their own streams, so that a
+    # rerun from the projection checkpoint makes the same prototypes as a run from scratch.
+    fit_rng = np.random.default_rng(args.seed)
+    rng = np.random.default_rng([args.seed, 1])
+    os.makedirs(args.out, exist_ok=True)
+
+    xt, yt, st, _ = dumps.load(args.train)
+    xv, yv_true, sv, _ = dumps.load(args.validation)
+    keep = st > 0
+    xt, yt = xt[keep], yt[keep]
+    keepv = sv > 0
+    xv, yv_true = xv[keepv], yv_true[keepv]
+    classes = int(yt.max()) + 1
+
+    checkpoint = os.path.join(args.out, "projection.npz")
+    if os.path.exists(checkpoint):
+        w = np.load(checkpoint)["w"]
+        print("projection from the checkpoint")
+    else:
+        fit = np.concatenate([fit_rng.permutation(np.flatnonzero(yt == c))[:args.fit_samples] for c in range(classes)])
+        w, power = discriminant(xt[fit], yt[fit], classes, args.dim, args.shrink)
+        np.savez(checkpoint, w=w, power=power)
+        print("discriminative power of the first and last rows:", power[:3], power[-3:])
+
+    # Integer transform: rows scaled so the largest coefficient is 127, then one divisor brings the
+    # within-class spread (1 per direction) to `sigma` units.
+    # When that divisor would pass the largest the block allows (1279), the coefficients stay smaller.
+    c = min(127.0 / np.abs(w).max(), 1279 * args.sigma)
+    transform = np.round(w.T * c).astype(np.int8)
+    divisor = int(np.clip(round(c / args.sigma), 1, 1279))
+    s = xt[::7].astype(np.int64) @ transform.astype(np.int64).T / divisor
+    offset = int(np.clip(round(float(np.median(s))), -80, 80))
+    yt8 = project(xt, transform, divisor, offset)
+    clamped = np.mean((yt8 == 127) | (yt8 == -128))
+    print(f"divisor {divisor}, offset {offset}, clamped values {100 * clamped:.3f} %")
+
+    # Prototypes: per-class k-means in the int8 space.
+    protos, proto_class = [], []
+    for cl in range(classes):
+        centres, _ = kmeans(yt8[yt == cl], args.prototypes, rng)
+        protos.append(np.clip(np.round(centres), -128, 127).astype(np.int8))
+        proto_class += [cl] * len(centres)
+    protos = np.concatenate(protos)
+    proto_class = np.array(proto_class, dtype=np.uint16)
+    p = len(protos)
+
+    # Clusters over the prototypes' first H values; each prototype joins its nearest clusters.
+    h = args.centre_dim
+    centres, _ = kmeans(protos[:, :h], args.clusters, rng, iterations=40)
+    centres = np.clip(np.round(centres), -128, 127).astype(np.int8)
+    k = len(centres)
+    pc = protos[:, :h].astype(np.int32)
+    cc = centres.astype(np.int32)
+    d = (pc ** 2).sum(1)[:, None] - 2 * pc @ cc.T + (cc ** 2).sum(1)[None, :]
+    join = np.argsort(d, axis=1)[:, :args.memberships]
+    members = [sorted(np.flatnonzero((join == j).any(axis=1)).tolist()) for j in range(k)]
+    used = [j for j in range(k) if members[j]]
+    centres = centres[used]
+    members = [members[j] for j in used]
+    k = len(centres)
+    masks = np.array([class_mask(code) for code in codes_of(args)], dtype=np.int32)
+    cluster_masks = np.array([np.bitwise_or.reduce(masks[proto_class[m]]) for m in members], dtype=np.int32)
+    starts = np.concatenate([[0], np.cumsum([len(m) for m in members])]).astype(np.int32)
+    flat = np.concatenate([np.array(m, dtype=np.uint16) for m in members])
+    print(f"P {p}, K {k}, M {len(flat)}")
+
+    # Validation with the exhaustive ranking (the engine's figures come from `mhw_model_tool eval`).
+    yv8 = project(xv, transform, divisor, offset)
+    order, dist = nearest_classes(yv8, protos, proto_class.astype(np.int64))
+    top1 = np.mean(order[:, 0] == yv_true)
+    top10 = np.mean((order == yv_true[:, None]).any(axis=1))
+    print(f"validation (exhaustive): top-1 {100 * top1:.2f} %, top-10 {100 * top10:.2f} %, "
+          f"top-10 distances at 65535 or more {100 * np.mean(dist >= 65535):.3f} %, median first {np.median(dist[:, 0])}")
+
+    meta = {"E": args.dim, "H": h, "P": p, "K": k, "M": len(flat), "divisor": divisor, "offset": offset}
+    with open(os.path.join(args.out, "meta_library.txt"), "w") as f:
+        for key, value in meta.items():
+            f.write(f"{key} {value}\n")
+    for name, arr in {"class_masks": masks, "proto_class": proto_class, "protos": protos, "transform": transform,
+                      "centres": centres, "cluster_masks": cluster_masks, "cluster_starts": starts,
+                      "members": flat}.items():
+        arr.tofile(os.path.join(args.out, name + ".bin"))
+
+
+def codes_of(args):
+    """The class codes in ascending order, from the stroke-count table the tools share."""
+    import re
+    here = os.path.dirname(os.path.abspath(__file__))
+    text = open(os.path.join(here, "..", "..", "core", "hmc_code_stroke.inc")).read()
+    return [int(m, 16) for m in re.findall(r"\{0x([0-9A-F]{4}),", text)]
+
+
+if __name__ == "__main__":
+    main()
