@@ -41,8 +41,8 @@ std::vector<DLA::Stroke> page() {
   return strokes;
 }
 
-void BM_AnalysePage(benchmark::State& state) {
-  const std::string model = layout_models::realisticModel();
+// Analyses the page again and again with the classifier a model stream makes.
+void analysePage(benchmark::State& state, const std::string& model) {
   std::unique_ptr<DLA::DLAClassifier> classifier(
       DLA::DLAClassifier::init(reinterpret_cast<const signed char*>(model.data()), unsigned(model.size())));
   if (!classifier) std::abort();
@@ -53,6 +53,8 @@ void BM_AnalysePage(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kStrokes);
 }
+
+void BM_AnalysePage(benchmark::State& state) { analysePage(state, layout_models::realisticModel()); }
 BENCHMARK(BM_AnalysePage)->Unit(benchmark::kMillisecond);
 
 // The same page with the trained networks the library ships with (document/model).
@@ -60,16 +62,7 @@ void BM_AnalysePageTrained(benchmark::State& state) {
   std::ifstream in(INKDOC_LAYOUT_MODEL, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  const std::string model = bytes.str();
-  std::unique_ptr<DLA::DLAClassifier> classifier(
-      DLA::DLAClassifier::init(reinterpret_cast<const signed char*>(model.data()), unsigned(model.size())));
-  if (!classifier) std::abort();
-  for (const DLA::Stroke& s : page()) classifier->addStroke(s);
-  for (auto _ : state) {
-    classifier->reset(false);
-    if (classifier->analyze(false) != DLA::DLAClassifier::EC_SUCCESS) std::abort();
-  }
-  state.SetItemsProcessed(state.iterations() * kStrokes);
+  analysePage(state, bytes.str());
 }
 BENCHMARK(BM_AnalysePageTrained)->Unit(benchmark::kMillisecond);
 

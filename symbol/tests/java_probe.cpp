@@ -20,6 +20,24 @@ using namespace symbol_pages;
 std::unique_ptr<symbol_model::SymbolModelData> g_model;
 HWR::SymbolModel g_view;
 
+// One short array per stroke, as Java hands strokes in; null with a pending exception when Java runs
+// out of memory.
+template <typename StrokeValues>
+jobjectArray toJavaStrokes(JNIEnv* env, std::size_t count, StrokeValues strokeValues) {
+  jclass shortArray = env->FindClass("[S");
+  if (shortArray == nullptr) return nullptr;
+  jobjectArray out = env->NewObjectArray(static_cast<jsize>(count), shortArray, nullptr);
+  for (std::size_t i = 0; out != nullptr && i < count; ++i) {
+    const std::vector<std::int16_t> values = strokeValues(i);
+    jshortArray a = env->NewShortArray(static_cast<jsize>(values.size()));
+    if (a == nullptr) return nullptr;
+    env->SetShortArrayRegion(a, 0, static_cast<jsize>(values.size()), values.data());
+    env->SetObjectArrayElement(out, static_cast<jsize>(i), a);
+    env->DeleteLocalRef(a);
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" JNIEXPORT void JNICALL Java_symboltest_SymbolProbe_installTestModel(JNIEnv*, jclass) {
@@ -38,18 +56,7 @@ extern "C" JNIEXPORT void JNICALL Java_symboltest_SymbolProbe_removeTestModel(JN
 extern "C" JNIEXPORT jobjectArray JNICALL Java_symboltest_SymbolProbe_page(JNIEnv* env, jclass, jint seed,
                                                                             jint characters, jboolean symbols) {
   const Page page = makePage(static_cast<std::uint32_t>(seed), characters, symbols != JNI_FALSE);
-  jclass shortArray = env->FindClass("[S");
-  if (shortArray == nullptr) return nullptr;
-  jobjectArray out = env->NewObjectArray(static_cast<jsize>(page.strokes.size()), shortArray, nullptr);
-  for (std::size_t i = 0; out != nullptr && i < page.strokes.size(); ++i) {
-    const std::vector<std::int16_t> values = javaStroke(page.strokes[i]);
-    jshortArray a = env->NewShortArray(static_cast<jsize>(values.size()));
-    if (a == nullptr) return nullptr;
-    env->SetShortArrayRegion(a, 0, static_cast<jsize>(values.size()), values.data());
-    env->SetObjectArrayElement(out, static_cast<jsize>(i), a);
-    env->DeleteLocalRef(a);
-  }
-  return out;
+  return toJavaStrokes(env, page.strokes.size(), [&](std::size_t i) { return javaStroke(page.strokes[i]); });
 }
 
 // The symbols the page holds: code, first stroke, last stroke for each.
@@ -88,20 +95,14 @@ ink::Page inkPage(jint seed, jboolean heldOut, jint symbolPercent) {
 extern "C" JNIEXPORT jobjectArray JNICALL Java_symboltest_SymbolProbe_inkPage(JNIEnv* env, jclass, jint seed,
                                                                                jboolean heldOut, jint symbolPercent) {
   const ink::Page page = inkPage(seed, heldOut, symbolPercent);
-  jclass shortArray = env->FindClass("[S");
-  if (shortArray == nullptr) return nullptr;
-  jobjectArray out = env->NewObjectArray(static_cast<jsize>(page.strokes.size()), shortArray, nullptr);
-  for (std::size_t i = 0; out != nullptr && i < page.strokes.size(); ++i) {
-    std::vector<jshort> values;
-    for (const ink::InkPoint& p : page.strokes[i].points) values.insert(values.end(), {jshort(p.x), jshort(p.y)});
+  return toJavaStrokes(env, page.strokes.size(), [&](std::size_t i) {
+    std::vector<std::int16_t> values;
+    for (const ink::InkPoint& p : page.strokes[i].points) {
+      values.insert(values.end(), {std::int16_t(p.x), std::int16_t(p.y)});
+    }
     values.insert(values.end(), {-1, -1});
-    jshortArray a = env->NewShortArray(static_cast<jsize>(values.size()));
-    if (a == nullptr) return nullptr;
-    env->SetShortArrayRegion(a, 0, static_cast<jsize>(values.size()), values.data());
-    env->SetObjectArrayElement(out, static_cast<jsize>(i), a);
-    env->DeleteLocalRef(a);
-  }
-  return out;
+    return values;
+  });
 }
 
 // The finder symbols of that page the library reports: code, first stroke, last stroke for each.
