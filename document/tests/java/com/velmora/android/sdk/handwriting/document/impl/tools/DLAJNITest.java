@@ -57,7 +57,7 @@ public class DLAJNITest {
     }
 
     /** The root's children as "label:[ids]" strings. */
-    private static List<String> tree(Group root) {
+    static List<String> tree(Group root) {
         List<String> out = new ArrayList<>();
         for (int i = 0; i < root.getChildCount(); ++i) {
             Group child = root.getChild(i);

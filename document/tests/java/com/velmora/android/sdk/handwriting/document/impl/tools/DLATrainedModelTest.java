@@ -57,23 +57,11 @@ public class DLATrainedModelTest {
         return pages;
     }
 
-    /** The root's children as "label:[ids]" strings. */
-    private static List<String> tree(Group root) {
-        List<String> out = new ArrayList<>();
-        for (int i = 0; i < root.getChildCount(); ++i) {
-            Group child = root.getChild(i);
-            StringBuilder s = new StringBuilder().append(child.getLabel()).append(":[");
-            for (int k = 0; k < child.getStrokeCount(); ++k) s.append(k == 0 ? "" : ",").append(child.getStroke(k));
-            out.add(s.append("]").toString());
-        }
-        return out;
-    }
-
     private static List<String> analyse(DLAClassifier c, Page page) {
         c.reset(true);
         for (int i = 0; i < page.strokes.size(); ++i) assertEquals(i, c.addStroke(page.strokes.get(i)));
         assertEquals(DLAJNI.DLAClassifier_EC_SUCCESS_get(), c.analyze(false));
-        return tree(c.getResult());
+        return DLAJNITest.tree(c.getResult());
     }
 
     @Test
