@@ -1,9 +1,6 @@
 package smartcard;
 
-import java.io.ByteArrayOutputStream;
-import java.io.IOException;
-import java.io.InputStream;
-import java.lang.reflect.InvocationTargetException;
+import testsupport.HidingClassLoader;
 
 /**
  * Loads libsmartcardjni from a class loader of its own that cannot see one chosen class, to watch
@@ -18,55 +15,6 @@ public final class IsolatedLoad {
         }
     }
 
-    private static final class HidingLoader extends ClassLoader {
-        private final String hidden;
-
-        HidingLoader(ClassLoader parent, String hidden) {
-            super(parent);
-            this.hidden = hidden;
-        }
-
-        @Override
-        protected Class<?> loadClass(String name, boolean resolve) throws ClassNotFoundException {
-            synchronized (getClassLoadingLock(name)) {
-                if (name.equals(hidden)) {
-                    throw new ClassNotFoundException(name);
-                }
-                boolean own = name.startsWith("com.cardovo.") || name.startsWith("android.content.")
-                        || name.equals(Loader.class.getName());
-                if (!own) {
-                    return super.loadClass(name, resolve);
-                }
-                Class<?> c = findLoadedClass(name);
-                if (c == null) {
-                    c = defineOwn(name);
-                }
-                if (resolve) {
-                    resolveClass(c);
-                }
-                return c;
-            }
-        }
-
-        private Class<?> defineOwn(String name) throws ClassNotFoundException {
-            String resource = name.replace('.', '/') + ".class";
-            try (InputStream in = getParent().getResourceAsStream(resource)) {
-                if (in == null) {
-                    throw new ClassNotFoundException(name);
-                }
-                ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-                byte[] chunk = new byte[4096];
-                for (int n; (n = in.read(chunk)) > 0; ) {
-                    bytes.write(chunk, 0, n);
-                }
-                byte[] b = bytes.toByteArray();
-                return defineClass(name, b, 0, b.length);
-            } catch (IOException e) {
-                throw new ClassNotFoundException(name, e);
-            }
-        }
-    }
-
     private IsolatedLoad() {}
 
     /** Loads the library where `hidden` cannot be found; returns what the load threw, or null. */
@@ -76,12 +24,11 @@ public final class IsolatedLoad {
         // loading it first keeps libsmartcardjni mapped through that unload (the probe has no
         // JNI_OnLoad, so this runs none of the bridge's).
         System.load(System.getenv("SMARTCARD_WRAPPER_PROBE"));
-        ClassLoader loader = new HidingLoader(IsolatedLoad.class.getClassLoader(), hidden);
-        try {
-            loader.loadClass(Loader.class.getName()).getMethod("load").invoke(null);
-            return null;
-        } catch (InvocationTargetException e) {
-            return e.getCause();
-        }
+        // The bridge's own classes and the platform stand-ins it calls are defined by the hiding loader,
+        // so that JNI_OnLoad looks them up through it.
+        HidingClassLoader loader = new HidingClassLoader(IsolatedLoad.class.getClassLoader(), hidden, null,
+                name -> name.startsWith("com.cardovo.") || name.startsWith("android.content.")
+                        || name.equals(Loader.class.getName()));
+        return loader.callStatic(Loader.class.getName(), "load");
     }
 }

@@ -7,10 +7,9 @@ import static org.junit.Assert.assertTrue;
 import java.io.ByteArrayOutputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
-import java.io.InputStream;
-import java.lang.reflect.InvocationTargetException;
 import java.util.Arrays;
 import org.junit.Test;
+import testsupport.HidingClassLoader;
 import testsupport.LogCapture;
 
 /**
@@ -25,59 +24,6 @@ public class OnLoadFailuresTest {
     public static final class Loader {
         public static void load() {
             System.loadLibrary("inkmath");
-        }
-    }
-
-    private static final class HidingLoader extends ClassLoader {
-        private final String hidden;
-        private final byte[] standIn;  // null: the class is missing
-
-        HidingLoader(ClassLoader parent, String hidden, byte[] standIn) {
-            super(parent);
-            this.hidden = hidden;
-            this.standIn = standIn;
-        }
-
-        @Override
-        protected Class<?> loadClass(String name, boolean resolve) throws ClassNotFoundException {
-            synchronized (getClassLoadingLock(name)) {
-                if (name.equals(hidden)) {
-                    if (standIn == null) {
-                        throw new ClassNotFoundException(name);
-                    }
-                    Class<?> c = findLoadedClass(name);
-                    return c != null ? c : defineClass(name, standIn, 0, standIn.length);
-                }
-                if (!name.equals(Loader.class.getName())) {
-                    return super.loadClass(name, resolve);
-                }
-                Class<?> c = findLoadedClass(name);
-                if (c == null) {
-                    c = defineOwn(name);
-                }
-                if (resolve) {
-                    resolveClass(c);
-                }
-                return c;
-            }
-        }
-
-        private Class<?> defineOwn(String name) throws ClassNotFoundException {
-            String resource = name.replace('.', '/') + ".class";
-            try (InputStream in = getParent().getResourceAsStream(resource)) {
-                if (in == null) {
-                    throw new ClassNotFoundException(name);
-                }
-                ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-                byte[] chunk = new byte[4096];
-                for (int n; (n = in.read(chunk)) > 0; ) {
-                    bytes.write(chunk, 0, n);
-                }
-                byte[] b = bytes.toByteArray();
-                return defineClass(name, b, 0, b.length);
-            } catch (IOException e) {
-                throw new ClassNotFoundException(name, e);
-            }
         }
     }
 
@@ -110,13 +56,9 @@ public class OnLoadFailuresTest {
     private static Throwable loadWith(byte[] standIn) throws Exception {
         // The probe links libinkmath: it stays mapped when the failed load unloads it.
         MathProbe.load();
-        ClassLoader loader = new HidingLoader(OnLoadFailuresTest.class.getClassLoader(), CLASS, standIn);
-        try {
-            loader.loadClass(Loader.class.getName()).getMethod("load").invoke(null);
-        } catch (InvocationTargetException e) {
-            return e.getCause();
-        }
-        return null;
+        HidingClassLoader loader = new HidingClassLoader(OnLoadFailuresTest.class.getClassLoader(), CLASS, standIn,
+                Loader.class.getName()::equals);
+        return loader.callStatic(Loader.class.getName(), "load");
     }
 
     @Test
