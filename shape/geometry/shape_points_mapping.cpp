@@ -3,7 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <deque>
+#include <array>
+#include <cstddef>
 
 namespace NRR {
 namespace RecognitionAlgorithms {
@@ -41,22 +42,45 @@ void ShapePointsMapping::resetBounds()
     mask.reset();
 }
 
+unsigned ShapePointsMapping::columnCell(float x) const
+{
+    return cellCoordinate((x - bounds.left()) * static_cast<float>(GridSize) / (bounds.right() - bounds.left()));
+}
+
+unsigned ShapePointsMapping::rowCell(float y) const
+{
+    return cellCoordinate((y - bounds.top()) * static_cast<float>(GridSize) / (bounds.bottom() - bounds.top()));
+}
+
 void ShapePointsMapping::cellOf(const PointF& p, unsigned& column, unsigned& row) const
 {
-    const float g = static_cast<float>(GridSize);
-    column = cellCoordinate((p.x - bounds.left()) * g / (bounds.right() - bounds.left()));
-    row = cellCoordinate((p.y - bounds.top()) * g / (bounds.bottom() - bounds.top()));
+    column = columnCell(p.x);
+    row = rowCell(p.y);
+}
+
+bool ShapePointsMapping::columnOf(float x, unsigned& column) const
+{
+    if (!hasBounds() || !(bounds.left() <= x && x <= bounds.right())) {
+        return false;
+    }
+    column = columnCell(x);
+    return true;
+}
+
+bool ShapePointsMapping::rowOf(float y, unsigned& row) const
+{
+    if (!hasBounds() || !(bounds.top() <= y && y <= bounds.bottom())) {
+        return false;
+    }
+    row = rowCell(y);
+    return true;
 }
 
 bool ShapePointsMapping::contains(const PointF& p) const
 {
-    if (!hasBounds() || !bounds.containsPoint(p)) {
-        return false;
-    }
     unsigned column = 0;
     unsigned row = 0;
-    cellOf(p, column, row);
-    return !mask.test(column * GridSize + row);
+    return columnOf(p.x, column) && rowOf(p.y, row) && isClearCell(column, row);
 }
 
 void ShapePointsMapping::setCell(unsigned index, bool value)
@@ -118,18 +142,24 @@ void ShapePointsMapping::build(const PointFVector& polygon, const RectF& rect)
         setCell(k * GridSize + LastCell, true);          // row 55
     }
     drawPolygon(polygon, true);
-    std::deque<unsigned> work{GridSize + 1};
-    while (!work.empty()) {
-        const unsigned index = work.front();
-        work.pop_front();
-        if (index >= CellCount || mask.test(index)) {
-            continue;
+    // The outside fill: every clear cell reachable from the cell inside the top-left corner. A cell is
+    // set when it is first reached, so each enters the stack at most once and the fixed stack cannot
+    // overflow; the order of the walk does not change which cells it reaches.
+    std::array<unsigned, CellCount> stack;
+    std::size_t depth = 0;
+    const auto reach = [&](unsigned index) {
+        if (index < CellCount && !mask[index]) {
+            mask[index] = true;
+            stack[depth++] = index;
         }
-        work.push_back(index + 1);
-        work.push_back(index - 1);
-        work.push_back(index + GridSize);
-        work.push_back(index - GridSize);
-        setCell(index, true);
+    };
+    reach(GridSize + 1);
+    while (depth > 0) {
+        const unsigned index = stack[--depth];
+        reach(index + 1);
+        reach(index - 1);
+        reach(index + GridSize);
+        reach(index - GridSize);
     }
     drawPolygon(polygon, false);
 }

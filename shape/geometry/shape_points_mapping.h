@@ -32,6 +32,12 @@ public:
     // Column and row of p, each at most 55. A coordinate that is not finite (a degenerate rectangle)
     // lands on the border: NaN on 0, infinities on 55.
     void cellOf(const PointF& p, unsigned& column, unsigned& row) const;
+    // The two halves of contains() for callers that sample a grid: a point is contained exactly when
+    // its x has a column, its y has a row and that cell is clear. Each is false on an unbuilt mapping
+    // or outside the bounds (inclusive) along its axis.
+    bool columnOf(float x, unsigned& column) const;
+    bool rowOf(float y, unsigned& row) const;
+    bool isClearCell(unsigned column, unsigned row) const { return !mask[column * GridSize + row]; }
 
     const RectF& getBounds() const { return bounds; }
     // Set = outside; the cell in column c and row r is bit c * 56 + r.
@@ -41,6 +47,8 @@ private:
     void rasterizeSegment(unsigned c0, unsigned r0, unsigned c1, unsigned r1, bool value);
     void drawPolygon(const PointFVector& polygon, bool value);
     void setCell(unsigned index, bool value);
+    unsigned columnCell(float x) const;
+    unsigned rowCell(float y) const;
 
     std::bitset<CellCount> mask;
     RectF bounds;

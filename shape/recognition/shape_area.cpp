@@ -2,6 +2,7 @@
 #include "recognition/shape_area.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -44,6 +45,21 @@ float sumOfNearestDistances(const PointFVector& points, const PointFVector& othe
     }
     return sum;
 }
+
+// The rows of a mask that the samples along one axis fall on, and whether each falls inside it.
+struct MaskAxis {
+    std::array<unsigned, GridAxis::MaxSamples> cell{};
+    std::array<bool, GridAxis::MaxSamples> has{};
+
+    static MaskAxis along(const RecognitionAlgorithms::ShapePointsMapping& mask, const GridAxis& axis)
+    {
+        MaskAxis result;
+        for (std::size_t j = 0; j < axis.size(); ++j) {
+            result.has[j] = mask.rowOf(axis.begin()[j], result.cell[j]);
+        }
+        return result;
+    }
+};
 
 }  // namespace
 
@@ -149,13 +165,21 @@ float overlapScore(ShapeType type, const PointFVector& vertexes, const Recogniti
 
     const GridAxis columns(grid.left(), grid.right());
     const GridAxis rows(grid.top(), grid.bottom());
+    // A mask's column depends on x alone and its row on y alone, so each is found once per sample
+    // position rather than once per sample.
+    const MaskAxis strokeRows = MaskAxis::along(strokeMask, rows);
+    const MaskAxis shapeRows = analytic ? MaskAxis() : MaskAxis::along(shapeMask, rows);
     unsigned both = 0;
     unsigned either = 0;
     for (float x : columns) {
-        for (float y : rows) {
-            const PointF p(x, y);
-            const bool inStroke = strokeMask.contains(p);
-            const bool inShape = analytic ? area->contains(p) : shapeMask.contains(p);
+        unsigned strokeColumn = 0;
+        unsigned shapeColumn = 0;
+        const bool strokeHasColumn = strokeMask.columnOf(x, strokeColumn);
+        const bool shapeHasColumn = !analytic && shapeMask.columnOf(x, shapeColumn);
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            const bool inStroke = strokeHasColumn && strokeRows.has[j] && strokeMask.isClearCell(strokeColumn, strokeRows.cell[j]);
+            const bool inShape = analytic ? area->contains(PointF(x, rows.begin()[j]))
+                                          : shapeHasColumn && shapeRows.has[j] && shapeMask.isClearCell(shapeColumn, shapeRows.cell[j]);
             both += (inStroke && inShape) ? 1u : 0u;
             either += (inStroke || inShape) ? 1u : 0u;
         }
