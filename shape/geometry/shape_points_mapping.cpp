@@ -83,13 +83,6 @@ bool ShapePointsMapping::contains(const PointF& p) const
     return columnOf(p.x, column) && rowOf(p.y, row) && isClearCell(column, row);
 }
 
-void ShapePointsMapping::setCell(unsigned index, bool value)
-{
-    // bitset::set throws std::out_of_range("bitset::set") for a bad index, which the algorithms never
-    // produce.
-    mask.set(index, value);
-}
-
 void ShapePointsMapping::rasterizeSegment(unsigned c0, unsigned r0, unsigned c1, unsigned r1, bool value)
 {
     const int dc = std::abs(static_cast<int>(c0) - static_cast<int>(c1));

@@ -46,7 +46,9 @@ public:
 private:
     void rasterizeSegment(unsigned c0, unsigned r0, unsigned c1, unsigned r1, bool value);
     void drawPolygon(const PointFVector& polygon, bool value);
-    void setCell(unsigned index, bool value);
+    // Inline: the fills call it for every cell. bitset::set throws std::out_of_range("bitset::set")
+    // for a bad index, which the algorithms never produce.
+    void setCell(unsigned index, bool value) { mask.set(index, value); }
     unsigned columnCell(float x) const;
     unsigned rowCell(float y) const;
 

@@ -203,6 +203,14 @@ TEST(ShapePointsMapping, MasksTheInsideOfClosedPolygons)
           PointF(0, 40)},
          RectF(0, 0, 30, 40),
          {{PointF(15, 10), false}, {PointF(15, 35), true}, {PointF(5, 10), true}, {PointF(25, 10), true}}},
+        // Pockets open to the right and to the bottom: the outside fill from the top-left corner
+        // reaches them only by walking back left and back up.
+        {"pockets open right and down",
+         {PointF(0, 0), PointF(40, 0), PointF(40, 15), PointF(20, 15), PointF(20, 25), PointF(40, 25), PointF(40, 40),
+          PointF(12, 40), PointF(12, 28), PointF(5, 28), PointF(5, 40), PointF(0, 40)},
+         RectF(0, 0, 40, 40),
+         {{PointF(30, 20), false}, {PointF(8.5f, 35), false}, {PointF(10, 10), true}, {PointF(30, 33), true},
+          {PointF(2.5f, 35), true}}},
         // Zero height: the rows are not finite, land on the border, and nothing is inside.
         {"degenerate rectangle",
          {PointF(0, 5), PointF(10, 5)},
