@@ -8,6 +8,8 @@
 //       inverse variances, constant terms), read back and bound
 //   rel_model_tool assemble <out.dat> <library> <gmm|flat> <relation> <dbn> [commit]
 //       the container from committed blocks; "flat" puts a symbol GMM that scores every group alike
+//   rel_model_tool lm-counts <relation block> <out.i32> <first seed> <formulas>
+//       the language tables' class-pair counts (3 x 74 x 74 i32) from analysed true symbols
 //   rel_model_tool measure <container> <first seed> <formulas> [train|held-out]
 //       end-to-end figures through HmcRecog and the relation accuracy of the container's relation model
 //       on true symbols
@@ -128,6 +130,20 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
   return 0;
 }
 
+int lmCounts(const std::string& block, const std::string& path, uint32_t firstSeed, int formulas) {
+  std::vector<uint32_t> words;
+  if (!readWords(block, &words) || words.size() * 4 != SGM_REL_BLOCK_BYTES) return 1;
+  auto engine = std::make_unique<HMC_ENGINE>();
+  hcrLoadSGM_REL(words.data(), hmcEngineRelationModel(engine.get()));
+  hmc_model::LmCounts counts;
+  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, false, &counts);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr || std::fwrite(counts.counts.data(), 4, counts.counts.size(), out) != counts.counts.size()) return 1;
+  std::fclose(out);
+  std::printf("%ld formulas analysed, %ld with the source's LaTeX counted\n", counts.formulas, counts.kept);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +152,8 @@ int main(int argc, char** argv) {
     return dump(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5));
   if (cmd == "export" && argc == 4) return exportBlock(argv[2], argv[3]);
   if (cmd == "assemble" && argc >= 7) return assemble(argc, argv);
+  if (cmd == "lm-counts" && argc == 6)
+    return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]));
   if (cmd == "measure" && argc >= 5)
     return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5));
   std::fprintf(stderr, "usage: see the head of rel_model_tool.cpp\n");

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "hmc_analysis.h"
 #include "hmc_interface.h"
+#include "hmc_language_model.h"
 
 namespace hmc_model {
 
@@ -126,6 +128,34 @@ RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int fo
     r.measure.add(a, *t);
   }
   return r;
+}
+
+void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts) {
+  hmc_test::Analysed a;
+  HMC_LATEX_RESULT result{};
+  for (int k = 0; k < formulas; ++k) {
+    if (!a.build(formulaOf(firstSeed + static_cast<uint32_t>(k), heldOut))) continue;
+    ++counts->formulas;
+    // Centres as segmentation leaves them: the middle of the symbol's box.
+    HMC_SEG_HYPOTHESIS& h = a.hypotheses[0];
+    for (int m = 0; m < h.symbolCount; ++m) {
+      const HMC_RECT& b = a.formula.symbols[static_cast<size_t>(a.symbolOf[static_cast<size_t>(m)])].box;
+      h.symbols[m].centreX = static_cast<int16_t>((b.left + b.right) / 2);
+      h.symbols[m].centreY = static_cast<int16_t>((b.top + b.bottom) / 2);
+    }
+    hmcAnalysis(&a.ink, &result, engine, nullptr, nullptr, nullptr, 0);
+    const HMC_EXPR_TREE* t = hmcEngineTree(engine);
+    if (result.count < 1 || a.formula.latex != result.latex[0] || t->symbolCount != h.symbolCount) continue;
+    ++counts->kept;
+    int classes[HMC_MAX_SYMBOLS][10];
+    for (int m = 0; m < t->symbolCount; ++m) hmcGetCandidateClasses(t, h.symbols, m, classes[m]);
+    for (int m = 0; m < t->symbolCount; ++m) {
+      const HMC_TREE_NODE& node = t->nodes[m];
+      const int16_t to[3] = {node.next, node.upper, node.lower};
+      for (int kind = 0; kind < 3; ++kind)
+        if (to[kind] >= 0 && to[kind] < t->symbolCount) ++counts->at(kind, classes[m][0], classes[to[kind]][0]);
+    }
+  }
 }
 
 }  // namespace hmc_model

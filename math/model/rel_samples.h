@@ -45,6 +45,17 @@ struct RelationFigures {
 };
 RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int formulas, bool heldOut);
 
+// Class-pair counts of the language model's three relation kinds (0 baseline next, 1 upper child,
+// 2 lower child), [kind][first class][second class], over the trees that structure analysis builds
+// with the relation model in engine from each formula's true symbols (one candidate each); only
+// formulas whose LaTeX comes out equal to the source count.
+struct LmCounts {
+  std::vector<int32_t> counts = std::vector<int32_t>(3 * 74 * 74, 0);
+  long formulas = 0, kept = 0;
+  int32_t& at(int kind, int a, int b) { return counts[static_cast<size_t>((kind * 74 + a) * 74 + b)]; }
+};
+void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts);
+
 }  // namespace hmc_model
 
 #endif  // MATH_MODEL_REL_SAMPLES_H
