@@ -53,8 +53,6 @@ void ModelRecog(benchmark::State& state) {
     HmcRecog(ink.data(), static_cast<int32_t>(ink.size() / 2), m.engine.get(), output.data(), report.data(), &symbols);
     benchmark::DoNotOptimize(output[0]);
   }
-  state.counters["budget share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.1,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ModelRecog)->Unit(benchmark::kMillisecond);
 

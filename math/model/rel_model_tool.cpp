@@ -127,6 +127,11 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
   std::printf("relation model on true symbols: model class right %.2f %% of %ld linked pairs; after the rules %.2f %%, "
               "all link slots right %.2f %% of symbols\n",
               r.modelShare() * 100, r.pairs, r.measure.pairShare() * 100, r.measure.linkShare() * 100);
+  hmc_model::LmCounts structure;
+  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, heldOut, &structure);
+  std::printf("structure on true symbols: %ld of %ld formulas (%.2f %%) analysed into the source's LaTeX\n",
+              structure.kept, structure.formulas,
+              structure.formulas == 0 ? 0.0 : 100.0 * static_cast<double>(structure.kept) / static_cast<double>(structure.formulas));
   return 0;
 }
 

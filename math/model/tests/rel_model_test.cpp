@@ -86,6 +86,11 @@ TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
   // With the placeholder symbol GMM, which scores every group alike, segmentation decides little and
   // hardly a formula comes out whole: the exact rate is held only with a trained one.
   if (TRAINED_GMM) EXPECT_GE(r.exactShare(), EXACT_FLOOR);
+  // The relation block and tables the container carries, on the true symbols of the same formulas.
+  hmc_model::LmCounts structure;
+  hmc_model::countLmPairs(e.engine.get(), kSmokeSeed, 40, true, &structure);
+  ASSERT_GT(structure.formulas, 30);
+  EXPECT_GE(static_cast<double>(structure.kept) / static_cast<double>(structure.formulas), STRUCTURE_FLOOR);
 }
 
 }  // namespace
