@@ -2,7 +2,8 @@
 //   rel_model_tool dump <out.f32> <first seed> <formulas> [train|held-out]
 //       pair features of generated formulas' true symbols: per pair i < j with a true relation, the
 //       nine raw features, the class (code - 1) and 0, then the same for the pair (j, i) with 1,
-//       eleven floats a record
+//       eleven floats a record; pairs without a direct link follow with 2 and the relation of the
+//       two linked constituents of their closest common ancestor
 //   rel_model_tool export <params.f32> <out.bin>
 //       the block from the fitted parameters (offsets, scales, then per class weight terms, means,
 //       inverse variances, constant terms), read back and bound
@@ -55,6 +56,13 @@ int dump(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut
     std::memcpy(record, raw, 9 * sizeof(float));
     record[9] = static_cast<float>(code - 1);
     record[10] = mirrored ? 1.0f : 0.0f;
+    std::fwrite(record, sizeof record, 1, out);
+    ++pairs;
+  }, [&](const float* raw, int code) {
+    float record[11];
+    std::memcpy(record, raw, 9 * sizeof(float));
+    record[9] = static_cast<float>(code - 1);
+    record[10] = 2.0f;
     std::fwrite(record, sizeof record, 1, out);
     ++pairs;
   });

@@ -20,16 +20,49 @@ hmc_test::Formula formulaOf(uint32_t seed, bool heldOut) {
 int trueRelation(const hmc_test::Analysed& a, int i, int j) {
   const auto fi = static_cast<size_t>(a.symbolOf[static_cast<size_t>(i)]);
   const auto fj = static_cast<size_t>(a.symbolOf[static_cast<size_t>(j)]);
-  const int r = a.formula.relation[fi][fj];
+  return formulaRelation(a.formula, fi, fj);
+}
+
+int formulaRelation(const hmc_test::Formula& f, size_t i, size_t j) {
+  const int r = f.relation[i][j];
   if (r != 0) return r;
   // Slot 0 of a degree's symbol names its root.
-  if (a.formula.links[fj][0] == static_cast<int>(fi)) return 8;
-  if (a.formula.links[fi][0] == static_cast<int>(fj)) return 3;
+  if (f.links[j][0] == static_cast<int>(i)) return 8;
+  if (f.links[i][0] == static_cast<int>(j)) return 3;
+  return 0;
+}
+
+int ancestorRelation(const hmc_test::Formula& f, size_t i, size_t j) {
+  const size_t n = f.symbols.size();
+  // The parent of a symbol: the one whose part, script, radicand or degree it stands in.
+  const auto parent = [&](size_t s) -> long {
+    for (size_t p = 0; p < n; ++p) {
+      const int r = formulaRelation(f, p, s);
+      if (p != s && (r == 2 || r == 3 || r == 4 || r == 5 || r == 7 || (r == 8 && f.links[s][0] == static_cast<int>(p))))
+        return static_cast<long>(p);
+    }
+    return -1;
+  };
+  const auto chain = [&](size_t s) {
+    std::vector<size_t> c = {s};
+    for (long p = parent(s); p >= 0 && c.size() <= n; p = parent(static_cast<size_t>(p))) c.push_back(static_cast<size_t>(p));
+    return c;
+  };
+  const std::vector<size_t> ci = chain(i), cj = chain(j);
+  // The closest pair of constituents, one on each side, that are linked.
+  for (size_t depth = 0; depth < ci.size() + cj.size(); ++depth)
+    for (size_t a = 0; a < ci.size() && a <= depth; ++a) {
+      const size_t b = depth - a;
+      if (b >= cj.size() || ci[a] == cj[b]) continue;
+      const int r = formulaRelation(f, ci[a], cj[b]);
+      if (r != 0) return r;
+    }
   return 0;
 }
 
 void forEachTruePair(uint32_t firstSeed, int formulas, bool heldOut, long* refused,
-                     const std::function<void(const float*, int, bool)>& pair) {
+                     const std::function<void(const float*, int, bool)>& pair,
+                     const std::function<void(const float*, int)>& indirect) {
   hmc_test::Analysed a;
   hmc_test::Stage stage;
   for (int k = 0; k < formulas; ++k) {
@@ -47,9 +80,19 @@ void forEachTruePair(uint32_t firstSeed, int formulas, bool heldOut, long* refus
     float raw[SGM_REL_FEATURES];
     for (int i = 0; i < n; ++i)
       for (int j = i + 1; j < n; ++j) {
-        const int truth = trueRelation(a, i, j);
+        int truth = trueRelation(a, i, j);
+        bool direct = true;
+        if (truth == 0 && indirect) {
+          truth = ancestorRelation(a.formula, static_cast<size_t>(a.symbolOf[static_cast<size_t>(i)]),
+                                   static_cast<size_t>(a.symbolOf[static_cast<size_t>(j)]));
+          direct = false;
+        }
         if (truth == 0) continue;
         hmcRelationRawFeatures(stage.work.get(), i, j, raw);
+        if (!direct) {
+          indirect(raw, truth);
+          continue;
+        }
         pair(raw, truth, false);
         hmcRelationRawFeatures(stage.work.get(), j, i, raw);
         pair(raw, hmcInverseRelation(truth), true);

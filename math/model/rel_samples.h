@@ -24,8 +24,18 @@ int trueRelation(const hmc_test::Analysed& a, int i, int j);
 // pair(raw features, inverse code, true) for the same pair taken the other way round, over
 // formulas seeds firstSeed.. firstSeed + formulas - 1; *refused counts formulas whose ink the
 // preprocessing refused or whose symbols' strokes do not follow each other.
+// With indirect, also indirect(raw features, code) for every pair i < j without a direct link: the
+// relation between the two linked constituents of their closest common ancestor (ancestorRelation).
 void forEachTruePair(uint32_t firstSeed, int formulas, bool heldOut, long* refused,
-                     const std::function<void(const float*, int, bool)>& pair);
+                     const std::function<void(const float*, int, bool)>& pair,
+                     const std::function<void(const float*, int)>& indirect = nullptr);
+
+// The code of formula symbol j seen from symbol i, as trueRelation.
+int formulaRelation(const hmc_test::Formula& f, size_t i, size_t j);
+// For two symbols without a direct link: walking up from each through the symbols whose part, script,
+// radicand or degree it stands in, the relation of the closest linked pair of the two chains (a
+// script's symbol and the next symbol after its base: the base's relation to it); 0 when none.
+int ancestorRelation(const hmc_test::Formula& f, size_t i, size_t j);
 
 struct EndToEnd {
   long formulas = 0, failed = 0, exact = 0;

@@ -93,4 +93,32 @@ TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
   EXPECT_GE(static_cast<double>(structure.kept) / static_cast<double>(structure.formulas), STRUCTURE_FLOOR);
 }
 
+TEST(AssembledContainer, ReadsARenderedSquarePlusOne) {
+  // The placeholder symbol GMM leaves segmentation to chance: "x^{2}+1" comes back whole only with a
+  // trained one.
+  if (!TRAINED_GMM) GTEST_SKIP() << "the container's symbol GMM is the flat placeholder";
+  Engine e;
+  ASSERT_EQ(HmcInit(e.image.data(), e.engine.get()), 0);
+  ASSERT_EQ(HmcSetRect(2000, 1200, 126, e.engine.get()), 0);
+  hmc_test::Row tree = {hmc_test::scripted('x', hmc_test::text("2"), {})};
+  for (const hmc_test::Item& i : hmc_test::text("+1")) tree.push_back(i);
+  std::vector<uint16_t> output(5120);
+  std::vector<HMC_CHAR_INFO> report(HMC_REPORT_SYMBOLS);
+  int right = 0;
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    hmc_test::DrawOptions o;
+    o.seed = seed;
+    const hmc_test::Formula f = hmc_test::drawFormula(tree, o);
+    ASSERT_EQ(f.latex, "x^{2}+1");
+    const std::vector<uint16_t> ink = f.ink();
+    int16_t symbols = 0;
+    ASSERT_EQ(HmcRecog(ink.data(), static_cast<int32_t>(ink.size() / 2), e.engine.get(), output.data(), report.data(),
+                       &symbols), 0);
+    std::string first;
+    for (size_t u = 0; output[u] != 0 && output[u] != 0xFFFF; ++u) first += static_cast<char>(output[u]);
+    right += first == f.latex ? 1 : 0;
+  }
+  EXPECT_GE(right, 8);
+}
+
 }  // namespace

@@ -5,7 +5,8 @@
         [--max-per-class 50000]
 
 Dumps come from `rel_model_tool dump` (eleven floats a record: nine raw features, the class, 1 for
-a pair taken against writing order). Offsets and scales are the mean and 1 / standard deviation of
+a pair taken against writing order, 2 for a pair without a direct link, labelled with the relation of
+the linked constituents of its closest common ancestor, used only with --indirect). Offsets and scales are the mean and 1 / standard deviation of
 each feature over the values not clamped at 10000 (those normalise to 0, as at run time). Costs are
 -2 log of the weighted component density without the constant 9 log(2 pi): weight term 2 log w,
 constant term the sum of log variances, inverse variances 1 / variance, each variance at least the
@@ -25,7 +26,7 @@ K = 9
 
 def load(path):
     a = np.fromfile(path, dtype=np.float32).reshape(-1, 11)
-    return a[:, :K].astype(np.float64), a[:, K].astype(int), a[:, K + 1] > 0.5
+    return a[:, :K].astype(np.float64), a[:, K].astype(int), a[:, K + 1].astype(int)
 
 
 def normalise(x, offsets, scales):
@@ -101,9 +102,13 @@ def main():
     ap.add_argument("--floor", type=float, default=0.02)
     ap.add_argument("--mirrored-weight", type=float, default=1.0)
     ap.add_argument("--max-per-class", type=int, default=50000)
+    ap.add_argument("--indirect", action="store_true", help="fit also on pairs without a direct link")
     a = ap.parse_args()
     rng = np.random.default_rng(a.seed)
-    x, y, mirrored = load(a.train)
+    x, y, kind = load(a.train)
+    if not a.indirect:
+        x, y, kind = x[kind != 2], y[kind != 2], kind[kind != 2]
+    mirrored = kind > 0
     offsets = np.zeros(K)
     scales = np.ones(K)
     for k in range(K):
@@ -120,10 +125,12 @@ def main():
             sel = np.zeros(len(y), bool)
             sel[keep] = True
         model.append(fit_class(z[sel], a.components, a.iterations, a.floor, rng, weights[sel]))
-        print(f"class {c}: {(y == c).sum()} samples, fitted on {sel.sum()} ({(sel & mirrored).sum()} against writing order)", file=sys.stderr)
-    xv, yv, mv = load(a.validation)
+        print(f"class {c}: {(y == c).sum()} samples, fitted on {sel.sum()} ({(sel & mirrored).sum()} reversed or not linked)", file=sys.stderr)
+    xv, yv, kv = load(a.validation)
     zv = normalise(xv, offsets, scales)
-    for name, sel in (("in writing order", ~mv), ("all", np.ones(len(yv), bool))):
+    for name, sel in (("linked, in writing order", kv == 0), ("linked, both ways", kv < 2), ("not linked", kv == 2)):
+        if not sel.any():
+            continue
         costs = class_costs(zv[sel], model)
         pred = costs.argmin(1)
         acc = (pred == yv[sel]).mean()
