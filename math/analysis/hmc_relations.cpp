@@ -450,29 +450,27 @@ void Stage::primesPass() const {
 
 extern "C" {
 
-void hmcRelationFeatures(const HMC_ANALYSIS_WORK* w, int i, int j, const SGM_REL* model, float* features) {
+void hmcRelationRawFeatures(const HMC_ANALYSIS_WORK* w, int i, int j, float* raw) {
   const HMC_RECT &a = w->savedBoxes[i], &b = w->savedBoxes[j];
   const int dx = (a.left + a.right) / 2 - (b.left + b.right) / 2;
   const int dy = (a.top + a.bottom) / 2 - (b.top + b.bottom) / 2;
   const int d = std::max(1, static_cast<int>(FastSqrt(static_cast<uint32_t>(dx * dx + dy * dy))));
-  const int raw[SGM_REL_FEATURES] = {b.bottom - b.top + 1, w->mx[i] - w->mx[j], w->my[i] - w->my[j],
-                                     b.left - a.right,     b.left - a.left,     b.right - a.right,
-                                     a.bottom - b.top,     b.top - a.top,       b.bottom - a.bottom};
+  const int values[SGM_REL_FEATURES] = {b.bottom - b.top + 1, w->mx[i] - w->mx[j], w->my[i] - w->my[j],
+                                        b.left - a.right,     b.left - a.left,     b.right - a.right,
+                                        a.bottom - b.top,     b.top - a.top,       b.bottom - a.bottom};
   for (int k = 0; k < SGM_REL_FEATURES; ++k) {
-    const float v = static_cast<float>(raw[k]) / static_cast<float>(d) * 1000.0f;
-    float value;
-    if (v > 10000.0f) {
-      features[k] = 0.0f;
-      continue;
-    }
-    if (v < -10000.0f) value = -10000.0f;
-    else value = static_cast<float>(static_cast<int16_t>(v));
-    if (value == 10000.0f) {
-      features[k] = 0.0f;
-      continue;
-    }
-    features[k] = (value - model->offsets[k]) * model->scales[k];
+    const float v = static_cast<float>(values[k]) / static_cast<float>(d) * 1000.0f;
+    if (v > 10000.0f) raw[k] = HMC_REL_FEATURE_CLAMP;
+    else if (v < -10000.0f) raw[k] = -10000.0f;
+    else raw[k] = static_cast<float>(static_cast<int16_t>(v));
   }
+}
+
+void hmcRelationFeatures(const HMC_ANALYSIS_WORK* w, int i, int j, const SGM_REL* model, float* features) {
+  float raw[SGM_REL_FEATURES];
+  hmcRelationRawFeatures(w, i, j, raw);
+  for (int k = 0; k < SGM_REL_FEATURES; ++k)
+    features[k] = raw[k] == HMC_REL_FEATURE_CLAMP ? 0.0f : (raw[k] - model->offsets[k]) * model->scales[k];
 }
 
 void hmcSpatialRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, const SGM_REL* model, int passes) {

@@ -64,6 +64,14 @@ void hmcSpatialRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, const SGM
  * taken from work (pass 1 starts every pair led by an ink symbol from the model's best). */
 void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passes);
 
+/* A raw feature clamped at the top of its range; it normalises to 0 whatever the model's head. */
+#define HMC_REL_FEATURE_CLAMP 10000.0f
+
+/* The nine raw features of the pair (i, j): sizes and offsets of the two boxes over the distance of
+ * their centres, x 1000, clamped to -10000..10000 and truncated to 16-bit integers. Analysis and the
+ * training dump share it. */
+void hmcRelationRawFeatures(const HMC_ANALYSIS_WORK* work, int i, int j, float* raw);
+
 /* The nine normalised features of the pair (i, j). */
 void hmcRelationFeatures(const HMC_ANALYSIS_WORK* work, int i, int j, const SGM_REL* model, float* features);
 

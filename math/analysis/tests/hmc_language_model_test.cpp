@@ -20,6 +20,8 @@ HMC_RECT box(int left, int width = 30, int top = 0, int height = 40) {
 }
 
 int T(int type, HMC_SYMBOL_CODE a, HMC_SYMBOL_CODE b) { return hmcLmTables[type][hmcGetLmClass(a)][hmcGetLmClass(b)]; }
+// A pair's score before the geometric and code rules: its entry, or a penalty of 600 where it is 0.
+int scored(int type, HMC_SYMBOL_CODE a, HMC_SYMBOL_CODE b) { return T(type, a, b) == 0 ? -600 : T(type, a, b); }
 
 TEST(LanguageModel, Classes) {
   const struct {
@@ -206,7 +208,7 @@ TEST(LanguageModel, PathScore) {
   HMC_LM_PATH path{};
   int32_t recog = -1;
   const int32_t lm = hmcGetPathScoreByLm(nullptr, 0, s.tree, s.hyp->symbols, &path, &recog);
-  EXPECT_EQ(lm, (T(0, 'x', '+') + T(0, '+', '1')) / 2);
+  EXPECT_EQ(lm, (scored(0, 'x', '+') + scored(0, '+', '1')) / 2);
   EXPECT_EQ(path.lmScore, lm);
   EXPECT_EQ(recog, 1000);
   // The reading follows the node codes: the "+" read as its second candidate "t" costs 1200 x 1100 / 1000.
@@ -216,7 +218,7 @@ TEST(LanguageModel, PathScore) {
   const int32_t other = hmcGetPathScoreByLm(nullptr, 0, s.tree, s.hyp->symbols, &path, &recog);
   EXPECT_EQ(path.choice[1], 1);
   EXPECT_EQ(recog, (1000 + 1100 + 1000) / 3);
-  EXPECT_EQ(other, (T(0, 'x', 't') + T(0, 't', '1') - 1320) / 2);
+  EXPECT_EQ(other, (scored(0, 'x', 't') + scored(0, 't', '1') - 1320) / 2);
 }
 
 TEST(LanguageModel, SingleSymbol) {

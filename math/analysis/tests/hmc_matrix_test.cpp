@@ -361,8 +361,10 @@ TEST(Matrix, LanguageModelVariants) {
   const int32_t matrix = hmcGetMatrixPathScoreByLm(nullptr, open, s.tree, s.hyp->symbols, &path, &recog);
   // The plain reading pays the fence balance of a two-symbol baseline; the matrix reading takes the
   // fence as a closing bracket and leaves it out of the balance.
-  EXPECT_EQ(base, hmcLmTables[0][8][hmcGetLmClass('x')] - 2500);
-  EXPECT_EQ(matrix, hmcLmTables[0][9][hmcGetLmClass('x')]);
+  // A pair the table never saw starts at a penalty of 600.
+  const auto scored = [](int t) { return t == 0 ? -600 : t; };
+  EXPECT_EQ(base, scored(hmcLmTables[0][8][hmcGetLmClass('x')]) - 2500);
+  EXPECT_EQ(matrix, scored(hmcLmTables[0][9][hmcGetLmClass('x')]));
 
   // Cells: a cell "a b" is scored for a matrix in "(" and not for one in "{".
   for (Code fence : {Code{'('}, Code{'{'}}) {

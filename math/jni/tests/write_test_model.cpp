@@ -1,9 +1,12 @@
 // Writes the test container as "hwr_equation.dat" into a directory, with "ink.txt": one line per
-// sample, "<name> <expected candidate> <x y pairs as Java hands them, -1 ending a stroke>".
+// sample, "<name> <expected candidate> <x y pairs as Java hands them, -1 ending a stroke>", and
+// "formula.txt", a line of the same form with a handwritten "x^{2}+1" of the formula generator for the
+// tests on the assembled model container.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "formula_generator.h"
 #include "test_model.h"
 
 namespace {
@@ -48,5 +51,16 @@ int main(int argc, char** argv) {
     for (int32_t v : hmc_test::javaInk(s.ink)) std::fprintf(f, " %d", v);
     std::fprintf(f, "\n");
   }
+  if (std::fclose(f) != 0) return 1;
+  hmc_test::Row tree = {hmc_test::scripted('x', hmc_test::text("2"), {})};
+  for (const hmc_test::Item& i : hmc_test::text("+1")) tree.push_back(i);
+  hmc_test::DrawOptions o;
+  o.seed = 1;
+  const hmc_test::Formula formula = hmc_test::drawFormula(tree, o);
+  f = std::fopen((dir + "formula.txt").c_str(), "w");
+  if (f == nullptr) return 1;
+  std::fprintf(f, "square %s", formula.latex.c_str());
+  for (int32_t v : hmc_test::javaInk(formula.ink())) std::fprintf(f, " %d", v);
+  std::fprintf(f, "\n");
   return std::fclose(f) == 0 ? 0 : 1;
 }

@@ -52,7 +52,12 @@ public final class MathProbe {
     }
 
     public static Sample sample(String name) throws IOException {
-        for (String line : Files.readAllLines(Paths.get(modelDirectory(), "ink.txt"), StandardCharsets.UTF_8)) {
+        return sample(name, "ink.txt");
+    }
+
+    /** A sample of another file of the same form in the test model's directory. */
+    public static Sample sample(String name, String file) throws IOException {
+        for (String line : Files.readAllLines(Paths.get(modelDirectory(), file), StandardCharsets.UTF_8)) {
             String[] f = line.trim().split(" ");
             if (!f[0].equals(name)) {
                 continue;

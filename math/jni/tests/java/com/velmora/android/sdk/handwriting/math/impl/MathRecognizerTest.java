@@ -166,4 +166,17 @@ public class MathRecognizerTest {
         assertNull(lib.KWEQ_Recog(new int[] {-1, 0, -1, -1}, 2));
         assertEquals(0, MathProbe.charInfo().length);
     }
+
+    @Test
+    public void assembledContainerStartsAndReadsAHandwrittenFormula() throws Exception {
+        assertEquals(0, lib.KWEQ_Init(System.getenv("MATH_MODEL_DIR"), 0, 2000, 1200));
+        MathProbe.Sample s = MathProbe.sample("square", "formula.txt");
+        String out = lib.KWEQ_Recog(s.points, s.pairs());
+        assertNotNull("a candidate list", out);
+        // The placeholder symbol GMM leaves segmentation to chance; the formula is held only with a
+        // trained one.
+        if ("1".equals(System.getenv("MATH_TRAINED_GMM"))) {
+            assertEquals(s.expected, out.split("\uffff")[0]);
+        }
+    }
 }

@@ -1,0 +1,174 @@
+// Tools of the relation model and the assembled container (nothing here goes into a deliverable):
+//   rel_model_tool dump <out.f32> <first seed> <formulas> [train|held-out]
+//       pair features of generated formulas' true symbols: per pair i < j with a true relation, the
+//       nine raw features, the class (code - 1) and 0, then the same for the pair (j, i) with 1,
+//       eleven floats a record; pairs without a direct link follow with 2 and the relation of the
+//       two linked constituents of their closest common ancestor
+//   rel_model_tool export <params.f32> <out.bin>
+//       the block from the fitted parameters (offsets, scales, then per class weight terms, means,
+//       inverse variances, constant terms), read back and bound
+//   rel_model_tool assemble <out.dat> <library> <gmm|flat> <relation> <dbn> [commit]
+//       the container from committed blocks; "flat" puts a symbol GMM that scores every group alike
+//   rel_model_tool lm-counts <relation block> <out.i32> <first seed> <formulas>
+//       the language tables' class-pair counts (3 x 74 x 74 i32) from analysed true symbols
+//   rel_model_tool measure <container> <first seed> <formulas> [train|held-out]
+//       end-to-end figures through HmcRecog and the relation accuracy of the container's relation model
+//       on true symbols
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "formula_generator.h"
+#include "hmc_container_writer.h"
+#include "hmc_gmm_writer.h"
+#include "hmc_interface.h"
+#include "relation_fixture.h"
+#include "rel_samples.h"
+#include "segmentation_fixtures.h"
+#include "sgm_rel_writer.h"
+
+namespace {
+
+bool readWords(const std::string& path, std::vector<uint32_t>* words) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() % 4 != 0) return false;
+  words->assign(bytes.size() / 4, 0);
+  std::memcpy(words->data(), bytes.data(), bytes.size());
+  return true;
+}
+
+bool heldOutArg(int argc, char** argv, int at) { return argc > at && std::string(argv[at]) == "held-out"; }
+
+int dump(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return 1;
+  long pairs = 0, refused = 0;
+  hmc_model::forEachTruePair(firstSeed, formulas, heldOut, &refused, [&](const float* raw, int code, bool mirrored) {
+    float record[11];
+    std::memcpy(record, raw, 9 * sizeof(float));
+    record[9] = static_cast<float>(code - 1);
+    record[10] = mirrored ? 1.0f : 0.0f;
+    std::fwrite(record, sizeof record, 1, out);
+    ++pairs;
+  }, [&](const float* raw, int code) {
+    float record[11];
+    std::memcpy(record, raw, 9 * sizeof(float));
+    record[9] = static_cast<float>(code - 1);
+    record[10] = 2.0f;
+    std::fwrite(record, sizeof record, 1, out);
+    ++pairs;
+  });
+  std::fclose(out);
+  std::printf("%ld pairs from %d formulas (%ld refused)\n", pairs, formulas, refused);
+  return 0;
+}
+
+int exportBlock(const std::string& params, const std::string& path) {
+  std::vector<uint32_t> words;
+  constexpr size_t kFloats = 18 + 10 * (64 + 64 * 9 + 64 * 9 + 64);
+  if (!readWords(params, &words) || words.size() != kFloats) {
+    std::fprintf(stderr, "%s: expected %zu floats\n", params.c_str(), kFloats);
+    return 1;
+  }
+  const float* p = reinterpret_cast<const float*>(words.data());
+  auto model = std::make_unique<mhw::RelationModel>();
+  std::memcpy(model->offsets, p, sizeof model->offsets);
+  std::memcpy(model->scales, p + 9, sizeof model->scales);
+  p += 18;
+  for (mhw::RelationModelClass& c : model->classes) {
+    std::memcpy(c.weightTerms, p, sizeof c.weightTerms);
+    std::memcpy(c.means, p + 64, sizeof c.means);
+    std::memcpy(c.inverseVariances, p + 64 + 576, sizeof c.inverseVariances);
+    std::memcpy(c.constantTerms, p + 64 + 1152, sizeof c.constantTerms);
+    p += 1280;
+  }
+  const std::vector<uint32_t> block = mhw::writeRelationModel(*model);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr || std::fwrite(block.data(), 4, block.size(), out) != block.size()) return 1;
+  std::fclose(out);
+  // Read back: the file binds and its arrays are the parameters.
+  std::vector<uint32_t> back;
+  if (!readWords(path, &back) || back.size() * 4 != SGM_REL_BLOCK_BYTES) return 1;
+  SGM_REL binding{};
+  hcrLoadSGM_REL(back.data(), &binding);
+  const float* q = reinterpret_cast<const float*>(words.data());
+  if (std::memcmp(binding.offsets, q, 18 * 4) != 0 ||
+      std::memcmp(binding.classes[9].constantTerms, q + 18 + 9 * 1280 + 1216, 64 * 4) != 0)
+    return 1;
+  std::printf("%s: %zu bytes, read back\n", path.c_str(), back.size() * 4);
+  return 0;
+}
+
+int assemble(int argc, char** argv) {
+  hmc::ContainerBlocks b;
+  if (!readWords(argv[3], &b.library) || !readWords(argv[5], &b.relation) || !readWords(argv[6], &b.dbn)) {
+    std::fprintf(stderr, "a block cannot be read\n");
+    return 1;
+  }
+  if (std::string(argv[4]) == "flat") b.gmm = hmc::writeGmmBlock(hmc_test::flatGmm());
+  else if (!readWords(argv[4], &b.gmm)) return 1;
+  if (argc > 7 && !hmc::setBuildId(&b, argv[7])) return 1;
+  if (!hmc::writeContainerFile(argv[2], b)) return 1;
+  return 0;
+}
+
+int measure(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut) {
+  std::vector<uint32_t> image;
+  if (!readWords(path, &image)) return 1;
+  auto engine = std::make_unique<HMC_ENGINE>();
+  if (HmcInitSized(image.data(), image.size() * 4, engine.get()) != 0 ||
+      HmcSetRect(2000, 1200, 126, engine.get()) != 0)
+    return 1;
+  const hmc_model::EndToEnd e = hmc_model::measureEndToEnd(engine.get(), firstSeed, formulas, heldOut);
+  std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
+              e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
+  SGM_REL* model = hmcEngineRelationModel(engine.get());
+  const hmc_model::RelationFigures r = hmc_model::relationFigures(model, firstSeed, formulas, heldOut);
+  std::printf("relation model on true symbols: model class right %.2f %% of %ld linked pairs; after the rules %.2f %%, "
+              "all link slots right %.2f %% of symbols\n",
+              r.modelShare() * 100, r.pairs, r.measure.pairShare() * 100, r.measure.linkShare() * 100);
+  hmc_model::LmCounts structure;
+  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, heldOut, &structure);
+  std::printf("structure on true symbols: %ld of %ld formulas (%.2f %%) analysed into the source's LaTeX\n",
+              structure.kept, structure.formulas,
+              structure.formulas == 0 ? 0.0 : 100.0 * static_cast<double>(structure.kept) / static_cast<double>(structure.formulas));
+  return 0;
+}
+
+int lmCounts(const std::string& block, const std::string& path, uint32_t firstSeed, int formulas) {
+  std::vector<uint32_t> words;
+  if (!readWords(block, &words) || words.size() * 4 != SGM_REL_BLOCK_BYTES) return 1;
+  auto engine = std::make_unique<HMC_ENGINE>();
+  hcrLoadSGM_REL(words.data(), hmcEngineRelationModel(engine.get()));
+  hmc_model::LmCounts counts;
+  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, false, &counts);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr || std::fwrite(counts.counts.data(), 4, counts.counts.size(), out) != counts.counts.size()) return 1;
+  std::fclose(out);
+  std::printf("%ld formulas analysed, %ld with the source's LaTeX counted\n", counts.formulas, counts.kept);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "dump" && argc >= 5)
+    return dump(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5));
+  if (cmd == "export" && argc == 4) return exportBlock(argv[2], argv[3]);
+  if (cmd == "assemble" && argc >= 7) return assemble(argc, argv);
+  if (cmd == "lm-counts" && argc == 6)
+    return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]));
+  if (cmd == "measure" && argc >= 5)
+    return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5));
+  std::fprintf(stderr, "usage: see the head of rel_model_tool.cpp\n");
+  return 2;
+}

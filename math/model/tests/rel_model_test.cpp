@@ -1,0 +1,124 @@
+// The committed relation block, the generated language tables and the container assembled from the
+// committed blocks, with a smoke run of the whole recognizer on held-out formulas made here.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hmc_interface.h"
+#include "hmc_language_model.h"
+#include "rel_samples.h"
+
+namespace {
+
+std::vector<uint32_t> readWords(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint32_t> words(bytes.size() / 4);
+  if (!bytes.empty()) std::copy(bytes.begin(), bytes.begin() + static_cast<long>(words.size() * 4),
+                                reinterpret_cast<char*>(words.data()));
+  return words;
+}
+
+constexpr uint32_t kSmokeSeed = 900001;  // held-out family, seeds no figure was fitted on
+
+TEST(RelationBlock, HasItsSizeAndPlacesTheTruePairsOfHeldOutFormulas) {
+  const std::vector<uint32_t> block = readWords(REL_MODEL_BLOCK);
+  ASSERT_EQ(block.size() * 4, static_cast<size_t>(SGM_REL_BLOCK_BYTES));
+  SGM_REL model{};
+  hcrLoadSGM_REL(block.data(), &model);
+  long pairs = 0, right = 0, unchosen = 0;
+  int scores[SGM_REL_CLASSES], marks[SGM_REL_CLASSES];
+  float f[SGM_REL_FEATURES];
+  long refused = 0;
+  hmc_model::forEachTruePair(kSmokeSeed, 60, true, &refused, [&](const float* raw, int code, bool mirrored) {
+    if (mirrored) return;
+    for (int k = 0; k < SGM_REL_FEATURES; ++k)
+      f[k] = raw[k] == HMC_REL_FEATURE_CLAMP ? 0.0f : (raw[k] - model.offsets[k]) * model.scales[k];
+    const int best = getGmmScore_REL(f, &model, 0, scores, marks);
+    ++pairs;
+    right += best + 1 == code ? 1 : 0;
+    unchosen += best < 0 ? 1 : 0;  // every class at 999,999 or more: the variance floors failed
+  });
+  ASSERT_GT(pairs, 1000);
+  EXPECT_EQ(unchosen, 0);
+  EXPECT_GE(static_cast<double>(right) / static_cast<double>(pairs), REL_PAIR_FLOOR);
+}
+
+TEST(LanguageTables, KeepTheFixedBaselineEntriesAndTheirRange) {
+  const int digit = 46, capital = 47, x = 'x' - 49, plus = 1, comma = 7, close = 9, minus = 26, open = 8, word = 6;
+  const struct {
+    int a, b, value;
+  } fixed[] = {{digit, plus, 3709}, {digit, comma, 3972}, {digit, close, 3812}, {digit, minus, 3775},
+               {digit, digit, 3389}, {digit, x, 3234},    {digit, capital, 1451}, {x, plus, 5000},
+               {x, digit, 381},      {word, open, 3056},  {word, digit, 885},     {word, x, 2595},
+               {word, plus, 0}};
+  for (const auto& e : fixed) EXPECT_EQ(hmcLmTables[0][e.a][e.b], e.value) << e.a << " " << e.b;
+  long seen = 0;
+  for (int t = 0; t < 3; ++t)
+    for (int a = 0; a < HMC_LM_CLASSES; ++a)
+      for (int b = 0; b < HMC_LM_CLASSES; ++b) {
+        const int v = hmcLmTables[t][a][b];
+        EXPECT_TRUE(v == 0 || (v >= 381 && v <= 5000)) << t << " " << a << " " << b << ": " << v;
+        seen += v != 0 ? 1 : 0;
+      }
+  EXPECT_GT(seen, 300);  // trained, not the fixed entries alone
+}
+
+struct Engine {
+  std::vector<uint32_t> image = readWords(std::string(HMC_MODEL_DIR) + "/hwr_equation.dat");
+  std::unique_ptr<HMC_ENGINE> engine{new HMC_ENGINE()};
+};
+
+TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
+  Engine e;
+  ASSERT_FALSE(e.image.empty());
+  ASSERT_EQ(HmcInit(e.image.data(), e.engine.get()), 0);
+  ASSERT_EQ(HmcSetRect(2000, 1200, 126, e.engine.get()), 0);
+  const hmc_model::EndToEnd r = hmc_model::measureEndToEnd(e.engine.get(), kSmokeSeed, 40, true);
+  ASSERT_GT(r.formulas, 30);
+  EXPECT_EQ(r.failed, 0);
+  EXPECT_GE(r.segmentShare(), SEGMENTATION_FLOOR);
+  EXPECT_GE(r.symbolShare(), SYMBOL_FLOOR);
+  // With the placeholder symbol GMM, which scores every group alike, segmentation decides little and
+  // hardly a formula comes out whole: the exact rate is held only with a trained one.
+  if (TRAINED_GMM) EXPECT_GE(r.exactShare(), EXACT_FLOOR);
+  // The relation block and tables the container carries, on the true symbols of the same formulas.
+  hmc_model::LmCounts structure;
+  hmc_model::countLmPairs(e.engine.get(), kSmokeSeed, 40, true, &structure);
+  ASSERT_GT(structure.formulas, 30);
+  EXPECT_GE(static_cast<double>(structure.kept) / static_cast<double>(structure.formulas), STRUCTURE_FLOOR);
+}
+
+TEST(AssembledContainer, ReadsARenderedSquarePlusOne) {
+  // The placeholder symbol GMM leaves segmentation to chance: "x^{2}+1" comes back whole only with a
+  // trained one.
+  if (!TRAINED_GMM) GTEST_SKIP() << "the container's symbol GMM is the flat placeholder";
+  Engine e;
+  ASSERT_EQ(HmcInit(e.image.data(), e.engine.get()), 0);
+  ASSERT_EQ(HmcSetRect(2000, 1200, 126, e.engine.get()), 0);
+  hmc_test::Row tree = {hmc_test::scripted('x', hmc_test::text("2"), {})};
+  for (const hmc_test::Item& i : hmc_test::text("+1")) tree.push_back(i);
+  std::vector<uint16_t> output(5120);
+  std::vector<HMC_CHAR_INFO> report(HMC_REPORT_SYMBOLS);
+  int right = 0;
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    hmc_test::DrawOptions o;
+    o.seed = seed;
+    const hmc_test::Formula f = hmc_test::drawFormula(tree, o);
+    ASSERT_EQ(f.latex, "x^{2}+1");
+    const std::vector<uint16_t> ink = f.ink();
+    int16_t symbols = 0;
+    ASSERT_EQ(HmcRecog(ink.data(), static_cast<int32_t>(ink.size() / 2), e.engine.get(), output.data(), report.data(),
+                       &symbols), 0);
+    std::string first;
+    for (size_t u = 0; output[u] != 0 && output[u] != 0xFFFF; ++u) first += static_cast<char>(output[u]);
+    right += first == f.latex ? 1 : 0;
+  }
+  EXPECT_GE(right, 8);
+}
+
+}  // namespace
