@@ -208,22 +208,31 @@ int Detector::findPairs(FencePair* pairs) {
       }
     }
     if (pair.kind == 0) {
-      const Code kind = candidateIn(s, '{', 2) ? '{' : (s.codes[0] == '(' || s.codes[0] == '|') ? s.codes[0] : 0;
-      if (kind == 0) continue;
-      const Code want = kind == '{' ? '}' : kind == '(' ? ')' : '|';
-      for (int c = o + 2; c < n; ++c) {
-        const HMC_RECT& e = sortedBox[c];
-        const Code tc = code(order[c]);
-        const bool ends = tc == want || (kind == '{' && (tc == 0x21D2 || tc == 0x21D4));
-        if (ends && 3 * height(e) >= 2 * h && overlapY(b, e) > 0) {
-          pair = {o, c, kind};
-          break;
+      // A tall "(" or "|" is often also like a brace, and a brace like them: the fence read first
+      // keeps its kind when its own closing fence follows; a brace among the first candidates is
+      // tried otherwise, and only a brace may stay open as a case list.
+      const Code top = s.codes[0];
+      const Code own = top == '(' || top == '|' || top == '{' ? top : 0;
+      const bool brace = candidateIn(s, '{', 2);
+      if (own == 0 && !brace) continue;
+      auto closeOf = [&](Code kind) {
+        const Code want = kind == '{' ? '}' : kind == '(' ? ')' : '|';
+        for (int c = o + 2; c < n; ++c) {
+          const HMC_RECT& e = sortedBox[c];
+          const Code tc = code(order[c]);
+          const bool ends = tc == want || (kind == '{' && (tc == 0x21D2 || tc == 0x21D4));
+          if (ends && 3 * height(e) >= 2 * h && overlapY(b, e) > 0) return c;
         }
+        return -1;
+      };
+      if (own != 0 && own != '{') {
+        const int c = closeOf(own);
+        if (c >= 0) pair = {o, c, own};
       }
-      if (pair.close < 0 && kind == '{') pair = {o, -1, '{'};  // a case list left open
+      if (pair.kind == 0 && brace) pair = {o, closeOf('{'), '{'};  // without a closing brace, a case list left open
       if (pair.kind == 0) continue;
-      hmcMoveToFront(kind, &sym(order[o]));
-      if (pair.close >= 0 && kind != '{') hmcMoveToFront(want, &sym(order[pair.close]));
+      hmcMoveToFront(pair.kind, &sym(order[o]));
+      if (pair.close >= 0 && pair.kind != '{') hmcMoveToFront(pair.kind == '(' ? ')' : '|', &sym(order[pair.close]));
     }
     pairs[count++] = pair;
     if (pair.close < 0) break;

@@ -151,9 +151,9 @@ struct DetectScene {
   void mark() { s.symbol(0).matrixId = 0; }
 };
 
-// Fences from x = 0 to 200 and elements of 40 in rows at 20 and 90.
-void twoByTwo(DetectScene& d, Code open, Code close, std::initializer_list<Code> cells) {
-  d.s.add({open, 'C'}, rect(0, 0, 20, 150));
+// Fences from x = 0 to 200 and elements of 40 in rows at 20 and 90; the opening fence's candidates.
+void twoByTwo(DetectScene& d, std::initializer_list<Code> open, Code close, std::initializer_list<Code> cells) {
+  d.s.add(open, rect(0, 0, 20, 150));
   const int x[2] = {40, 120}, y[2] = {20, 90};
   int k = 0;
   for (Code c : cells) {
@@ -166,13 +166,42 @@ void twoByTwo(DetectScene& d, Code open, Code close, std::initializer_list<Code>
 
 TEST(Matrix, DetectsATwoByTwoMatrix) {
   DetectScene d;
-  twoByTwo(d, '(', ')', {'w', 'x', 'y', 'z'});
+  twoByTwo(d, {'(', 'C'}, ')', {'w', 'x', 'y', 'z'});
   EXPECT_EQ(d.detect(), 1);
   const int rows[] = {-1, 0, 0, 1, 1, -1}, columns[] = {-1, 0, 1, 0, 1, -1};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(d.s.symbol(i).matrixId, 0) << i;
     EXPECT_EQ(d.s.symbol(i).matrixRow, rows[i]) << i;
     EXPECT_EQ(d.s.symbol(i).matrixColumn, columns[i]) << i;
+  }
+}
+
+TEST(Matrix, FenceKindWithABraceAmongTheCandidates) {
+  {
+    // A tall parenthesis is often also like a brace: read as "(" and closed by ")" it stays a
+    // parenthesis and the matrix is found.
+    DetectScene d;
+    twoByTwo(d, {'(', '{', 'I'}, ')', {'w', 'x', 'y', 'z'});
+    EXPECT_EQ(d.detect(), 1);
+    EXPECT_EQ(codesOf(d.s.symbol(0)), (std::vector<Code>{'(', '{', 'I', 0, 0, 0, 0, 0, 0, 0}));
+    const int rows[] = {-1, 0, 0, 1, 1, -1}, columns[] = {-1, 0, 1, 0, 1, -1};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(d.s.symbol(i).matrixId, 0) << i;
+      EXPECT_EQ(d.s.symbol(i).matrixRow, rows[i]) << i;
+      EXPECT_EQ(d.s.symbol(i).matrixColumn, columns[i]) << i;
+    }
+  }
+  {
+    // Without a closing parenthesis the brace candidate still opens a case list.
+    DetectScene d;
+    d.s.add({'(', 'I', '{'}, rect(0, 0, 20, 150));
+    d.s.add({'x'}, rect(40, 20, 30, 40));
+    d.s.add({'y'}, rect(40, 90, 30, 40));
+    d.mark();
+    EXPECT_EQ(d.detect(), 1);
+    EXPECT_EQ(d.s.symbol(0).codes[0], '{');
+    EXPECT_EQ(d.s.symbol(1).matrixRow, 0);
+    EXPECT_EQ(d.s.symbol(2).matrixRow, 1);
   }
 }
 
@@ -189,7 +218,7 @@ TEST(Matrix, DetectionEdgeCases) {
   {
     // Without the mark (a later hypothesis) nothing is searched.
     DetectScene d;
-    twoByTwo(d, '(', ')', {'w', 'x', 'y', 'z'});
+    twoByTwo(d, {'(', 'C'}, ')', {'w', 'x', 'y', 'z'});
     d.s.symbol(0).matrixId = -1;
     EXPECT_EQ(d.detect(), 0);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d.s.symbol(i).matrixId, -1) << i;
