@@ -317,8 +317,16 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
           }
         }
     } else if (ca == 0x2190 || ca == 0x2192 || ca == 0x2312) {
-      for (int b = 0; b < count; ++b)
-        if (b != a && rel(sa, order[members[b]]) == HMC_REL_BELOW) join(a, b);
+      // The one member it is written over: the nearest below it, under it and closer than its own
+      // height. A "-" read as an arrow would otherwise take the whole column below into one element.
+      int under = -1, nearest = 0;
+      for (int b = 0; b < count; ++b) {
+        const HMC_RECT& bb = sortedBox[members[b]];
+        const int gap = bb.top - ba.bottom;
+        if (b == a || rel(sa, order[members[b]]) != HMC_REL_BELOW || overlapX(ba, bb) <= 0 || gap >= height(bb)) continue;
+        if (under < 0 || gap < nearest) under = b, nearest = gap;
+      }
+      if (under >= 0) join(a, under);
     } else if (isLetter(ca)) {
       // Only a script that hangs at the letter: smaller, next to it and reaching above its bottom.
       for (int b = 0; b < count; ++b) {

@@ -205,6 +205,28 @@ TEST(Matrix, FenceKindWithABraceAmongTheCandidates) {
   }
 }
 
+TEST(Matrix, ArrowTakesOnlyTheMemberItIsWrittenOver) {
+  // An arrow over w in the first row, with y of the second row also below it: the arrow and w are
+  // one element, and y stays in its own row.
+  DetectScene d;
+  d.s.add({'(', 'C'}, rect(0, 0, 20, 150));
+  const int arrow = d.s.add({0x2192}, rect(40, 14, 30, 4));
+  const int w = d.s.add({'w'}, rect(40, 20, 30, 40));
+  d.s.add({'x'}, rect(120, 20, 30, 40));
+  const int y = d.s.add({'y'}, rect(40, 90, 30, 40));
+  d.s.add({'z'}, rect(120, 90, 30, 40));
+  d.s.add({')'}, rect(180, 0, 20, 150));
+  d.s.tree->relation[arrow][w] = HMC_REL_BELOW;
+  d.s.tree->relation[arrow][y] = HMC_REL_BELOW;
+  d.mark();
+  EXPECT_EQ(d.detect(), 1);
+  const int rows[] = {-1, 0, 0, 0, 1, 1, -1}, columns[] = {-1, 0, 0, 1, 0, 1, -1};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(d.s.symbol(i).matrixRow, rows[i]) << i;
+    EXPECT_EQ(d.s.symbol(i).matrixColumn, columns[i]) << i;
+  }
+}
+
 TEST(Matrix, DetectionEdgeCases) {
   {
     // The mark of the first hypothesis is taken back also for a formula of two symbols.
