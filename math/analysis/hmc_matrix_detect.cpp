@@ -274,31 +274,45 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
     parent[find(a)] = static_cast<int8_t>(find(b));
     joined[a] = joined[b] = true;
   };
+  // Whether members lie stacked close above and below member a; a big operator takes them at once.
+  auto stacked = [&](int a, bool big, bool* above, bool* below) {
+    const int sa = order[members[a]];
+    const HMC_RECT& ba = sortedBox[members[a]];
+    *above = *below = false;
+    for (int b = 0; b < count; ++b) {
+      if (b == a) continue;
+      const int sb = order[members[b]];
+      const HMC_RECT& bb = sortedBox[members[b]];
+      const int r = rel(sa, sb);
+      if (r != HMC_REL_ABOVE && r != HMC_REL_BELOW) continue;
+      const int gap = r == HMC_REL_ABOVE ? ba.top - bb.bottom : bb.top - ba.bottom;
+      const int ov = overlapX(ba, bb), w = width(bb);
+      // A part of a fraction or a limit also sits closer to the bar than its own height.
+      const bool close = gap < height(bb) &&
+                         ((4 * gap < fh && 3 * ov >= 2 * w) || (5 * gap < 2 * fh && 4 * ov >= 3 * w) ||
+                          (big && 3 * gap < 2 * fh && 4 * ov >= 3 * w));
+      if (!close) continue;
+      if (r == HMC_REL_ABOVE) *above = true;
+      else *below = true;
+      if (big) join(a, b);
+    }
+  };
   for (int a = 0; a < count; ++a) {
     const int sa = order[members[a]];
     const HMC_RECT& ba = sortedBox[members[a]];
     const Code ca = code(sa);
     const bool bar = ca == '-', big = isBigOperator(ca);
-    if (bar || big) {
-      bool above = false, below = false;
-      for (int b = 0; b < count; ++b) {
-        if (b == a) continue;
-        const int sb = order[members[b]];
-        const HMC_RECT& bb = sortedBox[members[b]];
-        const int r = rel(sa, sb);
-        if (r != HMC_REL_ABOVE && r != HMC_REL_BELOW) continue;
-        const int gap = r == HMC_REL_ABOVE ? ba.top - bb.bottom : bb.top - ba.bottom;
-        const int ov = overlapX(ba, bb), w = width(bb);
-        // A part of a fraction or a limit also sits closer to the bar than its own height.
-        const bool close = gap < height(bb) &&
-                           ((4 * gap < fh && 3 * ov >= 2 * w) || (5 * gap < 2 * fh && 4 * ov >= 3 * w) ||
-                            (big && 3 * gap < 2 * fh && 4 * ov >= 3 * w));
-        if (!close) continue;
-        if (r == HMC_REL_ABOVE) above = true;
-        else below = true;
-        if (big) join(a, b);
-      }
-      if (bar && above && below)
+    bool above = false, below = false;
+    // A fraction bar read as an arrow, an arc or the like keeps the bar among its first candidates;
+    // with members close above and below it, it is the bar of a fraction.
+    bool fraction = false;
+    if (!bar && !big && (sym(sa).codes[1] == '-' || sym(sa).codes[2] == '-')) {
+      stacked(a, false, &above, &below);
+      fraction = above && below;
+    }
+    if (bar || big || fraction) {
+      stacked(a, big, &above, &below);
+      if ((bar || fraction) && above && below)
         for (int b = 0; b < count; ++b) {
           const int sb = order[members[b]];
           const int r = rel(sa, sb);

@@ -227,6 +227,24 @@ TEST(Matrix, ArrowTakesOnlyTheMemberItIsWrittenOver) {
   }
 }
 
+TEST(Matrix, FractionBarReadAsAnArcIsNoRowGap) {
+  // (n+1 over z) whose bar was read as an arc with the bar as its second candidate: the members
+  // stacked at the bar are one fraction, not two rows of a matrix.
+  DetectScene d;
+  d.s.add({'(', 'C'}, rect(0, 0, 20, 150));
+  const int n = d.s.add({'n'}, rect(40, 20, 25, 40));
+  const int plus = d.s.add({'+'}, rect(75, 30, 20, 20));
+  const int one = d.s.add({'1'}, rect(105, 20, 15, 40));
+  const int bar = d.s.add({0x2312, '-'}, rect(40, 68, 80, 4));
+  const int z = d.s.add({'z'}, rect(60, 80, 30, 40));
+  d.s.add({')'}, rect(140, 0, 20, 150));
+  for (int above : {n, plus, one}) d.s.tree->relation[bar][above] = HMC_REL_ABOVE;
+  d.s.tree->relation[bar][z] = HMC_REL_BELOW;
+  d.mark();
+  EXPECT_EQ(d.detect(), 0);
+  for (int i = 0; i < d.s.tree->symbolCount; ++i) EXPECT_EQ(d.s.symbol(i).matrixId, -1) << i;
+}
+
 TEST(Matrix, DetectionEdgeCases) {
   {
     // The mark of the first hypothesis is taken back also for a formula of two symbols.
