@@ -135,6 +135,12 @@ struct Detector {
   HMC_SEG_SYMBOL& sym(int i) { return hyp->symbols[i]; }
   Code code(int i) { return sym(i).codes[0]; }
   int rel(int a, int b) { return tree->relation[a][b]; }
+  // Puts a fence code first in symbol i's candidates and in the tree's code of the symbol, which
+  // the tree was given before detection: the role pass, the tree and the writer read that one.
+  void forceFence(Code c, int i) {
+    hmcMoveToFront(c, &sym(i));
+    tree->codes[i] = sym(i).codes[0];
+  }
 
   void typicalHeight();
   void ellipses();
@@ -203,8 +209,8 @@ int Detector::findPairs(FencePair* pairs) {
         if (10 * he > 11 * h) break;
       }
       if (pair.kind == '[') {
-        hmcMoveToFront('[', &sym(order[pair.open]));
-        hmcMoveToFront(']', &sym(order[pair.close]));
+        forceFence('[', order[pair.open]);
+        forceFence(']', order[pair.close]);
       }
     }
     if (pair.kind == 0) {
@@ -231,8 +237,8 @@ int Detector::findPairs(FencePair* pairs) {
       }
       if (pair.kind == 0 && brace) pair = {o, closeOf('{'), '{'};  // without a closing brace, a case list left open
       if (pair.kind == 0) continue;
-      hmcMoveToFront(pair.kind, &sym(order[o]));
-      if (pair.close >= 0 && pair.kind != '{') hmcMoveToFront(pair.kind == '(' ? ')' : '|', &sym(order[pair.close]));
+      forceFence(pair.kind, order[o]);
+      if (pair.close >= 0 && pair.kind != '{') forceFence(pair.kind == '(' ? ')' : '|', order[pair.close]);
     }
     pairs[count++] = pair;
     if (pair.close < 0) break;

@@ -10,6 +10,7 @@
 #include "hmc_language_model.h"
 #include "hmc_matrix.h"
 #include "hmc_refine.h"
+#include "hmc_tree_builder.h"
 #include "tree_scene.h"
 
 namespace {
@@ -288,6 +289,11 @@ TEST(Matrix, DetectionEdgeCases) {
     EXPECT_EQ(d.detect(), 1);
     EXPECT_EQ(d.s.symbol(0).codes[0], '[');
     EXPECT_EQ(d.s.symbol(0).codes[1], '1');
+    // The tree is built from the fence put first, so it is a matrix fence there too.
+    hmcBuildTree(d.s.tree, d.s.hyp->symbols);
+    EXPECT_EQ(d.s.tree->roles[0], HMC_ROLE_MATRIX_FENCE);
+    EXPECT_EQ(d.s.node(0).code, '[');
+    EXPECT_EQ(d.s.node(0).firstCell, 1);
   }
 }
 
