@@ -308,16 +308,13 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
     const HMC_RECT& ba = sortedBox[members[a]];
     const Code ca = code(sa);
     const bool bar = ca == '-', big = isBigOperator(ca);
-    bool above = false, below = false;
     // A fraction bar read as an arrow, an arc or the like keeps the bar among its first candidates;
     // with members close above and below it, it is the bar of a fraction.
-    bool fraction = false;
-    if (!bar && !big && (sym(sa).codes[1] == '-' || sym(sa).codes[2] == '-')) {
-      stacked(a, false, &above, &below);
-      fraction = above && below;
-    }
+    const bool barLike = !bar && !big && (sym(sa).codes[1] == '-' || sym(sa).codes[2] == '-');
+    bool above = false, below = false;
+    if (bar || big || barLike) stacked(a, big, &above, &below);
+    const bool fraction = barLike && above && below;
     if (bar || big || fraction) {
-      stacked(a, big, &above, &below);
       if ((bar || fraction) && above && below)
         for (int b = 0; b < count; ++b) {
           const int sb = order[members[b]];
