@@ -135,6 +135,12 @@ struct Detector {
   HMC_SEG_SYMBOL& sym(int i) { return hyp->symbols[i]; }
   Code code(int i) { return sym(i).codes[0]; }
   int rel(int a, int b) { return tree->relation[a][b]; }
+  // Puts a fence code first in symbol i's candidates and in the tree's code of the symbol, which
+  // the tree was given before detection: the role pass, the tree and the writer read that one.
+  void forceFence(Code c, int i) {
+    hmcMoveToFront(c, &sym(i));
+    tree->codes[i] = sym(i).codes[0];
+  }
 
   void typicalHeight();
   void ellipses();
@@ -203,27 +209,36 @@ int Detector::findPairs(FencePair* pairs) {
         if (10 * he > 11 * h) break;
       }
       if (pair.kind == '[') {
-        hmcMoveToFront('[', &sym(order[pair.open]));
-        hmcMoveToFront(']', &sym(order[pair.close]));
+        forceFence('[', order[pair.open]);
+        forceFence(']', order[pair.close]);
       }
     }
     if (pair.kind == 0) {
-      const Code kind = candidateIn(s, '{', 2) ? '{' : (s.codes[0] == '(' || s.codes[0] == '|') ? s.codes[0] : 0;
-      if (kind == 0) continue;
-      const Code want = kind == '{' ? '}' : kind == '(' ? ')' : '|';
-      for (int c = o + 2; c < n; ++c) {
-        const HMC_RECT& e = sortedBox[c];
-        const Code tc = code(order[c]);
-        const bool ends = tc == want || (kind == '{' && (tc == 0x21D2 || tc == 0x21D4));
-        if (ends && 3 * height(e) >= 2 * h && overlapY(b, e) > 0) {
-          pair = {o, c, kind};
-          break;
+      // A tall "(" or "|" is often also like a brace, and a brace like them: the fence read first
+      // keeps its kind when its own closing fence follows; a brace among the first candidates is
+      // tried otherwise, and only a brace may stay open as a case list.
+      const Code top = s.codes[0];
+      const Code own = top == '(' || top == '|' || top == '{' ? top : 0;
+      const bool brace = candidateIn(s, '{', 2);
+      if (own == 0 && !brace) continue;
+      auto closeOf = [&](Code kind) {
+        const Code want = kind == '{' ? '}' : kind == '(' ? ')' : '|';
+        for (int c = o + 2; c < n; ++c) {
+          const HMC_RECT& e = sortedBox[c];
+          const Code tc = code(order[c]);
+          const bool ends = tc == want || (kind == '{' && (tc == 0x21D2 || tc == 0x21D4));
+          if (ends && 3 * height(e) >= 2 * h && overlapY(b, e) > 0) return c;
         }
+        return -1;
+      };
+      if (own != 0 && own != '{') {
+        const int c = closeOf(own);
+        if (c >= 0) pair = {o, c, own};
       }
-      if (pair.close < 0 && kind == '{') pair = {o, -1, '{'};  // a case list left open
+      if (pair.kind == 0 && brace) pair = {o, closeOf('{'), '{'};  // without a closing brace, a case list left open
       if (pair.kind == 0) continue;
-      hmcMoveToFront(kind, &sym(order[o]));
-      if (pair.close >= 0 && kind != '{') hmcMoveToFront(want, &sym(order[pair.close]));
+      forceFence(pair.kind, order[o]);
+      if (pair.close >= 0 && pair.kind != '{') forceFence(pair.kind == '(' ? ')' : '|', order[pair.close]);
     }
     pairs[count++] = pair;
     if (pair.close < 0) break;
@@ -265,31 +280,42 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
     parent[find(a)] = static_cast<int8_t>(find(b));
     joined[a] = joined[b] = true;
   };
+  // Whether members lie stacked close above and below member a; a big operator takes them at once.
+  auto stacked = [&](int a, bool big, bool* above, bool* below) {
+    const int sa = order[members[a]];
+    const HMC_RECT& ba = sortedBox[members[a]];
+    *above = *below = false;
+    for (int b = 0; b < count; ++b) {
+      if (b == a) continue;
+      const int sb = order[members[b]];
+      const HMC_RECT& bb = sortedBox[members[b]];
+      const int r = rel(sa, sb);
+      if (r != HMC_REL_ABOVE && r != HMC_REL_BELOW) continue;
+      const int gap = r == HMC_REL_ABOVE ? ba.top - bb.bottom : bb.top - ba.bottom;
+      const int ov = overlapX(ba, bb), w = width(bb);
+      // A part of a fraction or a limit also sits closer to the bar than its own height.
+      const bool close = gap < height(bb) &&
+                         ((4 * gap < fh && 3 * ov >= 2 * w) || (5 * gap < 2 * fh && 4 * ov >= 3 * w) ||
+                          (big && 3 * gap < 2 * fh && 4 * ov >= 3 * w));
+      if (!close) continue;
+      if (r == HMC_REL_ABOVE) *above = true;
+      else *below = true;
+      if (big) join(a, b);
+    }
+  };
   for (int a = 0; a < count; ++a) {
     const int sa = order[members[a]];
     const HMC_RECT& ba = sortedBox[members[a]];
     const Code ca = code(sa);
     const bool bar = ca == '-', big = isBigOperator(ca);
-    if (bar || big) {
-      bool above = false, below = false;
-      for (int b = 0; b < count; ++b) {
-        if (b == a) continue;
-        const int sb = order[members[b]];
-        const HMC_RECT& bb = sortedBox[members[b]];
-        const int r = rel(sa, sb);
-        if (r != HMC_REL_ABOVE && r != HMC_REL_BELOW) continue;
-        const int gap = r == HMC_REL_ABOVE ? ba.top - bb.bottom : bb.top - ba.bottom;
-        const int ov = overlapX(ba, bb), w = width(bb);
-        // A part of a fraction or a limit also sits closer to the bar than its own height.
-        const bool close = gap < height(bb) &&
-                           ((4 * gap < fh && 3 * ov >= 2 * w) || (5 * gap < 2 * fh && 4 * ov >= 3 * w) ||
-                            (big && 3 * gap < 2 * fh && 4 * ov >= 3 * w));
-        if (!close) continue;
-        if (r == HMC_REL_ABOVE) above = true;
-        else below = true;
-        if (big) join(a, b);
-      }
-      if (bar && above && below)
+    // A fraction bar read as an arrow, an arc or the like keeps the bar among its first candidates;
+    // with members close above and below it, it is the bar of a fraction.
+    const bool barLike = !bar && !big && (sym(sa).codes[1] == '-' || sym(sa).codes[2] == '-');
+    bool above = false, below = false;
+    if (bar || big || barLike) stacked(a, big, &above, &below);
+    const bool fraction = barLike && above && below;
+    if (bar || big || fraction) {
+      if ((bar || fraction) && above && below)
         for (int b = 0; b < count; ++b) {
           const int sb = order[members[b]];
           const int r = rel(sa, sb);
@@ -308,8 +334,16 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
           }
         }
     } else if (ca == 0x2190 || ca == 0x2192 || ca == 0x2312) {
-      for (int b = 0; b < count; ++b)
-        if (b != a && rel(sa, order[members[b]]) == HMC_REL_BELOW) join(a, b);
+      // The one member it is written over: the nearest below it, under it and closer than its own
+      // height. A "-" read as an arrow would otherwise take the whole column below into one element.
+      int under = -1, nearest = 0;
+      for (int b = 0; b < count; ++b) {
+        const HMC_RECT& bb = sortedBox[members[b]];
+        const int gap = bb.top - ba.bottom;
+        if (b == a || rel(sa, order[members[b]]) != HMC_REL_BELOW || overlapX(ba, bb) <= 0 || gap >= height(bb)) continue;
+        if (under < 0 || gap < nearest) under = b, nearest = gap;
+      }
+      if (under >= 0) join(a, under);
     } else if (isLetter(ca)) {
       // Only a script that hangs at the letter: smaller, next to it and reaching above its bottom.
       for (int b = 0; b < count; ++b) {

@@ -10,6 +10,7 @@
 #include "hmc_language_model.h"
 #include "hmc_matrix.h"
 #include "hmc_refine.h"
+#include "hmc_tree_builder.h"
 #include "tree_scene.h"
 
 namespace {
@@ -151,9 +152,9 @@ struct DetectScene {
   void mark() { s.symbol(0).matrixId = 0; }
 };
 
-// Fences from x = 0 to 200 and elements of 40 in rows at 20 and 90.
-void twoByTwo(DetectScene& d, Code open, Code close, std::initializer_list<Code> cells) {
-  d.s.add({open, 'C'}, rect(0, 0, 20, 150));
+// Fences from x = 0 to 200 and elements of 40 in rows at 20 and 90; the opening fence's candidates.
+void twoByTwo(DetectScene& d, std::initializer_list<Code> open, Code close, std::initializer_list<Code> cells) {
+  d.s.add(open, rect(0, 0, 20, 150));
   const int x[2] = {40, 120}, y[2] = {20, 90};
   int k = 0;
   for (Code c : cells) {
@@ -166,7 +167,7 @@ void twoByTwo(DetectScene& d, Code open, Code close, std::initializer_list<Code>
 
 TEST(Matrix, DetectsATwoByTwoMatrix) {
   DetectScene d;
-  twoByTwo(d, '(', ')', {'w', 'x', 'y', 'z'});
+  twoByTwo(d, {'(', 'C'}, ')', {'w', 'x', 'y', 'z'});
   EXPECT_EQ(d.detect(), 1);
   const int rows[] = {-1, 0, 0, 1, 1, -1}, columns[] = {-1, 0, 1, 0, 1, -1};
   for (int i = 0; i < 6; ++i) {
@@ -174,6 +175,75 @@ TEST(Matrix, DetectsATwoByTwoMatrix) {
     EXPECT_EQ(d.s.symbol(i).matrixRow, rows[i]) << i;
     EXPECT_EQ(d.s.symbol(i).matrixColumn, columns[i]) << i;
   }
+}
+
+TEST(Matrix, FenceKindWithABraceAmongTheCandidates) {
+  {
+    // A tall parenthesis is often also like a brace: read as "(" and closed by ")" it stays a
+    // parenthesis and the matrix is found.
+    DetectScene d;
+    twoByTwo(d, {'(', '{', 'I'}, ')', {'w', 'x', 'y', 'z'});
+    EXPECT_EQ(d.detect(), 1);
+    EXPECT_EQ(codesOf(d.s.symbol(0)), (std::vector<Code>{'(', '{', 'I', 0, 0, 0, 0, 0, 0, 0}));
+    const int rows[] = {-1, 0, 0, 1, 1, -1}, columns[] = {-1, 0, 1, 0, 1, -1};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(d.s.symbol(i).matrixId, 0) << i;
+      EXPECT_EQ(d.s.symbol(i).matrixRow, rows[i]) << i;
+      EXPECT_EQ(d.s.symbol(i).matrixColumn, columns[i]) << i;
+    }
+  }
+  {
+    // Without a closing parenthesis the brace candidate still opens a case list.
+    DetectScene d;
+    d.s.add({'(', 'I', '{'}, rect(0, 0, 20, 150));
+    d.s.add({'x'}, rect(40, 20, 30, 40));
+    d.s.add({'y'}, rect(40, 90, 30, 40));
+    d.mark();
+    EXPECT_EQ(d.detect(), 1);
+    EXPECT_EQ(d.s.symbol(0).codes[0], '{');
+    EXPECT_EQ(d.s.symbol(1).matrixRow, 0);
+    EXPECT_EQ(d.s.symbol(2).matrixRow, 1);
+  }
+}
+
+TEST(Matrix, ArrowTakesOnlyTheMemberItIsWrittenOver) {
+  // An arrow over w in the first row, with y of the second row also below it: the arrow and w are
+  // one element, and y stays in its own row.
+  DetectScene d;
+  d.s.add({'(', 'C'}, rect(0, 0, 20, 150));
+  const int arrow = d.s.add({0x2192}, rect(40, 14, 30, 4));
+  const int w = d.s.add({'w'}, rect(40, 20, 30, 40));
+  d.s.add({'x'}, rect(120, 20, 30, 40));
+  const int y = d.s.add({'y'}, rect(40, 90, 30, 40));
+  d.s.add({'z'}, rect(120, 90, 30, 40));
+  d.s.add({')'}, rect(180, 0, 20, 150));
+  d.s.tree->relation[arrow][w] = HMC_REL_BELOW;
+  d.s.tree->relation[arrow][y] = HMC_REL_BELOW;
+  d.mark();
+  EXPECT_EQ(d.detect(), 1);
+  const int rows[] = {-1, 0, 0, 0, 1, 1, -1}, columns[] = {-1, 0, 0, 1, 0, 1, -1};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(d.s.symbol(i).matrixRow, rows[i]) << i;
+    EXPECT_EQ(d.s.symbol(i).matrixColumn, columns[i]) << i;
+  }
+}
+
+TEST(Matrix, FractionBarReadAsAnArcIsNoRowGap) {
+  // (n+1 over z) whose bar was read as an arc with the bar as its second candidate: the members
+  // stacked at the bar are one fraction, not two rows of a matrix.
+  DetectScene d;
+  d.s.add({'(', 'C'}, rect(0, 0, 20, 150));
+  const int n = d.s.add({'n'}, rect(40, 20, 25, 40));
+  const int plus = d.s.add({'+'}, rect(75, 30, 20, 20));
+  const int one = d.s.add({'1'}, rect(105, 20, 15, 40));
+  const int bar = d.s.add({0x2312, '-'}, rect(40, 68, 80, 4));
+  const int z = d.s.add({'z'}, rect(60, 80, 30, 40));
+  d.s.add({')'}, rect(140, 0, 20, 150));
+  for (int above : {n, plus, one}) d.s.tree->relation[bar][above] = HMC_REL_ABOVE;
+  d.s.tree->relation[bar][z] = HMC_REL_BELOW;
+  d.mark();
+  EXPECT_EQ(d.detect(), 0);
+  for (int i = 0; i < d.s.tree->symbolCount; ++i) EXPECT_EQ(d.s.symbol(i).matrixId, -1) << i;
 }
 
 TEST(Matrix, DetectionEdgeCases) {
@@ -189,7 +259,7 @@ TEST(Matrix, DetectionEdgeCases) {
   {
     // Without the mark (a later hypothesis) nothing is searched.
     DetectScene d;
-    twoByTwo(d, '(', ')', {'w', 'x', 'y', 'z'});
+    twoByTwo(d, {'(', 'C'}, ')', {'w', 'x', 'y', 'z'});
     d.s.symbol(0).matrixId = -1;
     EXPECT_EQ(d.detect(), 0);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d.s.symbol(i).matrixId, -1) << i;
@@ -219,6 +289,11 @@ TEST(Matrix, DetectionEdgeCases) {
     EXPECT_EQ(d.detect(), 1);
     EXPECT_EQ(d.s.symbol(0).codes[0], '[');
     EXPECT_EQ(d.s.symbol(0).codes[1], '1');
+    // The tree is built from the fence put first, so it is a matrix fence there too.
+    hmcBuildTree(d.s.tree, d.s.hyp->symbols);
+    EXPECT_EQ(d.s.tree->roles[0], HMC_ROLE_MATRIX_FENCE);
+    EXPECT_EQ(d.s.node(0).code, '[');
+    EXPECT_EQ(d.s.node(0).firstCell, 1);
   }
 }
 
