@@ -164,8 +164,12 @@ bool Point::rule7() {
     }
     if (!point) return false;
     if (call.nodes[p].upper < 0) {
-      if (X.b - X.t >= 4 * N.w && P.b - P.t >= 4 * N.w && N.t > P.t + 0.8 * P.h && N.t > X.t + 0.8 * X.h &&
-          top != '-') {
+      const bool low = N.t > P.t + 0.8 * P.h && N.t > X.t + 0.8 * X.h;
+      // A point down on the digits' baseline is no product dot either: left in the list, the bullet
+      // would come back through the language model, which rates a product between digits about as
+      // high as a decimal point.
+      if (low && s.candidateCount > 1) hmcDelete(kBullet, &s);
+      if (X.b - X.t >= 4 * N.w && P.b - P.t >= 4 * N.w && low && top != '-') {
         // A low point is no minus: the minus leaves the list for the free slot behind it.
         const int count = s.candidateCount;
         for (int k = 1; k <= count - 2 && count < HMC_SEG_CANDIDATES; ++k)

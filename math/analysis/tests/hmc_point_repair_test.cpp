@@ -65,6 +65,35 @@ TEST(PointRepair, BulletOrPointBetweenDigitsByHeight) {
   }
 }
 
+// A tapped dot gets the bullet as its first alternative; once its place low between two digits has
+// made it a decimal point, the bullet must not stay in the list for later stages to bring back.
+TEST(PointRepair, TappedDotLowBetweenDigitsKeepsNoBullet) {
+  const struct {
+    const char* name;
+    bool power;  // the digit before carries an exponent: a product dot after a power
+    HMC_SYMBOL_CODE code;
+    int count;
+  } cases[] = {
+      {"a decimal point", false, '.', 1},
+      {"after a power", true, 0x2219, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int a = s.add({'8'}, box(0, 20, 0, 40));
+    const int m = s.add({'.'}, box(24, 3, 36, 3));
+    const int b = s.add({'2'}, box(30, 20, 0, 40));
+    s.strokes[static_cast<size_t>(s.symbol(m).firstStroke)].pointCount = 3;
+    s.baseline({a, m, b});
+    if (c.power) s.node(a).upper = static_cast<int16_t>(s.add({'2'}, box(20, 8, -12, 14)));
+    refine(s);
+    EXPECT_EQ(s.node(m).code, static_cast<int16_t>(c.code));
+    EXPECT_EQ(s.symbol(m).codes[0], c.code);
+    ASSERT_EQ(s.symbol(m).candidateCount, c.count);
+    for (int k = 1; k < c.count; ++k) EXPECT_NE(s.symbol(m).codes[k], c.code);
+  }
+}
+
 TEST(PointRepair, HighCommaAtTheEndLosesTheComma) {
   const struct {
     const char* name;

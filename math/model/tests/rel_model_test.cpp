@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hmc_analysis.h"
 #include "hmc_interface.h"
 #include "hmc_language_model.h"
 #include "rel_samples.h"
@@ -122,3 +123,28 @@ TEST(AssembledContainer, ReadsARenderedSquarePlusOne) {
 }
 
 }  // namespace
+
+// The structure stage on the true symbols of decimal numbers, with the container's relation block
+// and language tables: a tapped point low between digits is read as the decimal point.
+TEST(AssembledContainer, KeepsTheDecimalPointsOfTrueSymbols) {
+  Engine e;
+  ASSERT_EQ(HmcInit(e.image.data(), e.engine.get()), 0);
+  ASSERT_EQ(HmcSetRect(2000, 1200, 126, e.engine.get()), 0);
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE(seed);
+    hmc_test::DrawOptions o;
+    o.seed = seed;
+    hmc_test::Analysed a;
+    ASSERT_TRUE(a.build(hmc_test::drawFormula(hmc_test::text("86.2+4.6"), o)));
+    HMC_SEG_HYPOTHESIS& h = a.hypotheses[0];
+    for (int m = 0; m < h.symbolCount; ++m) {
+      const HMC_RECT& b = a.formula.symbols[static_cast<size_t>(a.symbolOf[static_cast<size_t>(m)])].box;
+      h.symbols[m].centreX = static_cast<int16_t>((b.left + b.right) / 2);
+      h.symbols[m].centreY = static_cast<int16_t>((b.top + b.bottom) / 2);
+    }
+    HMC_LATEX_RESULT result{};
+    hmcAnalysis(&a.ink, &result, e.engine.get(), nullptr, nullptr, nullptr, 0);
+    ASSERT_GE(result.count, 1);
+    EXPECT_STREQ(result.latex[0], "86.2+4.6");
+  }
+}
