@@ -209,12 +209,14 @@ bool Stage::inkPair(int i, int j) const {
       (is(r, {7, 2}) || (is(r, {4, 3}) && S == 1) || (is(r, {8, 9}) && S == 6)) && x < 0)
     return byOrder(CX(i) < CX(j)), true;
   if (ci == '-' && (G == 3 || G == 4) && y > 0.5 * minH && x < 0) return byOrder(CX(i) < CX(j)), true;
+  // A degree sits over the radical's tick, reaching into its box as an item degree must; a symbol
+  // further left, such as the exponent of what stands before the radical, is none.
   const bool jDegreeLike = hmcIsDigit(cj) || hmcIsLatinLetter(cj), iDegreeLike = hmcIsDigit(ci) || hmcIsLatinLetter(ci);
   if (ci == kRadical && jDegreeLike && CX(j) < CX(i) && b.bottom < CY(i) + 0.1 * Hi && a.top < b.bottom &&
-      leftOfContour(j, i))
+      leftOfContour(j, i) && x > 0)
     return set(i, j, 8), true;
   if (cj == kRadical && iDegreeLike && CX(i) < CX(j) && a.bottom < CY(j) + 0.1 * Hj && b.top < a.bottom &&
-      leftOfContour(i, j))
+      leftOfContour(i, j) && x > 0)
     return set(i, j, 3), true;
   if (ci == kRadical && Wj < Wi && y > 0.8 * minH && x > 0.5 * Wj && a.left < b.left) return set(i, j, 5), true;
   if (ci == kRadical && cj == '-' && x > 0.8 * Wj && a.top < b.top) return set(i, j, 5), true;

@@ -122,29 +122,47 @@ TEST(AssembledContainer, ReadsARenderedSquarePlusOne) {
   EXPECT_GE(right, 8);
 }
 
-}  // namespace
 
-// The structure stage on the true symbols of decimal numbers, with the container's relation block
-// and language tables: a tapped point low between digits is read as the decimal point.
+// The LaTeX the structure stage gives for the true symbols of a drawn tree, with the container's
+// relation block and language tables.
+std::string analyseTrueSymbols(HMC_ENGINE* engine, const hmc_test::Row& tree, uint32_t seed) {
+  hmc_test::DrawOptions o;
+  o.seed = seed;
+  hmc_test::Analysed a;
+  if (!a.build(hmc_test::drawFormula(tree, o))) return "(refused)";
+  HMC_SEG_HYPOTHESIS& h = a.hypotheses[0];
+  for (int m = 0; m < h.symbolCount; ++m) {
+    const HMC_RECT& b = a.formula.symbols[static_cast<size_t>(a.symbolOf[static_cast<size_t>(m)])].box;
+    h.symbols[m].centreX = static_cast<int16_t>((b.left + b.right) / 2);
+    h.symbols[m].centreY = static_cast<int16_t>((b.top + b.bottom) / 2);
+  }
+  HMC_LATEX_RESULT result{};
+  hmcAnalysis(&a.ink, &result, engine, nullptr, nullptr, nullptr, 0);
+  return result.count < 1 ? "(none)" : result.latex[0];
+}
+
+// A tapped point low between digits is read as the decimal point, not as a product dot.
 TEST(AssembledContainer, KeepsTheDecimalPointsOfTrueSymbols) {
   Engine e;
   ASSERT_EQ(HmcInit(e.image.data(), e.engine.get()), 0);
   ASSERT_EQ(HmcSetRect(2000, 1200, 126, e.engine.get()), 0);
-  for (uint32_t seed = 1; seed <= 5; ++seed) {
-    SCOPED_TRACE(seed);
-    hmc_test::DrawOptions o;
-    o.seed = seed;
-    hmc_test::Analysed a;
-    ASSERT_TRUE(a.build(hmc_test::drawFormula(hmc_test::text("86.2+4.6"), o)));
-    HMC_SEG_HYPOTHESIS& h = a.hypotheses[0];
-    for (int m = 0; m < h.symbolCount; ++m) {
-      const HMC_RECT& b = a.formula.symbols[static_cast<size_t>(a.symbolOf[static_cast<size_t>(m)])].box;
-      h.symbols[m].centreX = static_cast<int16_t>((b.left + b.right) / 2);
-      h.symbols[m].centreY = static_cast<int16_t>((b.top + b.bottom) / 2);
-    }
-    HMC_LATEX_RESULT result{};
-    hmcAnalysis(&a.ink, &result, e.engine.get(), nullptr, nullptr, nullptr, 0);
-    ASSERT_GE(result.count, 1);
-    EXPECT_STREQ(result.latex[0], "86.2+4.6");
-  }
+  for (uint32_t seed = 1; seed <= 5; ++seed)
+    EXPECT_EQ(analyseTrueSymbols(e.engine.get(), hmc_test::text("86.2+4.6"), seed), "86.2+4.6") << seed;
 }
+
+// The exponent of a bracket before a radical stays the bracket's and the degree stays the radical's.
+TEST(AssembledContainer, KeepsARadicalsDegreeApartFromTheExponentBeforeIt) {
+  Engine e;
+  ASSERT_EQ(HmcInit(e.image.data(), e.engine.get()), 0);
+  ASSERT_EQ(HmcSetRect(2000, 1200, 126, e.engine.get()), 0);
+  hmc_test::Item root = hmc_test::radical(hmc_test::text("y"));
+  root.degree = hmc_test::text("3");
+  hmc_test::Row tree = hmc_test::text("(x");
+  tree.push_back(hmc_test::scripted(')', hmc_test::text("k-1"), {}));
+  tree.push_back(hmc_test::symbol(0x2219));
+  tree.push_back(root);
+  for (uint32_t seed = 1; seed <= 5; ++seed)
+    EXPECT_EQ(analyseTrueSymbols(e.engine.get(), tree, seed), "\\left(x\\right)^{k-1}\\cdot \\sqrt[3]{y}") << seed;
+}
+
+}  // namespace
