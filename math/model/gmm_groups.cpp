@@ -54,7 +54,6 @@ Labels labelGroups(const hmc_test::Formula& f, const HMC_INK_CONTEXT& c) {
     const int number = c.strokes[k].strokeNumber;
     if (number >= 0 && number < static_cast<int>(position.size())) position[static_cast<size_t>(number)] = k;
   }
-  bool reachable = true;
   for (const hmc_test::FormulaSymbol& s : f.symbols) {
     std::vector<int> at;
     for (int k : s.strokes) at.push_back(position[static_cast<size_t>(k)]);
@@ -65,15 +64,37 @@ Labels labelGroups(const hmc_test::Formula& f, const HMC_INK_CONTEXT& c) {
       out.truth.emplace_back(at.front(), static_cast<int>(at.size()));
       continue;
     }
-    reachable = false;
-    if (!consecutive) continue;
-    // A symbol of more than six strokes: groups within it are its letters or parts of them.
+    if (!consecutive) {
+      out.reachable = false;
+      continue;
+    }
+    // A symbol of more than six strokes (a function word or unit): groups within it are its letters
+    // or parts of them.
+    out.words.emplace_back(at.front(), at.back());
     for (int i = at.front(); i <= at.back(); ++i)
       for (int s2 = 0; s2 < 6 && i + s2 <= at.back(); ++s2) out.label[static_cast<size_t>(i)][static_cast<size_t>(s2)] = -1;
   }
-  if (!reachable) out.truth.clear();
   std::sort(out.truth.begin(), out.truth.end());
   return out;
+}
+
+bool Labels::inWord(const std::pair<int, int>& g) const {
+  for (const auto& [a, b] : words)
+    if (g.first >= a && g.first + g.second - 1 <= b) return true;
+  return false;
+}
+
+bool Labels::matches(const std::vector<std::pair<int, int>>& groups, int* inWords) const {
+  if (!reachable) return false;
+  std::vector<std::pair<int, int>> rest;
+  for (const auto& g : groups)
+    if (inWord(g)) {
+      if (inWords) ++*inWords;
+    } else {
+      rest.push_back(g);
+    }
+  std::sort(rest.begin(), rest.end());
+  return rest == truth;
 }
 
 Engine::Engine(const std::string& libraryPath, const std::string& dbnPath, std::vector<uint32_t> gmmBlock)
@@ -137,7 +158,7 @@ SegFigures measure(HMC_ENGINE* engine, Split split, uint32_t first, uint32_t cou
     const Labels labels = labelGroups(f, r.c);
     if (hmcSegAndRecog(&r.c, engine) != 0 || r.c.hypothesisCount < 1) continue;
     ++m.formulas;
-    if (labels.truth.empty()) ++m.unreachable;
+    if (!labels.reachable) ++m.unreachable;
     m.trueGroups += static_cast<int64_t>(labels.truth.size());
     for (int h = 0; h < r.c.hypothesisCount; ++h) {
       const HMC_SEG_HYPOTHESIS& hyp = r.c.hypotheses[h];
@@ -145,12 +166,13 @@ SegFigures measure(HMC_ENGINE* engine, Split split, uint32_t first, uint32_t cou
       for (int k = 0; k < hyp.symbolCount; ++k)
         got.emplace_back(hyp.symbols[k].firstStroke, hyp.symbols[k].lastStroke - hyp.symbols[k].firstStroke + 1);
       std::sort(got.begin(), got.end());
-      if (h == 0) {
-        m.foundGroups += static_cast<int64_t>(got.size());
-        for (const auto& g : got)
+      if (h == 0)
+        for (const auto& g : got) {
+          if (labels.inWord(g)) continue;  // letters of a long symbol are neither right nor wrong
+          ++m.foundGroups;
           if (std::binary_search(labels.truth.begin(), labels.truth.end(), g)) ++m.rightGroups;
-      }
-      if (!labels.truth.empty() && got == labels.truth) {
+        }
+      if (labels.matches(got)) {
         if (h == 0) ++m.first;
         ++m.kept;
         break;

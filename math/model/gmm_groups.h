@@ -26,9 +26,16 @@ hmc_test::Formula splitFormula(Split split, uint32_t index);
 // does not say which strokes make each letter).
 struct Labels {
   std::vector<std::vector<int8_t>> label;
-  // The true segmentation as (first stroke, stroke count), sorted; empty when it cannot be written
-  // as groups of at most six consecutive strokes.
+  // The true segmentation as (first stroke, stroke count), sorted, without the symbols of more than
+  // six strokes, whose ranges are in words (first, last stroke): any split of such a range into groups
+  // is taken as its letters. reachable is false when a symbol's strokes do not follow each other.
   std::vector<std::pair<int, int>> truth;
+  std::vector<std::pair<int, int>> words;
+  bool reachable = true;
+  // Whether groups (first stroke, stroke count) are the true segmentation; inWords counts those that
+  // split a long symbol.
+  bool matches(const std::vector<std::pair<int, int>>& groups, int* inWords = nullptr) const;
+  bool inWord(const std::pair<int, int>& group) const;
 };
 Labels labelGroups(const hmc_test::Formula& f, const HMC_INK_CONTEXT& c);
 
@@ -58,8 +65,8 @@ struct SegFigures {
   int unreachable = 0;      // whose truth is no segmentation into groups of consecutive strokes
   int first = 0;            // truth is hypothesis 0
   int kept = 0;             // truth is among the kept hypotheses
-  int64_t trueGroups = 0;   // groups of the truth
-  int64_t foundGroups = 0;  // groups of hypothesis 0
+  int64_t trueGroups = 0;   // groups of the truth (symbols of more than six strokes left out)
+  int64_t foundGroups = 0;  // groups of hypothesis 0 (those within such a symbol left out)
   int64_t rightGroups = 0;  // groups of hypothesis 0 that are groups of the truth
   double share(int n) const { return formulas > 0 ? 100.0 * n / formulas : 0.0; }
 };
