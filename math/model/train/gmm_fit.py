@@ -1,6 +1,6 @@
 """Fits the symbol GMM to the stroke groups that `gmm_model_tool dump` writes.
 
-    gmm_fit.py <out folder> <train dump>... [--components 1500] [--per-set 400000] [--iterations 40]
+    gmm_fit.py <out folder> <train dump>... [--components 1500] [--per-set 400000 (0: all)] [--iterations 40]
                [--variance-floor 0.05] [--factor 1.0] [--seed 83]
 
 Two diagonal Gaussian mixtures over the normalised scored features: set 1 the groups that are no
@@ -127,7 +127,7 @@ def main():
     sets = []
     for s, label in ((1, 0), (2, 1)):
         rows = np.where(labels == label)[0]
-        if len(rows) > a.per_set:
+        if 0 < a.per_set < len(rows):
             rows = np.sort(rng.choice(rows, a.per_set, replace=False))
         k = min(a.components, len(rows))
         print(f"set {s}: {len(rows)} groups, {k} components", flush=True)
@@ -136,8 +136,9 @@ def main():
 
     # The largest set distance over every dumped group, against the int range of best x 100.
     x_all = normalise(raw, mean, scale)
-    largest = [float(best_distance(x_all, *p, a.factor).max()) for p in sets]
-    smallest = [float(best_distance(x_all, *p, a.factor).min()) for p in sets]
+    distances = [best_distance(x_all, *p, a.factor) for p in sets]
+    largest = [float(d.max()) for d in distances]
+    smallest = [float(d.min()) for d in distances]
     print(f"largest best x 100: set 1 {largest[0] * 100:.4g}, set 2 {largest[1] * 100:.4g} "
           f"(int range {2**31 - 1}); smallest best x 100: {smallest[0] * 100:.4g}, {smallest[1] * 100:.4g}")
     if max(largest) * 100 > (2**31 - 1) / 10:
