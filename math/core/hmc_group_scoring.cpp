@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hmc_gmm.h"
+#include "hmc_group_features.h"
 #include "hmc_segment.h"
 #include "mhw_engine.h"
 
@@ -73,13 +74,18 @@ int codeStrokeCount(uint16_t code, int strokes) {
   return codeStroke[lo][strokes];
 }
 
-class GroupScorer {
- public:
-  GroupScorer(const HMC_INK_CONTEXT* c, const HMC_GMM_MODEL* model, HMC_STROKE_BOX* boxes,
-              MHW_GLOBAL_PARAMETER_SET* area, HMC_GROUP_CANDIDATES (*lists)[6])
-      : c_(*c), model_(model), boxes_(boxes), area_(area), lists_(lists), n_(c->strokeCount) {}
+}  // namespace
 
-  int run(int32_t* ref, int32_t* scores, int16_t (*features)[6][HMC_RAW_FEATURES]) {
+class hmc::StrokeGroups::Impl {
+ public:
+  Impl(const HMC_INK_CONTEXT* c, HMC_STROKE_BOX* boxes, MHW_GLOBAL_PARAMETER_SET* area,
+       HMC_GROUP_CANDIDATES (*lists)[6])
+      : c_(*c), boxes_(boxes), area_(area), lists_(lists), n_(c->strokeCount) {}
+
+  // Boxes, reference size, resampled ink, stroke distances and the recognition of every group.
+  // Returns the stroke count, or 0 when fewer than two strokes leave nothing to segment (then only
+  // the group of the whole ink is recognized).
+  int prepare(int32_t* ref) {
     if (n_ < 2) {
       if (n_ == 1) recognize(0, 0);
       return 0;
@@ -91,22 +97,17 @@ class GroupScorer {
     distances();
     for (int i = 0; i < n_; ++i)
       for (int s = 0; s < 6 && i + s < n_; ++s) recognize(i, s);
-    int packed = 0;
-    for (int i = 0; i < n_; ++i)
-      for (int s = 0; s < 6 && i + s < n_; ++s) {
-        int16_t f[HMC_RAW_FEATURES];
-        int32_t score;
-        if (rejected(i, s)) {
-          std::fill(f, f + HMC_RAW_FEATURES, int16_t{kNone});
-          score = HMC_GROUP_REJECTED;
-        } else {
-          computeFeatures(i, s, f);
-          score = model_ != nullptr && model_->block != nullptr ? hmcGmmScore(model_, f) : 0;
-        }
-        if (features) std::memcpy(features[i][s], f, sizeof f);
-        scores[packed++] = score;
-      }
     return n_;
+  }
+
+  // A prepared group's 75 raw features; false, with every feature 10000, for a rejected group.
+  bool features(int i, int s, int16_t* f) {
+    if (rejected(i, s)) {
+      std::fill(f, f + HMC_RAW_FEATURES, int16_t{kNone});
+      return false;
+    }
+    computeFeatures(i, s, f);
+    return true;
   }
 
  private:
@@ -574,7 +575,6 @@ class GroupScorer {
   }
 
   const HMC_INK_CONTEXT& c_;
-  const HMC_GMM_MODEL* model_;
   HMC_STROKE_BOX* boxes_;
   MHW_GLOBAL_PARAMETER_SET* area_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -589,7 +589,16 @@ class GroupScorer {
   uint8_t scratch_[HMC_MAX_STROKES][6][16] = {};
 };
 
-}  // namespace
+namespace hmc {
+
+StrokeGroups::StrokeGroups(const HMC_INK_CONTEXT* context, HMC_STROKE_BOX* boxes, MHW_GLOBAL_PARAMETER_SET* area,
+                           HMC_GROUP_CANDIDATES (*lists)[6])
+    : impl_(std::make_unique<Impl>(context, boxes, area, lists)) {}
+StrokeGroups::~StrokeGroups() = default;
+int StrokeGroups::prepare(int32_t* ref) { return impl_->prepare(ref); }
+bool StrokeGroups::features(int i, int size, int16_t* raw) { return impl_->features(i, size - 1, raw); }
+
+}  // namespace hmc
 
 extern "C" {
 
@@ -632,8 +641,18 @@ int hmcScoreStrokeGroupsWithFeatures(const HMC_INK_CONTEXT* context, const HMC_G
                                      HMC_GROUP_CANDIDATES (*lists)[6], int32_t* scores,
                                      int16_t (*features)[6][HMC_RAW_FEATURES]) {
   if (context == nullptr || boxes == nullptr || lists == nullptr || scores == nullptr) return 0;
-  auto scorer = std::make_unique<GroupScorer>(context, model, boxes, area, lists);
-  return scorer->run(ref, scores, features);
+  hmc::StrokeGroups groups(context, boxes, area, lists);
+  const int n = groups.prepare(ref);
+  const bool bound = model != nullptr && model->block != nullptr;
+  int packed = 0;
+  for (int i = 0; i < n; ++i)
+    for (int s = 0; s < 6 && i + s < n; ++s) {
+      int16_t f[HMC_RAW_FEATURES];
+      const bool scored = groups.features(i, s + 1, f);
+      if (features) std::memcpy(features[i][s], f, sizeof f);
+      scores[packed++] = !scored ? HMC_GROUP_REJECTED : bound ? hmcGmmScore(model, f) : 0;
+    }
+  return n;
 }
 
 }  // extern "C"
