@@ -13,6 +13,22 @@
 #include "glyph_library.h"
 
 namespace hmc_test {
+
+namespace {
+
+// An item by its first members (the others keep their defaults).
+Item makeItem(HMC_SYMBOL_CODE code, Row upper = {}, Row lower = {}, std::vector<std::vector<Row>> cells = {},
+              bool fenceOnly = false) {
+  Item i;
+  i.code = code;
+  i.upper = std::move(upper);
+  i.lower = std::move(lower);
+  i.cells = std::move(cells);
+  i.fenceOnly = fenceOnly;
+  return i;
+}
+
+}  // namespace
 namespace {
 
 // Glyph templates in em units: x to the right from the glyph's left edge, y down from the top of a
@@ -180,9 +196,9 @@ std::string fenceText(HMC_SYMBOL_CODE fence) { return fence == 0x2016 ? "\\|" : 
 
 void writeMatrix(const Item& a, std::string* out) {
   if (a.fenceOnly) {
-    Row r = {Item{a.code, {}, {}}};
+    Row r = {makeItem(a.code, {}, {})};
     for (const Item& c : a.cells[0][0]) r.push_back(c);
-    r.push_back(Item{closingOf(a.code), {}, {}});
+    r.push_back(makeItem(closingOf(a.code), {}, {}));
     writeRow(r, out);
     return;
   }
@@ -901,7 +917,7 @@ namespace {
 Row fromGrammar(const ink::FormulaRow& row) {
   Row out;
   for (const ink::FormulaNode& n : row) {
-    Item a{n.code, fromGrammar(n.upper), fromGrammar(n.lower)};
+    Item a = makeItem(n.code, fromGrammar(n.upper), fromGrammar(n.lower));
     a.degree = fromGrammar(n.degree);
     for (const auto& cells : n.cells) {
       a.cells.emplace_back();
@@ -919,7 +935,7 @@ Row grammarFormula(uint64_t seed, bool heldOut) {
   return fromGrammar(ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed).tree);
 }
 
-Item symbol(HMC_SYMBOL_CODE code) { return Item{code, {}, {}}; }
+Item symbol(HMC_SYMBOL_CODE code) { return makeItem(code, {}, {}); }
 
 Row text(const char* ascii) {
   Row r;
@@ -927,13 +943,19 @@ Row text(const char* ascii) {
   return r;
 }
 
-Item fraction(Row numerator, Row denominator) { return Item{'-', std::move(numerator), std::move(denominator)}; }
-Item radical(Row contents) { return Item{0x221A, {}, std::move(contents)}; }
-Item scripted(HMC_SYMBOL_CODE code, Row upper, Row lower) { return Item{code, std::move(upper), std::move(lower)}; }
-Item matrix(HMC_SYMBOL_CODE fence, std::vector<std::vector<Row>> cells) {
-  return Item{fence, {}, {}, std::move(cells), false};
+Item fraction(Row numerator, Row denominator) { return makeItem('-', std::move(numerator), std::move(denominator)); }
+Item radical(Row contents) { return makeItem(0x221A, {}, std::move(contents)); }
+Item scripted(HMC_SYMBOL_CODE code, Row upper, Row lower) {
+  Item i;
+  i.code = code;
+  i.upper = std::move(upper);
+  i.lower = std::move(lower);
+  return i;
 }
-Item tallBrackets(HMC_SYMBOL_CODE fence, Row contents) { return Item{fence, {}, {}, {{std::move(contents)}}, true}; }
+Item matrix(HMC_SYMBOL_CODE fence, std::vector<std::vector<Row>> cells) {
+  return makeItem(fence, {}, {}, std::move(cells), false);
+}
+Item tallBrackets(HMC_SYMBOL_CODE fence, Row contents) { return makeItem(fence, {}, {}, {{std::move(contents)}}, true); }
 
 const char* matrixKindName(MatrixKind kind) {
   switch (kind) {
