@@ -1,5 +1,7 @@
 package com.velmora.android.sdk.handwriting.shape.impl.tools;
 
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.coordinates;
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.points;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertNotEquals;
@@ -10,26 +12,6 @@ import org.junit.Test;
 
 /** Connector natives: the recognizer on generated strokes, and ConnectorInfo built and edited from Java. */
 public class ConnectorTest {
-  private static PointFVector points(float... xy) {
-    PointFVector v = new PointFVector();
-    for (int i = 0; i < xy.length; i += 2) {
-      PointF p = new PointF(xy[i], xy[i + 1]);
-      v.add(p);
-      p.delete();
-    }
-    return v;
-  }
-
-  private static float[] coordinates(PointFVector v) {
-    float[] xy = new float[(int) v.size() * 2];
-    for (int i = 0; i < v.size(); ++i) {
-      PointF p = v.get(i);
-      xy[2 * i] = p.getX();
-      xy[2 * i + 1] = p.getY();
-    }
-    return xy;
-  }
-
   private static float[] bends(ConnectorInfo c) {
     PointFVector v = c.getBendPoints();
     float[] xy = coordinates(v);

@@ -1,5 +1,6 @@
 package com.velmora.android.sdk.handwriting.shape.impl.tools;
 
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.points;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
@@ -24,16 +25,6 @@ public class GeometryTest {
   private static void assertRect(String what, float[] expected, RectF r) {
     assertArrayEquals(what, expected, sides(r), 0.0f);
     r.delete();
-  }
-
-  private static PointFVector points(float... xy) {
-    PointFVector v = new PointFVector();
-    for (int i = 0; i < xy.length; i += 2) {
-      PointF p = new PointF(xy[i], xy[i + 1]);
-      v.add(p);
-      p.delete();
-    }
-    return v;
   }
 
   @Test

@@ -1,5 +1,7 @@
 package com.velmora.android.sdk.handwriting.shape.impl.tools;
 
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.coordinates;
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.points;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
@@ -11,26 +13,6 @@ import org.junit.Test;
 
 /** Scene natives: styles and styled strokes, the scene and its objects, the scene recognizer and converter. */
 public class SceneTest {
-  private static PointFVector points(float... xy) {
-    PointFVector v = new PointFVector();
-    for (int i = 0; i < xy.length; i += 2) {
-      PointF p = new PointF(xy[i], xy[i + 1]);
-      v.add(p);
-      p.delete();
-    }
-    return v;
-  }
-
-  private static float[] coordinates(PointFVector v) {
-    float[] xy = new float[(int) v.size() * 2];
-    for (int i = 0; i < v.size(); ++i) {
-      PointF p = v.get(i);
-      xy[2 * i] = p.getX();
-      xy[2 * i + 1] = p.getY();
-    }
-    return xy;
-  }
-
   private static SceneStrokeStyle style(int width, int color, int pen) {
     SceneStrokeStyle s = new SceneStrokeStyle();
     s.setWidth(width);

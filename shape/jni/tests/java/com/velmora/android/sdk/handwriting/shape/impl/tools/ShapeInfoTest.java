@@ -1,5 +1,7 @@
 package com.velmora.android.sdk.handwriting.shape.impl.tools;
 
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.coordinates;
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.points;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
@@ -14,26 +16,6 @@ import org.junit.Test;
 public class ShapeInfoTest {
   private static final int CIRCLE = 1;
   private static final int RECTANGLE = 26;
-
-  private static PointFVector points(float... xy) {
-    PointFVector v = new PointFVector();
-    for (int i = 0; i < xy.length; i += 2) {
-      PointF p = new PointF(xy[i], xy[i + 1]);
-      v.add(p);
-      p.delete();
-    }
-    return v;
-  }
-
-  private static float[] coordinates(PointFVector v) {
-    float[] xy = new float[(int) v.size() * 2];
-    for (int i = 0; i < v.size(); ++i) {
-      PointF p = v.get(i);
-      xy[2 * i] = p.getX();
-      xy[2 * i + 1] = p.getY();
-    }
-    return xy;
-  }
 
   private static float[] recognizedPoints(ShapeInfo s) {
     PointFVector v = s.getRecognizedPoints();
