@@ -5,7 +5,6 @@
 #include "pcsc_values.h"
 #include "smartcard_log.h"
 
-using smartcard::ScopedLocalRef;
 
 namespace {
 constexpr const char* kMarker = "[CLPDWORD native]";

@@ -9,7 +9,6 @@
 #include "smartcard_log.h"
 
 using smartcard::kPciHeaderSize;
-using smartcard::ScopedLocalRef;
 
 namespace {
 constexpr const char* kMarker = "[SCARD_IO_REQEUST native]";

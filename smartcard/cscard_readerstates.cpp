@@ -7,7 +7,6 @@
 #include "pcsc_values.h"
 #include "smartcard_log.h"
 
-using smartcard::ScopedLocalRef;
 
 namespace {
 constexpr const char* kMarker = "[SCARD_READERSTATES native]";

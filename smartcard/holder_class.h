@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "scoped_local_ref.h"
+
 namespace smartcard {
 
 // The JNIEnv of the calling thread, attaching the thread when it is not yet attached. When vm is null
@@ -45,23 +47,6 @@ bool initializeHolderClass(void* vm, const HolderClassInfo& info, const HolderCl
 
 // FindClass by name for a class's getClass(); a miss logs "<marker> <function> FindClass(<name>) ...".
 jclass findHolderClass(JNIEnv* env, const char* marker, const char* functionText, const char* className);
-
-// Deletes a local reference when it goes out of scope.
-template <typename T>
-class ScopedLocalRef {
- public:
-  ScopedLocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
-  ~ScopedLocalRef() {
-    if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
-  }
-  ScopedLocalRef(const ScopedLocalRef&) = delete;
-  ScopedLocalRef& operator=(const ScopedLocalRef&) = delete;
-  T get() const { return ref_; }
-
- private:
-  JNIEnv* env_;
-  T ref_;
-};
 
 }  // namespace smartcard
 

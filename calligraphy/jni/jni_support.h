@@ -5,21 +5,7 @@
 
 #include <jni.h>
 
-template <typename T>
-class ScopedLocalRef {
- public:
-  ScopedLocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
-  ~ScopedLocalRef() {
-    if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
-  }
-  ScopedLocalRef(const ScopedLocalRef&) = delete;
-  ScopedLocalRef& operator=(const ScopedLocalRef&) = delete;
-  T get() const { return ref_; }
-
- private:
-  JNIEnv* env_;
-  T ref_;
-};
+#include "scoped_local_ref.h"
 
 // Registers the natives of RokhHwCb on its class; false when the class or a method is missing.
 bool RegisterRokhHwCbNatives(JNIEnv* env);

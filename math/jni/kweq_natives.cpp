@@ -10,6 +10,7 @@
 #include "hmc_interface.h"
 #include "hmc_preproc.h"
 #include "log/platform_log.h"
+#include "scoped_local_ref.h"
 
 namespace {
 
@@ -22,23 +23,6 @@ constexpr int32_t kDefaultDotsPerCm = 189;
 void logError(const char* message) { platform_log::write(ANDROID_LOG_ERROR, eqrec::kTag, message); }
 
 int32_t dotsPerCm(jint dpi) { return static_cast<int32_t>(dpi / 2.54 + 0.5); }
-
-// A local reference released when it goes out of scope.
-template <typename T>
-class ScopedLocalRef {
- public:
-  ScopedLocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
-  ~ScopedLocalRef() {
-    if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
-  }
-  ScopedLocalRef(const ScopedLocalRef&) = delete;
-  ScopedLocalRef& operator=(const ScopedLocalRef&) = delete;
-  T get() const { return ref_; }
-
- private:
-  JNIEnv* env_;
-  T ref_;
-};
 
 // Modified UTF-8 characters of a Java string, released on scope exit; null for a null string.
 class ScopedUtfChars {
