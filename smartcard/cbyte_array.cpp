@@ -8,7 +8,6 @@
 #include "pcsc_values.h"
 #include "smartcard_log.h"
 
-
 namespace {
 constexpr const char* kMarker = "[CBYTE_ARRAY native]";
 constexpr const char* kClassName = "com/cardovo/android/pcsc/type/BYTE_ARRAY";

@@ -5,7 +5,6 @@
 #include "pcsc_values.h"
 #include "smartcard_log.h"
 
-
 namespace {
 constexpr const char* kMarker = "[CLPDWORD native]";
 constexpr const char* kNoVm = "pJVM is NULL!!! (JNI_OnLoad not called?)";

@@ -7,7 +7,6 @@
 #include "pcsc_values.h"
 #include "smartcard_log.h"
 
-
 namespace {
 constexpr const char* kMarker = "[SCARD_READERSTATES native]";
 constexpr const char* kClassName = "com/cardovo/android/pcsc/type/SCARD_READERSTATE";
