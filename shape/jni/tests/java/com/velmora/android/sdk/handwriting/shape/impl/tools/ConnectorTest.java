@@ -1,6 +1,7 @@
 package com.velmora.android.sdk.handwriting.shape.impl.tools;
 
 import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.coordinates;
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.expectNull;
 import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.points;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
@@ -241,15 +242,6 @@ public class ConnectorTest {
     info.delete();
     b.delete();
     a.delete();
-  }
-
-  private static void expectNull(String message, Runnable call) {
-    try {
-      call.run();
-      fail("no exception, expected " + message);
-    } catch (NullPointerException e) {
-      assertEquals(message, e.getMessage());
-    }
   }
 
   @Test

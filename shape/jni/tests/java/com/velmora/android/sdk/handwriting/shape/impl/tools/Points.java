@@ -1,6 +1,12 @@
 package com.velmora.android.sdk.handwriting.shape.impl.tools;
 
-/** Point lists between Java coordinate arrays and the natives' PointFVector, for the tests. */
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.fail;
+
+/**
+ * For the tests: point lists between Java coordinate arrays and the natives' PointFVector, and the
+ * check of a native's NullPointerException text.
+ */
 final class Points {
   private Points() {}
 
@@ -24,5 +30,15 @@ final class Points {
       xy[2 * i + 1] = p.getY();
     }
     return xy;
+  }
+
+  /** The call must raise NullPointerException with exactly this message. */
+  static void expectNull(String message, Runnable call) {
+    try {
+      call.run();
+      fail("no exception, expected " + message);
+    } catch (NullPointerException e) {
+      assertEquals(message, e.getMessage());
+    }
   }
 }

@@ -1,10 +1,10 @@
 package com.velmora.android.sdk.handwriting.shape.impl.tools;
 
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.expectNull;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertNotEquals;
 import static org.junit.Assert.assertTrue;
-import static org.junit.Assert.fail;
 
 import inkshapetest.InkshapeProbe;
 import java.util.ArrayList;
@@ -153,15 +153,6 @@ public class RecognitionTest {
     assertEquals(96, modeZero.getPPI());
     modeZero.delete();
     enabled.delete();
-  }
-
-  private static void expectNull(String message, Runnable call) {
-    try {
-      call.run();
-      fail("no exception, expected " + message);
-    } catch (NullPointerException e) {
-      assertEquals(message, e.getMessage());
-    }
   }
 
   @Test

@@ -1,13 +1,13 @@
 package com.velmora.android.sdk.handwriting.shape.impl.tools;
 
 import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.coordinates;
+import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.expectNull;
 import static com.velmora.android.sdk.handwriting.shape.impl.tools.Points.points;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertTrue;
-import static org.junit.Assert.fail;
 
 import org.junit.Test;
 
@@ -132,15 +132,6 @@ public class ShapeInfoTest {
       assertEquals(t, s.getTrace());
     }
     s.delete();
-  }
-
-  private static void expectNull(String message, Runnable call) {
-    try {
-      call.run();
-      fail("no exception, expected " + message);
-    } catch (NullPointerException e) {
-      assertEquals(message, e.getMessage());
-    }
   }
 
   @Test
