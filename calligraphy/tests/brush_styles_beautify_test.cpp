@@ -22,22 +22,7 @@
 
 namespace {
 
-class BrushStylesBeautifyTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    std::ifstream file(CALLIGRAPHY_STYLE_DB_PATH, std::ios::binary);
-    ASSERT_TRUE(file.good()) << CALLIGRAPHY_STYLE_DB_PATH;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    db_.assign((bytes.size() + 1) / 2, 0);
-    std::memcpy(db_.data(), bytes.data(), bytes.size());
-    ASSERT_EQ(CbLoadPDB(int(bytes.size()), db_.data(), block()), 0);
-    ASSERT_EQ(CbSetRect(1280, 1024, 38, block()), 0);
-  }
-
- private:
-  std::vector<uint16_t> db_;
-};
+using BrushStylesBeautifyTest = StyleDbTest;
 
 struct ListWalk {
   int outlines = 0, copies = 0;

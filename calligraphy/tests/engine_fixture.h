@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/engine_block.h"
+#include "engine/style_database.h"
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -33,5 +39,25 @@ class EngineTest : public ::testing::Test {
  private:
   std::unique_ptr<stGlobalRamCbe, FreeDeleter> block_;
 };
+
+#ifdef CALLIGRAPHY_STYLE_DB_PATH
+// An engine with the built style database loaded and a 1280 x 1024 canvas at 38 dots per cm.
+class StyleDbTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::ifstream file(CALLIGRAPHY_STYLE_DB_PATH, std::ios::binary);
+    ASSERT_TRUE(file.good()) << CALLIGRAPHY_STYLE_DB_PATH;
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    db_.assign((bytes.size() + 1) / 2, 0);
+    std::memcpy(db_.data(), bytes.data(), bytes.size());
+    ASSERT_EQ(CbLoadPDB(int(bytes.size()), db_.data(), block()), 0);
+    ASSERT_EQ(CbSetRect(1280, 1024, 38, block()), 0);
+  }
+
+ private:
+  std::vector<uint16_t> db_;  // the engine keeps pointing into it
+};
+#endif
 
 #endif  // CALLIGRAPHY_TESTS_ENGINE_FIXTURE_H

@@ -23,19 +23,8 @@
 
 namespace {
 
-class KoreanStylesBeautifyTest : public EngineTest {
+class KoreanStylesBeautifyTest : public StyleDbTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    std::ifstream file(CALLIGRAPHY_STYLE_DB_PATH, std::ios::binary);
-    ASSERT_TRUE(file.good()) << CALLIGRAPHY_STYLE_DB_PATH;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    db_.assign((bytes.size() + 1) / 2, 0);
-    std::memcpy(db_.data(), bytes.data(), bytes.size());
-    ASSERT_EQ(CbLoadPDB(int(bytes.size()), db_.data(), block()), 0);
-    ASSERT_EQ(CbSetRect(1280, 1024, 38, block()), 0);
-  }
-
   // Beautifies glyph in the current style; the output list up to and with its end marker.
   std::vector<uint16_t> beautify(const Handwriting& hw) {
     std::vector<uint16_t> points = hw.withEnd();
@@ -47,9 +36,6 @@ class KoreanStylesBeautifyTest : public EngineTest {
     out.resize(size_t(std::max(bytes, 0)) / 2);
     return out;
   }
-
- private:
-  std::vector<uint16_t> db_;
 };
 
 // A pen of 15 pixels half width (p4 = 40 at density 38): the shipped widths make segmentation
