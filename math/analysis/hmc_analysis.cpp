@@ -21,6 +21,23 @@ constexpr double kReach = 0.35, kMatrixReach = 0.1;
 constexpr HMC_SYMBOL_CODE kSin = 0x4E01, kCos = 0x4E02, kTan = 0x4E03, kArcsin = 0x4E07, kArctan = 0x4E09;
 constexpr HMC_SYMBOL_CODE kAsin = 0x4E29, kAcos = 0x4E30, kAtan = 0x4E31;
 
+// A long horizontal line is read as the minus sign it is a wide form of: the stages of analysis find
+// fraction bars, minus signs and their links by the minus sign alone, so a bar read as the long line
+// lost its fraction (and came out as a bare "\frac"). Its top code becomes "-", which takes the place
+// of a later "-" among its candidates.
+void readLongLinesAsMinus(HMC_SEG_HYPOTHESIS* hyp) {
+  for (int k = 0; k < hyp->symbolCount; ++k) {
+    HMC_SEG_SYMBOL& s = hyp->symbols[k];
+    if (s.codes[0] != HMC_CODE_LONG_LINE) continue;
+    for (int c = 1; c < s.candidateCount && c < HMC_SEG_CANDIDATES; ++c)
+      if (s.codes[c] == '-') {
+        s.codes[c] = HMC_CODE_LONG_LINE;
+        break;
+      }
+    s.codes[0] = '-';
+  }
+}
+
 // One confusable substitution: one symbol, or two for a double.
 struct Substitution {
   double ratio;
@@ -334,6 +351,7 @@ void Analyzer::run(const HMC_RECT* itemBoxes, const HMC_SYMBOL_CODE* itemCodes, 
       result->count = 0;
       return;
     }
+    readLongLinesAsMinus(hyp);
     hmcPrepareTree(tree, hyp, ink, h, &work);
     hmcSpatialRelations(tree, &work, model, HMC_REL_PASSES_ALL);
     // Detection takes back the mark of the first hypothesis also when it is too short to search, so

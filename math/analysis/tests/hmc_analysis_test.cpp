@@ -123,6 +123,33 @@ TEST(Analysis, InverseFunctionsAndArcFunctions) {
   EXPECT_EQ(arc.a.hypotheses[0].symbols[0].codes[0], 0x4E29);
 }
 
+TEST(Analysis, LongLineIsReadAsTheMinusSign) {
+  const struct {
+    const char* name;
+    hmc_test::Row row;
+    const char* latex;
+  } cases[] = {
+      {"a fraction bar", {hmc_test::fraction(hmc_test::text("a"), hmc_test::text("b")), hmc_test::symbol('+'),
+                          hmc_test::symbol('1')}, "\\frac{a}{b}+1"},
+      {"a minus sign", hmc_test::text("a-b"), "a-b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool minusAmongCandidates : {true, false}) {
+      Request r(c.row);
+      HMC_SEG_SYMBOL& bar = r.symbolWithCode(0, '-');
+      bar.codes[0] = 0x23AF;
+      if (minusAmongCandidates) offer(bar, '-', 1100);
+      r.hypothesis(0, 1000);
+      r.run();
+      EXPECT_STREQ(r.result.latex[0], c.latex) << minusAmongCandidates;
+      if (minusAmongCandidates) {
+        EXPECT_EQ(bar.codes[1], 0x23AF);
+      }
+    }
+  }
+}
+
 TEST(Analysis, NoResultForAnEmptyOrOverfullHypothesis) {
   Request r(hmc_test::text("a+b"));
   r.hypothesis(0, 1000);
