@@ -15,7 +15,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kIntersection = 0x2229, kPartial = 0x2202, kLogicalAnd = 0x2227, kAlpha = 0x3B1, kMu = 0x3BC,
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
-               kArccos = 0x4E08;
+               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -79,6 +79,36 @@ bool timesFromX(Call& call, Chain& chain, int n) {
     return true;
   }
   return steepStrokes(call, s, 1.3) && call.promote(n, kTimes);
+}
+
+// Whether a neighbour of a times sign is one a product has on that side (left: the symbol before it,
+// else the one after): an operand, a likely operand among its first two candidates, or a closing
+// (left) or opening (right) sign; after it also a function word or big operator as second candidate.
+bool productNeighbour(const Call& call, int q, bool left) {
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = call.top(q), c1 = candidate(s, 1);
+  if (isLetter(c) || isDigit(c)) return true;
+  if (isLetter(c1) && 1.2 * s.scores[0] > s.scores[1]) return true;
+  if (isDigit(c1) && s.scores[1] < 1.3 * s.scores[0]) return true;
+  if (oneOf(c, {'\'', '|', kTimes, kEllipsis, kRadical, kParallel})) return true;
+  if (left ? oneOf(c, {')', ']', '}'}) : oneOf(c, {'(', '[', '{'})) return true;
+  return !left && (c1 >= 0x4E00 || isBigOperator(c1));
+}
+
+// A times sign that carries a script, starts or ends its chain, or has beside it a symbol no product
+// has there is the letter x.
+bool xFromTimes(Call& call, Chain& chain, int n) {
+  if (call.top(n) != kTimes) return false;
+  const Around a(call, chain, n);
+  bool letter = !bare(call, n) || a.p < 0 || a.x < 0;
+  if (!letter) {
+    const int q = productNeighbour(call, a.p, true) ? a.x : a.p;
+    if (q == a.x && productNeighbour(call, a.x, false)) return false;
+    letter = isArrowOrArc(call.top(q)) || call.nodes[q].lower < 0;
+  }
+  if (!letter) return false;
+  call.promote(n, 'X');
+  return call.promote(n, 'x');
 }
 
 bool nFromEta(Call& call, int n) {
@@ -343,8 +373,8 @@ bool sigmaDoubt(Call& call, int n) {
 }
 
 bool firstRules(Call& call, Chain& chain, int n) {
-  return timesFromX(call, chain, n) || oneOrNFromIntersection(call, chain, n) || nFromEta(call, n) ||
-         letterFromDigit(call, chain, n) || exclamationMark(call, chain, n) || iFromOne(call, n) ||
+  return timesFromX(call, chain, n) || xFromTimes(call, chain, n) || oneOrNFromIntersection(call, chain, n) ||
+         nFromEta(call, n) || letterFromDigit(call, chain, n) || exclamationMark(call, chain, n) || iFromOne(call, n) ||
          yAndZAfterX(call, chain, n) || twoOrZ(call, chain, n) || alphaInContext(call, chain, n) ||
          aFromNineOrG(call, n) || capitalC(call, chain, n) || capitalO(call, chain, n) || sigmaDoubt(call, n) ||
          twoFromTau(call, chain, n);

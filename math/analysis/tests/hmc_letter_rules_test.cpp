@@ -121,6 +121,32 @@ TEST(LetterRules, TimesSignFromX) {
   for (const Case& c : cases) run(c);
 }
 
+// Symbol 2 becomes the upper child of symbol 1, whose next is then symbol 3.
+void raiseThird(Row& r) {
+  r.s.node(r.ids[1]).next = static_cast<int16_t>(r.ids[3]);
+  r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[2]);
+  r.s.node(r.ids[2]).next = -1;
+}
+
+TEST(LetterRules, LetterXFromTheTimesSign) {
+  const Sym two{{'2'}}, three{{'3'}}, a{{'a'}}, b{{'b'}}, plus{{'+'}}, times{{kTimes, 'X', 'x'}, 2};
+  const Case cases[] = {
+      {"first in its chain", {times, plus, two}, 0, 'x'},
+      {"last in its chain", {two, plus, times}, 2, 'x'},
+      {"between digits", {two, times, three}, 1, kTimes},
+      {"between letters", {a, times, b}, 1, kTimes},
+      {"between letters, with an exponent", {a, times, two, b}, 1, 'x', raiseThird},
+      {"after an arrow", {{{0x2192}}, times, two}, 1, 'x'},
+      {"after a plus sign", {two, plus, times, three}, 2, 'x'},
+      {"after a letter, before an equals sign", {a, times, {{'='}}}, 1, 'x'},
+      {"after a letter, before an opening bracket", {a, times, {{'('}}}, 1, kTimes},
+      {"before a function word's look-alike", {a, times, {{'s', 0x4E01}, 1, {1000, 3000}}}, 1, kTimes},
+      {"after a plus sign that is likely a t", {{{'+', 't'}, 1, {1000, 1190}}, times, two}, 1, kTimes},
+      {"after a plus sign that is hardly a t", {{{'+', 't'}, 1, {1000, 1210}}, times, two}, 1, 'x'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
 TEST(LetterRules, LettersFromTheirLookAlikes) {
   const Sym a{{'a'}}, capA{{'A'}}, capB{{'B'}}, plus{{'+'}};
   const Case cases[] = {
