@@ -260,7 +260,8 @@ bool sixFromEight(Call& call, int n) {
 
 bool oneFromArc(Call& call, int n) {
   const HMC_SEG_SYMBOL& s = call.symbol(n);
-  if (s.codes[0] != kArc || call.nodes[n].upper >= 0 || !(height(call.boxes[n]) < width(call.boxes[n]))) return false;
+  // An arc over a group (its lower child) is the arc the writer writes over that group, however flat.
+  if (s.codes[0] != kArc || !bare(call, n) || !(height(call.boxes[n]) < width(call.boxes[n]))) return false;
   const int one = rankOf(s, '1', HMC_SEG_CANDIDATES), en = rankOf(s, 'n', HMC_SEG_CANDIDATES);
   return call.promote(n, en > 0 && (one < 0 || en < one) ? 'n' : '1');
 }

@@ -251,6 +251,11 @@ TEST(LetterRules, LookAlikesByIntent) {
       {"a flat arc with n before 1: n", {plus, {{kArc, 'n', 'm'}, 1, {}, 30, 20}}, 1, 'n'},
       {"a flat arc with 1 before n: 1", {plus, {{kArc, '1', 'n'}, 1, {}, 30, 20}}, 1, '1'},
       {"an arc as high as wide: stays", {plus, {{kArc, '1'}, 1, {}, 30, 30}}, 1, kArc},
+      {"a flat arc over a letter: stays", {plus, {{kArc, '1', 'n'}, 1, {}, 30, 20}, a}, 1, kArc,
+       [](Row& r) {
+         r.s.node(r.ids[1]).next = -1;
+         r.s.node(r.ids[1]).lower = static_cast<int16_t>(r.ids[2]);
+       }},
       {"alpha with a second next to b: a", {{{kAlpha, 'a'}}, b}, 0, 'a'},
       {"next to y: alpha", {{{kAlpha, 'a'}}, {{'y'}}}, 0, kAlpha},
       {"mu with u second before v: u", {{{kMu, 'u'}}, {{'v'}}}, 0, 'u'},
