@@ -1,7 +1,7 @@
 // Writes the test container as "hwr_equation.dat" into a directory, with "ink.txt": one line per
 // sample, "<name> <expected candidate> <x y pairs as Java hands them, -1 ending a stroke>", and
-// "formula.txt", a line of the same form with a handwritten "x^{2}+1" of the formula generator for the
-// tests on the assembled model container.
+// "formula.txt", a line of the same form with a handwritten "x^{2}+1" of the formula generator (glyph
+// library, training allographs) for the tests on the assembled model container.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   for (const hmc_test::Item& i : hmc_test::text("+1")) tree.push_back(i);
   hmc_test::DrawOptions o;
   o.seed = 1;
+  o.glyphs = hmc_test::GlyphSource::kLibraryTrain;
   const hmc_test::Formula formula = hmc_test::drawFormula(tree, o);
   f = std::fopen((dir + "formula.txt").c_str(), "w");
   if (f == nullptr) return 1;

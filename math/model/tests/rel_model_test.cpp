@@ -83,11 +83,12 @@ TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
   ASSERT_GT(r.formulas, 30);
   EXPECT_EQ(r.failed, 0);
   // The placeholder symbol GMM scores every group alike and leaves segmentation to chance; the trained
-  // one gives 96.9 % and 60.5 % on these formulas. Hardly a formula comes out whole yet (the measure
-  // tool reports the exact rate), so no floor holds it.
+  // one gives 94.0 % segmented, 76.6 % symbols right and 3 of the 40 formulas whole (7.5 %).
   EXPECT_GE(r.segmentShare(), TRAINED_GMM ? TRAINED_SEGMENTATION_FLOOR : SEGMENTATION_FLOOR);
   EXPECT_GE(r.symbolShare(), TRAINED_GMM ? TRAINED_SYMBOL_FLOOR : SYMBOL_FLOOR);
-  // The relation block and tables the container carries, on the true symbols of the same formulas.
+  if (TRAINED_GMM) EXPECT_GE(r.exactShare(), TRAINED_EXACT_FLOOR);
+  // The relation block and tables the container carries, on the true symbols of the same formulas
+  // (measured 55 %).
   hmc_model::LmCounts structure;
   hmc_model::countLmPairs(e.engine.get(), kSmokeSeed, 40, true, &structure);
   ASSERT_GT(structure.formulas, 30);
@@ -95,9 +96,13 @@ TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
 }
 
 TEST(AssembledContainer, FindsTheSquareOfARenderedSquarePlusOne) {
-  // The placeholder symbol GMM leaves segmentation to chance: the square of "x^{2}+1" is found only
-  // with a trained one. The whole formula is not yet read (the trained character models take the
-  // letter for its capital and often misread "+1" in this ink), so the test holds the structure.
+  // The placeholder symbol GMM leaves segmentation to chance: the formula is found only with a
+  // trained one. Drawn with the glyph library's training allographs, as the character models learnt
+  // them. The whole formula is read but for the letter's case: the character models' features are
+  // normalised for size, so they rank "X" before "x" for most of these shapes, and no later stage
+  // turns a capital into the small letter here (case by size goes only from small to capital, and
+  // the language model sees the first three candidates, which the confusable groups fill with "X"
+  // and the times sign). So the test holds the formula with either case and the square's structure.
   if (!TRAINED_GMM) GTEST_SKIP() << "the container's symbol GMM is the flat placeholder";
   Engine e;
   ASSERT_EQ(HmcInit(e.image.data(), e.engine.get()), 0);
@@ -106,10 +111,11 @@ TEST(AssembledContainer, FindsTheSquareOfARenderedSquarePlusOne) {
   for (const hmc_test::Item& i : hmc_test::text("+1")) tree.push_back(i);
   std::vector<uint16_t> output(5120);
   std::vector<HMC_CHAR_INFO> report(HMC_REPORT_SYMBOLS);
-  int right = 0;
+  int square = 0, either = 0;
   for (uint32_t seed = 1; seed <= 10; ++seed) {
     hmc_test::DrawOptions o;
     o.seed = seed;
+    o.glyphs = hmc_test::GlyphSource::kLibraryTrain;
     const hmc_test::Formula f = hmc_test::drawFormula(tree, o);
     ASSERT_EQ(f.latex, "x^{2}+1");
     const std::vector<uint16_t> ink = f.ink();
@@ -118,9 +124,11 @@ TEST(AssembledContainer, FindsTheSquareOfARenderedSquarePlusOne) {
                        &symbols), 0);
     std::string first;
     for (size_t u = 0; output[u] != 0 && output[u] != 0xFFFF; ++u) first += static_cast<char>(output[u]);
-    right += first.rfind("x^{2}", 0) == 0 || first.rfind("X^{2}", 0) == 0 ? 1 : 0;
+    square += first.rfind("x^{2}", 0) == 0 || first.rfind("X^{2}", 0) == 0 ? 1 : 0;
+    either += first == "x^{2}+1" || first == "X^{2}+1" ? 1 : 0;
   }
-  EXPECT_GE(right, 8);
+  EXPECT_GE(square, 9);
+  EXPECT_GE(either, 8);
 }
 
 

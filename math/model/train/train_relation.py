@@ -2,7 +2,7 @@
 
     /usr/bin/python3 train_relation.py <train.f32> <validation.f32> <params.f32> [--seed 84]
         [--components 64] [--iterations 60] [--floor 0.02] [--mirrored-weight 1.0]
-        [--max-per-class 50000]
+        [--max-per-class 50000] [--checkpoint <folder>]
 
 Dumps come from `rel_model_tool dump` (eleven floats a record: nine raw features, the class, 1 for
 a pair taken against writing order, 2 for a pair without a direct link, labelled with the relation of
@@ -13,12 +13,18 @@ constant term the sum of log variances, inverse variances 1 / variance, each var
 floor (in normalised units), which bounds the cost of a pair far from every component. A class
 with more samples than --max-per-class is fitted on a random draw of that many (0: all). The output
 is the block's floats in order (offsets, scales, then per class weight terms, means, inverse
-variances, constant terms) for `rel_model_tool export`.
+variances, constant terms) for `rel_model_tool export`. With --checkpoint each fitted class is
+saved as it is done and a rerun with the same arguments starts after the last saved class (each
+class draws from its own generator, seeded by the seed and the class, so the result is one run's).
 """
 import argparse
+import os
 import sys
 
-import numpy as np
+for _v in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ.setdefault(_v, "3")  # the machine is shared: BLAS on three threads
+
+import numpy as np  # noqa: E402
 
 CLAMP = 10000.0
 K = 9
@@ -103,8 +109,8 @@ def main():
     ap.add_argument("--mirrored-weight", type=float, default=1.0)
     ap.add_argument("--max-per-class", type=int, default=50000)
     ap.add_argument("--indirect", action="store_true", help="fit also on pairs without a direct link")
+    ap.add_argument("--checkpoint", help="folder for one file per fitted class; a rerun continues from it")
     a = ap.parse_args()
-    rng = np.random.default_rng(a.seed)
     x, y, kind = load(a.train)
     if not a.indirect:
         x, y, kind = x[kind != 2], y[kind != 2], kind[kind != 2]
@@ -119,12 +125,24 @@ def main():
     weights = np.where(mirrored, a.mirrored_weight, 1.0)
     model = []
     for c in range(10):
+        rng = np.random.default_rng([a.seed, c])  # each class its own draws: a resumed run fits the same
         sel = y == c
         if a.max_per_class > 0 and sel.sum() > a.max_per_class:
             keep = rng.choice(np.flatnonzero(sel), a.max_per_class, replace=False)
             sel = np.zeros(len(y), bool)
             sel[keep] = True
+        saved = os.path.join(a.checkpoint, f"class{c}.npz") if a.checkpoint else None
+        if saved and os.path.exists(saved):
+            p = np.load(saved)
+            model.append((p["w"], p["mu"], p["var"]) if p["w"].size else None)
+            print(f"class {c}: from {saved}", file=sys.stderr)
+            continue
         model.append(fit_class(z[sel], a.components, a.iterations, a.floor, rng, weights[sel]))
+        if saved:
+            os.makedirs(a.checkpoint, exist_ok=True)
+            w, mu, var = model[-1] if model[-1] is not None else (np.zeros(0), np.zeros(0), np.zeros(0))
+            np.savez(saved + ".tmp.npz", w=w, mu=mu, var=var)
+            os.replace(saved + ".tmp.npz", saved)
         print(f"class {c}: {(y == c).sum()} samples, fitted on {sel.sum()} ({(sel & mirrored).sum()} reversed or not linked)", file=sys.stderr)
     xv, yv, kv = load(a.validation)
     zv = normalise(xv, offsets, scales)
