@@ -173,13 +173,21 @@ def main():
                        os.path.join(a.out, f"gmm_set{s}.npz")))
         del xa
 
-    # The largest set distance over every dumped group, against the int range of best x 100.
-    largest, smallest = [np.inf * -1] * 2, [np.inf] * 2
-    for a0 in range(0, len(raw), 1 << 20):
-        xa = augmented(normalise(raw[a0:a0 + (1 << 20)], mean, scale))
-        for s, p in enumerate(sets):
-            dist = best_distance(xa, *p, a.factor)
-            largest[s], smallest[s] = max(largest[s], float(dist.max())), min(smallest[s], float(dist.min()))
+    # The largest set distance over every dumped group, against the int range of best x 100. Every
+    # term scales with the cost factor, so the extremes are kept at factor 1 for other factors.
+    extremes = os.path.join(a.out, "extremes.npz")
+    fitted = [int(np.load(os.path.join(a.out, f"gmm_set{s}.npz"))["iteration"]) for s in (1, 2)]
+    if os.path.exists(extremes) and list(np.load(extremes)["iterations"]) == fitted:
+        low, high = np.load(extremes)["low"], np.load(extremes)["high"]
+    else:
+        low, high = np.full(2, np.inf), np.full(2, -np.inf)
+        for a0 in range(0, len(raw), 1 << 20):
+            xa = augmented(normalise(raw[a0:a0 + (1 << 20)], mean, scale))
+            for s, p in enumerate(sets):
+                dist = best_distance(xa, *p, 1.0)
+                low[s], high[s] = min(low[s], dist.min()), max(high[s], dist.max())
+        np.savez(extremes, low=low, high=high, iterations=fitted)
+    largest, smallest = high * a.factor, low * a.factor
     print(f"largest best x 100: set 1 {largest[0] * 100:.4g}, set 2 {largest[1] * 100:.4g} "
           f"(int range {2**31 - 1}); smallest best x 100: {smallest[0] * 100:.4g}, {smallest[1] * 100:.4g}")
     if max(largest) * 100 > (2**31 - 1) / 10:
