@@ -19,6 +19,13 @@ namespace {
 constexpr uint32_t kValidationSeeds = 10000001u;
 constexpr uint32_t kHeldOutSeeds = 20000001u;
 
+// The character models learnt the glyph library's shapes, so formulas are drawn with them.
+hmc_test::DrawOptions libraryGlyphs(hmc_test::GlyphSource source) {
+  hmc_test::DrawOptions o;
+  o.glyphs = source;
+  return o;
+}
+
 }  // namespace
 
 bool parseSplit(const std::string& name, Split* split) {
@@ -32,12 +39,12 @@ bool parseSplit(const std::string& name, Split* split) {
 hmc_test::Formula splitFormula(Split split, uint32_t index) {
   switch (split) {
     case Split::kTrain:
-      return hmc_test::randomFormula(1 + index, hmc_test::DrawOptions{});
+      return hmc_test::randomFormula(1 + index, libraryGlyphs(hmc_test::GlyphSource::kLibraryTrain));
     case Split::kValidation:
-      return hmc_test::randomFormula(kValidationSeeds + index, hmc_test::DrawOptions{});
+      return hmc_test::randomFormula(kValidationSeeds + index, libraryGlyphs(hmc_test::GlyphSource::kLibraryTrain));
     case Split::kHeldOut:
     default: {
-      hmc_test::DrawOptions o;
+      hmc_test::DrawOptions o = libraryGlyphs(hmc_test::GlyphSource::kLibraryHeldOut);
       o.seed = (kHeldOutSeeds + index) * 2654435761u + 1;
       return hmc_test::drawFormula(hmc_test::grammarFormula(kHeldOutSeeds + index, true), o);
     }

@@ -14,6 +14,7 @@
 //   rel_model_tool measure <container> <first seed> <formulas> [train|held-out]
 //       end-to-end figures through HmcRecog and the relation accuracy of the container's relation model
 //       on true symbols
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +131,13 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
   const hmc_model::EndToEnd e = hmc_model::measureEndToEnd(engine.get(), firstSeed, formulas, heldOut);
   std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
               e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
+  std::vector<std::pair<long, std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>>> worst;
+  for (const auto& [pair, count] : e.confusions) worst.push_back({count, pair});
+  std::sort(worst.begin(), worst.end(), std::greater<>());
+  std::printf("most frequent misreadings (truth -> read, count):");
+  for (size_t k = 0; k < worst.size() && k < 15; ++k)
+    std::printf(" U+%04X->U+%04X %ld", worst[k].second.first, worst[k].second.second, worst[k].first);
+  std::printf("\n");
   SGM_REL* model = hmcEngineRelationModel(engine.get());
   const hmc_model::RelationFigures r = hmc_model::relationFigures(model, firstSeed, formulas, heldOut);
   std::printf("relation model on true symbols: model class right %.2f %% of %ld linked pairs; after the rules %.2f %%, "

@@ -14,6 +14,7 @@ namespace hmc_model {
 hmc_test::Formula formulaOf(uint32_t seed, bool heldOut) {
   hmc_test::DrawOptions o;
   o.seed = seed;
+  o.glyphs = heldOut ? hmc_test::GlyphSource::kLibraryHeldOut : hmc_test::GlyphSource::kLibraryTrain;
   return hmc_test::drawFormula(hmc_test::grammarFormula(seed, heldOut), o);
 }
 
@@ -142,7 +143,10 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, b
         ++e.segmented;
         for (int m = 0; m < h.symbolCount; ++m)
           if (h.symbols[m].outputIndex == i) {
-            e.symbolsRight += h.symbols[m].codes[0] == s.code ? 1 : 0;
+            if (h.symbols[m].codes[0] == s.code)
+              ++e.symbolsRight;
+            else
+              ++e.confusions[{s.code, h.symbols[m].codes[0]}];
             break;
           }
         break;

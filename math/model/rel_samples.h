@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 
 #include "formula_generator.h"
 #include "relation_fixture.h"
@@ -40,6 +41,7 @@ int ancestorRelation(const hmc_test::Formula& f, size_t i, size_t j);
 struct EndToEnd {
   long formulas = 0, failed = 0, exact = 0;
   long symbols = 0, segmented = 0, symbolsRight = 0;  // true symbols; with exactly their strokes; and their code
+  std::map<std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>, long> confusions;  // (truth, read) of segmented symbols read wrong
   double exactShare() const { return formulas == 0 ? 0 : static_cast<double>(exact) / static_cast<double>(formulas); }
   double segmentShare() const { return symbols == 0 ? 0 : static_cast<double>(segmented) / static_cast<double>(symbols); }
   double symbolShare() const { return symbols == 0 ? 0 : static_cast<double>(symbolsRight) / static_cast<double>(symbols); }

@@ -149,14 +149,18 @@ const ink::GlyphLibrary& library() {
 
 // A symbol's glyph: its template, its function word's letters, or else one of its library
 // allographs a person writes (never a held-out one), its left edge where the templates have theirs.
-Glyph glyphOf(HMC_SYMBOL_CODE code, std::mt19937& rng) {
-  auto word = functionWords().find(code);
-  if (word != functionWords().end()) return wordGlyph(word->second);
-  auto drawn = glyphs().find(code);
-  if (drawn != glyphs().end()) return drawn->second;
+// With library glyphs every symbol is a library allograph of the source's style.
+Glyph glyphOf(HMC_SYMBOL_CODE code, GlyphSource source, std::mt19937& rng) {
+  if (source == GlyphSource::kTemplates) {
+    auto word = functionWords().find(code);
+    if (word != functionWords().end()) return wordGlyph(word->second);
+    auto drawn = glyphs().find(code);
+    if (drawn != glyphs().end()) return drawn->second;
+  }
   const ink::GlyphClass* c = library().find(code);
   if (c == nullptr) throw std::out_of_range("no glyph for a symbol");
-  const ink::Glyph& g = c->allographs[ink::GlyphLibrary::pick(*c, ink::Style::Train, rng())].glyph;
+  const ink::Style style = source == GlyphSource::kLibraryHeldOut ? ink::Style::HeldOut : ink::Style::Train;
+  const ink::Glyph& g = c->allographs[ink::GlyphLibrary::pick(*c, style, rng())].glyph;
   double left = 1e9;
   for (const ink::Stroke& stroke : g.strokes)
     for (const ink::Point& p : stroke) left = std::min(left, static_cast<double>(p.x));
@@ -416,7 +420,7 @@ class Layout {
     if ((isBigOperator(a.code) || isLimitWord(a.code)) && (up || low)) {
       const size_t first = out->size();
       const bool word = isLimitWord(a.code);
-      const double after = glyph(a.code, glyphOf(a.code, rng_), x, baseline, size, word ? 1 : 1.1, out);
+      const double after = glyph(a.code, glyphOf(a.code, o_.glyphs, rng_), x, baseline, size, word ? 1 : 1.1, out);
       const Box op = boxOf(*out, first);
       const double centre = (op.left + op.right) / 2;
       double right = after;
@@ -446,7 +450,7 @@ class Layout {
       head_ = static_cast<int>(first);
       return right;
     }
-    const double next = glyph(a.code, glyphOf(a.code, rng_), x, baseline, size, 1, out);
+    const double next = glyph(a.code, glyphOf(a.code, o_.glyphs, rng_), x, baseline, size, 1, out);
     const int base = static_cast<int>(out->size()) - 1;
     double scripts = next;
     if (low) {
@@ -521,7 +525,7 @@ class Layout {
     auto fence = [&](HMC_SYMBOL_CODE code, double at, size_t slot) {
       const double tall = (bottom - top + 0.4 * size) / (1.2 * size);
       std::vector<Placed> glyphOut;
-      glyph(code, glyphOf(code, rng_), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
+      glyph(code, glyphOf(code, o_.glyphs, rng_), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
       (*out)[slot].strokes = glyphOut[0].strokes;
       (*out)[slot].inMatrix = !a.fenceOnly;
     };

@@ -83,8 +83,16 @@ struct Formula {
   std::vector<uint16_t> ink() const;
 };
 
+// Where a symbol's shape comes from: the fixed templates the engine's tests were written against
+// (one shape a symbol where there is one), or for every symbol an allograph of the ink tools' glyph
+// library drawn as the character models' training (train style) or held-out (held-out style)
+// samples are. Models trained and measured on formulas need the library's shapes: the templates are
+// shapes no character model has seen.
+enum class GlyphSource { kTemplates, kLibraryTrain, kLibraryHeldOut };
+
 struct DrawOptions {
   uint32_t seed = 1;
+  GlyphSource glyphs = GlyphSource::kTemplates;
   int size = 100;            // em height of a symbol, input units
   double jitter = 1.5;       // deviation of each point, input units
   double slant = 0.1;        // largest slant, x shift per unit of height either way
