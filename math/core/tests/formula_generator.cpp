@@ -725,6 +725,8 @@ double speedShare(const Path& p, double d, double em) {
   return std::max(share, kSlowest);
 }
 
+constexpr double kTremorKeep = 0.9;
+
 // Samples a polyline as a pen read at a fixed rate (its ends always kept), with jitter. The top
 // speed grows with the square root of the stroke's length up to four ems (short marks are written
 // slowly, long bars fast), varies per stroke and from sample to sample, and the pen rests for a sample or two where it
@@ -732,10 +734,20 @@ double speedShare(const Path& p, double d, double em) {
 Stroke sample(const Polyline& line, const DrawOptions& o, std::mt19937& rng) {
   std::normal_distribution<double> noise(0.0, o.jitter);
   std::uniform_real_distribution<double> uniform(0, 1);
+  // With library glyphs the deviation wanders along the stroke as a hand's does (each point keeps
+  // most of the last one's), the ink the character models learnt; the templates' tests were written
+  // against independent jitter, which zigzags a short bar.
+  const double keep = o.glyphs == GlyphSource::kTemplates ? 0.0 : kTremorKeep;
+  const double fresh = std::sqrt(1 - keep * keep);
+  double dx = 0, dy = 0;
+  bool first = true;
   Stroke out;
   auto put = [&](std::pair<double, double> at) {
-    const int px = static_cast<int>(std::lround(at.first + noise(rng)));
-    const int py = static_cast<int>(std::lround(at.second + noise(rng)));
+    dx = first ? noise(rng) : keep * dx + fresh * noise(rng);
+    dy = first ? noise(rng) : keep * dy + fresh * noise(rng);
+    first = false;
+    const int px = static_cast<int>(std::lround(at.first + dx));
+    const int py = static_cast<int>(std::lround(at.second + dy));
     out.push_back({std::max(0, px), std::max(0, py)});
   };
   const double em = o.size;
