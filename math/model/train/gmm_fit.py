@@ -2,6 +2,7 @@
 
     gmm_fit.py <out folder> <train dump>... [--components 1500] [--per-set 0 (0: all)] [--iterations 40]
                [--tolerance 1e-3] [--variance-floor 0.05] [--factor 1.0] [--seed 83] [--threads 4]
+               [--only-set 1|2]
 
 Two diagonal Gaussian mixtures over the normalised scored features: set 1 the groups that are no
 symbol, set 2 the true symbols. Each component is stored as the distance -2 log(weight x density):
@@ -12,6 +13,8 @@ convolution so that oneDNN computes it (the system BLAS is the slow reference on
 one more product, summed in float64. A set stops after --iterations or when the mean log-likelihood
 rises by less than --tolerance. Each set is checkpointed in the out folder after every iteration and
 resumed when rerun; the finished sets are written as `gmm_arrays.f32` for `gmm_model_tool write`.
+With --only-set the run fits that set alone and writes nothing, so the two sets can be fitted side
+by side; a later run without it resumes both from their checkpoints and writes the arrays.
 """
 import argparse
 import os
@@ -151,6 +154,7 @@ def main():
     ap.add_argument("--factor", type=float, default=1.0)
     ap.add_argument("--seed", type=int, default=83)
     ap.add_argument("--threads", type=int, default=4)
+    ap.add_argument("--only-set", type=int, choices=(1, 2))
     a = ap.parse_args()
     torch.set_num_threads(a.threads)  # other work shares the machine
     torch.set_grad_enabled(False)
@@ -166,12 +170,16 @@ def main():
         rows = np.where(labels == label)[0]
         if 0 < a.per_set < len(rows):
             rows = np.sort(rng.choice(rows, a.per_set, replace=False))
+        if a.only_set not in (None, s):
+            continue
         k = min(a.components, len(rows))
         print(f"set {s}: {len(rows)} groups, {k} components", flush=True)
         xa = augmented(normalise(raw[rows], mean, scale))
         sets.append(em(xa, k, a.iterations, a.tolerance, a.variance_floor, a.seed + s,
                        os.path.join(a.out, f"gmm_set{s}.npz")))
         del xa
+    if a.only_set is not None:
+        return
 
     # The largest set distance over every dumped group, against the int range of best x 100. Every
     # term scales with the cost factor, so the extremes are kept at factor 1 for other factors.
