@@ -21,8 +21,11 @@ namespace ink {
 namespace {
 
 const AllographSpec kSpecs[] = {
-#define ALLOGRAPH(code, source, ref, edits, checked) {code, Source::source, ref, edits, checked},
+#define ALLOGRAPH(code, source, ref, edits, checked) {code, Source::source, ref, edits, checked, 1.0f},
+#define WEIGHTED_ALLOGRAPH(code, source, ref, edits, checked, weight) \
+  {code, Source::source, ref, edits, checked, weight},
 #include "glyph_library.def"
+#undef WEIGHTED_ALLOGRAPH
 #undef ALLOGRAPH
 };
 
@@ -380,7 +383,27 @@ size_t GlyphLibrary::pick(const GlyphClass& glyphClass, Style style, uint64_t se
   for (size_t i = 0; i < glyphClass.allographs.size(); ++i) {
     (glyphClass.allographs[i].heldOut ? heldOut : usable).push_back(i);
   }
-  size_t pick = usable[rng.below(static_cast<uint32_t>(usable.size()))];
+  // Equal weights draw as a uniform index, so classes without weights keep the ink of their seeds.
+  bool weighted = false;
+  float total = 0.0f;
+  for (size_t i : usable) {
+    const float w = glyphClass.allographs[i].spec->weight;
+    weighted = weighted || w != glyphClass.allographs[usable[0]].spec->weight;
+    total += w;
+  }
+  size_t pick = usable.back();
+  if (!weighted) {
+    pick = usable[rng.below(static_cast<uint32_t>(usable.size()))];
+  } else {
+    float u = static_cast<float>(rng.unit()) * total;
+    for (size_t i : usable) {
+      u -= glyphClass.allographs[i].spec->weight;
+      if (u < 0.0f) {
+        pick = i;
+        break;
+      }
+    }
+  }
   if (style == Style::HeldOut && !heldOut.empty() && rng.chance(0.5f)) pick = heldOut[0];
   return pick;
 }

@@ -1,6 +1,6 @@
 // The glyph library: for every symbol class the recognizers learn (the math recognizer's 247 codes,
 // the symbol finder's four extra symbols) and the 40 Korean jamo that Hangul text is composed from,
-// two to six allographs as pen paths in glyph space, in the order and direction people write them.
+// two to seven allographs as pen paths in glyph space, in the order and direction people write them.
 //
 // An allograph is stored as a reference, not as coordinates: a glyph of an installed stroke font, a
 // path drawn by hand, a composition of other classes' allographs, or a word of letters, each with
@@ -38,6 +38,10 @@ struct AllographSpec {
   // allograph K of the parts (compositions and words; default 0; "ah" their last, held-out one), "n" keeps the source's directions.
   const char* edits;
   bool checked;
+  // How often the styles draw it against the class's other drawable allographs (relative; rows of
+  // ALLOGRAPH are 1). Set where a class's allographs differ in stroke count, so that the stroke
+  // counts of its samples follow those of real writers.
+  float weight;
 };
 
 const std::vector<AllographSpec>& allographSpecs();
@@ -72,7 +76,8 @@ class GlyphLibrary {
   const GlyphClass* find(uint16_t code) const;
 
   // One sample of the class: an allograph the style may use (never a held-out one in the train
-  // style; the held-out one half of the time in the held-out style), through the synthesizer.
+  // style; the held-out one half of the time in the held-out style), drawn by the allographs'
+  // weights, through the synthesizer.
   Ink sample(const GlyphClass& glyphClass, Style style, const Placement& where, uint64_t seed,
              size_t* allographIndex = nullptr) const;
   // The allograph `sample` draws for that seed.

@@ -1,7 +1,7 @@
 """Trains the DBN classifier (784 -> H1 -> H2 -> H3 sigmoid -> classes, linear) on x = feature / 255.
 
     /usr/bin/python3 math/model/train/train_dbn.py <train dump> <validation dump> <checkpoint> \
-        [--hidden 384 384 384] [--epochs 14] [--batch 256] [--lr 2e-3] [--per-class 0] [--seed 82]
+        [--hidden 384 384 384] [--epochs 14] [--batch 256] [--lr 2e-3] [--per-class 0] [--seed 82] [--threads 3]
 
 Checkpoints after every epoch and resumes from the checkpoint when it exists. Samples the feature
 pipeline rejected (stroke count 0) are left out.
@@ -66,8 +66,9 @@ def main():
     ap.add_argument("--lr", type=float, default=2e-3)
     ap.add_argument("--per-class", type=int, default=0, help="train on the first n samples of each class (0: all)")
     ap.add_argument("--seed", type=int, default=82)
+    ap.add_argument("--threads", type=int, default=3, help="torch threads (the machine is shared)")
     args = ap.parse_args()
-    torch.set_num_threads(3)
+    torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
     rng = np.random.default_rng(args.seed)
 

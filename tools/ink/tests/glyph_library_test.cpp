@@ -2,11 +2,13 @@
 // allographs that only the held-out style may draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "font_readers.h"
 #include "glyph_library.h"
+#include "rng.h"
 #include "test_library.h"
 
 namespace ink {
@@ -30,7 +32,7 @@ TEST(GlyphLibrary, HoldsEveryClassWithUsablePenPaths) {
   for (const GlyphClass& c : classes) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
     EXPECT_GE(c.allographs.size(), 2u);
-    EXPECT_LE(c.allographs.size(), 6u);
+    EXPECT_LE(c.allographs.size(), 7u);
     for (const Allograph& a : c.allographs) {
       ASSERT_FALSE(a.glyph.strokes.empty());
       for (const Stroke& s : a.glyph.strokes) {
@@ -66,6 +68,43 @@ TEST(GlyphLibrary, TrainStyleNeverDrawsAHeldOutAllograph) {
     }
   }
   EXPECT_GT(heldOutDrawn, 0u);
+}
+
+// Real writers' stroke counts (1 to 6 strokes, out of about 2,048) of five classes; the weights of
+// their allographs must make train-style samples come out in the same shares, joins included. The
+// rare counts of '!' (3 strokes) and '(' (2) have no allograph of their own.
+TEST(GlyphLibrary, TrainStyleStrokeCountsFollowWritersCounts) {
+  struct Row {
+    uint16_t code;
+    double counts[6];
+  };
+  const Row rows[] = {
+      {0x21, {0, 2045, 2, 0, 0, 0}},      {0x23, {0, 5, 37, 1987, 16, 0}},
+      {0x25, {58, 238, 1703, 41, 5, 0}},  {0x28, {2044, 3, 0, 0, 0, 0}},
+      {0x4F27, {6, 136, 279, 1092, 533, 0}},
+  };
+  const uint64_t n = 8000;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << std::hex << row.code);
+    const GlyphClass* c = testLibrary().find(row.code);
+    ASSERT_NE(c, nullptr);
+    double drawn[7] = {};
+    for (uint64_t i = 0; i < n; ++i) {
+      const size_t strokes = testLibrary().sample(*c, Style::Train, {}, sampleSeed(82, i)).strokes.size();
+      ASSERT_GE(strokes, 1u);
+      drawn[std::min<size_t>(strokes, 7) - 1] += 1.0;
+    }
+    EXPECT_EQ(drawn[6], 0.0) << "samples of more than six strokes";
+    double total = 0.0;
+    for (double v : row.counts) total += v;
+    for (int k = 0; k < 6; ++k) {
+      // Four standard deviations of a binomial count, and a little for the counts left out: a
+      // weight off by half for the 41 four-stroke '%' or the 37 three-stroke '#' fails.
+      const double expected = n * row.counts[k] / total;
+      const double tolerance = 4.0 * std::sqrt(expected * (1.0 - row.counts[k] / total)) + 0.002 * n;
+      EXPECT_NEAR(drawn[k], expected, tolerance) << (k + 1) << " strokes";
+    }
+  }
 }
 
 TEST(GlyphLibrary, SourcesComeOutAsPenPaths) {
