@@ -14,6 +14,12 @@
 //   rel_model_tool measure <container> <first seed> <formulas> [train|held-out]
 //       end-to-end figures through HmcRecog and the relation accuracy of the container's relation model
 //       on true symbols
+//   rel_model_tool failures <container> <first seed> <formulas> [train|held-out] [boxes]
+//       the formulas whose true symbols structure analysis does not write as the source: seed, the
+//       source's LaTeX and the analysed LaTeX, one formula a line, tab-separated; with boxes also
+//       each symbol's code and box (left top right bottom), one symbol a line
+//   rel_model_tool trace <container> <seed> [train|held-out]
+//       one formula's true symbols through relations and links, beside their true relations
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +157,54 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
   return 0;
 }
 
+int failures(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut, bool boxes) {
+  std::vector<uint32_t> image;
+  if (!readWords(path, &image)) return 1;
+  auto engine = std::make_unique<HMC_ENGINE>();
+  if (HmcInitSized(image.data(), image.size() * 4, engine.get()) != 0) return 1;
+  hmc_model::LmCounts counts;
+  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, heldOut, &counts,
+                          [boxes](uint32_t seed, const hmc_test::Formula& f, const std::string& analysed) {
+                            std::printf("%u\t%s\t%s\n", seed, f.latex.c_str(), analysed.c_str());
+                            if (!boxes) return;
+                            for (const hmc_test::FormulaSymbol& s : f.symbols)
+                              std::printf("  U+%04X %d %d %d %d\n", s.code, s.box.left, s.box.top, s.box.right, s.box.bottom);
+                          });
+  std::printf("# %ld of %ld formulas written as the source\n", counts.kept, counts.formulas);
+  return 0;
+}
+
+// One formula's true symbols through the relation stage and the links: per symbol its code, core box,
+// the eight link slots, core centre and avgH, its relations (marked "!" where a true relation differs)
+// and its true relations.
+int trace(const std::string& path, uint32_t seed, bool heldOut) {
+  std::vector<uint32_t> image;
+  if (!readWords(path, &image)) return 1;
+  auto engine = std::make_unique<HMC_ENGINE>();
+  if (HmcInitSized(image.data(), image.size() * 4, engine.get()) != 0) return 1;
+  hmc_test::Analysed a;
+  if (!a.build(hmc_model::formulaOf(seed, heldOut))) return 1;
+  hmc_test::Stage stage;
+  stage.run(&a, hmcEngineRelationModel(engine.get()), HMC_REL_PASSES_ALL, HMC_LINK_REPAIRS_ALL);
+  const HMC_EXPR_TREE* t = stage.tree();
+  std::printf("%s\n", a.formula.latex.c_str());
+  for (int i = 0; i < t->symbolCount; ++i) {
+    const HMC_RECT& b = t->boxes[i];
+    std::printf("%2d U+%04X box %d %d %d %d links", i, a.hypotheses[0].symbols[i].codes[0], b.left, b.top, b.right, b.bottom);
+    for (int k = 0; k < HMC_LINK_SLOTS; ++k) std::printf(" %d", t->links[i][k]);
+    std::printf(" centre %d %d avgH %d | relations", stage.work->cx[i], stage.work->cy[i], stage.work->avgH);
+    for (int j = 0; j < t->symbolCount; ++j) {
+      const int truth = hmc_model::trueRelation(a, i, j);
+      if (t->relation[i][j] != 0) std::printf(" %d:%d%s", j, t->relation[i][j], truth != 0 && truth != t->relation[i][j] ? "!" : "");
+    }
+    std::printf(" | true");
+    for (int j = 0; j < t->symbolCount; ++j)
+      if (hmc_model::trueRelation(a, i, j) != 0) std::printf(" %d:%d", j, hmc_model::trueRelation(a, i, j));
+    std::printf("\n");
+  }
+  return 0;
+}
+
 int lmCounts(const std::string& block, const std::string& path, uint32_t firstSeed, int formulas) {
   std::vector<uint32_t> words;
   if (!readWords(block, &words) || words.size() * 4 != SGM_REL_BLOCK_BYTES) return 1;
@@ -177,6 +231,11 @@ int main(int argc, char** argv) {
     return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]));
   if (cmd == "measure" && argc >= 5)
     return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5));
+  if (cmd == "failures" && argc >= 5)
+    return failures(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5),
+                    argc > 6 && std::string(argv[6]) == "boxes");
+  if (cmd == "trace" && argc >= 4)
+    return trace(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), heldOutArg(argc, argv, 4));
   std::fprintf(stderr, "usage: see the head of rel_model_tool.cpp\n");
   return 2;
 }

@@ -177,7 +177,8 @@ RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int fo
   return r;
 }
 
-void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts) {
+void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts,
+                  const std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>& failed) {
   hmc_test::Analysed a;
   HMC_LATEX_RESULT result{};
   for (int k = 0; k < formulas; ++k) {
@@ -192,7 +193,10 @@ void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool hel
     }
     hmcAnalysis(&a.ink, &result, engine, nullptr, nullptr, nullptr, 0);
     const HMC_EXPR_TREE* t = hmcEngineTree(engine);
-    if (result.count < 1 || a.formula.latex != result.latex[0] || t->symbolCount != h.symbolCount) continue;
+    if (result.count < 1 || a.formula.latex != result.latex[0] || t->symbolCount != h.symbolCount) {
+      if (failed) failed(firstSeed + static_cast<uint32_t>(k), a.formula, result.count < 1 ? "" : result.latex[0]);
+      continue;
+    }
     ++counts->kept;
     int classes[HMC_MAX_SYMBOLS][10];
     for (int m = 0; m < t->symbolCount; ++m) hmcGetCandidateClasses(t, h.symbols, m, classes[m]);

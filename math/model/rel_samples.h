@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "formula_generator.h"
 #include "relation_fixture.h"
@@ -66,7 +67,10 @@ struct LmCounts {
   long formulas = 0, kept = 0;
   int32_t& at(int kind, int a, int b) { return counts[static_cast<size_t>((kind * 74 + a) * 74 + b)]; }
 };
-void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts);
+// failed, when given, gets the seed, the formula and the analysed LaTeX ("" when analysis wrote none)
+// of every analysed formula left out.
+void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts,
+                  const std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>& failed = nullptr);
 
 }  // namespace hmc_model
 

@@ -147,6 +147,28 @@ const ink::GlyphLibrary& library() {
   return lib;
 }
 
+constexpr HMC_SYMBOL_CODE kRingOperator = 0x2218;
+
+// The height of the middle of the library's equals signs, in glyph units.
+double equalsMiddle() {
+  static const double middle = [] {
+    const ink::GlyphClass* c = library().find('=');
+    if (c == nullptr || c->allographs.empty()) throw std::out_of_range("no glyph for the equals sign");
+    double sum = 0;
+    for (const ink::Allograph& a : c->allographs) {
+      double top = 1e9, bottom = -1e9;
+      for (const ink::Stroke& stroke : a.glyph.strokes)
+        for (const ink::Point& p : stroke) {
+          top = std::min(top, static_cast<double>(p.y));
+          bottom = std::max(bottom, static_cast<double>(p.y));
+        }
+      sum += (top + bottom) / 2;
+    }
+    return sum / static_cast<double>(c->allographs.size());
+  }();
+  return middle;
+}
+
 // A symbol's glyph: its template, its function word's letters, or else one of its library
 // allographs a person writes (never a held-out one), its left edge where the templates have theirs.
 // With library glyphs every symbol is a library allograph of the source's style.
@@ -161,13 +183,22 @@ Glyph glyphOf(HMC_SYMBOL_CODE code, GlyphSource source, std::mt19937& rng) {
   if (c == nullptr) throw std::out_of_range("no glyph for a symbol");
   const ink::Style style = source == GlyphSource::kLibraryHeldOut ? ink::Style::HeldOut : ink::Style::Train;
   const ink::Glyph& g = c->allographs[ink::GlyphLibrary::pick(*c, style, rng())].glyph;
-  double left = 1e9;
+  double left = 1e9, top = 1e9, bottom = -1e9;
   for (const ink::Stroke& stroke : g.strokes)
-    for (const ink::Point& p : stroke) left = std::min(left, static_cast<double>(p.x));
+    for (const ink::Point& p : stroke) {
+      left = std::min(left, static_cast<double>(p.x));
+      top = std::min(top, static_cast<double>(p.y));
+      bottom = std::max(bottom, static_cast<double>(p.y));
+    }
+  // A ring or asterisk written as an operator stands between its operands on the line's middle,
+  // where the equals sign is; raised, some of the fonts' forms would be a degree sign or a footnote mark.
+  // (Template formulas keep the fonts' placement.)
+  const bool centred = source != GlyphSource::kTemplates && (code == kRingOperator || code == '*');
+  const double dy = centred ? equalsMiddle() - (top + bottom) / 2 : 0;
   Glyph out;
   for (const ink::Stroke& stroke : g.strokes) {
     Polyline line;
-    for (const ink::Point& p : stroke) line.push_back({p.x - left + 0.05, p.y});
+    for (const ink::Point& p : stroke) line.push_back({p.x - left + 0.05, p.y + dy});
     out.push_back(line);
   }
   return out;
@@ -585,7 +616,10 @@ class Layout {
     if (!a.degree.empty()) {
       // The degree sits small over the sign's tick, which moves right of it; it names the radical.
       const size_t first = out->size();
-      row(a.degree, x, baseline - 0.45 * size, size * 0.5, out);
+      // Written, the degree stands in the sign's upper crook, clear above where the tick begins; the
+      // templates keep it lower.
+      const double raise = o_.glyphs == GlyphSource::kTemplates ? 0.45 : 0.6;
+      row(a.degree, x, baseline - raise * size, size * 0.5, out);
       for (int k : lastRow_) s_.bases.push_back({static_cast<int>(sign), k, 0});
       x = std::max(x, boxOf(*out, first).right - 0.1 * size);
     }

@@ -302,4 +302,33 @@ TEST(FormulaGenerator, TrueRelationsAndLinks) {
   }
 }
 
+// Drawn with library glyphs, a ring or asterisk operator stands on the middle of its line, level
+// with the equals sign, and a root's degree sits in the sign's upper crook, wholly above the middle
+// of the sign, as people write them.
+TEST(FormulaGenerator, LibraryOperatorsSitOnTheLineAndDegreesInTheCrook) {
+  const auto middle = [](const HMC_RECT& b) { return (b.top + b.bottom) / 2.0; };
+  for (hmc_test::GlyphSource source : {hmc_test::GlyphSource::kLibraryTrain, hmc_test::GlyphSource::kLibraryHeldOut})
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      hmc_test::DrawOptions o;
+      o.seed = seed;
+      o.glyphs = source;
+      Row tree = text("a");
+      tree.push_back(symbol(0x2218));
+      for (const Item& a : text("b*c=")) tree.push_back(a);
+      Item root = hmc_test::radical(text("y"));
+      root.degree = text("n");
+      tree.push_back(root);
+      const hmc_test::Formula f = hmc_test::drawFormula(tree, o);
+      ASSERT_EQ(f.symbols.size(), 9u);
+      const double line = middle(f.symbols[5].box);  // the equals sign
+      EXPECT_LT(std::abs(middle(f.symbols[1].box) - line), 0.12 * o.size) << "ring, seed " << seed;
+      EXPECT_LT(std::abs(middle(f.symbols[3].box) - line), 0.12 * o.size) << "asterisk, seed " << seed;
+      const HMC_RECT& sign = f.symbols[6].box;
+      const HMC_RECT& degree = f.symbols[7].box;
+      ASSERT_EQ(f.symbols[6].code, 0x221A);
+      ASSERT_EQ(f.symbols[7].code, 'n');
+      EXPECT_LT(degree.bottom, middle(sign)) << "degree, seed " << seed;
+    }
+}
+
 }  // namespace
