@@ -3,7 +3,8 @@
     /usr/bin/python3 math/model/train/train_dbn.py <train dump> <validation dump> <checkpoint> \
         [--hidden 384 384 384] [--epochs 14] [--batch 256] [--lr 2e-3] [--per-class 0] [--seed 82] [--threads 3]
 
-Checkpoints after every epoch and resumes from the checkpoint when it exists. Samples the feature
+Checkpoints after every epoch and resumes from the checkpoint when it exists (with --epochs, the
+learning-rate schedule's length, taken from the command line). Samples the feature
 pipeline rejected (stroke count 0) are left out.
 """
 import argparse
@@ -92,6 +93,9 @@ def main():
         opt.load_state_dict(state["optimizer"])
         sched.load_state_dict(state["scheduler"])
         start = state["epoch"]
+        # A rerun may ask for another number of epochs: the cosine schedule is stretched or shortened
+        # from where it stands.
+        sched.T_max = args.epochs
         rng = np.random.default_rng(args.seed + start)
         print(f"resumed after epoch {start}")
     loss_fn = torch.nn.CrossEntropyLoss()
