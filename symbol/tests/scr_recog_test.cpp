@@ -24,6 +24,7 @@
 #include "hwr/scr_interface.h"
 #include "hwr/scr_recog.h"
 #include "symbol_model_data.h"
+#include "tests/support/recognizer_work.h"
 
 namespace {
 
@@ -60,15 +61,6 @@ void setClassDistance(SymbolModelData& m, int c, std::uint32_t d) {
 // The bias that makes the verification score exactly v.
 std::int32_t biasFor(std::int64_t v) { return static_cast<std::int32_t>(-((v * 100352 + 79) / 80)); }
 
-struct Work {
-  alignas(8) unsigned char bytes[9548];
-  HWR::MHW_GLOBAL_PARAMETER_SET* area() { return reinterpret_cast<HWR::MHW_GLOBAL_PARAMETER_SET*>(bytes); }
-  Work() {
-    static const int model = 0;
-    EXPECT_EQ(HWR::SCRInterface::RecognizeInitEx(area(), sizeof bytes, &model, 0, 0, 4096, 4096), 0);
-  }
-};
-
 MHW_PDS_RECOG_RST untouched() {
   MHW_PDS_RECOG_RST r;
   std::memset(&r, 0xAB, sizeof r);
@@ -102,7 +94,7 @@ TEST(SCRRecogTest, FailuresLeaveTheResultAlone) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Work work;
+    RecognizerWork work;
     SymbolModelData model = symbol_model::placeholder();
     std::vector<unsigned char> points = plus();
     short slant = 0;
@@ -116,7 +108,7 @@ TEST(SCRRecogTest, FailuresLeaveTheResultAlone) {
     EXPECT_EQ(LastError::Get(), LastError::kInvalidArgument);
     EXPECT_STREQ(LastError::GetErrorFunctionName(), "SCRRecog::RecognizeOneSymbolForCJK");
   }
-  Work work;
+  RecognizerWork work;
   std::vector<unsigned char> points = plus();
   MHW_PDS_RECOG_RST result = untouched();
   EXPECT_EQ(SCRRecog::RecognizeOneSymbolForCJK(work.area(), nullptr, 9, 0, &result, 0), 0);
@@ -165,7 +157,7 @@ TEST(SCRRecogTest, Decisions) {
     for (int c = 0; c < SymbolModel::kClasses; ++c) setClassDistance(model, c, c == row.best ? row.d1 : row.d2);
     model.bias[row.best] = biasFor(row.score);
     if (row.best == 2 || row.best == 3) model.maxDistance[row.best] = 1000000;  // accepted, yet never found
-    Work work;
+    RecognizerWork work;
     std::vector<unsigned char> points = plus();
     MHW_PDS_RECOG_RST result = untouched();
     ASSERT_EQ(SCRRecog::RecognizeWithModel(model.view(), work.area(), points.data(),
@@ -195,7 +187,7 @@ TEST(SCRRecogTest, VerificationSumsDoNotWrap) {
     SymbolModelData model = symbol_model::placeholder();
     for (int c = 0; c < SymbolModel::kClasses; ++c) setClassDistance(model, c, c == 5 ? 100 : 1000);
     std::fill_n(model.weights.begin() + 5 * SymbolModel::kFeatures, SymbolModel::kFeatures, row.weight);
-    Work work;
+    RecognizerWork work;
     std::vector<unsigned char> points = plus();
     MHW_PDS_RECOG_RST result = untouched();
     ASSERT_EQ(SCRRecog::RecognizeWithModel(model.view(), work.area(), points.data(), 9, 0, &result, 0), 100);
@@ -213,7 +205,7 @@ TEST(SCRRecogTest, RankedListInTheWorkArea) {
   const std::vector<std::int8_t> far = prototypeAt(5000);
   for (int k = 0; k < kPerClass - 1; ++k)
     std::copy(far.begin(), far.end(), model.prototypes.begin() + (6 * kPerClass + k) * SymbolModel::kReduced);
-  Work work;
+  RecognizerWork work;
   std::vector<unsigned char> points = plus();
   MHW_PDS_RECOG_RST result = untouched();
   ASSERT_EQ(SCRRecog::RecognizeWithModel(model.view(), work.area(), points.data(), 9, 0, &result, 0), 100);
@@ -230,7 +222,7 @@ TEST(SCRRecogTest, ThePlaceholderFindsNothing) {
   // Untrained tables of the right layout rank every class alike and verify none.
   const SymbolModelData model = symbol_model::placeholder();
   EXPECT_EQ(model.classCodes[SymbolModel::kClasses + 2], 10504) << "the header words follow the codes";
-  Work work;
+  RecognizerWork work;
   std::vector<unsigned char> points = plus();
   MHW_PDS_RECOG_RST result = untouched();
   ASSERT_EQ(SCRRecog::RecognizeWithModel(model.view(), work.area(), points.data(), 9, 0, &result, 0), 100);

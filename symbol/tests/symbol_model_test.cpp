@@ -19,6 +19,7 @@
 #include "hwr/scr_recog.h"
 #include "rng.h"
 #include "symbol_model_data.h"
+#include "tests/support/recognizer_work.h"
 #include "symbol_training.h"
 
 namespace {
@@ -50,15 +51,6 @@ const SymbolModelData& committed() {
   return m;
 }
 
-struct Work {
-  alignas(8) unsigned char bytes[9548];
-  HWR::MHW_GLOBAL_PARAMETER_SET* area() { return reinterpret_cast<HWR::MHW_GLOBAL_PARAMETER_SET*>(bytes); }
-  Work() {
-    static const int model = 0;
-    EXPECT_EQ(HWR::SCRInterface::RecognizeInitEx(area(), sizeof bytes, &model, 0, 0, 4096, 4096), 0);
-  }
-};
-
 // A drawn sample of class c as the detector hands a window to the classifier.
 std::vector<unsigned char> sample(int c, std::uint64_t seed) {
   const ink::GlyphClass* glyphClass = sources().library->find(symbol_model::kClassCodes[c]);
@@ -75,7 +67,8 @@ std::vector<unsigned char> sample(int c, std::uint64_t seed) {
   return points;
 }
 
-int classify(const SymbolModel* model, std::vector<unsigned char> points, MHW_PDS_RECOG_RST* result, Work* work) {
+int classify(const SymbolModel* model, std::vector<unsigned char> points, MHW_PDS_RECOG_RST* result,
+             RecognizerWork* work) {
   const short n = static_cast<short>(points.size() / 2);
   return model == nullptr ? HWR::SCRRecog::RecognizeOneSymbolForCJK(work->area(), points.data(), n, 0, result, 0)
                           : HWR::SCRRecog::RecognizeWithModel(*model, work->area(), points.data(), n, 0, result, 0);
@@ -146,7 +139,7 @@ TEST(SymbolModelTest, DrawnSymbolsAreClassifiedAndDecided) {
   for (int c = 0; c < SymbolModel::kClasses; ++c) {
     for (int k = 0; k < kSamples; ++k) {
       SCOPED_TRACE(testing::Message() << "class " << c << " sample " << k);
-      Work work;
+      RecognizerWork work;
       MHW_PDS_RECOG_RST result{};
       const std::vector<unsigned char> points = sample(c, static_cast<std::uint64_t>(c * 1000 + k));
       ASSERT_EQ(classify(nullptr, points, &result, &work), 100);
@@ -175,7 +168,7 @@ TEST(SymbolModelTest, AQuestionMarkBeyondItsAcceptedDistanceIsNotFound) {
   // A question mark found with the compiled tables, judged again with its class's accepted distance
   // at its own distance (still found) and one below it (not found, though still ranked first).
   for (std::uint64_t k = 0; k < 20; ++k) {
-    Work work;
+    RecognizerWork work;
     MHW_PDS_RECOG_RST result{};
     const std::vector<unsigned char> points = sample(kQuestion, 1000 + k);
     ASSERT_EQ(classify(nullptr, points, &result, &work), 100);
