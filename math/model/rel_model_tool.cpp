@@ -127,14 +127,21 @@ int assemble(int argc, char** argv) {
   return 0;
 }
 
-int measure(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut) {
+// An engine started on a container file. The engine reads the image it was started on, so the two
+// live together.
+struct ContainerEngine {
   std::vector<uint32_t> image;
-  if (!readWords(path, &image)) return 1;
-  auto engine = std::make_unique<HMC_ENGINE>();
-  if (HmcInitSized(image.data(), image.size() * 4, engine.get()) != 0 ||
-      HmcSetRect(2000, 1200, 126, engine.get()) != 0)
-    return 1;
-  const hmc_model::EndToEnd e = hmc_model::measureEndToEnd(engine.get(), firstSeed, formulas, heldOut);
+  std::unique_ptr<HMC_ENGINE> engine = std::make_unique<HMC_ENGINE>();
+  bool start(const std::string& path) {
+    return readWords(path, &image) && HmcInitSized(image.data(), image.size() * 4, engine.get()) == 0;
+  }
+};
+
+int measure(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut) {
+  ContainerEngine started;
+  if (!started.start(path) || HmcSetRect(2000, 1200, 126, started.engine.get()) != 0) return 1;
+  HMC_ENGINE* engine = started.engine.get();
+  const hmc_model::EndToEnd e = hmc_model::measureEndToEnd(engine, firstSeed, formulas, heldOut);
   std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
               e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
   std::vector<std::pair<long, std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>>> worst;
@@ -144,13 +151,13 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
   for (size_t k = 0; k < worst.size() && k < 15; ++k)
     std::printf(" U+%04X->U+%04X %ld", worst[k].second.first, worst[k].second.second, worst[k].first);
   std::printf("\n");
-  SGM_REL* model = hmcEngineRelationModel(engine.get());
+  SGM_REL* model = hmcEngineRelationModel(engine);
   const hmc_model::RelationFigures r = hmc_model::relationFigures(model, firstSeed, formulas, heldOut);
   std::printf("relation model on true symbols: model class right %.2f %% of %ld linked pairs; after the rules %.2f %%, "
               "all link slots right %.2f %% of symbols\n",
               r.modelShare() * 100, r.pairs, r.measure.pairShare() * 100, r.measure.linkShare() * 100);
   hmc_model::LmCounts structure;
-  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, heldOut, &structure);
+  hmc_model::countLmPairs(engine, firstSeed, formulas, heldOut, &structure);
   std::printf("structure on true symbols: %ld of %ld formulas (%.2f %%) analysed into the source's LaTeX\n",
               structure.kept, structure.formulas,
               structure.formulas == 0 ? 0.0 : 100.0 * static_cast<double>(structure.kept) / static_cast<double>(structure.formulas));
@@ -158,12 +165,11 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
 }
 
 int failures(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut, bool boxes) {
-  std::vector<uint32_t> image;
-  if (!readWords(path, &image)) return 1;
-  auto engine = std::make_unique<HMC_ENGINE>();
-  if (HmcInitSized(image.data(), image.size() * 4, engine.get()) != 0) return 1;
+  ContainerEngine started;
+  if (!started.start(path)) return 1;
+  HMC_ENGINE* engine = started.engine.get();
   hmc_model::LmCounts counts;
-  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, heldOut, &counts,
+  hmc_model::countLmPairs(engine, firstSeed, formulas, heldOut, &counts,
                           [boxes](uint32_t seed, const hmc_test::Formula& f, const std::string& analysed) {
                             std::printf("%u\t%s\t%s\n", seed, f.latex.c_str(), analysed.c_str());
                             if (!boxes) return;
@@ -178,14 +184,13 @@ int failures(const std::string& path, uint32_t firstSeed, int formulas, bool hel
 // the eight link slots, core centre and avgH, its relations (marked "!" where a true relation differs)
 // and its true relations.
 int trace(const std::string& path, uint32_t seed, bool heldOut) {
-  std::vector<uint32_t> image;
-  if (!readWords(path, &image)) return 1;
-  auto engine = std::make_unique<HMC_ENGINE>();
-  if (HmcInitSized(image.data(), image.size() * 4, engine.get()) != 0) return 1;
+  ContainerEngine started;
+  if (!started.start(path)) return 1;
+  HMC_ENGINE* engine = started.engine.get();
   hmc_test::Analysed a;
   if (!a.build(hmc_model::formulaOf(seed, heldOut))) return 1;
   hmc_test::Stage stage;
-  stage.run(&a, hmcEngineRelationModel(engine.get()), HMC_REL_PASSES_ALL, HMC_LINK_REPAIRS_ALL);
+  stage.run(&a, hmcEngineRelationModel(engine), HMC_REL_PASSES_ALL, HMC_LINK_REPAIRS_ALL);
   const HMC_EXPR_TREE* t = stage.tree();
   std::printf("%s\n", a.formula.latex.c_str());
   for (int i = 0; i < t->symbolCount; ++i) {
@@ -193,13 +198,15 @@ int trace(const std::string& path, uint32_t seed, bool heldOut) {
     std::printf("%2d U+%04X box %d %d %d %d links", i, a.hypotheses[0].symbols[i].codes[0], b.left, b.top, b.right, b.bottom);
     for (int k = 0; k < HMC_LINK_SLOTS; ++k) std::printf(" %d", t->links[i][k]);
     std::printf(" centre %d %d avgH %d | relations", stage.work->cx[i], stage.work->cy[i], stage.work->avgH);
+    std::vector<int> truth(static_cast<size_t>(t->symbolCount));
     for (int j = 0; j < t->symbolCount; ++j) {
-      const int truth = hmc_model::trueRelation(a, i, j);
-      if (t->relation[i][j] != 0) std::printf(" %d:%d%s", j, t->relation[i][j], truth != 0 && truth != t->relation[i][j] ? "!" : "");
+      truth[static_cast<size_t>(j)] = hmc_model::trueRelation(a, i, j);
+      const int got = t->relation[i][j], want = truth[static_cast<size_t>(j)];
+      if (got != 0) std::printf(" %d:%d%s", j, got, want != 0 && want != got ? "!" : "");
     }
     std::printf(" | true");
     for (int j = 0; j < t->symbolCount; ++j)
-      if (hmc_model::trueRelation(a, i, j) != 0) std::printf(" %d:%d", j, hmc_model::trueRelation(a, i, j));
+      if (truth[static_cast<size_t>(j)] != 0) std::printf(" %d:%d", j, truth[static_cast<size_t>(j)]);
     std::printf("\n");
   }
   return 0;

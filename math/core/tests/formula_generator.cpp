@@ -149,21 +149,24 @@ const ink::GlyphLibrary& library() {
 
 constexpr HMC_SYMBOL_CODE kRingOperator = 0x2218;
 
+// The middle of a glyph's height, in glyph units.
+double middleOf(const ink::Glyph& g) {
+  double top = 1e9, bottom = -1e9;
+  for (const ink::Stroke& stroke : g.strokes)
+    for (const ink::Point& p : stroke) {
+      top = std::min(top, static_cast<double>(p.y));
+      bottom = std::max(bottom, static_cast<double>(p.y));
+    }
+  return (top + bottom) / 2;
+}
+
 // The height of the middle of the library's equals signs, in glyph units.
 double equalsMiddle() {
   static const double middle = [] {
     const ink::GlyphClass* c = library().find('=');
     if (c == nullptr || c->allographs.empty()) throw std::out_of_range("no glyph for the equals sign");
     double sum = 0;
-    for (const ink::Allograph& a : c->allographs) {
-      double top = 1e9, bottom = -1e9;
-      for (const ink::Stroke& stroke : a.glyph.strokes)
-        for (const ink::Point& p : stroke) {
-          top = std::min(top, static_cast<double>(p.y));
-          bottom = std::max(bottom, static_cast<double>(p.y));
-        }
-      sum += (top + bottom) / 2;
-    }
+    for (const ink::Allograph& a : c->allographs) sum += middleOf(a.glyph);
     return sum / static_cast<double>(c->allographs.size());
   }();
   return middle;
@@ -183,18 +186,14 @@ Glyph glyphOf(HMC_SYMBOL_CODE code, GlyphSource source, std::mt19937& rng) {
   if (c == nullptr) throw std::out_of_range("no glyph for a symbol");
   const ink::Style style = source == GlyphSource::kLibraryHeldOut ? ink::Style::HeldOut : ink::Style::Train;
   const ink::Glyph& g = c->allographs[ink::GlyphLibrary::pick(*c, style, rng())].glyph;
-  double left = 1e9, top = 1e9, bottom = -1e9;
+  double left = 1e9;
   for (const ink::Stroke& stroke : g.strokes)
-    for (const ink::Point& p : stroke) {
-      left = std::min(left, static_cast<double>(p.x));
-      top = std::min(top, static_cast<double>(p.y));
-      bottom = std::max(bottom, static_cast<double>(p.y));
-    }
+    for (const ink::Point& p : stroke) left = std::min(left, static_cast<double>(p.x));
   // A ring or asterisk written as an operator stands between its operands on the line's middle,
   // where the equals sign is; raised, some of the fonts' forms would be a degree sign or a footnote mark.
   // (Template formulas keep the fonts' placement.)
   const bool centred = source != GlyphSource::kTemplates && (code == kRingOperator || code == '*');
-  const double dy = centred ? equalsMiddle() - (top + bottom) / 2 : 0;
+  const double dy = centred ? equalsMiddle() - middleOf(g) : 0;
   Glyph out;
   for (const ink::Stroke& stroke : g.strokes) {
     Polyline line;
