@@ -83,7 +83,8 @@ bool timesFromX(Call& call, Chain& chain, int n) {
 
 // Whether a neighbour of a times sign is one a product has on that side (left: the symbol before it,
 // else the one after): an operand, a likely operand among its first two candidates, or a closing
-// (left) or opening (right) sign; after it also a function word or big operator as second candidate.
+// (left) or opening (right) sign; after it also a function word or big operator, read as such or as
+// the second candidate.
 bool productNeighbour(const Call& call, int q, bool left) {
   const HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = call.top(q), c1 = candidate(s, 1);
@@ -92,7 +93,7 @@ bool productNeighbour(const Call& call, int q, bool left) {
   if (isDigit(c1) && s.scores[1] < 1.3 * s.scores[0]) return true;
   if (oneOf(c, {'\'', '|', kTimes, kEllipsis, kRadical, kParallel})) return true;
   if (left ? oneOf(c, {')', ']', '}'}) : oneOf(c, {'(', '[', '{'})) return true;
-  return !left && (c1 >= 0x4E00 || isBigOperator(c1));
+  return !left && (c >= 0x4E00 || isBigOperator(c) || c1 >= 0x4E00 || isBigOperator(c1));
 }
 
 // A times sign that carries a script, starts or ends its chain, or has beside it a symbol no product

@@ -325,15 +325,69 @@ void Stage::pass3() const {
 }
 
 // Operators other than the minus take no scripts, and are no scripts of the symbol before them when
-// they share its height.
+// they share its height, unless they go on a script of that symbol: an operand of the same script
+// stands between them and the operator is nearer its height (the plus of a_{k+1}). The product dot
+// and the ring take no scripts either (a wide word after them is not their subscript), but may be
+// scripts themselves (the degree ring).
 void Stage::operatorPass() const {
+  const auto dotOrRing = [](Code c) { return c == 0x2219 || c == 0x2218; };
+  const auto continuesScript = [this](int i, int j, int r) {
+    for (int k = i + 1; k < j; ++k)
+      if (rel(i, k) == r && !isOperator(code(k)) && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(i))) return true;
+    return false;
+  };
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j) {
       const int r = rel(i, j);
       if (!is(r, {3, 4, 8, 9})) continue;
       const Code ci = code(i), cj = code(j);
       const bool opI = isOperator(ci) && ci != '-', opJ = isOperator(cj) && cj != '-';
-      if ((opI || opJ) && oy(i, j) > 0.2 * std::min(H(i), H(j))) set(i, j, CX(i) < CX(j) ? 1 : 6);
+      if (!opI && opJ && is(r, {3, 4}) && continuesScript(i, j, r)) continue;
+      const bool dotBase = (dotOrRing(ci) && is(r, {3, 4})) || (dotOrRing(cj) && is(r, {8, 9}));
+      if ((opI || opJ || dotBase) && oy(i, j) > 0.2 * std::min(H(i), H(j))) set(i, j, CX(i) < CX(j) ? 1 : 6);
+    }
+  // An operand that the model puts on a base's line but that follows a script of that base on the
+  // script's own line, nearer the script's height than the base's and clear of the base's middle,
+  // continues the script (the 1 of b^{n-1}: far from their base, the features of the pair fade).
+  for (int i = 0; i < ink; ++i)
+    for (int m = i + 2; m < n; ++m) {
+      if (rel(i, m) != 1 || isOperator(code(m)) || dotOrRing(code(m))) continue;
+      // k: the symbol written before m, or the one before an operator between them.
+      for (int k = m - 1; k > i && k >= m - 2; --k) {
+        if (k == m - 2 && !isOperator(code(m - 1))) break;
+        const int r = rel(i, k);
+        if (!is(r, {3, 4}) || rel(k, m) != 1 || std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(i))) continue;
+        if (r == 4 ? box(m).bottom < CY(i) : box(m).top > CY(i)) {
+          set(i, m, r);
+          break;
+        }
+      }
+    }
+  // An operator (the minus too) level with the script's symbols written just before and after it
+  // belongs to that script (the minus of x^{n-1}, which the model tends to put on the base's line).
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 2; j + 1 < n; ++j) {
+      const int k = j - 1, m = j + 1, r = rel(i, k);
+      if (!isOperator(code(j)) || is(rel(i, j), {3, 4}) || !is(r, {3, 4}) || rel(i, m) != r) continue;
+      if (isOperator(code(k)) || isOperator(code(m)) || oy(j, k) <= 0 || oy(j, m) <= 0) continue;
+      if (CX(k) < CX(j) && CX(j) < CX(m)) set(i, j, r);
+    }
+  // A bar with symbols close under it (an overline, a fraction) is no script of the symbol before it.
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      if (code(j) != '-' || !is(rel(i, j), {3, 4}) || ox(i, j) >= 0) continue;
+      bool spans = false;
+      for (int k = 0; k < n && !spans; ++k)
+        spans = k != i && k != j && rel(j, k) == 2 && 2 * ox(j, k) > W(k) && box(k).top - box(j).bottom < 0.5 * H(k);
+      if (spans) set(i, j, CX(i) < CX(j) ? 1 : 6);
+    }
+  // Nor does a symbol stand above or below an operator that it does not overlap at all: the first
+  // symbol of a denominator starts right of the equals sign before the fraction.
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const Code ci = code(i), cj = code(j);
+      const bool opI = isOperator(ci) && ci != '-', opJ = isOperator(cj) && cj != '-';
+      if ((opI || opJ) && is(rel(i, j), {2, 7}) && ox(i, j) < 0) set(i, j, CX(i) < CX(j) ? 1 : 6);
     }
 }
 

@@ -18,7 +18,7 @@
 //       the formulas whose true symbols structure analysis does not write as the source: seed, the
 //       source's LaTeX and the analysed LaTeX, one formula a line, tab-separated; with boxes also
 //       each symbol's code and box (left top right bottom), one symbol a line
-//   rel_model_tool trace <container> <seed> [train|held-out]
+//   rel_model_tool trace <container> <seed> [train|held-out] [passes]
 //       one formula's true symbols through relations and links, beside their true relations
 #include <algorithm>
 #include <cstdio>
@@ -182,15 +182,16 @@ int failures(const std::string& path, uint32_t firstSeed, int formulas, bool hel
 
 // One formula's true symbols through the relation stage and the links: per symbol its code, core box,
 // the eight link slots, core centre and avgH, its relations (marked "!" where a true relation differs)
-// and its true relations.
-int trace(const std::string& path, uint32_t seed, bool heldOut) {
+// and its true relations. passes selects the relation stage's correction passes (a mask of
+// HMC_REL_PASS_*; 0 shows the model's own relations).
+int trace(const std::string& path, uint32_t seed, bool heldOut, int passes) {
   ContainerEngine started;
   if (!started.start(path)) return 1;
   HMC_ENGINE* engine = started.engine.get();
   hmc_test::Analysed a;
   if (!a.build(hmc_model::formulaOf(seed, heldOut))) return 1;
   hmc_test::Stage stage;
-  stage.run(&a, hmcEngineRelationModel(engine), HMC_REL_PASSES_ALL, HMC_LINK_REPAIRS_ALL);
+  stage.run(&a, hmcEngineRelationModel(engine), passes, HMC_LINK_REPAIRS_ALL);
   const HMC_EXPR_TREE* t = stage.tree();
   std::printf("%s\n", a.formula.latex.c_str());
   for (int i = 0; i < t->symbolCount; ++i) {
@@ -242,7 +243,8 @@ int main(int argc, char** argv) {
     return failures(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5),
                     argc > 6 && std::string(argv[6]) == "boxes");
   if (cmd == "trace" && argc >= 4)
-    return trace(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), heldOutArg(argc, argv, 4));
+    return trace(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), heldOutArg(argc, argv, 4),
+                 argc >= 6 ? std::atoi(argv[5]) : HMC_REL_PASSES_ALL);
   std::fprintf(stderr, "usage: see the head of rel_model_tool.cpp\n");
   return 2;
 }

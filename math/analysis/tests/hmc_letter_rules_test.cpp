@@ -141,6 +141,8 @@ TEST(LetterRules, LetterXFromTheTimesSign) {
       {"after a letter, before an equals sign", {a, times, {{'='}}}, 1, 'x'},
       {"after a letter, before an opening bracket", {a, times, {{'('}}}, 1, kTimes},
       {"before a function word's look-alike", {a, times, {{'s', 0x4E01}, 1, {1000, 3000}}}, 1, kTimes},
+      {"before a function word read as one", {a, times, {{0x4E01}}}, 1, kTimes},
+      {"before a big operator read as one", {a, times, {{0x2211}}}, 1, kTimes},
       {"after a plus sign that is likely a t", {{{'+', 't'}, 1, {1000, 1190}}, times, two}, 1, kTimes},
       {"after a plus sign that is hardly a t", {{{'+', 't'}, 1, {1000, 1210}}, times, two}, 1, 'x'},
   };
