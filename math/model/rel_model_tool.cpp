@@ -11,9 +11,9 @@
 //       the container from committed blocks; "flat" puts a symbol GMM that scores every group alike
 //   rel_model_tool lm-counts <relation block> <out.i32> <first seed> <formulas>
 //       the language tables' class-pair counts (3 x 74 x 74 i32) from analysed true symbols
-//   rel_model_tool measure <container> <first seed> <formulas> [train|held-out]
+//   rel_model_tool measure <container> <first seed> <formulas> [train|held-out] [list]
 //       end-to-end figures through HmcRecog and the relation accuracy of the container's relation model
-//       on true symbols
+//       on true symbols; with list first each misread formula: seed, source and candidate 0, tab-separated
 //   rel_model_tool failures <container> <first seed> <formulas> [train|held-out] [boxes]
 //       the formulas whose true symbols structure analysis does not write as the source: seed, the
 //       source's LaTeX and the analysed LaTeX, one formula a line, tab-separated; with boxes also
@@ -137,11 +137,14 @@ struct ContainerEngine {
   }
 };
 
-int measure(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut) {
+int measure(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut, bool list) {
   ContainerEngine started;
   if (!started.start(path) || HmcSetRect(2000, 1200, 126, started.engine.get()) != 0) return 1;
   HMC_ENGINE* engine = started.engine.get();
-  const hmc_model::EndToEnd e = hmc_model::measureEndToEnd(engine, firstSeed, formulas, heldOut);
+  const hmc_model::EndToEnd e = hmc_model::measureEndToEnd(
+      engine, firstSeed, formulas, heldOut, [list](uint32_t seed, const hmc_test::Formula& f, const std::string& read) {
+        if (list) std::printf("%u\t%s\t%s\n", seed, f.latex.c_str(), read.c_str());
+      });
   std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
               e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
   std::vector<std::pair<long, std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>>> worst;
@@ -238,7 +241,8 @@ int main(int argc, char** argv) {
   if (cmd == "lm-counts" && argc == 6)
     return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]));
   if (cmd == "measure" && argc >= 5)
-    return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5));
+    return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5),
+                   argc > 6 && std::string(argv[6]) == "list");
   if (cmd == "failures" && argc >= 5)
     return failures(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5),
                     argc > 6 && std::string(argv[6]) == "boxes");

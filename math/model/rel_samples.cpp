@@ -108,7 +108,8 @@ void recordHypothesis(HMC_LATEX_RESULT* r, void*) { g_reported = r->hypothesisIn
 
 }  // namespace
 
-EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut) {
+EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut,
+                         const std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>& misread) {
   const HMC_TEST_HOOKS hooks{recordHypothesis, nullptr, nullptr};
   hmcSetTestHooks(&hooks);
   std::vector<uint16_t> output(5120);
@@ -133,6 +134,7 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, b
       first += static_cast<char>(output[u]);
     }
     e.exact += ascii && first == f.latex ? 1 : 0;
+    if (misread && !(ascii && first == f.latex)) misread(firstSeed + static_cast<uint32_t>(k), f, first);
     if (g_reported < 0 || g_reported >= HMC_MAX_HYPOTHESES) continue;
     const HMC_SEG_HYPOTHESIS& h = engine->hypotheses[g_reported];
     for (const hmc_test::FormulaSymbol& s : f.symbols) {

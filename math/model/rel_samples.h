@@ -48,8 +48,10 @@ struct EndToEnd {
   double symbolShare() const { return symbols == 0 ? 0 : static_cast<double>(symbolsRight) / static_cast<double>(symbols); }
 };
 // Recognizes each formula's ink with an engine ready to run (HmcInit and HmcSetRect done); candidate
-// 0 against the formula's LaTeX.
-EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut);
+// 0 against the formula's LaTeX. With misread, also misread(seed, formula, candidate 0) for every
+// formula whose candidate 0 differs from its LaTeX.
+EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut,
+                         const std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>& misread = nullptr);
 
 struct RelationFigures {
   long pairs = 0, modelRight = 0;  // true pairs; those whose model class is the truth

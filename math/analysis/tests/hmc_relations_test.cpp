@@ -489,6 +489,11 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_OPERATORS, {{0, 1, 2}}, {{0, 1, 1}}},
       {"what overlaps it may", {{'=', {0, 19, 14, 22}}, {'2', {15, 25, 30, 49}}}, HMC_REL_PASS_OPERATORS, {{0, 1, 2}},
        {{0, 1, 2}}},
+      // The 1 that ends a sum's lower limit and the f after the sum.
+      {"a letter does not stand over a digit it does not overlap", {{'1', {0, 9, 30, 49}}, {'n', {14, 30, 10, 29}}},
+       HMC_REL_PASS_OPERATORS, {{0, 1, 7}}, {{0, 1, 1}}},
+      {"over one it overlaps it may", {{'1', {0, 9, 30, 49}}, {'n', {5, 20, 10, 29}}}, HMC_REL_PASS_OPERATORS,
+       {{0, 1, 7}}, {{0, 1, 7}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
