@@ -324,13 +324,18 @@ void Stage::pass3() const {
   }
 }
 
-// Operators other than the minus take no scripts, and are no scripts of the symbol before them when
-// they share its height, unless they go on a script of that symbol: an operand of the same script
+// Operators other than the minus, and the other relation signs, take no scripts, and are no scripts
+// of the symbol before them when they share its height, unless they go on a script of that symbol: an operand of the same script
 // stands between them and the operator is nearer its height (the plus of a_{k+1}). The product dot
 // and the ring take no scripts either (a wide word after them is not their subscript), but may be
 // scripts themselves (the degree ring).
 void Stage::operatorPass() const {
   const auto dotOrRing = [](Code c) { return c == 0x2219 || c == 0x2218; };
+  // Relation signs beyond the operators' comparisons (equivalence, similarity, subsets) behave alike.
+  const auto relationSign = [](Code c) {
+    return c == '~' || c == 0x221D || c == 0x223D || c == 0x2243 || c == 0x2248 || c == 0x224C || c == 0x2252 ||
+           c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B || (c >= 0x2282 && c <= 0x2289);
+  };
   const auto continuesScript = [this](int i, int j, int r) {
     for (int k = i + 1; k < j; ++k)
       if (rel(i, k) == r && !isOperator(code(k)) && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(i))) return true;
@@ -341,7 +346,8 @@ void Stage::operatorPass() const {
       const int r = rel(i, j);
       if (!is(r, {3, 4, 8, 9})) continue;
       const Code ci = code(i), cj = code(j);
-      const bool opI = isOperator(ci) && ci != '-', opJ = isOperator(cj) && cj != '-';
+      const bool opI = (isOperator(ci) && ci != '-') || relationSign(ci);
+      const bool opJ = (isOperator(cj) && cj != '-') || relationSign(cj);
       if (!opI && opJ && is(r, {3, 4}) && continuesScript(i, j, r)) continue;
       const bool dotBase = (dotOrRing(ci) && is(r, {3, 4})) || (dotOrRing(cj) && is(r, {8, 9}));
       if ((opI || opJ || dotBase) && oy(i, j) > 0.2 * std::min(H(i), H(j))) set(i, j, CX(i) < CX(j) ? 1 : 6);

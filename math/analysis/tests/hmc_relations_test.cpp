@@ -464,6 +464,8 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_PRIMES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 3}}, {{1, 2, 1}}},
       {"an operator level with its base is on its line", {{'x', x}, {'+', {22, 33, 14, 25}}}, HMC_REL_PASS_OPERATORS,
        {{0, 1, 3}}, {{0, 1, 1}}},
+      {"so is a subset sign", {{'I', {0, 9, 10, 29}}, {0x2288, {14, 30, 14, 33}}}, HMC_REL_PASS_OPERATORS,
+       {{0, 1, 3}}, {{0, 1, 1}}},
       {"an operator on the line of a subscript goes on with it (a_{k+1})",
        {{'a', x}, {'n', {22, 33, 25, 36}}, {'+', {36, 47, 26, 37}}, {'1', {50, 55, 24, 37}}}, HMC_REL_PASS_OPERATORS,
        {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {{0, 2, 3}, {0, 3, 3}}},

@@ -2,7 +2,7 @@
 
     /usr/bin/python3 math/model/train/train_library.py <train dump> <validation dump> <out dir> \
         [--dim 128] [--centre-dim 32] [--prototypes 16] [--clusters 600] [--memberships 5] \
-        [--sigma 6.0] [--shrink 1.0] [--fit-samples 600] [--seed 82]
+        [--sigma 6.0] [--shrink 1.0] [--fit-samples 600] [--seed 82] [--small-first]
 
 A discriminant projection 784 -> E (rows by falling discriminative power) made an i8 transform with
 one divisor and one offset; the projected vectors computed exactly as the engine computes them; per
@@ -20,6 +20,9 @@ import dumps
 
 # Class mask bits: which kind of symbol a class is, so that a caller's range mask can select kinds.
 DIGIT, UPPER, LOWER, GREEK, PUNCTUATION, OPERATOR, WORD = (1 << i for i in range(7))
+
+# Small letters whose capital has the same shape.
+CASE_PAIRS = "cosuvwxz"
 
 
 def class_mask(code):
@@ -117,6 +120,8 @@ def main():
     ap.add_argument("--shrink", type=float, default=1.0, help="within-class scatter shrinkage toward its mean variance")
     ap.add_argument("--fit-samples", type=int, default=600, help="samples per class for the projection")
     ap.add_argument("--seed", type=int, default=82)
+    ap.add_argument("--small-first", action="store_true",
+                    help="case pairs written alike: the small letter takes both cases' prototypes")
     args = ap.parse_args()
     # The projection's sample choice and the k-means starts draw from their own streams, so that a
     # rerun from the projection checkpoint makes the same prototypes as a run from scratch.
@@ -155,9 +160,22 @@ def main():
     print(f"divisor {divisor}, offset {offset}, clamped values {100 * clamped:.3f} %")
 
     # Prototypes: per-class k-means in the int8 space.
+    # The features are normalised for size, so the letters whose capital is the small one written
+    # larger cannot be told apart by shape; the nearer of the two is chance. With --small-first the
+    # small letter comes first: its k-means runs over both cases' samples with twice the prototypes,
+    # and the capital keeps one prototype at its mean so that it stays a candidate. The engine's size
+    # pass turns a small letter written as tall as a capital into the capital.
+    index = {code: i for i, code in enumerate(codes_of(args))}
+    fold = {index[ord(ch)]: index[ord(ch.upper())] for ch in CASE_PAIRS} if args.small_first else {}
+    capitals = set(fold.values())
     protos, proto_class = [], []
     for cl in range(classes):
-        centres, _ = kmeans(yt8[yt == cl], args.prototypes, rng)
+        if cl in capitals:
+            centres = yt8[yt == cl].astype(np.float64).mean(axis=0, keepdims=True)
+        elif cl in fold:
+            centres, _ = kmeans(yt8[(yt == cl) | (yt == fold[cl])], 2 * args.prototypes, rng)
+        else:
+            centres, _ = kmeans(yt8[yt == cl], args.prototypes, rng)
         protos.append(np.clip(np.round(centres), -128, 127).astype(np.int8))
         proto_class += [cl] * len(centres)
     protos = np.concatenate(protos)
