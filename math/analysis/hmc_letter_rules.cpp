@@ -15,7 +15,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kIntersection = 0x2229, kPartial = 0x2202, kLogicalAnd = 0x2227, kAlpha = 0x3B1, kMu = 0x3BC,
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
-               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225;
+               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -81,6 +81,12 @@ bool timesFromX(Call& call, Chain& chain, int n) {
   return steepStrokes(call, s, 1.3) && call.promote(n, kTimes);
 }
 
+// Symbols that stand for a quantity as a letter does: the number sets, the partial sign, infinity,
+// the empty set and the box of a blank.
+bool isOperandSymbol(Code c) {
+  return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2202, 0x221E, 0x2205, 0x25A1});
+}
+
 // Whether a neighbour of a times sign is one a product has on that side (left: the symbol before it,
 // else the one after): an operand, a likely operand among its first two candidates, or a closing
 // (left) or opening (right) sign; after it also a function word or big operator, read as such or as
@@ -88,10 +94,10 @@ bool timesFromX(Call& call, Chain& chain, int n) {
 bool productNeighbour(const Call& call, int q, bool left) {
   const HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = call.top(q), c1 = candidate(s, 1);
-  if (isLetter(c) || isDigit(c)) return true;
+  if (isLetter(c) || isDigit(c) || isOperandSymbol(c)) return true;
   if (isLetter(c1) && 1.2 * s.scores[0] > s.scores[1]) return true;
   if (isDigit(c1) && s.scores[1] < 1.3 * s.scores[0]) return true;
-  if (oneOf(c, {'\'', '|', kTimes, kEllipsis, kRadical, kParallel})) return true;
+  if (oneOf(c, {'\'', '|', kTimes, kEllipsis, kRadical, kParallel, kNorm})) return true;
   if (left ? oneOf(c, {')', ']', '}'}) : oneOf(c, {'(', '[', '{'})) return true;
   return !left && (c >= 0x4E00 || isBigOperator(c) || c1 >= 0x4E00 || isBigOperator(c1));
 }

@@ -143,6 +143,9 @@ TEST(LetterRules, LetterXFromTheTimesSign) {
       {"before a function word's look-alike", {a, times, {{'s', 0x4E01}, 1, {1000, 3000}}}, 1, kTimes},
       {"before a function word read as one", {a, times, {{0x4E01}}}, 1, kTimes},
       {"before a big operator read as one", {a, times, {{0x2211}}}, 1, kTimes},
+      {"between a letter and a number set", {a, times, {{0x211D}}}, 1, kTimes},
+      {"between a norm's bar and a digit", {{{0x2016}}, times, two}, 1, kTimes},
+      {"between a digit and a blank's box", {two, times, {{0x25A1}}}, 1, kTimes},
       {"after a plus sign that is likely a t", {{{'+', 't'}, 1, {1000, 1190}}, times, two}, 1, kTimes},
       {"after a plus sign that is hardly a t", {{{'+', 't'}, 1, {1000, 1210}}, times, two}, 1, 'x'},
   };
