@@ -86,7 +86,9 @@ TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
   // one gives 94.0 % segmented, 76.6 % symbols right and 3 of the 40 formulas whole (7.5 %).
   EXPECT_GE(r.segmentShare(), TRAINED_GMM ? TRAINED_SEGMENTATION_FLOOR : SEGMENTATION_FLOOR);
   EXPECT_GE(r.symbolShare(), TRAINED_GMM ? TRAINED_SYMBOL_FLOOR : SYMBOL_FLOOR);
-  if (TRAINED_GMM) EXPECT_GE(r.exactShare(), TRAINED_EXACT_FLOOR);
+  if (TRAINED_GMM) {
+    EXPECT_GE(r.exactShare(), TRAINED_EXACT_FLOOR);
+  }
   // The relation block and tables the container carries, on the true symbols of the same formulas
   // (measured 55 %).
   hmc_model::LmCounts structure;
