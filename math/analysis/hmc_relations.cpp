@@ -387,15 +387,17 @@ void Stage::operatorPass() const {
         spans = k != i && k != j && rel(j, k) == 2 && 2 * ox(j, k) > W(k) && box(k).top - box(j).bottom < 0.5 * H(k);
       if (spans) set(i, j, CX(i) < CX(j) ? 1 : 6);
     }
-  // Nor does a symbol stand above or below an operator, or a letter or digit above or below
+  // Nor does a symbol stand above or below an operator or a bar, or a letter or digit above or below
   // another, that it does not overlap at all: the first symbol of a denominator starts right of the
-  // equals sign before the fraction, the last of a sum's limit ends before the operand after the sum.
+  // equals sign before the fraction, the last of a sum's limit ends before the operand after the
+  // sum, a subscript ends before the minus after it.
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j) {
       const Code ci = code(i), cj = code(j);
       const bool opI = isOperator(ci) && ci != '-', opJ = isOperator(cj) && cj != '-';
       const bool plain = (isLetter(ci) || hmcIsDigit(ci)) && (isLetter(cj) || hmcIsDigit(cj));
-      if ((opI || opJ || plain) && is(rel(i, j), {2, 7}) && ox(i, j) < 0) set(i, j, CX(i) < CX(j) ? 1 : 6);
+      const bool bar = ci == '-' || cj == '-';
+      if ((opI || opJ || plain || bar) && is(rel(i, j), {2, 7}) && ox(i, j) < 0) set(i, j, CX(i) < CX(j) ? 1 : 6);
     }
 }
 

@@ -496,6 +496,10 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_OPERATORS, {{0, 1, 7}}, {{0, 1, 1}}},
       {"over one it overlaps it may", {{'1', {0, 9, 30, 49}}, {'n', {5, 20, 10, 29}}}, HMC_REL_PASS_OPERATORS,
        {{0, 1, 7}}, {{0, 1, 7}}},
+      {"a subscript does not stand under the minus after it", {{'i', {0, 9, 30, 39}}, {'-', {14, 40, 20, 21}}},
+       HMC_REL_PASS_OPERATORS, {{0, 1, 7}}, {{0, 1, 1}}},
+      {"a numerator stands over its bar", {{'a', {10, 20, 5, 15}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_OPERATORS,
+       {{0, 1, 2}}, {{0, 1, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
