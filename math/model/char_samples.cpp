@@ -1,6 +1,9 @@
 // Character samples drawn from the glyph library.
 #include "char_samples.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "rng.h"
 
 namespace mhw_model {
@@ -20,6 +23,30 @@ uint64_t splitStream(Split split) {
     case Split::HeldOut: return 0x68656C64ull;
   }
   return 0;
+}
+
+constexpr uint16_t kRadical = 0x221A;
+// A radical's bar covers what it holds: written over a formula it is up to this many times as long
+// as the fonts draw it alone. Radical samples take a stretch between 1 and this, evenly spread on a
+// log scale, so that the classifiers learn the long signs that formulas hold.
+constexpr float kLongestBar = 6.0f;
+
+// Stretches what lies right of the bar's left end (the leftmost point within the top fifth of the
+// ink) by the factor, leaving the tick as it is.
+void stretchBar(ink::Ink* drawn, float factor) {
+  int top = 0xFFFF, bottom = 0;
+  for (const auto& stroke : drawn->strokes)
+    for (const ink::InkPoint& p : stroke) {
+      top = std::min<int>(top, p.y);
+      bottom = std::max<int>(bottom, p.y);
+    }
+  int start = 0xFFFF;
+  for (const auto& stroke : drawn->strokes)
+    for (const ink::InkPoint& p : stroke)
+      if (5 * (p.y - top) <= bottom - top) start = std::min<int>(start, p.x);
+  for (auto& stroke : drawn->strokes)
+    for (ink::InkPoint& p : stroke)
+      if (p.x > start) p.x = static_cast<uint16_t>(std::min(60000.0f, start + (p.x - start) * factor));
 }
 
 }  // namespace
@@ -66,7 +93,8 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
   where.x0 = rng.uniform(50.0f, 400.0f);
   where.y0 = rng.uniform(50.0f, 400.0f);
   const ink::Style style = split == Split::HeldOut ? ink::Style::HeldOut : ink::Style::Train;
-  const ink::Ink drawn = library_->sample(*classes_[classIndex], style, where, ink::mix64(sampleSeed));
+  ink::Ink drawn = library_->sample(*classes_[classIndex], style, where, ink::mix64(sampleSeed));
+  if (recognizerCodes()[classIndex] == kRadical) stretchBar(&drawn, std::exp(rng.uniform(0.0f, std::log(kLongestBar))));
   std::vector<MHW_INK_POINT> out;
   for (const auto& stroke : drawn.strokes) {
     for (const ink::InkPoint& p : stroke) out.push_back({p.x, p.y});

@@ -100,11 +100,8 @@ TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
 TEST(AssembledContainer, FindsTheSquareOfARenderedSquarePlusOne) {
   // The placeholder symbol GMM leaves segmentation to chance: the formula is found only with a
   // trained one. Drawn with the glyph library's training allographs, as the character models learnt
-  // them. The whole formula is read but for the letter's case: the character models' features are
-  // normalised for size, so they rank "X" before "x" for most of these shapes, and no later stage
-  // turns a capital into the small letter here (case by size goes only from small to capital, and
-  // the language model sees the first three candidates, which the confusable groups fill with "X"
-  // and the times sign). So the test holds the formula with either case and the square's structure.
+  // them. The character library ranks the small x before the capital, whose shape is the same, and
+  // the size pass keeps it small beside the digits.
   if (!TRAINED_GMM) GTEST_SKIP() << "the container's symbol GMM is the flat placeholder";
   Engine e;
   ASSERT_EQ(HmcInit(e.image.data(), e.engine.get()), 0);
@@ -113,7 +110,7 @@ TEST(AssembledContainer, FindsTheSquareOfARenderedSquarePlusOne) {
   for (const hmc_test::Item& i : hmc_test::text("+1")) tree.push_back(i);
   std::vector<uint16_t> output(5120);
   std::vector<HMC_CHAR_INFO> report(HMC_REPORT_SYMBOLS);
-  int square = 0, either = 0;
+  int square = 0, exact = 0;
   for (uint32_t seed = 1; seed <= 10; ++seed) {
     hmc_test::DrawOptions o;
     o.seed = seed;
@@ -127,10 +124,10 @@ TEST(AssembledContainer, FindsTheSquareOfARenderedSquarePlusOne) {
     std::string first;
     for (size_t u = 0; output[u] != 0 && output[u] != 0xFFFF; ++u) first += static_cast<char>(output[u]);
     square += first.rfind("x^{2}", 0) == 0 || first.rfind("X^{2}", 0) == 0 ? 1 : 0;
-    either += first == "x^{2}+1" || first == "X^{2}+1" ? 1 : 0;
+    exact += first == "x^{2}+1" ? 1 : 0;
   }
   EXPECT_GE(square, 9);
-  EXPECT_GE(either, 8);
+  EXPECT_GE(exact, 8);
 }
 
 

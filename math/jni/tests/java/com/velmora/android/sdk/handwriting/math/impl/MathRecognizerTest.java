@@ -173,12 +173,10 @@ public class MathRecognizerTest {
         MathProbe.Sample s = MathProbe.sample("square", "formula.txt");
         String out = lib.KWEQ_Recog(s.points, s.pairs());
         assertNotNull("a candidate list", out);
-        // The placeholder symbol GMM leaves segmentation to chance; with the trained one the formula is
-        // read but for the letter's case: the size-normalised character models rank "X" before "x" for
-        // this shape and no later stage turns the capital into the small letter.
+        // The placeholder symbol GMM leaves segmentation to chance; with the trained one the formula
+        // comes back as candidate 0.
         if ("1".equals(System.getenv("MATH_TRAINED_GMM"))) {
-            String first = out.split("\uffff")[0];
-            assertTrue(s.expected + " read as " + first, first.matches("[xX]\\^\\{2\\}\\+1"));
+            assertEquals(s.expected, out.split("\uffff")[0]);
         }
     }
 }
