@@ -83,14 +83,14 @@ TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
   ASSERT_GT(r.formulas, 30);
   EXPECT_EQ(r.failed, 0);
   // The placeholder symbol GMM scores every group alike and leaves segmentation to chance; the trained
-  // one gives 94.0 % segmented, 76.6 % symbols right and 3 of the 40 formulas whole (7.5 %).
+  // one gives 95.9 % segmented, 81.6 % symbols right and 3 of the 40 formulas whole (7.5 %).
   EXPECT_GE(r.segmentShare(), TRAINED_GMM ? TRAINED_SEGMENTATION_FLOOR : SEGMENTATION_FLOOR);
   EXPECT_GE(r.symbolShare(), TRAINED_GMM ? TRAINED_SYMBOL_FLOOR : SYMBOL_FLOOR);
   if (TRAINED_GMM) {
     EXPECT_GE(r.exactShare(), TRAINED_EXACT_FLOOR);
   }
   // The relation block and tables the container carries, on the true symbols of the same formulas
-  // (measured 55 %).
+  // (measured 70 %).
   hmc_model::LmCounts structure;
   hmc_model::countLmPairs(e.engine.get(), kSmokeSeed, 40, true, &structure);
   ASSERT_GT(structure.formulas, 30);
