@@ -84,7 +84,7 @@ bool timesFromX(Call& call, Chain& chain, int n) {
 // Symbols that stand for a quantity as a letter does: the number sets, the partial sign, infinity,
 // the empty set and the box of a blank.
 bool isOperandSymbol(Code c) {
-  return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2202, 0x221E, 0x2205, 0x25A1});
+  return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, kPartial, 0x221E, 0x2205, 0x25A1});
 }
 
 // Whether a neighbour of a times sign is one a product has on that side (left: the symbol before it,

@@ -25,6 +25,16 @@ bool isOperator(Code c) {
 bool isArrowOrArc(Code c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
 bool isIntegral(Code c) { return c == kIntegral || c == kContour; }
 bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
+bool isLetterOrDigit(Code c) { return isLetter(c) || hmcIsDigit(c); }
+// The product dot and the ring operator.
+bool isDotOrRing(Code c) { return c == 0x2219 || c == 0x2218; }
+// Signs that take no scripts: the operators but the minus, and the relation signs beyond their
+// comparisons (equivalence, similarity, subsets).
+bool takesNoScript(Code c) {
+  return (isOperator(c) && c != '-') || c == '~' || c == 0x221D || c == 0x223D || c == 0x2243 || c == 0x2248 ||
+         c == 0x224C || c == 0x2252 || c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B ||
+         (c >= 0x2282 && c <= 0x2289);
+}
 bool isCapital(Code c) { return (c >= 'A' && c <= 'Z') || hmcIsGreekCapital(c); }
 bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
 constexpr Code kPhi = 0x3D5, kLog = 0x4E23;
@@ -69,6 +79,9 @@ struct Stage : hmc_analysis::TreeView {
   void pass2() const;
   void pass3() const;
   void operatorPass() const;
+  void signsTakeNoScripts() const;
+  void scriptsKeepTheirLine() const;
+  void noStackingApart() const;
   void closingPass() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
@@ -262,15 +275,14 @@ bool Stage::laterPairTypes(int i, int j) const {
   const int G = w->modelBest[i][j], S = w->modelSecond[i][j], r = rel(i, j);
   const int x = ox(i, j), y = oy(i, j), Hi = H(i), Hj = H(j), minH = std::min(Hi, Hj);
   const HMC_RECT &a = box(i), &b = box(j);
-  auto plain = [](Code c) { return isLetter(c) || hmcIsDigit(c); };
   // U+03D5 reaches both above and below a letter beside it, so the model reads either as a script.
-  if ((ci == kPhi || cj == kPhi) && plain(ci == kPhi ? cj : ci) && is(r, {3, 4, 8, 9}) && y >= 0.6 * minH) {
+  if ((ci == kPhi || cj == kPhi) && isLetterOrDigit(ci == kPhi ? cj : ci) && is(r, {3, 4, 8, 9}) && y >= 0.6 * minH) {
     const int other = ci == kPhi ? j : i, phi = ci == kPhi ? i : j;
     if (CY(other) > box(phi).top + 0.2 * H(phi) && CY(other) < box(phi).bottom - 0.2 * H(phi))
       return set(i, j, CX(i) < CX(j) ? 1 : 6), true;
   }
   // A capital or Greek letter and a letter or digit standing on the same bottom line.
-  if ((isCapital(ci) || hmcIsGreekSmall(ci)) && plain(cj) && (G == 3 || G == 4) &&
+  if ((isCapital(ci) || hmcIsGreekSmall(ci)) && isLetterOrDigit(cj) && (G == 3 || G == 4) &&
       std::abs(b.bottom - a.bottom) < 0.1 * std::max(Hi, Hj) && y >= 0.5 * minH && b.left > CX(i))
     return set(i, j, 1), true;
   // A prime is written high right of its symbol but stays on its baseline; a full-sized symbol after
@@ -324,18 +336,18 @@ void Stage::pass3() const {
   }
 }
 
-// Operators other than the minus, and the other relation signs, take no scripts, and are no scripts
-// of the symbol before them when they share its height, unless they go on a script of that symbol: an operand of the same script
-// stands between them and the operator is nearer its height (the plus of a_{k+1}). The product dot
-// and the ring take no scripts either (a wide word after them is not their subscript), but may be
-// scripts themselves (the degree ring).
+// The pass of signs and scripts: its three parts in turn.
 void Stage::operatorPass() const {
-  const auto dotOrRing = [](Code c) { return c == 0x2219 || c == 0x2218; };
-  // Relation signs beyond the operators' comparisons (equivalence, similarity, subsets) behave alike.
-  const auto relationSign = [](Code c) {
-    return c == '~' || c == 0x221D || c == 0x223D || c == 0x2243 || c == 0x2248 || c == 0x224C || c == 0x2252 ||
-           c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B || (c >= 0x2282 && c <= 0x2289);
-  };
+  signsTakeNoScripts();
+  scriptsKeepTheirLine();
+  noStackingApart();
+}
+
+// Signs that take no scripts are no scripts of the symbol before them either when they share its
+// height, unless they go on a script of that symbol: an operand of the same script stands between
+// them and the sign is nearer its height (the plus of a_{k+1}). The product dot and the ring take
+// no scripts (a wide word after them is not their subscript) but may be scripts (the degree ring).
+void Stage::signsTakeNoScripts() const {
   const auto continuesScript = [this](int i, int j, int r) {
     for (int k = i + 1; k < j; ++k)
       if (rel(i, k) == r && !isOperator(code(k)) && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(i))) return true;
@@ -346,18 +358,22 @@ void Stage::operatorPass() const {
       const int r = rel(i, j);
       if (!is(r, {3, 4, 8, 9})) continue;
       const Code ci = code(i), cj = code(j);
-      const bool opI = (isOperator(ci) && ci != '-') || relationSign(ci);
-      const bool opJ = (isOperator(cj) && cj != '-') || relationSign(cj);
-      if (!opI && opJ && is(r, {3, 4}) && continuesScript(i, j, r)) continue;
-      const bool dotBase = (dotOrRing(ci) && is(r, {3, 4})) || (dotOrRing(cj) && is(r, {8, 9}));
-      if ((opI || opJ || dotBase) && oy(i, j) > 0.2 * std::min(H(i), H(j))) set(i, j, CX(i) < CX(j) ? 1 : 6);
+      const bool signI = takesNoScript(ci), signJ = takesNoScript(cj);
+      if (!signI && signJ && is(r, {3, 4}) && continuesScript(i, j, r)) continue;
+      const bool dotBase = (isDotOrRing(ci) && is(r, {3, 4})) || (isDotOrRing(cj) && is(r, {8, 9}));
+      if ((signI || signJ || dotBase) && oy(i, j) > 0.2 * std::min(H(i), H(j))) set(i, j, CX(i) < CX(j) ? 1 : 6);
     }
-  // An operand that the model puts on a base's line but that follows a script of that base on the
-  // script's own line, nearer the script's height than the base's and clear of the base's middle,
-  // continues the script (the 1 of b^{n-1}: far from their base, the features of the pair fade).
+}
+
+// Far from their base the pair features fade, and the model puts a script's later symbols on the
+// base's line (the minus and the 1 of b^{n-1}); the script's own line keeps them.
+void Stage::scriptsKeepTheirLine() const {
+  // An operand on the base's line that follows a script's symbol on that symbol's line (past an
+  // operator between them), nearer the script's height than the base's and clear of the base's
+  // middle, continues the script.
   for (int i = 0; i < ink; ++i)
     for (int m = i + 2; m < n; ++m) {
-      if (rel(i, m) != 1 || isOperator(code(m)) || dotOrRing(code(m))) continue;
+      if (rel(i, m) != 1 || isOperator(code(m)) || isDotOrRing(code(m))) continue;
       // k: the symbol written before m, or the one before an operator between them.
       for (int k = m - 1; k > i && k >= m - 2; --k) {
         if (k == m - 2 && !isOperator(code(m - 1))) break;
@@ -370,7 +386,7 @@ void Stage::operatorPass() const {
       }
     }
   // An operator (the minus too) level with the script's symbols written just before and after it
-  // belongs to that script (the minus of x^{n-1}, which the model tends to put on the base's line).
+  // belongs to that script.
   for (int i = 0; i < ink; ++i)
     for (int j = i + 2; j + 1 < n; ++j) {
       const int k = j - 1, m = j + 1, r = rel(i, k);
@@ -387,17 +403,19 @@ void Stage::operatorPass() const {
         spans = k != i && k != j && rel(j, k) == 2 && 2 * ox(j, k) > W(k) && box(k).top - box(j).bottom < 0.5 * H(k);
       if (spans) set(i, j, CX(i) < CX(j) ? 1 : 6);
     }
-  // Nor does a symbol stand above or below an operator or a bar, or a letter or digit above or below
-  // another, that it does not overlap at all: the first symbol of a denominator starts right of the
-  // equals sign before the fraction, the last of a sum's limit ends before the operand after the
-  // sum, a subscript ends before the minus after it.
+}
+
+// Nothing stands above or below an operator or a bar, nor a letter or digit above or below another,
+// that it does not overlap at all: the first symbol of a denominator starts right of the equals sign
+// before the fraction, the last of a sum's limit ends before the operand after the sum, a subscript
+// ends before the minus after it.
+void Stage::noStackingApart() const {
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j) {
       const Code ci = code(i), cj = code(j);
-      const bool opI = isOperator(ci) && ci != '-', opJ = isOperator(cj) && cj != '-';
-      const bool plain = (isLetter(ci) || hmcIsDigit(ci)) && (isLetter(cj) || hmcIsDigit(cj));
-      const bool bar = ci == '-' || cj == '-';
-      if ((opI || opJ || plain || bar) && is(rel(i, j), {2, 7}) && ox(i, j) < 0) set(i, j, CX(i) < CX(j) ? 1 : 6);
+      const bool operatorOrBar = isOperator(ci) || isOperator(cj);
+      const bool plain = isLetterOrDigit(ci) && isLetterOrDigit(cj);
+      if ((operatorOrBar || plain) && is(rel(i, j), {2, 7}) && ox(i, j) < 0) set(i, j, CX(i) < CX(j) ? 1 : 6);
     }
 }
 

@@ -52,7 +52,9 @@ bool readWords(const std::string& path, std::vector<uint32_t>* words) {
   return true;
 }
 
-bool heldOutArg(int argc, char** argv, int at) { return argc > at && std::string(argv[at]) == "held-out"; }
+// Whether argument `at` is the word.
+bool wordArg(int argc, char** argv, int at, const char* word) { return argc > at && std::string(argv[at]) == word; }
+bool heldOutArg(int argc, char** argv, int at) { return wordArg(argc, argv, at, "held-out"); }
 
 int dump(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -141,10 +143,11 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
   ContainerEngine started;
   if (!started.start(path) || HmcSetRect(2000, 1200, 126, started.engine.get()) != 0) return 1;
   HMC_ENGINE* engine = started.engine.get();
-  const hmc_model::EndToEnd e = hmc_model::measureEndToEnd(
-      engine, firstSeed, formulas, heldOut, [list](uint32_t seed, const hmc_test::Formula& f, const std::string& read) {
-        if (list) std::printf("%u\t%s\t%s\n", seed, f.latex.c_str(), read.c_str());
-      });
+  const auto print = [](uint32_t seed, const hmc_test::Formula& f, const std::string& read) {
+    std::printf("%u\t%s\t%s\n", seed, f.latex.c_str(), read.c_str());
+  };
+  const hmc_model::EndToEnd e =
+      hmc_model::measureEndToEnd(engine, firstSeed, formulas, heldOut, list ? hmc_model::FormulaReport(print) : nullptr);
   std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
               e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
   std::vector<std::pair<long, std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>>> worst;
@@ -242,10 +245,10 @@ int main(int argc, char** argv) {
     return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]));
   if (cmd == "measure" && argc >= 5)
     return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5),
-                   argc > 6 && std::string(argv[6]) == "list");
+                   wordArg(argc, argv, 6, "list"));
   if (cmd == "failures" && argc >= 5)
     return failures(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5),
-                    argc > 6 && std::string(argv[6]) == "boxes");
+                    wordArg(argc, argv, 6, "boxes"));
   if (cmd == "trace" && argc >= 4)
     return trace(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), heldOutArg(argc, argv, 4),
                  argc >= 6 ? std::atoi(argv[5]) : HMC_REL_PASSES_ALL);

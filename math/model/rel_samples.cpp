@@ -109,7 +109,7 @@ void recordHypothesis(HMC_LATEX_RESULT* r, void*) { g_reported = r->hypothesisIn
 }  // namespace
 
 EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut,
-                         const std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>& misread) {
+                         const FormulaReport& misread) {
   const HMC_TEST_HOOKS hooks{recordHypothesis, nullptr, nullptr};
   hmcSetTestHooks(&hooks);
   std::vector<uint16_t> output(5120);
@@ -133,8 +133,9 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, b
       ascii = ascii && output[u] < 0x80;
       first += static_cast<char>(output[u]);
     }
-    e.exact += ascii && first == f.latex ? 1 : 0;
-    if (misread && !(ascii && first == f.latex)) misread(firstSeed + static_cast<uint32_t>(k), f, first);
+    const bool right = ascii && first == f.latex;
+    e.exact += right ? 1 : 0;
+    if (misread && !right) misread(firstSeed + static_cast<uint32_t>(k), f, first);
     if (g_reported < 0 || g_reported >= HMC_MAX_HYPOTHESES) continue;
     const HMC_SEG_HYPOTHESIS& h = engine->hypotheses[g_reported];
     for (const hmc_test::FormulaSymbol& s : f.symbols) {
@@ -180,7 +181,7 @@ RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int fo
 }
 
 void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts,
-                  const std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>& failed) {
+                  const FormulaReport& failed) {
   hmc_test::Analysed a;
   HMC_LATEX_RESULT result{};
   for (int k = 0; k < formulas; ++k) {

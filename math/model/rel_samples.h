@@ -39,6 +39,9 @@ int formulaRelation(const hmc_test::Formula& f, size_t i, size_t j);
 // script's symbol and the next symbol after its base: the base's relation to it); 0 when none.
 int ancestorRelation(const hmc_test::Formula& f, size_t i, size_t j);
 
+// Called with a formula's seed, the formula and the LaTeX that the engine wrote for it.
+using FormulaReport = std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>;
+
 struct EndToEnd {
   long formulas = 0, failed = 0, exact = 0;
   long symbols = 0, segmented = 0, symbolsRight = 0;  // true symbols; with exactly their strokes; and their code
@@ -51,7 +54,7 @@ struct EndToEnd {
 // 0 against the formula's LaTeX. With misread, also misread(seed, formula, candidate 0) for every
 // formula whose candidate 0 differs from its LaTeX.
 EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut,
-                         const std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>& misread = nullptr);
+                         const FormulaReport& misread = nullptr);
 
 struct RelationFigures {
   long pairs = 0, modelRight = 0;  // true pairs; those whose model class is the truth
@@ -72,7 +75,7 @@ struct LmCounts {
 // failed, when given, gets the seed, the formula and the analysed LaTeX ("" when analysis wrote none)
 // of every analysed formula left out.
 void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts,
-                  const std::function<void(uint32_t, const hmc_test::Formula&, const std::string&)>& failed = nullptr);
+                  const FormulaReport& failed = nullptr);
 
 }  // namespace hmc_model
 
