@@ -245,15 +245,6 @@ public class BeautifierTest {
     {34, 1630, 1380, 1870, 1380 + TRIANGLE_HEIGHT, 1630, 1380, 1870, 1380 + TRIANGLE_HEIGHT},
   };
 
-  private static float[] box(RectF r) {
-    PointF a = r.getLeftTop();
-    PointF b = r.getRightBottom();
-    float[] xy = {a.getX(), a.getY(), b.getX(), b.getY()};
-    b.delete();
-    a.delete();
-    return xy;
-  }
-
   @Test
   public void circlesSquaresAndTrianglesKeepTheirProportions() {
     Scene scene = new Scene();
@@ -272,7 +263,7 @@ public class BeautifierTest {
       float[] row = PAGE[i];
       ShapeInfo info = objects[i].getShapeInfo();
       RectF bounds = info.getBounds();
-      float[] after = box(bounds);
+      float[] after = GeometryTest.sides(bounds);
       String name = "row " + i + " " + ShapeInfo.nameByType((int) row[0]);
       assertArrayEquals(name, java.util.Arrays.copyOfRange(row, 5, 9), after, 0.01f);
       if (row[0] == 1 || row[0] == 25 || row[0] == 34) {
