@@ -1,5 +1,5 @@
-// Aligning: clustering and snapping of coordinates, the centre and bounds passes, rotated shapes,
-// children carried with their parents, the iteration limit and flat shapes.
+// Aligning: clustering and snapping of coordinates, the centre and bounds passes, kinds of fixed
+// proportions, rotated shapes, children carried with their parents, the iteration limit and flat shapes.
 #include <cmath>
 
 #include <gtest/gtest.h>

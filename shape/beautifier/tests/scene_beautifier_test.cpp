@@ -1,6 +1,7 @@
 // The beautifier driver: the flags select stages and nothing else, linking alone is the linking stage,
-// linking around aligning keeps connectors on the shapes that moved, the settings are the driver's own
-// copy, and the single-stage entries on an empty scene.
+// linking around aligning keeps connectors on the shapes that moved, circles, squares and triangles keep
+// their proportions on a page, the settings are the driver's own copy, and the single-stage entries on an
+// empty scene.
 #include <cmath>
 #include <vector>
 
