@@ -7,8 +7,8 @@
 // For the stadiums that do not come back first as terminators, --why tells which test of the rounded-shape
 // analysis turns them down, on the stroke decomposition the analyzer tests use (close to, not the same
 // as, the pipeline's): fewer than 4 or more than 8 parts, not exactly two long lines, sides spaced at
-// least their mean length apart, sides failing otherwise, or the ends (it accepts them there, and a
-// higher-scored candidate came first).
+// least their mean length apart, sides failing otherwise, the end arcs, or none (the analysis accepts
+// the stroke, and a higher-scored candidate came first).
 //
 //   inkshape_stadium_survey [--count N] [--seed S] [--ratios 2,2.5,3,4] [--why]
 #include <cstdio>
