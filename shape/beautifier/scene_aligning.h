@@ -1,7 +1,9 @@
 // Aligning: the centres, then the bounding-box sides, of the unrotated top-level shapes of a scene are
 // clustered per axis, and each shape is moved or stretched so that its centre or sides land on the
-// nearest cluster value within the snap distance. Shapes hung below a moved shape (its children) are
-// carried along. Polylines, polygons and connectors take no part.
+// nearest cluster value within the snap distance. Shapes of a kind with fixed proportions (circles,
+// squares, regular polygons and stars, ...) line up by their centres only and are never stretched.
+// Shapes hung below a moved shape (its children) are carried along. Polylines, polygons and connectors
+// take no part.
 #ifndef SHAPE_BEAUTIFIER_SCENE_ALIGNING_H
 #define SHAPE_BEAUTIFIER_SCENE_ALIGNING_H
 

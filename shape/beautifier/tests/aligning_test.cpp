@@ -1,5 +1,5 @@
-// Aligning: clustering and snapping of coordinates, the centre and bounds passes, rotated shapes,
-// children carried with their parents, the iteration limit and flat shapes.
+// Aligning: clustering and snapping of coordinates, the centre and bounds passes, kinds of fixed
+// proportions, rotated shapes, children carried with their parents, the iteration limit and flat shapes.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -132,6 +132,87 @@ TEST(AligningTest, RotatedShapesAndChildren)
     // x' = 5 + x * 95 / 100
     expectBounds(scene, 2, RectF(14.5f, 10, 52.5f, 40));
     expectBounds(scene, 3, RectF(24, 20, 43, 30));
+}
+
+// n points about c at angles from straight up, every other one at the inner radius (a star) or all at
+// r (inner == r, a regular polygon).
+PointFVector around(const PointF& c, int n, float r, float inner)
+{
+    PointFVector points;
+    for (int k = 0; k < n; ++k) {
+        const double a = -M_PI / 2 + 2 * M_PI * k / n;
+        const float radius = k % 2 == 0 ? r : inner;
+        points.emplace_back(c.x + radius * static_cast<float>(std::cos(a)), c.y + radius * static_cast<float>(std::sin(a)));
+    }
+    return points;
+}
+
+// Each kind centred at (205, 100) with a rectangle below it centred at x 195 whose sides lie 20 outside
+// the kind's own. The centre pass moves both centres to x 200. Then the two left sides (and the two right
+// sides) form a cluster when the kind's sides count: a kind of fixed proportions keeps its size and, giving
+// no sides, leaves the rectangle alone; any other kind and the rectangle both go to the sides' means.
+TEST(AligningTest, KindsOfFixedProportionsAreNeverStretched)
+{
+    const PointF c(205, 100);
+    const auto square = [&c](float half) { return RectF(c.x - half, c.y - half, c.x + half, c.y + half); };
+    PointFVector pentagram;
+    for (int k = 0; k < 5; ++k) {
+        pentagram.push_back(around(c, 5, 50, 50)[(2 * k) % 5]);  // drawn from tip to every other tip
+    }
+    PointFVector hexagram = around(c, 6, 50, 50);
+    hexagram = {hexagram[0], hexagram[2], hexagram[4], hexagram[1], hexagram[3], hexagram[5]};
+    const RectF outer = square(50);
+    const RectF inner = square(20);
+    PointFVector donut = corners(outer.left(), outer.top(), outer.right(), outer.bottom());
+    const PointFVector hole = corners(inner.left(), inner.top(), inner.right(), inner.bottom());
+    donut.insert(donut.end(), hole.begin(), hole.end());
+    struct Row {
+        ShapeInfo shape;
+        bool fixed;
+    };
+    const Row rows[] = {
+        {ShapeInfo(ShapeType::Circle, square(50)), true},
+        {ShapeInfo(ShapeType::Square, square(50)), true},
+        {ShapeInfo(ShapeType::Star4, square(50)), true},
+        {ShapeInfo(ShapeType::Star5, around(c, 10, 50, 20)), true},
+        {ShapeInfo(ShapeType::Star6, around(c, 12, 50, 29)), true},
+        {ShapeInfo(ShapeType::Cross, square(50)), true},
+        {ShapeInfo(ShapeType::Hexagon, around(c, 6, 50, 50)), true},
+        {ShapeInfo(ShapeType::Pentagon_Equilateral, around(c, 5, 50, 50)), true},
+        {ShapeInfo(ShapeType::Triangle_Equilateral, RectF(155, 56.7f, 255, 143.3f)), true},
+        {ShapeInfo(ShapeType::Triangle_RightAngled_Isosceles, square(50)), true},
+        {ShapeInfo(ShapeType::Pentagram, pentagram), true},
+        {ShapeInfo(ShapeType::Hexagram, hexagram), true},
+        {ShapeInfo(ShapeType::Donut, donut), true},
+        {ShapeInfo(ShapeType::HalfCircle, PointFVector{{155, 100}, {205, 50}, {255, 100}, {205, 100}}), true},
+        // Kinds whose proportions are free, some of them close relatives of the ones above.
+        {ShapeInfo(ShapeType::Ellipse, square(50)), false},
+        {ShapeInfo(ShapeType::Rect, square(50)), false},
+        {ShapeInfo(ShapeType::Diamond, square(50)), false},
+        {ShapeInfo(ShapeType::Triangle_Isosceles, RectF(155, 56.7f, 255, 143.3f)), false},
+        {ShapeInfo(ShapeType::Elongated_Hexagon, square(50)), false},
+        {ShapeInfo(ShapeType::Pentagon, PointFVector{{155, 150}, {255, 150}, {255, 90}, {205, 50}, {155, 90}}), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shape.shapeTypeToString());
+        // A turned shape takes no part anyway and would tell nothing here.
+        ASSERT_NEAR(std::fmod(row.shape.angle(), 1.5707964f), 0.0f, 1e-3f);
+        Scene scene;
+        scene.addShapeObject(row.shape);
+        const RectF drawn = shapeAt(scene, 0).getAlignBounds();
+        ASSERT_NEAR((drawn.left() + drawn.right()) * 0.5f, c.x, 0.01f);
+        scene.addShapeObject(ShapeInfo(ShapeType::Rect, corners(drawn.left() - 30, 300, drawn.right() + 10, 360)));
+        EXPECT_TRUE(processShapeAligning(scene, SceneBeautifierSettings()));
+        const RectF centred(drawn.left() - 5, drawn.top(), drawn.right() - 5, drawn.bottom());
+        const RectF below(drawn.left() - 25, 300, drawn.right() + 15, 360);
+        if (row.fixed) {
+            expectBounds(scene, 0, centred);
+            expectBounds(scene, 1, below);
+        } else {
+            expectBounds(scene, 0, RectF(centred.left() - 10, drawn.top(), centred.right() + 10, drawn.bottom()));
+            expectBounds(scene, 1, RectF(below.left() + 10, 300, below.right() - 10, 360));
+        }
+    }
 }
 
 TEST(AligningTest, FlatShapesKeepFinitePoints)

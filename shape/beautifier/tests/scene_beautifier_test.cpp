@@ -1,7 +1,9 @@
 // The beautifier driver: the flags select stages and nothing else, linking alone is the linking stage,
-// linking around aligning keeps connectors on the shapes that moved, the settings are the driver's own
-// copy, and the single-stage entries on an empty scene.
+// linking around aligning keeps connectors on the shapes that moved, circles, squares and triangles keep
+// their proportions on a page, the settings are the driver's own copy, and the single-stage entries on an
+// empty scene.
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,78 @@ TEST(SceneBeautifierTest, LinkingAroundAligningReattachesMovedEnds)
     fillBusyScene(alone);
     beautifier.process(alone, SceneBeautifier::PROCESS_ADJUSTING);
     scenetest::expectPoint(lastConnector(alone).getBeginPoint(), PointF(-90, 0), 0.0f);
+}
+
+// A page of three groups, far enough apart that only their own coordinates cluster:
+// - a column of ellipses and a rectangle, 140 to 180 wide, with a circle above and below the rectangle,
+//   5 off the column's centre line either way;
+// - a row of two rectangles, 100 and 120 high, with a 90 square between them;
+// - an equilateral triangle, 240 wide, under an ellipse 300 wide.
+// Every circle, square and triangle side lies within the snap distance of a neighbour's. Expected values
+// by hand: the column's centres meet at x 300 (the circles move by 5) and its lefts 210, 220, 230 meet at
+// 220, its rights at 380; the row's centres meet at y 950 and its tops 890, 900 at 895, its bottoms at
+// 1005; the triangle and the ellipse share a centre and nothing else clusters.
+struct PageRow {
+    ShapeType type;
+    RectF drawn;
+    RectF expected;
+};
+
+const float TriangleHeight = 207.84610f;  // 240 * sqrt(3) / 2
+
+const PageRow PageRows[] = {
+    {ShapeType::Ellipse, RectF(220, 0, 380, 80), RectF(220, 0, 380, 80)},
+    {ShapeType::Circle, RectF(255, 150, 355, 250), RectF(250, 150, 350, 250)},
+    {ShapeType::Rect, RectF(230, 320, 370, 400), RectF(220, 320, 380, 400)},
+    {ShapeType::Circle, RectF(247, 470, 343, 566), RectF(252, 470, 348, 566)},
+    {ShapeType::Ellipse, RectF(210, 640, 390, 720), RectF(220, 640, 380, 720)},
+    {ShapeType::Rect, RectF(600, 903, 800, 1003), RectF(600, 895, 800, 1005)},
+    {ShapeType::Square, RectF(900, 905, 990, 995), RectF(900, 905, 990, 995)},
+    {ShapeType::Rect, RectF(1100, 887, 1350, 1007), RectF(1100, 895, 1350, 1005)},
+    {ShapeType::Ellipse, RectF(1600, 1200, 1900, 1300), RectF(1600, 1200, 1900, 1300)},
+    {ShapeType::Triangle_Equilateral, RectF(1630, 1380, 1870, 1380 + TriangleHeight),
+     RectF(1630, 1380, 1870, 1380 + TriangleHeight)},
+};
+
+bool keepsProportions(ShapeType type)
+{
+    return type == ShapeType::Circle || type == ShapeType::Square || type == ShapeType::Triangle_Equilateral;
+}
+
+float aspect(const RectF& r) { return (r.right() - r.left()) / (r.bottom() - r.top()); }
+
+TEST(SceneBeautifierTest, CirclesSquaresAndTrianglesKeepTheirProportionsOnAPage)
+{
+    Scene scene;
+    for (const PageRow& row : PageRows) {
+        scene.addShapeObject(ShapeInfo(row.type, row.drawn));
+    }
+    EXPECT_TRUE(SceneBeautifier().process(scene));
+    for (std::size_t i = 0; i < scene.getChildCount(); ++i) {
+        const PageRow& row = PageRows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << " " << ShapeInfo::nameByType(row.type));
+        const RectF bounds = toShapeImpl(*scene.getChildImpl(i))->getAlignBounds();
+        testhelpers::expectRectNear(bounds, row.expected, 0.01f);
+        if (keepsProportions(row.type)) {
+            EXPECT_NEAR(aspect(bounds) / aspect(row.drawn), 1.0f, 0.01f);
+        }
+    }
+
+    // The rectangles and ellipses come out the same without the others: those gave them no sides.
+    Scene stretchable;
+    std::vector<const PageRow*> kept;
+    for (const PageRow& row : PageRows) {
+        if (!keepsProportions(row.type)) {
+            stretchable.addShapeObject(ShapeInfo(row.type, row.drawn));
+            kept.push_back(&row);
+        }
+    }
+    SceneBeautifier().process(stretchable);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "alone, " << ShapeInfo::nameByType(kept[i]->type) << " " << i);
+        testhelpers::expectRectNear(toShapeImpl(*stretchable.getChildImpl(i))->getAlignBounds(), kept[i]->expected,
+                                    0.01f);
+    }
 }
 
 TEST(SceneBeautifierTest, SettingsAreTheBeautifiersOwnCopy)

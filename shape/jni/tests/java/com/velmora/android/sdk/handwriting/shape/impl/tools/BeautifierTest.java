@@ -225,6 +225,60 @@ public class BeautifierTest {
     RecognitionEngineJNI.delete_SceneBeautifierSettings(0);
   }
 
+  /**
+   * A column of ellipses and a rectangle with a circle above and below the rectangle, a 90 square between
+   * a 100 and a 120 high rectangle in a row, and an equilateral triangle under a 300 wide ellipse: {type,
+   * drawn box, box after process}. The circles', square's and triangle's sides lie within the snap distance
+   * of their neighbours'; they line up by their centres only, while the others' sides meet at their means.
+   */
+  private static final float TRIANGLE_HEIGHT = 207.84610f; // 240 * sqrt(3) / 2
+  private static final float[][] PAGE = {
+    {2, 220, 0, 380, 80, 220, 0, 380, 80},
+    {1, 255, 150, 355, 250, 250, 150, 350, 250},
+    {3, 230, 320, 370, 400, 220, 320, 380, 400},
+    {1, 247, 470, 343, 566, 252, 470, 348, 566},
+    {2, 210, 640, 390, 720, 220, 640, 380, 720},
+    {3, 600, 903, 800, 1003, 600, 895, 800, 1005},
+    {25, 900, 905, 990, 995, 900, 905, 990, 995},
+    {3, 1100, 887, 1350, 1007, 1100, 895, 1350, 1005},
+    {2, 1600, 1200, 1900, 1300, 1600, 1200, 1900, 1300},
+    {34, 1630, 1380, 1870, 1380 + TRIANGLE_HEIGHT, 1630, 1380, 1870, 1380 + TRIANGLE_HEIGHT},
+  };
+
+  @Test
+  public void circlesSquaresAndTrianglesKeepTheirProportions() {
+    Scene scene = new Scene();
+    SceneObjectShape[] objects = new SceneObjectShape[PAGE.length];
+    for (int i = 0; i < PAGE.length; ++i) {
+      float[] row = PAGE[i];
+      RectF drawn = new RectF(row[1], row[2], row[3], row[4]);
+      ShapeInfo info = new ShapeInfo((int) row[0], drawn);
+      objects[i] = scene.addShapeObject(info);
+      info.delete();
+      drawn.delete();
+    }
+    SceneBeautifier beautifier = new SceneBeautifier();
+    assertTrue(beautifier.process(scene));
+    for (int i = 0; i < PAGE.length; ++i) {
+      float[] row = PAGE[i];
+      ShapeInfo info = objects[i].getShapeInfo();
+      RectF bounds = info.getBounds();
+      float[] after = GeometryTest.sides(bounds);
+      String name = "row " + i + " " + ShapeInfo.nameByType((int) row[0]);
+      assertArrayEquals(name, java.util.Arrays.copyOfRange(row, 5, 9), after, 0.01f);
+      if (row[0] == 1 || row[0] == 25 || row[0] == 34) {
+        float drawnAspect = (row[3] - row[1]) / (row[4] - row[2]);
+        float aspect = (after[2] - after[0]) / (after[3] - after[1]);
+        assertEquals(name + " aspect", 1.0f, aspect / drawnAspect, 0.01f);
+      }
+      bounds.delete();
+      info.delete();
+      objects[i].delete();
+    }
+    beautifier.delete();
+    scene.delete();
+  }
+
   /** Counts the kinds it visits and keeps the connectors' ends and the shapes' points. */
   private static final class Census extends SceneObjectVisitor {
     final int[] kinds = new int[4];

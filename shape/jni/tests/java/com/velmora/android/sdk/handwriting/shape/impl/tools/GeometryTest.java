@@ -13,7 +13,8 @@ import org.junit.Test;
 public class GeometryTest {
   private static final float NAN = Float.NaN;
 
-  private static float[] sides(RectF r) {
+  /** The rectangle's left, top, right and bottom. */
+  static float[] sides(RectF r) {
     PointF lt = r.getLeftTop();
     PointF rb = r.getRightBottom();
     float[] s = {lt.getX(), lt.getY(), rb.getX(), rb.getY()};
