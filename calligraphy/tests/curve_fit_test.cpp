@@ -124,6 +124,30 @@ TEST_F(CurveFitTest, BoundedByPoolAndOutput) {
   cb_free(unsigned(taken));
 }
 
+// The fitter's output on the handwriting fixtures, pinned as a checksum of the bytes written: the
+// options that the smoothing operations add to the piece fit must leave the plain fit untouched.
+TEST_F(CurveFitTest, OutputOnTheHandwritingFixturesIsPinned) {
+  std::vector<std::vector<uint16_t>> lists;
+  for (const Glyph glyph : kAllGlyphs) {
+    for (const PenSampling& pen : {PenSampling{}, PenSampling{40, 60, 900, 3.0, 1.2, 7}, PenSampling{10, 10, 90, 2.0, 0.3, 3}})
+      lists.push_back(WriteGlyph(glyph, pen).list);
+  }
+  // A zigzag longer than 1000 units: the pieces' own tolerance.
+  lists.emplace_back();
+  for (int i = 0; i < 40; ++i) lists.back().insert(lists.back().end(), {uint16_t(100 + (i % 2) * 90), uint16_t(100 + 7 * i)});
+  lists.back().insert(lists.back().end(), {0xFFFF, 0});
+
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bytes of every fitted list
+  for (const auto& list : lists) {
+    const Fitted f = fit(list);
+    ASSERT_EQ(f.result, 0);
+    for (int k = 0; k < f.position / 2; ++k) {
+      for (const uint8_t byte : {uint8_t(f.out[k] & 0xFF), uint8_t(f.out[k] >> 8)}) hash = (hash ^ byte) * 1099511628211ull;
+    }
+  }
+  EXPECT_EQ(hash, 0x8139845ea0c8db5aull) << std::hex << hash;
+}
+
 TEST_F(CurveFitTest, LongStrokeStaysInItsBuffer) {
   // A zigzag of about 130,000 units densifies past the 32,768-point buffer.
   std::vector<uint16_t> list;
