@@ -97,22 +97,22 @@ struct Point {
 };
 
 // Whether the comma N between the digits P and X separates two numbers of a list rather than
-// standing inside one number. The list shows on one side, a comma before P's number or after X
-// ("1,2,3"), or on both, P's number opening a bracket that closes right after X ("(2,5)",
-// "f(2,5)", "[0,1]"). P's number may have one digit or a sign before P. Anything else ("2,5",
-// "x = 2,5 + 1", "(2,5 + x)") is one number with a decimal comma.
+// standing inside one number. Misreading a list as one number breaks the formula, so any sign of a
+// list keeps the comma: P's number starts an item (right after a comma or an opening bracket, with
+// at most one digit or sign before P: "1,2,3", "f(2,5)", "[-12,5]"), the list goes on after X
+// (a comma), or either number already has its decimal point ("1.5,2", "3,4.5"). What is left
+// ("2,5", "x = 12,5 + 1", "(x - 2,5)") is one number with a decimal comma.
 bool Point::separatesListItems() const {
   auto before = [&](int places) {  // the chain's code that many places before P
     const int k = chain.count - 1 - places;
     return k >= 0 ? static_cast<HMC_SYMBOL_CODE>(chain.codes[k]) : HMC_SYMBOL_CODE{0};
   };
+  auto opensItem = [](HMC_SYMBOL_CODE c) { return oneOf(c, {',', '(', '[', '{'}); };
   const HMC_SYMBOL_CODE c1 = before(1), c2 = before(2);
   const bool digitOrSign = isDigit(c1) || oneOf(c1, {'+', '-', 0xB1});
   const int after = call.nodes[x].next;
   const HMC_SYMBOL_CODE a = after >= 0 ? static_cast<HMC_SYMBOL_CODE>(call.nodes[after].code) : HMC_SYMBOL_CODE{0};
-  if (c1 == ',' || (digitOrSign && c2 == ',') || a == ',') return true;
-  const bool opens = c1 == '(' || c1 == '[' || (digitOrSign && (c2 == '(' || c2 == '['));
-  return opens && (a == ')' || a == ']');
+  return opensItem(c1) || (digitOrSign && opensItem(c2)) || a == ',' || c1 == '.' || a == '.';
 }
 
 // A large dot at the end of a chain under a letter is a digit read as a dot.
