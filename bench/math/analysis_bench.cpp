@@ -6,7 +6,8 @@
 // every symbol holding its true code as its only candidate, and (b) with the candidate lists that the
 // single-character engine and fusion give its stroke groups (the models of SegmentationMeasure). The
 // relation model is the small one fitted to 300 other formulas (as in the relation benchmark); the
-// language-model tables are the placeholders. AnalysisMeasure takes the generator's general mix;
+// language-model tables are the ones compiled into the library, generated from class-pair counts of
+// analysed formulas (math/model/train/lm_tables.py). AnalysisMeasure takes the generator's general mix;
 // AnalysisMeasureRich a mix of decimal numbers, argument lists of two or three items and absolute
 // values, one to three of them joined by operators (200 seeds of its own); AnalysisMeasureScripts a mix
 // rich in scripts, limits and look-alike letters (200 seeds of its own). The timings run hmcAnalysis

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/bezier_fit.h"
+#include "engine/coordinate.h"
 #include "engine/mem_pool.h"
 
 int MAX_ITERATIONS = 4;
@@ -83,6 +84,14 @@ Point2Struct bezier(const Cubic& c, float u) {
           b0 * c.p[0].y + b1 * c.p[1].y + b2 * c.p[2].y + b3 * c.p[3].y};
 }
 
+// The distance between neighbouring input points truncated to an integer: the densified stroke
+// takes max(d / 2, 1) places for the pair, and the stroke's length L sums these distances.
+int truncatedDistance(const Point2us& a, const Point2us& b) {
+  const float dx = float(b.x) - a.x, dy = float(b.y) - a.y;
+  return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+}
+int densifiedSteps(const Point2us& a, const Point2us& b) { return std::max(truncatedDistance(a, b) / 2, 1); }
+
 // u[i] = chord length up to point i / the whole chord length (0 for a piece of one place), the
 // last forced to 1. Returns the whole chord length.
 float CalChordParameters(const Point2us* points, int n, float* u) {
@@ -103,12 +112,30 @@ float CalDistanceToLine(Point2Struct a, Point2Struct chord, Point2Struct p) {
   return std::fabs(chord.x * r.y - chord.y * r.x);
 }
 
+// Where the smoothing fit records its splits: as list indices of the input points nearest to them.
+struct SplitRecorder {
+  const Point2us* stroke = nullptr;  // the input stroke being fitted, its count points
+  int count = 0;
+  int listStart = 0;                 // list index of its first point
+  int denseLast = 0;                 // last index of its densified form
+  int* out = nullptr;
+  int capacity = 0;
+  int found = 0;
+  int lastRecorded = -1;
+  void record(int denseIndex);
+};
+
 struct Piece {
-  const Point2us* points;  // the densified stroke
-  int strokeLast;          // N, its last index
-  float e;                 // tolerance before the piece's own scaling
-  float length;            // L of the stroke
+  Point2us* points;  // the densified stroke (moved onto the cubics when snapping)
+  int strokeLast;    // N, its last index
+  float e;           // tolerance before the piece's own scaling
+  float length;      // L of the stroke
   ListWriter* writer;
+  // The smoothing options; the plain fit takes none of them.
+  bool freeFit = false;          // runs of three or more points: FitPieceFreely
+  int minSplitDistance = 0;      // a split this close to an end of its piece moves to the middle
+  bool snap = false;             // a written piece's points move onto its cubic
+  SplitRecorder* recorder = nullptr;
 };
 
 // Least squares for the two handle lengths along the fixed tangents.
@@ -134,6 +161,17 @@ Cubic GenerateBezierByTangents(const Piece& piece, int first, int last, const fl
   c.p[1] = add(c.p[0], scale(t1, a1));
   c.p[2] = add(c.p[3], scale(t2, a2));
   return c;
+}
+
+// The free fit: FitBesierCurve on the piece (end points fixed, inner control points by least
+// squares at its own chord-length parameters). False when the pool is short.
+bool FitPieceFreely(const Piece& piece, int first, int last, Cubic* c) {
+  stPointCbe fitted;
+  if (FitBesierCurve(reinterpret_cast<const uint16_t*>(piece.points + first), static_cast<uint16_t>(last - first + 1),
+                     &fitted) != 0)
+    return false;
+  for (int k = 0; k < 4; ++k) c->p[k] = {float(fitted.pt[k].x), float(fitted.pt[k].y)};
+  return true;
 }
 
 // Largest squared distance of an inner point from the curve; *split: the inner point farthest
@@ -198,24 +236,38 @@ void FitBezierPiece(const Piece& piece, int first, int last, Point2Struct t1, Po
   float e = piece.e;
   if (piece.length > 1000) e = std::max(e * chord / piece.length, 20.0f);
   const float limit = e * e;
-  c = GenerateBezierByTangents(piece, first, last, u, t1, t2);
+  if (piece.freeFit) {
+    if (!FitPieceFreely(piece, first, last, &c)) {
+      cb_free(static_cast<unsigned>(taken));
+      return;  // the piece is dropped, as without parameters
+    }
+  } else {
+    c = GenerateBezierByTangents(piece, first, last, u, t1, t2);
+  }
   int split = 0;
   float error = CalMaxFitError(piece, first, last, u, c, &split);
   bool done = error < e;
   if (!done && error < limit) {
     for (int round = 0; round < MAX_ITERATIONS && !done; ++round) {
       Reparameterize(piece, first, last, u, c);
-      c = GenerateBezierByTangents(piece, first, last, u, t1, t2);
+      // The free fit takes its own chord-length parameters, so refitting would give the same
+      // cubic: only the parameters move, toward the points' nearest places on it.
+      if (!piece.freeFit) c = GenerateBezierByTangents(piece, first, last, u, t1, t2);
       int ignored = 0;  // the split point stays the one of the first fit
       error = CalMaxFitError(piece, first, last, u, c, &ignored);
       done = error < e;
     }
   }
+  const bool written = done || depth >= kMaxSplitDepth;
+  if (written && piece.snap) SnapPointsToBezier(piece.points, first, last, u, c.p);
   cb_free(static_cast<unsigned>(taken));
-  if (done || depth >= kMaxSplitDepth) {
+  if (written) {
     piece.writer->cubic(c);
     return;
   }
+  if (piece.minSplitDistance > 0 &&
+      (split - first <= piece.minSplitDistance || last - split <= piece.minSplitDistance))
+    split = (first + last) / 2;
   // Tangents at the split from three points on each side; a cusp keeps both directions.
   const Point2Struct pk = at(piece.points, split);
   const Point2Struct da = unitOf(sub(at(piece.points, std::max(split - 3, 0)), pk));
@@ -230,6 +282,7 @@ void FitBezierPiece(const Piece& piece, int first, int last, Point2Struct t1, Po
     rightStart = scale(leftEnd, -1);
   }
   FitBezierPiece(piece, first, split, t1, leftEnd, depth + 1);
+  if (piece.recorder != nullptr) piece.recorder->record(split);  // after the left side: ascending
   FitBezierPiece(piece, split, last, rightStart, t2, depth + 1);
 }
 
@@ -322,15 +375,54 @@ const uint16_t* GetNextStroke(const uint16_t* points, int pointCount, const int*
   return nullptr;
 }
 
-int FitCurveEx(uint16_t* out, int* position, float e0, const uint16_t* points, int pointCount,
-               size_t capacityBytes) {
+namespace {
+
+// The smoothing options of a run over every stroke of a list.
+struct StrokeOptions {
+  bool smooth = false;
+  uint16_t* movable = nullptr;  // the list whose points are moved (smoothing only)
+  int* splits = nullptr;
+  int splitCapacity = 0;
+  int* splitCount = nullptr;
+};
+
+// The index of the input point whose densified copy lies nearest to dense index k (the earlier
+// one on a tie). Input point i sits at the sum of the steps of the pairs before it, as long as
+// that lies before the buffer's last place, which the stroke's last point takes.
+int nearestInputPoint(const Point2us* stroke, int count, int denseLast, int k) {
+  int place = 0;
+  for (int i = 0; i + 1 < count; ++i) {
+    const int next = place + densifiedSteps(stroke[i], stroke[i + 1]);
+    if (next >= denseLast) return k - place <= denseLast - k ? i : count - 1;
+    if (k <= next) return k - place <= next - k ? i : i + 1;
+    place = next;
+  }
+  return count - 1;
+}
+
+// Copies the moved densified copies of the input points back into the stroke.
+void carryBack(Point2us* stroke, int count, const Point2us* dense, int denseLast) {
+  int place = 0;
+  for (int i = 0; i + 1 < count && place < denseLast; ++i) {
+    const int steps = densifiedSteps(stroke[i], stroke[i + 1]);  // from the points as they were
+    stroke[i] = dense[place];
+    place += steps;
+  }
+}
+
+int fitStrokes(uint16_t* out, int* position, float e0, const uint16_t* points, int pointCount, size_t capacityBytes,
+               const StrokeOptions& options) {
   *position = 0;
+  if (options.splitCount != nullptr) *options.splitCount = 0;
   void* block = nullptr;
   const int taken = cb_malloc_new(&block, kDensifiedBytes);
   if (block == nullptr) return kCbNoBlock;
   auto* dense = static_cast<Point2us*>(block);
   const auto* input = reinterpret_cast<const Point2us*>(points);
   ListWriter writer(out, position, capacityBytes / 2);
+  SplitRecorder recorder;
+  recorder.out = options.splits;
+  recorder.capacity = options.splitCapacity;
 
   int start = 0, end = 0;
   while (start < pointCount && !writer.full()) {
@@ -342,7 +434,7 @@ int FitCurveEx(uint16_t* out, int* position, float e0, const uint16_t* points, i
     long length = 0;
     for (int i = 0; i + 1 < count; ++i) {
       const float dx = float(stroke[i + 1].x) - stroke[i].x, dy = float(stroke[i + 1].y) - stroke[i].y;
-      const int d = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+      const int d = truncatedDistance(stroke[i], stroke[i + 1]);
       length += d;
       const int k = std::max(d / 2, 1);
       for (int j = 0; j < k && n < kCbDensifiedPoints - 1; ++j) {
@@ -352,20 +444,158 @@ int FitCurveEx(uint16_t* out, int* position, float e0, const uint16_t* points, i
     }
     if (count > 0) dense[n++] = stroke[count - 1];
 
+    const int foundBefore = recorder.found, lastBefore = recorder.lastRecorded;
+    bool fitted = false;
     if (count <= 1 || (count <= 4 && length < 50)) {
       if (count == 0 || writer.room(8)) GenerateSingleBezier(out, position, points, pointCount, start, end);
     } else {
       const float L = static_cast<float>(length);
       const float e = CbeFitTolerance(e0, L);
       const int last = n - 1;
-      const Piece piece{dense, last, e, L, &writer};
+      Piece piece{dense, last, e, L, &writer};
+      if (options.smooth) {
+        piece.freeFit = true;
+        piece.minSplitDistance = kSmoothMinSplitDistance;
+        piece.snap = true;
+        recorder.stroke = stroke;
+        recorder.count = count;
+        recorder.listStart = start;
+        recorder.denseLast = last;
+        piece.recorder = &recorder;
+      }
       FitBezierPiece(piece, 0, last, CalStartTangent(dense, last), CalEndTangent(dense, last), 0);
+      fitted = true;
     }
     writer.strokeEnd();
     writer.strokeDone();
+    if (writer.full()) {
+      recorder.found = foundBefore, recorder.lastRecorded = lastBefore;  // the stroke is taken back
+    } else if (fitted && options.smooth) {
+      carryBack(reinterpret_cast<Point2us*>(options.movable) + start, count, dense, n - 1);
+    }
     start = end;
   }
   writer.finish();
   cb_free(static_cast<unsigned>(taken));
+  if (options.splitCount != nullptr) *options.splitCount = recorder.found;
   return writer.full() ? kCbListFull : kCbOk;
+}
+
+}  // namespace
+
+void SplitRecorder::record(int denseIndex) {
+  const int i = nearestInputPoint(stroke, count, denseLast, denseIndex);
+  if (i <= 0 || i >= count - 1 || listStart + i == lastRecorded) return;
+  lastRecorded = listStart + i;
+  if (found < capacity) out[found] = lastRecorded;
+  ++found;
+}
+
+int FitCurveEx(uint16_t* out, int* position, float e0, const uint16_t* points, int pointCount,
+               size_t capacityBytes) {
+  return fitStrokes(out, position, e0, points, pointCount, capacityBytes, StrokeOptions{});
+}
+
+int SmoothCurveForOneStroke(uint16_t* out, int* position, float e0, uint16_t* points, int pointCount,
+                            size_t capacityBytes, int* splits, int splitCapacity, int* splitCount) {
+  StrokeOptions options;
+  options.smooth = true;
+  options.movable = points;
+  options.splits = splits;
+  options.splitCapacity = splits != nullptr ? std::max(splitCapacity, 0) : 0;
+  options.splitCount = splitCount;
+  return fitStrokes(out, position, e0, points, pointCount, capacityBytes, options);
+}
+
+int SmoothCurveForOneStroke_BetweenItsBreakPoints(uint16_t* out, int* position, uint16_t* points, int pointCount,
+                                                  const int* breaks, int breakCount, size_t capacityBytes) {
+  *position = 0;
+  int start = 0, end = 0;
+  if (GetNextStroke(points, pointCount, &start, &end) == nullptr) {
+    if (capacityBytes >= 4) Add0xFFFFFFFF(out, position);
+    return capacityBytes >= 4 ? kCbOk : kCbListFull;
+  }
+  auto* stroke = reinterpret_cast<Point2us*>(points);
+  const int count = end - 1;
+  const int last = count - 1;
+  if (count == 0) {  // an empty stroke: its marker only
+    if (capacityBytes < 8) {
+      if (capacityBytes >= 4) Add0xFFFFFFFF(out, position);
+      return kCbListFull;
+    }
+    Add0xFFFF0000(out, position);
+    Add0xFFFFFFFF(out, position);
+    return kCbOk;
+  }
+  // The intervals' ends: the stroke's first point, the breaks inside it, its last point.
+  int intervals = count == 1 ? 1 : 0;
+  for (int b = 0, previous = 0; b <= breakCount; ++b) {
+    const int to = b < breakCount ? breaks[b] : last;
+    if (to < previous || to > last) {
+      if (capacityBytes >= 4) Add0xFFFFFFFF(out, position);
+      return kCbBadParamIndex;
+    }
+    if (to > previous) ++intervals, previous = to;
+  }
+  if (16u * unsigned(intervals) + 8 > capacityBytes) {
+    if (capacityBytes >= 4) Add0xFFFFFFFF(out, position);
+    return kCbListFull;
+  }
+
+  ListWriter writer(out, position, capacityBytes / 2);
+  if (count == 1) {
+    Cubic dot;
+    dot.p[0] = dot.p[1] = dot.p[2] = dot.p[3] = at(stroke, 0);
+    writer.cubic(dot);
+  } else {
+    const Point2Struct t1 = CalStartTangent(stroke, last), t2 = CalEndTangent(stroke, last);
+    for (int b = 0, first = 0; b <= breakCount; ++b) {
+      const int to = b < breakCount ? breaks[b] : last;
+      if (to <= first) continue;
+      Cubic c;
+      c.p[0] = at(stroke, first);
+      c.p[3] = at(stroke, to);
+      if (to - first == 1) {
+        const float dist = norm(sub(c.p[3], c.p[0])) / 3;
+        c.p[1] = add(c.p[0], ScaleVectorTo(t1, dist));
+        c.p[2] = add(c.p[3], ScaleVectorTo(t2, dist));
+        writer.cubic(c);
+      } else {
+        const int n = to - first + 1;
+        void* block = nullptr;
+        const int taken = cb_malloc_new(&block, static_cast<unsigned long>(n) * sizeof(float));
+        if (block != nullptr) {
+          auto* u = static_cast<float*>(block);
+          CalChordParameters(stroke + first, n, u);
+          const Piece piece{stroke, last, 0, 0, &writer};
+          if (FitPieceFreely(piece, first, to, &c)) {
+            SnapPointsToBezier(stroke, first, to, u, c.p);
+            writer.cubic(c);
+          }
+          cb_free(static_cast<unsigned>(taken));
+        }
+      }
+      first = to;
+    }
+  }
+  writer.strokeEnd();
+  writer.finish();
+  return kCbOk;
+}
+
+void SmoothPointsByCubicBezierWidthRatio(Point2us* points, int n, const float* ratios, const Point2Struct cubic[4]) {
+  for (int i = 0; i < n; ++i) {
+    const double u = ratios[i], s = 1 - u;
+    const double b0 = s * s * s, b1 = 3 * u * s * s, b2 = 3 * u * u * s, b3 = u * u * u;
+    const double x = b0 * cubic[0].x + b1 * cubic[1].x + b2 * cubic[2].x + b3 * cubic[3].x;
+    const double y = b0 * cubic[0].y + b1 * cubic[1].y + b2 * cubic[2].y + b3 * cubic[3].y;
+    // The write-back rule, and no x of 0xFFFF: a moved point must not read as a marker.
+    points[i].x = std::min<uint16_t>(CbeStoreCoordinate(x), kCbMarkerX - 1);
+    points[i].y = CbeStoreCoordinate(y);
+  }
+}
+
+void SnapPointsToBezier(Point2us* points, int first, int last, const float* u, const Point2Struct cubic[4]) {
+  if (last - first < 2) return;
+  SmoothPointsByCubicBezierWidthRatio(points + first + 1, last - first - 1, u + 1, cubic);
 }

@@ -31,6 +31,42 @@ constexpr int kCbDensifiedPoints = 32768;
 int FitCurveEx(uint16_t* out, int* position, float e0, const uint16_t* points, int pointCount,
                size_t capacityBytes);
 
+// The smoothing siblings of FitCurveEx. They take the same point list, output list and room, but
+// each run of three or more points gets the free fit (P1 and P2 by least squares at chord-length
+// parameters, no fixed end tangents), and the points themselves are moved onto the fitted cubics
+// at their parameters, in place in points, so a caller keeps a smoothed stroke beside its cubics.
+// Moved coordinates follow the write-back rule (a negative value becomes 0) and an x never becomes
+// 0xFFFF, so the list keeps its markers.
+//
+// Fits every stroke as FitCurveEx does, but with the free fit, a split point within 7 points of
+// either end of its piece moved to the piece's middle index, and the moved points. The splits are
+// recorded as list indices of the input points nearest to them (no stroke end, none twice), in
+// ascending order within each stroke: at most splitCapacity into splits, *splitCount the number
+// found (more than splitCapacity when some did not fit). A stroke that does not fit the output
+// whole is taken back with its splits and its points stay as they were. Results as FitCurveEx.
+int SmoothCurveForOneStroke(uint16_t* out, int* position, float e0, uint16_t* points, int pointCount,
+                            size_t capacityBytes, int* splits, int splitCapacity, int* splitCount);
+constexpr int kSmoothMinSplitDistance = 7;
+
+// One cubic per interval of the first stroke of points between its break indices (ascending,
+// counted from the stroke's first point; the stroke's first and last points bound the first and
+// last interval, and a break at an end or equal to the one before adds no interval): one point,
+// a dot of four copies; two points P, Q, handles of |Q - P| / 3 along the stroke's start and end
+// tangents (CalStartTangent, CalEndTangent of the stroke's own points); more, the free fit, and
+// the interval's points moved onto it. Writes the cubics, (0xFFFF, 0) and (0xFFFF, 0xFFFF) as
+// FitCurveEx does. Returns 0; kCbBadParamIndex for a break outside the stroke or below the one
+// before, kCbListFull when the cubics would not fit (both with only the end marker written and no
+// point moved). An interval whose parameters the pool cannot hold writes no cubic, as in FitCurveEx.
+int SmoothCurveForOneStroke_BetweenItsBreakPoints(uint16_t* out, int* position, uint16_t* points, int pointCount,
+                                                  const int* breaks, int breakCount, size_t capacityBytes);
+
+// Moves each of n points onto the cubic at its ratio: its share of the chord length of the run
+// it belongs to (0 at P0, 1 at P3), the parameter the fitter gives it. Evaluated in double.
+void SmoothPointsByCubicBezierWidthRatio(Point2us* points, int n, const float* ratios, const Point2Struct cubic[4]);
+// Moves the inner points of points[first..last] onto the cubic fitted to them, at their parameters
+// u (u[0] for first); the end points are the cubic's own.
+void SnapPointsToBezier(Point2us* points, int first, int last, const float* u, const Point2Struct cubic[4]);
+
 // Moves *end to one past the next (0xFFFF, 0) at or after *start and returns that marker; with
 // none, *end = *start and the result is null.
 const uint16_t* GetNextStroke(const uint16_t* points, int pointCount, const int* start, int* end);

@@ -83,6 +83,7 @@ struct Point {
   bool single() const { return singleStroke(s); }
   bool promote(HMC_SYMBOL_CODE code) const { return call.promote(n, code); }
 
+  bool separatesListItems() const;
   bool rule4();
   bool rule5();
   bool rule6();
@@ -94,6 +95,25 @@ struct Point {
   bool rule12();
   bool rule13();
 };
+
+// Whether the comma N between the digits P and X separates two numbers of a list rather than
+// standing inside one number. Misreading a list as one number breaks the formula, so any sign of a
+// list keeps the comma: P's number starts an item (right after a comma or an opening bracket, with
+// at most one digit or sign before P: "1,2,3", "f(2,5)", "[-12,5]"), the list goes on after X
+// (a comma), or either number already has its decimal point ("1.5,2", "3,4.5"). What is left
+// ("2,5", "x = 12,5 + 1", "(x - 2,5)") is one number with a decimal comma.
+bool Point::separatesListItems() const {
+  auto before = [&](int places) {  // the chain's code that many places before P
+    const int k = chain.count - 1 - places;
+    return k >= 0 ? static_cast<HMC_SYMBOL_CODE>(chain.codes[k]) : HMC_SYMBOL_CODE{0};
+  };
+  auto opensItem = [](HMC_SYMBOL_CODE c) { return oneOf(c, {',', '(', '[', '{'}); };
+  const HMC_SYMBOL_CODE c1 = before(1), c2 = before(2);
+  const bool digitOrSign = isDigit(c1) || oneOf(c1, {'+', '-', 0xB1});
+  const int after = call.nodes[x].next;
+  const HMC_SYMBOL_CODE a = after >= 0 ? static_cast<HMC_SYMBOL_CODE>(call.nodes[after].code) : HMC_SYMBOL_CODE{0};
+  return opensItem(c1) || (digitOrSign && opensItem(c2)) || a == ',' || c1 == '.' || a == '.';
+}
 
 // A large dot at the end of a chain under a letter is a digit read as a dot.
 bool Point::rule4() {
@@ -160,6 +180,11 @@ bool Point::rule7() {
       point = promote('.');
     } else if ((isDigit(N.code) || hmcIsLatinLetter(N.code) || hmcIsGreekSmall(N.code)) && X.b - X.t >= 3 * N.w &&
                P.b - P.t >= 3 * N.w) {
+      point = promote('.');
+    } else if (N.code == ',' && X.r - X.l >= 2 * N.w && P.r - P.l >= 2 * N.w) {
+      // A small low comma between digits: many hands write the decimal point so. Between two items
+      // of a list it stays the comma, and the point rules end with it.
+      if (separatesListItems()) return true;
       point = promote('.');
     }
     if (!point) return false;

@@ -39,7 +39,8 @@ TEST(LanguageModel, Classes) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(hmcGetLmClass(c.code), c.cls);
   }
-  // The known baseline entries of the placeholder table.
+  // Baseline entries that the table generator writes exactly whatever the counts (the others come
+  // from class-pair counts of analysed formulas, math/model/train/lm_tables.py).
   EXPECT_EQ(T(0, '3', '+'), 3709);
   EXPECT_EQ(T(0, 'x', '+'), 5000);
   EXPECT_EQ(T(0, 'x', '4'), 381);

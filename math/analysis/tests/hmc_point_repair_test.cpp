@@ -1,6 +1,8 @@
 // Point and comma repair in the node pass of refinement.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "hmc_refine.h"
 #include "tree_scene.h"
 
@@ -91,6 +93,59 @@ TEST(PointRepair, TappedDotLowBetweenDigitsKeepsNoBullet) {
     EXPECT_EQ(s.symbol(m).codes[0], c.code);
     ASSERT_EQ(s.symbol(m).candidateCount, c.count);
     for (int k = 1; k < c.count; ++k) EXPECT_NE(s.symbol(m).codes[k], c.code);
+  }
+}
+
+// A comma low between two digits, small against them (4 wide, 10 high, its top at 30 of the
+// digits' 40): inside one number it is the decimal point, between two items of a list it stays.
+TEST(PointRepair, CommaBetweenDigitsInsideANumberOrBetweenItems) {
+  const struct {
+    const char* name;
+    std::vector<HMC_SYMBOL_CODE> before, after;  // symbols before the first digit and after the second
+    int digitWidth;
+    HMC_SYMBOL_CODE expected;
+    bool tiny = false;
+  } cases[] = {
+      {"2,5 alone: one number", {}, {}, 20, '.'},
+      {"x = 12,5 + 1", {'x', '=', '1'}, {'+', '1'}, 20, '.'},
+      {"(x - 2,5): inside brackets, not starting an item", {'(', 'x', '-'}, {')'}, 20, '.'},
+      // Just fails: a digit 8 wide spans 7, under twice the comma's width of 4.
+      {"2,5 with digits narrower than twice the comma", {}, {}, 8, ','},
+      {"(2,5): a pair in brackets", {'('}, {')'}, 20, ','},
+      {"f(12,56): two arguments of two digits", {'f', '(', '1'}, {'6', ')'}, 20, ','},
+      {"[-2,5]: an interval", {'[', '-'}, {']'}, 20, ','},
+      {"2,5,7: the list goes on after the digit", {}, {',', '7'}, 20, ','},
+      {"1,2,5: a comma before the digit", {'1', ','}, {}, 20, ','},
+      {"1.2,5: the first number has its point", {'1', '.'}, {}, 20, ','},
+      {"2,5.3: the second number has its point", {}, {'.', '3'}, 20, ','},
+      // 2 x 2: small enough for the later rule that takes a low mark between digits for the point.
+      {"(2,5) with a tiny comma", {'('}, {')'}, 20, ',', true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    std::vector<int> line;
+    int left = 0;
+    auto place = [&](HMC_SYMBOL_CODE code, int width) {  // marks small and where they are written
+      const HMC_RECT b = code == '.' ? box(left, 4, 36, 4)
+                         : code == ',' ? box(left, 4, 30, 10)
+                         : code == '-' ? box(left, 16, 18, 3)
+                                       : box(left, width, 0, 40);
+      line.push_back(s.add({code}, b));
+      left = b.right + 5;
+    };
+    for (const HMC_SYMBOL_CODE code : c.before) place(code, 20);
+    place('2', c.digitWidth);
+    const int comma = s.add({',', '.', '\''}, c.tiny ? box(left, 2, 34, 2) : box(left, 4, 30, 10));
+    s.strokes[static_cast<size_t>(s.symbol(comma).firstStroke)].pointCount = 6;  // not a tapped dot
+    line.push_back(comma);
+    left += 8;
+    place('5', c.digitWidth);
+    for (const HMC_SYMBOL_CODE code : c.after) place(code, 20);
+    for (size_t k = 1; k < line.size(); ++k) s.node(line[k - 1]).next = static_cast<int16_t>(line[k]);
+    refine(s);
+    EXPECT_EQ(s.node(comma).code, static_cast<int16_t>(c.expected));
+    EXPECT_EQ(s.symbol(comma).codes[0], c.expected);
   }
 }
 
