@@ -26,6 +26,8 @@ struct EarSpectra {
 };
 
 // The input side of the accumulation: history slots `bins` pairs apart, the newest at p, g slots.
+// prevIsCur: the caller knows hPrev = hCur and cPrev = cCur, so accPrev will equal accCur (a form may
+// then copy it instead of summing it again).
 struct ConvInputs {
   const int32_t* history;
   const int32_t* xCur;
@@ -33,6 +35,7 @@ struct ConvInputs {
   int p;
   int g;
   int bins;
+  bool prevIsCur = false;
 };
 
 struct KernelSet {

@@ -127,6 +127,17 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
   block_fft_ols(state->mono, R, state->history[p], state->acc[3], &state->tab, state->work);
   std::memcpy(state->slot[p & 1], state->history[p], sizeof(state->slot[0]));
 
+  const sv::KernelSet& k = sv::kernels();
+  // With the direction unchanged since the block before, the previous-direction path multiplies by the
+  // same spectra as the current one, so its accumulators and its inverse transform equal the current
+  // path's: the vector road copies them. The portable set stays the literal reference of every step, so
+  // that the test that holds the vector sets to it holds this shortcut to the full computation as well.
+  const bool prevIsCur = k.level != sv::KernelLevel::kScalar &&
+                         std::memcmp(state->prevDir[0], state->curLeft, sizeof(state->prevDir[0])) == 0 &&
+                         std::memcmp(state->prevDir[1], state->curRight, sizeof(state->prevDir[1])) == 0 &&
+                         std::memcmp(state->combined[2], state->combined[0], sizeof(state->combined[0])) == 0 &&
+                         std::memcmp(state->combined[3], state->combined[1], sizeof(state->combined[0])) == 0;
+
   // Both ears at once (block_conv_suffle_1ch for each): they read the same history.
   const int slot = p & 1;
   const sv::EarSpectra ears[2] = {
@@ -134,12 +145,18 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
        state->acc[0], state->acc[2]},
       {state->curRight, state->combined[1], state->prevDir[1], state->combined[3], state->brirRight,
        state->acc[1], state->acc[3]}};
-  const sv::KernelSet& k = sv::kernels();
   k.accumulate(ears, 2, sv::ConvInputs{&state->history[0][0], state->slot[slot], state->slot[slot ^ 1], p,
-                                       state->partitions, state->bins});
+                                       state->partitions, state->bins, prevIsCur});
 
   block_ifft_ols(L, R, state->acc[0], state->acc[1], &state->tab, state->work);
-  block_ifft_ols(ch->surroundLeft, ch->surroundRight, state->acc[2], state->acc[3], &state->tab, state->work);
+  if (prevIsCur) {
+    std::memcpy(state->acc[2], state->acc[0], sizeof(state->acc[0]));
+    std::memcpy(state->acc[3], state->acc[1], sizeof(state->acc[0]));
+    std::memcpy(ch->surroundLeft, L, sizeof(int32_t) * VR2D_BLOCK);
+    std::memcpy(ch->surroundRight, R, sizeof(int32_t) * VR2D_BLOCK);
+  } else {
+    block_ifft_ols(ch->surroundLeft, ch->surroundRight, state->acc[2], state->acc[3], &state->tab, state->work);
+  }
 
   // Cross-fade from the previous direction's rendering to the current one over the block, then the
   // output gain.

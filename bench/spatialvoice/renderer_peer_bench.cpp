@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -47,41 +48,57 @@ int angleOfSource(int s) { return -150 + 20 * s; }
 
 // ---- Ours ----
 
-void runRenderer(benchmark::State& state, bool reference) {
-  const int sources = static_cast<int>(state.range(0));
-  const sv::KernelLevel level = reference ? sv::KernelLevel::kScalar : sv::bestKernelLevel();
-  sv::useKernels(level);
-  std::vector<std::vector<int16_t>> in;
-  std::vector<Auvira_2DVoiceRC_Interface*> r;
-  for (int s = 0; s < sources; ++s) {
-    in.push_back(stereoSignal(12345 + s));
-    r.push_back(Auvira_2DVoiceRC_Factory::Create());
-    r.back()->Init(kRate);
-    r.back()->SetPar(2, 0x7FFFFFFF, 14);
-  }
-  std::vector<int16_t> block(2 * kBlock), out(2 * kFrames);
-  std::vector<int32_t> bus(2 * kBlock);
-  for (auto _ : state) {
-    for (int at = 0; at < kFrames; at += kBlock) {
-      std::fill(bus.begin(), bus.end(), 0);
-      for (int s = 0; s < sources; ++s) {
-        const int16_t* x = &in[s][2 * at];
-        r[s]->SetListenerLookAt(angleOfSource(s));
-        r[s]->Exe(block.data(), x, x, x, kBlock);
-        for (int i = 0; i < 2 * kBlock; ++i) bus[i] += block[i];
-      }
-      for (int i = 0; i < 2 * kBlock; ++i) out[2 * at + i] = static_cast<int16_t>(std::clamp(bus[i], -32768, 32767));
+// Renders 10 s of every source and mixes them, as the renderer's users do: the angle sent before every
+// block, 256-frame calls.
+class OursRunner {
+ public:
+  explicit OursRunner(int sources) : block_(2 * kBlock), bus_(2 * kBlock), out_(2 * kFrames) {
+    for (int s = 0; s < sources; ++s) {
+      in_.push_back(stereoSignal(12345 + s));
+      r_.push_back(Auvira_2DVoiceRC_Factory::Create());
+      r_.back()->Init(kRate);
+      r_.back()->SetPar(2, 0x7FFFFFFF, 14);
     }
-    benchmark::DoNotOptimize(out.data());
   }
-  for (auto* x : r) Auvira_2DVoiceRC_Factory::Destroy(x);
+  ~OursRunner() {
+    for (auto* x : r_) Auvira_2DVoiceRC_Factory::Destroy(x);
+  }
+  OursRunner(const OursRunner&) = delete;
+  OursRunner& operator=(const OursRunner&) = delete;
+
+  void run() {
+    for (int at = 0; at < kFrames; at += kBlock) {
+      std::fill(bus_.begin(), bus_.end(), 0);
+      for (size_t s = 0; s < r_.size(); ++s) {
+        const int16_t* x = &in_[s][2 * at];
+        r_[s]->SetListenerLookAt(angleOfSource(static_cast<int>(s)));
+        r_[s]->Exe(block_.data(), x, x, x, kBlock);
+        for (int i = 0; i < 2 * kBlock; ++i) bus_[i] += block_[i];
+      }
+      for (int i = 0; i < 2 * kBlock; ++i) out_[2 * at + i] = static_cast<int16_t>(std::clamp(bus_[i], -32768, 32767));
+    }
+    benchmark::DoNotOptimize(out_.data());
+  }
+
+ private:
+  std::vector<std::vector<int16_t>> in_;
+  std::vector<Auvira_2DVoiceRC_Interface*> r_;
+  std::vector<int16_t> block_;
+  std::vector<int32_t> bus_;
+  std::vector<int16_t> out_;
+};
+
+void runRenderer(benchmark::State& state, sv::KernelLevel level) {
+  sv::useKernels(level);
+  state.SetLabel(sv::kernels().name);
+  OursRunner ours(static_cast<int>(state.range(0)));
+  for (auto _ : state) ours.run();
   sv::useKernels(sv::bestKernelLevel());
   state.counters["x_realtime"] = benchmark::Counter(10.0 * state.iterations(), benchmark::Counter::kIsRate);
-  state.SetLabel(sv::kernels().name);
 }
 
-void BM_Renderer(benchmark::State& state) { runRenderer(state, false); }
-void BM_RendererScalarReference(benchmark::State& state) { runRenderer(state, true); }
+void BM_Renderer(benchmark::State& state) { runRenderer(state, sv::bestKernelLevel()); }
+void BM_RendererScalarReference(benchmark::State& state) { runRenderer(state, sv::KernelLevel::kScalar); }
 
 // ---- The peer ----
 
@@ -176,39 +193,110 @@ class FftwConvolver {
   int newest_ = 0;
 };
 
-void BM_FftwPartitioned(benchmark::State& state) {
-  const int sources = static_cast<int>(state.range(0));
-  Plans plans;
-  std::vector<std::vector<int16_t>> in;
-  std::vector<std::unique_ptr<FftwConvolver>> conv;
-  for (int s = 0; s < sources; ++s) {
-    in.push_back(stereoSignal(12345 + s));
-    conv.push_back(std::make_unique<FftwConvolver>(plans, vr2d_direction_for_angle(angleOfSource(s))));
+class PeerRunner {
+ public:
+  explicit PeerRunner(int sources) : left_(kBlock), right_(kBlock), busL_(kBlock), busR_(kBlock), out_(2 * kFrames) {
+    for (int s = 0; s < sources; ++s) {
+      in_.push_back(stereoSignal(12345 + s));
+      conv_.push_back(std::make_unique<FftwConvolver>(plans_, vr2d_direction_for_angle(angleOfSource(s))));
+    }
   }
-  const float gain = 1.27f;
-  std::vector<float> left(kBlock), right(kBlock), busL(kBlock), busR(kBlock);
-  std::vector<int16_t> out(2 * kFrames);
-  for (auto _ : state) {
+
+  void run() {
+    const float gain = 1.27f;
     for (int at = 0; at < kFrames; at += kBlock) {
-      std::fill(busL.begin(), busL.end(), 0.0f);
-      std::fill(busR.begin(), busR.end(), 0.0f);
-      for (int s = 0; s < sources; ++s) {
-        conv[s]->block(&in[s][2 * at], left.data(), right.data());
+      std::fill(busL_.begin(), busL_.end(), 0.0f);
+      std::fill(busR_.begin(), busR_.end(), 0.0f);
+      for (size_t s = 0; s < conv_.size(); ++s) {
+        conv_[s]->block(&in_[s][2 * at], left_.data(), right_.data());
         for (int i = 0; i < kBlock; ++i) {
-          busL[i] += left[i];
-          busR[i] += right[i];
+          busL_[i] += left_[i];
+          busR_[i] += right_[i];
         }
       }
       for (int i = 0; i < kBlock; ++i) {
-        out[2 * (at + i)] = static_cast<int16_t>(std::clamp(gain * busL[i], -32768.0f, 32767.0f));
-        out[2 * (at + i) + 1] = static_cast<int16_t>(std::clamp(gain * busR[i], -32768.0f, 32767.0f));
+        out_[2 * (at + i)] = static_cast<int16_t>(std::clamp(gain * busL_[i], -32768.0f, 32767.0f));
+        out_[2 * (at + i) + 1] = static_cast<int16_t>(std::clamp(gain * busR_[i], -32768.0f, 32767.0f));
       }
     }
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out_.data());
   }
+
+ private:
+  Plans plans_;
+  std::vector<std::vector<int16_t>> in_;
+  std::vector<std::unique_ptr<FftwConvolver>> conv_;
+  std::vector<float> left_, right_, busL_, busR_;
+  std::vector<int16_t> out_;
+};
+
+void BM_FftwPartitioned(benchmark::State& state) {
+  PeerRunner peer(static_cast<int>(state.range(0)));
+  for (auto _ : state) peer.run();
   state.counters["x_realtime"] = benchmark::Counter(10.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// ---- Both, paired ----
+
+double threadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Ours and the peer alternate on the same core, a 10 s render each per round (the one that goes first
+// alternates too), so that both meet the same load on a shared machine. Reports the medians of each
+// side's thread CPU time, the median of the per-round ratios (peer's time / ours) with its smallest and
+// largest value, and each side's coefficient of variation.
+void BM_RendererAgainstFftw(benchmark::State& state) {
+  const int sources = static_cast<int>(state.range(0));
+  const int rounds = 9;
+  OursRunner ours(sources);
+  PeerRunner peer(sources);
+  ours.run();   // warm both once
+  peer.run();
+  std::vector<double> tOurs, tPeer, ratio;
+  for (auto _ : state) {
+    for (int r = 0; r < rounds; ++r) {
+      double a = 0, b = 0;
+      for (int side = 0; side < 2; ++side) {
+        const bool oursNow = (side == 0) == (r % 2 == 0);
+        const double t0 = threadSeconds();
+        if (oursNow) {
+          ours.run();
+        } else {
+          peer.run();
+        }
+        (oursNow ? a : b) = threadSeconds() - t0;
+      }
+      tOurs.push_back(a);
+      tPeer.push_back(b);
+      ratio.push_back(b / a);
+    }
+  }
+  auto cv = [](const std::vector<double>& v) {
+    double mean = 0, sq = 0;
+    for (double x : v) mean += x / v.size();
+    for (double x : v) sq += (x - mean) * (x - mean) / v.size();
+    return 100.0 * std::sqrt(sq) / mean;
+  };
+  state.counters["ours_ms"] = 1e3 * median(tOurs);
+  state.counters["peer_ms"] = 1e3 * median(tPeer);
+  state.counters["ratio"] = median(ratio);
+  state.counters["ratio_min"] = *std::min_element(ratio.begin(), ratio.end());
+  state.counters["ratio_max"] = *std::max_element(ratio.begin(), ratio.end());
+  state.counters["ours_cv_pct"] = cv(tOurs);
+  state.counters["peer_cv_pct"] = cv(tPeer);
+  state.SetLabel(sv::kernels().name);
+}
+
+BENCHMARK(BM_RendererAgainstFftw)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FftwPartitioned)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererScalarReference)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);

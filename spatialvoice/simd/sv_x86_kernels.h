@@ -305,32 +305,48 @@ struct MacKernels {
     if (k < bins) sv::scalar::complexMac(h + 2 * k, x + 2 * k, acc + 2 * k, bins - k);
   }
 
-  // E ears at once: each history register is loaded once for all of them.
+  // E ears at once: each history register is loaded once for all of them, and the sums stay in
+  // registers across the partitions. The sums are stored, not added, so the last step may overlap the
+  // one before it instead of leaving bins to the portable code.
   template <int E>
   static void accumulateEars(const sv::EarSpectra* ears, const sv::ConvInputs& in) {
     const int bins = in.bins, parts = in.g - 2;
+    if (bins < M::kBins) {
+      sv::scalar::accumulateFrom(ears, E, in, 0);
+      return;
+    }
     const int32_t* slots[16];
     for (int j = 1; j <= parts; ++j) slots[j - 1] = in.history + 2 * bins * ((in.p + 1 + j) % in.g);
-    int k = 0;
-    for (; k + M::kBins <= bins; k += M::kBins) {
+    const int16_t* room[E];
+    for (int e = 0; e < E; ++e) room[e] = ears[e].brir + 2 * bins;   // partition 1
+    for (int k = 0;; k += M::kBins) {
+      if (k > bins - M::kBins) k = bins - M::kBins;
       typename M::Acc cur[E];
+#pragma GCC unroll 2
       for (int e = 0; e < E; ++e) cur[e] = M::zero();
-      for (int j = 1; j <= parts; ++j) {
-        const typename M::In x = M::input(slots[j - 1] + 2 * k);
-        for (int e = 0; e < E; ++e) M::terms(x, ears[e].brir + 2 * bins * j + 2 * k, cur[e]);
+      for (int j = 0; j < parts; ++j) {
+        const typename M::In x = M::input(slots[j] + 2 * k);
+#pragma GCC unroll 2
+        for (int e = 0; e < E; ++e) M::terms(x, room[e] + 2 * bins * j + 2 * k, cur[e]);
       }
       const typename M::In xc = M::input(in.xCur + 2 * k), xp = M::input(in.xPrev + 2 * k);
+#pragma GCC unroll 2
       for (int e = 0; e < E; ++e) {
         typename M::Acc prev = cur[e];
         M::terms(xc, ears[e].hCur + 2 * k, cur[e]);
         M::terms(xp, ears[e].cCur + 2 * k, cur[e]);
-        M::terms(xc, ears[e].hPrev + 2 * k, prev);
-        M::terms(xp, ears[e].cPrev + 2 * k, prev);
-        T::store(ears[e].accCur + 2 * k, M::finish(cur[e]));
-        T::store(ears[e].accPrev + 2 * k, M::finish(prev));
+        const V sum = M::finish(cur[e]);
+        T::store(ears[e].accCur + 2 * k, sum);
+        if (in.prevIsCur) {
+          T::store(ears[e].accPrev + 2 * k, sum);
+        } else {
+          M::terms(xc, ears[e].hPrev + 2 * k, prev);
+          M::terms(xp, ears[e].cPrev + 2 * k, prev);
+          T::store(ears[e].accPrev + 2 * k, M::finish(prev));
+        }
       }
+      if (k == bins - M::kBins) break;
     }
-    sv::scalar::accumulateFrom(ears, E, in, k);
   }
 
   static void accumulate(const sv::EarSpectra* ears, int earCount, const sv::ConvInputs& in) {

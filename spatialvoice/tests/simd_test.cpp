@@ -163,15 +163,20 @@ std::vector<KernelCase> kernelCases() {
                      for (int g : {16, 8}) {
                        for (int p : {0, 5, g - 1}) {
                          for (int earCount : {1, 2}) {
-                           std::vector<int32_t> acc[4];
-                           for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
-                           sv::EarSpectra ears[2];
-                           for (int e = 0; e < 2; ++e) {
-                             ears[e] = {spectra[4 * e].data(), spectra[4 * e + 1].data(), spectra[4 * e + 2].data(),
-                                        spectra[4 * e + 3].data(), brir[e].data(), acc[e].data(), acc[2 + e].data()};
+                           // Also with the previous direction's spectra those of the current one, said so.
+                           for (bool prevIsCur : {false, true}) {
+                             std::vector<int32_t> acc[4];
+                             for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
+                             sv::EarSpectra ears[2];
+                             for (int e = 0; e < 2; ++e) {
+                               const int prev = prevIsCur ? 4 * e : 4 * e + 2;
+                               ears[e] = {spectra[4 * e].data(), spectra[4 * e + 1].data(), spectra[prev].data(),
+                                          spectra[prev + 1].data(), brir[e].data(), acc[e].data(), acc[2 + e].data()};
+                             }
+                             k.accumulate(ears, earCount,
+                                          sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins, prevIsCur});
+                             for (auto& a : acc) out = concat(out, a);
                            }
-                           k.accumulate(ears, earCount, sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins});
-                           for (auto& a : acc) out = concat(out, a);
                          }
                        }
                      }
@@ -293,7 +298,8 @@ struct RenderRun {
 };
 
 // 40 blocks of loud noise (so that the limiter engages) in calls of 256 and of odd sizes, the angle
-// moving every call so that most blocks cross-fade between two directions.
+// moving on two calls of every five, so that some blocks cross-fade between two directions and others
+// keep theirs.
 RenderRun render(int rateCode, SatChanConfig config) {
   svtest::StatePtr st(Auvira_2DVoiceRCSound_Init());
   Auvira_2DVoiceRCSound_SamplingRateConfig(st.get(), rateCode);
@@ -313,7 +319,7 @@ RenderRun render(int rateCode, SatChanConfig config) {
   for (int i = 0; at < frames; ++i) {
     const int n = std::min(calls[i % 8], frames - at);
     Auvira_2DVoiceRCSound_SetListenerLookAt(st.get(), angle);
-    angle = (angle + 23 + 180) % 360 - 180;
+    if (i % 5 < 2) angle = (angle + 23 + 180) % 360 - 180;
     Auvira_2DVoiceRCSound_Exe(st.get(), &in[0][2 * at], &in[1][2 * at], &in[2][2 * at], &run.out[2 * at], n);
     at += n;
   }
