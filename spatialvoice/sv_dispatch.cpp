@@ -13,7 +13,8 @@ const KernelSet kScalarSet = {
     KernelLevel::kScalar, "scalar",          scalar::fill,         scalar::forwardBlock,
     scalar::fft512,       scalar::ifft512,   scalar::split,        scalar::pack,
     scalar::scaleConjugate, scalar::unpackUpper, scalar::complexMac, scalar::accumulate,
-    scalar::crossFadeGain, scalar::combine,  scalar::windowAdd,    scalar::windowWrite,
+    scalar::crossFadeGain, scalar::toQ28,    scalar::fromQ28,      scalar::monoMix,
+    scalar::combine,  scalar::windowAdd,    scalar::windowWrite,
     scalar::applyGain,    scalar::peak,
 };
 

@@ -63,6 +63,12 @@ struct KernelSet {
   // The block's cross-fade and output gain: x = (((hanL x) >> 31) + ((hanR s) >> 31)) G >> 30 for the
   // left (x = L, s = sL) and right channel, 256 samples.
   void (*crossFadeGain)(int32_t* L, int32_t* R, const int32_t* sL, const int32_t* sR, int32_t G_Q30);
+  // The block's sample conversions: 256 frames of two int16 to Q3.28 left and right (s << 13), and back
+  // (x >> 13, truncated to 16 bits); the mono mix of the convolution's input: L = (L >> 1) + (R >> 1),
+  // R = 0.
+  void (*toQ28)(const int16_t* frames, int32_t* left, int32_t* right);
+  void (*fromQ28)(const int32_t* left, const int32_t* right, int16_t* frames);
+  void (*monoMix)(int32_t* L, int32_t* R);
   // set_2DVoiceRC_coeff_2nd.
   void (*combine)(int16_t* out, const int16_t* h, const int16_t* b);
   // Limiter kernels: 2 ((x w) >> 16) added to acc or written to out; x = 2 ((x (g >> 16)) >> 16); the
@@ -104,6 +110,9 @@ void accumulate(const EarSpectra* ears, int earCount, const ConvInputs& in);
 // The accumulation of bins from ... in.bins - 1 only (the vector forms' last bins).
 void accumulateFrom(const EarSpectra* ears, int earCount, const ConvInputs& in, int from);
 void crossFadeGain(int32_t* L, int32_t* R, const int32_t* sL, const int32_t* sR, int32_t G_Q30);
+void toQ28(const int16_t* frames, int32_t* left, int32_t* right);
+void fromQ28(const int32_t* left, const int32_t* right, int16_t* frames);
+void monoMix(int32_t* L, int32_t* R);
 void combine(int16_t* out, const int16_t* h, const int16_t* b);
 void windowAdd(int32_t* acc, const int32_t* x, const int16_t* w_Q15, int n);
 void windowWrite(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n);

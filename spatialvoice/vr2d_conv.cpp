@@ -47,6 +47,13 @@ void combine(int16_t* out, const int16_t* h, const int16_t* b) {
   }
 }
 
+void monoMix(int32_t* L, int32_t* R) {
+  for (int i = 0; i < VR2D_BLOCK; ++i) {
+    L[i] = sv_add32w(L[i] >> 1, R[i] >> 1);
+    R[i] = 0;
+  }
+}
+
 void crossFadeGain(int32_t* L, int32_t* R, const int32_t* sL, const int32_t* sR, int32_t G_Q30) {
   for (int i = 0; i < VR2D_BLOCK; ++i) {
     const int32_t l = sv_add32w(sv_mulShr(vr2d_hanTab_L[i], L[i], 31), sv_mulShr(vr2d_hanTab_R[i], sL[i], 31));
@@ -109,15 +116,9 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
   Vexa2DVoiceRCChannel_t* ch = state->chan;
   int32_t* L = ch->left;
   int32_t* R = ch->right;
-  if (ch->config == 13) {
-    std::memcpy(state->mono, L, sizeof(state->mono));
-  } else {
-    for (int i = 0; i < VR2D_BLOCK; ++i) {
-      L[i] = sv_add32w(L[i] >> 1, R[i] >> 1);
-      R[i] = 0;
-    }
-    std::memcpy(state->mono, L, sizeof(state->mono));
-  }
+  const sv::KernelSet& k = sv::kernels();
+  if (ch->config != 13) k.monoMix(L, R);
+  std::memcpy(state->mono, L, sizeof(state->mono));
   const int g = state->partitions;
   state->partitionIndex = (state->partitionIndex - 1 + g) % g;
   const int p = state->partitionIndex;
@@ -127,7 +128,6 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
   block_fft_ols(state->mono, R, state->history[p], state->acc[3], &state->tab, state->work);
   std::memcpy(state->slot[p & 1], state->history[p], sizeof(state->slot[0]));
 
-  const sv::KernelSet& k = sv::kernels();
   // With the direction unchanged since the block before, the previous-direction path multiplies by the
   // same spectra as the current one, so its accumulators and its inverse transform equal the current
   // path's: the vector road copies them. The portable set stays the literal reference of every step, so

@@ -177,6 +177,7 @@ void forwardBlock(const int32_t* a, const int32_t* b, int32_t* work) {
 void fft(int32_t* buf, int n, const int16_t* twiddle) { fftDit(buf, n, twiddle); }
 void ifft(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 void fft512(int32_t* buf) { fftDit(buf, kFrame, vr2d_twiddle_Q15); }
+
 void ifft512(int32_t* buf) { ifftDif(buf, kFrame, vr2d_twiddle_Q15); }
 void split(int32_t* A, int32_t* B, const int32_t* Z) { splitSpectra(A, B, Z); }
 void pack(int32_t* A, const int32_t* B) { packSpectra(A, B); }
@@ -219,6 +220,7 @@ void vr2d_ifft_radix2_dif_sp_neon(int32_t* buf, int n, const int16_t* twiddle) {
 void vr2d_ifft_radix2_dif_sp(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 void vr2d_ifft_radix2_dif_sp_arm(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 
+// The 64-bit swaps run as fast as a vector transpose through a work copy would.
 void vr2d_bit_rev_arm(int32_t* buf, int /*n*/, const int32_t* /*table*/) {
   for (int p = 0; p < 240; ++p) swapPairs(buf, vr2d_bit_rev_table[2 * p], vr2d_bit_rev_table[2 * p + 1]);
 }

@@ -27,6 +27,7 @@ struct Avx2 {
   static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
   static V bxor(V a, V b) { return _mm256_xor_si256(a, b); }
   static V band(V a, V b) { return _mm256_and_si256(a, b); }
+  static V bor(V a, V b) { return _mm256_or_si256(a, b); }
   static V bandnot(V a, V b) { return _mm256_andnot_si256(a, b); }   // ~a & b
   static V set1(int32_t v) { return _mm256_set1_epi32(v); }
   static V zero() { return _mm256_setzero_si256(); }
@@ -146,7 +147,7 @@ const KernelSet& avx2Kernels() {
   static const KernelSet set = {
       KernelLevel::kAvx2, "avx2",   K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
       K::split,           K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  M::accumulate,
-      K::crossFadeGain,   K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
+      K::crossFadeGain,   K::toQ28,   K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
   };
   return set;
 }

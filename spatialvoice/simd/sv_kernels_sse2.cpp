@@ -29,6 +29,7 @@ struct Sse2 {
   static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V bxor(V a, V b) { return _mm_xor_si128(a, b); }
   static V band(V a, V b) { return _mm_and_si128(a, b); }
+  static V bor(V a, V b) { return _mm_or_si128(a, b); }
   static V bandnot(V a, V b) { return _mm_andnot_si128(a, b); }   // ~a & b
   static V set1(int32_t v) { return _mm_set1_epi32(v); }
   static V zero() { return _mm_setzero_si128(); }
@@ -142,7 +143,7 @@ const KernelSet& sse2Kernels() {
   static const KernelSet set = {
       KernelLevel::kSse2, "sse2",   K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
       K::split,           K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  M::accumulate,
-      K::crossFadeGain,   K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
+      K::crossFadeGain,   K::toQ28,   K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
   };
   return set;
 }

@@ -107,6 +107,7 @@ struct X86Kernels {
   }
 
   static void fft512(int32_t* buf) { fftStages(buf, 0); }
+
   static void ifft512(int32_t* buf) { ifftStages(buf); }
 
   // ---- Packing ----
@@ -197,6 +198,34 @@ struct X86Kernels {
       T::deinterleave(T::load(buf + 2 * (kBlock + i)), T::load(buf + 2 * (kBlock + i) + L), re, im);
       T::store(a + i, re);
       T::store(b + i, im);
+    }
+  }
+
+  // ---- Sample conversions ----
+
+  // A frame of two int16 is one 32-bit lane: left = low half << 13, right = high half << 13.
+  static void toQ28(const int16_t* frames, int32_t* left, int32_t* right) {
+    const V high = T::set1(static_cast<int32_t>(0xFFFF0000u));
+    for (int i = 0; i < kBlock; i += L) {
+      const V f = T::load16(frames + 2 * i);
+      T::store(left + i, T::template srai<3>(T::template slli<16>(f)));
+      T::store(right + i, T::template srai<3>(T::band(f, high)));
+    }
+  }
+
+  static void fromQ28(const int32_t* left, const int32_t* right, int16_t* frames) {
+    const V low = T::set1(0xFFFF);
+    for (int i = 0; i < kBlock; i += L) {
+      const V l = T::band(T::template srai<13>(T::load(left + i)), low);
+      const V r = T::template slli<16>(T::template srai<13>(T::load(right + i)));
+      T::store16(frames + 2 * i, T::bor(l, r));
+    }
+  }
+
+  static void monoMix(int32_t* Lch, int32_t* Rch) {
+    for (int i = 0; i < kBlock; i += L) {
+      T::store(Lch + i, T::add(T::template srai<1>(T::load(Lch + i)), T::template srai<1>(T::load(Rch + i))));
+      T::store(Rch + i, T::zero());
     }
   }
 

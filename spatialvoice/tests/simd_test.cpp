@@ -190,6 +190,17 @@ std::vector<KernelCase> kernelCases() {
                      k.crossFadeGain(L2.data(), R2.data(), sL.data(), sR.data(), 0x72CED915);
                      return concat(concat(L, R), concat(L2, R2));
                    }});
+  cases.push_back({"sample conversions and mono mix", [](const sv::KernelSet& k, uint32_t seed) {
+                     const std::vector<int16_t> frames = wideWords(512, seed);
+                     std::vector<int32_t> left(256), right(256);
+                     k.toQ28(frames.data(), left.data(), right.data());
+                     const std::vector<int32_t> l = wideValues(256, seed + 1), r = wideValues(256, seed + 2);
+                     std::vector<int16_t> back(512);
+                     k.fromQ28(l.data(), r.data(), back.data());
+                     std::vector<int32_t> L = l, R = r;
+                     k.monoMix(L.data(), R.data());
+                     return concat(concat(concat(left, right), widen(back)), concat(L, R));
+                   }});
   cases.push_back({"combine", [](const sv::KernelSet& k, uint32_t seed) {
                      const std::vector<int16_t> h = wideWords(2 * kBins, seed), b = wideWords(2 * kBins, seed + 1);
                      std::vector<int16_t> out(2 * kBins);
