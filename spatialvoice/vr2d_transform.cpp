@@ -177,7 +177,6 @@ void forwardBlock(const int32_t* a, const int32_t* b, int32_t* work) {
 void fft(int32_t* buf, int n, const int16_t* twiddle) { fftDit(buf, n, twiddle); }
 void ifft(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 void fft512(int32_t* buf) { fftDit(buf, kFrame, vr2d_twiddle_Q15); }
-
 void ifft512(int32_t* buf) { ifftDif(buf, kFrame, vr2d_twiddle_Q15); }
 void split(int32_t* A, int32_t* B, const int32_t* Z) { splitSpectra(A, B, Z); }
 void pack(int32_t* A, const int32_t* B) { packSpectra(A, B); }
