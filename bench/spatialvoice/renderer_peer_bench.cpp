@@ -7,10 +7,13 @@
 // input and direction, the outputs summed into one stereo bus).
 //
 // The peer renders a fixed direction and needs no cross-fade; the renderer renders the same fixed
-// direction (the angle is sent before every block, as its positioning layer does). The peer's
-// multiply-accumulate loop is compiled at -O3 so that it vectorises (bench/spatialvoice/CMakeLists.txt).
+// direction (the angle is sent before every block, as its positioning layer does), and, for reference,
+// a moving one whose direction changes on every block (so that every block cross-fades two renderings).
+// The peer's multiply-accumulate loop is compiled at -O3 so that it vectorises
+// (bench/spatialvoice/CMakeLists.txt).
 //
-// Run the two interleaved: --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true.
+// BM_RendererAgainstFftw/<sources>/<moving> alternates the two on the same core round by round and
+// reports both medians and the median ratio; the other rows measure each alone.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -52,7 +55,8 @@ int angleOfSource(int s) { return -150 + 20 * s; }
 // block, 256-frame calls.
 class OursRunner {
  public:
-  explicit OursRunner(int sources) : block_(2 * kBlock), bus_(2 * kBlock), out_(2 * kFrames) {
+  // moving: the direction of every source moves 15 degrees on every other block.
+  OursRunner(int sources, bool moving) : moving_(moving), block_(2 * kBlock), bus_(2 * kBlock), out_(2 * kFrames) {
     for (int s = 0; s < sources; ++s) {
       in_.push_back(stereoSignal(12345 + s));
       r_.push_back(Auvira_2DVoiceRC_Factory::Create());
@@ -71,7 +75,8 @@ class OursRunner {
       std::fill(bus_.begin(), bus_.end(), 0);
       for (size_t s = 0; s < r_.size(); ++s) {
         const int16_t* x = &in_[s][2 * at];
-        r_[s]->SetListenerLookAt(angleOfSource(static_cast<int>(s)));
+        const int turn = moving_ && (at / kBlock) % 2 ? 15 : 0;
+        r_[s]->SetListenerLookAt(angleOfSource(static_cast<int>(s)) + turn);
         r_[s]->Exe(block_.data(), x, x, x, kBlock);
         for (int i = 0; i < 2 * kBlock; ++i) bus_[i] += block_[i];
       }
@@ -81,6 +86,7 @@ class OursRunner {
   }
 
  private:
+  bool moving_;
   std::vector<std::vector<int16_t>> in_;
   std::vector<Auvira_2DVoiceRC_Interface*> r_;
   std::vector<int16_t> block_;
@@ -91,7 +97,7 @@ class OursRunner {
 void runRenderer(benchmark::State& state, sv::KernelLevel level) {
   sv::useKernels(level);
   state.SetLabel(sv::kernels().name);
-  OursRunner ours(static_cast<int>(state.range(0)));
+  OursRunner ours(static_cast<int>(state.range(0)), false);
   for (auto _ : state) ours.run();
   sv::useKernels(sv::bestKernelLevel());
   state.counters["x_realtime"] = benchmark::Counter(10.0 * state.iterations(), benchmark::Counter::kIsRate);
@@ -99,6 +105,14 @@ void runRenderer(benchmark::State& state, sv::KernelLevel level) {
 
 void BM_Renderer(benchmark::State& state) { runRenderer(state, sv::bestKernelLevel()); }
 void BM_RendererScalarReference(benchmark::State& state) { runRenderer(state, sv::KernelLevel::kScalar); }
+// The 128-bit form that every x86-64 CPU runs (where it is built).
+void BM_RendererSse2(benchmark::State& state) {
+  if (!sv::useKernels(sv::KernelLevel::kSse2)) {
+    state.SkipWithError("no SSE2 form in this build");
+    return;
+  }
+  runRenderer(state, sv::KernelLevel::kSse2);
+}
 
 // ---- The peer ----
 
@@ -257,7 +271,7 @@ double median(std::vector<double> v) {
 void BM_RendererAgainstFftw(benchmark::State& state) {
   const int sources = static_cast<int>(state.range(0));
   const int rounds = 9;
-  OursRunner ours(sources);
+  OursRunner ours(sources, state.range(1) != 0);
   PeerRunner peer(sources);
   ours.run();   // warm both once
   peer.run();
@@ -296,9 +310,16 @@ void BM_RendererAgainstFftw(benchmark::State& state) {
   state.SetLabel(sv::kernels().name);
 }
 
-BENCHMARK(BM_RendererAgainstFftw)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererAgainstFftw)
+    ->Args({1, 0})
+    ->Args({16, 0})
+    ->Args({1, 1})
+    ->Args({16, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FftwPartitioned)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererSse2)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererScalarReference)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
