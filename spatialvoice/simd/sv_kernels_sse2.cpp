@@ -106,32 +106,42 @@ using K = X86Kernels<Sse2>;
 using V = __m128i;
 
 // The four products of two bins, each >> 13, with x split into halves (w = x XOR 0x8000, see
-// sv_x86_kernels.h): (x h) >> 13 = 8 hi(x) h + ((s h) >> 13) + 4 h exactly. a1 gains
-// [(xr hr) >> 13, (xi hi) >> 13] per bin, a2 [(xr hi) >> 13, (xi hr) >> 13]; finish forms
-// re = a1.re - a1.im and im = a2.re + a2.im.
+// sv_x86_kernels.h): (x h) >> 13 = 8 hi(x) h + ((s h) >> 13) + 4 h exactly. Per bin, lanes
+// [(xr hr) >> 13, (xi hi) >> 13] come from w and lanes [(xi hr) >> 13, (xr hi) >> 13] from w with its
+// real and imaginary lanes swapped (ws), both against the same h; re is the difference of the first
+// pair, im the sum of the second. The sums keep their parts apart — the products of the upper halves
+// unscaled (the factor 8 is applied once), the lower halves' shifted products, and 4 h — and finish
+// puts them together, all modulo 2^32.
 struct Sse2Mac {
   static constexpr int kBins = 2;
-  using In = V;
-  struct Acc {
-    V a1, a2;
+  struct In {
+    V w, ws;
   };
-  static In input(const int32_t* x) { return _mm_xor_si128(Sse2::load(x), _mm_set1_epi32(0x8000)); }
-  static Acc zero() { return {_mm_setzero_si128(), _mm_setzero_si128()}; }
-  static void terms(In w, const int16_t* h, Acc& a) {
+  struct Acc {
+    V high1, low1, high2, low2, fours;
+  };
+  static In input(const int32_t* x) {
+    const V w = _mm_xor_si128(Sse2::load(x), _mm_set1_epi32(0x8000));
+    return {w, Sse2::swapReIm(w)};
+  }
+  static Acc zero() {
+    const V z = _mm_setzero_si128();
+    return {z, z, z, z, z};
+  }
+  static void terms(const In& in, const int16_t* h, Acc& a) {
     const V hv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(h));
     const V lowH = _mm_unpacklo_epi16(hv, _mm_setzero_si128());   // 16-bit pairs (h, 0) per lane
     const V highH = _mm_slli_epi32(lowH, 16);                       // (0, h)
-    const V lowHs = _mm_shuffle_epi32(lowH, _MM_SHUFFLE(2, 3, 0, 1));
-    const V highHs = _mm_shuffle_epi32(highH, _MM_SHUFFLE(2, 3, 0, 1));
-    a.a1 = _mm_add_epi32(a.a1, _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(w, highH), 3),
-                                                           _mm_srai_epi32(_mm_madd_epi16(w, lowH), 13)),
-                                             _mm_srai_epi32(highH, 14)));
-    a.a2 = _mm_add_epi32(a.a2, _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(w, highHs), 3),
-                                                           _mm_srai_epi32(_mm_madd_epi16(w, lowHs), 13)),
-                                             _mm_srai_epi32(highHs, 14)));
+    a.high1 = _mm_add_epi32(a.high1, _mm_madd_epi16(in.w, highH));
+    a.low1 = _mm_add_epi32(a.low1, _mm_srai_epi32(_mm_madd_epi16(in.w, lowH), 13));
+    a.high2 = _mm_add_epi32(a.high2, _mm_madd_epi16(in.ws, highH));
+    a.low2 = _mm_add_epi32(a.low2, _mm_srai_epi32(_mm_madd_epi16(in.ws, lowH), 13));
+    a.fours = _mm_add_epi32(a.fours, _mm_srai_epi32(highH, 14));
   }
   static V finish(const Acc& a) {
-    return Sse2::blendEvenOdd(_mm_sub_epi32(a.a1, Sse2::swapReIm(a.a1)), _mm_add_epi32(a.a2, Sse2::swapReIm(a.a2)));
+    const V p1 = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(a.high1, 3), a.low1), a.fours);
+    const V p2 = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(a.high2, 3), a.low2), a.fours);
+    return Sse2::blendEvenOdd(_mm_sub_epi32(p1, Sse2::swapReIm(p1)), _mm_add_epi32(p2, Sse2::swapReIm(p2)));
   }
 };
 
