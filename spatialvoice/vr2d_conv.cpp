@@ -129,9 +129,11 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
   std::memcpy(state->slot[p & 1], state->history[p], sizeof(state->slot[0]));
 
   // With the direction unchanged since the block before, the previous-direction path multiplies by the
-  // same spectra as the current one, so its accumulators and its inverse transform equal the current
-  // path's: the vector road copies them. The portable set stays the literal reference of every step, so
-  // that the test that holds the vector sets to it holds this shortcut to the full computation as well.
+  // same spectra as the current one, so its inverse transform equals the current path's: the vector
+  // road copies the rendered block instead of transforming again (the previous-direction accumulators,
+  // which are only that transform's work area, are then left as the accumulation wrote them). The
+  // portable set stays the literal reference of every step, so that the test that holds the vector sets
+  // to it holds this shortcut to the full computation as well.
   const bool prevIsCur = k.level != sv::KernelLevel::kScalar &&
                          std::memcmp(state->prevDir[0], state->curLeft, sizeof(state->prevDir[0])) == 0 &&
                          std::memcmp(state->prevDir[1], state->curRight, sizeof(state->prevDir[1])) == 0 &&
@@ -150,8 +152,6 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
 
   block_ifft_ols(L, R, state->acc[0], state->acc[1], &state->tab, state->work);
   if (prevIsCur) {
-    std::memcpy(state->acc[2], state->acc[0], sizeof(state->acc[0]));
-    std::memcpy(state->acc[3], state->acc[1], sizeof(state->acc[0]));
     std::memcpy(ch->surroundLeft, L, sizeof(int32_t) * VR2D_BLOCK);
     std::memcpy(ch->surroundRight, R, sizeof(int32_t) * VR2D_BLOCK);
   } else {

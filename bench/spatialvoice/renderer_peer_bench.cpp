@@ -1,6 +1,7 @@
 // The voice renderer against the convolution a user would otherwise pick: a uniformly partitioned
-// overlap-save convolution in float on FFTW3 (512-point real transforms planned with FFTW_MEASURE,
-// blocks of 256, 15 partitions of 256 taps per ear, a frequency-domain delay line of input spectra), with
+// overlap-save convolution in float on FFTW3 (512-point real transforms planned with FFTW_MEASURE on
+// split real and imaginary arrays, blocks of 256, 15 partitions of 256 taps per ear, a frequency-domain
+// delay line of input spectra), with
 // the same 3,840-tap responses per ear: the head-related response of the direction followed by the
 // 3,584-tap room response, taken from the renderer's own tables. Both turn 10 s of 48000 Hz 16-bit
 // stereo into binaural 16-bit stereo in 256-frame calls, for 1 and for 16 sources (each source its own
@@ -9,8 +10,9 @@
 // The peer renders a fixed direction and needs no cross-fade; the renderer renders the same fixed
 // direction (the angle is sent before every block, as its positioning layer does), and, for reference,
 // a moving one whose direction changes on every block (so that every block cross-fades two renderings).
-// The peer's multiply-accumulate loop is compiled at -O3 so that it vectorises
-// (bench/spatialvoice/CMakeLists.txt).
+// The peer's multiply-accumulate loop is compiled at -O3 so that it vectorises, for the x86-64 baseline
+// (SSE2) in spatialvoice_peer_bench and for AVX2 in spatialvoice_peer_bench_avx2; FFTW chooses its own
+// instruction set at run time, the renderer too (bench/spatialvoice/CMakeLists.txt).
 //
 // BM_RendererAgainstFftw/<sources>/<moving> alternates the two on the same core round by round and
 // reports both medians and the median ratio; the other rows measure each alone.
@@ -124,25 +126,39 @@ struct FloatArray {
   float* p;
 };
 
+// Spectra in split form, as FFTW's split-array interface writes them: the 257 real parts, then (from
+// float kSpan on, so that both halves stay aligned for FFTW) the 257 imaginary parts. The split form lets
+// the multiply-accumulate below vectorise without shuffles: it ran 1.4 times as fast as the same loop on
+// interleaved complex values.
+const int kSpan = 264;
+
 // Transform plans shared by every source (FFTW's new-array execute functions).
 struct Plans {
-  Plans() : time(kFft), spec(2 * kBins) {
-    forward = fftwf_plan_dft_r2c_1d(kFft, time.p, reinterpret_cast<fftwf_complex*>(spec.p), FFTW_MEASURE);
-    inverse = fftwf_plan_dft_c2r_1d(kFft, reinterpret_cast<fftwf_complex*>(spec.p), time.p, FFTW_MEASURE);
+  Plans() : time(kFft), spec(2 * kSpan) {
+    fftwf_iodim dim = {kFft, 1, 1};
+    forward = fftwf_plan_guru_split_dft_r2c(1, &dim, 0, nullptr, time.p, spec.p, spec.p + kSpan, FFTW_MEASURE);
+    inverse = fftwf_plan_guru_split_dft_c2r(1, &dim, 0, nullptr, spec.p, spec.p + kSpan, time.p, FFTW_MEASURE);
   }
   ~Plans() {
     fftwf_destroy_plan(forward);
     fftwf_destroy_plan(inverse);
   }
+  void toSpectrum(float* time, float* spec) const { fftwf_execute_split_dft_r2c(forward, time, spec, spec + kSpan); }
+  // Destroys spec (FFTW's inverse real transforms work in their input).
+  void toTime(float* spec, float* time) const { fftwf_execute_split_dft_c2r(inverse, spec, spec + kSpan, time); }
+
   FloatArray time, spec;
   fftwf_plan forward, inverse;
 };
 
 // The 512-sample frame of a Q13 table spectrum (inverse real transform, unnormalised FFTW / 512).
 std::vector<float> tableFrame(const Plans& plans, const int16_t* spectrum) {
-  FloatArray spec(2 * kBins), time(kFft);
-  for (int i = 0; i < 2 * kBins; ++i) spec.p[i] = spectrum[i] / 8192.0f;
-  fftwf_execute_dft_c2r(plans.inverse, reinterpret_cast<fftwf_complex*>(spec.p), time.p);
+  FloatArray spec(2 * kSpan), time(kFft);
+  for (int k = 0; k < kBins; ++k) {
+    spec.p[k] = spectrum[2 * k] / 8192.0f;
+    spec.p[kSpan + k] = spectrum[2 * k + 1] / 8192.0f;
+  }
+  plans.toTime(spec.p, time.p);
   std::vector<float> f(time.p, time.p + kFft);
   for (float& v : f) v /= kFft;
   return f;
@@ -163,19 +179,19 @@ std::vector<float> earResponse(const Plans& plans, int ear, int dir) {
 
 class FftwConvolver {
  public:
-  FftwConvolver(const Plans& plans, int dir) : plans_(plans), frame_(kFft), out_(kFft), acc_(2 * kBins) {
+  FftwConvolver(const Plans& plans, int dir) : plans_(plans), frame_(kFft), out_(kFft), acc_(2 * kSpan) {
     for (int e = 0; e < 2; ++e) {
       const std::vector<float> h = earResponse(plans, e, dir);
       for (int j = 0; j < kParts; ++j) {
-        filter_[e].push_back(std::make_unique<FloatArray>(2 * kBins));
+        filter_[e].push_back(std::make_unique<FloatArray>(2 * kSpan));
         FloatArray t(kFft);
         std::copy(h.begin() + kBlock * j, h.begin() + kBlock * (j + 1), t.p);
-        fftwf_execute_dft_r2c(plans.forward, t.p, reinterpret_cast<fftwf_complex*>(filter_[e][j]->p));
+        plans.toSpectrum(t.p, filter_[e][j]->p);
         // The 1 / 512 of the unnormalised inverse goes into the filters.
-        for (int i = 0; i < 2 * kBins; ++i) filter_[e][j]->p[i] /= kFft;
+        for (int i = 0; i < 2 * kSpan; ++i) filter_[e][j]->p[i] /= kFft;
       }
     }
-    for (int j = 0; j < kParts; ++j) history_.push_back(std::make_unique<FloatArray>(2 * kBins));
+    for (int j = 0; j < kParts; ++j) history_.push_back(std::make_unique<FloatArray>(2 * kSpan));
   }
 
   // Renders 256 stereo frames (mono mix in) into two float channels of 256 samples.
@@ -183,21 +199,25 @@ class FftwConvolver {
     std::copy(frame_.p + kBlock, frame_.p + kFft, frame_.p);
     for (int i = 0; i < kBlock; ++i) frame_.p[kBlock + i] = 0.5f * (in[2 * i] + in[2 * i + 1]);
     newest_ = (newest_ + kParts - 1) % kParts;
-    fftwf_execute_dft_r2c(plans_.forward, frame_.p, reinterpret_cast<fftwf_complex*>(history_[newest_]->p));
+    plans_.toSpectrum(frame_.p, history_[newest_]->p);
     for (int e = 0; e < 2; ++e) {
-      std::fill(acc_.p, acc_.p + 2 * kBins, 0.0f);
-      for (int j = 0; j < kParts; ++j) mac(filter_[e][j]->p, history_[(newest_ + j) % kParts]->p, acc_.p);
-      fftwf_execute_dft_c2r(plans_.inverse, reinterpret_cast<fftwf_complex*>(acc_.p), out_.p);
+      std::fill(acc_.p, acc_.p + 2 * kSpan, 0.0f);
+      for (int j = 0; j < kParts; ++j) {
+        const float* h = filter_[e][j]->p;
+        const float* x = history_[(newest_ + j) % kParts]->p;
+        mac(h, h + kSpan, x, x + kSpan, acc_.p, acc_.p + kSpan);
+      }
+      plans_.toTime(acc_.p, out_.p);
       std::copy(out_.p + kBlock, out_.p + kFft, e ? right : left);
     }
   }
 
  private:
-  static void mac(const float* __restrict h, const float* __restrict x, float* __restrict acc) {
+  static void mac(const float* __restrict hr, const float* __restrict hi, const float* __restrict xr,
+                  const float* __restrict xi, float* __restrict ar, float* __restrict ai) {
     for (int k = 0; k < kBins; ++k) {
-      const float xr = x[2 * k], xi = x[2 * k + 1], hr = h[2 * k], hi = h[2 * k + 1];
-      acc[2 * k] += xr * hr - xi * hi;
-      acc[2 * k + 1] += xr * hi + xi * hr;
+      ar[k] += xr[k] * hr[k] - xi[k] * hi[k];
+      ai[k] += xr[k] * hi[k] + xi[k] * hr[k];
     }
   }
 

@@ -273,7 +273,9 @@ TEST_F(KernelLevels, EachKernelMatchesThePortableCodeBitForBit) {
 
 // ---- The renderer through its plain functions ----
 
-// Everything a renderer record carries from block to block or leaves in its work areas, as bytes.
+// Everything a renderer record carries from block to block or leaves in its work areas, as bytes: all
+// but the previous-direction accumulators, which are the work area of an inverse transform that the
+// vector road skips when the direction has not changed.
 std::vector<uint8_t> stateBytes(const Vexa2DVoiceRC_t* st) {
   std::vector<uint8_t> b;
   auto add = [&b](const void* p, size_t n) {
@@ -285,7 +287,8 @@ std::vector<uint8_t> stateBytes(const Vexa2DVoiceRC_t* st) {
   add(st->history, sizeof st->history);
   add(st->slot, sizeof st->slot);
   add(st->mono, sizeof st->mono);
-  add(st->acc, sizeof st->acc);
+  add(st->acc[0], sizeof st->acc[0]);
+  add(st->acc[1], sizeof st->acc[1]);
   add(st->work, sizeof st->work);
   add(st->prevDir, sizeof st->prevDir);
   add(st->combined, sizeof st->combined);
