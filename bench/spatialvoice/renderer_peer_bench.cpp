@@ -126,26 +126,39 @@ struct FloatArray {
   float* p;
 };
 
-// Spectra in split form, as FFTW's split-array interface writes them: the 257 real parts, then (from
-// float kSpan on, so that both halves stay aligned for FFTW) the 257 imaginary parts. The split form lets
-// the multiply-accumulate below vectorise without shuffles: it ran 1.4 times as fast as the same loop on
-// interleaved complex values.
+// The multiply-accumulate works on split spectra: the 257 real parts, then (from float kSpan on) the
+// 257 imaginary parts, which lets it vectorise without shuffles (1.4 times as fast as the same loop on
+// interleaved complex values with SSE2). The transforms stay on FFTW's interleaved arrays, where they run
+// twice as fast as through its split-array interface; the spectra are split and joined around them.
 const int kSpan = 264;
 
-// Transform plans shared by every source (FFTW's new-array execute functions).
+// Transform plans shared by every source (FFTW's new-array execute functions), with their interleaved
+// work array.
 struct Plans {
-  Plans() : time(kFft), spec(2 * kSpan) {
-    fftwf_iodim dim = {kFft, 1, 1};
-    forward = fftwf_plan_guru_split_dft_r2c(1, &dim, 0, nullptr, time.p, spec.p, spec.p + kSpan, FFTW_MEASURE);
-    inverse = fftwf_plan_guru_split_dft_c2r(1, &dim, 0, nullptr, spec.p, spec.p + kSpan, time.p, FFTW_MEASURE);
+  Plans() : time(kFft), spec(2 * kBins) {
+    forward = fftwf_plan_dft_r2c_1d(kFft, time.p, reinterpret_cast<fftwf_complex*>(spec.p), FFTW_MEASURE);
+    inverse = fftwf_plan_dft_c2r_1d(kFft, reinterpret_cast<fftwf_complex*>(spec.p), time.p, FFTW_MEASURE);
   }
   ~Plans() {
     fftwf_destroy_plan(forward);
     fftwf_destroy_plan(inverse);
   }
-  void toSpectrum(float* time, float* spec) const { fftwf_execute_split_dft_r2c(forward, time, spec, spec + kSpan); }
-  // Destroys spec (FFTW's inverse real transforms work in their input).
-  void toTime(float* spec, float* time) const { fftwf_execute_split_dft_c2r(inverse, spec, spec + kSpan, time); }
+  // The split spectrum of 512 samples.
+  void toSpectrum(float* in, float* split) const {
+    fftwf_execute_dft_r2c(forward, in, reinterpret_cast<fftwf_complex*>(spec.p));
+    for (int k = 0; k < kBins; ++k) {
+      split[k] = spec.p[2 * k];
+      split[kSpan + k] = spec.p[2 * k + 1];
+    }
+  }
+  // The 512 samples of a split spectrum (unnormalised).
+  void toTime(const float* split, float* out) const {
+    for (int k = 0; k < kBins; ++k) {
+      spec.p[2 * k] = split[k];
+      spec.p[2 * k + 1] = split[kSpan + k];
+    }
+    fftwf_execute_dft_c2r(inverse, reinterpret_cast<fftwf_complex*>(spec.p), out);
+  }
 
   FloatArray time, spec;
   fftwf_plan forward, inverse;
