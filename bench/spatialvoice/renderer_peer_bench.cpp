@@ -1,11 +1,11 @@
 // The voice renderer against the convolution a user would otherwise pick: a uniformly partitioned
-// overlap-save convolution in float on FFTW3 (512-point real transforms planned with FFTW_MEASURE on
-// split real and imaginary arrays, blocks of 256, 15 partitions of 256 taps per ear, a frequency-domain
-// delay line of input spectra), with
-// the same 3,840-tap responses per ear: the head-related response of the direction followed by the
-// 3,584-tap room response, taken from the renderer's own tables. Both turn 10 s of 48000 Hz 16-bit
-// stereo into binaural 16-bit stereo in 256-frame calls, for 1 and for 16 sources (each source its own
-// input and direction, the outputs summed into one stereo bus).
+// overlap-save convolution in float on FFTW3 (512-point real transforms planned with FFTW_MEASURE,
+// blocks of 256, 15 partitions of 256 taps per ear, a frequency-domain delay line of input spectra),
+// with the same 3,840-tap responses per ear: the head-related response of the direction followed by the
+// 3,584-tap room response, taken from the renderer's own tables (its output matches the renderer's,
+// delayed by the renderer's 512 frames, to about 58 dB). Both turn 10 s of 48000 Hz 16-bit stereo into
+// binaural 16-bit stereo in 256-frame calls, for 1 and for 16 sources (each source its own input and
+// direction, the outputs summed into one stereo bus).
 //
 // The peer renders a fixed direction and needs no cross-fade; the renderer renders the same fixed
 // direction (the angle is sent before every block, as its positioning layer does), and, for reference,
