@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "sv_dispatch.h"
 #include "sv_fixed.h"
 #include "vr2d_direction_ranges.h"
 #include "vr2d_highrate.h"
@@ -34,6 +35,37 @@ int16_t sub16w(int16_t a, int16_t b) { return static_cast<int16_t>(static_cast<u
 
 }  // namespace
 
+namespace sv {
+namespace scalar {
+
+void combine(int16_t* out, const int16_t* h, const int16_t* b) {
+  for (int k = 0; k < kBins; ++k) {
+    for (int part = 0; part < 2; ++part) {
+      const int i = 2 * k + part;
+      out[i] = (k % 2 == 0) ? add16w(b[i], h[i]) : sub16w(b[i], h[i]);
+    }
+  }
+}
+
+void monoMix(int32_t* L, int32_t* R) {
+  for (int i = 0; i < VR2D_BLOCK; ++i) {
+    L[i] = sv_add32w(L[i] >> 1, R[i] >> 1);
+    R[i] = 0;
+  }
+}
+
+void crossFadeGain(int32_t* L, int32_t* R, const int32_t* sL, const int32_t* sR, int32_t G_Q30) {
+  for (int i = 0; i < VR2D_BLOCK; ++i) {
+    const int32_t l = sv_add32w(sv_mulShr(vr2d_hanTab_L[i], L[i], 31), sv_mulShr(vr2d_hanTab_R[i], sL[i], 31));
+    const int32_t r = sv_add32w(sv_mulShr(vr2d_hanTab_L[i], R[i], 31), sv_mulShr(vr2d_hanTab_R[i], sR[i], 31));
+    L[i] = sv_mulShr(l, G_Q30, 30);
+    R[i] = sv_mulShr(r, G_Q30, 30);
+  }
+}
+
+}  // namespace scalar
+}  // namespace sv
+
 extern "C" {
 
 int32_t vr2d_direction_for_angle(int32_t angle) {
@@ -42,12 +74,7 @@ int32_t vr2d_direction_for_angle(int32_t angle) {
 }
 
 void set_2DVoiceRC_coeff_2nd(int16_t* out, const int16_t* h, const int16_t* b) {
-  for (int k = 0; k < kBins; ++k) {
-    for (int part = 0; part < 2; ++part) {
-      const int i = 2 * k + part;
-      out[i] = (k % 2 == 0) ? add16w(b[i], h[i]) : sub16w(b[i], h[i]);
-    }
-  }
+  sv::kernels().combine(out, h, b);
 }
 
 void block_conv_init(Vexa2DVoiceRC_t* state) {
@@ -89,15 +116,9 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
   Vexa2DVoiceRCChannel_t* ch = state->chan;
   int32_t* L = ch->left;
   int32_t* R = ch->right;
-  if (ch->config == 13) {
-    std::memcpy(state->mono, L, sizeof(state->mono));
-  } else {
-    for (int i = 0; i < VR2D_BLOCK; ++i) {
-      L[i] = sv_add32w(L[i] >> 1, R[i] >> 1);
-      R[i] = 0;
-    }
-    std::memcpy(state->mono, L, sizeof(state->mono));
-  }
+  const sv::KernelSet& k = sv::kernels();
+  if (ch->config != 13) k.monoMix(L, R);
+  std::memcpy(state->mono, L, sizeof(state->mono));
   const int g = state->partitions;
   state->partitionIndex = (state->partitionIndex - 1 + g) % g;
   const int p = state->partitionIndex;
@@ -107,26 +128,43 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
   block_fft_ols(state->mono, R, state->history[p], state->acc[3], &state->tab, state->work);
   std::memcpy(state->slot[p & 1], state->history[p], sizeof(state->slot[0]));
 
-  block_conv_suffle_1ch(state, 0);
-  block_conv_suffle_1ch(state, 1);
+  // With the direction unchanged since the block before, the previous-direction path multiplies by the
+  // same spectra as the current one, so its inverse transform equals the current path's: the vector
+  // road copies the rendered block instead of transforming again (the previous-direction accumulators,
+  // which are only that transform's work area, are then left as the accumulation wrote them). The
+  // portable set stays the literal reference of every step, so that the test that holds the vector sets
+  // to it holds this shortcut to the full computation as well.
+  const bool prevIsCur = k.level != sv::KernelLevel::kScalar &&
+                         std::memcmp(state->prevDir[0], state->curLeft, sizeof(state->prevDir[0])) == 0 &&
+                         std::memcmp(state->prevDir[1], state->curRight, sizeof(state->prevDir[1])) == 0 &&
+                         std::memcmp(state->combined[2], state->combined[0], sizeof(state->combined[0])) == 0 &&
+                         std::memcmp(state->combined[3], state->combined[1], sizeof(state->combined[0])) == 0;
+
+  // Both ears at once (block_conv_suffle_1ch for each): they read the same history.
+  const int slot = p & 1;
+  const sv::EarSpectra ears[2] = {
+      {state->curLeft, state->combined[0], state->prevDir[0], state->combined[2], state->brirLeft,
+       state->acc[0], state->acc[2]},
+      {state->curRight, state->combined[1], state->prevDir[1], state->combined[3], state->brirRight,
+       state->acc[1], state->acc[3]}};
+  k.accumulate(ears, 2, sv::ConvInputs{&state->history[0][0], state->slot[slot], state->slot[slot ^ 1], p,
+                                       state->partitions, state->bins, prevIsCur});
 
   block_ifft_ols(L, R, state->acc[0], state->acc[1], &state->tab, state->work);
-  block_ifft_ols(ch->surroundLeft, ch->surroundRight, state->acc[2], state->acc[3], &state->tab, state->work);
-
-  // Cross-fade from the previous direction's rendering to the current one over the block.
-  for (int i = 0; i < VR2D_BLOCK; ++i) {
-    L[i] = sv_add32w(sv_mulShr(vr2d_hanTab_L[i], L[i], 31), sv_mulShr(vr2d_hanTab_R[i], ch->surroundLeft[i], 31));
-    R[i] = sv_add32w(sv_mulShr(vr2d_hanTab_L[i], R[i], 31), sv_mulShr(vr2d_hanTab_R[i], ch->surroundRight[i], 31));
+  if (prevIsCur) {
+    std::memcpy(ch->surroundLeft, L, sizeof(int32_t) * VR2D_BLOCK);
+    std::memcpy(ch->surroundRight, R, sizeof(int32_t) * VR2D_BLOCK);
+  } else {
+    block_ifft_ols(ch->surroundLeft, ch->surroundRight, state->acc[2], state->acc[3], &state->tab, state->work);
   }
+
+  // Cross-fade from the previous direction's rendering to the current one over the block, then the
+  // output gain.
+  const int32_t gain = state->rate > 48000 ? VR2D_OUTPUT_GAIN_HIGH_Q30 : VR2D_OUTPUT_GAIN_Q30;
+  k.crossFadeGain(L, R, ch->surroundLeft, ch->surroundRight, gain);
 
   std::memcpy(state->prevDir[0], state->curLeft, sizeof(state->prevDir[0]));
   std::memcpy(state->prevDir[1], state->curRight, sizeof(state->prevDir[1]));
-
-  const int32_t gain = state->rate > 48000 ? VR2D_OUTPUT_GAIN_HIGH_Q30 : VR2D_OUTPUT_GAIN_Q30;
-  for (int i = 0; i < VR2D_BLOCK; ++i) {
-    L[i] = sv_mulShr(L[i], gain, 30);
-    R[i] = sv_mulShr(R[i], gain, 30);
-  }
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "sv_dispatch.h"
 #include "sv_fixed.h"
 
 namespace {
@@ -30,11 +31,8 @@ int32_t magnitude(int32_t x) {
 // One gain for the frame in frame[0] (left) and frame[1] (right) from the frame's peak and the peaks
 // of the look-back before it.
 void frameGain(Vexa2DVoiceRC_t* st, int32_t* left, int32_t* right) {
-  int32_t peak = 0;
-  for (int i = 0; i < VR2D_BLOCK; ++i) {
-    const int32_t m = magnitude(left[i]) > magnitude(right[i]) ? magnitude(left[i]) : magnitude(right[i]);
-    if (m > peak) peak = m;
-  }
+  const sv::KernelSet& k = sv::kernels();
+  const int32_t peak = k.peak(left, right, VR2D_BLOCK);
   const int32_t pos = st->ringPos;
   st->peakRing[pos] = peak;
   st->ringPos = (pos + 1) % VR2D_LIMITER_RING;
@@ -45,27 +43,52 @@ void frameGain(Vexa2DVoiceRC_t* st, int32_t* left, int32_t* right) {
   }
   if (most > VR2D_LIMITER_THRESHOLD) {
     const int32_t g = static_cast<int32_t>((static_cast<int64_t>(VR2D_LIMITER_THRESHOLD) << 31) / most);
-    vr2d_Limiter_Windowing_arm3(left, VR2D_BLOCK, g);
-    vr2d_Limiter_Windowing_arm3(right, VR2D_BLOCK, g);
+    k.applyGain(left, VR2D_BLOCK, g);
+    k.applyGain(right, VR2D_BLOCK, g);
   }
 }
 
 }  // namespace
 
-extern "C" {
+namespace sv {
+namespace scalar {
 
-void vr2d_Limiter_Windowing_arm(int32_t* acc, const int32_t* x, const int16_t* w_Q15, int n) {
+void windowAdd(int32_t* acc, const int32_t* x, const int16_t* w_Q15, int n) {
   for (int i = 0; i < n; ++i) acc[i] = sv_add32w(acc[i], windowed(x[i], w_Q15[i]));
 }
 
-void vr2d_Limiter_Windowing_arm2(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n) {
+void windowWrite(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n) {
   for (int i = 0; i < n; ++i) out[i] = windowed(x[i], w_Q15[i]);
 }
 
-void vr2d_Limiter_Windowing_arm3(int32_t* x, int n, int32_t g_Q31) {
+void applyGain(int32_t* x, int n, int32_t g_Q31) {
   const int32_t g16 = g_Q31 >> 16;
   for (int i = 0; i < n; ++i) x[i] = static_cast<int32_t>(static_cast<uint32_t>(sv_mulShr(x[i], g16, 16)) << 1);
 }
+
+int32_t peak(const int32_t* l, const int32_t* r, int n) {
+  int32_t most = 0;
+  for (int i = 0; i < n; ++i) {
+    const int32_t m = magnitude(l[i]) > magnitude(r[i]) ? magnitude(l[i]) : magnitude(r[i]);
+    if (m > most) most = m;
+  }
+  return most;
+}
+
+}  // namespace scalar
+}  // namespace sv
+
+extern "C" {
+
+void vr2d_Limiter_Windowing_arm(int32_t* acc, const int32_t* x, const int16_t* w_Q15, int n) {
+  sv::kernels().windowAdd(acc, x, w_Q15, n);
+}
+
+void vr2d_Limiter_Windowing_arm2(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n) {
+  sv::kernels().windowWrite(out, x, w_Q15, n);
+}
+
+void vr2d_Limiter_Windowing_arm3(int32_t* x, int n, int32_t g_Q31) { sv::kernels().applyGain(x, n, g_Q31); }
 
 void vr2d_Limiter_Apply_CompGain_arm(int32_t* left, int32_t* right, int n, vr2d_CompGain_t* par) {
   int32_t g = par->gain;

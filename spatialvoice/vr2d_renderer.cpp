@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "sv_dispatch.h"
 #include "vr2d_conv.h"
 #include "vr2d_limiter.h"
 #include "vr2d_mixer.h"
@@ -27,13 +28,30 @@ void fromRing(int16_t* dst, const int16_t* ring, int pos, int c) {
 
 }  // namespace
 
-extern "C" {
+namespace sv {
+namespace scalar {
 
-void Auvira_2DVoiceRCSound_sh16bitleft(const int16_t* frames, int32_t* left, int32_t* right) {
+void toQ28(const int16_t* frames, int32_t* left, int32_t* right) {
   for (int i = 0; i < VR2D_BLOCK; ++i) {
     left[i] = static_cast<int32_t>(frames[2 * i]) * (1 << 13);
     right[i] = static_cast<int32_t>(frames[2 * i + 1]) * (1 << 13);
   }
+}
+
+void fromQ28(const int32_t* left, const int32_t* right, int16_t* frames) {
+  for (int i = 0; i < VR2D_BLOCK; ++i) {
+    frames[2 * i] = static_cast<int16_t>(left[i] >> 13);
+    frames[2 * i + 1] = static_cast<int16_t>(right[i] >> 13);
+  }
+}
+
+}  // namespace scalar
+}  // namespace sv
+
+extern "C" {
+
+void Auvira_2DVoiceRCSound_sh16bitleft(const int16_t* frames, int32_t* left, int32_t* right) {
+  sv::kernels().toQ28(frames, left, right);
 }
 
 void Auvira_2DVoiceRCSound_sh16bitleft_1(const int16_t* frames, int32_t* mono) {
@@ -41,10 +59,7 @@ void Auvira_2DVoiceRCSound_sh16bitleft_1(const int16_t* frames, int32_t* mono) {
 }
 
 void Auvira_2DVoiceRCSound_sh16bitright(const int32_t* left, const int32_t* right, int16_t* frames) {
-  for (int i = 0; i < VR2D_BLOCK; ++i) {
-    frames[2 * i] = static_cast<int16_t>(left[i] >> 13);
-    frames[2 * i + 1] = static_cast<int16_t>(right[i] >> 13);
-  }
+  sv::kernels().fromQ28(left, right, frames);
 }
 
 void Exter_proc(Vexa2DVoiceRC_t* state) {

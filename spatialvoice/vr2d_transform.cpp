@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "sv_dispatch.h"
 #include "sv_fixed.h"
 #include "vr2d_tables.h"
 
@@ -62,21 +63,22 @@ void ifftDif(int32_t* buf, int n, const int16_t* tw) {
   }
 }
 
+// A pair moves as one 64-bit word.
 void swapPairs(int32_t* buf, int i, int j) {
-  const int32_t re = buf[2 * i], im = buf[2 * i + 1];
-  buf[2 * i] = buf[2 * j];
-  buf[2 * i + 1] = buf[2 * j + 1];
-  buf[2 * j] = re;
-  buf[2 * j + 1] = im;
+  int64_t a, b;
+  std::memcpy(&a, buf + 2 * i, sizeof a);
+  std::memcpy(&b, buf + 2 * j, sizeof b);
+  std::memcpy(buf + 2 * i, &b, sizeof b);
+  std::memcpy(buf + 2 * j, &a, sizeof a);
 }
 
 // (a + b) >> 1 formed wider than 32 bits, like a halving add: it cannot overflow.
 int32_t halfSum(int64_t a, int64_t b) { return static_cast<int32_t>((a + b) >> 1); }
 
 // A[k], B[k] from Z[k] and W = Z[512 - k]. Reads Z[k] before A[k] may overwrite it, so A may alias Z.
-void splitSpectra(int32_t* A, int32_t* B, const int32_t* Z) {
+void splitSpectra(int32_t* A, int32_t* B, const int32_t* Z, int from = 1) {
   const int32_t z0r = Z[0], z0i = Z[1], zNr = Z[2 * kBlock], zNi = Z[2 * kBlock + 1];
-  for (int k = 1; k < kBlock; ++k) {
+  for (int k = from; k < kBlock; ++k) {
     const int32_t zr = Z[2 * k], zi = Z[2 * k + 1];
     const int32_t wr = Z[2 * (kFrame - k)], wi = Z[2 * (kFrame - k) + 1];
     A[2 * k] = halfSum(zr, wr);
@@ -96,8 +98,8 @@ void splitSpectra(int32_t* A, int32_t* B, const int32_t* Z) {
 
 // Z = A + jB over 512 pairs in A's buffer. Bin k and 512 - k are both formed from A[k] before either is
 // written; the upper bins lie beyond A's 257.
-void packSpectra(int32_t* A, const int32_t* B) {
-  for (int k = 1; k < kBlock; ++k) {
+void packSpectra(int32_t* A, const int32_t* B, int from = 1) {
+  for (int k = from; k < kBlock; ++k) {
     const int32_t ar = A[2 * k], ai = A[2 * k + 1], br = B[2 * k], bi = B[2 * k + 1];
     A[2 * k] = sv_sub32w(ar, bi);
     A[2 * k + 1] = sv_add32w(br, ai);
@@ -112,8 +114,8 @@ void shiftBins(int32_t* X, int count, int sh) {
   for (int i = 0; i < 2 * count; ++i) X[i] >>= sh;
 }
 
-void conjugateComplete(int32_t* X) {
-  for (int k = kBins; k < kFrame; ++k) {
+void conjugateComplete(int32_t* X, int from = kBins) {
+  for (int k = from; k < kFrame; ++k) {
     X[2 * k] = X[2 * (kFrame - k)];
     X[2 * k + 1] = sv_neg32w(X[2 * (kFrame - k) + 1]);
   }
@@ -150,24 +152,74 @@ void overlapAdd(int32_t* out1, int32_t* out2, int32_t* saved1, int32_t* saved2, 
   }
 }
 
+// The road's transform forms run in the vectorised set only with the library's own 512-point table;
+// any other table or size takes the portable code.
+bool ownTable(int n, const int16_t* twiddle) { return n == kFrame && twiddle == vr2d_twiddle_Q15; }
+
 }  // namespace
 
-extern "C" {
+namespace sv {
+namespace scalar {
 
-void vr2d_fill_cpxbuf_ols_neon(const int32_t* a, const int32_t* b, int32_t* work, int32_t G_Q31) {
+void fill(const int32_t* a, const int32_t* b, int32_t* work, int32_t G_Q31) {
   for (int i = 0; i < kBlock; ++i) {
     work[2 * i] = sv_mulShr(a[i], G_Q31, 37);
     work[2 * i + 1] = sv_mulShr(b[i], G_Q31, 37);
   }
 }
 
-void vr2d_fft_radix2_dit_sp_neon(int32_t* buf, int n, const int16_t* twiddle) { fftDit(buf, n, twiddle); }
+void forwardBlock(const int32_t* a, const int32_t* b, int32_t* work) {
+  std::memset(work + 2 * kBlock, 0, sizeof(int32_t) * 2 * kBlock);
+  fill(a, b, work, 0x7FFFFFFF);
+  fftDit(work, kFrame, vr2d_twiddle_Q15);
+}
+
+void fft(int32_t* buf, int n, const int16_t* twiddle) { fftDit(buf, n, twiddle); }
+void ifft(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
+void fft512(int32_t* buf) { fftDit(buf, kFrame, vr2d_twiddle_Q15); }
+void ifft512(int32_t* buf) { ifftDif(buf, kFrame, vr2d_twiddle_Q15); }
+void split(int32_t* A, int32_t* B, const int32_t* Z) { splitSpectra(A, B, Z); }
+void pack(int32_t* A, const int32_t* B) { packSpectra(A, B); }
+void splitFrom(int32_t* A, int32_t* B, const int32_t* Z, int from) { splitSpectra(A, B, Z, from); }
+void packFrom(int32_t* A, const int32_t* B, int from) { packSpectra(A, B, from); }
+void conjugateFrom(int32_t* X, int from) { conjugateComplete(X, from); }
+
+void scaleConjugate(int32_t* X) {
+  shiftBins(X, kBins, 3);
+  conjugateComplete(X);
+}
+
+void unpackUpper(int32_t* a, int32_t* b, const int32_t* buf) { overlapSave(a, b, buf); }
+
+}  // namespace scalar
+}  // namespace sv
+
+extern "C" {
+
+void vr2d_fill_cpxbuf_ols_neon(const int32_t* a, const int32_t* b, int32_t* work, int32_t G_Q31) {
+  sv::kernels().fill(a, b, work, G_Q31);
+}
+
+void vr2d_fft_radix2_dit_sp_neon(int32_t* buf, int n, const int16_t* twiddle) {
+  if (ownTable(n, twiddle)) {
+    sv::kernels().fft512(buf);
+  } else {
+    fftDit(buf, n, twiddle);
+  }
+}
 void vr2d_fft_radix2_dit_sp(int32_t* buf, int n, const int16_t* twiddle) { fftDit(buf, n, twiddle); }
 void vr2d_fft_radix2_dit_sp_arm(int32_t* buf, int n, const int16_t* twiddle) { fftDit(buf, n, twiddle); }
-void vr2d_ifft_radix2_dif_sp_neon(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
+void vr2d_ifft_radix2_dif_sp_neon(int32_t* buf, int n, const int16_t* twiddle) {
+  if (ownTable(n, twiddle)) {
+    sv::kernels().ifft512(buf);
+  } else {
+    ifftDif(buf, n, twiddle);
+  }
+}
 void vr2d_ifft_radix2_dif_sp(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 void vr2d_ifft_radix2_dif_sp_arm(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 
+// The 64-bit swaps run as fast as a vector transpose through a work copy would.
 void vr2d_bit_rev_arm(int32_t* buf, int /*n*/, const int32_t* /*table*/) {
   for (int p = 0; p < 240; ++p) swapPairs(buf, vr2d_bit_rev_table[2 * p], vr2d_bit_rev_table[2 * p + 1]);
 }
@@ -186,19 +238,25 @@ void vr2d_bit_rev(int32_t* buf, int n) {
   }
 }
 
-void vr2d_doubleDFT(int32_t* A, int32_t* B, const int32_t* Z) { splitSpectra(A, B, Z); }
+void vr2d_doubleDFT(int32_t* A, int32_t* B, const int32_t* Z) {
+  // The vectorised split reads ahead of what it writes: only for an A apart from Z.
+  if (A != Z) {
+    sv::kernels().split(A, B, Z);
+  } else {
+    splitSpectra(A, B, Z);
+  }
+}
 void vr2d_doubleDFT_arm(int32_t* A, int32_t* B, const int32_t* Z) { splitSpectra(A, B, Z); }
 void vr2d_doubleDFT_neon(int32_t* Z, int32_t* B) { splitSpectra(Z, B, Z); }
 
-void vr2d_doubleIDFT_neon(int32_t* A, const int32_t* B) { packSpectra(A, B); }
+void vr2d_doubleIDFT_neon(int32_t* A, const int32_t* B) { sv::kernels().pack(A, B); }
 void vr2d_doubleIDFT(int32_t* A, const int32_t* B) { packSpectra(A, B); }
 void vr2d_doubleIDFT_arm(int32_t* A, const int32_t* B) { packSpectra(A, B); }
 
 void vr2d_get_cpx_conj2(int32_t* A, int32_t* B) {
-  shiftBins(A, kBins, 3);
-  if (B) shiftBins(B, kBins, 3);
-  conjugateComplete(A);
-  if (B) conjugateComplete(B);
+  const sv::KernelSet& k = sv::kernels();
+  k.scaleConjugate(A);
+  if (B) k.scaleConjugate(B);
 }
 
 void vr2d_get_cpx_conj(int32_t* A, int32_t* B, int32_t* C) {
@@ -209,7 +267,7 @@ void vr2d_get_cpx_conj(int32_t* A, int32_t* B, int32_t* C) {
 }
 void vr2d_get_cpx_conj_arm(int32_t* A, int32_t* B, int32_t* C) { vr2d_get_cpx_conj(A, B, C); }
 
-void vr2d_overlabsave_neon(int32_t* a, int32_t* b, const int32_t* buf) { overlapSave(a, b, buf); }
+void vr2d_overlabsave_neon(int32_t* a, int32_t* b, const int32_t* buf) { sv::kernels().unpackUpper(a, b, buf); }
 void vr2d_overlab_save(int32_t* a, int32_t* b, const int32_t* buf) { overlapSave(a, b, buf); }
 
 void vr2d_overlab_save_shuffle(int32_t* a, int32_t* b, const int32_t* buf) {
@@ -270,9 +328,14 @@ void vr2d_fill_cpxbuf_ols(const int32_t* a, const int32_t* b, int32_t* work) {
 
 void block_fft_ols(const int32_t* a, const int32_t* b, int32_t* A, int32_t* B, const DepTab_t* tab,
                    int32_t* work) {
-  std::memset(work + 2 * kBlock, 0, sizeof(int32_t) * 2 * kBlock);
-  vr2d_fill_cpxbuf_ols_neon(a, b, work, 0x7FFFFFFF);
-  vr2d_fft_radix2_dit_sp_neon(work, kFrame, tab->twiddle);
+  if (tab->twiddle == vr2d_twiddle_Q15) {
+    // Zero padding, scaling and transform in one step (the first stage of a half-zero frame is a copy).
+    sv::kernels().forwardBlock(a, b, work);
+  } else {
+    std::memset(work + 2 * kBlock, 0, sizeof(int32_t) * 2 * kBlock);
+    vr2d_fill_cpxbuf_ols_neon(a, b, work, 0x7FFFFFFF);
+    vr2d_fft_radix2_dit_sp_neon(work, kFrame, tab->twiddle);
+  }
   vr2d_bit_rev_arm(work, kFrame, tab->bitRevTable);
   vr2d_doubleDFT(A, B, work);
 }
