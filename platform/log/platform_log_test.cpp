@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -94,6 +94,18 @@ class StderrFile {
   std::string path_;
 };
 
+// The text with every "MM-DD hh:mm:ss" made the same.
+std::string withoutTimeStamps(std::string text) {
+  const std::string shape = "00-00 00:00:00";
+  for (size_t at = 0; at + shape.size() <= text.size(); ++at) {
+    bool matches = true;
+    for (size_t k = 0; k < shape.size() && matches; ++k)
+      matches = shape[k] == '0' ? std::isdigit(static_cast<unsigned char>(text[at + k])) != 0 : text[at + k] == shape[k];
+    if (matches) text.replace(at, shape.size(), "MM-DD hh:mm:ss");
+  }
+  return text;
+}
+
 TEST(PlatformLog, OnlyWhatSomeoneSeesIsLoggable) {
   unsetenv("PLATFORM_LOG_CAPTURE");
   // The host's liblog drops verbose and debug records and writes the rest.
@@ -133,9 +145,8 @@ TEST(PlatformLog, HostLinesAreTheOnesLiblogWrites) {
   for (const Record& r : records) EXPECT_EQ(platform_log::write(r.priority, r.tag, r.message), 1);
   EXPECT_EQ(platform_log::print(ANDROID_LOG_DEBUG, "T", "%s", "dropped"), 0);
   const std::string written = ours.text();
-  const std::regex stamp(R"(\d\d-\d\d \d\d:\d\d:\d\d)");
   ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 4);
-  EXPECT_EQ(std::regex_replace(written, stamp, "MM-DD hh:mm:ss"), std::regex_replace(expected, stamp, "MM-DD hh:mm:ss"));
+  EXPECT_EQ(withoutTimeStamps(written), withoutTimeStamps(expected));
 }
 
 TEST(PlatformLog, AForkedChildWritesItsOwnProcessId) {
