@@ -129,18 +129,21 @@ int ImsWriteToClient(const void* data, unsigned length) {
   }
   const auto* bytes = static_cast<const uint8_t*>(data);
   unsigned written = 0;
-  int64_t lastProgress = nowMs();
+  // When the client last took bytes, read from the clock only once the socket is full (-1 until
+  // then): a frame that goes out at once never needs it.
+  int64_t lastProgress = -1;
   while (written < length) {
     ssize_t n = send(fd, bytes + written, length - written, MSG_NOSIGNAL);
     if (n > 0) {
       written += static_cast<unsigned>(n);
-      lastProgress = nowMs();
+      lastProgress = -1;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       // Wait for room, but not forever: every other writer queues behind this mutex, so a client
       // that stopped reading would otherwise hold the stack's threads indefinitely.
+      if (lastProgress < 0) lastProgress = nowMs();
       int64_t left = lastProgress + kWriteStallMs - nowMs();
       if (left > 0) {
         pollfd p = {fd, POLLOUT, 0};

@@ -3,6 +3,9 @@
 
 #include <pthread.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "message_decoder.h"
@@ -33,6 +36,14 @@ RequestInfo* rememberRequest(const CommandInfo* command) {
 
 }  // namespace
 
+bool ImsFreshMessages() {
+  static const bool fresh = [] {
+    const char* text = std::getenv("TELBRIDGED_FRESH_MESSAGES");
+    return text != nullptr && *text != '\0' && *text != '0';
+  }();
+  return fresh;
+}
+
 const std::map<int, CommandInfo>& ImsCommandMap() { return commandMap(); }
 
 void BuildCommandMap() {
@@ -56,7 +67,13 @@ int ImsProcessRequestRecord(void* record, int length) {
   const auto* bytes = static_cast<const uint8_t*>(record);
   // The first word is ignored; the second is the token, little-endian.
   const uint32_t token = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
-  imsCommonStruc::Request request;
+  // Decoding clears the Request first, and a clear keeps the sub-message objects that earlier
+  // records allocated: one Request per thread (the dispatch thread is the only one here) serves every
+  // record without an allocation for the parts it has met before. Handlers copy what they keep.
+  thread_local imsCommonStruc::Request reused;
+  std::unique_ptr<imsCommonStruc::Request> fresh;
+  if (ImsFreshMessages()) fresh = std::make_unique<imsCommonStruc::Request>();
+  imsCommonStruc::Request& request = fresh ? *fresh : reused;
   // A Request lacking required fields, or cut short by a fault, is still dispatched with what it
   // holds; the handler reads defaults for the rest.
   (void)imsbridge::schema::DecodeRequest(bytes + 8, static_cast<size_t>(length) - 8, &request);

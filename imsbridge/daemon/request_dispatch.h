@@ -45,6 +45,11 @@ void BuildCommandMap();
 // The map record of a code, or null.
 const CommandInfo* FindCommand(int requestCode);
 
+// True when every record and every answer gets a new message object, as the reference for tests
+// (TELBRIDGED_FRESH_MESSAGES set and not "0"); otherwise each thread clears and reuses one object of
+// each kind, which gives the same bytes without the allocations.
+bool ImsFreshMessages();
+
 // Decodes and dispatches one record (the bytes after the record stream's length); always 0.
 int ImsProcessRequestRecord(void* record, int length);
 

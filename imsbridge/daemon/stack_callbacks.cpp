@@ -1,6 +1,8 @@
 // IMS_onResponse, IMS_onNotify and the frame they write (stack_callbacks.h).
 #include "stack_callbacks.h"
 
+#include <memory>
+
 #include "control_socket.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
@@ -22,6 +24,30 @@ void putLittleEndian32(uint8_t* out, uint32_t value) {
   out[2] = static_cast<uint8_t>(value >> 16);
   out[3] = static_cast<uint8_t>(value >> 24);
 }
+
+// The message an answer or event is built in: a new one for the reference (ImsFreshMessages), else
+// the calling thread's own, cleared. A clear keeps the sub-message objects, so a thread's stream of
+// answers allocates nothing for the parts it has built before; the builder sees an empty message
+// either way.
+template <typename Message>
+class EmptyMessage {
+ public:
+  EmptyMessage() {
+    if (ImsFreshMessages()) {
+      fresh_ = std::make_unique<Message>();
+    } else {
+      reused().Clear();
+    }
+  }
+  Message& get() { return fresh_ ? *fresh_ : reused(); }
+
+ private:
+  static Message& reused() {
+    thread_local Message message;
+    return message;
+  }
+  std::unique_ptr<Message> fresh_;
+};
 
 }  // namespace
 
@@ -65,7 +91,8 @@ void IMS_onResponse(unsigned int token, ImsData* answer) {
   }
   const int id = answer->GetId();
   IMS_LOGE("%s() Resp Id:%d", "IMS_onResponse", id);
-  imsCommonStruc::Response response;
+  EmptyMessage<imsCommonStruc::Response> empty;
+  imsCommonStruc::Response& response = empty.get();
   const CommandInfo* command = FindCommand(id);
   if (command == nullptr || command->builder == nullptr || command->builder(token, response, answer) < 0) {
     IMS_LOGE("Response function failure: %d", id);
@@ -80,7 +107,8 @@ void IMS_onNotify(ImsData* event) {
     return;
   }
   if (logLevel > 1) IMS_LOGD("%s() Notify Id:%d", "IMS_onNotify", event->GetId());
-  imsCommonStruc::Notify notify;
+  EmptyMessage<imsCommonStruc::Notify> empty;
+  imsCommonStruc::Notify& notify = empty.get();
   const int id = event->GetId();
   event->SetId(id);
   const NotifyInfo* info = FindNotify(id);

@@ -10,20 +10,23 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "imsCommonStruc.pb.h"
 #include "wire_prefix.h"
 
 namespace imsbridge::schema {
 
-bool DecodeMessage(const void* data, size_t size, google::protobuf::MessageLite* message) {
+namespace {
+
+bool decodeAs(const void* data, size_t size, google::protobuf::MessageLite* message, std::string_view typeName) {
   if (size > static_cast<size_t>(INT_MAX)) {
     // Beyond what the wire format can frame; records are far smaller.
     message->Clear();
     return false;
   }
   std::string prefix;
-  const bool cut = CutVarintPrefix(data, size, message->GetTypeName(), &prefix);
+  const bool cut = CutVarintPrefix(data, size, typeName, &prefix);
   if (cut) {
     data = prefix.data();
     size = prefix.size();
@@ -33,8 +36,15 @@ bool DecodeMessage(const void* data, size_t size, google::protobuf::MessageLite*
   return message->ParsePartialFromCodedStream(&input) && !cut;
 }
 
+}  // namespace
+
+bool DecodeMessage(const void* data, size_t size, google::protobuf::MessageLite* message) {
+  return decodeAs(data, size, message, message->GetTypeName());
+}
+
 bool DecodeRequest(const void* data, size_t size, imsCommonStruc::Request* request) {
-  return DecodeMessage(data, size, request);
+  // The name is known here; asking the message builds it in a new string for every record.
+  return decodeAs(data, size, request, "imsCommonStruc.Request");
 }
 
 }  // namespace imsbridge::schema

@@ -22,9 +22,10 @@ bool colourPairForScheme(int32_t scheme, ColourPair& pair);
 // Colours the pixels of every whole cell into out (width x height values) and, when the height is not
 // a multiple of the step, the bottom band of `step` rows again with the last cell row's thresholds.
 // Columns right of the last whole cell are not written. A uniform frame (no local variation) gets
-// the text colour everywhere.
+// the text colour everywhere. Both kernels give the same pixels; kVector colours 16 at a time.
 void MakeBinarizationImage(const ThresholdGrid& grid, const ThresholdFormula& formula, const uint8_t* gray,
-                           uint32_t* out, int32_t width, int32_t height, int32_t step, ColourPair colours);
+                           uint32_t* out, int32_t width, int32_t height, int32_t step, ColourPair colours,
+                           Kernel kernel = Kernel::kVector);
 
 // Binarizes a frame in one of the four schemes; an unknown scheme writes nothing.
 void MeanStdv_Binarize(const ThresholdGrid& grid, const uint8_t* gray, uint32_t* out, int32_t width,

@@ -4,6 +4,7 @@
 #ifndef LENSASSIST_BINARIZE_THRESHOLD_GRID_H
 #define LENSASSIST_BINARIZE_THRESHOLD_GRID_H
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ThresholdGrid {
   int32_t averageInt = 128;              // averageFloat rounded
 };
 
+// Which form of the inner loops runs. kScalar is the plain code, kept as the reference and used where
+// no vector unit is known; kVector does four cells or sixteen pixels at a time (SSE2 on x86-64, NEON
+// on ARM, the plain code elsewhere). Both give the same values, bit for bit.
+enum class Kernel { kScalar, kVector };
+
 // Why a grid could not be built; the buffer names are the ones the renderer's log lines give.
 enum class GridStatus { kOk, kNoCells, kAveragePadImage, kSquarePadImage, kLocalMeanImage, kLocalStdvImage };
 
@@ -31,7 +37,8 @@ const char* gridBufferName(GridStatus status);
 
 // Builds the grid of a gray frame of params.nWidth x params.nHeight bytes. A frame without a whole
 // cell gives kNoCells. Frames smaller than the padding clamp their mirrored samples to the frame.
-GridStatus buildThresholdGrid(const FrameParams& params, const uint8_t* gray, ThresholdGrid& grid);
+GridStatus buildThresholdGrid(const FrameParams& params, const uint8_t* gray, ThresholdGrid& grid,
+                              Kernel kernel = Kernel::kVector);
 
 // The threshold of one cell from its window sums (the same formula on both paths):
 // mean = M / n + averageFloat (float), s = sqrt(V / Rmax), T = mean x (1 + k (s - 1)) (double).
@@ -42,7 +49,12 @@ struct ThresholdFormula {
   float k;
   bool uniform;     // RmaxLocalStdv is 0: the ratio is undefined
 
-  double at(int32_t localMean, uint32_t localStdv) const;
+  double at(int32_t localMean, uint32_t localStdv) const {
+    const float mean = static_cast<float>(localMean) * invN + average;
+    const float ratio = static_cast<float>(localStdv) * invRmax;
+    const double s = std::sqrt(static_cast<double>(ratio));
+    return static_cast<double>(mean) * (1.0 + static_cast<double>(k) * (s - 1.0));
+  }
 };
 
 ThresholdFormula thresholdFormula(const ThresholdGrid& grid, float k, int32_t step, int32_t winWid,

@@ -75,7 +75,10 @@ std::vector<uint32_t> binarize(const Frame& f, int32_t scheme) {
 }
 
 TEST(BinarizationTest, EverySchemeColoursWholeCellsByTheirThresholds) {
-  const Frame frames[] = {pageFrame(64, 48), pageFrame(336, 200, 5)};
+  // Noise over the whole gray range puts pixels on both sides of every threshold, so a pixel
+  // coloured by a neighbouring cell's threshold shows.
+  const Frame frames[] = {pageFrame(64, 48), pageFrame(336, 200, 5), lensassist_test::noiseFrame(70, 45, 11),
+                          lensassist_test::noiseFrame(1281, 721, 12)};
   for (const Frame& frame : frames) {
     for (const SchemeRow& s : kSchemes) {
       SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height << " scheme " << s.scheme);

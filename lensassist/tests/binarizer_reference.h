@@ -37,6 +37,24 @@ inline Frame pageFrame(int32_t width, int32_t height, uint32_t seed = 1) {
   return f;
 }
 
+// Noise over the whole gray range in blocks of random size, so windows see negative and positive
+// deviation sums of every size and cells straddle dark and bright.
+inline Frame noiseFrame(int32_t width, int32_t height, uint32_t seed) {
+  Frame f{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
+  uint32_t state = seed;
+  auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  const int32_t block = 1 + static_cast<int32_t>(next() >> 27);
+  for (int32_t i = 0; i < height; ++i)
+    for (int32_t j = 0; j < width; ++j) {
+      const uint32_t cell = static_cast<uint32_t>((i / block) * 7919 + (j / block)) * 2654435761u ^ seed;
+      const int32_t base = static_cast<int32_t>(cell >> 24);
+      const int32_t noise = static_cast<int32_t>(next() >> 28) - 8;
+      const int32_t value = base + noise;
+      f.pixels[static_cast<size_t>(i) * width + j] = static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
+    }
+  return f;
+}
+
 inline Frame uniformFrame(int32_t width, int32_t height, uint8_t value) {
   return Frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, value)};
 }

@@ -255,7 +255,10 @@ void Channel::run(IMS_Env* env, const std::string& line) {
     // Checked once here, so that the threads below cannot fail half-way.
     size_t probe = pos;
     ok = ok && runOnce(env, tokens, &probe, /*dryRun=*/true);
-    if (ok) {
+    if (ok && tokens[0] != "many") {
+      // A single command runs on this thread, one long-lived stack thread as the real stack has.
+      runOnce(env, tokens, &pos, /*dryRun=*/false);
+    } else if (ok) {
       // Several stack threads call back at the same time, as the real stack may.
       std::vector<std::thread> workers;
       for (int t = 0; t < threads; ++t)
