@@ -18,7 +18,7 @@
 #include "geometry/point_vector.h"
 #include "geometry/recognition_context.h"
 #include "recognition/shape_recognizer.h"
-#include "recognition/tests/scribble_strokes.h"
+#include "geometry/tests/scribble_strokes.h"
 #include "ten_stroke_drawing.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "geometry/shape_parts_info.h"
 #include "recognition/shape_recognizer.h"
 #include "recognition/stroke_joining.h"
-#include "recognition/tests/scribble_strokes.h"
+#include "geometry/tests/scribble_strokes.h"
 #include "ten_stroke_drawing.h"
 
 namespace {

@@ -1,15 +1,18 @@
 // Stroke preparation before any part is fitted: loop removal on unit cells, the recognizer's raw
 // stroke copies and the trimming of end hooks.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "geometry/loop_removal.h"
 #include "geometry/raw_stroke.h"
 #include "geometry/stroke_ends_trimmer.h"
+#include "geometry/tests/scribble_strokes.h"
 #include "geometry/tests/test_helpers.h"
 
 namespace NRR {
@@ -115,6 +118,127 @@ TEST(LoopRemoval, SegmentCellsFormAFourConnectedChain)
         EXPECT_EQ(cells.size(), static_cast<std::size_t>(steps + 1));
         for (std::size_t i = 1; i < cells.size(); ++i) {
             EXPECT_EQ(std::abs(cells[i].first - cells[i - 1].first) + std::abs(cells[i].second - cells[i - 1].second), 1);
+        }
+    }
+}
+
+// The cut found the plain way, as loop removal is specified: every segment's cells in one list sorted
+// by cell and segment, neighbouring segments in one cell merged into one pass, and the longest loop
+// (first pass's last segment to the cell's last segment) over the cells passed twice or more, the
+// lowest cell winning ties. removeLoop walks only the stroke's ends and sorts nothing; it must give
+// exactly this.
+PointFVector sortedCellSearchCut(const PointFVector& stroke, float fraction)
+{
+    std::int64_t cells = 0;
+    for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
+        const std::int64_t c = segmentCellCount(stroke[i], stroke[i + 1]);
+        if (c < 0 || (cells += c) > MaxLoopCells) {
+            return stroke;
+        }
+    }
+    if (stroke.size() < 3) {
+        return stroke;
+    }
+    struct Visit {
+        Cell cell;
+        std::int32_t segment;
+    };
+    std::vector<Visit> visits;
+    for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
+        for (const Cell& c : segmentCells(stroke[i], stroke[i + 1])) {
+            visits.push_back({c, static_cast<std::int32_t>(i)});
+        }
+    }
+    std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) {
+        return a.cell != b.cell ? a.cell < b.cell : a.segment < b.segment;
+    });
+    std::vector<Visit> passes;  // one per pass, holding its last segment
+    for (const Visit& v : visits) {
+        if (!passes.empty() && passes.back().cell == v.cell && v.segment - passes.back().segment <= 1) {
+            passes.back() = v;
+        } else {
+            passes.push_back(v);
+        }
+    }
+    const std::vector<float> lengths = cumulativeLengths(stroke);
+    float best = 0.0f;
+    const Visit* bestFirst = nullptr;
+    const Visit* bestLast = nullptr;
+    for (std::size_t start = 0, end = 0; start < passes.size(); start = end) {
+        end = start + 1;
+        while (end < passes.size() && passes[end].cell == passes[start].cell) {
+            ++end;
+        }
+        const float loopLength = lengths[static_cast<std::size_t>(passes[end - 1].segment)] -
+                                 lengths[static_cast<std::size_t>(passes[start].segment)];
+        if (end - start >= 2 && loopLength > best) {
+            best = loopLength;
+            bestFirst = &passes[start];
+            bestLast = &passes[end - 1];
+        }
+    }
+    if (bestFirst == nullptr || !(best / lengths.back() > fraction)) {
+        return stroke;
+    }
+    const PointF crossing(static_cast<float>(bestFirst->cell.first), static_cast<float>(bestFirst->cell.second));
+    PointFVector loop{crossing};
+    loop.insert(loop.end(), stroke.begin() + bestFirst->segment + 1, stroke.begin() + bestLast->segment + 1);
+    loop.push_back(crossing);
+    return loop;
+}
+
+TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
+{
+    struct Row {
+        std::string name;
+        PointFVector stroke;
+    };
+    std::vector<Row> rows;
+    // Loops of 0.86 to 0.98 of the stroke around the cut-off, their crossing below the origin.
+    for (const float tail : {0.5f, 1.0f, 2.0f, 2.4f, 2.6f, 5.0f, 20.0f}) {
+        PointFVector stroke = loopWithTails(22.5f, tail);
+        for (PointF& p : stroke) {
+            p = p - PointF(30, 17);
+        }
+        rows.push_back({"loop with tails of " + std::to_string(tail), stroke});
+    }
+    // The end runs back along the first side: every cell of that side closes a loop of the same
+    // length, and the lowest one must win.
+    rows.push_back({"end retraces the first side",
+                    {PointF(-7.5f, -3.5f), PointF(12.5f, -3.5f), PointF(12.5f, 16.5f), PointF(-7.5f, 16.5f),
+                     PointF(-7.5f, -3.5f), PointF(4.5f, -3.5f)}});
+    // Length 100: the first pass through cell (0, 0) runs from 9.8 to 10.2, across the tenth of the
+    // stroke where loops long enough to cut must start, and the loop from its end (89.7) is not cut;
+    // from the pass's middle it would be (90.1).
+    rows.push_back({"first pass across the head's end",
+                    {PointF(0.5f, -9.3f), PointF(0.5f, 0.5f), PointF(0.9f, 0.5f), PointF(23.25f, 0.5f),
+                     PointF(23.25f, 22.85f), PointF(0.5f, 22.85f), PointF(0.5f, 0.6f), PointF(0.4f, 0.6f)}});
+    // One segment holds most of the length, so the stroke's two ends meet within it.
+    rows.push_back({"long middle segment",
+                    {PointF(0.5f, 0.5f), PointF(1.5f, 3.5f), PointF(300.5f, 200.5f), PointF(0.5f, 2.5f),
+                     PointF(-2.5f, 0.5f)}});
+    rows.push_back({"there and back", {PointF(0.5f, 0.5f), PointF(40.5f, 9.5f), PointF(0.5f, 0.5f)}});
+    rows.push_back({"all points equal", PointFVector(6, PointF(3.5f, 3.5f))});
+    PointFVector spiral;
+    for (int k = 0; k < 400; ++k) {
+        const float a = 0.05f * static_cast<float>(k);
+        spiral.emplace_back(40.0f * std::cos(a) + 0.1f * static_cast<float>(k), 30.0f * std::sin(a));
+    }
+    rows.push_back({"spiral crossing itself", spiral});
+    for (int seed = 1; seed <= 40; ++seed) {
+        // Dense crossings everywhere, and scribbles whose end comes back over their start.
+        rows.push_back({"random points " + std::to_string(seed), inkshape_test::randomPointScribble(seed, 5 + seed, 12)});
+        PointFVector closed = inkshape_test::zigzagScribble(seed, 20 * seed, 40 + seed, 20, 1 + seed % 3);
+        closed.insert(closed.end(), closed.begin(), closed.begin() + 3);
+        rows.push_back({"closed zigzag " + std::to_string(seed), closed});
+    }
+    for (const Row& row : rows) {
+        for (const float fraction : {0.9f, 0.5f, 0.2f, 0.0f}) {
+            SCOPED_TRACE(row.name + ", fraction " + std::to_string(fraction));
+            const PointFVector expected = sortedCellSearchCut(row.stroke, fraction);
+            const PointFVector result = removeLoop(row.stroke, fraction);
+            ASSERT_EQ(result.size(), expected.size());
+            EXPECT_TRUE(std::memcmp(result.data(), expected.data(), result.size() * sizeof(PointF)) == 0);
         }
     }
 }

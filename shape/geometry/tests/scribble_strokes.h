@@ -3,8 +3,8 @@
 // of a scribble: every segment long). The generators are integer-only up to one exact scaling, so a
 // seed gives the same points on every compiler and target (the standard distributions do not promise
 // that).
-#ifndef SHAPE_RECOGNITION_TESTS_SCRIBBLE_STROKES_H
-#define SHAPE_RECOGNITION_TESTS_SCRIBBLE_STROKES_H
+#ifndef SHAPE_GEOMETRY_TESTS_SCRIBBLE_STROKES_H
+#define SHAPE_GEOMETRY_TESTS_SCRIBBLE_STROKES_H
 
 #include <cstdint>
 
@@ -81,4 +81,4 @@ inline NRR::PointFVector randomPointScribble(std::uint64_t seed, int count, int 
 
 }  // namespace inkshape_test
 
-#endif  // SHAPE_RECOGNITION_TESTS_SCRIBBLE_STROKES_H
+#endif  // SHAPE_GEOMETRY_TESTS_SCRIBBLE_STROKES_H
