@@ -170,6 +170,50 @@ std::vector<Cell> segmentCells(const PointF& p, const PointF& q)
     return cells;
 }
 
+std::vector<CellVisit> strokeCellVisits(const PointFVector& stroke)
+{
+    std::vector<CellVisit> visits;
+    if (stroke.size() < 2) {
+        return visits;
+    }
+    visits.reserve(stroke.size() * 25);
+    for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
+        for (const Cell& c : segmentCells(stroke[i], stroke[i + 1])) {
+            visits.push_back(CellVisit{c.first, c.second, static_cast<std::int32_t>(i)});
+        }
+    }
+    std::sort(visits.begin(), visits.end());
+    std::vector<CellVisit> merged;
+    merged.reserve(visits.size());
+    for (const CellVisit& v : visits) {
+        // A chain of neighbouring segments through one cell is one pass, not a crossing.
+        if (!merged.empty() && merged.back().sameCell(v) && v.segmentIndex - merged.back().segmentIndex <= 1) {
+            merged.back() = v;
+        } else {
+            merged.push_back(v);
+        }
+    }
+    return merged;
+}
+
+std::vector<CellVisit> repeatedCellVisits(const std::vector<CellVisit>& visits)
+{
+    std::vector<CellVisit> repeated;
+    std::size_t start = 0;
+    while (start < visits.size()) {
+        std::size_t end = start + 1;
+        while (end < visits.size() && visits[end].sameCell(visits[start])) {
+            ++end;
+        }
+        if (end - start >= 2) {
+            repeated.insert(repeated.end(), visits.begin() + static_cast<std::ptrdiff_t>(start),
+                            visits.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        start = end;
+    }
+    return repeated;
+}
+
 std::vector<float> cumulativeLengths(const PointFVector& stroke)
 {
     std::vector<float> lengths;
@@ -178,6 +222,48 @@ std::vector<float> cumulativeLengths(const PointFVector& stroke)
         lengths.push_back(k == 0 ? 0.0f : lengths.back() + PointF::distance(stroke[k - 1], stroke[k]));
     }
     return lengths;
+}
+
+PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointFVector& stroke, float fraction)
+{
+    const std::vector<float> lengths = cumulativeLengths(stroke);
+    if (lengths.empty()) {
+        return stroke;
+    }
+    float best = 0.0f;
+    const CellVisit* bestFirst = nullptr;
+    const CellVisit* bestLast = nullptr;
+    std::size_t start = 0;
+    while (start < repeated.size()) {
+        std::size_t end = start + 1;
+        while (end < repeated.size() && repeated[end].sameCell(repeated[start])) {
+            ++end;
+        }
+        const CellVisit& first = repeated[start];
+        const CellVisit& last = repeated[end - 1];
+        const std::size_t from = static_cast<std::size_t>(first.segmentIndex);
+        const std::size_t to = static_cast<std::size_t>(last.segmentIndex);
+        if (from < lengths.size() && to < lengths.size()) {
+            const float loopLength = lengths[to] - lengths[from];
+            if (loopLength > best) {
+                best = loopLength;
+                bestFirst = &first;
+                bestLast = &last;
+            }
+        }
+        start = end;
+    }
+    if (bestFirst == nullptr || !(best / lengths.back() > fraction)) {
+        return stroke;
+    }
+    const PointF crossing(static_cast<float>(bestFirst->cellX), static_cast<float>(bestFirst->cellY));
+    PointFVector loop;
+    loop.push_back(crossing);
+    for (std::int32_t i = bestFirst->segmentIndex + 1; i <= bestLast->segmentIndex; ++i) {
+        loop.push_back(stroke[static_cast<std::size_t>(i)]);
+    }
+    loop.push_back(crossing);
+    return loop;
 }
 
 PointFVector removeLoop(const PointFVector& stroke, float fraction)

@@ -1,10 +1,11 @@
 // Removal of the self-loop a user draws when a closed shape's stroke starts before its first corner and
 // runs past it at the end: the stroke is cut down to its longest loop, closed at the crossing. Crossings
 // are found on a grid of unit cells in the stroke's own coordinates, so no pairwise segment tests are
-// needed: a cell that two separate passes of the stroke visit marks a crossing. Only a loop longer than
-// the given fraction (0.9 in the recognizer) is cut, so it must start in the stroke's first tenth and end
-// in its last: only the cells of those two ends are walked, and a long scribble costs about a fifth of
-// its length in cells rather than all of it, sorted.
+// needed: a cell that two separate passes of the stroke visit marks a crossing. The sorted list of all
+// visits states the search; removeLoop gives the same cut from the stroke's two ends alone, as only a
+// loop longer than the given fraction (0.9 in the recognizer) is cut, and such a loop starts in the
+// stroke's first tenth and ends in its last: a long scribble costs about a fifth of its length in
+// cells rather than all of them, sorted.
 #ifndef SHAPE_GEOMETRY_LOOP_REMOVAL_H
 #define SHAPE_GEOMETRY_LOOP_REMOVAL_H
 
@@ -16,6 +17,25 @@
 
 namespace NRR {
 namespace RecognitionAlgorithms {
+
+// One visit of segment segmentIndex (points i and i + 1) to the unit cell (cellX, cellY).
+struct CellVisit {
+    std::int32_t cellX;
+    std::int32_t cellY;
+    std::int32_t segmentIndex;
+
+    bool operator<(const CellVisit& o) const
+    {
+        if (cellX != o.cellX) {
+            return cellX < o.cellX;
+        }
+        if (cellY != o.cellY) {
+            return cellY < o.cellY;
+        }
+        return segmentIndex < o.segmentIndex;
+    }
+    bool sameCell(const CellVisit& o) const { return cellX == o.cellX && cellY == o.cellY; }
+};
 
 using Cell = std::pair<std::int32_t, std::int32_t>;
 
@@ -31,15 +51,22 @@ std::vector<Cell> segmentCells(const PointF& p, const PointF& q);
 // Number of cells segmentCells gives for p and q, without walking them; -1 when it gives none.
 std::int64_t segmentCellCount(const PointF& p, const PointF& q);
 
+// Every segment's cells, sorted, with runs of neighbouring segments in one cell merged into one visit.
+std::vector<CellVisit> strokeCellVisits(const PointFVector& stroke);
+
+// Only the visits of cells visited two or more times, in the same order.
+std::vector<CellVisit> repeatedCellVisits(const std::vector<CellVisit>& visits);
+
 // Path length from point 0 to each point.
 std::vector<float> cumulativeLengths(const PointFVector& stroke);
 
-// The stroke cut down to its longest loop when that loop makes up more than fraction of the stroke's
-// length, else a copy of it. A loop is a cell that segment chains pass at least twice, where
-// neighbouring segments through one cell are one pass; it runs from the last segment of the cell's
-// first pass to the cell's last segment, and the cut keeps the points between, closed at the cell's
-// integer corner. Of equal longest loops the lowest cell (x, then y) wins. Strokes of fewer than 3
-// points, with non-finite coordinates or needing more than MaxLoopCells cells come back unchanged.
+// The longest loop when it makes up more than fraction of the stroke's length, else a copy.
+PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointFVector& stroke, float fraction);
+
+// The stroke cut down to its longest loop, or a copy of it: exactly
+// cutLargestLoop(repeatedCellVisits(strokeCellVisits(stroke)), stroke, fraction), found without
+// listing or sorting every visit. Strokes of fewer than 3 points, with non-finite coordinates or
+// needing more than MaxLoopCells cells come back unchanged.
 PointFVector removeLoop(const PointFVector& stroke, float fraction);
 
 }  // namespace RecognitionAlgorithms

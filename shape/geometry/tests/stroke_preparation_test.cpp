@@ -1,6 +1,5 @@
 // Stroke preparation before any part is fitted: loop removal on unit cells, the recognizer's raw
 // stroke copies and the trimming of end hooks.
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -122,71 +121,8 @@ TEST(LoopRemoval, SegmentCellsFormAFourConnectedChain)
     }
 }
 
-// The cut found the plain way, as loop removal is specified: every segment's cells in one list sorted
-// by cell and segment, neighbouring segments in one cell merged into one pass, and the longest loop
-// (first pass's last segment to the cell's last segment) over the cells passed twice or more, the
-// lowest cell winning ties. removeLoop walks only the stroke's ends and sorts nothing; it must give
-// exactly this.
-PointFVector sortedCellSearchCut(const PointFVector& stroke, float fraction)
-{
-    std::int64_t cells = 0;
-    for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
-        const std::int64_t c = segmentCellCount(stroke[i], stroke[i + 1]);
-        if (c < 0 || (cells += c) > MaxLoopCells) {
-            return stroke;
-        }
-    }
-    if (stroke.size() < 3) {
-        return stroke;
-    }
-    struct Visit {
-        Cell cell;
-        std::int32_t segment;
-    };
-    std::vector<Visit> visits;
-    for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
-        for (const Cell& c : segmentCells(stroke[i], stroke[i + 1])) {
-            visits.push_back({c, static_cast<std::int32_t>(i)});
-        }
-    }
-    std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) {
-        return a.cell != b.cell ? a.cell < b.cell : a.segment < b.segment;
-    });
-    std::vector<Visit> passes;  // one per pass, holding its last segment
-    for (const Visit& v : visits) {
-        if (!passes.empty() && passes.back().cell == v.cell && v.segment - passes.back().segment <= 1) {
-            passes.back() = v;
-        } else {
-            passes.push_back(v);
-        }
-    }
-    const std::vector<float> lengths = cumulativeLengths(stroke);
-    float best = 0.0f;
-    const Visit* bestFirst = nullptr;
-    const Visit* bestLast = nullptr;
-    for (std::size_t start = 0, end = 0; start < passes.size(); start = end) {
-        end = start + 1;
-        while (end < passes.size() && passes[end].cell == passes[start].cell) {
-            ++end;
-        }
-        const float loopLength = lengths[static_cast<std::size_t>(passes[end - 1].segment)] -
-                                 lengths[static_cast<std::size_t>(passes[start].segment)];
-        if (end - start >= 2 && loopLength > best) {
-            best = loopLength;
-            bestFirst = &passes[start];
-            bestLast = &passes[end - 1];
-        }
-    }
-    if (bestFirst == nullptr || !(best / lengths.back() > fraction)) {
-        return stroke;
-    }
-    const PointF crossing(static_cast<float>(bestFirst->cell.first), static_cast<float>(bestFirst->cell.second));
-    PointFVector loop{crossing};
-    loop.insert(loop.end(), stroke.begin() + bestFirst->segment + 1, stroke.begin() + bestLast->segment + 1);
-    loop.push_back(crossing);
-    return loop;
-}
-
+// removeLoop finds its cut from the stroke's two ends alone; it must cut exactly where the search over
+// all visits, sorted, cuts.
 TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
 {
     struct Row {
@@ -235,7 +171,11 @@ TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
     for (const Row& row : rows) {
         for (const float fraction : {0.9f, 0.5f, 0.2f, 0.0f}) {
             SCOPED_TRACE(row.name + ", fraction " + std::to_string(fraction));
-            const PointFVector expected = sortedCellSearchCut(row.stroke, fraction);
+            // The plain search: every visit listed, sorted and merged, then the longest loop.
+            const PointFVector expected =
+                row.stroke.size() < 3
+                    ? row.stroke
+                    : cutLargestLoop(repeatedCellVisits(strokeCellVisits(row.stroke)), row.stroke, fraction);
             const PointFVector result = removeLoop(row.stroke, fraction);
             ASSERT_EQ(result.size(), expected.size());
             EXPECT_TRUE(std::memcmp(result.data(), expected.data(), result.size() * sizeof(PointF)) == 0);
