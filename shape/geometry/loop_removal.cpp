@@ -147,6 +147,20 @@ private:
     unsigned shift;             // 64 - log2(slots.size())
 };
 
+// The loop between two passes of a cell: the cell's integer corner, the stroke's points from + 1 to
+// to, and the corner again.
+PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, std::int32_t from, std::int32_t to)
+{
+    const PointF crossing(static_cast<float>(cell.first), static_cast<float>(cell.second));
+    PointFVector loop;
+    loop.push_back(crossing);
+    for (std::int32_t i = from + 1; i <= to; ++i) {
+        loop.push_back(stroke[static_cast<std::size_t>(i)]);
+    }
+    loop.push_back(crossing);
+    return loop;
+}
+
 }  // namespace
 
 std::int64_t segmentCellCount(const PointF& p, const PointF& q)
@@ -256,14 +270,7 @@ PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointF
     if (bestFirst == nullptr || !(best / lengths.back() > fraction)) {
         return stroke;
     }
-    const PointF crossing(static_cast<float>(bestFirst->cellX), static_cast<float>(bestFirst->cellY));
-    PointFVector loop;
-    loop.push_back(crossing);
-    for (std::int32_t i = bestFirst->segmentIndex + 1; i <= bestLast->segmentIndex; ++i) {
-        loop.push_back(stroke[static_cast<std::size_t>(i)]);
-    }
-    loop.push_back(crossing);
-    return loop;
+    return closedLoop(stroke, Cell(bestFirst->cellX, bestFirst->cellY), bestFirst->segmentIndex, bestLast->segmentIndex);
 }
 
 PointFVector removeLoop(const PointFVector& stroke, float fraction)
@@ -358,15 +365,7 @@ PointFVector removeLoop(const PointFVector& stroke, float fraction)
     if (bestEntry == nullptr || !(best / total > fraction)) {
         return stroke;
     }
-    const Cell cell = CellPasses::cellOf(*bestEntry);
-    const PointF crossing(static_cast<float>(cell.first), static_cast<float>(cell.second));
-    PointFVector loop;
-    loop.push_back(crossing);
-    for (std::int32_t i = bestEntry->firstPassEnd + 1; i <= bestEntry->lastSegment; ++i) {
-        loop.push_back(stroke[static_cast<std::size_t>(i)]);
-    }
-    loop.push_back(crossing);
-    return loop;
+    return closedLoop(stroke, CellPasses::cellOf(*bestEntry), bestEntry->firstPassEnd, bestEntry->lastSegment);
 }
 
 }  // namespace RecognitionAlgorithms
