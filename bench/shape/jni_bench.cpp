@@ -3,7 +3,8 @@
 // built with PointFVector_add (one point made, added and freed per point) against the same points
 // pushed into the native vector directly; and the recognizer's 10-stroke drawing as Java runs it
 // (strokes built through the natives, recognize, every result read) against the same recognition in C++;
-// and 1,000 scene objects visited by a Java visitor (accept and upcall each) against a C++ visitor.
+// and 1,000 scene objects visited by a Java visitor (accept and upcall each) against a C++ visitor;
+// and one long scribble stroke from Java against the scribble budget.
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
@@ -17,6 +18,7 @@
 #include "geometry/point_vector.h"
 #include "geometry/recognition_context.h"
 #include "recognition/shape_recognizer.h"
+#include "geometry/tests/scribble_strokes.h"
 #include "ten_stroke_drawing.h"
 
 namespace {
@@ -46,6 +48,26 @@ jfloat JNICALL nothing(JNIEnv*, jclass, jlong, jobject) { return 0.0f; }
 {
     std::fprintf(stderr, "jni_bench: %s\n", what);
     std::exit(1);
+}
+
+// The strokes as float[][] of x, y pairs, a global reference.
+jobjectArray javaStrokes(JNIEnv* env, const NRR::VectorPointFVectors& strokes)
+{
+    jclass floats = env->FindClass("[F");
+    auto array = static_cast<jobjectArray>(
+        env->NewGlobalRef(env->NewObjectArray(static_cast<jsize>(strokes.size()), floats, nullptr)));
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        std::vector<jfloat> xy;
+        for (const NRR::PointF& p : strokes[i]) {
+            xy.push_back(p.x);
+            xy.push_back(p.y);
+        }
+        jfloatArray row = env->NewFloatArray(static_cast<jsize>(xy.size()));
+        env->SetFloatArrayRegion(row, 0, static_cast<jsize>(xy.size()), xy.data());
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), row);
+        env->DeleteLocalRef(row);
+    }
+    return array;
 }
 
 Vm& vm()
@@ -91,21 +113,7 @@ Vm& vm()
         if (s.visitSetup == nullptr || env->ExceptionCheck()) {
             die("cannot set up the visited scene");
         }
-        const NRR::VectorPointFVectors strokes = inkshape_bench::tenStrokeDrawing();
-        jclass floats = env->FindClass("[F");
-        s.drawing = static_cast<jobjectArray>(
-            env->NewGlobalRef(env->NewObjectArray(static_cast<jsize>(strokes.size()), floats, nullptr)));
-        for (std::size_t i = 0; i < strokes.size(); ++i) {
-            std::vector<jfloat> xy;
-            for (const NRR::PointF& p : strokes[i]) {
-                xy.push_back(p.x);
-                xy.push_back(p.y);
-            }
-            jfloatArray row = env->NewFloatArray(static_cast<jsize>(xy.size()));
-            env->SetFloatArrayRegion(row, 0, static_cast<jsize>(xy.size()), xy.data());
-            env->SetObjectArrayElement(s.drawing, static_cast<jsize>(i), row);
-            env->DeleteLocalRef(row);
-        }
+        s.drawing = javaStrokes(env, inkshape_bench::tenStrokeDrawing());
         jclass point = env->FindClass(pointClass);
         if (point == nullptr || s.getX == nullptr || s.emptyNative == nullptr || s.buildStroke == nullptr) {
             die("missing Java methods");
@@ -185,6 +193,23 @@ void BM_RecognizeTenStrokeDrawingFromJava(benchmark::State& state)
     checkNoException(state, v.env);
 }
 BENCHMARK(BM_RecognizeTenStrokeDrawingFromJava)->Unit(benchmark::kMicrosecond);
+
+// One scribble stroke of state.range(0) random points over a 500-pixel square from Java, as above,
+// against 50 / 100 / 200 / 500 ms at 1,000 / 3,000 / 10,000 / 30,000 points (counter goal_ms); the
+// same stroke in C++ is BM_RecognizeRandomPointScribble of inkshape_recognition_bench.
+void BM_RecognizeScribbleFromJava(benchmark::State& state)
+{
+    Vm& v = vm();
+    const int points = static_cast<int>(state.range(0));
+    const jobjectArray scribble = javaStrokes(v.env, {inkshape_test::randomPointScribble(1, points, 500)});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v.env->CallStaticLongMethod(v.loops, v.recognizeDrawing, scribble, 160));
+    }
+    checkNoException(state, v.env);
+    v.env->DeleteGlobalRef(scribble);
+    state.counters["goal_ms"] = points <= 1000 ? 50 : points <= 3000 ? 100 : points <= 10000 ? 200 : 500;
+}
+BENCHMARK(BM_RecognizeScribbleFromJava)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same recognition in C++ on the same strokes.
 void BM_RecognizeTenStrokeDrawingNative(benchmark::State& state)

@@ -1,8 +1,10 @@
 // The whole recognizer on single shapes (a closed single-stroke square, a heart, a wave banner, a
 // terminator, a delay, an oval callout), a 10-stroke drawing of shapes (a square and a triangle drawn
-// side by side, a closed round stroke, lines), and a hatched area of 200 short strokes meeting end to end, the worst case of the stroke joining. The budgets are 2 ms
-// for the single shape and one 60 Hz frame (16.7 ms) for the drawing; the baseline in the same run is
-// the stroke joining alone on the hatch's stroke models.
+// side by side, a closed round stroke, lines), a hatched area of 200 short strokes meeting end to end
+// (the worst case of the stroke joining), and one long scribble stroke of 1,000 to 30,000 points. The
+// budgets are 2 ms for the single shape, one 60 Hz frame (16.7 ms) for the drawing, and for the
+// scribble 50 / 100 / 200 / 500 ms at 1,000 / 3,000 / 10,000 / 30,000 points (counter goal_ms); the
+// baseline in the same run is the stroke joining alone on the hatch's stroke models.
 #include <cmath>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include "geometry/shape_parts_info.h"
 #include "recognition/shape_recognizer.h"
 #include "recognition/stroke_joining.h"
+#include "geometry/tests/scribble_strokes.h"
 #include "ten_stroke_drawing.h"
 
 namespace {
@@ -153,6 +156,25 @@ void BM_RecognizeOvalCallout(benchmark::State& state) { recognize(state, {ovalCa
 void BM_RecognizeTenStrokeDrawing(benchmark::State& state) { recognize(state, inkshape_bench::tenStrokeDrawing()); }
 void BM_RecognizeHatchOf200Strokes(benchmark::State& state) { recognize(state, hatch()); }
 
+// One scribble stroke of state.range(0) points: random points over a 500-pixel square (every segment
+// long, the costly case of the stroke preparation), or sweeps over a word-sized box as a user makes
+// scratching a word out.
+double scribbleGoalMs(int points) { return points <= 1000 ? 50 : points <= 3000 ? 100 : points <= 10000 ? 200 : 500; }
+
+void BM_RecognizeRandomPointScribble(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    recognize(state, {inkshape_test::randomPointScribble(1, points, 500)});
+    state.counters["goal_ms"] = scribbleGoalMs(points);
+}
+
+void BM_RecognizeZigzagScribble(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    recognize(state, {inkshape_test::zigzagScribble(1, points, 600, 150, 4)});
+    state.counters["goal_ms"] = scribbleGoalMs(points);
+}
+
 // The join on its own: straight one-part models of the hatch's strokes.
 void BM_JoinHatchOf200Strokes(benchmark::State& state)
 {
@@ -182,6 +204,8 @@ BENCHMARK(BM_RecognizeOvalCallout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeTenStrokeDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeHatchOf200Strokes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinHatchOf200Strokes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeRandomPointScribble)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeZigzagScribble)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 // buffers (no engine to run).
 #include "eq_rec_stub.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,15 +36,29 @@ StubState g{};
 
 void logError(const char* format, int value) { platform_log::print(ANDROID_LOG_ERROR, eqrec::kTag, format, value); }
 
-// Reads a whole file into a fresh block; null when it cannot be opened or read whole.
+// Opens the regular file at path for blocking reads; null for anything else. The directory comes from
+// the app, so the name may stand for a FIFO with no writer (a plain open would wait for one forever), a
+// device or a directory: it is opened non-blocking, checked on the descriptor itself, and only then
+// switched to blocking reads.
+std::FILE* openRegularFile(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  std::FILE* f = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    f = fdopen(fd, "rb");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
+// Reads a whole file into a fresh block; null when it is no regular file or cannot be read whole.
 void* readWhole(const char* path, size_t* bytes) {
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = openRegularFile(path);
   if (f == nullptr) return nullptr;
   void* block = nullptr;
   long size = -1;
-  // Only a regular file has a size to seek to: a directory opens, but reports a meaningless one.
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
   if (size >= 0 && std::fseek(f, 0, SEEK_SET) == 0) {
     const size_t n = static_cast<size_t>(size);
     block = std::malloc(n > 0 ? n : 1);

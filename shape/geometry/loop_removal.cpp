@@ -1,5 +1,7 @@
 // Crossing search on unit cells and the cut of the longest loop. The cell walk is integer-only, and
-// only coordinates whose cells fit 32-bit integers ever reach the float-to-int conversion.
+// only coordinates whose cells fit 32-bit integers ever reach the float-to-int conversion. The passes
+// through each cell are gathered in a hash table in segment order, so nothing is sorted, and only for
+// the cells of the stroke's two ends that a loop long enough to cut must join.
 #include "geometry/loop_removal.h"
 
 #include <algorithm>
@@ -50,35 +52,23 @@ bool planWalk(const PointF& p, const PointF& q, SegmentWalk& w)
     return true;
 }
 
-}  // namespace
-
-std::int64_t segmentCellCount(const PointF& p, const PointF& q)
+// Calls visit(x, y) for each cell of the planned walk, in order along the major axis.
+template <typename Visit>
+void walkCells(const SegmentWalk& w, Visit&& visit)
 {
-    SegmentWalk w;
-    if (!planWalk(p, q, w)) {
-        return -1;
-    }
-    return (w.b - w.a + 1) + std::llabs(w.m1 - w.m0);
-}
-
-
-std::vector<Cell> segmentCells(const PointF& p, const PointF& q)
-{
-    std::vector<Cell> cells;
-    SegmentWalk w;
-    if (!planWalk(p, q, w) || (w.b - w.a + 1) + std::llabs(w.m1 - w.m0) > MaxLoopCells) {
-        return cells;
-    }
     const std::int64_t span = w.b - w.a;
     const std::int64_t step = w.m1 > w.m0 ? 1 : -1;
     const std::int64_t minorSpan = std::llabs(w.m1 - w.m0);
     std::int64_t error = span / 2;
     std::int64_t m = w.m0;
-    cells.reserve(static_cast<std::size_t>(span + 1 + minorSpan));
     const auto emit = [&](std::int64_t k, std::int64_t minor) {
         const std::int32_t major = static_cast<std::int32_t>(k);
         const std::int32_t other = static_cast<std::int32_t>(minor);
-        cells.push_back(w.steep ? Cell(other, major) : Cell(major, other));
+        if (w.steep) {
+            visit(other, major);
+        } else {
+            visit(major, other);
+        }
     };
     for (std::int64_t k = w.a; k <= w.b; ++k) {
         emit(k, m);
@@ -91,6 +81,106 @@ std::vector<Cell> segmentCells(const PointF& p, const PointF& q)
             error += span;
         }
     }
+}
+
+// The passes of the stroke's segments through each cell, as far as a loop needs them: the last
+// segment of the first pass (a pass being a chain of neighbouring segments through the cell) and the
+// last segment seen. Segments must be added in increasing order. Open addressing on the cell, sized
+// for at least twice the cells it will hold, so that probes stay short.
+class CellPasses {
+public:
+    struct Entry {
+        std::uint64_t key;
+        std::int32_t firstPassEnd;  // -1: empty slot
+        std::int32_t lastSegment;   // equal to firstPassEnd until a second pass starts
+    };
+
+    // Room for at most cells distinct cells.
+    explicit CellPasses(std::int64_t cells) : shift(64 - 4)
+    {
+        std::size_t size = 16;
+        while (static_cast<std::int64_t>(size) < 2 * cells) {
+            size *= 2;
+            --shift;
+        }
+        slots.assign(size, Entry{0, -1, -1});
+    }
+
+    // Segment s passes cell (x, y); a cell not yet in the table is added only when insert is true.
+    void add(std::int32_t x, std::int32_t y, std::int32_t s, bool insert)
+    {
+        const std::uint64_t key = (std::uint64_t(std::uint32_t(x)) << 32) | std::uint32_t(y);
+        Entry& e = slots[find(key)];
+        if (e.firstPassEnd < 0) {
+            if (insert) {
+                e = Entry{key, s, s};
+            }
+            return;
+        }
+        // One walk never passes a cell twice, so s > lastSegment here.
+        if (e.firstPassEnd == e.lastSegment && s == e.lastSegment + 1) {
+            e.firstPassEnd = s;  // the first pass goes on
+        }
+        e.lastSegment = s;
+    }
+
+    const std::vector<Entry>& entries() const { return slots; }
+
+    static Cell cellOf(const Entry& e)
+    {
+        return Cell(static_cast<std::int32_t>(std::uint32_t(e.key >> 32)), static_cast<std::int32_t>(std::uint32_t(e.key)));
+    }
+
+private:
+    // The slot holding key, or the empty slot where it belongs.
+    std::size_t find(std::uint64_t key) const
+    {
+        // Fibonacci hashing: the top bits of the product depend on every bit of the key.
+        std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+        while (slots[i].firstPassEnd >= 0 && slots[i].key != key) {
+            i = (i + 1) & (slots.size() - 1);
+        }
+        return i;
+    }
+
+    std::vector<Entry> slots;  // a power of two of them
+    unsigned shift;             // 64 - log2(slots.size())
+};
+
+// The loop between two passes of a cell: the cell's integer corner, the stroke's points from + 1 to
+// to, and the corner again.
+PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, std::int32_t from, std::int32_t to)
+{
+    const PointF crossing(static_cast<float>(cell.first), static_cast<float>(cell.second));
+    PointFVector loop;
+    loop.push_back(crossing);
+    for (std::int32_t i = from + 1; i <= to; ++i) {
+        loop.push_back(stroke[static_cast<std::size_t>(i)]);
+    }
+    loop.push_back(crossing);
+    return loop;
+}
+
+}  // namespace
+
+std::int64_t segmentCellCount(const PointF& p, const PointF& q)
+{
+    SegmentWalk w;
+    if (!planWalk(p, q, w)) {
+        return -1;
+    }
+    return (w.b - w.a + 1) + std::llabs(w.m1 - w.m0);
+}
+
+std::vector<Cell> segmentCells(const PointF& p, const PointF& q)
+{
+    std::vector<Cell> cells;
+    SegmentWalk w;
+    if (!planWalk(p, q, w) || (w.b - w.a + 1) + std::llabs(w.m1 - w.m0) > MaxLoopCells) {
+        return cells;
+    }
+    cells.reserve(static_cast<std::size_t>((w.b - w.a + 1) + std::llabs(w.m1 - w.m0)));
+    walkCells(w, [&](std::int32_t x, std::int32_t y) { cells.emplace_back(x, y); });
     return cells;
 }
 
@@ -180,14 +270,7 @@ PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointF
     if (bestFirst == nullptr || !(best / lengths.back() > fraction)) {
         return stroke;
     }
-    const PointF crossing(static_cast<float>(bestFirst->cellX), static_cast<float>(bestFirst->cellY));
-    PointFVector loop;
-    loop.push_back(crossing);
-    for (std::int32_t i = bestFirst->segmentIndex + 1; i <= bestLast->segmentIndex; ++i) {
-        loop.push_back(stroke[static_cast<std::size_t>(i)]);
-    }
-    loop.push_back(crossing);
-    return loop;
+    return closedLoop(stroke, Cell(bestFirst->cellX, bestFirst->cellY), bestFirst->segmentIndex, bestLast->segmentIndex);
 }
 
 PointFVector removeLoop(const PointFVector& stroke, float fraction)
@@ -208,7 +291,81 @@ PointFVector removeLoop(const PointFVector& stroke, float fraction)
             return stroke;
         }
     }
-    return cutLargestLoop(repeatedCellVisits(strokeCellVisits(stroke)), stroke, fraction);
+
+    // A loop from segment i to segment j is (lengths[j] - lengths[i]) long, no longer than
+    // (total - lengths[i]) nor lengths[j] in float arithmetic too, as lengths only grow. So a loop
+    // longer than the fraction starts in the head (segments up to the first that fails the first
+    // bound) and ends in the tail (segments from the first that passes the second). Only the cells
+    // the head passes can hold one; the tail only updates them. Any other cell's loop is shorter than
+    // every loop that passes, so it could neither win nor be cut.
+    const std::vector<float> lengths = cumulativeLengths(stroke);
+    const float total = lengths.back();
+    const std::size_t segments = stroke.size() - 1;
+    std::size_t headEnd = 0;  // the first segment no loop beyond the fraction can start at
+    while (headEnd < segments && (total - lengths[headEnd]) / total > fraction) {
+        ++headEnd;
+    }
+    std::size_t tailBegin = 0;  // the first segment such a loop can end at
+    while (tailBegin < segments && !(lengths[tailBegin] / total > fraction)) {
+        ++tailBegin;
+    }
+    if (headEnd == 0 || tailBegin == segments) {
+        return stroke;
+    }
+    // The segment at headEnd too: it tells whether a head cell's first pass ends inside the head.
+    const std::size_t headLast = std::min(headEnd, segments - 1);
+    // The head passes no more distinct cells than it walks, nor than its points' cells span: a
+    // scribble passes the same cells many times over.
+    std::int64_t headCells = 0;
+    std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (std::size_t i = 0; i <= headLast + 1; ++i) {
+        std::int32_t x = 0, y = 0;  // every point has its cell: checked while counting
+        cellCoordinate(stroke[i].x, x);
+        cellCoordinate(stroke[i].y, y);
+        x0 = i == 0 ? x : std::min(x0, x);
+        x1 = i == 0 ? x : std::max(x1, x);
+        y0 = i == 0 ? y : std::min(y0, y);
+        y1 = i == 0 ? y : std::max(y1, y);
+        if (i <= headLast) {
+            headCells += segmentCellCount(stroke[i], stroke[i + 1]);
+        }
+    }
+    const std::int64_t width = std::int64_t(x1) - x0 + 1;
+    const std::int64_t height = std::int64_t(y1) - y0 + 1;
+    CellPasses passes(width > headCells / height ? headCells : std::min(headCells, width * height));
+    const auto walkSegment = [&](std::size_t i, bool insert) {
+        SegmentWalk w;
+        if (!planWalk(stroke[i], stroke[i + 1], w)) {
+            return;  // not reached: every segment was planned while counting
+        }
+        const std::int32_t s = static_cast<std::int32_t>(i);
+        walkCells(w, [&](std::int32_t x, std::int32_t y) { passes.add(x, y, s, insert); });
+    };
+    for (std::size_t i = 0; i <= headLast; ++i) {
+        walkSegment(i, true);
+    }
+    for (std::size_t i = std::max(tailBegin, headLast + 1); i < segments; ++i) {
+        walkSegment(i, false);
+    }
+
+    float best = 0.0f;
+    const CellPasses::Entry* bestEntry = nullptr;
+    for (const CellPasses::Entry& e : passes.entries()) {
+        if (e.firstPassEnd < 0 || e.lastSegment == e.firstPassEnd) {
+            continue;  // an empty slot, or a cell passed once
+        }
+        const float loopLength = lengths[static_cast<std::size_t>(e.lastSegment)] -
+                                 lengths[static_cast<std::size_t>(e.firstPassEnd)];
+        if (loopLength > best ||
+            (bestEntry != nullptr && loopLength == best && CellPasses::cellOf(e) < CellPasses::cellOf(*bestEntry))) {
+            best = loopLength;
+            bestEntry = &e;
+        }
+    }
+    if (bestEntry == nullptr || !(best / total > fraction)) {
+        return stroke;
+    }
+    return closedLoop(stroke, CellPasses::cellOf(*bestEntry), bestEntry->firstPassEnd, bestEntry->lastSegment);
 }
 
 }  // namespace RecognitionAlgorithms

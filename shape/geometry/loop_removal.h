@@ -1,7 +1,11 @@
 // Removal of the self-loop a user draws when a closed shape's stroke starts before its first corner and
 // runs past it at the end: the stroke is cut down to its longest loop, closed at the crossing. Crossings
 // are found on a grid of unit cells in the stroke's own coordinates, so no pairwise segment tests are
-// needed: a cell that two separate passes of the stroke visit marks a crossing.
+// needed: a cell that two separate passes of the stroke visit marks a crossing. The sorted list of all
+// visits states the search; removeLoop gives the same cut from the stroke's two ends alone, as only a
+// loop longer than the given fraction (0.9 in the recognizer) is cut, and such a loop starts in the
+// stroke's first tenth and ends in its last: a long scribble costs about a fifth of its length in
+// cells rather than all of them, sorted.
 #ifndef SHAPE_GEOMETRY_LOOP_REMOVAL_H
 #define SHAPE_GEOMETRY_LOOP_REMOVAL_H
 
@@ -59,8 +63,10 @@ std::vector<float> cumulativeLengths(const PointFVector& stroke);
 // The longest loop when it makes up more than fraction of the stroke's length, else a copy.
 PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointFVector& stroke, float fraction);
 
-// The stroke cut down to its longest loop, or a copy of it. Strokes of fewer than 3 points, with
-// non-finite coordinates or needing more than MaxLoopCells cells come back unchanged.
+// The stroke cut down to its longest loop, or a copy of it: exactly
+// cutLargestLoop(repeatedCellVisits(strokeCellVisits(stroke)), stroke, fraction), found without
+// listing or sorting every visit. Strokes of fewer than 3 points, with non-finite coordinates or
+// needing more than MaxLoopCells cells come back unchanged.
 PointFVector removeLoop(const PointFVector& stroke, float fraction);
 
 }  // namespace RecognitionAlgorithms

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "geometry/loop_removal.h"
 #include "geometry/raw_stroke.h"
 #include "geometry/stroke_ends_trimmer.h"
+#include "geometry/tests/scribble_strokes.h"
 #include "geometry/tests/test_helpers.h"
 
 namespace NRR {
@@ -115,6 +117,68 @@ TEST(LoopRemoval, SegmentCellsFormAFourConnectedChain)
         EXPECT_EQ(cells.size(), static_cast<std::size_t>(steps + 1));
         for (std::size_t i = 1; i < cells.size(); ++i) {
             EXPECT_EQ(std::abs(cells[i].first - cells[i - 1].first) + std::abs(cells[i].second - cells[i - 1].second), 1);
+        }
+    }
+}
+
+// removeLoop finds its cut from the stroke's two ends alone; it must cut exactly where the search over
+// all visits, sorted, cuts.
+TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
+{
+    struct Row {
+        std::string name;
+        PointFVector stroke;
+    };
+    std::vector<Row> rows;
+    // Loops of 0.86 to 0.98 of the stroke around the cut-off, their crossing below the origin.
+    for (const float tail : {0.5f, 1.0f, 2.0f, 2.4f, 2.6f, 5.0f, 20.0f}) {
+        PointFVector stroke = loopWithTails(22.5f, tail);
+        for (PointF& p : stroke) {
+            p = p - PointF(30, 17);
+        }
+        rows.push_back({"loop with tails of " + std::to_string(tail), stroke});
+    }
+    // The end runs back along the first side: every cell of that side closes a loop of the same
+    // length, and the lowest one must win.
+    rows.push_back({"end retraces the first side",
+                    {PointF(-7.5f, -3.5f), PointF(12.5f, -3.5f), PointF(12.5f, 16.5f), PointF(-7.5f, 16.5f),
+                     PointF(-7.5f, -3.5f), PointF(4.5f, -3.5f)}});
+    // Length 100: the first pass through cell (0, 0) runs from 9.8 to 10.2, across the tenth of the
+    // stroke where loops long enough to cut must start, and the loop from its end (89.7) is not cut;
+    // from the pass's middle it would be (90.1).
+    rows.push_back({"first pass across the head's end",
+                    {PointF(0.5f, -9.3f), PointF(0.5f, 0.5f), PointF(0.9f, 0.5f), PointF(23.25f, 0.5f),
+                     PointF(23.25f, 22.85f), PointF(0.5f, 22.85f), PointF(0.5f, 0.6f), PointF(0.4f, 0.6f)}});
+    // One segment holds most of the length, so the stroke's two ends meet within it.
+    rows.push_back({"long middle segment",
+                    {PointF(0.5f, 0.5f), PointF(1.5f, 3.5f), PointF(300.5f, 200.5f), PointF(0.5f, 2.5f),
+                     PointF(-2.5f, 0.5f)}});
+    rows.push_back({"there and back", {PointF(0.5f, 0.5f), PointF(40.5f, 9.5f), PointF(0.5f, 0.5f)}});
+    rows.push_back({"all points equal", PointFVector(6, PointF(3.5f, 3.5f))});
+    PointFVector spiral;
+    for (int k = 0; k < 400; ++k) {
+        const float a = 0.05f * static_cast<float>(k);
+        spiral.emplace_back(40.0f * std::cos(a) + 0.1f * static_cast<float>(k), 30.0f * std::sin(a));
+    }
+    rows.push_back({"spiral crossing itself", spiral});
+    for (int seed = 1; seed <= 40; ++seed) {
+        // Dense crossings everywhere, and scribbles whose end comes back over their start.
+        rows.push_back({"random points " + std::to_string(seed), inkshape_test::randomPointScribble(seed, 5 + seed, 12)});
+        PointFVector closed = inkshape_test::zigzagScribble(seed, 20 * seed, 40 + seed, 20, 1 + seed % 3);
+        closed.insert(closed.end(), closed.begin(), closed.begin() + 3);
+        rows.push_back({"closed zigzag " + std::to_string(seed), closed});
+    }
+    for (const Row& row : rows) {
+        for (const float fraction : {0.9f, 0.5f, 0.2f, 0.0f}) {
+            SCOPED_TRACE(row.name + ", fraction " + std::to_string(fraction));
+            // The plain search: every visit listed, sorted and merged, then the longest loop.
+            const PointFVector expected =
+                row.stroke.size() < 3
+                    ? row.stroke
+                    : cutLargestLoop(repeatedCellVisits(strokeCellVisits(row.stroke)), row.stroke, fraction);
+            const PointFVector result = removeLoop(row.stroke, fraction);
+            ASSERT_EQ(result.size(), expected.size());
+            EXPECT_TRUE(std::memcmp(result.data(), expected.data(), result.size() * sizeof(PointF)) == 0);
         }
     }
 }

@@ -7,9 +7,20 @@ import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
 
+import static org.junit.Assert.fail;
+
 import com.velmora.kwib.engine.KWEqCharInfo;
+import java.io.File;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.util.Arrays;
 import java.util.Collections;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.TimeoutException;
 import mathtest.MathProbe;
 import org.junit.After;
 import org.junit.Before;
@@ -48,6 +59,57 @@ public class MathRecognizerTest {
                         TAG + "Read Data File Error : 3"),
                 LogCapture.lines());
         assertNull("no engine after a failed read", lib.KWEQ_Recog(MathProbe.sample("two").points, 2));
+    }
+
+    /**
+     * A model directory whose "hwr_equation.dat" holds no model file: each is refused like a missing
+     * file, at once. A FIFO with no writer would hold the calling thread in open() until some process
+     * writes to it, and a device would feed the reader bytes that never end.
+     */
+    @Test
+    public void modelFileThatIsNoRegularFileIsNotFoundWithoutBlocking() throws Exception {
+        ExecutorService watchdog = Executors.newCachedThreadPool(r -> {
+            Thread t = new Thread(r);
+            t.setDaemon(true);  // a thread stuck in open() must not keep the VM alive
+            return t;
+        });
+        String[] kinds = {"FIFO with no writer", "folder", "endless device"};
+        Path[] dirs = new Path[kinds.length];
+        try {
+            for (int i = 0; i < kinds.length; i++) {
+                dirs[i] = Files.createTempDirectory("inkmath");
+                Path file = dirs[i].resolve("hwr_equation.dat");
+                if (i == 0) {
+                    assertEquals(0, new ProcessBuilder("mkfifo", file.toString()).inheritIO().start().waitFor());
+                } else if (i == 1) {
+                    Files.createDirectory(file);
+                } else {
+                    Files.createSymbolicLink(file, Paths.get("/dev/zero"));
+                }
+            }
+            for (int i = 0; i < kinds.length; i++) {
+                String directory = dirs[i].toString() + "/";
+                LogCapture.clear();
+                Future<Integer> call = watchdog.submit(() -> lib.KWEQ_Init(directory, 0, 1000, 800));
+                try {
+                    assertEquals(kinds[i], 3, (int) call.get(10, TimeUnit.SECONDS));
+                } catch (TimeoutException e) {
+                    fail(kinds[i] + ": KWEQ_Init did not return within 10 s");
+                }
+                assertEquals(kinds[i],
+                        Arrays.asList(TAG + "[DB File] Cannot found " + directory + "hwr_equation.dat", "",
+                                TAG + "Read Data File Error : 3"),
+                        LogCapture.lines());
+            }
+        } finally {
+            watchdog.shutdownNow();
+            for (Path dir : dirs) {
+                if (dir == null) continue;
+                for (File f : dir.toFile().listFiles()) f.delete();
+                Files.delete(dir);
+            }
+        }
+        assertEquals("a good directory still starts", 0, lib.KWEQ_Init(dir(), 0, 1000, 800));
     }
 
     @Test
