@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "contour/contour_records.h"
@@ -413,8 +414,131 @@ int CalScanLineNum(const ssTagPOINTf* points, int count, stVectord test, int, in
   return winding;
 }
 
+namespace {
+
+// The pieces of a cut border indexed by their y extent, so that the winding number at a test
+// point visits only the pieces that a horizontal line through it can meet. A scribble's border
+// has a piece for each of its self-crossings, and every piece is tested twice: walking every piece
+// for every test would grow with the square of the crossings.
+//
+// The index changes which pieces are visited, never what a visited piece contributes: each one is
+// still walked edge by edge by CalNonZeroScanLineAlgNum, with its horizontal-edge, first-edge and
+// repeated-crossing rules. A piece is passed over only where it cannot contribute:
+//  - the line misses its y extent: every crossing of an edge (p, q), strict or through p, has
+//    min(p.y, q.y) <= y0 <= max(p.y, q.y), and NaN coordinates take part in none;
+//  - it lies wholly right of the test point: a crossing's x, interpolated between p.x and q.x,
+//    stays within that range up to a few rounding steps, far inside kRightMargin, and only
+//    crossings at or left of the test point count.
+class PieceIndex {
+ public:
+  PieceIndex(const ssTagPOINTf* points, int count) : points_(points), count_(count) {
+    for (int first = 0; first < count;) {
+      const int marker = GetNextSegmentFlagIdx(first, points, count);
+      if (marker < 0) break;
+      if (marker - first >= 2) addPiece(first, marker);  // a piece of one point has no edge
+      first = marker + 1;
+    }
+    buildBuckets();
+  }
+
+  // The winding number of the border around test: CalScanLineNum's sum over the pieces met.
+  int winding(stVectord test) const {
+    const double y0 = test.y;
+    if (pieces_.empty() || y0 != y0) return 0;
+    const int b = bucketOf(y0);
+    int w = 0;
+    for (int k = bucketStart_[size_t(b)]; k < bucketStart_[size_t(b) + 1]; ++k) {
+      const Piece& piece = pieces_[size_t(bucketPieces_[size_t(k)])];
+      if (!(double(piece.yMin) <= y0 && y0 <= double(piece.yMax))) continue;
+      if (test.x < piece.xMin - kRightMargin * (1.0 + piece.xScale)) continue;
+      w += CalNonZeroScanLineAlgNum(test, points_, count_, piece.first, piece.marker);
+    }
+    return w;
+  }
+
+ private:
+  static constexpr double kRightMargin = 1e-9;  // relative to the coordinates' size
+
+  struct Piece {
+    int first, marker;
+    float yMin, yMax;  // over the points that are not NaN; an all-NaN piece has yMin > yMax
+    double xMin;       // -infinity when an x is not finite, so that the piece is always walked
+    double xScale;     // largest finite |x| of the piece
+  };
+
+  void addPiece(int first, int marker) {
+    constexpr float kFloatInf = std::numeric_limits<float>::infinity();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Piece piece{first, marker, kFloatInf, -kFloatInf, kInf, 0.0};
+    bool xUnknown = false;
+    for (int i = first; i < marker; ++i) {
+      const ssTagPOINTf& p = points_[i];
+      if (p.y < piece.yMin) piece.yMin = p.y;
+      if (p.y > piece.yMax) piece.yMax = p.y;
+      if (!std::isfinite(p.x)) {
+        xUnknown = true;
+      } else {
+        piece.xMin = std::min(piece.xMin, double(p.x));
+        piece.xScale = std::max(piece.xScale, std::fabs(double(p.x)));
+      }
+    }
+    if (piece.yMin > piece.yMax) return;  // all NaN: no edge can meet a line
+    if (xUnknown) piece.xMin = -kInf;
+    pieces_.push_back(piece);
+  }
+
+  // Buckets of equal height over the pieces' y range, about as high as an average piece, so that
+  // each piece sits in few buckets and each bucket holds few pieces that miss its lines.
+  void buildBuckets() {
+    if (pieces_.empty()) return;
+    double low = pieces_[0].yMin, high = pieces_[0].yMax, spans = 0.0;
+    for (const Piece& p : pieces_) {
+      low = std::min(low, double(p.yMin));
+      high = std::max(high, double(p.yMax));
+      spans += double(p.yMax) - double(p.yMin);
+    }
+    const double range = high - low, pieceCount = double(pieces_.size());
+    int buckets = 1;
+    if (std::isfinite(range) && range > 0.0) {
+      const double byPieceHeight = spans > 0.0 ? range * pieceCount / spans : pieceCount;
+      buckets = int(std::max(1.0, std::min(byPieceHeight, pieceCount)));
+    }
+    low_ = low;
+    scale_ = buckets > 1 ? double(buckets) / range : 0.0;
+    buckets_ = buckets;
+    // Counting pass, then filling: each piece in every bucket from its lowest to its highest y.
+    bucketStart_.assign(size_t(buckets) + 1, 0);
+    for (const Piece& p : pieces_)
+      for (int b = bucketOf(p.yMin), e = bucketOf(p.yMax); b <= e; ++b) ++bucketStart_[size_t(b) + 1];
+    for (int b = 0; b < buckets; ++b) bucketStart_[size_t(b) + 1] += bucketStart_[size_t(b)];
+    bucketPieces_.resize(size_t(bucketStart_[size_t(buckets)]));
+    std::vector<int> fill(bucketStart_.begin(), bucketStart_.end() - 1);
+    for (size_t i = 0; i < pieces_.size(); ++i)
+      for (int b = bucketOf(pieces_[i].yMin), e = bucketOf(pieces_[i].yMax); b <= e; ++b)
+        bucketPieces_[size_t(fill[size_t(b)]++)] = int(i);
+  }
+
+  // Non-decreasing in y, so a y within a piece's extent falls in one of the piece's buckets.
+  int bucketOf(double y) const {
+    const double v = std::floor((y - low_) * scale_);
+    if (!(v >= 0.0)) return 0;
+    if (!(v < double(buckets_))) return buckets_ - 1;
+    return int(v);
+  }
+
+  const ssTagPOINTf* points_;
+  int count_;
+  std::vector<Piece> pieces_;
+  double low_ = 0.0, scale_ = 0.0;
+  int buckets_ = 1;
+  std::vector<int> bucketStart_, bucketPieces_;
+};
+
+}  // namespace
+
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
+  const PieceIndex index(points, count);
   for (int first = 0; first < count;) {
     const int marker = GetNextSegmentFlagIdx(first, points, count);
     if (marker < 0) break;
@@ -425,7 +549,7 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       HBLib_normalizeVec2(&tx, &ty);
       const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
       const stVectord right = {m.x - 0.0001 * ty, m.y + 0.0001 * tx};
-      if (CalScanLineNum(points, count, left, 0, 0) >= 1 && CalScanLineNum(points, count, right, 0, 0) >= 1) {
+      if (index.winding(left) >= 1 && index.winding(right) >= 1) {
         inner[unsigned(2 * *innerCount)] = first;
         inner[unsigned(2 * *innerCount + 1)] = marker;
         ++*innerCount;
