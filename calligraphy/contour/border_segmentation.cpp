@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "contour/contour_records.h"
@@ -62,22 +63,82 @@ int getShortestLIPOINTcontainingVirtual(const Line_Intersection_Point* crossings
   return best;
 }
 
+namespace {
+
+// The crossings that can decide a virtual point: a cut is made only at a crossing whose loop around
+// the point has at most kLongestCutLoop segments, and the shortest such crossing (the earliest of
+// equals) wins, so longer crossings never matter. A scribble's border crosses itself thousands of
+// times, nearly always far along the border; only the few local crossings are kept here, those
+// enclosing a point from inside by their first segment, and those short around the border's ends.
+class LocalCrossings {
+ public:
+  LocalCrossings(const Line_Intersection_Point* crossings, int n, int count)
+      : crossings_(crossings), count_(count), bySegment_(size_t(count > 0 ? count : 0) + 1, 0) {
+    for (int i = 0; i < n; ++i) {
+      const int s1 = crossings[i].segment1, s2 = crossings[i].segment2;
+      if (insideShort(s1, s2)) ++bySegment_[size_t(s1) + 1];
+      if (count + s1 - s2 - 1 <= kLongestCutLoop) around_.push_back(i);
+    }
+    for (size_t s = 1; s < bySegment_.size(); ++s) bySegment_[s] += bySegment_[s - 1];
+    inside_.resize(size_t(bySegment_.back()));
+    std::vector<int> fill(bySegment_.begin(), bySegment_.end() - 1);
+    for (int i = 0; i < n; ++i)  // in list order within each segment
+      if (insideShort(crossings[i].segment1, crossings[i].segment2))
+        inside_[size_t(fill[size_t(crossings[i].segment1)]++)] = i;
+  }
+
+  // getShortestLIPOINTcontainingVirtual's choice for point j whenever its length is at most
+  // kLongestCutLoop; otherwise -1 or a crossing longer than that.
+  int shortest(int j, bool& wraps, int* length) const {
+    int best = -1, bestLength = 65535;
+    auto consider = [&](int i) {
+      const int s1 = crossings_[i].segment1, s2 = crossings_[i].segment2;
+      if (s1 == j || s2 == j) return;
+      const bool inside = s1 < j && j < s2;
+      const int l = inside ? s2 - s1 : count_ + s1 - s2 - 1;
+      if (l < bestLength || (l == bestLength && i < best)) {
+        bestLength = l;
+        best = i;
+        wraps = !inside;
+      }
+    };
+    // A crossing that encloses j from inside within the limit starts at most kLongestCutLoop - 1
+    // segments before it.
+    const int from = std::max(0, j - (kLongestCutLoop - 1)), to = std::min(j, count_);
+    if (from < to)
+      for (int k = bySegment_[size_t(from)]; k < bySegment_[size_t(to)]; ++k) consider(inside_[size_t(k)]);
+    for (int i : around_) consider(i);
+    *length = bestLength;
+    return best;
+  }
+
+ private:
+  bool insideShort(int s1, int s2) const { return s1 >= 0 && s1 < count_ && s2 - s1 >= 2 && s2 - s1 <= kLongestCutLoop; }
+
+  const Line_Intersection_Point* crossings_;
+  int count_;
+  std::vector<int> bySegment_, inside_, around_;
+};
+
+}  // namespace
+
 void deleteLoopContainingVirtual(MyArray<ssTagPOINTf>& points, int* count, MyArray<int>& flags) {
   const int n = *count;
   if (n < 2) return;
   PoolScratch scratch;
-  Line_Intersection_Point* room = scratch.take<Line_Intersection_Point>(8u * unsigned(n));
   Line_Intersection_Point* cuts = scratch.take<Line_Intersection_Point>(unsigned(n));
-  std::vector<Line_Intersection_Point> spill;
-  int crossingCount = 0;
-  const Line_Intersection_Point* crossings = allSelfCrossings(points.data, n, room, 8 * n, spill, &crossingCount);
+  // Only crossings this close along the border, or around its ends, can be chosen.
+  const std::vector<Line_Intersection_Point> nearby =
+      getLineLocalSelfIntersectPoint(points.data, n, kLongestCutLoop, n - 1 - kLongestCutLoop);
+  const Line_Intersection_Point* crossings = nearby.data();
+  const LocalCrossings local(crossings, int(nearby.size()), n);
   int cutCount = 0;
   for (int j = 0; j < n && unsigned(j) < flags.capacity; ++j) {
     const int flag = flags.data[j];
     if (flag == 0) continue;
     bool wraps = false;
     int length = 0;
-    const int c = getShortestLIPOINTcontainingVirtual(crossings, crossingCount, j, n, wraps, &length);
+    const int c = local.shortest(j, wraps, &length);
     if (c < 0 || length > kLongestCutLoop) {
       if (flag == 1) cuts[cutCount++] = {-1, j};
     } else if (wraps) {
@@ -416,39 +477,105 @@ int CalScanLineNum(const ssTagPOINTf* points, int count, stVectord test, int, in
 
 namespace {
 
-// The pieces of a cut border indexed by their y extent, so that the winding number at a test
-// point visits only the pieces that a horizontal line through it can meet. A scribble's border
-// has a piece for each of its self-crossings, and every piece is tested twice: walking every piece
-// for every test would grow with the square of the crossings.
-//
-// The index changes which pieces are visited, never what a visited piece contributes: each one is
-// still walked edge by edge by CalNonZeroScanLineAlgNum, with its horizontal-edge, first-edge and
-// repeated-crossing rules. A piece is passed over only where it cannot contribute:
+// Relative slack, against the coordinates' size, by which a crossing's x may stray outside the x
+// range of its edge: the x is interpolated between the edge's end x's in double precision, so it
+// strays by a few rounding steps at most, far inside this.
+constexpr double kRightMargin = 1e-9;
+
+// Buckets of equal height over a y range, each item filed in every bucket from its lowest to its
+// highest y, so that a line at y finds in bucketOf(y) every item whose y extent holds it.
+class YBuckets {
+ public:
+  // count items with extents [low(i), high(i)] (finite); about one item high per bucket, at most
+  // one bucket per item.
+  template <typename Low, typename High>
+  void build(size_t count, Low low, High high, double perItemHeight = 1.0) {
+    if (count == 0) return;
+    double lo = low(0), hi = high(0), spans = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+      lo = std::min(lo, double(low(i)));
+      hi = std::max(hi, double(high(i)));
+      spans += double(high(i)) - double(low(i));
+    }
+    const double range = hi - lo, items = double(count);
+    int buckets = 1;
+    if (std::isfinite(range) && range > 0.0) {
+      const double byItemHeight = perItemHeight * (spans > 0.0 ? range * items / spans : items);
+      buckets = int(std::max(1.0, std::min(byItemHeight, perItemHeight * items)));
+    }
+    low_ = lo;
+    high_ = hi;
+    scale_ = buckets > 1 ? double(buckets) / range : 0.0;
+    buckets_ = buckets;
+    // Counting pass, then filling.
+    start_.assign(size_t(buckets) + 1, 0);
+    for (size_t i = 0; i < count; ++i)
+      for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) ++start_[size_t(b) + 1];
+    for (int b = 0; b < buckets; ++b) start_[size_t(b) + 1] += start_[size_t(b)];
+    items_.resize(size_t(start_[size_t(buckets)]));
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < count; ++i)
+      for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) items_[size_t(fill[size_t(b)]++)] = int(i);
+  }
+
+  bool empty() const { return items_.empty(); }
+  // Non-decreasing in y, so a y within an item's extent falls in one of the item's buckets.
+  int bucketOf(double y) const {
+    const double v = std::floor((y - low_) * scale_);
+    if (!(v >= 0.0)) return 0;
+    if (!(v < double(buckets_))) return buckets_ - 1;
+    return int(v);
+  }
+  int buckets() const { return buckets_; }
+  double low() const { return low_; }
+  double high() const { return high_; }
+  // The nominal y range of bucket b (the first and last also take the lines beyond).
+  double lowerEdge(int b) const { return b == 0 ? low_ : low_ + double(b) / scale_; }
+  double upperEdge(int b) const { return b == buckets_ - 1 ? high_ : low_ + double(b + 1) / scale_; }
+  // Bucket b holds items()[first(b)] .. items()[last(b) - 1].
+  int first(int b) const { return start_[size_t(b)]; }
+  int last(int b) const { return start_[size_t(b) + 1]; }
+  const int* begin(int b) const { return items_.data() + first(b); }
+  const int* end(int b) const { return items_.data() + last(b); }
+  std::vector<int>& items() { return items_; }
+
+ private:
+  double low_ = 0.0, high_ = 0.0, scale_ = 0.0;
+  int buckets_ = 1;
+  std::vector<int> start_{0, 0}, items_;
+};
+
+// The pieces of a cut border (all of them, or those a filter keeps) indexed by their y extent, so
+// that the winding number at a test point visits only the pieces that a horizontal line through
+// it can meet. Each visited piece is still walked edge by edge by CalNonZeroScanLineAlgNum, with
+// its horizontal-edge, first-edge and repeated-crossing rules. A piece is passed over only where
+// it cannot contribute:
 //  - the line misses its y extent: every crossing of an edge (p, q), strict or through p, has
 //    min(p.y, q.y) <= y0 <= max(p.y, q.y), and NaN coordinates take part in none;
-//  - it lies wholly right of the test point: a crossing's x, interpolated between p.x and q.x,
-//    stays within that range up to a few rounding steps, far inside kRightMargin, and only
-//    crossings at or left of the test point count.
+//  - it lies wholly right of the test point: a crossing's x stays within its edge's x range up to
+//    kRightMargin, and only crossings at or left of the test point count.
 class PieceIndex {
  public:
-  PieceIndex(const ssTagPOINTf* points, int count) : points_(points), count_(count) {
+  template <typename Keep>
+  PieceIndex(const ssTagPOINTf* points, int count, Keep keep) : points_(points), count_(count) {
     for (int first = 0; first < count;) {
       const int marker = GetNextSegmentFlagIdx(first, points, count);
       if (marker < 0) break;
-      if (marker - first >= 2) addPiece(first, marker);  // a piece of one point has no edge
+      if (marker - first >= 2 && keep(first, marker)) addPiece(first, marker);  // one point: no edge
       first = marker + 1;
     }
-    buildBuckets();
+    buckets_.build(pieces_.size(), [&](size_t i) { return pieces_[i].yMin; },
+                   [&](size_t i) { return pieces_[i].yMax; });
   }
 
-  // The winding number of the border around test: CalScanLineNum's sum over the pieces met.
+  // The sum of CalNonZeroScanLineAlgNum over the pieces indexed.
   int winding(stVectord test) const {
     const double y0 = test.y;
     if (pieces_.empty() || y0 != y0) return 0;
-    const int b = bucketOf(y0);
+    const int b = buckets_.bucketOf(y0);
     int w = 0;
-    for (int k = bucketStart_[size_t(b)]; k < bucketStart_[size_t(b) + 1]; ++k) {
-      const Piece& piece = pieces_[size_t(bucketPieces_[size_t(k)])];
+    for (const int* k = buckets_.begin(b); k != buckets_.end(b); ++k) {
+      const Piece& piece = pieces_[size_t(*k)];
       if (!(double(piece.yMin) <= y0 && y0 <= double(piece.yMax))) continue;
       if (test.x < piece.xMin - kRightMargin * (1.0 + piece.xScale)) continue;
       w += CalNonZeroScanLineAlgNum(test, points_, count_, piece.first, piece.marker);
@@ -457,8 +584,6 @@ class PieceIndex {
   }
 
  private:
-  static constexpr double kRightMargin = 1e-9;  // relative to the coordinates' size
-
   struct Piece {
     int first, marker;
     float yMin, yMax;  // over the points that are not NaN; an all-NaN piece has yMin > yMax
@@ -487,58 +612,306 @@ class PieceIndex {
     pieces_.push_back(piece);
   }
 
-  // Buckets of equal height over the pieces' y range, about as high as an average piece, so that
-  // each piece sits in few buckets and each bucket holds few pieces that miss its lines.
-  void buildBuckets() {
-    if (pieces_.empty()) return;
-    double low = pieces_[0].yMin, high = pieces_[0].yMax, spans = 0.0;
-    for (const Piece& p : pieces_) {
-      low = std::min(low, double(p.yMin));
-      high = std::max(high, double(p.yMax));
-      spans += double(p.yMax) - double(p.yMin);
-    }
-    const double range = high - low, pieceCount = double(pieces_.size());
-    int buckets = 1;
-    if (std::isfinite(range) && range > 0.0) {
-      const double byPieceHeight = spans > 0.0 ? range * pieceCount / spans : pieceCount;
-      buckets = int(std::max(1.0, std::min(byPieceHeight, pieceCount)));
-    }
-    low_ = low;
-    scale_ = buckets > 1 ? double(buckets) / range : 0.0;
-    buckets_ = buckets;
-    // Counting pass, then filling: each piece in every bucket from its lowest to its highest y.
-    bucketStart_.assign(size_t(buckets) + 1, 0);
-    for (const Piece& p : pieces_)
-      for (int b = bucketOf(p.yMin), e = bucketOf(p.yMax); b <= e; ++b) ++bucketStart_[size_t(b) + 1];
-    for (int b = 0; b < buckets; ++b) bucketStart_[size_t(b) + 1] += bucketStart_[size_t(b)];
-    bucketPieces_.resize(size_t(bucketStart_[size_t(buckets)]));
-    std::vector<int> fill(bucketStart_.begin(), bucketStart_.end() - 1);
-    for (size_t i = 0; i < pieces_.size(); ++i)
-      for (int b = bucketOf(pieces_[i].yMin), e = bucketOf(pieces_[i].yMax); b <= e; ++b)
-        bucketPieces_[size_t(fill[size_t(b)]++)] = int(i);
-  }
-
-  // Non-decreasing in y, so a y within a piece's extent falls in one of the piece's buckets.
-  int bucketOf(double y) const {
-    const double v = std::floor((y - low_) * scale_);
-    if (!(v >= 0.0)) return 0;
-    if (!(v < double(buckets_))) return buckets_ - 1;
-    return int(v);
-  }
-
   const ssTagPOINTf* points_;
   int count_;
   std::vector<Piece> pieces_;
-  double low_ = 0.0, scale_ = 0.0;
-  int buckets_ = 1;
-  std::vector<int> bucketStart_, bucketPieces_;
+  YBuckets buckets_;
+};
+
+// The winding number of a cut border around test points, as CalScanLineNum gives it, without
+// walking every piece for every point: a scribble's border has a piece for each of its thousands
+// of self-crossings, and every piece is tested twice.
+//
+// After FurtherBreakSegmentsToSegments nearly every piece is finite and monotone in y. Such
+// pieces that follow each other along the border in the same y direction, each starting at the y
+// where the one before ends, form a run: one strand of the outline, whose sloped edges have open y
+// ranges that do not overlap. A horizontal line at y0 that passes through no vertex starting a
+// sloped edge of a run meets the run strictly inside at most one edge, and then the run's share
+// of the winding number is that edge's alone: +1 upward or -1 downward when the crossing x,
+// computed as CalNonZeroScanLineAlgNum computes it, is at or left of the test point and is not -1024
+// (its "no crossing yet" value). A line through such a vertex is answered by walking the pieces,
+// as are pieces that are not finite or not monotone.
+//
+// Runs are filed in thin y buckets. A run that spans a bucket crosses every line of it within a
+// known x range; those runs are kept sorted by the left end of that range, with running sums of
+// their signs and running maxima of the right ends, so that a test point counts the runs wholly
+// left of it in one sum and computes crossings only for the few whose range holds its x. Runs
+// that end within a bucket are checked one by one.
+class WindingIndex {
+ public:
+  WindingIndex(const ssTagPOINTf* points, int count)
+      : points_(points), count_(count), walked_(points, count, [&](int first, int marker) {
+          return !addIfMonotone(first, marker);
+        }) {
+    closeRun();
+    fileRuns();
+  }
+
+  int winding(stVectord test) const {
+    const double x0 = test.x, y0 = test.y;
+    if (y0 != y0) return 0;
+    if (throughVertex(y0)) {
+      if (all_ == nullptr) all_.reset(new PieceIndex(points_, count_, [](int, int) { return true; }));
+      return all_->winding(test);
+    }
+    int w = walked_.winding(test);
+    if (runs_.empty()) return w;
+    const int b = buckets_.bucketOf(y0);
+    const Bucket& bucket = filed_[size_t(b)];
+    // Spanning runs: those up to i1 lie wholly left, those from i2 on wholly right.
+    const Span* spans = spans_.data() + bucket.spanFirst;
+    const int n = bucket.spanLast - bucket.spanFirst;
+    const double* maxHi = maxHi_.data() + bucket.spanFirst;
+    const int i2 = int(std::upper_bound(spans, spans + n, x0, [](double x, const Span& s) { return x < s.xLo; }) - spans);
+    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, x0) - maxHi);
+    w += leftSum_[size_t(bucket.spanFirst + bucket.index + i1)];
+    for (int i = i1; i < i2; ++i) {
+      const Run& run = runs_[size_t(spans[i].run)];
+      if (x0 >= spans[i].xHi) w += run.up;
+      else w += crossing(run, x0, y0, spans[i].edge);
+    }
+    for (int k = bucket.partFirst; k < bucket.partLast; ++k) {
+      const Span& part = partial_[size_t(k)];
+      const Run& run = runs_[size_t(part.run)];
+      if (!(double(run.yLo) < y0 && y0 < double(run.yHi)) || x0 < part.xLo) continue;
+      if (x0 >= part.xHi) w += run.up;
+      else w += crossing(run, x0, y0, part.edge);
+    }
+    return w;
+  }
+
+ private:
+  struct Run {
+    int edgeFirst, edgeLast;    // its sloped edges, edges_[edgeFirst .. edgeLast - 1], in border order
+    int pieceFirst, pieceLast;  // its pieces, pieces_[pieceFirst .. pieceLast - 1]
+    int up;                     // +1 upward, -1 downward
+    float yLo, yHi;             // the open y range it crosses
+    double xLo, xHi;            // every crossing x lies in [xLo, xHi]; xHi is infinity unless
+                                // xLo > -1024, so that a crossing at or above xHi always counts
+  };
+  struct Span {
+    double xLo, xHi;  // as Run's, over the bucket's lines only
+    int run;
+    int edge;  // the run's first edge reaching into the bucket (from the last one starting
+               // before its lines)
+  };
+  struct Bucket {
+    int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1], by xLo
+    int index;                // the bucket's number: leftSum_ holds one more entry per bucket
+    int partFirst, partLast;  // partial_[partFirst .. partLast - 1]
+  };
+
+  static double slack(double lo, double hi) { return kRightMargin * (1.0 + std::max(std::fabs(lo), std::fabs(hi))); }
+
+  // Whether y0 is the y of a vertex that starts a sloped edge of a run. Only a y that a float
+  // holds can be one; the sorted list is made the first time such a y comes.
+  bool throughVertex(double y0) const {
+    const float f = float(y0);
+    if (double(f) != y0 || edges_.empty()) return false;
+    if (vertexYs_.empty()) {
+      vertexYs_.reserve(edges_.size());
+      for (int e : edges_) vertexYs_.push_back(points_[e].y);
+      std::sort(vertexYs_.begin(), vertexYs_.end());
+    }
+    return std::binary_search(vertexYs_.begin(), vertexYs_.end(), f);
+  }
+
+  // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
+  // over: it never adds to a winding number); false for any other piece.
+  bool addIfMonotone(int first, int marker) {
+    int direction = 0;
+    for (int i = first; i < marker; ++i)
+      if (!std::isfinite(points_[i].x) || !std::isfinite(points_[i].y)) return false;
+    for (int i = first; i + 1 < marker; ++i) {
+      const float dy = points_[i + 1].y - points_[i].y;
+      const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
+      if (s == 0) continue;
+      if (direction != 0 && s != direction) return false;
+      direction = s;
+    }
+    if (direction == 0) return true;
+    const bool continues = open_ && direction == runUp_ && first == lastMarker_ + 1 &&
+                           points_[first].y == points_[lastMarker_ - 1].y;
+    if (!continues) {
+      closeRun();
+      open_ = true;
+      runUp_ = direction;
+      runEdgeFirst_ = int(edges_.size());
+      runPieceFirst_ = int(pieces_.size());
+    }
+    pieces_.push_back({first, marker});
+    for (int i = first; i + 1 < marker; ++i)
+      if (points_[i].y != points_[i + 1].y) edges_.push_back(i);
+    lastMarker_ = marker;
+    return true;
+  }
+
+  void closeRun() {
+    if (!open_) return;
+    open_ = false;
+    Run run{runEdgeFirst_, int(edges_.size()), runPieceFirst_, int(pieces_.size()), runUp_, 0.0f, 0.0f, 0.0, 0.0};
+    const ssTagPOINTf& start = points_[edges_[size_t(run.edgeFirst)]];
+    const ssTagPOINTf& end = points_[edges_[size_t(run.edgeLast - 1)] + 1];
+    run.yLo = std::min(start.y, end.y);
+    run.yHi = std::max(start.y, end.y);
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (int e = run.edgeFirst; e < run.edgeLast; ++e) {
+      const int i = edges_[size_t(e)];
+      lo = std::min({lo, double(points_[i].x), double(points_[i + 1].x)});
+      hi = std::max({hi, double(points_[i].x), double(points_[i + 1].x)});
+    }
+    setRange(&run.xLo, &run.xHi, lo, hi);
+    runs_.push_back(run);
+  }
+
+  static void setRange(double* xLo, double* xHi, double lo, double hi) {
+    const double d = slack(lo, hi);
+    *xLo = lo - d;
+    *xHi = *xLo > double(kNoPointCoord) ? hi + d : std::numeric_limits<double>::infinity();
+  }
+
+  // The edge of run strictly crossing the line at y0 (found by its start y, monotone along the
+  // run; from the run's edge `from` on, when that is known to lie at or before it), and its share
+  // as CalNonZeroScanLineAlgNum gives it; should no edge cross strictly, the run's pieces are walked.
+  int crossing(const Run& run, double x0, double y0, int from = -1) const {
+    const int* first = edges_.data() + (from >= 0 ? from : run.edgeFirst);
+    const int* last = edges_.data() + run.edgeLast;
+    const int* e;
+    if (from >= 0) {  // a short walk: the bucket is thin
+      e = first;
+      if (run.up > 0) while (e != last && !(y0 < points_[*e].y)) ++e;
+      else while (e != last && !(y0 > points_[*e].y)) ++e;
+    } else {
+      e = run.up > 0 ? std::upper_bound(first, last, y0, [&](double y, int i) { return y < points_[i].y; })
+                     : std::upper_bound(first, last, y0, [&](double y, int i) { return y > points_[i].y; });
+    }
+    if (e != first) {
+      const ssTagPOINTf &p = points_[e[-1]], &q = points_[e[-1] + 1];
+      if ((p.y < y0 && y0 < q.y) || (q.y < y0 && y0 < p.y)) {
+        const double x = (y0 - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y) + p.x;
+        return x0 >= x && x != kNoPointCoord ? run.up : 0;
+      }
+    }
+    int w = 0;
+    for (int k = run.pieceFirst; k < run.pieceLast; ++k)
+      w += CalNonZeroScanLineAlgNum({x0, y0}, points_, count_, pieces_[size_t(k)].first, pieces_[size_t(k)].marker);
+    return w;
+  }
+
+  // The x range of run's crossings with the lines from yFrom to yTo: over each edge that reaches
+  // into them, its ends within them and its crossings with their two bounds (computed as the
+  // crossings themselves are, so setRange's slack covers their rounding). *firstEdge receives the
+  // first such edge.
+  void clip(const Run& run, double yFrom, double yTo, double* lo, double* hi, int* firstEdge) const {
+    const int* first = edges_.data() + run.edgeFirst;
+    const int* last = edges_.data() + run.edgeLast;
+    *lo = std::numeric_limits<double>::infinity();
+    *hi = -*lo;
+    // From the last edge starting at or before the range's near end, on while edges start in it.
+    const int* e;
+    if (run.up > 0) {
+      e = std::upper_bound(first, last, yFrom, [&](double y, int i) { return y < points_[i].y; });
+      if (e != first) --e;
+      *firstEdge = int(e - edges_.data());
+      for (; e != last && double(points_[*e].y) <= yTo; ++e) widen(*e, yFrom, yTo, lo, hi);
+    } else {
+      e = std::upper_bound(first, last, yTo, [&](double y, int i) { return y > points_[i].y; });
+      if (e != first) --e;
+      *firstEdge = int(e - edges_.data());
+      for (; e != last && double(points_[*e].y) >= yFrom; ++e) widen(*e, yFrom, yTo, lo, hi);
+    }
+  }
+  void widen(int i, double yFrom, double yTo, double* lo, double* hi) const {
+    const ssTagPOINTf &p = points_[i], &q = points_[i + 1];
+    auto take = [&](double x) {
+      *lo = std::min(*lo, x);
+      *hi = std::max(*hi, x);
+    };
+    auto at = [&](double y) { return (y - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y) + p.x; };
+    const double yMin = std::min(p.y, q.y), yMax = std::max(p.y, q.y);
+    if (yMax < yFrom || yMin > yTo) return;
+    take(yMin >= yFrom && yMin <= yTo ? double(p.y == float(yMin) ? p.x : q.x) : at(yFrom));
+    take(yMax >= yFrom && yMax <= yTo ? double(p.y == float(yMax) ? p.x : q.x) : at(yTo));
+  }
+
+  void fileRuns() {
+    if (runs_.empty()) return;
+    buckets_.build(runs_.size(), [&](size_t i) { return runs_[i].yLo; }, [&](size_t i) { return runs_[i].yHi; },
+                   kBucketsPerRunHeight);
+    const int buckets = buckets_.buckets();
+    filed_.resize(size_t(buckets));
+    const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
+    std::vector<Span> spans, parts;
+    for (int b = 0; b < buckets; ++b) {
+      // Every line that falls in bucket b lies within [yFrom, yTo], by more than rounding.
+      const double yFrom = buckets_.lowerEdge(b) - tolerance, yTo = buckets_.upperEdge(b) + tolerance;
+      const double height = yTo - yFrom;
+      spans.clear();
+      for (const int* r = buckets_.begin(b); r != buckets_.end(b); ++r) {
+        const Run& run = runs_[size_t(*r)];
+        Span span{0.0, 0.0, *r, 0};
+        double lo, hi;
+        clip(run, yFrom, yTo, &lo, &hi, &span.edge);
+        setRange(&span.xLo, &span.xHi, lo, hi);
+        // A flat strand's range holds many test points' x: it is cheaper checked on its own.
+        if (double(run.yLo) < yFrom && double(run.yHi) > yTo && span.xHi - span.xLo <= kFlatRange * height + kFlatPixels)
+          spans.push_back(span);
+        else
+          parts.push_back(span);
+      }
+      std::sort(spans.begin(), spans.end(), [](const Span& l, const Span& r) { return l.xLo < r.xLo; });
+      Bucket& bucket = filed_[size_t(b)];
+      bucket.spanFirst = int(spans_.size());
+      bucket.index = b;
+      int sum = 0;
+      double high = -std::numeric_limits<double>::infinity();
+      leftSum_.push_back(0);
+      for (const Span& span : spans) {
+        spans_.push_back(span);
+        sum += runs_[size_t(span.run)].up;
+        leftSum_.push_back(sum);
+        high = std::max(high, span.xHi);
+        maxHi_.push_back(high);
+      }
+      bucket.spanLast = int(spans_.size());
+      bucket.partFirst = b == 0 ? 0 : filed_[size_t(b) - 1].partLast;
+      bucket.partLast = int(parts.size());
+    }
+    partial_.swap(parts);
+  }
+
+  static constexpr double kBucketsPerRunHeight = 16.0;
+  static constexpr double kFlatRange = 4.0;
+  static constexpr double kFlatPixels = 0.5;
+
+  struct PieceSpan {
+    int first, marker;
+  };
+
+  const ssTagPOINTf* points_;
+  int count_;
+  // Building runs.
+  bool open_ = false;
+  int runUp_ = 0, runEdgeFirst_ = 0, runPieceFirst_ = 0, lastMarker_ = -2;
+  std::vector<int> edges_;  // start index i of each sloped edge (i, i + 1) of the runs
+  std::vector<PieceSpan> pieces_;
+  std::vector<Run> runs_;
+  YBuckets buckets_;
+  std::vector<Bucket> filed_;
+  std::vector<Span> spans_;
+  std::vector<double> maxHi_;
+  std::vector<Span> partial_;
+  std::vector<int> leftSum_;
+  mutable std::vector<float> vertexYs_;
+  PieceIndex walked_;                         // pieces that are not finite and monotone
+  mutable std::unique_ptr<PieceIndex> all_;  // every piece, for lines through a run's vertex
 };
 
 }  // namespace
 
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
-  const PieceIndex index(points, count);
+  const WindingIndex index(points, count);
   for (int first = 0; first < count;) {
     const int marker = GetNextSegmentFlagIdx(first, points, count);
     if (marker < 0) break;
@@ -563,6 +936,35 @@ void RemoveInnerSegments(MyArray<ssTagPOINTf>& points, int* count, MyArray<int>&
                          MyArray<ssTagPOINTf>& crossPoints, int* crossCount) {
   if (innerCount <= 0) return;
   EnsureArrayRoom(crossPoints, unsigned(*crossCount + 4 * innerCount));
+  // Pieces are taken from the last to the first, so that removing one leaves the indices of those
+  // before it as they were. Where the pieces come in order without overlapping, as CalInnerSegments
+  // lists them, that is one pass that keeps what lies between them; moving the rest down after
+  // each piece would cost the border's length per piece.
+  bool ordered = true;
+  for (int k = 0, lastEnd = -1; k < innerCount && ordered; ++k) {
+    const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
+    if (b < 0 || c >= *count || c <= b) continue;  // never removed
+    ordered = b > lastEnd;
+    lastEnd = c;
+  }
+  if (ordered) {
+    for (int k = innerCount - 1; k >= 0; --k) {
+      const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
+      if (b < 0 || c >= *count || c <= b) continue;
+      crossPoints.data[(*crossCount)++] = points.data[b];
+      crossPoints.data[(*crossCount)++] = points.data[c - 1];
+    }
+    int kept = 0, from = 0;
+    for (int k = 0; k < innerCount; ++k) {
+      const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
+      if (b < 0 || c >= *count || c <= b) continue;
+      for (int i = from; i < b; ++i) points.data[kept++] = points.data[i];
+      from = c + 1;
+    }
+    for (int i = from; i < *count; ++i) points.data[kept++] = points.data[i];
+    *count = kept;
+    return;
+  }
   for (int k = innerCount - 1; k >= 0; --k) {
     const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
     if (b < 0 || c >= *count || c <= b) continue;

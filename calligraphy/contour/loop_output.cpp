@@ -1,6 +1,7 @@
 // Loop chaining and the cubic fit of one loop part.
 #include "contour/loop_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -68,6 +69,34 @@ size_t closingRun(const std::vector<Run>& chain, const ssTagPOINTf* P) {
   return chain.size();
 }
 
+// IsInnerIntersectPoint for many points against one list of crossing points: the crossing points
+// sorted by x, so that a point is compared only with those within 0.001 of its x. A scribble's
+// loops pass thousands of points, and its border keeps thousands of crossing points.
+class CrossingPointLookup {
+ public:
+  CrossingPointLookup(const ssTagPOINTf* points, int count) {
+    for (int i = 0; i < count; ++i)
+      if (!std::isnan(points[i].x) && !std::isnan(points[i].y)) sorted_.push_back(points[i]);
+    std::sort(sorted_.begin(), sorted_.end(), [](const ssTagPOINTf& a, const ssTagPOINTf& b) { return a.x < b.x; });
+  }
+
+  // pointsEqual with one of the points: x and y each within 0.001.
+  bool contains(const ssTagPOINTf& p) const {
+    if (std::isnan(p.x)) return false;
+    // A little wider than 0.001, so that no point that pointsEqual accepts is missed.
+    const double low = double(p.x) - kWindow, high = double(p.x) + kWindow;
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), low,
+                               [](const ssTagPOINTf& c, double x) { return double(c.x) < x; });
+    for (; it != sorted_.end() && double(it->x) <= high; ++it)
+      if (pointsEqual(p, *it)) return true;
+    return false;
+  }
+
+ private:
+  static constexpr double kWindow = 0.002;
+  std::vector<ssTagPOINTf> sorted_;
+};
+
 }  // namespace
 
 int IsInnerIntersectPoint(MyArray<ssTagPOINTf>&, int, ssTagPOINTf* point, MyArray<ssTagPOINTf>& crossPoints,
@@ -88,6 +117,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
   for (unsigned i = 0; i < breakIndices.capacity; ++i) breakIndices.data[i] = 0;
   if (borderCount <= 0) return;
   const ssTagPOINTf* P = border.data;
+  const CrossingPointLookup crossings(crossPoints.data, crossCount);
 
   std::vector<Run> runs;
   for (int i = 0, start = -1; i < borderCount; ++i) {
@@ -124,7 +154,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
         ssTagPOINTf p = P[k];
         const int index = (*loopPointCount)++;
         loops[unsigned(index)] = p;
-        if (IsInnerIntersectPoint(border, borderCount, &p, crossPoints, crossCount) == 1) {
+        if (crossings.contains(p)) {  // IsInnerIntersectPoint
           if (firstPoint && !firstLoop) {
             held = index;
           } else {

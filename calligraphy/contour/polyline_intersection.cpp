@@ -2,6 +2,7 @@
 #include "contour/polyline_intersection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -110,28 +111,70 @@ void crossChains(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chai
       if (is2SegmentCrossing(p, i, i + 1, q, k, k + 1)) sink.record(i, k);
 }
 
-// Beyond this many candidate chain pairs the plain loop over all pairs is used: it finds the same
-// crossings in the same order without holding the candidates.
-constexpr size_t kMaxCandidatePairs = size_t(1) << 20;
+// A crossing found by the sweep, with the chain pair it came from: (first chain, second chain) is
+// the position of the pair in the loop over all pairs, seq its place among that pair's crossings.
+struct TaggedCrossing {
+  int first, second, seq;
+  Line_Intersection_Point crossing;
+};
 
-// The chain pairs (i, j), i < j, whose boxes overlap, in the order of the loop over all pairs:
-// chains sorted by their left edge are swept once, so only chains overlapping in x are compared.
-// False when there are too many to hold.
-bool overlappingChainPairs(const Monotone_Chain* chains, int n, std::vector<std::pair<int, int>>& pairs) {
+// Chains whose bounds are not all finite cannot be ordered by their left edge.
+bool finiteBounds(const Monotone_Chain* chains, int n) {
+  for (int i = 0; i < n; ++i) {
+    const Rectf& r = chains[i].bounds;
+    if (!std::isfinite(r.xMin) || !std::isfinite(r.xMax) || !std::isfinite(r.yMin) || !std::isfinite(r.yMax))
+      return false;
+  }
+  return true;
+}
+
+// The chains' order for the sweep: by left edge.
+std::vector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
   std::vector<int> order(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) order[i] = i;
+  for (int i = 0; i < n; ++i) order[size_t(i)] = i;
   std::sort(order.begin(), order.end(),
             [&](int a, int b) { return chains[a].bounds.xMin < chains[b].bounds.xMin; });
+  return order;
+}
+
+void sortInSearchOrder(std::vector<TaggedCrossing>& found) {
+  std::sort(found.begin(), found.end(), [](const TaggedCrossing& l, const TaggedCrossing& r) {
+    if (l.first != r.first) return l.first < r.first;
+    if (l.second != r.second) return l.second < r.second;
+    return l.seq < r.seq;
+  });
+}
+
+// The self-crossings of the chain pairs whose boxes overlap, in the order of the loop over all
+// pairs (i < j) that checks every pair's boxes. Chains sorted by their left edge are swept once, so
+// only chains overlapping in x are compared; a scribble's chains overlap each other far more often
+// than they cross, so the crossings found are put in that order rather than the pairs.
+int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, int n, Line_Intersection_Point* out,
+                       int capacity) {
+  const std::vector<int> order = byLeftEdge(chains, n);
+  std::vector<TaggedCrossing> found;
+  std::vector<Line_Intersection_Point> pairCrossings(16);
   for (int a = 0; a < n; ++a) {
-    const Monotone_Chain& ca = chains[order[a]];
-    for (int b = a + 1; b < n && chains[order[b]].bounds.xMin <= ca.bounds.xMax; ++b) {
-      if (!is2RectsOverlapping(ca.bounds, chains[order[b]].bounds)) continue;
-      if (pairs.size() >= kMaxCandidatePairs) return false;
-      pairs.push_back(std::minmax(order[a], order[b]));
+    const Monotone_Chain& ca = chains[order[size_t(a)]];
+    for (int b = a + 1; b < n && chains[order[size_t(b)]].bounds.xMin <= ca.bounds.xMax; ++b) {
+      const std::pair<int, int> pair = std::minmax(order[size_t(a)], order[size_t(b)]);
+      const Monotone_Chain &c1 = chains[pair.first], &c2 = chains[pair.second];
+      if (!is2RectsOverlapping(c1.bounds, c2.bounds)) continue;
+      int count = 0;
+      const int room = int(pairCrossings.size());
+      crossChains(points, points, c1, c2, CrossingSink{pairCrossings.data(), &count, room, true});
+      if (count > room) {  // seldom: search this pair again with room for all
+        pairCrossings.resize(size_t(count));
+        count = 0;
+        crossChains(points, points, c1, c2, CrossingSink{pairCrossings.data(), &count, int(pairCrossings.size()), true});
+      }
+      for (int k = 0; k < count; ++k) found.push_back({pair.first, pair.second, k, pairCrossings[size_t(k)]});
     }
   }
-  std::sort(pairs.begin(), pairs.end());
-  return true;
+  sortInSearchOrder(found);
+  const int stored = int(found.size()) < capacity ? int(found.size()) : capacity;
+  for (int k = 0; k < stored; ++k) out[k] = found[size_t(k)].crossing;
+  return int(found.size());
 }
 
 }  // namespace
@@ -226,16 +269,82 @@ int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Interse
   int chainCount = 0;
   getMonotoneChain(points, count, chains, &chainCount);
   int found = 0;
-  const CrossingSink sink{out, &found, capacity, true};
-  std::vector<std::pair<int, int>> pairs;
-  if (overlappingChainPairs(chains, chainCount, pairs)) {
-    for (const std::pair<int, int>& p : pairs) crossChains(points, points, chains[p.first], chains[p.second], sink);
+  if (finiteBounds(chains, chainCount)) {
+    found = sweepSelfCrossings(points, chains, chainCount, out, capacity);
   } else {
+    const CrossingSink sink{out, &found, capacity, true};
     for (int i = 0; i < chainCount; ++i)
       for (int j = i + 1; j < chainCount; ++j) crossChains(points, points, chains[i], chains[j], sink);
   }
   *outCount = found < capacity ? found : capacity;
   return found;
+}
+
+std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagPOINTf* points, int count,
+                                                                     int nearSpan, int farSpan) {
+  std::vector<Line_Intersection_Point> local;
+  auto wanted = [&](const Line_Intersection_Point& c) {
+    return c.segment2 - c.segment1 <= nearSpan || c.segment2 - c.segment1 >= farSpan;
+  };
+  if (count < 2) return local;
+  PoolScratch scratch;
+  Monotone_Chain* chains = scratch.take<Monotone_Chain>(unsigned(count));
+  int chainCount = 0;
+  getMonotoneChain(points, count, chains, &chainCount);
+  if (!finiteBounds(chains, chainCount)) {  // the plain search, filtered
+    std::vector<Line_Intersection_Point> all(static_cast<size_t>(2 * count));
+    int stored = 0;
+    const int found = getLineSelfIntersectPoint(points, count, all.data(), &stored, int(all.size()));
+    if (found > stored) {
+      all.resize(static_cast<size_t>(found));
+      getLineSelfIntersectPoint(points, count, all.data(), &stored, found);
+    }
+    for (int k = 0; k < stored; ++k)
+      if (wanted(all[size_t(k)])) local.push_back(all[size_t(k)]);
+    return local;
+  }
+  // Each segment's chain (consecutive chains share their joint point, not a segment).
+  const int segments = count - 1;
+  std::vector<int> chainOf(static_cast<size_t>(segments), 0);
+  for (int c = 0; c < chainCount; ++c)
+    for (int s = chains[c].start; s < chains[c].end && s < segments; ++s) chainOf[size_t(s)] = c;
+  // The chain pairs holding a wanted segment pair; a chain is never searched against itself.
+  std::vector<std::pair<int, int>> pairs;
+  auto addPair = [&](int s1, int s2) {
+    const int a = chainOf[size_t(s1)], b = chainOf[size_t(s2)];
+    if (a != b) pairs.push_back(std::minmax(a, b));
+  };
+  for (int s1 = 0; s1 < segments; ++s1) {
+    for (int s2 = s1 + 2; s2 < segments && s2 - s1 <= nearSpan; ++s2) addPair(s1, s2);
+    for (int s2 = std::max(s1 + std::max(farSpan, nearSpan + 1), s1 + 2); s2 < segments; ++s2) addPair(s1, s2);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  // The sweep compares two chains when the later one by left edge starts at or before the earlier
+  // one's right edge; the same sort gives the same order, ties included.
+  const std::vector<int> order = byLeftEdge(chains, chainCount);
+  std::vector<int> position(static_cast<size_t>(chainCount));
+  for (int k = 0; k < chainCount; ++k) position[size_t(order[size_t(k)])] = k;
+  std::vector<TaggedCrossing> found;
+  std::vector<Line_Intersection_Point> pairCrossings(16);
+  for (const std::pair<int, int>& pair : pairs) {
+    const Monotone_Chain &c1 = chains[pair.first], &c2 = chains[pair.second];
+    const bool firstEarlier = position[size_t(pair.first)] < position[size_t(pair.second)];
+    const Monotone_Chain &earlier = firstEarlier ? c1 : c2, &later = firstEarlier ? c2 : c1;
+    if (!(later.bounds.xMin <= earlier.bounds.xMax) || !is2RectsOverlapping(c1.bounds, c2.bounds)) continue;
+    int n = 0;
+    crossChains(points, points, c1, c2, CrossingSink{pairCrossings.data(), &n, int(pairCrossings.size()), true});
+    if (n > int(pairCrossings.size())) {
+      pairCrossings.resize(size_t(n));
+      n = 0;
+      crossChains(points, points, c1, c2, CrossingSink{pairCrossings.data(), &n, int(pairCrossings.size()), true});
+    }
+    for (int k = 0; k < n; ++k)
+      if (wanted(pairCrossings[size_t(k)])) found.push_back({pair.first, pair.second, k, pairCrossings[size_t(k)]});
+  }
+  sortInSearchOrder(found);
+  for (const TaggedCrossing& t : found) local.push_back(t.crossing);
+  return local;
 }
 
 int get2LinesIntersectPoint(const ssTagPOINTf* p, int pCount, const ssTagPOINTf* q, int qCount,
