@@ -1,8 +1,9 @@
 // How GetContour's time grows with the stroke: scribbles (a pen wandering in an 80-pixel box, its
-// border crossing itself at every turn), cross-out zigzags and plain strokes of 100 to 4,000
-// points, in every contour style with the pen width and width variation of the built style
-// database. The budget is one 60 Hz frame (16.7 ms, the baseline below): a stroke drawn while the
-// pen moves must be outlined within it. outputPoints shows that an outline was drawn.
+// border crossing itself at every turn), tangles (a pen rubbed to and fro over one spot, crossing
+// itself far more often), cross-out zigzags and plain strokes of 100 to 4,000 points, in every
+// contour style with the pen width and width variation of the built style database. The budget is
+// one 60 Hz frame (16.7 ms, the baseline below): a stroke drawn while the pen moves must be
+// outlined within it. outputPoints shows that an outline was drawn.
 //
 //   taskset -c 3 build/<dir>/bench/inkcalli_contour_growth_bench --benchmark_filter=scribble
 //       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -44,7 +45,7 @@ void BM_Contour(benchmark::State& state, StrokeShape shape, int n, ContourStyleP
 
 // Names read shape/points/style, e.g. "Contour/scribble/1000/style:36".
 const int kRegistered = [] {
-  for (StrokeShape shape : {StrokeShape::kScribble, StrokeShape::kZigzag, StrokeShape::kPlain})
+  for (StrokeShape shape : {StrokeShape::kScribble, StrokeShape::kTangle, StrokeShape::kZigzag, StrokeShape::kPlain})
     for (int n : {100, 250, 500, 1000, 2000, 4000})
       for (const ContourStyleParams& style : kContourStyles) {
         const std::string name = std::string("Contour/") + StrokeShapeName(shape) + "/" + std::to_string(n) +

@@ -273,22 +273,22 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
   if (n <= 0) return;
   PoolScratch scratch;
   Line_Intersection_Point* room = scratch.take<Line_Intersection_Point>(4u * unsigned(n));
-  const std::vector<ssTagPOINTf> border(points.data, points.data + n);
+  const ssTagPOINTf* border = points.data;  // read only until the cut border is written back
   std::vector<Line_Intersection_Point> spill;
   int found = 0;
-  const Line_Intersection_Point* crossings = allSelfCrossings(border.data(), n, room, 4 * n, spill, &found);
+  const Line_Intersection_Point* crossings = allSelfCrossings(border, n, room, 4 * n, spill, &found);
 
   // A crossing found twice through a shared vertex (neighbouring segments, same point) counts once.
   std::vector<Line_Intersection_Point> kept;
+  kept.reserve(size_t(found));
   for (int i = 0; i < found; ++i) {
     const Line_Intersection_Point& c = crossings[i];
     if (!kept.empty()) {
       const Line_Intersection_Point& last = kept.back();
       const bool neighbour = (c.segment1 == last.segment1 && std::abs(c.segment2 - last.segment2) == 1) ||
                              (c.segment2 == last.segment2 && std::abs(c.segment1 - last.segment1) == 1);
-      if (neighbour &&
-          !IsSamePoint(get_Self_Cross_Point(border.data(), n, c.segment1, c.segment2),
-                       get_Self_Cross_Point(border.data(), n, last.segment1, last.segment2)))
+      if (neighbour && !IsSamePoint(get_Self_Cross_Point(border, n, c.segment1, c.segment2),
+                                    get_Self_Cross_Point(border, n, last.segment1, last.segment2)))
         continue;
     }
     kept.push_back(c);
@@ -300,54 +300,77 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
     float distance;
   };
   std::vector<Entry> entries;
+  entries.reserve(2 * kept.size());
+  bool ordered = true;  // no NaN distance, so that segment and distance order the entries
   for (const Line_Intersection_Point& c : kept) {
     if (c.segment1 == 0 && c.segment2 == n - 2) continue;  // where the closed border joins itself
-    const ssTagPOINTf x = get_Self_Cross_Point(border.data(), n, c.segment1, c.segment2);
+    const ssTagPOINTf x = get_Self_Cross_Point(border, n, c.segment1, c.segment2);
     if (x.x == float(kNoPointCoord)) continue;
     entries.push_back({x, c.segment1, get_Distance(border[c.segment1], x)});
     entries.push_back({x, c.segment2, get_Distance(border[c.segment2], x)});
+    ordered = ordered && entries.back().distance == entries.back().distance &&
+              entries[entries.size() - 2].distance == entries[entries.size() - 2].distance;
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.segment != b.segment ? a.segment < b.segment : a.distance < b.distance;
-  });
-  std::vector<Entry> merged;
+  // By segment, then by distance, equal ones in the order made: grouped by segment (segments are
+  // border indices), then each group, mostly of one or two, by insertion.
+  if (ordered) {
+    std::vector<int> first(size_t(n) + 1, 0);
+    for (const Entry& e : entries) ++first[size_t(e.segment) + 1];
+    for (int k = 0; k < n; ++k) first[size_t(k) + 1] += first[size_t(k)];
+    std::vector<Entry> bySegment(entries.size());
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (const Entry& e : entries) bySegment[size_t(fill[size_t(e.segment)]++)] = e;
+    for (int k = 0; k < n; ++k)
+      for (int i = first[size_t(k)] + 1; i < first[size_t(k) + 1]; ++i)
+        for (int j = i; j > first[size_t(k)] && bySegment[size_t(j)].distance < bySegment[size_t(j) - 1].distance; --j)
+          std::swap(bySegment[size_t(j)], bySegment[size_t(j) - 1]);
+    entries.swap(bySegment);
+  } else {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return a.segment != b.segment ? a.segment < b.segment : a.distance < b.distance;
+    });
+  }
+  size_t merged = 0;
   for (const Entry& e : entries)
-    if (merged.empty() || merged.back().segment != e.segment || !pointsEqual(merged.back().point, e.point))
-      merged.push_back(e);
+    if (merged == 0 || entries[merged - 1].segment != e.segment || !pointsEqual(entries[merged - 1].point, e.point))
+      entries[merged++] = e;
+  entries.resize(merged);
 
   std::vector<ssTagPOINTf> cut;
+  cut.reserve(size_t(n) + 3 * entries.size() + 1);
   size_t e = 0;
-  for (int s = 0; s < n; ++s) {
-    cut.push_back(border[s]);
-    for (; e < merged.size() && merged[e].segment == s; ++e) {
-      cut.push_back(merged[e].point);
+  for (int k = 0; k < n; ++k) {
+    cut.push_back(border[k]);
+    for (; e < entries.size() && entries[e].segment == k; ++e) {
+      cut.push_back(entries[e].point);
       cut.push_back(kMarker);
-      cut.push_back(merged[e].point);
+      cut.push_back(entries[e].point);
     }
   }
   cut.push_back(kMarker);
 
   std::vector<ssTagPOINTf> clean;
+  clean.reserve(cut.size());
   for (size_t i = 0; i < cut.size(); ++i) {
     const bool beforeMarker = i + 1 < cut.size() && IsSegmentMarker(cut[i + 1]);
     if (!clean.empty() && pointsEqual(cut[i], clean.back()) && !beforeMarker) continue;
     clean.push_back(cut[i]);
   }
+  // Pieces of a single point go, with their marker, until none is left.
   for (bool removed = true; removed;) {
     removed = false;
-    std::vector<ssTagPOINTf> kept2;
-    size_t i = 0;
+    size_t out = 0, i = 0;
     while (i < clean.size()) {
       size_t m = i;
       while (m < clean.size() && !IsSegmentMarker(clean[m])) ++m;
       if (m - i == 1 && m < clean.size()) {
         removed = true;  // a piece of one point and its marker
       } else {
-        for (size_t k = i; k <= m && k < clean.size(); ++k) kept2.push_back(clean[k]);
+        for (size_t k = i; k <= m && k < clean.size(); ++k) clean[out++] = clean[k];
       }
       i = m + 1;
     }
-    clean.swap(kept2);
+    clean.resize(out);
   }
   writeBack(points, count, clean);
 }
@@ -629,14 +652,17 @@ class PieceIndex {
 // sloped edge of a run meets the run strictly inside at most one edge, and then the run's share
 // of the winding number is that edge's alone: +1 upward or -1 downward when the crossing x,
 // computed as CalNonZeroScanLineAlgNum computes it, is at or left of the test point and is not -1024
-// (its "no crossing yet" value). A line through such a vertex is answered by walking the pieces,
-// as are pieces that are not finite or not monotone.
+// (its "no crossing yet" value). Only a line at a y that a float holds can pass through a vertex,
+// and those vertices are listed by bucket; on such a line each run is checked on its own and,
+// where it has one there, its pieces near the line are walked. Pieces that are not finite or not
+// monotone are always walked.
 //
-// Runs are filed in thin y buckets. A run that spans a bucket crosses every line of it within a
-// known x range; those runs are kept sorted by the left end of that range, with running sums of
-// their signs and running maxima of the right ends, so that a test point counts the runs wholly
-// left of it in one sum and computes crossings only for the few whose range holds its x. Runs
-// that end within a bucket are checked one by one.
+// Runs are filed in y slabs. A run that spans a slab crosses each of its lines within a known x
+// range; those runs are kept sorted by the left end of that range, with running sums of their
+// signs and running maxima of the right ends, so that a test point counts the runs wholly left of
+// it in one sum and computes crossings only for the few whose range holds its x. Runs that end
+// within a slab (or are too flat to be ranged usefully) go down to thinner slabs inside it, where
+// again those spanning are summed and only the rest are checked one by one.
 class WindingIndex {
  public:
   WindingIndex(const ssTagPOINTf* points, int count)
@@ -650,33 +676,20 @@ class WindingIndex {
   int winding(stVectord test) const {
     const double x0 = test.x, y0 = test.y;
     if (y0 != y0) return 0;
-    if (throughVertex(y0)) {
-      if (all_ == nullptr) all_.reset(new PieceIndex(points_, count_, [](int, int) { return true; }));
-      return all_->winding(test);
-    }
     int w = walked_.winding(test);
     if (runs_.empty()) return w;
     const int b = buckets_.bucketOf(y0);
-    const Bucket& bucket = filed_[size_t(b)];
-    // Spanning runs: those up to i1 lie wholly left, those from i2 on wholly right.
-    const Span* spans = spans_.data() + bucket.spanFirst;
-    const int n = bucket.spanLast - bucket.spanFirst;
-    const double* maxHi = maxHi_.data() + bucket.spanFirst;
-    const int i2 = int(std::upper_bound(spans, spans + n, x0, [](double x, const Span& s) { return x < s.xLo; }) - spans);
-    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, x0) - maxHi);
-    w += leftSum_[size_t(bucket.spanFirst + bucket.index + i1)];
-    for (int i = i1; i < i2; ++i) {
-      const Run& run = runs_[size_t(spans[i].run)];
-      if (x0 >= spans[i].xHi) w += run.up;
-      else w += crossing(run, x0, y0, spans[i].edge);
+    const Slab& coarse = slabs_[size_t(b)];
+    const Slab* fine = coarse.fines > 0 ? &slabs_[size_t(coarse.fineFirst + fineOf(coarse, y0))] : nullptr;
+    if (double(float(y0)) == y0 && throughVertex(b, float(y0))) {
+      // The line runs through vertices that start sloped edges (now stamped): their runs are
+      // walked near it, every other run is counted on its own.
+      w += eachOnItsOwn(coarse, x0, y0);
+      if (fine != nullptr) w += eachOnItsOwn(*fine, x0, y0);
+      return w;
     }
-    for (int k = bucket.partFirst; k < bucket.partLast; ++k) {
-      const Span& part = partial_[size_t(k)];
-      const Run& run = runs_[size_t(part.run)];
-      if (!(double(run.yLo) < y0 && y0 < double(run.yHi)) || x0 < part.xLo) continue;
-      if (x0 >= part.xHi) w += run.up;
-      else w += crossing(run, x0, y0, part.edge);
-    }
+    w += spanning(coarse, x0, y0);
+    if (fine != nullptr) w += spanning(*fine, x0, y0) + ending(*fine, x0, y0);
     return w;
   }
 
@@ -686,34 +699,92 @@ class WindingIndex {
     int pieceFirst, pieceLast;  // its pieces, pieces_[pieceFirst .. pieceLast - 1]
     int up;                     // +1 upward, -1 downward
     float yLo, yHi;             // the open y range it crosses
-    double xLo, xHi;            // every crossing x lies in [xLo, xHi]; xHi is infinity unless
-                                // xLo > -1024, so that a crossing at or above xHi always counts
   };
-  struct Span {
-    double xLo, xHi;  // as Run's, over the bucket's lines only
+  // A run in a slab.
+  struct Entry {
+    double xLo;  // no crossing x of the slab's lines is below this
+    double xHi;  // every one is at or below this, and none is -1024 (else infinity)
+    float yLo, yHi;
     int run;
-    int edge;  // the run's first edge reaching into the bucket (from the last one starting
-               // before its lines)
+    int edge;  // the run's first edge reaching into the slab
+    int up;
   };
-  struct Bucket {
-    int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1], by xLo
-    int index;                // the bucket's number: leftSum_ holds one more entry per bucket
-    int partFirst, partLast;  // partial_[partFirst .. partLast - 1]
+  struct Slab {
+    int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1]: spanning runs by xLo
+    int sumFirst;             // leftSum_[sumFirst + i]: the signs of the first i of them summed
+    int partFirst, partLast;  // partial_[partFirst .. partLast - 1]: the other runs
+    int fineFirst, fines;     // a coarse slab's thinner slabs, slabs_[fineFirst ..], if any
+    double low, scale;        // the thinner slab of a line at y: (y - low) * scale
   };
+  struct PieceSpan {
+    int first, marker;
+  };
+  struct VertexY {
+    float y;  // where a sloped edge of the run starts
+    int run;
+  };
+
+  static constexpr double kBucketsPerRunHeight = 16.0;  // coarse slabs per average run height
+  static constexpr int kEndingPerFine = 3;             // runs ending in a coarse slab per thin slab
+  static constexpr int kMostFines = 64;
+  static constexpr double kFlatRange = 4.0;  // a run ranged wider than this times the slab's
+  static constexpr double kFlatPixels = 0.5; // height, plus this, is checked on its own
 
   static double slack(double lo, double hi) { return kRightMargin * (1.0 + std::max(std::fabs(lo), std::fabs(hi))); }
 
-  // Whether y0 is the y of a vertex that starts a sloped edge of a run. Only a y that a float
-  // holds can be one; the sorted list is made the first time such a y comes.
-  bool throughVertex(double y0) const {
-    const float f = float(y0);
-    if (double(f) != y0 || edges_.empty()) return false;
-    if (vertexYs_.empty()) {
-      vertexYs_.reserve(edges_.size());
-      for (int e : edges_) vertexYs_.push_back(points_[e].y);
-      std::sort(vertexYs_.begin(), vertexYs_.end());
+  static int fineOf(const Slab& slab, double y) {
+    const double v = std::floor((y - slab.low) * slab.scale);
+    if (!(v >= 0.0)) return 0;
+    if (!(v < double(slab.fines))) return slab.fines - 1;
+    return int(v);
+  }
+
+  // The spanning runs of a slab: a sum for those wholly left of x0, a crossing each for those
+  // whose range holds it (running maxima keep that window short).
+  int spanning(const Slab& slab, double x0, double y0) const {
+    const Entry* spans = spans_.data() + slab.spanFirst;
+    const int n = slab.spanLast - slab.spanFirst;
+    const double* maxHi = maxHi_.data() + slab.spanFirst;
+    const int i2 = int(std::upper_bound(spans, spans + n, x0, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
+    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, x0) - maxHi);
+    int w = leftSum_[size_t(slab.sumFirst + i1)];
+    for (int i = i1; i < i2; ++i) w += x0 >= spans[i].xHi ? spans[i].up : crossing(spans[i], x0, y0);
+    return w;
+  }
+
+  int ending(const Slab& slab, double x0, double y0) const {
+    int w = 0;
+    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e) {
+      if (!(double(e->yLo) < y0 && y0 < double(e->yHi)) || x0 < e->xLo) continue;
+      w += x0 >= e->xHi ? e->up : crossing(*e, x0, y0);
     }
-    return std::binary_search(vertexYs_.begin(), vertexYs_.end(), f);
+    return w;
+  }
+
+  // Every run of a slab by itself, for a line through stamped runs' vertices.
+  int eachOnItsOwn(const Slab& slab, double x0, double y0) const {
+    int w = 0;
+    auto one = [&](const Entry& e, bool spans) {
+      if (stamp_[size_t(e.run)] == stamped_) return walkNear(runs_[size_t(e.run)], x0, y0);
+      if (!spans && !(double(e.yLo) < y0 && y0 < double(e.yHi))) return 0;
+      if (x0 < e.xLo) return 0;
+      return x0 >= e.xHi ? e.up : crossing(e, x0, y0);
+    };
+    for (int k = slab.spanFirst; k < slab.spanLast; ++k) w += one(spans_[size_t(k)], true);
+    for (int k = slab.partFirst; k < slab.partLast; ++k) w += one(partial_[size_t(k)], false);
+    return w;
+  }
+
+  // Whether a sloped edge filed in coarse slab b starts at y; if so the runs of all such edges are
+  // stamped.
+  bool throughVertex(int b, float y) const {
+    const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
+    const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
+    const auto on = std::equal_range(from, to, VertexY{y, 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+    if (on.first == on.second) return false;
+    ++stamped_;
+    for (const VertexY* v = on.first; v != on.second; ++v) stamp_[size_t(v->run)] = stamped_;
+    return true;
   }
 
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
@@ -749,42 +820,22 @@ class WindingIndex {
   void closeRun() {
     if (!open_) return;
     open_ = false;
-    Run run{runEdgeFirst_, int(edges_.size()), runPieceFirst_, int(pieces_.size()), runUp_, 0.0f, 0.0f, 0.0, 0.0};
-    const ssTagPOINTf& start = points_[edges_[size_t(run.edgeFirst)]];
-    const ssTagPOINTf& end = points_[edges_[size_t(run.edgeLast - 1)] + 1];
-    run.yLo = std::min(start.y, end.y);
-    run.yHi = std::max(start.y, end.y);
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (int e = run.edgeFirst; e < run.edgeLast; ++e) {
-      const int i = edges_[size_t(e)];
-      lo = std::min({lo, double(points_[i].x), double(points_[i + 1].x)});
-      hi = std::max({hi, double(points_[i].x), double(points_[i + 1].x)});
-    }
-    setRange(&run.xLo, &run.xHi, lo, hi);
-    runs_.push_back(run);
+    const ssTagPOINTf& start = points_[edges_[size_t(runEdgeFirst_)]];
+    const ssTagPOINTf& end = points_[edges_.back() + 1];
+    runs_.push_back({runEdgeFirst_, int(edges_.size()), runPieceFirst_, int(pieces_.size()), runUp_,
+                     std::min(start.y, end.y), std::max(start.y, end.y)});
   }
 
-  static void setRange(double* xLo, double* xHi, double lo, double hi) {
-    const double d = slack(lo, hi);
-    *xLo = lo - d;
-    *xHi = *xLo > double(kNoPointCoord) ? hi + d : std::numeric_limits<double>::infinity();
-  }
-
-  // The edge of run strictly crossing the line at y0 (found by its start y, monotone along the
-  // run; from the run's edge `from` on, when that is known to lie at or before it), and its share
-  // as CalNonZeroScanLineAlgNum gives it; should no edge cross strictly, the run's pieces are walked.
-  int crossing(const Run& run, double x0, double y0, int from = -1) const {
-    const int* first = edges_.data() + (from >= 0 ? from : run.edgeFirst);
+  // The edge of the entry's run strictly crossing the line at y0 (walking from the entry's first
+  // edge, which lies at or before it), and its share as CalNonZeroScanLineAlgNum gives it; should
+  // no edge cross strictly, the run's pieces near the line are walked.
+  int crossing(const Entry& entry, double x0, double y0) const {
+    const Run& run = runs_[size_t(entry.run)];
+    const int* first = edges_.data() + entry.edge;
     const int* last = edges_.data() + run.edgeLast;
-    const int* e;
-    if (from >= 0) {  // a short walk: the bucket is thin
-      e = first;
-      if (run.up > 0) while (e != last && !(y0 < points_[*e].y)) ++e;
-      else while (e != last && !(y0 > points_[*e].y)) ++e;
-    } else {
-      e = run.up > 0 ? std::upper_bound(first, last, y0, [&](double y, int i) { return y < points_[i].y; })
-                     : std::upper_bound(first, last, y0, [&](double y, int i) { return y > points_[i].y; });
-    }
+    const int* e = first;
+    if (run.up > 0) while (e != last && !(y0 < points_[*e].y)) ++e;
+    else while (e != last && !(y0 > points_[*e].y)) ++e;
     if (e != first) {
       const ssTagPOINTf &p = points_[e[-1]], &q = points_[e[-1] + 1];
       if ((p.y < y0 && y0 < q.y) || (q.y < y0 && y0 < p.y)) {
@@ -792,34 +843,50 @@ class WindingIndex {
         return x0 >= x && x != kNoPointCoord ? run.up : 0;
       }
     }
+    return walkNear(run, x0, y0);
+  }
+
+  // The run's share by walking its pieces whose y range holds y0 (no other piece has an edge that
+  // starts on the line or crosses it).
+  int walkNear(const Run& run, double x0, double y0) const {
+    const PieceSpan* first = pieces_.data() + run.pieceFirst;
+    const PieceSpan* last = pieces_.data() + run.pieceLast;
+    auto startY = [&](const PieceSpan* p) { return double(points_[p->first].y); };
+    auto endY = [&](const PieceSpan* p) { return double(points_[p->marker - 1].y); };
+    // Along an upward run pieces rise, each starting where the one before ends; downward, they fall.
+    const PieceSpan* p = first;
+    while (p != last && (run.up > 0 ? endY(p) < y0 : endY(p) > y0)) ++p;
     int w = 0;
-    for (int k = run.pieceFirst; k < run.pieceLast; ++k)
-      w += CalNonZeroScanLineAlgNum({x0, y0}, points_, count_, pieces_[size_t(k)].first, pieces_[size_t(k)].marker);
+    for (; p != last && (run.up > 0 ? startY(p) <= y0 : startY(p) >= y0); ++p)
+      w += CalNonZeroScanLineAlgNum({x0, y0}, points_, count_, p->first, p->marker);
     return w;
   }
 
   // The x range of run's crossings with the lines from yFrom to yTo: over each edge that reaches
   // into them, its ends within them and its crossings with their two bounds (computed as the
-  // crossings themselves are, so setRange's slack covers their rounding). *firstEdge receives the
-  // first such edge.
-  void clip(const Run& run, double yFrom, double yTo, double* lo, double* hi, int* firstEdge) const {
+  // crossings themselves are, so that the slack covers their rounding). False when no edge does.
+  bool clip(const Run& run, double yFrom, double yTo, Entry* entry) const {
     const int* first = edges_.data() + run.edgeFirst;
     const int* last = edges_.data() + run.edgeLast;
-    *lo = std::numeric_limits<double>::infinity();
-    *hi = -*lo;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     // From the last edge starting at or before the range's near end, on while edges start in it.
     const int* e;
     if (run.up > 0) {
       e = std::upper_bound(first, last, yFrom, [&](double y, int i) { return y < points_[i].y; });
       if (e != first) --e;
-      *firstEdge = int(e - edges_.data());
-      for (; e != last && double(points_[*e].y) <= yTo; ++e) widen(*e, yFrom, yTo, lo, hi);
+      entry->edge = int(e - edges_.data());
+      for (; e != last && double(points_[*e].y) <= yTo; ++e) widen(*e, yFrom, yTo, &lo, &hi);
     } else {
       e = std::upper_bound(first, last, yTo, [&](double y, int i) { return y > points_[i].y; });
       if (e != first) --e;
-      *firstEdge = int(e - edges_.data());
-      for (; e != last && double(points_[*e].y) >= yFrom; ++e) widen(*e, yFrom, yTo, lo, hi);
+      entry->edge = int(e - edges_.data());
+      for (; e != last && double(points_[*e].y) >= yFrom; ++e) widen(*e, yFrom, yTo, &lo, &hi);
     }
+    if (!(lo <= hi)) return false;
+    const double d = slack(lo, hi);
+    entry->xLo = lo - d;
+    entry->xHi = entry->xLo > double(kNoPointCoord) ? hi + d : std::numeric_limits<double>::infinity();
+    return true;
   }
   void widen(int i, double yFrom, double yTo, double* lo, double* hi) const {
     const ssTagPOINTf &p = points_[i], &q = points_[i + 1];
@@ -834,59 +901,89 @@ class WindingIndex {
     take(yMax >= yFrom && yMax <= yTo ? double(p.y == float(yMax) ? p.x : q.x) : at(yTo));
   }
 
+  // Files runs into slab `index` over the lines from yFrom to yTo (bounds widened by more than
+  // rounding): those spanning it with a useful range among its spans; the others into `rest` when
+  // given (a coarse slab hands them down), else among its partial runs.
+  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo, std::vector<int>* rest) {
+    Slab& slab = slabs_[index];
+    const double height = yTo - yFrom;
+    std::vector<Entry>& spans = scratchSpans_;
+    spans.clear();
+    slab.partFirst = int(partial_.size());
+    for (size_t k = 0; k < count; ++k) {
+      const Run& run = runs_[size_t(runs[k])];
+      Entry entry{0.0, 0.0, run.yLo, run.yHi, runs[k], 0, run.up};
+      const bool spansSlab = double(run.yLo) < yFrom && double(run.yHi) > yTo;
+      const bool ranged = clip(run, yFrom, yTo, &entry);
+      if (spansSlab && ranged && entry.xHi - entry.xLo <= kFlatRange * height + kFlatPixels) spans.push_back(entry);
+      else if (rest != nullptr) rest->push_back(runs[k]);
+      else if (ranged) partial_.push_back(entry);  // a run reaching no line of the slab adds nothing
+    }
+    slab.partLast = int(partial_.size());
+    std::sort(spans.begin(), spans.end(), [](const Entry& l, const Entry& r) { return l.xLo < r.xLo; });
+    slab.spanFirst = int(spans_.size());
+    slab.sumFirst = int(leftSum_.size());
+    int sum = 0;
+    double high = -std::numeric_limits<double>::infinity();
+    leftSum_.push_back(0);
+    for (const Entry& entry : spans) {
+      spans_.push_back(entry);
+      leftSum_.push_back(sum += entry.up);
+      maxHi_.push_back(high = std::max(high, entry.xHi));
+    }
+    slab.spanLast = int(spans_.size());
+  }
+
   void fileRuns() {
     if (runs_.empty()) return;
     buckets_.build(runs_.size(), [&](size_t i) { return runs_[i].yLo; }, [&](size_t i) { return runs_[i].yHi; },
                    kBucketsPerRunHeight);
     const int buckets = buckets_.buckets();
-    filed_.resize(size_t(buckets));
+    slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
+    // Every line that falls in a slab lies within its bounds widened by this, by far more than
+    // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
-    std::vector<Span> spans, parts;
+    std::vector<int> rest, fineRuns;
     for (int b = 0; b < buckets; ++b) {
-      // Every line that falls in bucket b lies within [yFrom, yTo], by more than rounding.
-      const double yFrom = buckets_.lowerEdge(b) - tolerance, yTo = buckets_.upperEdge(b) + tolerance;
-      const double height = yTo - yFrom;
-      spans.clear();
-      for (const int* r = buckets_.begin(b); r != buckets_.end(b); ++r) {
-        const Run& run = runs_[size_t(*r)];
-        Span span{0.0, 0.0, *r, 0};
-        double lo, hi;
-        clip(run, yFrom, yTo, &lo, &hi, &span.edge);
-        setRange(&span.xLo, &span.xHi, lo, hi);
-        // A flat strand's range holds many test points' x: it is cheaper checked on its own.
-        if (double(run.yLo) < yFrom && double(run.yHi) > yTo && span.xHi - span.xLo <= kFlatRange * height + kFlatPixels)
-          spans.push_back(span);
-        else
-          parts.push_back(span);
+      const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
+      rest.clear();
+      fillSlab(size_t(b), buckets_.begin(b), size_t(buckets_.end(b) - buckets_.begin(b)), low - tolerance,
+               high + tolerance, &rest);
+      if (rest.empty()) continue;
+      const int fines = std::max(1, std::min(kMostFines, int(rest.size()) / kEndingPerFine));
+      const int fineFirst = int(slabs_.size());
+      slabs_[size_t(b)].fineFirst = fineFirst;
+      slabs_[size_t(b)].fines = fines;
+      slabs_[size_t(b)].low = low;
+      slabs_[size_t(b)].scale = high > low ? double(fines) / (high - low) : 0.0;
+      slabs_.resize(slabs_.size() + size_t(fines), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
+      const Slab coarse = slabs_[size_t(b)];
+      for (int f = 0; f < fines; ++f) {
+        // A run can cross lines of thin slab f only when f lies between the slabs of its ends.
+        fineRuns.clear();
+        for (int r : rest)
+          if (fineOf(coarse, runs_[size_t(r)].yLo) <= f && f <= fineOf(coarse, runs_[size_t(r)].yHi)) fineRuns.push_back(r);
+        const double from = f == 0 ? low : low + double(f) / coarse.scale;
+        const double to = f == fines - 1 ? high : low + double(f + 1) / coarse.scale;
+        fillSlab(size_t(fineFirst + f), fineRuns.data(), fineRuns.size(), from - tolerance, to + tolerance, nullptr);
       }
-      std::sort(spans.begin(), spans.end(), [](const Span& l, const Span& r) { return l.xLo < r.xLo; });
-      Bucket& bucket = filed_[size_t(b)];
-      bucket.spanFirst = int(spans_.size());
-      bucket.index = b;
-      int sum = 0;
-      double high = -std::numeric_limits<double>::infinity();
-      leftSum_.push_back(0);
-      for (const Span& span : spans) {
-        spans_.push_back(span);
-        sum += runs_[size_t(span.run)].up;
-        leftSum_.push_back(sum);
-        high = std::max(high, span.xHi);
-        maxHi_.push_back(high);
-      }
-      bucket.spanLast = int(spans_.size());
-      bucket.partFirst = b == 0 ? 0 : filed_[size_t(b) - 1].partLast;
-      bucket.partLast = int(parts.size());
     }
-    partial_.swap(parts);
+    // The start y of every sloped edge with its run, by coarse slab, sorted by y within each.
+    vertexFirst_.assign(size_t(buckets) + 1, 0);
+    for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
+    for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
+    vertexYs_.resize(edges_.size());
+    std::vector<int> fill(vertexFirst_.begin(), vertexFirst_.end() - 1);
+    for (size_t r = 0; r < runs_.size(); ++r)
+      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) {
+        const float y = points_[edges_[size_t(e)]].y;
+        vertexYs_[size_t(fill[size_t(buckets_.bucketOf(y))]++)] = {y, int(r)};
+      }
+    for (int b = 0; b < buckets; ++b)
+      std::sort(vertexYs_.begin() + vertexFirst_[size_t(b)], vertexYs_.begin() + vertexFirst_[size_t(b) + 1],
+                [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+    stamp_.assign(runs_.size(), 0);
   }
-
-  static constexpr double kBucketsPerRunHeight = 16.0;
-  static constexpr double kFlatRange = 4.0;
-  static constexpr double kFlatPixels = 0.5;
-
-  struct PieceSpan {
-    int first, marker;
-  };
 
   const ssTagPOINTf* points_;
   int count_;
@@ -896,15 +993,16 @@ class WindingIndex {
   std::vector<int> edges_;  // start index i of each sloped edge (i, i + 1) of the runs
   std::vector<PieceSpan> pieces_;
   std::vector<Run> runs_;
-  YBuckets buckets_;
-  std::vector<Bucket> filed_;
-  std::vector<Span> spans_;
+  YBuckets buckets_;  // the coarse slabs
+  std::vector<Slab> slabs_;  // coarse ones first, then the thin ones
+  std::vector<Entry> spans_, partial_, scratchSpans_;
   std::vector<double> maxHi_;
-  std::vector<Span> partial_;
   std::vector<int> leftSum_;
-  mutable std::vector<float> vertexYs_;
-  PieceIndex walked_;                         // pieces that are not finite and monotone
-  mutable std::unique_ptr<PieceIndex> all_;  // every piece, for lines through a run's vertex
+  std::vector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
+  std::vector<VertexY> vertexYs_;
+  mutable std::vector<int> stamp_;  // runs through whose vertices the current line runs
+  mutable int stamped_ = 0;
+  PieceIndex walked_;  // pieces that are not finite and monotone
 };
 
 }  // namespace

@@ -12,13 +12,14 @@
 
 #include "contour/geometry.h"
 
-enum class StrokeShape { kScribble, kZigzag, kPlain };
+enum class StrokeShape { kScribble, kZigzag, kPlain, kTangle };
 
 inline const char* StrokeShapeName(StrokeShape shape) {
   switch (shape) {
     case StrokeShape::kScribble: return "scribble";
     case StrokeShape::kZigzag: return "zigzag";
     case StrokeShape::kPlain: return "plain";
+    case StrokeShape::kTangle: return "tangle";
   }
   return "?";
 }
@@ -38,7 +39,11 @@ constexpr int kStrokePixelDensity = 38;
 //    kept inside an 80-pixel box by turning back at its walls;
 //  - zigzag: passes 160 pixels wide, 6 pixels between points, each pass 5 pixels lower;
 //  - plain: a gentle wave, 6 pixels between points, running in rows of 1,500 pixels joined by
-//    half circles, so that long strokes stay well inside the fitter's 16-bit coordinates.
+//    half circles, so that long strokes stay well inside the fitter's 16-bit coordinates;
+//  - tangle: a pen rubbed to and fro over one spot: each step moves by up to 4 pixels in x and in
+//    y at random, reflected at the walls of an 80-pixel box. Its steps turn at random every time,
+//    so its border crosses itself far more often than the scribble's (its time on the plain
+//    winding walk grew with about the cube of its points).
 inline std::vector<ssTagPOINT> MakeStroke(StrokeShape shape, int n, uint32_t seed) {
   std::vector<ssTagPOINT> s;
   s.reserve(size_t(n));
@@ -56,6 +61,19 @@ inline std::vector<ssTagPOINT> MakeStroke(StrokeShape shape, int n, uint32_t see
         if (ny < top || ny > top + box) heading = -heading;
         x += 3 * std::cos(heading);
         y += 3 * std::sin(heading);
+      }
+      break;
+    }
+    case StrokeShape::kTangle: {
+      std::uniform_real_distribution<double> step(-4.0, 4.0);
+      const double left = 300, top = 300, box = 80;
+      double x = left + box / 2, y = top + box / 2;
+      for (int i = 0; i < n; ++i) {
+        s.push_back({int(x), int(y), 0.0f, 0.0f});
+        const double nx = x + step(rng);
+        const double ny = y + step(rng);
+        x = nx < left ? 2 * left - nx : (nx > left + box ? 2 * (left + box) - nx : nx);
+        y = ny < top ? 2 * top - ny : (ny > top + box ? 2 * (top + box) - ny : ny);
       }
       break;
     }
