@@ -673,4 +673,22 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
               out.crossPoints, out.crossPointCount, out.breakIndices, &out.breakIndexCount);
   RemoveDuplicatePoints(out.loopPointsInt, out.loopPoints, out.loopPointCount, out.breakIndices, &out.breakIndexCount);
   getOutputBezier(&out, false);
+  if (out.outputCount > 0 || out.wholeBorderCount < 3) return;
+  // No loop of the repaired border closed, so the stroke would draw nothing. That happens where
+  // the sweep folds back along its own edge (border edges that overlap exactly have no crossing
+  // point to cut the fold at, and the fold's pieces are then cut out as inner ones, leaving the
+  // outline open), or where nearly coinciding edges cross at points a little further apart than
+  // they can be joined at. The whole border, the swept outline before its inner pieces were cut
+  // out, is one closed loop: filled by the non-zero rule it covers the same ink, with its folds
+  // and overlaps left in. It is drawn as that one loop, fitted whole.
+  int loop = out.wholeBorderCount;
+  if (pointsEqual(out.wholeBorder.data[loop - 1], out.wholeBorder.data[0])) --loop;  // closed anyway
+  EnsureArrayRoom(out.loopPoints, unsigned(loop + 1));
+  for (int i = 0; i < loop; ++i) out.loopPoints.data[i] = out.wholeBorder.data[i];
+  out.loopPoints.data[loop] = {float(kNoPointCoord), float(kNoPointCoord), 0.0f, 0.0f};
+  out.loopPointCount = loop + 1;
+  out.loopCount = 1;
+  out.breakIndexCount = 0;
+  RemoveDuplicatePoints(out.loopPointsInt, out.loopPoints, out.loopPointCount, out.breakIndices, &out.breakIndexCount);
+  getOutputBezier(&out, false);
 }

@@ -1,7 +1,8 @@
-// Scribbles, cross-out zigzags and long strokes through the contour creator: the inner pieces
-// found with the y-extent index are those of the plain walk over every piece, the outlines of
-// strokes that always fitted their output are unchanged, and strokes too long for the output cap
-// (or the pool) still get an outline near their brush outline.
+// Scribbles, tangles, cross-out zigzags and long strokes through the contour creator: the inner
+// pieces found with the winding index are those of the plain walk over every piece, the outlines
+// of strokes that always fitted their output are unchanged, strokes too long for the output cap
+// (or the pool) still get an outline near their brush outline, and strokes whose repaired border
+// closes no loop get their whole border drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "contour/border_segmentation.h"
 #include "contour/contour_style_drawing.h"
+#include "contour/loop_output.h"
 #include "engine/mem_pool.h"
 #include "engine_fixture.h"
 #include "stroke_shapes.h"
@@ -118,7 +120,8 @@ TEST(ContourInnerPiecesTest, IndexAgreesWithTheWalkOnDegenerateBorders) {
 
 // Outlines captured from the engine before the indexed inner-piece search and the coarser refit
 // existed (the same strokes, seed = point count): output count and FNV-1a of the output points'
-// bytes. None of these strokes overran the output cap then.
+// bytes. None of these strokes overran the output cap then; one drew nothing.
+constexpr int kDrewNothing = -1;  // no loop closed: now the whole border is drawn (tested below)
 struct Captured {
   StrokeShape shape;
   int points;
@@ -147,6 +150,21 @@ const Captured kCaptured[] = {
     {StrokeShape::kScribble, 1000, 36, 82, 0xda787304a7f01401ull},
     {StrokeShape::kScribble, 1000, 37, 89, 0x8acbd85d2a1176daull},
     {StrokeShape::kScribble, 1000, 38, 197, 0xc1c0da974eb0559aull},
+    {StrokeShape::kTangle, 50, 34, 46, 0x7c530730ce004b4cull},
+    {StrokeShape::kTangle, 50, 35, 106, 0x9e5d4f27b9223f5cull},
+    {StrokeShape::kTangle, 50, 36, 25, 0x8f0b981b0d8cd15cull},
+    {StrokeShape::kTangle, 50, 37, 37, 0x99e08ce6a772b9bdull},
+    {StrokeShape::kTangle, 50, 38, 37, 0x197c593e10d7eb06ull},
+    {StrokeShape::kTangle, 150, 34, 81, 0x1d6cb5ebbafed69full},
+    {StrokeShape::kTangle, 150, 35, 105, 0x2a2a1dd91875522aull},
+    {StrokeShape::kTangle, 150, 36, 41, 0x266847436c61543eull},
+    {StrokeShape::kTangle, 150, 37, 61, 0x784f1425688c86bdull},
+    {StrokeShape::kTangle, 150, 38, 77, 0xa203a9f7ea98873bull},
+    {StrokeShape::kTangle, 400, 34, 68, 0xedc8fc2508913d04ull},
+    {StrokeShape::kTangle, 400, 35, 73, 0x40db591ff165aa0dull},
+    {StrokeShape::kTangle, 400, 36, 73, 0x97e97744dee2bfa6ull},
+    {StrokeShape::kTangle, 400, 37, 77, 0xf333faf781843fd9ull},
+    {StrokeShape::kTangle, 400, 38, 154, 0x03d9db37e404bc6eull},
     {StrokeShape::kZigzag, 50, 34, 37, 0x364318c1bdc7fa1dull},
     {StrokeShape::kZigzag, 50, 35, 45, 0x6e4a8316970315e5ull},
     {StrokeShape::kZigzag, 50, 36, 29, 0xa43d131a7cc6f5b3ull},
@@ -165,7 +183,7 @@ const Captured kCaptured[] = {
     {StrokeShape::kZigzag, 1000, 34, 122, 0x0dd2ef169dc25d27ull},
     {StrokeShape::kZigzag, 1000, 35, 293, 0x25ec11e342292402ull},
     {StrokeShape::kZigzag, 1000, 36, 133, 0x8fc519ef0aff3c47ull},
-    {StrokeShape::kZigzag, 1000, 37, 0, 0x14650fb0739d0383ull},  // no loop closes: a chaining fault left as it is
+    {StrokeShape::kZigzag, 1000, 37, kDrewNothing, 0},
     {StrokeShape::kZigzag, 1000, 38, 358, 0x594321d0d4585946ull},
     {StrokeShape::kPlain, 50, 34, 45, 0x401f7e7cdbe602e6ull},
     {StrokeShape::kPlain, 50, 35, 41, 0x8eb5d26d9a8f5be1ull},
@@ -217,8 +235,12 @@ TEST_F(ContourLongStrokesTest, SeededStrokesKeepTheirInnerPiecesAndOutlines) {
     ASSERT_EQ(2 * out.innerSegmentCount, int(walked.size()));
     EXPECT_TRUE(std::equal(walked.begin(), walked.end(), out.innerSegments.data));
 
-    EXPECT_EQ(out.outputCount, row.outputCount);
-    EXPECT_EQ(fnv1a(out.outputPoints.data, sizeof(ssTagPOINT) * size_t(out.outputCount)), row.hash);
+    if (row.outputCount == kDrewNothing) {
+      EXPECT_GT(out.outputCount, 0);
+    } else {
+      EXPECT_EQ(out.outputCount, row.outputCount);
+      EXPECT_EQ(fnv1a(out.outputPoints.data, sizeof(ssTagPOINT) * size_t(out.outputCount)), row.hash);
+    }
     EXPECT_EQ(cb_check_mempool_point(), 0u);
   }
 }
@@ -278,6 +300,90 @@ TEST_F(ContourLongStrokesTest, LongStrokesKeepAnOutlineWithinTheCap) {
         EXPECT_EQ(cb_check_mempool_point(), 0u);
       }
     }
+  }
+}
+
+// The outline's cubics, each sampled at 16 steps, as one closed polygon per loop.
+std::vector<std::vector<std::pair<double, double>>> sampledLoops(const Outpoint& out) {
+  std::vector<std::vector<std::pair<double, double>>> loops(1);
+  const ssTagPOINT* o = out.outputPoints.data;
+  for (int i = 0; i < out.outputCount;) {
+    if (o[i].x == -1024 && o[i].y == -1024) {
+      loops.emplace_back();
+      ++i;
+      continue;
+    }
+    for (int k = 0; k < 16 && i + 3 < out.outputCount; ++k) {
+      const double t = k / 16.0, u = 1.0 - t;
+      const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+      loops.back().push_back({w0 * o[i].x + w1 * o[i + 1].x + w2 * o[i + 2].x + w3 * o[i + 3].x,
+                              w0 * o[i].y + w1 * o[i + 1].y + w2 * o[i + 2].y + w3 * o[i + 3].y});
+    }
+    i += 4;
+  }
+  return loops;
+}
+
+// The non-zero winding number of the sampled loops around (x, y).
+int windingAround(const std::vector<std::vector<std::pair<double, double>>>& loops, double x, double y) {
+  int w = 0;
+  for (const auto& loop : loops)
+    for (size_t k = 0; k < loop.size(); ++k) {
+      const auto& a = loop[k];
+      const auto& b = loop[(k + 1) % loop.size()];
+      if ((a.second <= y) == (b.second <= y)) continue;
+      const double cx = a.first + (y - a.second) * (b.first - a.first) / (b.second - a.second);
+      if (cx < x) w += b.second > a.second ? 1 : -1;
+    }
+  return w;
+}
+
+TEST_F(ContourLongStrokesTest, StrokesWhoseBorderLoopsDoNotCloseDrawTheirWholeBorder) {
+  // Seeded strokes whose repaired border closes no loop: the sweep folds back along its own edge
+  // (plain strokes, style 34) or passes of a cross-out coincide (zigzag, style 37), and the
+  // repair leaves the outline open. They used to draw nothing; now their whole swept border is
+  // fitted as one loop, whose non-zero fill holds the stroke's centre line and whose curves stay
+  // near the border (measured: within 8 pixels; the fit's error bound is 10).
+  struct Row {
+    StrokeShape shape;
+    int points, styleId;
+  };
+  const Row rows[] = {{StrokeShape::kPlain, 100, 34}, {StrokeShape::kPlain, 250, 34}, {StrokeShape::kZigzag, 1000, 37}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << StrokeShapeName(row.shape) << " of " << row.points << " points, style "
+                                    << row.styleId);
+    const ContourStyleParams style = styleParams(row.styleId);
+    ContourStyleSetup setup;
+    ASSERT_TRUE(SetUpContourStyle(setup, style.styleId, style.p4, style.p5, kStrokePixelDensity));
+    std::vector<ssTagPOINT> stroke = MakeStroke(row.shape, row.points, uint32_t(row.points));
+    Outpoint out;
+    setup.creator->GetContour(stroke.data(), row.points, float(style.p5), out, false);
+
+    // The repaired border closes no loop (else this stroke would not show the fault).
+    MyArray<ssTagPOINTf> loops;
+    MyArray<int> breaks;
+    int loopPoints = 0, loopCount = 0, breakCount = 0;
+    loopExtract(out.repairedBorder, out.repairedBorderCount, loops, &loopPoints, &loopCount, out.crossPoints,
+                out.crossPointCount, breaks, &breakCount);
+    ASSERT_EQ(loopCount, 0);
+
+    // The one loop drawn is the whole border (its closing repeat left out).
+    ASSERT_EQ(out.loopCount, 1);
+    for (int i = 0; i + 1 < out.wholeBorderCount; ++i) {
+      ASSERT_EQ(out.loopPoints.data[i].x, out.wholeBorder.data[i].x) << i;
+      ASSERT_EQ(out.loopPoints.data[i].y, out.wholeBorder.data[i].y) << i;
+    }
+    expectWellFormed(out);
+    const auto sampled = sampledLoops(out);
+    int outside = 0;
+    for (int i = 0; i < out.keptCount; ++i)
+      if (windingAround(sampled, out.keptPoints.data[i].x, out.keptPoints.data[i].y) == 0) ++outside;
+    double farthest = 0.0;
+    for (const auto& loop : sampled)
+      for (const auto& p : loop) farthest = std::max(farthest, distanceToLoops(out, p.first, p.second));
+    EXPECT_EQ(outside, 0);
+    EXPECT_LE(farthest, 20.0);
+    EXPECT_EQ(cb_check_mempool_point(), 0u);
   }
 }
 
