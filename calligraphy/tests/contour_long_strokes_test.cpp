@@ -213,16 +213,23 @@ ContourStyleParams styleParams(int styleId) {
   return kContourStyles[0];
 }
 
+// The outline of a seeded stroke (seed = point count) in a contour style; false when the style
+// cannot be set up.
+bool outlineSeeded(StrokeShape shape, int points, int styleId, Outpoint& out) {
+  const ContourStyleParams style = styleParams(styleId);
+  ContourStyleSetup setup;
+  if (!SetUpContourStyle(setup, style.styleId, style.p4, style.p5, kStrokePixelDensity)) return false;
+  std::vector<ssTagPOINT> stroke = MakeStroke(shape, points, uint32_t(points));
+  setup.creator->GetContour(stroke.data(), points, float(style.p5), out, false);
+  return true;
+}
+
 TEST_F(ContourLongStrokesTest, SeededStrokesKeepTheirInnerPiecesAndOutlines) {
   for (const Captured& row : kCaptured) {
     SCOPED_TRACE(testing::Message() << StrokeShapeName(row.shape) << " of " << row.points << " points, style "
                                     << row.styleId);
-    const ContourStyleParams style = styleParams(row.styleId);
-    ContourStyleSetup setup;
-    ASSERT_TRUE(SetUpContourStyle(setup, style.styleId, style.p4, style.p5, kStrokePixelDensity));
-    std::vector<ssTagPOINT> stroke = MakeStroke(row.shape, row.points, uint32_t(row.points));
     Outpoint out;
-    setup.creator->GetContour(stroke.data(), row.points, float(style.p5), out, false);
+    ASSERT_TRUE(outlineSeeded(row.shape, row.points, row.styleId, out));
 
     // The whole border is kept before it is cut; cut a copy the same way and walk it plainly.
     MyArray<ssTagPOINTf> cut;
@@ -352,12 +359,8 @@ TEST_F(ContourLongStrokesTest, StrokesWhoseBorderLoopsDoNotCloseDrawTheirWholeBo
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << StrokeShapeName(row.shape) << " of " << row.points << " points, style "
                                     << row.styleId);
-    const ContourStyleParams style = styleParams(row.styleId);
-    ContourStyleSetup setup;
-    ASSERT_TRUE(SetUpContourStyle(setup, style.styleId, style.p4, style.p5, kStrokePixelDensity));
-    std::vector<ssTagPOINT> stroke = MakeStroke(row.shape, row.points, uint32_t(row.points));
     Outpoint out;
-    setup.creator->GetContour(stroke.data(), row.points, float(style.p5), out, false);
+    ASSERT_TRUE(outlineSeeded(row.shape, row.points, row.styleId, out));
 
     // The repaired border closes no loop (else this stroke would not show the fault).
     MyArray<ssTagPOINTf> loops;
