@@ -943,7 +943,7 @@ class WindingIndex {
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
-    std::vector<int> rest, fineRuns;
+    std::vector<int> rest, fineRuns, fineStart, fineFill;
     for (int b = 0; b < buckets; ++b) {
       const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
       rest.clear();
@@ -958,14 +958,23 @@ class WindingIndex {
       slabs_[size_t(b)].scale = high > low ? double(fines) / (high - low) : 0.0;
       slabs_.resize(slabs_.size() + size_t(fines), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
       const Slab coarse = slabs_[size_t(b)];
+      // A run can cross lines of thin slab f only when f lies between the slabs of its ends:
+      // the runs are listed per thin slab by counting first.
+      fineStart.assign(size_t(fines) + 1, 0);
+      for (int r : rest)
+        for (int f = fineOf(coarse, runs_[size_t(r)].yLo), e = fineOf(coarse, runs_[size_t(r)].yHi); f <= e; ++f)
+          ++fineStart[size_t(f) + 1];
+      for (int f = 0; f < fines; ++f) fineStart[size_t(f) + 1] += fineStart[size_t(f)];
+      fineRuns.resize(size_t(fineStart[size_t(fines)]));
+      fineFill.assign(fineStart.begin(), fineStart.end() - 1);
+      for (int r : rest)
+        for (int f = fineOf(coarse, runs_[size_t(r)].yLo), e = fineOf(coarse, runs_[size_t(r)].yHi); f <= e; ++f)
+          fineRuns[size_t(fineFill[size_t(f)]++)] = r;
       for (int f = 0; f < fines; ++f) {
-        // A run can cross lines of thin slab f only when f lies between the slabs of its ends.
-        fineRuns.clear();
-        for (int r : rest)
-          if (fineOf(coarse, runs_[size_t(r)].yLo) <= f && f <= fineOf(coarse, runs_[size_t(r)].yHi)) fineRuns.push_back(r);
         const double from = f == 0 ? low : low + double(f) / coarse.scale;
         const double to = f == fines - 1 ? high : low + double(f + 1) / coarse.scale;
-        fillSlab(size_t(fineFirst + f), fineRuns.data(), fineRuns.size(), from - tolerance, to + tolerance, nullptr);
+        fillSlab(size_t(fineFirst + f), fineRuns.data() + fineStart[size_t(f)],
+                 size_t(fineStart[size_t(f) + 1] - fineStart[size_t(f)]), from - tolerance, to + tolerance, nullptr);
       }
     }
     // The start y of every sloped edge with its run, by coarse slab, sorted by y within each.
