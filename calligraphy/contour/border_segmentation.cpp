@@ -67,9 +67,11 @@ namespace {
 
 // The crossings that can decide a virtual point: a cut is made only at a crossing whose loop around
 // the point has at most kLongestCutLoop segments, and the shortest such crossing (the earliest of
-// equals) wins, so longer crossings never matter. A scribble's border crosses itself thousands of
-// times, nearly always far along the border; only the few local crossings are kept here, those
-// enclosing a point from inside by their first segment, and those short around the border's ends.
+// equals in the list) wins, so longer crossings never matter. A scribble's border crosses itself
+// thousands of times, nearly always far along the border, so the list holds only the crossings
+// close along it; here they are filed by first segment (those that can enclose a point from
+// inside within the limit) and apart (those short around the border's ends), so that each point
+// looks at the few that can hold it rather than the whole list.
 class LocalCrossings {
  public:
   LocalCrossings(const Line_Intersection_Point* crossings, int n, int count)
@@ -509,8 +511,8 @@ constexpr double kRightMargin = 1e-9;
 // highest y, so that a line at y finds in bucketOf(y) every item whose y extent holds it.
 class YBuckets {
  public:
-  // count items with extents [low(i), high(i)] (finite); about one item high per bucket, at most
-  // one bucket per item.
+  // count items with extents [low(i), high(i)]: perItemHeight buckets to an average item's
+  // height, at most perItemHeight buckets per item.
   template <typename Low, typename High>
   void build(size_t count, Low low, High high, double perItemHeight = 1.0) {
     if (count == 0) return;
@@ -541,7 +543,6 @@ class YBuckets {
       for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) items_[size_t(fill[size_t(b)]++)] = int(i);
   }
 
-  bool empty() const { return items_.empty(); }
   // Non-decreasing in y, so a y within an item's extent falls in one of the item's buckets.
   int bucketOf(double y) const {
     const double v = std::floor((y - low_) * scale_);
@@ -555,12 +556,9 @@ class YBuckets {
   // The nominal y range of bucket b (the first and last also take the lines beyond).
   double lowerEdge(int b) const { return b == 0 ? low_ : low_ + double(b) / scale_; }
   double upperEdge(int b) const { return b == buckets_ - 1 ? high_ : low_ + double(b + 1) / scale_; }
-  // Bucket b holds items()[first(b)] .. items()[last(b) - 1].
-  int first(int b) const { return start_[size_t(b)]; }
-  int last(int b) const { return start_[size_t(b) + 1]; }
-  const int* begin(int b) const { return items_.data() + first(b); }
-  const int* end(int b) const { return items_.data() + last(b); }
-  std::vector<int>& items() { return items_; }
+  // The items of bucket b.
+  const int* begin(int b) const { return items_.data() + start_[size_t(b)]; }
+  const int* end(int b) const { return items_.data() + start_[size_t(b) + 1]; }
 
  private:
   double low_ = 0.0, high_ = 0.0, scale_ = 0.0;
@@ -652,10 +650,10 @@ class PieceIndex {
 // sloped edge of a run meets the run strictly inside at most one edge, and then the run's share
 // of the winding number is that edge's alone: +1 upward or -1 downward when the crossing x,
 // computed as CalNonZeroScanLineAlgNum computes it, is at or left of the test point and is not -1024
-// (its "no crossing yet" value). Only a line at a y that a float holds can pass through a vertex,
-// and those vertices are listed by bucket; on such a line each run is checked on its own and,
-// where it has one there, its pieces near the line are walked. Pieces that are not finite or not
-// monotone are always walked.
+// (its "no crossing yet" value). Only a line at a y that a float holds can pass through a vertex;
+// the vertices are listed by slab, and on a line through one every run of the slab is counted on
+// its own, those with a vertex there by walking their pieces near the line. Pieces that are not
+// finite or not monotone are always walked.
 //
 // Runs are filed in y slabs. A run that spans a slab crosses each of its lines within a known x
 // range; those runs are kept sorted by the left end of that range, with running sums of their
