@@ -19,8 +19,11 @@ double widened(float edge, float by, double sign) {
 
 }  // namespace
 
-StampReach::StampReach(const ZqPath& path, const RectF& target, float left, float top, float right, float bottom)
-    : path_(path),
+StampReach::StampReach(const void* measure, Lookup lookup, float length, const RectF& target, float left, float top,
+                       float right, float bottom)
+    : measure_(measure),
+      lookup_(lookup),
+      length_(length),
       left_(widened(target.left, left, -1)),
       top_(widened(target.top, top, -1)),
       right_(widened(target.right, right, 1)),
@@ -35,12 +38,12 @@ double StampReach::distance(const ZqPoint& p) const {
 
 float StampReach::Next(float s) const {
   ZqPoint at;
-  if (!path_.getPosTan(s, &at, nullptr)) return kNever;
+  if (!(s >= 0 && s <= length_) || !lookup_(measure_, s, &at)) return kNever;
   return Next(s, at);
 }
 
 float StampReach::Next(float s, const ZqPoint& at) const {
-  const float length = path_.getLength();
+  const float length = length_;
   ZqPoint p = at;
   for (int leap = 0; leap < kMaxLeaps; ++leap) {
     // The point's own rounding, and the rounding of the arc length at which it is looked up, grow
@@ -51,11 +54,12 @@ float StampReach::Next(float s, const ZqPoint& at) const {
     if (!(d > margin)) return s;  // within reach, or a point that rules nothing out
     // Every arc length short of s + (d - margin) lies out of reach; step to the float at or below it.
     const double to = static_cast<double>(s) + (d - margin);
+    if (to > std::numeric_limits<float>::max()) return kNever;  // beyond every arc length a float holds
     float t = static_cast<float>(to);
     if (static_cast<double>(t) > to) t = std::nextafter(t, -std::numeric_limits<float>::infinity());
     if (!(t > s)) return s;
     if (!(t <= length)) return kNever;  // the path ends out of reach
-    if (!path_.getPosTan(t, &p, nullptr)) return t;
+    if (!lookup_(measure_, t, &p)) return t;
     s = t;
   }
   return s;

@@ -35,10 +35,16 @@ constexpr long kMaxStampsOutOfReach = 1L << 22;
 
 class StampReach {
  public:
+  // The point at arc length s of a measured path (`measure`) of length `length`; false when there is none.
+  using Lookup = bool (*)(const void* measure, float s, ZqPoint* at);
+
   // `target`: the bitmap's rectangle; a stamp paints into it only when its path point lies in `target`
   // grown by `left`, `top`, `right` and `bottom` on those sides. A reach that is not a number counts as
   // unbounded, so that every point counts as within reach.
-  StampReach(const ZqPath& path, const RectF& target, float left, float top, float right, float bottom);
+  StampReach(const void* measure, Lookup lookup, float length, const RectF& target, float left, float top,
+             float right, float bottom);
+  StampReach(const ZqPath& path, const RectF& target, float left, float top, float right, float bottom)
+      : StampReach(&path, &lookUpZqPath, path.getLength(), target, left, top, right, bottom) {}
   // The same reach on every side.
   StampReach(const ZqPath& path, const RectF& target, float reach)
       : StampReach(path, target, reach, reach, reach, reach) {}
@@ -55,7 +61,13 @@ class StampReach {
   // Distance from the point to the area within reach (0 inside); NaN for a NaN point.
   double distance(const ZqPoint& p) const;
 
-  const ZqPath& path_;
+  static bool lookUpZqPath(const void* path, float s, ZqPoint* at) {
+    return static_cast<const ZqPath*>(path)->getPosTan(s, at, nullptr);
+  }
+
+  const void* measure_;
+  Lookup lookup_;
+  float length_;
   double left_, top_, right_, bottom_;  // the area within reach, in bitmap coordinates
 };
 

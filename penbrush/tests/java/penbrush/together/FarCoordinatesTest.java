@@ -49,6 +49,7 @@ public class FarCoordinatesTest {
 
     private final String name;
     private final Class<?> cls;
+    private final boolean cpu;  // the eraser's CPU pen, on a CPU bitmap
     private GLPenEngine engine;
     private Bitmap bitmap;
     private int handle;
@@ -56,7 +57,8 @@ public class FarCoordinatesTest {
 
     public FarCoordinatesTest(String name) throws Exception {
         this.name = name;
-        cls = Class.forName("com.velmora.android.sdk.pen.pen.preload." + name);
+        cpu = name.endsWith(" on a CPU bitmap");
+        cls = Class.forName("com.velmora.android.sdk.pen.pen.preload." + name.split(" ")[0]);
     }
 
     private Object call(String method, Object... args) throws Exception {
@@ -69,13 +71,13 @@ public class FarCoordinatesTest {
     }
 
     private boolean erases() {
-        return name.equals("Eraser");
+        return name.startsWith("Eraser");
     }
 
     @Before
     public void setUp() throws Exception {
         engine = new GLPenEngine();
-        bitmap = engine.createBitmap(W, H, W / 2, H);  // two tiles side by side
+        bitmap = cpu ? Bitmap.createBitmap(W, H) : engine.createBitmap(W, H, W / 2, H);  // GL: two tiles side by side
         handle = (Integer) call("native_init");
         assertTrue((Boolean) call("native_construct", handle));
         assertTrue(engine.attach(handle));
@@ -88,7 +90,9 @@ public class FarCoordinatesTest {
     public void tearDown() throws Exception {
         call("native_finalize", handle);
         engine.waitIdle();
-        engine.destroyBitmap(bitmap);
+        if (!cpu) {
+            engine.destroyBitmap(bitmap);
+        }
         engine.close();
     }
 
@@ -132,11 +136,22 @@ public class FarCoordinatesTest {
 
     /** CRC-32 of the bitmap after the strokes, drawn from a fresh start: a cleared bitmap, given again. */
     private long paintedCrc(Runnable strokes) throws Exception {
-        engine.fill(bitmap, erases() ? PAINT : 0);
+        if (cpu) {
+            bitmap.fillRGBA(PAINT);
+        } else {
+            engine.fill(bitmap, erases() ? PAINT : 0);
+        }
         call("native_setBitmap", handle, bitmap);  // the watercolour brush's wet layer starts empty again
         strokes.run();
+        int[] pixels = new int[W * H];
+        for (int i = 0; i < pixels.length; i++) {
+            pixels[i] = cpu ? bitmap.getPixelRGBA(i % W, i / W) : 0;
+        }
+        if (!cpu) {
+            pixels = TileCanvas.read(engine, bitmap, W / 2);
+        }
         CRC32 crc = new CRC32();
-        for (int p : TileCanvas.read(engine, bitmap, W / 2)) {
+        for (int p : pixels) {
             crc.update(new byte[] {(byte) (p >>> 24), (byte) (p >>> 16), (byte) (p >>> 8), (byte) p});
         }
         return crc.getValue();
@@ -174,6 +189,7 @@ public class FarCoordinatesTest {
         RECORDED.put("Eraser", new long[] {2385274283L, 2964840952L, 2105058195L, 1370885929L, 296582031L, 3510284928L});
         RECORDED.put("WaterColorBrush", new long[] {69711217L, 1660226782L, 4034395676L, 4021167764L, 1240362191L, 3933123255L});
         RECORDED.put("Marker2", new long[] {1039316384L, 1023327607L, 1477639075L, 128543371L, 726458666L, 4005063546L});
+        RECORDED.put("Eraser on a CPU bitmap", new long[] {374061676L, 939876784L, 2466020656L, 3762245261L, 116879035L, 129659918L});
         RECORDED.put("AirBrushPen", new long[] {2733310029L, 4029511464L, 203143260L, 1066147566L, 1070657315L, 4029511464L});
     }
 
