@@ -31,8 +31,11 @@ TEST(GlyphLibrary, HoldsEveryClassWithUsablePenPaths) {
   }
   for (const GlyphClass& c : classes) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
-    EXPECT_GE(c.allographs.size(), 2u);
-    EXPECT_LE(c.allographs.size(), 7u);
+    // The range styles' set is the one the committed models learnt: two to seven a class.
+    size_t range = 0;
+    for (const Allograph& a : c.allographs) range += a.forRanges();
+    EXPECT_GE(range, 2u);
+    EXPECT_LE(range, 7u);
     for (const Allograph& a : c.allographs) {
       ASSERT_FALSE(a.glyph.strokes.empty());
       for (const Stroke& s : a.glyph.strokes) {
@@ -50,12 +53,17 @@ TEST(GlyphLibrary, TrainStyleNeverDrawsAHeldOutAllograph) {
   size_t heldOutDrawn = 0;
   for (const GlyphClass& c : testLibrary().classes()) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
-    size_t heldOut = 0;
-    for (const Allograph& a : c.allographs) heldOut += a.heldOut;
-    // A class with three or more allographs holds exactly one out (its last).
-    ASSERT_EQ(heldOut, c.allographs.size() >= 3 ? 1u : 0u);
+    size_t heldOut = 0, range = 0, lastRange = 0;
+    for (size_t k = 0; k < c.allographs.size(); ++k) {
+      heldOut += c.allographs[k].heldOut;
+      if (c.allographs[k].forRanges()) ++range, lastRange = k;
+      // What the range styles hold out, held-out writers alone draw too.
+      if (c.allographs[k].heldOut) EXPECT_TRUE(c.allographs[k].writerHeldOut);
+    }
+    // A class with three or more range allographs holds exactly one out (its last).
+    ASSERT_EQ(heldOut, range >= 3 ? 1u : 0u);
     if (heldOut) {
-      ASSERT_TRUE(c.allographs.back().heldOut);
+      ASSERT_TRUE(c.allographs[lastRange].heldOut);
     }
     for (uint64_t seed = 0; seed < 40; ++seed) {
       size_t pick = 99;
