@@ -116,7 +116,8 @@ std::vector<const ink::Glyph*> lookAlikes(const Sources& sources) {
       if (c == code) out.push_back(&g);
   }
   if (const ink::GlyphClass* jamo = sources.library->find(0x3147))
-    for (const ink::Allograph& a : jamo->allographs) out.push_back(&a.glyph);
+    for (const ink::Allograph& a : jamo->allographs)
+      if (a.forRanges()) out.push_back(&a.glyph);
   return out;
 }
 

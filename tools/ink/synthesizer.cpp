@@ -476,7 +476,7 @@ Ink synthesize(const Glyph& glyph, const Writer& w, const Placement& where, uint
         joined.back().insert(joined.back().end(), s.begin() + 1, s.end());
         continue;
       }
-      if (gap < 0.5f && rng.chance(w.joinApart)) {
+      if (gap < 0.3f && rng.chance(w.joinApart)) {
         joined.back().insert(joined.back().end(), s.begin(), s.end());
         continue;
       }

@@ -160,14 +160,18 @@ double middleOf(const ink::Glyph& g) {
   return (top + bottom) / 2;
 }
 
-// The height of the middle of the library's equals signs, in glyph units.
+// The height of the middle of the library's equals signs (those of the range styles, which the
+// library sources draw), in glyph units.
 double equalsMiddle() {
   static const double middle = [] {
     const ink::GlyphClass* c = library().find('=');
-    if (c == nullptr || c->allographs.empty()) throw std::out_of_range("no glyph for the equals sign");
     double sum = 0;
-    for (const ink::Allograph& a : c->allographs) sum += middleOf(a.glyph);
-    return sum / static_cast<double>(c->allographs.size());
+    int count = 0;
+    if (c != nullptr)
+      for (const ink::Allograph& a : c->allographs)
+        if (a.forRanges()) sum += middleOf(a.glyph), ++count;
+    if (count == 0) throw std::out_of_range("no glyph for the equals sign");
+    return sum / count;
   }();
   return middle;
 }
