@@ -24,13 +24,8 @@ std::unique_ptr<Sources> loadSources(const std::string& hanziDir, const std::str
       *error = "cannot read " + formulaLayouts;
       return nullptr;
     }
-    for (const auto& [id, leaves] : ink::readLayouts(in)) {
-      const auto family = id[0] == 't' ? ink::FormulaFamily::Train : ink::FormulaFamily::HeldOut;
-      const ink::GeneratedFormula f = ink::generateFormula(family, std::strtoull(id.c_str() + 2, nullptr, 10));
-      std::vector<ink::LayoutBox> boxes;
-      std::string ignored;
-      if (ink::placeSymbols(f.tree, leaves, &boxes, &ignored)) sources->pages.formulas.push_back({f.truth, boxes});
-    }
+    for (const ink::LaidOutFormula& f : ink::readLaidOutFormulas(in))
+      sources->pages.formulas.push_back({f.formula.truth, f.boxes});
   }
   return sources;
 }

@@ -39,12 +39,7 @@ int main(int argc, char** argv) {
   }
   if (argc > 6) {
     std::ifstream in(argv[6]);
-    for (const auto& [id, leaves] : ink::readLayouts(in)) {
-      const auto family = id[0] == 't' ? ink::FormulaFamily::Train : ink::FormulaFamily::HeldOut;
-      const ink::GeneratedFormula f = ink::generateFormula(family, std::strtoull(id.c_str() + 2, nullptr, 10));
-      std::vector<ink::LayoutBox> boxes;
-      if (ink::placeSymbols(f.tree, leaves, &boxes, &error)) sources.formulas.push_back({f.truth, boxes});
-    }
+    for (const ink::LaidOutFormula& f : ink::readLaidOutFormulas(in)) sources.formulas.push_back({f.formula.truth, f.boxes});
   }
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
