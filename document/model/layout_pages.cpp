@@ -106,7 +106,7 @@ void Figures::add(const Truth& truth, const Result& result) {
     ++strokes;
     right += ok;
     const auto kind = static_cast<size_t>(truth.item[i]);
-    if (kind < 16) {
+    if (kind < static_cast<size_t>(ink::kPageItemCount)) {
       ++kindStrokes[kind];
       kindErrors[kind] += !ok;
     }
@@ -124,7 +124,7 @@ std::string Figures::report() const {
   std::snprintf(line, sizeof line, "strokes %ld, text/non-text right %.4f; ground-truth groups %ld, matched exactly %.4f; groups made %ld\n",
                 strokes, accuracy(), groups, groupRecall(), found);
   out += line;
-  for (int k = 0; k <= static_cast<int>(ink::PageItem::Curve); ++k) {
+  for (int k = 0; k < ink::kPageItemCount; ++k) {
     if (!kindStrokes[k]) continue;
     std::snprintf(line, sizeof line, "  %-14s %7ld strokes, %6ld wrong (%.4f)\n", ink::pageItemName(static_cast<ink::PageItem>(k)),
                   kindStrokes[k], kindErrors[k], double(kindErrors[k]) / double(kindStrokes[k]));

@@ -391,18 +391,6 @@ float baselineOf(const LayoutBox& b) { return b.y + 0.75f * b.h; }
 
 bool takesLimits(uint16_t c) { return c == 0x2211 || c == 0x220F || c == 0x4E19 || c == 0x4E20 || c == 0x4E21; }
 
-// How tall a symbol is drawn, in capital heights: small letters without an ascender are about
-// x-height; a word about half-way (it mixes both).
-float visibleHeight(uint16_t c) {
-  static const std::string kShort = "acemnorsuvwxz";
-  if (c < 0x80 && kShort.find(static_cast<char>(c)) != std::string::npos) return 0.6f;
-  switch (c) {
-    case 0x3B1: case 0x3B5: case 0x3B7: case 0x3BC: case 0x3BD: case 0x3C0: case 0x3C1: case 0x3C3:
-    case 0x3C4: case 0x3C7: case 0x3C9: return 0.6f;
-    default: break;
-  }
-  return c >= 0x4E01 && c <= 0x4F27 ? 0.8f : 1.0f;
-}
 
 // The writer's habits on hfmath's boxes: limits beside their operator, scripts raised and sized as
 // the writer sets them, fraction bars shorter or longer than their parts, a drifting, waving
@@ -438,7 +426,7 @@ std::vector<LayoutBox> writerLayout(const FormulaTruth& t, std::vector<LayoutBox
       const LayoutBox& lead = b[run.first];
       // Raise and size are shares of the base as drawn (an x is x-height tall), the script's size
       // that of its capitals.
-      const float cap = 0.55f * base.h * visibleHeight(t.symbols[k].code);
+      const float cap = 0.55f * base.h * drawnHeight(t.symbols[k].code);
       const float f = std::clamp(h.scriptSize * (1.0f + rng.symmetric(0.06f)) * cap / std::max(0.55f * lead.h, 0.05f), 0.3f, 2.5f);
       const LayoutBox before = unionOf(b, run.first, run.second);
       scaleRun(b, run.first, run.second, f, before.x, baselineOf(lead));
@@ -483,18 +471,16 @@ std::vector<LayoutBox> writerLayout(const FormulaTruth& t, std::vector<LayoutBox
   return b;
 }
 
-// How a writer orders a formula's strokes: the place of fraction bars, roots' degrees, matrices'
-// closing fences and late dots, as that writer's habits. Only the ordering fields are used.
+// A writer's ordering habits as the orderer's chances, and how often the writer sets a symbol
+// against the one before it.
 Noise writerOrdering(const Writer& w) {
-  auto unit = [&](uint64_t salt) { return static_cast<float>(mix64(w.habits ^ salt) >> 40) / 16777216.0f; };
+  const OrderHabits o = orderHabits(w);
   Noise n{};
-  const float bar = unit(0xBA5);
-  n.barFirst = bar < 0.25f ? 0.8f : 0.08f;
-  n.barLast = bar >= 0.25f && bar < 0.45f ? 0.8f : 0.08f;
-  n.degreeFirst = 0.2f + 0.5f * unit(0xDE6);
-  n.fencesFirst = 0.15f + 0.4f * unit(0xFE4);
-  n.lateDot = 0.05f + 0.25f * unit(0xD07);
-  n.touch = 0.05f + 0.12f * unit(0x70C);
+  n.barFirst = o.barFirst;
+  n.barLast = o.barLast;
+  n.degreeFirst = o.degreeFirst;
+  n.fencesFirst = o.fencesFirst;
+  n.lateDot = o.lateDot;
   return n;
 }
 
@@ -550,6 +536,7 @@ bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const s
   const size_t count = truth.symbols.size();
   if (boxes.size() != count) return false;
   Rng rng(mix64(seed ^ 0x3F17E4ull));
+  out->writer = writer;
   const float unit = rng.uniform(15.0f, 30.0f);
   std::vector<LayoutBox> b = writerLayout(truth, boxes, writer.layout, rng);
   toCorner(b);

@@ -27,6 +27,7 @@ struct FormulaInk {
   std::vector<std::vector<int>> symbolStrokes;  // per symbol, the writing-order numbers of its strokes
   std::vector<InkBox> symbolBoxes;              // per symbol, of its points
   std::vector<std::vector<AllographUse>> symbolAllographs;  // per symbol, the allographs drawn (a word's letters)
+  Writer writer{};                                          // who drew it (writer styles)
 };
 
 // Draws a formula whose symbols have the given layout boxes (placeSymbols). The style picks the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "rng.h"
 
@@ -58,6 +59,29 @@ bool parseStyle(const std::string& name, Style* style) {
       return true;
     }
   return false;
+}
+
+float drawnHeight(uint16_t c) {
+  static const std::string kShort = "acemnorsuvwxz";
+  if (c < 0x80 && kShort.find(static_cast<char>(c)) != std::string::npos) return 0.6f;
+  switch (c) {
+    case 0x3B1: case 0x3B5: case 0x3B7: case 0x3BC: case 0x3BD: case 0x3C0: case 0x3C1: case 0x3C3:
+    case 0x3C4: case 0x3C7: case 0x3C9: return 0.6f;
+    default: break;
+  }
+  return c >= 0x4E01 && c <= 0x4F27 ? 0.8f : 1.0f;
+}
+
+OrderHabits orderHabits(const Writer& w) {
+  auto unit = [&](uint64_t salt) { return static_cast<float>(mix64(w.habits ^ salt) >> 40) / 16777216.0f; };
+  OrderHabits o{};
+  const float bar = unit(0xBA5);  // about a quarter of writers draw the bar first, a fifth last
+  o.barFirst = bar < 0.25f ? 0.8f : 0.08f;
+  o.barLast = bar >= 0.25f && bar < 0.45f ? 0.8f : 0.08f;
+  o.degreeFirst = 0.2f + 0.5f * unit(0xDE6);
+  o.fencesFirst = 0.15f + 0.4f * unit(0xFE4);
+  o.lateDot = 0.05f + 0.25f * unit(0xD07);
+  return o;
 }
 
 WriterRange writerRange(const Writer& w) {

@@ -79,6 +79,19 @@ struct Writer {
   LayoutHabits layout;
 };
 
+// How tall a symbol is drawn, in capital heights: small letters without an ascender about
+// x-height, function words and units (mixing both) in between, everything else a capital's height.
+// Writers raise and size scripts by the base as drawn.
+float drawnHeight(uint16_t code);
+
+// How a writer orders the strokes of a formula, as chances: a fraction's bar before its numerator or
+// after its denominator (else between), a root's degree before the sign, a matrix's closing fence
+// right after its opening one, the dot of i or j after the next symbol.
+struct OrderHabits {
+  float barFirst, barLast, degreeFirst, fencesFirst, lateDot;
+};
+OrderHabits orderHabits(const Writer& writer);
+
 enum class WriterRange : uint8_t { Train, HeldOut };
 
 // The range a writer belongs to, from slant, width, loopiness and sample rate alone.

@@ -7,7 +7,12 @@
 #include <map>
 #include <set>
 
+#include <fstream>
+
+#include "font_readers.h"
+#include "formula_ink.h"
 #include "glyph_library.h"
+#include "page_composer.h"
 #include "rng.h"
 #include "synthesizer.h"
 #include "test_library.h"
@@ -178,6 +183,59 @@ TEST(WriterAllographs, AWordIsTheWritersOwnLetters) {
     }
     EXPECT_EQ(g.strokes.size(), strokes);
     EXPECT_LT(g.strokes.front().front().x, g.strokes.back().front().x);
+  }
+}
+
+// The training set never meets a held-out writer or a held-out form, by construction: 10,000 samples
+// of the writer-train style (characters, formulas, notes pages), each made by a writer of the train
+// range that drew no form held out; the same count of held-out samples shows the check can fail.
+TEST(WriterRanges, HeldOutWritersAndFormsNeverReachTrainingSamples) {
+  const GlyphLibrary& lib = testLibrary();
+  auto heldOutForms = [&](const std::vector<AllographUse>& uses) {
+    int n = 0;
+    for (const AllographUse& u : uses) n += lib.find(u.code)->allographs[u.allograph].writerHeldOut;
+    return n;
+  };
+  PageSources pages;
+  std::string error;
+  ASSERT_TRUE(loadPageSources(lib, INK_HANZI_DIR, defaultLffPath(), 1000, &pages, &error)) << error;
+  std::vector<LaidOutFormula> formulas;
+  for (const char* file : {"/school-layouts.txt", "/held-out-layouts.txt"}) {
+    std::ifstream in(std::string(INK_FORMULA_DIR) + file);
+    for (LaidOutFormula& f : readLaidOutFormulas(in)) formulas.push_back(std::move(f));
+  }
+  for (const LaidOutFormula& f : formulas) pages.formulas.push_back({f.formula.truth, f.boxes});
+  ASSERT_GT(formulas.size(), 300u);
+  for (Style style : {Style::WriterTrain, Style::WriterHeldOut}) {
+    SCOPED_TRACE(styleName(style));
+    const WriterRange range = style == Style::WriterTrain ? WriterRange::Train : WriterRange::HeldOut;
+    long samples = 0, heldOut = 0, writersOutOfRange = 0;
+    for (uint64_t i = 0; i < 6000; ++i, ++samples) {
+      const GlyphClass& c = lib.classes()[i % lib.classes().size()];
+      const Writer w = drawWriter(style, sampleSeed(95, i));
+      std::vector<AllographUse> uses;
+      lib.sample(c, w, {100, 100, 200}, i, &uses);
+      writersOutOfRange += writerRange(w) != range;
+      heldOut += heldOutForms(uses);
+    }
+    for (uint64_t i = 0; i < 3800; ++i, ++samples) {
+      const LaidOutFormula& f = formulas[i % formulas.size()];
+      FormulaInk ink;
+      ASSERT_TRUE(drawFormula(lib, f.formula.truth, f.boxes, style, sampleSeed(96, i), &ink));
+      writersOutOfRange += writerRange(ink.writer) != range;
+      for (const auto& uses : ink.symbolAllographs) heldOut += heldOutForms(uses);
+    }
+    for (uint64_t i = 0; i < 200; ++i, ++samples) {
+      const Page page = composePage(pages, notesPageOptions(style), sampleSeed(97, i));
+      writersOutOfRange += writerRange(page.writer) != range;
+      for (const PageSymbol& s : page.symbols) heldOut += heldOutForms(s.allographs);
+    }
+    EXPECT_EQ(samples, 10000);
+    EXPECT_EQ(writersOutOfRange, 0);
+    if (style == Style::WriterTrain)
+      EXPECT_EQ(heldOut, 0);
+    else
+      EXPECT_GT(heldOut, 1000);
   }
 }
 
