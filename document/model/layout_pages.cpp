@@ -46,7 +46,7 @@ DLA::Stroke toStroke(const ink::PageStroke& s) {
 }  // namespace
 
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index) {
-  ink::PageOptions options;
+  ink::PageOptions options = ink::byWriters(style) ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;
   return ink::composePage(sources.pages, options, ink::sampleSeed(seed, index));
 }
@@ -123,6 +123,17 @@ std::string Figures::report() const {
   std::string out;
   std::snprintf(line, sizeof line, "strokes %ld, text/non-text right %.4f; ground-truth groups %ld, matched exactly %.4f; groups made %ld\n",
                 strokes, accuracy(), groups, groupRecall(), found);
+  out += line;
+  // Text strokes called text and drawing strokes called non-text, apart.
+  long text = 0, textWrong = 0, drawing = 0, drawingWrong = 0;
+  for (int k = 0; k < ink::kPageItemCount; ++k) {
+    const bool isText = ink::isTextItem(static_cast<ink::PageItem>(k));
+    (isText ? text : drawing) += kindStrokes[k];
+    (isText ? textWrong : drawingWrong) += kindErrors[k];
+  }
+  std::snprintf(line, sizeof line, "text strokes called text %.4f of %ld; drawing strokes called non-text %.4f of %ld\n",
+                text ? 1.0 - double(textWrong) / double(text) : 0.0, text, drawing ? 1.0 - double(drawingWrong) / double(drawing) : 0.0,
+                drawing);
   out += line;
   for (int k = 0; k < ink::kPageItemCount; ++k) {
     if (!kindStrokes[k]) continue;
