@@ -163,7 +163,7 @@ class Builder {
       auto strokes = make(*spec);
       if (!strokes) return nullptr;
       const bool heldOut = rangeCount >= 3 && i == lastRange;
-      c.allographs.push_back({spec, Glyph{std::move(*strokes), 0.0f, 0.0f}, heldOut, heldOut || spec->writerHeldOut});
+      c.allographs.push_back({spec, Glyph{std::move(*strokes), 0.0f, 0.0f}, heldOut, heldOut || spec->writerHeldOut, librecad_});
       Box b = boxOf(c.allographs.back().glyph.strokes);
       c.allographs.back().glyph.left = b.minX;
       c.allographs.back().glyph.right = b.maxX;
@@ -245,11 +245,15 @@ class Builder {
     for (const Allograph& a : c.allographs)
       if (ref.writerRows ? !a.forRanges() : a.forRanges()) set.push_back(&a);
     if (set.empty() || (ref.writerRows && ref.index >= set.size())) return fail(code, "no such part allograph");
+    partLibrecad_ = set[std::min(ref.index, set.size() - 1)]->librecad;
     return &set[std::min(ref.index, set.size() - 1)]->glyph;
   }
 
   std::optional<std::vector<Stroke>> make(const AllographSpec& spec) {
     std::vector<Stroke> strokes;
+    // Whether it is made from LibreCAD: parts are resolved (and made) on the way, so this is kept
+    // here and handed on at the end.
+    bool librecad = spec.source == Source::Lff;
     const std::string ref = spec.ref;
     bool fromFont = false;
     switch (spec.source) {
@@ -348,6 +352,7 @@ class Builder {
           const Glyph* part = partGlyph(*c, which, spec.code);
           if (part == nullptr) return std::nullopt;
           const Glyph& g = *part;
+          librecad = librecad || partLibrecad_;
           for (const Stroke& s : g.strokes) {
             Stroke u;
             for (const Point& p : s) u.push_back({p.x * t[0] + t[2], p.y * t[1] + t[3]});
@@ -365,6 +370,7 @@ class Builder {
           const Glyph* part = partGlyph(*c, which, spec.code);
           if (part == nullptr) return std::nullopt;
           const Glyph& g = *part;
+          librecad = librecad || partLibrecad_;
           for (const Stroke& s : g.strokes) {
             Stroke u;
             for (const Point& p : s) u.push_back({p.x - g.left + x, p.y});
@@ -378,6 +384,7 @@ class Builder {
     if (fromFont && std::string(spec.edits).find('n') == std::string::npos) humanDirections(strokes);
     if (!applyEdits(spec, strokes)) return std::nullopt;
     if (strokes.empty()) return fail(spec.code, std::string(spec.ref) + " has no strokes"), std::nullopt;
+    librecad_ = librecad;
     return strokes;
   }
 
@@ -433,6 +440,7 @@ class Builder {
   std::map<uint32_t, Glyph> lff_;
   bool lffLoaded_ = false;
   std::map<std::string, LffFont> otherLff_;
+  bool librecad_ = false, partLibrecad_ = false;  // of the allograph being made, and of its last part
   std::string error_;
 };
 
@@ -462,6 +470,20 @@ std::optional<GlyphLibrary> GlyphLibrary::load(const FontPaths& paths, std::stri
   Builder builder(paths);
   if (!builder.build(library.classes_, error)) return std::nullopt;
   return library;
+}
+
+GlyphLibrary GlyphLibrary::withoutLibrecad() const {
+  GlyphLibrary out = *this;
+  for (GlyphClass& c : out.classes_) {
+    std::vector<Allograph> kept;
+    for (const Allograph& a : c.allographs)
+      if (!a.librecad) kept.push_back(a);
+    // A class needs a form the range styles draw and one writers draw.
+    bool ranges = false, writers = false;
+    for (const Allograph& a : kept) ranges = ranges || (a.forRanges() && !a.heldOut), writers = writers || (a.forWriters() && !a.writerHeldOut);
+    if (ranges && writers) c.allographs = std::move(kept);
+  }
+  return out;
 }
 
 const GlyphClass* GlyphLibrary::find(uint16_t code) const {

@@ -67,6 +67,7 @@ struct Allograph {
   Glyph glyph;
   bool heldOut;        // of the range set, only the HeldOut style draws it (its last of three or more)
   bool writerHeldOut;  // of the writer styles, only held-out writers draw it
+  bool librecad;       // made from a LibreCAD glyph (or of parts that are)
   bool forRanges() const { return (spec->styles & kRangeStyles) != 0; }
   bool forWriters() const { return (spec->styles & kWriterStyles) != 0; }
 };
@@ -95,6 +96,10 @@ class GlyphLibrary {
   static std::optional<GlyphLibrary> load(const FontPaths& paths, std::string* error);
 
   const std::vector<GlyphClass>& classes() const { return classes_; }
+
+  // The library without the allographs made from LibreCAD glyphs (a class keeps them only where it
+  // has nothing else), for pictures that are committed: no LibreCAD coordinates go into the tree.
+  GlyphLibrary withoutLibrecad() const;
   const GlyphClass* find(uint16_t code) const;
 
   // One sample of the class: an allograph the style may use (never a held-out one in the train

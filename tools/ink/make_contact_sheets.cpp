@@ -8,6 +8,9 @@
 //     --codes A,B,...  only these classes (hexadecimal codes)
 //     --font F         instead of the library, the glyphs of an installed font for the classes
 //                      ("hershey:timesr", "lff:iso3098"), to choose sources from
+//     --compact        palette PNGs, a third of the size (for sheets that are committed)
+//     --no-librecad    without the allographs made from LibreCAD glyphs (for sheets that are committed:
+//                      no LibreCAD coordinates go into the tree)
 //
 // The sheets of the whole library are made where the fonts are installed and are not committed: they
 // draw font glyphs.
@@ -107,7 +110,7 @@ struct Entry {
 };
 
 int drawLibrary(const ink::GlyphLibrary& library, const std::vector<Entry>& entries, const std::string& dir,
-                size_t perSheet, uint64_t seed, const std::vector<ink::Glyph>& label) {
+                size_t perSheet, uint64_t seed, const std::vector<ink::Glyph>& label, bool compact) {
   const int columns = 1 + kAllographColumns + 2 * kSamples;
   for (size_t first = 0, sheet = 1; first < entries.size(); first += perSheet, ++sheet) {
     const size_t count = std::min(perSheet, entries.size() - first);
@@ -148,7 +151,7 @@ int drawLibrary(const ink::GlyphLibrary& library, const std::vector<Entry>& entr
     }
     char file[64];
     std::snprintf(file, sizeof file, "/sheet-%02zu.png", sheet);
-    if (!c.writePng(dir + file)) {
+    if (!(compact ? c.writeCompactPng(dir + file) : c.writePng(dir + file))) {
       std::fprintf(stderr, "cannot write %s%s\n", dir.c_str(), file);
       return 1;
     }
@@ -210,7 +213,7 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   size_t perSheet = 12;
   uint64_t seed = 1;
-  bool onlyNew = false;
+  bool onlyNew = false, compact = false, noLibrecad = false;
   std::set<uint16_t> only;
   std::string font;
   int positional = 0;
@@ -218,6 +221,10 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--new") {
       onlyNew = true;
+    } else if (a == "--compact") {
+      compact = true;
+    } else if (a == "--no-librecad") {
+      noLibrecad = true;
     } else if (a == "--codes" && i + 1 < argc) {
       for (char* p = argv[++i]; *p != '\0';) {
         char* end = nullptr;
@@ -237,11 +244,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, ignored);
   const auto label = ink::readJhf(ink::defaultHersheyDir() + "/futural.jhf");
   std::string error;
-  const auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
+  auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
   if (!label || !library) {
     std::fprintf(stderr, "cannot build the library: %s\n", error.c_str());
     return 1;
   }
+  if (noLibrecad) library = library->withoutLibrecad();
   if (!font.empty()) {
     std::vector<uint16_t> codes;
     for (const ink::GlyphClass& gc : library->classes())
@@ -258,7 +266,7 @@ int main(int argc, char** argv) {
     allographs += e.allographs.size();
     if (!e.allographs.empty()) entries.push_back(std::move(e));
   }
-  const int status = drawLibrary(*library, entries, dir, perSheet, seed, *label);
+  const int status = drawLibrary(*library, entries, dir, perSheet, seed, *label, compact);
   std::printf("%zu classes, %zu allographs drawn\n", entries.size(), allographs);
   return status;
 }

@@ -1,4 +1,5 @@
-// ink_formula_sheets <layout file> <directory> [style] [seed]: review sheets of
+// ink_formula_sheets <layout file> <directory> [style] [seed] [--count N] [--compact] [--no-librecad]:
+// review sheets of
 // handwritten formulas, 8 a sheet, each symbol's strokes in its own colour with its box around them,
 // every stroke numbered by its writing order at its start, the LaTeX below. Made where the fonts
 // are installed; not committed.
@@ -24,17 +25,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   const uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 0) : 1;
+  long limit = -1;  // every formula of the file
+  bool compact = false, noLibrecad = false;
+  for (int i = 5; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) limit = std::atol(argv[++i]);
+    if (std::strcmp(argv[i], "--compact") == 0) compact = true;
+    if (std::strcmp(argv[i], "--no-librecad") == 0) noLibrecad = true;  // see ink_contact_sheets
+  }
   std::ifstream in(argv[1]);
   std::string error;
-  const auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
+  auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
   const auto label = ink::readJhf(ink::defaultHersheyDir() + "/futural.jhf");
   if (!in || !library || !label) {
     std::fprintf(stderr, "cannot read the layouts or the fonts: %s\n", error.c_str());
     return 1;
   }
+  if (noLibrecad) library = library->withoutLibrecad();
   static const ink::Rgb palette[] = {{230, 25, 75},  {60, 160, 60},  {0, 110, 200}, {245, 130, 48}, {145, 30, 180},
                                      {0, 160, 160},  {200, 50, 200}, {120, 120, 0}, {128, 0, 0},    {0, 0, 128}};
-  constexpr int kCellW = 1000, kCellH = 220, kPerSheet = 8;
+  constexpr int kCellW = 900, kCellH = 170, kPerSheet = 10;
   std::error_code ignored;  // a directory that cannot be made shows as the first sheet failing to write
   std::filesystem::create_directories(argv[2], ignored);
   int index = 0, sheet = 0;
@@ -43,10 +52,11 @@ int main(int argc, char** argv) {
   auto flush = [&]() {
     char name[64];
     std::snprintf(name, sizeof name, "/formulas-%02d.png", ++sheet);
-    written = canvas.writePng(std::string(argv[2]) + name) && written;
+    written = (compact ? canvas.writeCompactPng(std::string(argv[2]) + name) : canvas.writePng(std::string(argv[2]) + name)) && written;
     canvas = ink::Canvas(kCellW, kCellH * kPerSheet);
   };
   for (const ink::LaidOutFormula& laidOut : ink::readLaidOutFormulas(in)) {
+    if (limit >= 0 && index >= limit) break;
     const std::string& id = laidOut.id;
     const ink::GeneratedFormula& f = laidOut.formula;
     ink::FormulaInk drawn;

@@ -1,5 +1,7 @@
-// ink_pages <directory> [pages] [seed] [style] [hanzi dir] [formula layouts] [--notes]: composes
-// pages and draws the first 16 as review sheets (text strokes blue by line shade, drawings red,
+// ink_pages <directory> [pages] [seed] [style] [hanzi dir] [formula layouts] [--notes] [--sheets N]
+// [--compact] [--no-librecad]: composes pages and draws the first 16 (N) as review sheets (palette PNGs
+// with --compact; without LibreCAD allographs and CJK glyphs with --no-librecad, for sheets that are
+// committed) (text strokes blue by line shade, drawings red,
 // formula symbols green, finder symbols purple, doodled stars and hearts orange), and reports pages
 // and strokes a second and what the pages hold: drawing strokes by kind and their share of all
 // strokes, the range of that share over the pages, and how many pages have drawings in both halves.
@@ -23,10 +25,17 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args;
-  bool notes = false;
+  bool notes = false, compact = false, noLibrecad = false;
+  int sheets = 16;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--notes") == 0)
       notes = true;
+    else if (std::strcmp(argv[i], "--compact") == 0)
+      compact = true;
+    else if (std::strcmp(argv[i], "--no-librecad") == 0)  // no LibreCAD allographs nor CJK glyphs
+      noLibrecad = true;
+    else if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc)
+      sheets = std::atoi(argv[++i]);
     else
       args.push_back(argv[i]);
   }
@@ -46,13 +55,14 @@ int main(int argc, char** argv) {
   options.style = style;
   const std::string hanzi = args.size() > 4 ? args[4] : "tools/ink/npm/node_modules/hanzi-writer-data";
   std::string error;
-  const auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
+  auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
   if (!library) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  if (noLibrecad) library = library->withoutLibrecad();
   ink::PageSources sources;
-  if (!ink::loadPageSources(*library, hanzi, ink::defaultLffPath(), 3000, &sources, &error)) {
+  if (!ink::loadPageSources(*library, hanzi, noLibrecad ? std::string() : ink::defaultLffPath(), 3000, &sources, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -91,7 +101,7 @@ int main(int argc, char** argv) {
     leastShare = std::min(leastShare, share);
     inRange += share >= 0.15 && share <= 0.40;
     mostShare = std::max(mostShare, share);
-    if (k >= 16) continue;  // sheets of the first pages only
+    if (k >= sheets) continue;  // sheets of the first pages only
     ink::Canvas c(page.width / 2, page.height / 2);
     for (const ink::PageStroke& s : page.strokes) {
       const ink::PageSymbol& sym = page.symbols[static_cast<size_t>(s.symbol)];
@@ -111,7 +121,7 @@ int main(int argc, char** argv) {
     }
     char name[64];
     std::snprintf(name, sizeof name, "/page-%02d.png", k + 1);
-    written = c.writePng(dir + name) && written;
+    written = (compact ? c.writeCompactPng(dir + name) : c.writePng(dir + name)) && written;
   }
   std::printf("%d pages, %ld strokes (%zu to %zu a page), %.1f pages/s (%.0f strokes/s)\n", pages, strokes, fewest, most,
               pages / seconds, strokes / seconds);

@@ -327,7 +327,9 @@ class Composer {
     int word = 0;
     while (x < right - h && !full()) {
       if (withFormula && word == formulaAt) {
+        const float start = x;
         formula(x, top, h, line);
+        if (notes_ && x > start) words.push_back({start, x - h * 0.5f});  // marks and doodles keep off it too
         ++word;
         continue;
       }
