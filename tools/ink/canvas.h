@@ -32,6 +32,7 @@ class Canvas {
 
  private:
   void put(int x, int y, Rgb colour);
+  bool writePngAs(const std::string& path, bool compact) const;
   int width_, height_;
   std::vector<uint8_t> pixels_;
 };

@@ -486,81 +486,99 @@ Noise writerOrdering(const Writer& w) {
 
 }  // namespace
 
-bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
-                 Style style, uint64_t seed, FormulaInk* out) {
-  if (byWriters(style)) return drawFormula(library, truth, boxes, drawWriter(style, mix64(seed ^ 0x3E17E5ull)), seed, out);
+namespace {
+
+// Each symbol's ink in its own stroke order: its glyph (`glyphOf`) fitted to its box, in glyph
+// heights of its size, through `inkOf`; a root's bar runs on to `reachOf()` (0: the fitting's own).
+template <typename GlyphOf, typename ReachOf, typename InkOf>
+bool symbolInks(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& b, float unit,
+                Rng& rng, uint64_t seed, FormulaInk* out, GlyphOf glyphOf, ReachOf reachOf, InkOf inkOf,
+                std::vector<std::vector<std::vector<InkPoint>>>* inks) {
   const size_t count = truth.symbols.size();
-  if (boxes.size() != count) return false;
-  const Noise& n = noiseOf(style);
-  Rng rng(mix64(seed ^ 0xF0A11Aull));
-  const float unit = rng.uniform(n.unitMin, n.unitMax);
-  std::vector<LayoutBox> b = noisy(truth, boxes, n, rng);
-  toCorner(b);
   const std::vector<bool> stretched = stretchedSymbols(truth);
-  // Each symbol's ink, in its own stroke order.
-  std::vector<std::vector<std::vector<InkPoint>>> inks(count);
+  inks->assign(count, {});
   out->symbolAllographs.assign(count, {});
   for (size_t k = 0; k < count; ++k) {
     const TruthSymbol& s = truth.symbols[k];
     const GlyphClass* c = library.find(s.glyph);
     if (c == nullptr) return false;
     const uint64_t symbolSeed = sampleSeed(seed, k);
-    const size_t pick = GlyphLibrary::pick(*c, style, symbolSeed);
-    out->symbolAllographs[k] = {{s.glyph, static_cast<uint16_t>(pick)}};
+    const Glyph g = glyphOf(*c, symbolSeed, &out->symbolAllographs[k]);
     const Fit fit = fitOf(s, stretched[k]);
-    const Glyph placed = fitted(c->allographs[pick].glyph, fit, b[k], unit, rng);
+    const Glyph placed = fitted(g, fit, b[k], unit, rng, reachOf());
     // The synthesizer's variations are in glyph heights: give it the symbol's size in device units.
     const float size = std::max(b[k].h, 1.0f) * unit * 0.55f;
-    Placement where;
-    where.x0 = 0;
-    where.y0 = 0;
-    where.height = size;
-    // A long bar or radical turned by a glyph's angle would run off its row: stretched symbols get a
-    // fraction of the rotation, slant and warp.
-    StyleRanges ranges = styleRanges(style);
-    const bool tallFence = fit == Fit::Height && (stretched[k] || s.role == FormulaRole::ClosingFence);
-    if (fit == Fit::Both || fit == Fit::Root || tallFence) {
-      ranges.rotation *= 0.15f;
-      ranges.slant *= 0.3f;
-      ranges.warp *= 0.3f;
-      ranges.strokeShift *= 0.3f;
-    }
-    inks[k] = synthesize(inGlyphHeights(placed, size), ranges, where, mix64(symbolSeed ^ 0x5EEDull)).strokes;
+    // A long bar or radical turned by a glyph's angle would run off its row: stretched symbols and
+    // tall fences keep level.
+    const bool level = fit == Fit::Both || fit == Fit::Root ||
+                       (fit == Fit::Height && (stretched[k] || s.role == FormulaRole::ClosingFence));
+    (*inks)[k] = inkOf(inGlyphHeights(placed, size), size, level, mix64(symbolSeed ^ 0x5EEDull), s.glyph);
   }
+  return true;
+}
+
+}  // namespace
+
+bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
+                 Style style, uint64_t seed, FormulaInk* out) {
+  if (byWriters(style)) return drawFormula(library, truth, boxes, drawWriter(style, mix64(seed ^ 0x3E17E5ull)), seed, out);
+  if (boxes.size() != truth.symbols.size()) return false;
+  const Noise& n = noiseOf(style);
+  Rng rng(mix64(seed ^ 0xF0A11Aull));
+  const float unit = rng.uniform(n.unitMin, n.unitMax);
+  std::vector<LayoutBox> b = noisy(truth, boxes, n, rng);
+  toCorner(b);
+  std::vector<std::vector<std::vector<InkPoint>>> inks;
+  const bool drawn = symbolInks(
+      library, truth, b, unit, rng, seed, out,
+      [&](const GlyphClass& c, uint64_t symbolSeed, std::vector<AllographUse>* uses) {
+        const size_t pick = GlyphLibrary::pick(c, style, symbolSeed);
+        *uses = {{c.code, static_cast<uint16_t>(pick)}};
+        return c.allographs[pick].glyph;
+      },
+      [] { return 0.0f; },
+      [&](const Glyph& g, float size, bool level, uint64_t inkSeed, uint16_t) {
+        StyleRanges ranges = styleRanges(style);
+        if (level) {
+          ranges.rotation *= 0.15f;
+          ranges.slant *= 0.3f;
+          ranges.warp *= 0.3f;
+          ranges.strokeShift *= 0.3f;
+        }
+        return synthesize(g, ranges, {0.0f, 0.0f, size}, inkSeed).strokes;
+      },
+      &inks);
+  if (!drawn) return false;
   assemble(truth, inks, n, rng, out);
   return true;
 }
 
 bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
                  const Writer& writer, uint64_t seed, FormulaInk* out) {
-  const size_t count = truth.symbols.size();
-  if (boxes.size() != count) return false;
+  if (boxes.size() != truth.symbols.size()) return false;
   Rng rng(mix64(seed ^ 0x3F17E4ull));
   out->writer = writer;
   const float unit = rng.uniform(15.0f, 30.0f);
   std::vector<LayoutBox> b = writerLayout(truth, boxes, writer.layout, rng);
   toCorner(b);
-  const std::vector<bool> stretched = stretchedSymbols(truth);
-  std::vector<std::vector<std::vector<InkPoint>>> inks(count);
-  out->symbolAllographs.assign(count, {});
-  for (size_t k = 0; k < count; ++k) {
-    const TruthSymbol& s = truth.symbols[k];
-    const GlyphClass* c = library.find(s.glyph);
-    if (c == nullptr) return false;
-    const uint64_t symbolSeed = sampleSeed(seed, k);
-    const Glyph g = library.writerGlyph(*c, writer, symbolSeed, &out->symbolAllographs[k]);
-    const Fit fit = fitOf(s, stretched[k]);
-    const Glyph placed = fitted(g, fit, b[k], unit, rng, writer.layout.radicalReach * (1.0f + rng.symmetric(0.05f)));
-    const float size = std::max(b[k].h, 1.0f) * unit * 0.55f;
-    // Long bars, radicals and tall fences keep level: a fraction of the writer's tilt and warp.
-    Writer w = writer;
-    if (fit == Fit::Both || fit == Fit::Root || (fit == Fit::Height && (stretched[k] || s.role == FormulaRole::ClosingFence))) {
-      w.rotation *= 0.15f;
-      w.slant *= 0.3f;
-      w.warp *= 0.3f;
-    }
-    inks[k] = synthesize(inGlyphHeights(placed, size), w, {0.0f, 0.0f, size}, mix64(symbolSeed ^ 0x5EEDull), s.glyph).strokes;
-  }
+  std::vector<std::vector<std::vector<InkPoint>>> inks;
+  const bool drawn = symbolInks(
+      library, truth, b, unit, rng, seed, out,
+      [&](const GlyphClass& c, uint64_t symbolSeed, std::vector<AllographUse>* uses) {
+        return library.writerGlyph(c, writer, symbolSeed, uses);
+      },
+      [&] { return writer.layout.radicalReach * (1.0f + rng.symmetric(0.05f)); },
+      [&](const Glyph& g, float size, bool level, uint64_t inkSeed, uint16_t code) {
+        Writer w = writer;
+        if (level) {
+          w.rotation *= 0.15f;
+          w.slant *= 0.3f;
+          w.warp *= 0.3f;
+        }
+        return synthesize(g, w, {0.0f, 0.0f, size}, inkSeed, code).strokes;
+      },
+      &inks);
+  if (!drawn) return false;
   assemble(truth, inks, writerOrdering(writer), rng, out);
   return true;
 }
