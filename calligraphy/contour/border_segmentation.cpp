@@ -23,7 +23,7 @@ const ssTagPOINTf kMarker = {float(kNoPointCoord), float(kNoPointCoord), 0.0f, 0
 // Every self-crossing of points[0..count-1] into room (capacity pairs); when there are more, into
 // a heap list of the needed size.
 const Line_Intersection_Point* allSelfCrossings(const ssTagPOINTf* points, int count, Line_Intersection_Point* room,
-                                                int capacity, std::vector<Line_Intersection_Point>& spill,
+                                                int capacity, ScratchVector<Line_Intersection_Point>& spill,
                                                 int* n) {
   const int found = getLineSelfIntersectPoint(points, count, room, n, capacity);
   if (found <= capacity) return room;
@@ -37,7 +37,7 @@ float foldAngle(float a) {
   return a > kPi ? 2.0f * kPi - a : a;
 }
 
-void writeBack(MyArray<ssTagPOINTf>& points, int* count, const std::vector<ssTagPOINTf>& list) {
+void writeBack(MyArray<ssTagPOINTf>& points, int* count, const ScratchVector<ssTagPOINTf>& list) {
   if (!list.empty()) EnsureArrayRoom(points, unsigned(list.size()));
   for (size_t i = 0; i < list.size(); ++i) points.data[i] = list[i];
   *count = int(list.size());
@@ -83,7 +83,7 @@ class LocalCrossings {
     }
     for (size_t s = 1; s < bySegment_.size(); ++s) bySegment_[s] += bySegment_[s - 1];
     inside_.resize(size_t(bySegment_.back()));
-    std::vector<int> fill(bySegment_.begin(), bySegment_.end() - 1);
+    ScratchVector<int> fill(bySegment_.begin(), bySegment_.end() - 1);
     for (int i = 0; i < n; ++i)  // in list order within each segment
       if (insideShort(crossings[i].segment1, crossings[i].segment2))
         inside_[size_t(fill[size_t(crossings[i].segment1)]++)] = i;
@@ -119,7 +119,7 @@ class LocalCrossings {
 
   const Line_Intersection_Point* crossings_;
   int count_;
-  std::vector<int> bySegment_, inside_, around_;
+  ScratchVector<int> bySegment_, inside_, around_;
 };
 
 }  // namespace
@@ -173,7 +173,7 @@ float varAngle(ssTagPOINTf& p1, ssTagPOINTf& p2, ssTagPOINTf& p3, ssTagPOINTf& p
 void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersection_Point* cuts, int n) {
   const int total = *count;
   if (total <= 0) return;
-  std::vector<ssTagPointListNode> nodes(static_cast<size_t>(total + n));
+  ScratchVector<ssTagPointListNode> nodes(static_cast<size_t>(total + n));
   for (int i = 0; i < total; ++i) {
     const ssTagPOINTf& p = points.data[i];
     nodes[i] = {p.x, p.y, p.width, p.pressure, i + 1 < total ? &nodes[i + 1] : nullptr};
@@ -194,7 +194,7 @@ void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersectio
       const bool noBefore = findPreNode(head, nj) == nullptr;
       const bool noAfter = nj1->next == nullptr;
       if (noBefore && noAfter) continue;
-      std::vector<ssTagPointListNode*> as{nj}, bs{nj1};
+      ScratchVector<ssTagPointListNode*> as{nj}, bs{nj1};
       for (int k = 0; k < kLinkCandidates && !noBefore; ++k) {
         ssTagPointListNode* pre = findPreNode(head, as.back());
         if (pre == nullptr) break;
@@ -256,7 +256,7 @@ void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersectio
   }
   // Written back without collinear middle points; the walk is bounded by the node count so that
   // no combination of links can keep it going.
-  std::vector<ssTagPOINTf> out;
+  ScratchVector<ssTagPOINTf> out;
   size_t steps = 0;
   for (const ssTagPointListNode* node = head; node != nullptr && steps < nodes.size(); node = node->next, ++steps) {
     const ssTagPOINTf p = asPoint(node);
@@ -276,12 +276,12 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
   PoolScratch scratch;
   Line_Intersection_Point* room = scratch.take<Line_Intersection_Point>(4u * unsigned(n));
   const ssTagPOINTf* border = points.data;  // read only until the cut border is written back
-  std::vector<Line_Intersection_Point> spill;
+  ScratchVector<Line_Intersection_Point> spill;
   int found = 0;
   const Line_Intersection_Point* crossings = allSelfCrossings(border, n, room, 4 * n, spill, &found);
 
   // A crossing found twice through a shared vertex (neighbouring segments, same point) counts once.
-  std::vector<Line_Intersection_Point> kept;
+  ScratchVector<Line_Intersection_Point> kept;
   kept.reserve(size_t(found));
   for (int i = 0; i < found; ++i) {
     const Line_Intersection_Point& c = crossings[i];
@@ -301,7 +301,7 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
     int segment;
     float distance;
   };
-  std::vector<Entry> entries;
+  ScratchVector<Entry> entries;
   entries.reserve(2 * kept.size());
   bool ordered = true;  // no NaN distance, so that segment and distance order the entries
   for (const Line_Intersection_Point& c : kept) {
@@ -316,11 +316,11 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
   // By segment, then by distance, equal ones in the order made: grouped by segment (segments are
   // border indices), then each group, mostly of one or two, by insertion.
   if (ordered) {
-    std::vector<int> first(size_t(n) + 1, 0);
+    ScratchVector<int> first(size_t(n) + 1, 0);
     for (const Entry& e : entries) ++first[size_t(e.segment) + 1];
     for (int k = 0; k < n; ++k) first[size_t(k) + 1] += first[size_t(k)];
-    std::vector<Entry> bySegment(entries.size());
-    std::vector<int> fill(first.begin(), first.end() - 1);
+    ScratchVector<Entry> bySegment(entries.size());
+    ScratchVector<int> fill(first.begin(), first.end() - 1);
     for (const Entry& e : entries) bySegment[size_t(fill[size_t(e.segment)]++)] = e;
     for (int k = 0; k < n; ++k)
       for (int i = first[size_t(k)] + 1; i < first[size_t(k) + 1]; ++i)
@@ -338,7 +338,7 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
       entries[merged++] = e;
   entries.resize(merged);
 
-  std::vector<ssTagPOINTf> cut;
+  ScratchVector<ssTagPOINTf> cut;
   cut.reserve(size_t(n) + 3 * entries.size() + 1);
   size_t e = 0;
   for (int k = 0; k < n; ++k) {
@@ -351,7 +351,7 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
   }
   cut.push_back(kMarker);
 
-  std::vector<ssTagPOINTf> clean;
+  ScratchVector<ssTagPOINTf> clean;
   clean.reserve(cut.size());
   for (size_t i = 0; i < cut.size(); ++i) {
     const bool beforeMarker = i + 1 < cut.size() && IsSegmentMarker(cut[i + 1]);
@@ -538,7 +538,7 @@ class YBuckets {
       for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) ++start_[size_t(b) + 1];
     for (int b = 0; b < buckets; ++b) start_[size_t(b) + 1] += start_[size_t(b)];
     items_.resize(size_t(start_[size_t(buckets)]));
-    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    ScratchVector<int> fill(start_.begin(), start_.end() - 1);
     for (size_t i = 0; i < count; ++i)
       for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) items_[size_t(fill[size_t(b)]++)] = int(i);
   }
@@ -563,7 +563,7 @@ class YBuckets {
  private:
   double low_ = 0.0, high_ = 0.0, scale_ = 0.0;
   int buckets_ = 1;
-  std::vector<int> start_{0, 0}, items_;
+  ScratchVector<int> start_{0, 0}, items_;
 };
 
 // The pieces of a cut border (all of them, or those a filter keeps) indexed by their y extent, so
@@ -635,7 +635,7 @@ class PieceIndex {
 
   const ssTagPOINTf* points_;
   int count_;
-  std::vector<Piece> pieces_;
+  ScratchVector<Piece> pieces_;
   YBuckets buckets_;
 };
 
@@ -902,10 +902,10 @@ class WindingIndex {
   // Files runs into slab `index` over the lines from yFrom to yTo (bounds widened by more than
   // rounding): those spanning it with a useful range among its spans; the others into `rest` when
   // given (a coarse slab hands them down), else among its partial runs.
-  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo, std::vector<int>* rest) {
+  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo, ScratchVector<int>* rest) {
     Slab& slab = slabs_[index];
     const double height = yTo - yFrom;
-    std::vector<Entry>& spans = scratchSpans_;
+    ScratchVector<Entry>& spans = scratchSpans_;
     spans.clear();
     slab.partFirst = int(partial_.size());
     for (size_t k = 0; k < count; ++k) {
@@ -941,7 +941,7 @@ class WindingIndex {
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
-    std::vector<int> rest, fineRuns, fineStart, fineFill;
+    ScratchVector<int> rest, fineRuns, fineStart, fineFill;
     for (int b = 0; b < buckets; ++b) {
       const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
       rest.clear();
@@ -980,7 +980,7 @@ class WindingIndex {
     for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
     for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
     vertexYs_.resize(edges_.size());
-    std::vector<int> fill(vertexFirst_.begin(), vertexFirst_.end() - 1);
+    ScratchVector<int> fill(vertexFirst_.begin(), vertexFirst_.end() - 1);
     for (size_t r = 0; r < runs_.size(); ++r)
       for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) {
         const float y = points_[edges_[size_t(e)]].y;
@@ -997,17 +997,17 @@ class WindingIndex {
   // Building runs.
   bool open_ = false;
   int runUp_ = 0, runEdgeFirst_ = 0, runPieceFirst_ = 0, lastMarker_ = -2;
-  std::vector<int> edges_;  // start index i of each sloped edge (i, i + 1) of the runs
-  std::vector<PieceSpan> pieces_;
-  std::vector<Run> runs_;
+  ScratchVector<int> edges_;  // start index i of each sloped edge (i, i + 1) of the runs
+  ScratchVector<PieceSpan> pieces_;
+  ScratchVector<Run> runs_;
   YBuckets buckets_;  // the coarse slabs
-  std::vector<Slab> slabs_;  // coarse ones first, then the thin ones
-  std::vector<Entry> spans_, partial_, scratchSpans_;
-  std::vector<double> maxHi_;
-  std::vector<int> leftSum_;
-  std::vector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
-  std::vector<VertexY> vertexYs_;
-  mutable std::vector<int> stamp_;  // runs through whose vertices the current line runs
+  ScratchVector<Slab> slabs_;  // coarse ones first, then the thin ones
+  ScratchVector<Entry> spans_, partial_, scratchSpans_;
+  ScratchVector<double> maxHi_;
+  ScratchVector<int> leftSum_;
+  ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
+  ScratchVector<VertexY> vertexYs_;
+  mutable ScratchVector<int> stamp_;  // runs through whose vertices the current line runs
   mutable int stamped_ = 0;
   PieceIndex walked_;  // pieces that are not finite and monotone
 };

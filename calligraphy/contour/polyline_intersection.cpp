@@ -160,7 +160,7 @@ class FoundCrossings {
   // that order, by first.
   template <typename Visit>
   void inSearchOrder(int chains, Visit visit) {
-    std::vector<Group> bySecond(groups_.size());
+    ScratchVector<Group> bySecond(groups_.size());
     countingPass(groups_, bySecond, chains, [](const Group& g) { return g.second; });
     countingPass(bySecond, groups_, chains, [](const Group& g) { return g.first; });
     for (const Group& g : groups_)
@@ -172,19 +172,19 @@ class FoundCrossings {
     int first, second, begin, end;
   };
   template <typename Key>
-  static void countingPass(const std::vector<Group>& from, std::vector<Group>& to, int keys, Key key) {
-    std::vector<int> start(size_t(keys) + 1, 0);
+  static void countingPass(const ScratchVector<Group>& from, ScratchVector<Group>& to, int keys, Key key) {
+    ScratchVector<int> start(size_t(keys) + 1, 0);
     for (const Group& g : from) ++start[size_t(key(g)) + 1];
     for (int k = 0; k < keys; ++k) start[size_t(k) + 1] += start[size_t(k)];
     for (const Group& g : from) to[size_t(start[size_t(key(g))]++)] = g;
   }
-  std::vector<Line_Intersection_Point> crossings_;
-  std::vector<Group> groups_;
+  ScratchVector<Line_Intersection_Point> crossings_;
+  ScratchVector<Group> groups_;
 };
 
 // crossChains on one chain pair into room that grows when it must.
 int crossPair(const ssTagPOINTf* points, const Monotone_Chain& c1, const Monotone_Chain& c2,
-              std::vector<Line_Intersection_Point>& room) {
+              ScratchVector<Line_Intersection_Point>& room) {
   int count = 0;
   crossChains(points, points, c1, c2, CrossingSink{room.data(), &count, int(room.size()), true});
   if (count > int(room.size())) {  // seldom: search this pair again with room for all
@@ -206,8 +206,8 @@ bool finiteBounds(const Monotone_Chain* chains, int n) {
 }
 
 // The chains' order for the sweep: by left edge.
-std::vector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
-  std::vector<int> order(static_cast<size_t>(n));
+ScratchVector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
+  ScratchVector<int> order(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order[size_t(i)] = i;
   std::sort(order.begin(), order.end(),
             [&](int a, int b) { return chains[a].bounds.xMin < chains[b].bounds.xMin; });
@@ -220,9 +220,9 @@ std::vector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
 // than they cross, so the crossings found are put in that order rather than the pairs.
 int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, int n, Line_Intersection_Point* out,
                        int capacity) {
-  const std::vector<int> order = byLeftEdge(chains, n);
+  const ScratchVector<int> order = byLeftEdge(chains, n);
   FoundCrossings found;
-  std::vector<Line_Intersection_Point> room(16);
+  ScratchVector<Line_Intersection_Point> room(16);
   for (int a = 0; a < n; ++a) {
     const Monotone_Chain& ca = chains[order[size_t(a)]];
     for (int b = a + 1; b < n && chains[order[size_t(b)]].bounds.xMin <= ca.bounds.xMax; ++b) {
@@ -347,7 +347,7 @@ std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagP
   int chainCount = 0;
   getMonotoneChain(points, count, chains, &chainCount);
   if (!finiteBounds(chains, chainCount)) {  // the plain search, filtered
-    std::vector<Line_Intersection_Point> all(static_cast<size_t>(2 * count));
+    ScratchVector<Line_Intersection_Point> all(static_cast<size_t>(2 * count));
     int stored = 0;
     const int found = getLineSelfIntersectPoint(points, count, all.data(), &stored, int(all.size()));
     if (found > stored) {
@@ -360,14 +360,14 @@ std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagP
   }
   // Each segment's chain (consecutive chains share their joint point, not a segment).
   const int segments = count - 1;
-  std::vector<int> chainOf(static_cast<size_t>(segments), 0);
+  ScratchVector<int> chainOf(static_cast<size_t>(segments), 0);
   for (int c = 0; c < chainCount; ++c)
     for (int s = chains[c].start; s < chains[c].end && s < segments; ++s) chainOf[size_t(s)] = c;
   // The chain pairs holding a wanted segment pair; a chain is never searched against itself.
   // Near pairs come with the first chain never decreasing, so a pair is new unless its second
   // chain was last paired with this same first chain.
-  std::vector<std::pair<int, int>> pairs, far;
-  std::vector<int> pairedWith(static_cast<size_t>(chainCount), -1);
+  ScratchVector<std::pair<int, int>> pairs, far;
+  ScratchVector<int> pairedWith(static_cast<size_t>(chainCount), -1);
   for (int s1 = 0; s1 < segments; ++s1) {
     const int a = chainOf[size_t(s1)];
     for (int s2 = s1 + 2; s2 < segments && s2 - s1 <= nearSpan; ++s2) {
@@ -393,11 +393,11 @@ std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagP
   }
   // The sweep compares two chains when the later one by left edge starts at or before the earlier
   // one's right edge; the same sort gives the same order, ties included.
-  const std::vector<int> order = byLeftEdge(chains, chainCount);
-  std::vector<int> position(static_cast<size_t>(chainCount));
+  const ScratchVector<int> order = byLeftEdge(chains, chainCount);
+  ScratchVector<int> position(static_cast<size_t>(chainCount));
   for (int k = 0; k < chainCount; ++k) position[size_t(order[size_t(k)])] = k;
   FoundCrossings found;
-  std::vector<Line_Intersection_Point> room(16);
+  ScratchVector<Line_Intersection_Point> room(16);
   for (const std::pair<int, int>& pair : pairs) {
     const Monotone_Chain &c1 = chains[pair.first], &c2 = chains[pair.second];
     const bool firstEarlier = position[size_t(pair.first)] < position[size_t(pair.second)];
