@@ -20,18 +20,6 @@ constexpr int kLongestCutLoop = 9;     // segments; a longer loop around a virtu
 constexpr int kLinkCandidates = 4;     // nodes tried on each side of a bypassed point
 const ssTagPOINTf kMarker = {float(kNoPointCoord), float(kNoPointCoord), 0.0f, 0.0f};
 
-// Every self-crossing of points[0..count-1] into room (capacity pairs); when there are more, into
-// a heap list of the needed size.
-const Line_Intersection_Point* allSelfCrossings(const ssTagPOINTf* points, int count, Line_Intersection_Point* room,
-                                                int capacity, ScratchVector<Line_Intersection_Point>& spill,
-                                                int* n) {
-  const int found = getLineSelfIntersectPoint(points, count, room, n, capacity);
-  if (found <= capacity) return room;
-  spill.resize(static_cast<size_t>(found));
-  getLineSelfIntersectPoint(points, count, spill.data(), n, found);
-  return spill.data();
-}
-
 float foldAngle(float a) {
   a = std::fabs(a);
   return a > kPi ? 2.0f * kPi - a : a;
@@ -273,12 +261,10 @@ void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersectio
 void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
   const int n = *count;
   if (n <= 0) return;
-  PoolScratch scratch;
-  Line_Intersection_Point* room = scratch.take<Line_Intersection_Point>(4u * unsigned(n));
   const ssTagPOINTf* border = points.data;  // read only until the cut border is written back
-  ScratchVector<Line_Intersection_Point> spill;
-  int found = 0;
-  const Line_Intersection_Point* crossings = allSelfCrossings(border, n, room, 4 * n, spill, &found);
+  const ScratchVector<Line_Intersection_Point> all = getAllLineSelfIntersectPoints(border, n);
+  const Line_Intersection_Point* crossings = all.data();
+  const int found = int(all.size());
 
   // A crossing found twice through a shared vertex (neighbouring segments, same point) counts once.
   ScratchVector<Line_Intersection_Point> kept;
