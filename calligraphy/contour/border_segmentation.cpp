@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "contour/contour_records.h"
@@ -258,19 +259,24 @@ void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersectio
   writeBack(points, count, out);
 }
 
-void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
-  const int n = *count;
-  if (n <= 0) return;
-  const ssTagPOINTf* border = points.data;  // read only until the cut border is written back
-  const ScratchVector<Line_Intersection_Point> all = getAllLineSelfIntersectPoints(border, n);
-  const Line_Intersection_Point* crossings = all.data();
-  const int found = int(all.size());
+namespace {
 
+// Where a crossing cuts the border: the crossing point on one of its two segments, at a distance
+// from that segment's start.
+struct Cut {
+  ssTagPOINTf point;
+  int segment;
+  float distance;
+};
+
+// The cuts of a closed border at its self-crossings, by segment and then by distance along it
+// (equal ones in the order made), a cut repeating the one before on its segment left out.
+ScratchVector<Cut> bordersCuts(const ssTagPOINTf* border, int n) {
+  const ScratchVector<Line_Intersection_Point> crossings = getAllLineSelfIntersectPoints(border, n);
   // A crossing found twice through a shared vertex (neighbouring segments, same point) counts once.
   ScratchVector<Line_Intersection_Point> kept;
-  kept.reserve(size_t(found));
-  for (int i = 0; i < found; ++i) {
-    const Line_Intersection_Point& c = crossings[i];
+  kept.reserve(crossings.size());
+  for (const Line_Intersection_Point& c : crossings) {
     if (!kept.empty()) {
       const Line_Intersection_Point& last = kept.back();
       const bool neighbour = (c.segment1 == last.segment1 && std::abs(c.segment2 - last.segment2) == 1) ||
@@ -282,118 +288,194 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
     kept.push_back(c);
   }
 
-  struct Entry {
-    ssTagPOINTf point;
-    int segment;
-    float distance;
-  };
-  ScratchVector<Entry> entries;
-  entries.reserve(2 * kept.size());
-  bool ordered = true;  // no NaN distance, so that segment and distance order the entries
+  ScratchVector<Cut> cuts;
+  cuts.reserve(2 * kept.size());
+  bool ordered = true;  // no NaN distance, so that segment and distance order the cuts
   for (const Line_Intersection_Point& c : kept) {
     if (c.segment1 == 0 && c.segment2 == n - 2) continue;  // where the closed border joins itself
     const ssTagPOINTf x = get_Self_Cross_Point(border, n, c.segment1, c.segment2);
     if (x.x == float(kNoPointCoord)) continue;
-    entries.push_back({x, c.segment1, get_Distance(border[c.segment1], x)});
-    entries.push_back({x, c.segment2, get_Distance(border[c.segment2], x)});
-    ordered = ordered && entries.back().distance == entries.back().distance &&
-              entries[entries.size() - 2].distance == entries[entries.size() - 2].distance;
+    const float d1 = get_Distance(border[c.segment1], x), d2 = get_Distance(border[c.segment2], x);
+    cuts.push_back({x, c.segment1, d1});
+    cuts.push_back({x, c.segment2, d2});
+    ordered = ordered && d1 == d1 && d2 == d2;
   }
-  // By segment, then by distance, equal ones in the order made: grouped by segment (segments are
-  // border indices), then each group, mostly of one or two, by insertion.
+  auto byDistance = [](const Cut& a, const Cut& b) { return a.distance < b.distance; };
   if (ordered) {
+    // Grouped by segment (segments are border indices) by counting, then each group by distance:
+    // most hold one or two cuts, a long segment across a scribble hundreds.
     ScratchVector<int> first(size_t(n) + 1, 0);
-    for (const Entry& e : entries) ++first[size_t(e.segment) + 1];
+    for (const Cut& c : cuts) ++first[size_t(c.segment) + 1];
     for (int k = 0; k < n; ++k) first[size_t(k) + 1] += first[size_t(k)];
-    ScratchVector<Entry> bySegment(entries.size());
-    ScratchVector<int> fill(first.begin(), first.end() - 1);
-    for (const Entry& e : entries) bySegment[size_t(fill[size_t(e.segment)]++)] = e;
-    for (int k = 0; k < n; ++k)
-      for (int i = first[size_t(k)] + 1; i < first[size_t(k) + 1]; ++i)
-        for (int j = i; j > first[size_t(k)] && bySegment[size_t(j)].distance < bySegment[size_t(j) - 1].distance; --j)
-          std::swap(bySegment[size_t(j)], bySegment[size_t(j) - 1]);
-    entries.swap(bySegment);
+    ScratchVector<Cut> bySegment(cuts.size());
+    {
+      ScratchVector<int> fill(first.begin(), first.end() - 1);
+      for (const Cut& c : cuts) bySegment[size_t(fill[size_t(c.segment)]++)] = c;
+    }
+    for (int k = 0; k < n; ++k) {
+      Cut* from = bySegment.data() + first[size_t(k)];
+      Cut* to = bySegment.data() + first[size_t(k) + 1];
+      if (to - from > 16) {
+        std::stable_sort(from, to, byDistance);
+        continue;
+      }
+      for (Cut* i = from + 1; i < to; ++i)
+        for (Cut* j = i; j > from && j->distance < (j - 1)->distance; --j) std::swap(*j, *(j - 1));
+    }
+    cuts.swap(bySegment);
   } else {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
       return a.segment != b.segment ? a.segment < b.segment : a.distance < b.distance;
     });
   }
   size_t merged = 0;
-  for (const Entry& e : entries)
-    if (merged == 0 || entries[merged - 1].segment != e.segment || !pointsEqual(entries[merged - 1].point, e.point))
-      entries[merged++] = e;
-  entries.resize(merged);
+  for (const Cut& c : cuts)
+    if (merged == 0 || cuts[merged - 1].segment != c.segment || !pointsEqual(cuts[merged - 1].point, c.point))
+      cuts[merged++] = c;
+  cuts.resize(merged);
+  return cuts;
+}
 
-  ScratchVector<ssTagPOINTf> cut;
-  cut.reserve(size_t(n) + 3 * entries.size() + 1);
-  size_t e = 0;
-  for (int k = 0; k < n; ++k) {
-    cut.push_back(border[k]);
-    for (; e < entries.size() && entries[e].segment == k; ++e) {
-      cut.push_back(entries[e].point);
-      cut.push_back(kMarker);
-      cut.push_back(entries[e].point);
-    }
-  }
-  cut.push_back(kMarker);
-
-  ScratchVector<ssTagPOINTf> clean;
-  clean.reserve(cut.size());
-  for (size_t i = 0; i < cut.size(); ++i) {
-    const bool beforeMarker = i + 1 < cut.size() && IsSegmentMarker(cut[i + 1]);
-    if (!clean.empty() && pointsEqual(cut[i], clean.back()) && !beforeMarker) continue;
-    clean.push_back(cut[i]);
-  }
-  // Pieces of a single point go, with their marker, until none is left.
-  for (bool removed = true; removed;) {
-    removed = false;
-    size_t out = 0, i = 0;
-    while (i < clean.size()) {
-      size_t m = i;
-      while (m < clean.size() && !IsSegmentMarker(clean[m])) ++m;
-      if (m - i == 1 && m < clean.size()) {
-        removed = true;  // a piece of one point and its marker
-      } else {
-        for (size_t k = i; k <= m && k < clean.size(); ++k) clean[out++] = clean[k];
+// The cut border, written point by point into a sink: each border point, each cut as the crossing
+// point, a marker and the crossing point again, and a closing marker; a point that repeats the last
+// one written (within pointsEqual) is left out unless a marker follows it; a piece of a single
+// point is left out with its marker.
+template <typename Sink>
+void writeCutBorder(const ssTagPOINTf* border, int n, const ScratchVector<Cut>& cuts, Sink& sink) {
+  // The sequence before cleaning, one point ahead.
+  size_t cut = 0;  // next cut
+  int k = 0;       // next border point
+  int step = 0;    // within a cut: 0 its point, 1 the marker, 2 its point again
+  bool closed = false;
+  auto next = [&](ssTagPOINTf* p) {
+    if (k < n || cut < cuts.size()) {
+      if (step == 0 && (cut >= cuts.size() || cuts[cut].segment >= k)) {
+        if (k < n) {
+          *p = border[k++];
+          return true;
+        }
       }
-      i = m + 1;
+      if (cut < cuts.size() && cuts[cut].segment < k) {
+        *p = step == 1 ? kMarker : cuts[cut].point;
+        if (++step == 3) {
+          step = 0;
+          ++cut;
+        }
+        return true;
+      }
     }
-    clean.resize(out);
+    if (closed) return false;
+    closed = true;
+    *p = kMarker;
+    return true;
+  };
+  ssTagPOINTf current, following;
+  bool more = next(&current);
+  bool haveLast = false;
+  ssTagPOINTf last{};
+  // A piece's first point waits until the piece proves longer than one point.
+  bool holding = false;
+  ssTagPOINTf held{};
+  int pieceLength = 0;
+  while (more) {
+    const bool hasFollowing = next(&following);
+    const bool beforeMarker = hasFollowing && IsSegmentMarker(following);
+    if (!(haveLast && pointsEqual(current, last) && !beforeMarker)) {
+      last = current;
+      haveLast = true;
+      if (IsSegmentMarker(current)) {
+        if (pieceLength != 1) {
+          if (holding) sink(held);
+          sink(current);
+        }
+        holding = false;
+        pieceLength = 0;
+      } else if (pieceLength++ == 0) {
+        held = current;
+        holding = true;
+      } else {
+        if (holding) sink(held);
+        holding = false;
+        sink(current);
+      }
+    }
+    current = following;
+    more = hasFollowing;
   }
-  writeBack(points, count, clean);
+  if (holding) sink(held);  // a last piece without a marker stays
+}
+
+// FurtherBreakSegmentsToSegments as a stage: each point passed on, a marker and the point before
+// inserted where a piece's y direction turns.
+template <typename Sink>
+struct TurnCutter {
+  Sink& sink;
+  bool havePrevious = false;
+  ssTagPOINTf previous{};
+  int sign = 0;
+  void operator()(const ssTagPOINTf& p) {
+    if (IsSegmentMarker(p)) {
+      sink(p);
+      sign = 0;
+    } else {
+      if (havePrevious && !IsSegmentMarker(previous)) {
+        const float dy = p.y - previous.y;
+        const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
+        if (s != 0) {
+          if (sign != 0 && s != sign) {
+            sink(kMarker);
+            sink(previous);
+          }
+          sign = s;
+        }
+      }
+      sink(p);
+    }
+    previous = p;
+    havePrevious = true;
+  }
+};
+
+// Runs a stage into a list (room for about expected points) and writes the list back.
+template <typename Stage>
+void rewrite(MyArray<ssTagPOINTf>& points, int* count, size_t expected, Stage stage) {
+  ScratchVector<ssTagPOINTf> out;
+  out.reserve(expected);
+  auto append = [&](const ssTagPOINTf& p) { out.push_back(p); };
+  stage(append);
+  writeBack(points, count, out);
+}
+
+}  // namespace
+
+void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
+  const int n = *count;
+  if (n <= 0) return;
+  const ssTagPOINTf* border = points.data;  // read only until the cut border is written back
+  const ScratchVector<Cut> cuts = bordersCuts(border, n);
+  rewrite(points, count, size_t(n) + 3 * cuts.size() + 1, [&](auto& sink) { writeCutBorder(border, n, cuts, sink); });
 }
 
 void FurtherBreakSegmentsToSegments(MyArray<ssTagPOINTf>& points, int* count) {
   const int n = *count;
   if (n <= 0) return;
-  // Every point yields at most itself, a marker and its repeat: three entries of the four reserved.
-  PoolScratch scratch;
-  ssTagPOINTf* out = scratch.take<ssTagPOINTf>(4u * unsigned(n));
-  int m = 0;
-  int sign = 0;
-  for (int i = 0; i < n; ++i) {
-    const ssTagPOINTf& p = points.data[i];
-    if (IsSegmentMarker(p)) {
-      out[m++] = p;
-      sign = 0;
-      continue;
-    }
-    if (i > 0 && !IsSegmentMarker(points.data[i - 1])) {
-      const float dy = p.y - points.data[i - 1].y;
-      const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
-      if (s != 0) {
-        if (sign != 0 && s != sign) {
-          out[m++] = kMarker;
-          out[m++] = points.data[i - 1];
-        }
-        sign = s;
-      }
-    }
-    out[m++] = p;
-  }
-  EnsureArrayRoom(points, unsigned(m));
-  for (int i = 0; i < m; ++i) points.data[i] = out[i];
-  *count = m;
+  const ssTagPOINTf* in = points.data;
+  rewrite(points, count, size_t(n) + size_t(n) / 8 + 16, [&](auto& sink) {
+    TurnCutter<std::remove_reference_t<decltype(sink)>> turns{sink};
+    for (int i = 0; i < n; ++i) turns(in[i]);
+  });
+}
+
+void BreakBorderIntoMonotonePieces(MyArray<ssTagPOINTf>& points, int* count) {
+  const int n = *count;
+  if (n <= 0) return;
+  const ssTagPOINTf* border = points.data;
+  const ScratchVector<Cut> cuts = bordersCuts(border, n);
+  const size_t cutCount = size_t(n) + 3 * cuts.size() + 1;
+  rewrite(points, count, cutCount + cutCount / 8, [&](auto& sink) {
+    TurnCutter<std::remove_reference_t<decltype(sink)>> turns{sink};
+    writeCutBorder(border, n, cuts, turns);
+  });
 }
 
 int GetNextSegmentFlagIdx(int from, const ssTagPOINTf* points, int count) {
@@ -677,6 +759,35 @@ class WindingIndex {
     return w;
   }
 
+  // winding() at two test points close together (the two sides of a piece), each as winding()
+  // gives it: where both lie in the same slabs and neither line runs through a vertex, the slabs'
+  // lists are read once for both.
+  void windings(stVectord a, stVectord b, int* wa, int* wb) const {
+    const double ya = a.y, yb = b.y;
+    if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) {
+      *wa = winding(a);
+      *wb = winding(b);
+      return;
+    }
+    const int bucket = buckets_.bucketOf(ya);
+    const Slab& coarse = slabs_[size_t(bucket)];
+    const int fine = coarse.fines > 0 ? fineOf(coarse, ya) : -1;
+    if (buckets_.bucketOf(yb) != bucket || (fine >= 0 && fineOf(coarse, yb) != fine) || onVertex(bucket, ya) ||
+        onVertex(bucket, yb)) {
+      *wa = winding(a);
+      *wb = winding(b);
+      return;
+    }
+    *wa = walked_.winding(a);
+    *wb = walked_.winding(b);
+    spanning(coarse, a, b, wa, wb);
+    if (fine >= 0) {
+      const Slab& thin = slabs_[size_t(coarse.fineFirst + fine)];
+      spanning(thin, a, b, wa, wb);
+      ending(thin, a, b, wa, wb);
+    }
+  }
+
  private:
   struct Run {
     int edgeFirst, edgeLast;    // its sloped edges, edges_[edgeFirst .. edgeLast - 1], in border order
@@ -736,6 +847,36 @@ class WindingIndex {
     return w;
   }
 
+  // spanning() for two points on lines of the slab at once, added to *wa and *wb: the window
+  // runs from the first range that the left point does not pass to the last that the right one
+  // reaches; a range a point does not reach adds nothing for it, as beyond its own window.
+  void spanning(const Slab& slab, stVectord a, stVectord b, int* wa, int* wb) const {
+    const Entry* spans = spans_.data() + slab.spanFirst;
+    const int n = slab.spanLast - slab.spanFirst;
+    const double* maxHi = maxHi_.data() + slab.spanFirst;
+    const double xMin = std::min(a.x, b.x), xMax = std::max(a.x, b.x);
+    const int i2 = int(std::upper_bound(spans, spans + n, xMax, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
+    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, xMin) - maxHi);
+    const int left = leftSum_[size_t(slab.sumFirst + i1)];
+    int sa = left, sb = left;
+    for (int i = i1; i < i2; ++i) {
+      const Entry& e = spans[i];
+      sa += a.x >= e.xHi ? e.up : (a.x < e.xLo ? 0 : crossing(e, a.x, a.y));
+      sb += b.x >= e.xHi ? e.up : (b.x < e.xLo ? 0 : crossing(e, b.x, b.y));
+    }
+    *wa += sa;
+    *wb += sb;
+  }
+
+  void ending(const Slab& slab, stVectord a, stVectord b, int* wa, int* wb) const {
+    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e) {
+      if (double(e->yLo) < a.y && a.y < double(e->yHi) && !(a.x < e->xLo))
+        *wa += a.x >= e->xHi ? e->up : crossing(*e, a.x, a.y);
+      if (double(e->yLo) < b.y && b.y < double(e->yHi) && !(b.x < e->xLo))
+        *wb += b.x >= e->xHi ? e->up : crossing(*e, b.x, b.y);
+    }
+  }
+
   int ending(const Slab& slab, double x0, double y0) const {
     int w = 0;
     for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e) {
@@ -757,6 +898,15 @@ class WindingIndex {
     for (int k = slab.spanFirst; k < slab.spanLast; ++k) w += one(spans_[size_t(k)], true);
     for (int k = slab.partFirst; k < slab.partLast; ++k) w += one(partial_[size_t(k)], false);
     return w;
+  }
+
+  // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge
+  // filed in coarse slab b.
+  bool onVertex(int b, double y) const {
+    if (double(float(y)) != y) return false;
+    const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
+    const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
+    return std::binary_search(from, to, VertexY{float(y), 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
   }
 
   // Whether a sloped edge filed in coarse slab b starts at y; if so the runs of all such edges are
@@ -1013,7 +1163,9 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       HBLib_normalizeVec2(&tx, &ty);
       const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
       const stVectord right = {m.x - 0.0001 * ty, m.y + 0.0001 * tx};
-      if (index.winding(left) >= 1 && index.winding(right) >= 1) {
+      int onLeft = 0, onRight = 0;
+      index.windings(left, right, &onLeft, &onRight);
+      if (onLeft >= 1 && onRight >= 1) {
         inner[unsigned(2 * *innerCount)] = first;
         inner[unsigned(2 * *innerCount + 1)] = marker;
         ++*innerCount;

@@ -2,6 +2,7 @@
 #include "contour/scratch_heap.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 
@@ -72,6 +73,17 @@ struct KeptBlock {
   size_t bytes;  // its size class
 };
 
+// A large block carries its size class in a header in front of it, so that a block handed out
+// for a smaller request goes back to the list at its own size.
+constexpr size_t kHeaderBytes = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+size_t& classOf(void* block) { return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeaderBytes); }
+void* newBlock(size_t bytes) {
+  char* raw = static_cast<char*>(::operator new(bytes + kHeaderBytes));
+  *reinterpret_cast<size_t*>(raw) = bytes;
+  return raw + kHeaderBytes;
+}
+void deleteBlock(void* block) { ::operator delete(static_cast<char*>(block) - kHeaderBytes); }
+
 struct ScratchHeap {
   std::mutex lock;
   KeptBlock kept[kMostKeptBlocks];
@@ -91,7 +103,7 @@ struct ScratchHeap {
   void releaseKept() {
     for (size_t i = 0; i < keptCount; ++i) {
       openForDelete(kept[i].block, kept[i].bytes);
-      ::operator delete(kept[i].block);
+      deleteBlock(kept[i].block);
     }
     keptCount = 0;
     keptBytes = 0;
@@ -128,7 +140,7 @@ void* TakeScratchBlock(size_t bytes) {
       return k.block;
     }
   }
-  void* block = ::operator new(wanted);
+  void* block = newBlock(wanted);
   std::lock_guard<std::mutex> hold(g_heap.lock);
   g_heap.inUseBytes += wanted;
   if (g_heap.inUseBytes + g_heap.keptBytes > g_heap.highWaterBytes)
@@ -143,7 +155,8 @@ void GiveScratchBlock(void* block, size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  const size_t size = sizeClass(bytes);
+  const size_t size = classOf(block);
+  assert(size >= bytes);
   {
     std::lock_guard<std::mutex> hold(g_heap.lock);
     assert(g_heap.inUseBytes >= size);
@@ -156,7 +169,7 @@ void GiveScratchBlock(void* block, size_t bytes) noexcept {
     }
   }
   openForDelete(block, size);
-  ::operator delete(block);
+  deleteBlock(block);
 }
 
 void ReleaseContourScratch() noexcept {
