@@ -759,33 +759,31 @@ class WindingIndex {
     return w;
   }
 
-  // winding() at two test points close together (the two sides of a piece), each as winding()
-  // gives it: where both lie in the same slabs and neither line runs through a vertex, the slabs'
-  // lists are read once for both.
-  void windings(stVectord a, stVectord b, int* wa, int* wb) const {
+  // Whether winding() is at least 1 at both test points, which lie close together (the two sides
+  // of a piece). Where both lie in the same slabs and neither line runs through a vertex, the
+  // slabs' lists are read once for both, and a run whose crossing a point needs is first only
+  // noted: every run adds 0 or its direction (+1 or -1) to a winding number, so the runs known to
+  // add theirs and the noted ones bound it, and the crossings are computed only where the bounds
+  // leave the answer open. Deep inside a scribble they seldom do.
+  bool bothInside(stVectord a, stVectord b) const {
     const double ya = a.y, yb = b.y;
-    if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) {
-      *wa = winding(a);
-      *wb = winding(b);
-      return;
-    }
+    if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) return winding(a) >= 1 && winding(b) >= 1;
     const int bucket = buckets_.bucketOf(ya);
     const Slab& coarse = slabs_[size_t(bucket)];
     const int fine = coarse.fines > 0 ? fineOf(coarse, ya) : -1;
     if (buckets_.bucketOf(yb) != bucket || (fine >= 0 && fineOf(coarse, yb) != fine) || onVertex(bucket, ya) ||
-        onVertex(bucket, yb)) {
-      *wa = winding(a);
-      *wb = winding(b);
-      return;
-    }
-    *wa = walked_.winding(a);
-    *wb = walked_.winding(b);
-    spanning(coarse, a, b, wa, wb);
+        onVertex(bucket, yb))
+      return winding(a) >= 1 && winding(b) >= 1;
+    Tally ta(a), tb(b);
+    ta.known = walked_.winding(a);
+    tb.known = walked_.winding(b);
+    spanning(coarse, &ta, &tb);
     if (fine >= 0) {
       const Slab& thin = slabs_[size_t(coarse.fineFirst + fine)];
-      spanning(thin, a, b, wa, wb);
-      ending(thin, a, b, wa, wb);
+      spanning(thin, &ta, &tb);
+      ending(thin, &ta, &tb);
     }
+    return atLeastOne(ta) && atLeastOne(tb);
   }
 
  private:
@@ -803,6 +801,18 @@ class WindingIndex {
     int run;
     int edge;  // the run's first edge reaching into the slab
     int up;
+  };
+  // A winding number being summed at a point: the runs' shares known so far, and the runs whose
+  // share (0 or their direction) needs their crossing computed.
+  struct Tally {
+    explicit Tally(stVectord at) : point(at) {}
+    static constexpr int kRoom = 32;
+    stVectord point;
+    int known = 0;
+    int rising = 0, falling = 0;  // noted runs by direction
+    const Entry* noted[kRoom];
+    int notedCount = 0;
+    bool tooMany = false;  // more to note than room: the winding number is then computed whole
   };
   struct Slab {
     int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1]: spanning runs by xLo
@@ -847,34 +857,55 @@ class WindingIndex {
     return w;
   }
 
-  // spanning() for two points on lines of the slab at once, added to *wa and *wb: the window
-  // runs from the first range that the left point does not pass to the last that the right one
+  // Notes that a run's share at a point needs its crossing.
+  static void note(Tally* t, const Entry& e) {
+    (e.up > 0 ? t->rising : t->falling) += 1;
+    if (t->notedCount < Tally::kRoom) t->noted[t->notedCount++] = &e;
+    else t->tooMany = true;
+  }
+
+  // Whether the tally's winding number is at least 1: from its bounds when they decide it, else
+  // with the noted crossings computed (or winding() itself when not all could be noted).
+  bool atLeastOne(const Tally& t) const {
+    if (t.known - t.falling >= 1) return true;
+    if (t.known + t.rising < 1) return false;
+    if (t.tooMany) return winding(t.point) >= 1;
+    int w = t.known;
+    for (int k = 0; k < t.notedCount; ++k) w += crossing(*t.noted[k], t.point.x, t.point.y);
+    return w >= 1;
+  }
+
+  // spanning() for two points on lines of the slab at once, into their tallies: the window runs
+  // from the first range that the left point does not pass to the last that the right one
   // reaches; a range a point does not reach adds nothing for it, as beyond its own window.
-  void spanning(const Slab& slab, stVectord a, stVectord b, int* wa, int* wb) const {
+  void spanning(const Slab& slab, Tally* ta, Tally* tb) const {
     const Entry* spans = spans_.data() + slab.spanFirst;
     const int n = slab.spanLast - slab.spanFirst;
     const double* maxHi = maxHi_.data() + slab.spanFirst;
-    const double xMin = std::min(a.x, b.x), xMax = std::max(a.x, b.x);
+    const double xa = ta->point.x, xb = tb->point.x;
+    const double xMin = std::min(xa, xb), xMax = std::max(xa, xb);
     const int i2 = int(std::upper_bound(spans, spans + n, xMax, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
     const int i1 = int(std::upper_bound(maxHi, maxHi + i2, xMin) - maxHi);
     const int left = leftSum_[size_t(slab.sumFirst + i1)];
-    int sa = left, sb = left;
+    ta->known += left;
+    tb->known += left;
     for (int i = i1; i < i2; ++i) {
       const Entry& e = spans[i];
-      sa += a.x >= e.xHi ? e.up : (a.x < e.xLo ? 0 : crossing(e, a.x, a.y));
-      sb += b.x >= e.xHi ? e.up : (b.x < e.xLo ? 0 : crossing(e, b.x, b.y));
+      if (xa >= e.xHi) ta->known += e.up;
+      else if (!(xa < e.xLo)) note(ta, e);
+      if (xb >= e.xHi) tb->known += e.up;
+      else if (!(xb < e.xLo)) note(tb, e);
     }
-    *wa += sa;
-    *wb += sb;
   }
 
-  void ending(const Slab& slab, stVectord a, stVectord b, int* wa, int* wb) const {
-    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e) {
-      if (double(e->yLo) < a.y && a.y < double(e->yHi) && !(a.x < e->xLo))
-        *wa += a.x >= e->xHi ? e->up : crossing(*e, a.x, a.y);
-      if (double(e->yLo) < b.y && b.y < double(e->yHi) && !(b.x < e->xLo))
-        *wb += b.x >= e->xHi ? e->up : crossing(*e, b.x, b.y);
-    }
+  void ending(const Slab& slab, Tally* ta, Tally* tb) const {
+    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e)
+      for (Tally* t : {ta, tb}) {
+        const double x0 = t->point.x, y0 = t->point.y;
+        if (!(double(e->yLo) < y0 && y0 < double(e->yHi)) || x0 < e->xLo) continue;
+        if (x0 >= e->xHi) t->known += e->up;
+        else note(t, *e);
+      }
   }
 
   int ending(const Slab& slab, double x0, double y0) const {
@@ -904,6 +935,7 @@ class WindingIndex {
   // filed in coarse slab b.
   bool onVertex(int b, double y) const {
     if (double(float(y)) != y) return false;
+    sortVertices(b);
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
     const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
     return std::binary_search(from, to, VertexY{float(y), 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
@@ -912,6 +944,7 @@ class WindingIndex {
   // Whether a sloped edge filed in coarse slab b starts at y; if so the runs of all such edges are
   // stamped.
   bool throughVertex(int b, float y) const {
+    sortVertices(b);
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
     const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
     const auto on = std::equal_range(from, to, VertexY{y, 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
@@ -919,6 +952,15 @@ class WindingIndex {
     ++stamped_;
     for (const VertexY* v = on.first; v != on.second; ++v) stamp_[size_t(v->run)] = stamped_;
     return true;
+  }
+
+  // Only a line at a y that a float holds can run through a vertex, and few test points lie on one:
+  // a slab's vertices are sorted when a line first asks for them.
+  void sortVertices(int b) const {
+    if (vertexSorted_[size_t(b)] != 0) return;
+    vertexSorted_[size_t(b)] = 1;
+    std::sort(vertexYs_.begin() + vertexFirst_[size_t(b)], vertexYs_.begin() + vertexFirst_[size_t(b) + 1],
+              [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
   }
 
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
@@ -946,7 +988,10 @@ class WindingIndex {
     }
     pieces_.push_back({first, marker});
     for (int i = first; i + 1 < marker; ++i)
-      if (points_[i].y != points_[i + 1].y) edges_.push_back(i);
+      if (points_[i].y != points_[i + 1].y) {
+        edges_.push_back(i);
+        edgeY_.push_back(points_[i].y);
+      }
     lastMarker_ = marker;
     return true;
   }
@@ -965,13 +1010,13 @@ class WindingIndex {
   // no edge cross strictly, the run's pieces near the line are walked.
   int crossing(const Entry& entry, double x0, double y0) const {
     const Run& run = runs_[size_t(entry.run)];
-    const int* first = edges_.data() + entry.edge;
-    const int* last = edges_.data() + run.edgeLast;
-    const int* e = first;
-    if (run.up > 0) while (e != last && !(y0 < points_[*e].y)) ++e;
-    else while (e != last && !(y0 > points_[*e].y)) ++e;
-    if (e != first) {
-      const ssTagPOINTf &p = points_[e[-1]], &q = points_[e[-1] + 1];
+    const float* ys = edgeY_.data();
+    int e = entry.edge;
+    if (run.up > 0) while (e != run.edgeLast && !(y0 < ys[e])) ++e;
+    else while (e != run.edgeLast && !(y0 > ys[e])) ++e;
+    if (e != entry.edge) {
+      const int i = edges_[size_t(e - 1)];
+      const ssTagPOINTf &p = points_[i], &q = points_[i + 1];
       if ((p.y < y0 && y0 < q.y) || (q.y < y0 && y0 < p.y)) {
         const double x = (y0 - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y) + p.x;
         return x0 >= x && x != kNoPointCoord ? run.up : 0;
@@ -1122,9 +1167,7 @@ class WindingIndex {
         const float y = points_[edges_[size_t(e)]].y;
         vertexYs_[size_t(fill[size_t(buckets_.bucketOf(y))]++)] = {y, int(r)};
       }
-    for (int b = 0; b < buckets; ++b)
-      std::sort(vertexYs_.begin() + vertexFirst_[size_t(b)], vertexYs_.begin() + vertexFirst_[size_t(b) + 1],
-                [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+    vertexSorted_.assign(size_t(buckets), 0);
     stamp_.assign(runs_.size(), 0);
   }
 
@@ -1134,6 +1177,7 @@ class WindingIndex {
   bool open_ = false;
   int runUp_ = 0, runEdgeFirst_ = 0, runPieceFirst_ = 0, lastMarker_ = -2;
   ScratchVector<int> edges_;  // start index i of each sloped edge (i, i + 1) of the runs
+  ScratchVector<float> edgeY_;  // the y where each of them starts
   ScratchVector<PieceSpan> pieces_;
   ScratchVector<Run> runs_;
   YBuckets buckets_;  // the coarse slabs
@@ -1142,7 +1186,8 @@ class WindingIndex {
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
   ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
-  ScratchVector<VertexY> vertexYs_;
+  mutable ScratchVector<VertexY> vertexYs_;  // each slab's sorted once it is first asked for
+  mutable ScratchVector<char> vertexSorted_;
   mutable ScratchVector<int> stamp_;  // runs through whose vertices the current line runs
   mutable int stamped_ = 0;
   PieceIndex walked_;  // pieces that are not finite and monotone
@@ -1163,9 +1208,7 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       HBLib_normalizeVec2(&tx, &ty);
       const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
       const stVectord right = {m.x - 0.0001 * ty, m.y + 0.0001 * tx};
-      int onLeft = 0, onRight = 0;
-      index.windings(left, right, &onLeft, &onRight);
-      if (onLeft >= 1 && onRight >= 1) {
+      if (index.bothInside(left, right)) {
         inner[unsigned(2 * *innerCount)] = first;
         inner[unsigned(2 * *innerCount + 1)] = marker;
         ++*innerCount;
