@@ -22,7 +22,7 @@
 #include <vector>
 
 constexpr size_t kLargeBlockBytes = size_t(64) << 10;
-constexpr size_t kKeptBytesLimit = size_t(96) << 20;
+constexpr size_t kKeptBytesLimit = size_t(8) << 20;
 
 // A block of at least bytes bytes (aligned for any object); throws std::bad_alloc as new does.
 void* TakeScratchBlock(size_t bytes);
