@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "analyzers/line_frame.h"
+#include "analyzers/polygon_angles.h"
 #include "analyzers/sshape_predicates.h"
 #include "analyzers/vertex_adjustment.h"
 #include "geometry/line.h"
@@ -21,15 +22,6 @@ namespace {
 
 using SmartLines::IVertexesAdjuster;
 using SmartLines::adjustVertexes;
-
-const float Cos15 = 0.9659258f;
-const float Cos65 = 0.42261824f;
-const float Degrees10 = 0.17453292f;
-const float Degrees20 = 0.34906584f;
-const float Degrees40 = 0.6981317f;
-const float Degrees94 = 1.6406095f;
-const float Degrees108 = 1.8849555f;
-const float Degrees150 = 2.6179938f;
 
 PointF midpoint(const PointF& a, const PointF& b) { return PointF((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f); }
 

@@ -6,6 +6,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/polygon_angles.h"
 #include "analyzers/sshape_predicates.h"
 #include "analyzers/vertex_adjustment.h"
 #include "geometry/sequences.h"
@@ -18,13 +19,6 @@ namespace {
 
 using SmartLines::IVertexesAdjuster;
 using SmartLines::adjustVertexes;
-
-const float Cos20 = 0.9396926f;
-const float Cos27 = 0.8910065f;
-const float Degrees8 = 0.13962634f;
-const float Degrees25 = 0.43633232f;
-const float Degrees35 = 0.6108652f;
-const float Degrees78 = 1.3613569f;
 
 float lineDistance(const Line& line, const PointF& p) { return std::sqrt(line.squaredDistanceTo(p)); }
 

@@ -22,6 +22,8 @@ namespace {
 using SmartLines::IVertexesAdjuster;
 using SmartLines::adjustVertexes;
 
+// One unit in the last place below the Degrees25 of polygon_angles.h; kept as it stands, so that the
+// six-vertex families answer exactly as they always have.
 const float Degrees25 = 0.4363323f;
 
 PointF midpoint(const PointF& a, const PointF& b) { return PointF((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f); }

@@ -7,6 +7,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/polygon_angles.h"
 #include "analyzers/sshape_predicates.h"
 #include "analyzers/vertex_adjustment.h"
 
@@ -18,12 +19,6 @@ namespace {
 
 using SmartLines::IVertexesAdjuster;
 using SmartLines::adjustVertexes;
-
-const float Cos80 = 0.17364822f;
-const float Cos70 = 0.34202015f;
-const float Cos40 = 0.76604444f;
-const float Cos85 = 0.0871558f;
-const float Degrees20 = 0.34906584f;
 
 // The vertexes in the order first, first + 1, first + 2 (cyclic).
 void reorderFrom(SShapeContext& context, int first)
