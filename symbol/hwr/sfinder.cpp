@@ -14,6 +14,7 @@
 #include "hwr/last_error.h"
 #include "hwr/scr_interface.h"
 #include "hwr/sfinder_stages.h"
+#include "hwr/turn_pruning.h"
 
 namespace HWR {
 namespace sfinder {
@@ -307,40 +308,7 @@ int WaveCount(const unsigned short* p, int count, int t, bool* full) {
   const int n = static_cast<int>(list.size());
   *full = n >= kMaxTurns;
 
-  std::vector<bool> present(n, true);
-  auto dy = [&](int a, int b) { return std::abs(list[a].y - list[b].y); };
-  for (int j = 1; j < n; ++j) {
-    const int anchor = j - 1;
-    if (!present[anchor]) continue;
-    for (int k = j;;) {
-      const int d1 = dy(anchor, k);
-      if (d1 > t) break;
-      if (k + 1 >= n || d1 <= dy(k, k + 1)) {
-        present[anchor] = present[k] = false;
-        break;
-      }
-      present[k] = present[k + 1] = false;
-      if (k + 2 >= n) {
-        present[anchor] = false;
-        break;
-      }
-      k += 2;
-    }
-  }
-  int front = 0;
-  while (front < n && !present[front]) ++front;
-  if (front < n) {
-    bool flat = front % 2 == 0;
-    for (int b = front - 1; flat && b >= 0; b -= 2) flat = dy(b, front) <= t;
-    if (front == 0 || flat) present[front] = false;
-  }
-  int back = n - 1;
-  while (back >= 0 && !present[back]) --back;
-  if (back >= 0) {
-    bool flat = true;
-    for (int b = back + 1; flat && b < n; b += 2) flat = dy(b, back) <= t;
-    if (back == n - 1 || flat) present[back] = false;
-  }
+  const std::vector<bool> present = PruneTurns(n, t, [&](int a, int b) { return std::abs(list[a].y - list[b].y); });
   int waves = 0;
   bool counted = false;
   int rightmost = 0;
