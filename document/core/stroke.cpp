@@ -1,5 +1,5 @@
 // Filling a stroke from caller arrays.
-#include "dla/stroke.h"
+#include "core/stroke.h"
 
 namespace DLA {
 

@@ -1,7 +1,8 @@
 // The read-only view through which callers walk the layout result: a tree of labelled groups of
 // stroke ids. A view owns nothing; the classifier's result tree owns the nodes it shows.
-#ifndef DOCUMENT_DLA_GROUP_H
-#define DOCUMENT_DLA_GROUP_H
+// A type of the facade's interface (dla/dla_classifier.h), kept in core/ because the core builds on it.
+#ifndef DOCUMENT_CORE_GROUP_H
+#define DOCUMENT_CORE_GROUP_H
 
 namespace Core {
 class GroupImpl;
@@ -34,4 +35,4 @@ class Group {
 
 }  // namespace DLA
 
-#endif  // DOCUMENT_DLA_GROUP_H
+#endif  // DOCUMENT_CORE_GROUP_H

@@ -1,7 +1,8 @@
 // The points of one pen stroke as callers hand them to the layout classifier: coordinates and,
 // optionally, time stamps, pressure and tilt of each point.
-#ifndef DOCUMENT_DLA_STROKE_H
-#define DOCUMENT_DLA_STROKE_H
+// A type of the facade's interface (dla/dla_classifier.h), kept in core/ because the core builds on it.
+#ifndef DOCUMENT_CORE_STROKE_H
+#define DOCUMENT_CORE_STROKE_H
 
 #include <cstdint>
 #include <vector>
@@ -38,4 +39,4 @@ class Stroke {
 
 }  // namespace DLA
 
-#endif  // DOCUMENT_DLA_STROKE_H
+#endif  // DOCUMENT_CORE_STROKE_H
