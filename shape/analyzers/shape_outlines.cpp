@@ -141,22 +141,7 @@ unsigned countIf(const PointFVector& queries, Inside inside)
 
 }  // namespace
 
-bool isPolygonType(ShapeType type)
-{
-    switch (type) {
-    case T::Rect: case T::Star4: case T::Star5: case T::Star6: case T::Cross: case T::LShape: case T::Chevron:
-    case T::Hexagon: case T::Elongated_Hexagon: case T::Triangle: case T::Parallelogram: case T::LeftArrow:
-    case T::LeftRightArrow: case T::ConcaveArrow: case T::Diamond: case T::Square: case T::Trapezium:
-    case T::Isosceles_Trapezium: case T::RightAngled_Trapezium: case T::Pentagon: case T::Pentagon_Equilateral:
-    case T::ConcaveFlag: case T::Heptagon: case T::SandGlass: case T::Triangle_Equilateral: case T::Triangle_Isosceles:
-    case T::Triangle_RightAngled: case T::Triangle_RightAngled_Isosceles: case T::RectCallout: case T::ArrowCallout:
-    case T::QuadArrow: case T::LeftRightTopArrow: case T::Quadrilateral: case T::NotchArrow:
-    case T::RectCallout_Fusion: case T::LeftArrow_Fusion: case T::LeftRightArrow_Fusion: case T::SnipCornerRectangle:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isPolygonType(ShapeType type) { return shapeTypeFacts(type).cornerPoints; }
 
 PointFVector buildOutline(const PointFVector& points, ShapeType type, RectF& bounds)
 {
