@@ -1,7 +1,8 @@
 // Formulas and pages made a second on one thread, hfmath apart: formula trees with their truth alone,
 // handwritten formulas from the committed held-out layouts (matching the leaves, layout noise, ink),
 // and composed pages from the committed hanzi subset and the installed fonts. A training run needs
-// about 50,000 formulas and 20,000 pages; the glyph benchmarks beside these are the baseline.
+// about 50,000 formulas and 20,000 pages; the glyph benchmarks beside these are the baseline. The
+// style argument: 0 train, 1 held-out, 2 writer-train, 3 writer-held-out (notes pages).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -41,15 +42,15 @@ const std::vector<Laid>& layouts() {
 }
 
 void BM_FormulaTrees(benchmark::State& state) {
-  const auto family = state.range(0) ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train;
+  const auto family = static_cast<ink::FormulaFamily>(state.range(0));  // train, held-out, school
   uint64_t seed = 0;
   for (auto _ : state) benchmark::DoNotOptimize(ink::generateFormula(family, seed++));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_FormulaTrees)->Arg(0)->Arg(1)->ArgName("heldout");
+BENCHMARK(BM_FormulaTrees)->DenseRange(0, 2)->ArgName("family");
 
 void BM_HandwrittenFormulas(benchmark::State& state) {
-  const ink::Style style = state.range(0) ? ink::Style::HeldOut : ink::Style::Train;
+  const ink::Style style = static_cast<ink::Style>(state.range(0));
   library();
   uint64_t seed = 0;
   size_t strokes = 0;
@@ -66,7 +67,7 @@ void BM_HandwrittenFormulas(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.counters["strokes_per_formula"] = static_cast<double>(strokes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_HandwrittenFormulas)->Arg(0)->Arg(1)->ArgName("heldout");
+BENCHMARK(BM_HandwrittenFormulas)->DenseRange(0, 3)->ArgName("style");
 
 void BM_Pages(benchmark::State& state) {
   static const ink::PageSources sources = [] {
@@ -79,8 +80,10 @@ void BM_Pages(benchmark::State& state) {
     }
     return s;
   }();
-  ink::PageOptions options;
-  options.style = state.range(0) ? ink::Style::HeldOut : ink::Style::Train;
+  // The writer styles compose notes pages (drawings 15-40 % of the strokes).
+  const auto style = static_cast<ink::Style>(state.range(0));
+  ink::PageOptions options = ink::byWriters(style) ? ink::notesPageOptions(style) : ink::PageOptions{};
+  options.style = style;
   uint64_t seed = 0;
   size_t strokes = 0;
   for (auto _ : state) {
@@ -90,6 +93,6 @@ void BM_Pages(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.counters["strokes_per_page"] = static_cast<double>(strokes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Pages)->Arg(0)->Arg(1)->ArgName("heldout");
+BENCHMARK(BM_Pages)->DenseRange(0, 3)->ArgName("style");
 
 }  // namespace

@@ -27,7 +27,7 @@ void countPoints(const ink::Ink& ink, size_t& points) {
 
 void BM_LibraryClasses(benchmark::State& state) {
   const auto& classes = library().classes();
-  const ink::Style style = state.range(0) ? ink::Style::HeldOut : ink::Style::Train;
+  const ink::Style style = static_cast<ink::Style>(state.range(0));
   uint64_t seed = 0;
   size_t points = 0;
   for (auto _ : state) {
@@ -39,7 +39,7 @@ void BM_LibraryClasses(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.counters["points_per_glyph"] = static_cast<double>(points) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LibraryClasses)->Arg(0)->Arg(1)->ArgName("heldout");
+BENCHMARK(BM_LibraryClasses)->DenseRange(0, 3)->ArgName("style");
 
 // Printable ASCII of futural moved into glyph space: capital height 21 units, top at y -12.
 void BM_SingleHersheyGlyphs(benchmark::State& state) {
@@ -56,7 +56,7 @@ void BM_SingleHersheyGlyphs(benchmark::State& state) {
     }
     return out;
   }();
-  const ink::Style style = state.range(0) ? ink::Style::HeldOut : ink::Style::Train;
+  const ink::Style style = static_cast<ink::Style>(state.range(0));
   uint64_t seed = 0;
   size_t points = 0;
   for (auto _ : state) {
@@ -68,7 +68,7 @@ void BM_SingleHersheyGlyphs(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.counters["points_per_glyph"] = static_cast<double>(points) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SingleHersheyGlyphs)->Arg(0)->Arg(1)->ArgName("heldout");
+BENCHMARK(BM_SingleHersheyGlyphs)->DenseRange(0, 3)->ArgName("style");
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "contour/contour_records.h"
@@ -61,22 +63,84 @@ int getShortestLIPOINTcontainingVirtual(const Line_Intersection_Point* crossings
   return best;
 }
 
+namespace {
+
+// The crossings that can decide a virtual point: a cut is made only at a crossing whose loop around
+// the point has at most kLongestCutLoop segments, and the shortest such crossing (the earliest of
+// equals in the list) wins, so longer crossings never matter. A scribble's border crosses itself
+// thousands of times, nearly always far along the border, so the list holds only the crossings
+// close along it; here they are filed by first segment (those that can enclose a point from
+// inside within the limit) and apart (those short around the border's ends), so that each point
+// looks at the few that can hold it rather than the whole list.
+class LocalCrossings {
+ public:
+  LocalCrossings(const Line_Intersection_Point* crossings, int n, int count)
+      : crossings_(crossings), count_(count), bySegment_(size_t(count > 0 ? count : 0) + 1, 0) {
+    for (int i = 0; i < n; ++i) {
+      const int s1 = crossings[i].segment1, s2 = crossings[i].segment2;
+      if (insideShort(s1, s2)) ++bySegment_[size_t(s1) + 1];
+      if (count + s1 - s2 - 1 <= kLongestCutLoop) around_.push_back(i);
+    }
+    for (size_t s = 1; s < bySegment_.size(); ++s) bySegment_[s] += bySegment_[s - 1];
+    inside_.resize(size_t(bySegment_.back()));
+    std::vector<int> fill(bySegment_.begin(), bySegment_.end() - 1);
+    for (int i = 0; i < n; ++i)  // in list order within each segment
+      if (insideShort(crossings[i].segment1, crossings[i].segment2))
+        inside_[size_t(fill[size_t(crossings[i].segment1)]++)] = i;
+  }
+
+  // getShortestLIPOINTcontainingVirtual's choice for point j whenever its length is at most
+  // kLongestCutLoop; otherwise -1 or a crossing longer than that.
+  int shortest(int j, bool& wraps, int* length) const {
+    int best = -1, bestLength = 65535;
+    auto consider = [&](int i) {
+      const int s1 = crossings_[i].segment1, s2 = crossings_[i].segment2;
+      if (s1 == j || s2 == j) return;
+      const bool inside = s1 < j && j < s2;
+      const int l = inside ? s2 - s1 : count_ + s1 - s2 - 1;
+      if (l < bestLength || (l == bestLength && i < best)) {
+        bestLength = l;
+        best = i;
+        wraps = !inside;
+      }
+    };
+    // A crossing that encloses j from inside within the limit starts at most kLongestCutLoop - 1
+    // segments before it.
+    const int from = std::max(0, j - (kLongestCutLoop - 1)), to = std::min(j, count_);
+    if (from < to)
+      for (int k = bySegment_[size_t(from)]; k < bySegment_[size_t(to)]; ++k) consider(inside_[size_t(k)]);
+    for (int i : around_) consider(i);
+    *length = bestLength;
+    return best;
+  }
+
+ private:
+  bool insideShort(int s1, int s2) const { return s1 >= 0 && s1 < count_ && s2 - s1 >= 2 && s2 - s1 <= kLongestCutLoop; }
+
+  const Line_Intersection_Point* crossings_;
+  int count_;
+  std::vector<int> bySegment_, inside_, around_;
+};
+
+}  // namespace
+
 void deleteLoopContainingVirtual(MyArray<ssTagPOINTf>& points, int* count, MyArray<int>& flags) {
   const int n = *count;
   if (n < 2) return;
   PoolScratch scratch;
-  Line_Intersection_Point* room = scratch.take<Line_Intersection_Point>(8u * unsigned(n));
   Line_Intersection_Point* cuts = scratch.take<Line_Intersection_Point>(unsigned(n));
-  std::vector<Line_Intersection_Point> spill;
-  int crossingCount = 0;
-  const Line_Intersection_Point* crossings = allSelfCrossings(points.data, n, room, 8 * n, spill, &crossingCount);
+  // Only crossings this close along the border, or around its ends, can be chosen.
+  const std::vector<Line_Intersection_Point> nearby =
+      getLineLocalSelfIntersectPoint(points.data, n, kLongestCutLoop, n - 1 - kLongestCutLoop);
+  const Line_Intersection_Point* crossings = nearby.data();
+  const LocalCrossings local(crossings, int(nearby.size()), n);
   int cutCount = 0;
   for (int j = 0; j < n && unsigned(j) < flags.capacity; ++j) {
     const int flag = flags.data[j];
     if (flag == 0) continue;
     bool wraps = false;
     int length = 0;
-    const int c = getShortestLIPOINTcontainingVirtual(crossings, crossingCount, j, n, wraps, &length);
+    const int c = local.shortest(j, wraps, &length);
     if (c < 0 || length > kLongestCutLoop) {
       if (flag == 1) cuts[cutCount++] = {-1, j};
     } else if (wraps) {
@@ -211,22 +275,22 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
   if (n <= 0) return;
   PoolScratch scratch;
   Line_Intersection_Point* room = scratch.take<Line_Intersection_Point>(4u * unsigned(n));
-  const std::vector<ssTagPOINTf> border(points.data, points.data + n);
+  const ssTagPOINTf* border = points.data;  // read only until the cut border is written back
   std::vector<Line_Intersection_Point> spill;
   int found = 0;
-  const Line_Intersection_Point* crossings = allSelfCrossings(border.data(), n, room, 4 * n, spill, &found);
+  const Line_Intersection_Point* crossings = allSelfCrossings(border, n, room, 4 * n, spill, &found);
 
   // A crossing found twice through a shared vertex (neighbouring segments, same point) counts once.
   std::vector<Line_Intersection_Point> kept;
+  kept.reserve(size_t(found));
   for (int i = 0; i < found; ++i) {
     const Line_Intersection_Point& c = crossings[i];
     if (!kept.empty()) {
       const Line_Intersection_Point& last = kept.back();
       const bool neighbour = (c.segment1 == last.segment1 && std::abs(c.segment2 - last.segment2) == 1) ||
                              (c.segment2 == last.segment2 && std::abs(c.segment1 - last.segment1) == 1);
-      if (neighbour &&
-          !IsSamePoint(get_Self_Cross_Point(border.data(), n, c.segment1, c.segment2),
-                       get_Self_Cross_Point(border.data(), n, last.segment1, last.segment2)))
+      if (neighbour && !IsSamePoint(get_Self_Cross_Point(border, n, c.segment1, c.segment2),
+                                    get_Self_Cross_Point(border, n, last.segment1, last.segment2)))
         continue;
     }
     kept.push_back(c);
@@ -238,54 +302,77 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
     float distance;
   };
   std::vector<Entry> entries;
+  entries.reserve(2 * kept.size());
+  bool ordered = true;  // no NaN distance, so that segment and distance order the entries
   for (const Line_Intersection_Point& c : kept) {
     if (c.segment1 == 0 && c.segment2 == n - 2) continue;  // where the closed border joins itself
-    const ssTagPOINTf x = get_Self_Cross_Point(border.data(), n, c.segment1, c.segment2);
+    const ssTagPOINTf x = get_Self_Cross_Point(border, n, c.segment1, c.segment2);
     if (x.x == float(kNoPointCoord)) continue;
     entries.push_back({x, c.segment1, get_Distance(border[c.segment1], x)});
     entries.push_back({x, c.segment2, get_Distance(border[c.segment2], x)});
+    ordered = ordered && entries.back().distance == entries.back().distance &&
+              entries[entries.size() - 2].distance == entries[entries.size() - 2].distance;
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.segment != b.segment ? a.segment < b.segment : a.distance < b.distance;
-  });
-  std::vector<Entry> merged;
+  // By segment, then by distance, equal ones in the order made: grouped by segment (segments are
+  // border indices), then each group, mostly of one or two, by insertion.
+  if (ordered) {
+    std::vector<int> first(size_t(n) + 1, 0);
+    for (const Entry& e : entries) ++first[size_t(e.segment) + 1];
+    for (int k = 0; k < n; ++k) first[size_t(k) + 1] += first[size_t(k)];
+    std::vector<Entry> bySegment(entries.size());
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (const Entry& e : entries) bySegment[size_t(fill[size_t(e.segment)]++)] = e;
+    for (int k = 0; k < n; ++k)
+      for (int i = first[size_t(k)] + 1; i < first[size_t(k) + 1]; ++i)
+        for (int j = i; j > first[size_t(k)] && bySegment[size_t(j)].distance < bySegment[size_t(j) - 1].distance; --j)
+          std::swap(bySegment[size_t(j)], bySegment[size_t(j) - 1]);
+    entries.swap(bySegment);
+  } else {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return a.segment != b.segment ? a.segment < b.segment : a.distance < b.distance;
+    });
+  }
+  size_t merged = 0;
   for (const Entry& e : entries)
-    if (merged.empty() || merged.back().segment != e.segment || !pointsEqual(merged.back().point, e.point))
-      merged.push_back(e);
+    if (merged == 0 || entries[merged - 1].segment != e.segment || !pointsEqual(entries[merged - 1].point, e.point))
+      entries[merged++] = e;
+  entries.resize(merged);
 
   std::vector<ssTagPOINTf> cut;
+  cut.reserve(size_t(n) + 3 * entries.size() + 1);
   size_t e = 0;
-  for (int s = 0; s < n; ++s) {
-    cut.push_back(border[s]);
-    for (; e < merged.size() && merged[e].segment == s; ++e) {
-      cut.push_back(merged[e].point);
+  for (int k = 0; k < n; ++k) {
+    cut.push_back(border[k]);
+    for (; e < entries.size() && entries[e].segment == k; ++e) {
+      cut.push_back(entries[e].point);
       cut.push_back(kMarker);
-      cut.push_back(merged[e].point);
+      cut.push_back(entries[e].point);
     }
   }
   cut.push_back(kMarker);
 
   std::vector<ssTagPOINTf> clean;
+  clean.reserve(cut.size());
   for (size_t i = 0; i < cut.size(); ++i) {
     const bool beforeMarker = i + 1 < cut.size() && IsSegmentMarker(cut[i + 1]);
     if (!clean.empty() && pointsEqual(cut[i], clean.back()) && !beforeMarker) continue;
     clean.push_back(cut[i]);
   }
+  // Pieces of a single point go, with their marker, until none is left.
   for (bool removed = true; removed;) {
     removed = false;
-    std::vector<ssTagPOINTf> kept2;
-    size_t i = 0;
+    size_t out = 0, i = 0;
     while (i < clean.size()) {
       size_t m = i;
       while (m < clean.size() && !IsSegmentMarker(clean[m])) ++m;
       if (m - i == 1 && m < clean.size()) {
         removed = true;  // a piece of one point and its marker
       } else {
-        for (size_t k = i; k <= m && k < clean.size(); ++k) kept2.push_back(clean[k]);
+        for (size_t k = i; k <= m && k < clean.size(); ++k) clean[out++] = clean[k];
       }
       i = m + 1;
     }
-    clean.swap(kept2);
+    clean.resize(out);
   }
   writeBack(points, count, clean);
 }
@@ -413,8 +500,523 @@ int CalScanLineNum(const ssTagPOINTf* points, int count, stVectord test, int, in
   return winding;
 }
 
+namespace {
+
+// Relative slack, against the coordinates' size, by which a crossing's x may stray outside the x
+// range of its edge: the x is interpolated between the edge's end x's in double precision, so it
+// strays by a few rounding steps at most, far inside this.
+constexpr double kRightMargin = 1e-9;
+
+// Buckets of equal height over a y range, each item filed in every bucket from its lowest to its
+// highest y, so that a line at y finds in bucketOf(y) every item whose y extent holds it.
+class YBuckets {
+ public:
+  // count items with extents [low(i), high(i)]: perItemHeight buckets to an average item's
+  // height, at most perItemHeight buckets per item.
+  template <typename Low, typename High>
+  void build(size_t count, Low low, High high, double perItemHeight = 1.0) {
+    if (count == 0) return;
+    double lo = low(0), hi = high(0), spans = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+      lo = std::min(lo, double(low(i)));
+      hi = std::max(hi, double(high(i)));
+      spans += double(high(i)) - double(low(i));
+    }
+    const double range = hi - lo, items = double(count);
+    int buckets = 1;
+    if (std::isfinite(range) && range > 0.0) {
+      const double byItemHeight = perItemHeight * (spans > 0.0 ? range * items / spans : items);
+      buckets = int(std::max(1.0, std::min(byItemHeight, perItemHeight * items)));
+    }
+    low_ = lo;
+    high_ = hi;
+    scale_ = buckets > 1 ? double(buckets) / range : 0.0;
+    buckets_ = buckets;
+    // Counting pass, then filling.
+    start_.assign(size_t(buckets) + 1, 0);
+    for (size_t i = 0; i < count; ++i)
+      for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) ++start_[size_t(b) + 1];
+    for (int b = 0; b < buckets; ++b) start_[size_t(b) + 1] += start_[size_t(b)];
+    items_.resize(size_t(start_[size_t(buckets)]));
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < count; ++i)
+      for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) items_[size_t(fill[size_t(b)]++)] = int(i);
+  }
+
+  // Non-decreasing in y, so a y within an item's extent falls in one of the item's buckets.
+  int bucketOf(double y) const {
+    const double v = std::floor((y - low_) * scale_);
+    if (!(v >= 0.0)) return 0;
+    if (!(v < double(buckets_))) return buckets_ - 1;
+    return int(v);
+  }
+  int buckets() const { return buckets_; }
+  double low() const { return low_; }
+  double high() const { return high_; }
+  // The nominal y range of bucket b (the first and last also take the lines beyond).
+  double lowerEdge(int b) const { return b == 0 ? low_ : low_ + double(b) / scale_; }
+  double upperEdge(int b) const { return b == buckets_ - 1 ? high_ : low_ + double(b + 1) / scale_; }
+  // The items of bucket b.
+  const int* begin(int b) const { return items_.data() + start_[size_t(b)]; }
+  const int* end(int b) const { return items_.data() + start_[size_t(b) + 1]; }
+
+ private:
+  double low_ = 0.0, high_ = 0.0, scale_ = 0.0;
+  int buckets_ = 1;
+  std::vector<int> start_{0, 0}, items_;
+};
+
+// The pieces of a cut border (all of them, or those a filter keeps) indexed by their y extent, so
+// that the winding number at a test point visits only the pieces that a horizontal line through
+// it can meet. Each visited piece is still walked edge by edge by CalNonZeroScanLineAlgNum, with
+// its horizontal-edge, first-edge and repeated-crossing rules. A piece is passed over only where
+// it cannot contribute:
+//  - the line misses its y extent: every crossing of an edge (p, q), strict or through p, has
+//    min(p.y, q.y) <= y0 <= max(p.y, q.y), and NaN coordinates take part in none;
+//  - it lies wholly right of the test point: a crossing's x stays within its edge's x range up to
+//    kRightMargin, and only crossings at or left of the test point count.
+class PieceIndex {
+ public:
+  template <typename Keep>
+  PieceIndex(const ssTagPOINTf* points, int count, Keep keep) : points_(points), count_(count) {
+    for (int first = 0; first < count;) {
+      const int marker = GetNextSegmentFlagIdx(first, points, count);
+      if (marker < 0) break;
+      if (marker - first >= 2 && keep(first, marker)) addPiece(first, marker);  // one point: no edge
+      first = marker + 1;
+    }
+    buckets_.build(pieces_.size(), [&](size_t i) { return pieces_[i].yMin; },
+                   [&](size_t i) { return pieces_[i].yMax; });
+  }
+
+  // The sum of CalNonZeroScanLineAlgNum over the pieces indexed.
+  int winding(stVectord test) const {
+    const double y0 = test.y;
+    if (pieces_.empty() || y0 != y0) return 0;
+    const int b = buckets_.bucketOf(y0);
+    int w = 0;
+    for (const int* k = buckets_.begin(b); k != buckets_.end(b); ++k) {
+      const Piece& piece = pieces_[size_t(*k)];
+      if (!(double(piece.yMin) <= y0 && y0 <= double(piece.yMax))) continue;
+      if (test.x < piece.xMin - kRightMargin * (1.0 + piece.xScale)) continue;
+      w += CalNonZeroScanLineAlgNum(test, points_, count_, piece.first, piece.marker);
+    }
+    return w;
+  }
+
+ private:
+  struct Piece {
+    int first, marker;
+    float yMin, yMax;  // over the points that are not NaN; an all-NaN piece has yMin > yMax
+    double xMin;       // -infinity when an x is not finite, so that the piece is always walked
+    double xScale;     // largest finite |x| of the piece
+  };
+
+  void addPiece(int first, int marker) {
+    constexpr float kFloatInf = std::numeric_limits<float>::infinity();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Piece piece{first, marker, kFloatInf, -kFloatInf, kInf, 0.0};
+    bool xUnknown = false;
+    for (int i = first; i < marker; ++i) {
+      const ssTagPOINTf& p = points_[i];
+      if (p.y < piece.yMin) piece.yMin = p.y;
+      if (p.y > piece.yMax) piece.yMax = p.y;
+      if (!std::isfinite(p.x)) {
+        xUnknown = true;
+      } else {
+        piece.xMin = std::min(piece.xMin, double(p.x));
+        piece.xScale = std::max(piece.xScale, std::fabs(double(p.x)));
+      }
+    }
+    if (piece.yMin > piece.yMax) return;  // all NaN: no edge can meet a line
+    if (xUnknown) piece.xMin = -kInf;
+    pieces_.push_back(piece);
+  }
+
+  const ssTagPOINTf* points_;
+  int count_;
+  std::vector<Piece> pieces_;
+  YBuckets buckets_;
+};
+
+// The winding number of a cut border around test points, as CalScanLineNum gives it, without
+// walking every piece for every point: a scribble's border has a piece for each of its thousands
+// of self-crossings, and every piece is tested twice.
+//
+// After FurtherBreakSegmentsToSegments nearly every piece is finite and monotone in y. Such
+// pieces that follow each other along the border in the same y direction, each starting at the y
+// where the one before ends, form a run: one strand of the outline, whose sloped edges have open y
+// ranges that do not overlap. A horizontal line at y0 that passes through no vertex starting a
+// sloped edge of a run meets the run strictly inside at most one edge, and then the run's share
+// of the winding number is that edge's alone: +1 upward or -1 downward when the crossing x,
+// computed as CalNonZeroScanLineAlgNum computes it, is at or left of the test point and is not -1024
+// (its "no crossing yet" value). Only a line at a y that a float holds can pass through a vertex;
+// the vertices are listed by slab, and on a line through one every run of the slab is counted on
+// its own, those with a vertex there by walking their pieces near the line. Pieces that are not
+// finite or not monotone are always walked.
+//
+// Runs are filed in y slabs. A run that spans a slab crosses each of its lines within a known x
+// range; those runs are kept sorted by the left end of that range, with running sums of their
+// signs and running maxima of the right ends, so that a test point counts the runs wholly left of
+// it in one sum and computes crossings only for the few whose range holds its x. Runs that end
+// within a slab (or are too flat to be ranged usefully) go down to thinner slabs inside it, where
+// again those spanning are summed and only the rest are checked one by one.
+class WindingIndex {
+ public:
+  WindingIndex(const ssTagPOINTf* points, int count)
+      : points_(points), count_(count), walked_(points, count, [&](int first, int marker) {
+          return !addIfMonotone(first, marker);
+        }) {
+    closeRun();
+    fileRuns();
+  }
+
+  int winding(stVectord test) const {
+    const double x0 = test.x, y0 = test.y;
+    if (y0 != y0) return 0;
+    int w = walked_.winding(test);
+    if (runs_.empty()) return w;
+    const int b = buckets_.bucketOf(y0);
+    const Slab& coarse = slabs_[size_t(b)];
+    const Slab* fine = coarse.fines > 0 ? &slabs_[size_t(coarse.fineFirst + fineOf(coarse, y0))] : nullptr;
+    if (double(float(y0)) == y0 && throughVertex(b, float(y0))) {
+      // The line runs through vertices that start sloped edges (now stamped): their runs are
+      // walked near it, every other run is counted on its own.
+      w += eachOnItsOwn(coarse, x0, y0);
+      if (fine != nullptr) w += eachOnItsOwn(*fine, x0, y0);
+      return w;
+    }
+    w += spanning(coarse, x0, y0);
+    if (fine != nullptr) w += spanning(*fine, x0, y0) + ending(*fine, x0, y0);
+    return w;
+  }
+
+ private:
+  struct Run {
+    int edgeFirst, edgeLast;    // its sloped edges, edges_[edgeFirst .. edgeLast - 1], in border order
+    int pieceFirst, pieceLast;  // its pieces, pieces_[pieceFirst .. pieceLast - 1]
+    int up;                     // +1 upward, -1 downward
+    float yLo, yHi;             // the open y range it crosses
+  };
+  // A run in a slab.
+  struct Entry {
+    double xLo;  // no crossing x of the slab's lines is below this
+    double xHi;  // every one is at or below this, and none is -1024 (else infinity)
+    float yLo, yHi;
+    int run;
+    int edge;  // the run's first edge reaching into the slab
+    int up;
+  };
+  struct Slab {
+    int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1]: spanning runs by xLo
+    int sumFirst;             // leftSum_[sumFirst + i]: the signs of the first i of them summed
+    int partFirst, partLast;  // partial_[partFirst .. partLast - 1]: the other runs
+    int fineFirst, fines;     // a coarse slab's thinner slabs, slabs_[fineFirst ..], if any
+    double low, scale;        // the thinner slab of a line at y: (y - low) * scale
+  };
+  struct PieceSpan {
+    int first, marker;
+  };
+  struct VertexY {
+    float y;  // where a sloped edge of the run starts
+    int run;
+  };
+
+  static constexpr double kBucketsPerRunHeight = 16.0;  // coarse slabs per average run height
+  static constexpr int kEndingPerFine = 3;             // runs ending in a coarse slab per thin slab
+  static constexpr int kMostFines = 64;
+  static constexpr double kFlatRange = 4.0;  // a run ranged wider than this times the slab's
+  static constexpr double kFlatPixels = 0.5; // height, plus this, is checked on its own
+
+  static double slack(double lo, double hi) { return kRightMargin * (1.0 + std::max(std::fabs(lo), std::fabs(hi))); }
+
+  static int fineOf(const Slab& slab, double y) {
+    const double v = std::floor((y - slab.low) * slab.scale);
+    if (!(v >= 0.0)) return 0;
+    if (!(v < double(slab.fines))) return slab.fines - 1;
+    return int(v);
+  }
+
+  // The spanning runs of a slab: a sum for those wholly left of x0, a crossing each for those
+  // whose range holds it (running maxima keep that window short).
+  int spanning(const Slab& slab, double x0, double y0) const {
+    const Entry* spans = spans_.data() + slab.spanFirst;
+    const int n = slab.spanLast - slab.spanFirst;
+    const double* maxHi = maxHi_.data() + slab.spanFirst;
+    const int i2 = int(std::upper_bound(spans, spans + n, x0, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
+    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, x0) - maxHi);
+    int w = leftSum_[size_t(slab.sumFirst + i1)];
+    for (int i = i1; i < i2; ++i) w += x0 >= spans[i].xHi ? spans[i].up : crossing(spans[i], x0, y0);
+    return w;
+  }
+
+  int ending(const Slab& slab, double x0, double y0) const {
+    int w = 0;
+    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e) {
+      if (!(double(e->yLo) < y0 && y0 < double(e->yHi)) || x0 < e->xLo) continue;
+      w += x0 >= e->xHi ? e->up : crossing(*e, x0, y0);
+    }
+    return w;
+  }
+
+  // Every run of a slab by itself, for a line through stamped runs' vertices.
+  int eachOnItsOwn(const Slab& slab, double x0, double y0) const {
+    int w = 0;
+    auto one = [&](const Entry& e, bool spans) {
+      if (stamp_[size_t(e.run)] == stamped_) return walkNear(runs_[size_t(e.run)], x0, y0);
+      if (!spans && !(double(e.yLo) < y0 && y0 < double(e.yHi))) return 0;
+      if (x0 < e.xLo) return 0;
+      return x0 >= e.xHi ? e.up : crossing(e, x0, y0);
+    };
+    for (int k = slab.spanFirst; k < slab.spanLast; ++k) w += one(spans_[size_t(k)], true);
+    for (int k = slab.partFirst; k < slab.partLast; ++k) w += one(partial_[size_t(k)], false);
+    return w;
+  }
+
+  // Whether a sloped edge filed in coarse slab b starts at y; if so the runs of all such edges are
+  // stamped.
+  bool throughVertex(int b, float y) const {
+    const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
+    const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
+    const auto on = std::equal_range(from, to, VertexY{y, 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+    if (on.first == on.second) return false;
+    ++stamped_;
+    for (const VertexY* v = on.first; v != on.second; ++v) stamp_[size_t(v->run)] = stamped_;
+    return true;
+  }
+
+  // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
+  // over: it never adds to a winding number); false for any other piece.
+  bool addIfMonotone(int first, int marker) {
+    int direction = 0;
+    for (int i = first; i < marker; ++i)
+      if (!std::isfinite(points_[i].x) || !std::isfinite(points_[i].y)) return false;
+    for (int i = first; i + 1 < marker; ++i) {
+      const float dy = points_[i + 1].y - points_[i].y;
+      const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
+      if (s == 0) continue;
+      if (direction != 0 && s != direction) return false;
+      direction = s;
+    }
+    if (direction == 0) return true;
+    const bool continues = open_ && direction == runUp_ && first == lastMarker_ + 1 &&
+                           points_[first].y == points_[lastMarker_ - 1].y;
+    if (!continues) {
+      closeRun();
+      open_ = true;
+      runUp_ = direction;
+      runEdgeFirst_ = int(edges_.size());
+      runPieceFirst_ = int(pieces_.size());
+    }
+    pieces_.push_back({first, marker});
+    for (int i = first; i + 1 < marker; ++i)
+      if (points_[i].y != points_[i + 1].y) edges_.push_back(i);
+    lastMarker_ = marker;
+    return true;
+  }
+
+  void closeRun() {
+    if (!open_) return;
+    open_ = false;
+    const ssTagPOINTf& start = points_[edges_[size_t(runEdgeFirst_)]];
+    const ssTagPOINTf& end = points_[edges_.back() + 1];
+    runs_.push_back({runEdgeFirst_, int(edges_.size()), runPieceFirst_, int(pieces_.size()), runUp_,
+                     std::min(start.y, end.y), std::max(start.y, end.y)});
+  }
+
+  // The edge of the entry's run strictly crossing the line at y0 (walking from the entry's first
+  // edge, which lies at or before it), and its share as CalNonZeroScanLineAlgNum gives it; should
+  // no edge cross strictly, the run's pieces near the line are walked.
+  int crossing(const Entry& entry, double x0, double y0) const {
+    const Run& run = runs_[size_t(entry.run)];
+    const int* first = edges_.data() + entry.edge;
+    const int* last = edges_.data() + run.edgeLast;
+    const int* e = first;
+    if (run.up > 0) while (e != last && !(y0 < points_[*e].y)) ++e;
+    else while (e != last && !(y0 > points_[*e].y)) ++e;
+    if (e != first) {
+      const ssTagPOINTf &p = points_[e[-1]], &q = points_[e[-1] + 1];
+      if ((p.y < y0 && y0 < q.y) || (q.y < y0 && y0 < p.y)) {
+        const double x = (y0 - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y) + p.x;
+        return x0 >= x && x != kNoPointCoord ? run.up : 0;
+      }
+    }
+    return walkNear(run, x0, y0);
+  }
+
+  // The run's share by walking its pieces whose y range holds y0 (no other piece has an edge that
+  // starts on the line or crosses it).
+  int walkNear(const Run& run, double x0, double y0) const {
+    const PieceSpan* first = pieces_.data() + run.pieceFirst;
+    const PieceSpan* last = pieces_.data() + run.pieceLast;
+    auto startY = [&](const PieceSpan* p) { return double(points_[p->first].y); };
+    auto endY = [&](const PieceSpan* p) { return double(points_[p->marker - 1].y); };
+    // Along an upward run pieces rise, each starting where the one before ends; downward, they fall.
+    const PieceSpan* p = first;
+    while (p != last && (run.up > 0 ? endY(p) < y0 : endY(p) > y0)) ++p;
+    int w = 0;
+    for (; p != last && (run.up > 0 ? startY(p) <= y0 : startY(p) >= y0); ++p)
+      w += CalNonZeroScanLineAlgNum({x0, y0}, points_, count_, p->first, p->marker);
+    return w;
+  }
+
+  // The x range of run's crossings with the lines from yFrom to yTo: over each edge that reaches
+  // into them, its ends within them and its crossings with their two bounds (computed as the
+  // crossings themselves are, so that the slack covers their rounding). False when no edge does.
+  bool clip(const Run& run, double yFrom, double yTo, Entry* entry) const {
+    const int* first = edges_.data() + run.edgeFirst;
+    const int* last = edges_.data() + run.edgeLast;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    // From the last edge starting at or before the range's near end, on while edges start in it.
+    const int* e;
+    if (run.up > 0) {
+      e = std::upper_bound(first, last, yFrom, [&](double y, int i) { return y < points_[i].y; });
+      if (e != first) --e;
+      entry->edge = int(e - edges_.data());
+      for (; e != last && double(points_[*e].y) <= yTo; ++e) widen(*e, yFrom, yTo, &lo, &hi);
+    } else {
+      e = std::upper_bound(first, last, yTo, [&](double y, int i) { return y > points_[i].y; });
+      if (e != first) --e;
+      entry->edge = int(e - edges_.data());
+      for (; e != last && double(points_[*e].y) >= yFrom; ++e) widen(*e, yFrom, yTo, &lo, &hi);
+    }
+    if (!(lo <= hi)) return false;
+    const double d = slack(lo, hi);
+    entry->xLo = lo - d;
+    entry->xHi = entry->xLo > double(kNoPointCoord) ? hi + d : std::numeric_limits<double>::infinity();
+    return true;
+  }
+  void widen(int i, double yFrom, double yTo, double* lo, double* hi) const {
+    const ssTagPOINTf &p = points_[i], &q = points_[i + 1];
+    auto take = [&](double x) {
+      *lo = std::min(*lo, x);
+      *hi = std::max(*hi, x);
+    };
+    auto at = [&](double y) { return (y - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y) + p.x; };
+    const double yMin = std::min(p.y, q.y), yMax = std::max(p.y, q.y);
+    if (yMax < yFrom || yMin > yTo) return;
+    take(yMin >= yFrom && yMin <= yTo ? double(p.y == float(yMin) ? p.x : q.x) : at(yFrom));
+    take(yMax >= yFrom && yMax <= yTo ? double(p.y == float(yMax) ? p.x : q.x) : at(yTo));
+  }
+
+  // Files runs into slab `index` over the lines from yFrom to yTo (bounds widened by more than
+  // rounding): those spanning it with a useful range among its spans; the others into `rest` when
+  // given (a coarse slab hands them down), else among its partial runs.
+  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo, std::vector<int>* rest) {
+    Slab& slab = slabs_[index];
+    const double height = yTo - yFrom;
+    std::vector<Entry>& spans = scratchSpans_;
+    spans.clear();
+    slab.partFirst = int(partial_.size());
+    for (size_t k = 0; k < count; ++k) {
+      const Run& run = runs_[size_t(runs[k])];
+      Entry entry{0.0, 0.0, run.yLo, run.yHi, runs[k], 0, run.up};
+      const bool spansSlab = double(run.yLo) < yFrom && double(run.yHi) > yTo;
+      const bool ranged = clip(run, yFrom, yTo, &entry);
+      if (spansSlab && ranged && entry.xHi - entry.xLo <= kFlatRange * height + kFlatPixels) spans.push_back(entry);
+      else if (rest != nullptr) rest->push_back(runs[k]);
+      else if (ranged) partial_.push_back(entry);  // a run reaching no line of the slab adds nothing
+    }
+    slab.partLast = int(partial_.size());
+    std::sort(spans.begin(), spans.end(), [](const Entry& l, const Entry& r) { return l.xLo < r.xLo; });
+    slab.spanFirst = int(spans_.size());
+    slab.sumFirst = int(leftSum_.size());
+    int sum = 0;
+    double high = -std::numeric_limits<double>::infinity();
+    leftSum_.push_back(0);
+    for (const Entry& entry : spans) {
+      spans_.push_back(entry);
+      leftSum_.push_back(sum += entry.up);
+      maxHi_.push_back(high = std::max(high, entry.xHi));
+    }
+    slab.spanLast = int(spans_.size());
+  }
+
+  void fileRuns() {
+    if (runs_.empty()) return;
+    buckets_.build(runs_.size(), [&](size_t i) { return runs_[i].yLo; }, [&](size_t i) { return runs_[i].yHi; },
+                   kBucketsPerRunHeight);
+    const int buckets = buckets_.buckets();
+    slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
+    // Every line that falls in a slab lies within its bounds widened by this, by far more than
+    // rounding.
+    const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
+    std::vector<int> rest, fineRuns, fineStart, fineFill;
+    for (int b = 0; b < buckets; ++b) {
+      const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
+      rest.clear();
+      fillSlab(size_t(b), buckets_.begin(b), size_t(buckets_.end(b) - buckets_.begin(b)), low - tolerance,
+               high + tolerance, &rest);
+      if (rest.empty()) continue;
+      const int fines = std::max(1, std::min(kMostFines, int(rest.size()) / kEndingPerFine));
+      const int fineFirst = int(slabs_.size());
+      slabs_[size_t(b)].fineFirst = fineFirst;
+      slabs_[size_t(b)].fines = fines;
+      slabs_[size_t(b)].low = low;
+      slabs_[size_t(b)].scale = high > low ? double(fines) / (high - low) : 0.0;
+      slabs_.resize(slabs_.size() + size_t(fines), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
+      const Slab coarse = slabs_[size_t(b)];
+      // A run can cross lines of thin slab f only when f lies between the slabs of its ends:
+      // the runs are listed per thin slab by counting first.
+      fineStart.assign(size_t(fines) + 1, 0);
+      for (int r : rest)
+        for (int f = fineOf(coarse, runs_[size_t(r)].yLo), e = fineOf(coarse, runs_[size_t(r)].yHi); f <= e; ++f)
+          ++fineStart[size_t(f) + 1];
+      for (int f = 0; f < fines; ++f) fineStart[size_t(f) + 1] += fineStart[size_t(f)];
+      fineRuns.resize(size_t(fineStart[size_t(fines)]));
+      fineFill.assign(fineStart.begin(), fineStart.end() - 1);
+      for (int r : rest)
+        for (int f = fineOf(coarse, runs_[size_t(r)].yLo), e = fineOf(coarse, runs_[size_t(r)].yHi); f <= e; ++f)
+          fineRuns[size_t(fineFill[size_t(f)]++)] = r;
+      for (int f = 0; f < fines; ++f) {
+        const double from = f == 0 ? low : low + double(f) / coarse.scale;
+        const double to = f == fines - 1 ? high : low + double(f + 1) / coarse.scale;
+        fillSlab(size_t(fineFirst + f), fineRuns.data() + fineStart[size_t(f)],
+                 size_t(fineStart[size_t(f) + 1] - fineStart[size_t(f)]), from - tolerance, to + tolerance, nullptr);
+      }
+    }
+    // The start y of every sloped edge with its run, by coarse slab, sorted by y within each.
+    vertexFirst_.assign(size_t(buckets) + 1, 0);
+    for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
+    for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
+    vertexYs_.resize(edges_.size());
+    std::vector<int> fill(vertexFirst_.begin(), vertexFirst_.end() - 1);
+    for (size_t r = 0; r < runs_.size(); ++r)
+      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) {
+        const float y = points_[edges_[size_t(e)]].y;
+        vertexYs_[size_t(fill[size_t(buckets_.bucketOf(y))]++)] = {y, int(r)};
+      }
+    for (int b = 0; b < buckets; ++b)
+      std::sort(vertexYs_.begin() + vertexFirst_[size_t(b)], vertexYs_.begin() + vertexFirst_[size_t(b) + 1],
+                [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+    stamp_.assign(runs_.size(), 0);
+  }
+
+  const ssTagPOINTf* points_;
+  int count_;
+  // Building runs.
+  bool open_ = false;
+  int runUp_ = 0, runEdgeFirst_ = 0, runPieceFirst_ = 0, lastMarker_ = -2;
+  std::vector<int> edges_;  // start index i of each sloped edge (i, i + 1) of the runs
+  std::vector<PieceSpan> pieces_;
+  std::vector<Run> runs_;
+  YBuckets buckets_;  // the coarse slabs
+  std::vector<Slab> slabs_;  // coarse ones first, then the thin ones
+  std::vector<Entry> spans_, partial_, scratchSpans_;
+  std::vector<double> maxHi_;
+  std::vector<int> leftSum_;
+  std::vector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
+  std::vector<VertexY> vertexYs_;
+  mutable std::vector<int> stamp_;  // runs through whose vertices the current line runs
+  mutable int stamped_ = 0;
+  PieceIndex walked_;  // pieces that are not finite and monotone
+};
+
+}  // namespace
+
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
+  const WindingIndex index(points, count);
   for (int first = 0; first < count;) {
     const int marker = GetNextSegmentFlagIdx(first, points, count);
     if (marker < 0) break;
@@ -425,7 +1027,7 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       HBLib_normalizeVec2(&tx, &ty);
       const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
       const stVectord right = {m.x - 0.0001 * ty, m.y + 0.0001 * tx};
-      if (CalScanLineNum(points, count, left, 0, 0) >= 1 && CalScanLineNum(points, count, right, 0, 0) >= 1) {
+      if (index.winding(left) >= 1 && index.winding(right) >= 1) {
         inner[unsigned(2 * *innerCount)] = first;
         inner[unsigned(2 * *innerCount + 1)] = marker;
         ++*innerCount;
@@ -439,6 +1041,35 @@ void RemoveInnerSegments(MyArray<ssTagPOINTf>& points, int* count, MyArray<int>&
                          MyArray<ssTagPOINTf>& crossPoints, int* crossCount) {
   if (innerCount <= 0) return;
   EnsureArrayRoom(crossPoints, unsigned(*crossCount + 4 * innerCount));
+  // Pieces are taken from the last to the first, so that removing one leaves the indices of those
+  // before it as they were. Where the pieces come in order without overlapping, as CalInnerSegments
+  // lists them, that is one pass that keeps what lies between them; moving the rest down after
+  // each piece would cost the border's length per piece.
+  bool ordered = true;
+  for (int k = 0, lastEnd = -1; k < innerCount && ordered; ++k) {
+    const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
+    if (b < 0 || c >= *count || c <= b) continue;  // never removed
+    ordered = b > lastEnd;
+    lastEnd = c;
+  }
+  if (ordered) {
+    for (int k = innerCount - 1; k >= 0; --k) {
+      const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
+      if (b < 0 || c >= *count || c <= b) continue;
+      crossPoints.data[(*crossCount)++] = points.data[b];
+      crossPoints.data[(*crossCount)++] = points.data[c - 1];
+    }
+    int kept = 0, from = 0;
+    for (int k = 0; k < innerCount; ++k) {
+      const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
+      if (b < 0 || c >= *count || c <= b) continue;
+      for (int i = from; i < b; ++i) points.data[kept++] = points.data[i];
+      from = c + 1;
+    }
+    for (int i = from; i < *count; ++i) points.data[kept++] = points.data[i];
+    *count = kept;
+    return;
+  }
   for (int k = innerCount - 1; k >= 0; --k) {
     const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
     if (b < 0 || c >= *count || c <= b) continue;

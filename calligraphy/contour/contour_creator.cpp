@@ -1,6 +1,8 @@
 // The contour creator: the per-stroke pipeline (widths, resampling, thinning, the dot shortcut,
 // sweep, repair, loops, rounding) and the Bezier output with its head and tail models.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "contour/border_corrector.h"
@@ -18,6 +20,9 @@ namespace {
 
 constexpr int kMaxOutputPoints = 1022;  // fitted points; the loop markers fit in the 1024 entries
 constexpr int kOutputRoom = 1024;
+// Doublings of the fit's error bound tried when an outline overruns its cap: from 100 (10 pixels)
+// up to 100 x 2^16, about 2,560 pixels, beyond which every part is one cubic already.
+constexpr int kCoarserFits = 16;
 constexpr int kMinResamplingBudget = 1024;
 constexpr float kDotSize = 0.05f;  // pixel densities
 constexpr float kDegreesPerRadian = 180.0f / 3.14159f;
@@ -49,6 +54,40 @@ int roundHalfAway(float v) { return v > 0.0f ? int(double(v) + 0.5) : int(double
 void rotate(MyArray<ssTagPOINT>& list, int count, int first) {
   std::vector<ssTagPOINT> copy(list.data, list.data + count);
   for (int i = 0; i < count; ++i) list.data[i] = copy[size_t((first + i) % count)];
+}
+
+// Drops the points of piece[0..n-1] that lie within tolerance of the chord of the stretch they are
+// in, splitting each stretch at its farthest point (the first and the last point stay); returns
+// the new count. A chord of no length (a closed piece) measures distance to its end point.
+int simplifyPiece(MyArray<ssTagPOINT>& piece, int n, double tolerance) {
+  if (n <= 2) return n;
+  const ssTagPOINT* p = piece.data;
+  std::vector<char> keep(static_cast<size_t>(n), 0);
+  keep[0] = keep[size_t(n - 1)] = 1;
+  std::vector<std::pair<int, int>> stretches{{0, n - 1}};
+  while (!stretches.empty()) {
+    const auto [a, b] = stretches.back();
+    stretches.pop_back();
+    const double cx = double(p[b].x) - p[a].x, cy = double(p[b].y) - p[a].y, chord = std::hypot(cx, cy);
+    double farthest = -1.0;
+    int at = -1;
+    for (int i = a + 1; i < b; ++i) {
+      const double dx = double(p[i].x) - p[a].x, dy = double(p[i].y) - p[a].y;
+      const double d = chord > 0.0 ? std::fabs(cx * dy - cy * dx) / chord : std::hypot(dx, dy);
+      if (d > farthest) {
+        farthest = d;
+        at = i;
+      }
+    }
+    if (at < 0 || farthest <= tolerance) continue;
+    keep[size_t(at)] = 1;
+    stretches.push_back({a, at});
+    stretches.push_back({at, b});
+  }
+  int m = 0;
+  for (int i = 0; i < n; ++i)
+    if (keep[size_t(i)] != 0) piece.data[m++] = piece.data[i];
+  return m;
 }
 
 }  // namespace
@@ -408,55 +447,121 @@ void CContourCreator::getOutputBezier(Outpoint* out, bool smoothOnly) {
   const int room = total < 257 ? 1024 : 4 * total;  // 16 bytes a point
   ssTagPOINT* fitted = scratch.take<ssTagPOINT>(unsigned(room));
   EnsureArrayRoom(out->outputPoints, unsigned(kOutputRoom));
-  out->outputCount = 0;
   const float width = mWidthCalculator != nullptr ? mWidthCalculator->defaultWidth : 0.0f;
-  const float errorBound = float(mFitErrorBound);
   const ssTagPOINT* P = out->loopPointsInt.data;
+  const bool breaksRight = IsSegmentRight(out->loopPointsInt, total, out->breakIndices.data, out->breakIndexCount) == 1;
+  bool byBreaks = breaksRight;
 
-  // Fits one piece and appends it; false once the output is full.
-  auto fitPiece = [&](MyArray<ssTagPOINT>& piece, int n, bool closed) {
-    int count = 0;
-    if (mHeadTailStyle == PLANE_HEAD_TAIL)
-      FitBezier4OneSegment_planeHeadTail(fitted, &count, piece, n, width, mPixelDensity, errorBound, closed, out,
-                                         smoothOnly, room);
-    else
-      FitBezier4OneSegment_circleHeadTail(fitted, &count, piece, n, width, mPixelDensity, errorBound, closed, out,
-                                          smoothOnly, room);
-    if (out->outputCount + count > kMaxOutputPoints) return false;
-    for (int k = 0; k < count; ++k) out->outputPoints.data[out->outputCount++] = fitted[k];
+  // Fits the loops (those marked in only, when given) with the given error bound, each piece first
+  // simplified to within simplify pixels when that is above 0; false when the output filled up,
+  // which then holds the loops that fitted (and the pieces of the loop that did not, before the
+  // one that overran).
+  auto fitLoops = [&](float errorBound, double simplify, const std::vector<char>* only) {
+    out->outputCount = 0;
+    // Fits one piece and appends it; false once the output is full.
+    auto fitPiece = [&](MyArray<ssTagPOINT>& piece, int n, bool closed) {
+      if (simplify > 0.0) n = simplifyPiece(piece, n, simplify);
+      int count = 0;
+      if (mHeadTailStyle == PLANE_HEAD_TAIL)
+        FitBezier4OneSegment_planeHeadTail(fitted, &count, piece, n, width, mPixelDensity, errorBound, closed, out,
+                                           smoothOnly, room);
+      else
+        FitBezier4OneSegment_circleHeadTail(fitted, &count, piece, n, width, mPixelDensity, errorBound, closed, out,
+                                            smoothOnly, room);
+      if (out->outputCount + count > kMaxOutputPoints) return false;
+      for (int k = 0; k < count; ++k) out->outputPoints.data[out->outputCount++] = fitted[k];
+      return true;
+    };
+    int loopStart = 0, b = 0;
+    for (size_t loop = 0; loopStart < total; ++loop) {
+      int marker = loopStart;
+      while (marker < total && !isAt(P[marker], kNoPointCoord)) ++marker;
+      const bool wanted = only == nullptr || (loop < only->size() && (*only)[loop] != 0);
+      MyArray<ssTagPOINT> piece;
+      int n = 0;
+      if (byBreaks) {
+        const int firstBreak = b;
+        while (b < out->breakIndexCount && out->breakIndices.data[b] != -1) ++b;
+        const int breaks = b - firstBreak;
+        const int* br = out->breakIndices.data + firstBreak;
+        ++b;  // past the -1
+        for (int j = 1; j < breaks && wanted; ++j) {
+          n = 0;
+          for (int k = br[j - 1]; k <= br[j]; ++k) push(piece, &n, P[k]);
+          if (!fitPiece(piece, n, false)) return false;
+        }
+        if (wanted) {
+          n = 0;
+          for (int k = br[breaks - 1]; k < marker; ++k) push(piece, &n, P[k]);
+          for (int k = loopStart; k <= br[0]; ++k) push(piece, &n, P[k]);
+          if (!fitPiece(piece, n, breaks == 1)) return false;
+        }
+      } else if (wanted) {
+        for (int k = loopStart; k < marker; ++k) push(piece, &n, P[k]);
+        if (!fitPiece(piece, n, true)) return false;
+      }
+      if (wanted) out->outputPoints.data[out->outputCount++] = kLoopEnd;
+      loopStart = marker + 1;
+    }
     return true;
   };
-  auto endLoop = [&]() { out->outputPoints.data[out->outputCount++] = kLoopEnd; };
 
-  const bool byBreaks = IsSegmentRight(out->loopPointsInt, total, out->breakIndices.data, out->breakIndexCount) == 1;
-  int loopStart = 0, b = 0;
-  while (loopStart < total) {
-    int marker = loopStart;
-    while (marker < total && !isAt(P[marker], kNoPointCoord)) ++marker;
-    MyArray<ssTagPOINT> piece;
-    int n = 0;
-    if (byBreaks) {
-      const int firstBreak = b;
-      while (b < out->breakIndexCount && out->breakIndices.data[b] != -1) ++b;
-      const int breaks = b - firstBreak;
-      const int* br = out->breakIndices.data + firstBreak;
-      ++b;  // past the -1
-      for (int j = 1; j < breaks; ++j) {
-        n = 0;
-        for (int k = br[j - 1]; k <= br[j]; ++k) push(piece, &n, P[k]);
-        if (!fitPiece(piece, n, false)) return;
-      }
-      n = 0;
-      for (int k = br[breaks - 1]; k < marker; ++k) push(piece, &n, P[k]);
-      for (int k = loopStart; k <= br[0]; ++k) push(piece, &n, P[k]);
-      if (!fitPiece(piece, n, breaks == 1)) return;
-    } else {
-      for (int k = loopStart; k < marker; ++k) push(piece, &n, P[k]);
-      if (!fitPiece(piece, n, true)) return;
-    }
-    endLoop();
-    loopStart = marker + 1;
+  float errorBound = float(mFitErrorBound);
+  if (fitLoops(errorBound, 0.0, nullptr) || smoothOnly) return;  // the smoothing output has no error to relax
+
+  // A coarser fit: each doubling of the bound (a squared distance) lets the curves stray sqrt(2)
+  // times farther from the loop points, and the pieces are first thinned to within half that
+  // distance, which also takes away the pixel steps that would otherwise split a piece at every
+  // small corner. The first bound whose fit holds every loop is kept. Every piece between breaks
+  // takes at least one cubic; where those alone would overrun the output, the loops are fitted
+  // whole instead.
+  int loops = 0, breakPieces = 0;
+  for (int i = 0; i < total; ++i) loops += isAt(P[i], kNoPointCoord) ? 1 : 0;
+  for (int i = 0; i < out->breakIndexCount; ++i) breakPieces += out->breakIndices.data[i] != -1 ? 1 : 0;
+  if (byBreaks && 4 * breakPieces + loops > kMaxOutputPoints + 1) byBreaks = false;
+  auto simplifyFor = [](float bound) { return 0.5 * std::sqrt(double(bound)); };
+  for (int round = 0; round < kCoarserFits; ++round) {
+    errorBound *= 2.0f;
+    if (fitLoops(errorBound, simplifyFor(errorBound), nullptr)) return;
   }
+  // More loops than the output can hold, even one cubic each: the largest loops (by their points)
+  // are kept whole, as many as fit, in their own order. They are fitted with the finest bound at
+  // which the largest loop fits by itself (small loops thinned at a coarse bound would collapse);
+  // when it fits at none, it alone is drawn, as far as it fits.
+  byBreaks = false;
+  std::vector<int> loopSizes;
+  for (int i = 0, start = 0; i < total; ++i)
+    if (isAt(P[i], kNoPointCoord)) {
+      loopSizes.push_back(i - start);
+      start = i + 1;
+    }
+  std::vector<int> order(loopSizes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return loopSizes[size_t(a)] > loopSizes[size_t(b)]; });
+  std::vector<char> chosen(loopSizes.size(), 0);
+  if (order.empty()) return;
+  std::vector<char> alone(loopSizes.size(), 0);
+  alone[size_t(order[0])] = 1;
+  errorBound = float(mFitErrorBound);
+  double simplify = 0.0;
+  for (int round = 0; !fitLoops(errorBound, simplify, &alone); ++round) {
+    if (round == kCoarserFits) {
+      fitLoops(errorBound, simplify, &alone);
+      return;
+    }
+    errorBound *= 2.0f;
+    simplify = simplifyFor(errorBound);
+  }
+  int used = 0;
+  for (int loop : order) {
+    std::fill(alone.begin(), alone.end(), 0);
+    alone[size_t(loop)] = 1;
+    if (!fitLoops(errorBound, simplify, &alone)) continue;
+    if (used + out->outputCount > kMaxOutputPoints + 1) continue;  // the last marker may take entry 1023
+    chosen[size_t(loop)] = 1;
+    used += out->outputCount;
+  }
+  fitLoops(errorBound, simplify, &chosen);
 }
 
 int CContourCreator::getOutputBezierInterpolation(Outpoint* out) {
@@ -475,49 +580,35 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
   for (int i = 0; i < n; ++i) out.inputPoints.data[i] = points[i];
   out.inputCount = n;
 
-  // Every request is checked: a stroke too long for the pool gives no outline, and all it took
-  // goes back.
-  int taken = 0;
-  auto take = [&](void** slot, unsigned long bytes) {
-    taken += cb_malloc_new(slot, bytes);
-    return *slot != nullptr;
-  };
-  auto giveUp = [&]() {
-    if (taken > 0) cb_free(unsigned(taken));
-    out.outputCount = 0;
-  };
-  void *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr, *e = nullptr, *f = nullptr;
-  if (!take(&a, sizeof(ssTagPOINT) * unsigned(n + 1)) || !take(&b, sizeof(ssTagPOINT) * unsigned(n + 1)))
-    return giveUp();
-  ssTagPOINT* A = static_cast<ssTagPOINT*>(a);
-  ssTagPOINT* B = static_cast<ssTagPOINT*>(b);
+  // Work buffers that the pool cannot hold come from the heap, so that a long stroke still gets
+  // its outline; all of them go back before the loops are extracted.
+  PoolScratch scratch;
+  ssTagPOINT* A = scratch.take<ssTagPOINT>(unsigned(n + 1));
+  ssTagPOINT* B = scratch.take<ssTagPOINT>(unsigned(n + 1));
   for (int i = 0; i < n; ++i) A[i] = points[i];
   A[n] = {65535, 0, 0.0f, 0.0f};
   for (int i = 0; i <= n; ++i) B[i] = A[i];
-  if (!take(&c, sizeof(Point2us) * unsigned(n + 2))) return giveUp();
-  Point2us* C = static_cast<Point2us*>(c);
+  Point2us* C = scratch.take<Point2us>(unsigned(n + 2));
   for (int i = 0; i <= n; ++i) C[i] = {uint16_t(uint32_t(B[i].x) & 0xFFFFu), uint16_t(uint32_t(B[i].y) & 0xFFFFu)};
   C[n] = {0xFFFF, 0};
   C[n + 1] = {0xFFFF, 0xFFFF};
-  if (!take(&d, sizeof(float) * unsigned(n + 2))) return giveUp();
+  float* D = scratch.take<float>(unsigned(n + 2));
   const float defaultWidth = mWidthCalculator->defaultWidth;
   RealTimeStrokeFollowing::reset(defaultWidth);
-  RealTimeStrokeFollowing::CalWidth(static_cast<const uint8_t*>(c), (n + 2) * 4, false, static_cast<float*>(d),
-                                    variation, mPixelDensity);
-  if (!take(&e, sizeof(float) * unsigned(n + 2))) return giveUp();
-  float* E = static_cast<float*>(e);
+  RealTimeStrokeFollowing::CalWidth(reinterpret_cast<const uint8_t*>(C), (n + 2) * 4, false, D, variation,
+                                    mPixelDensity);
+  float* E = scratch.take<float>(unsigned(n + 2));
   int widthCount = 0;
   // CalWidth gives n + 2 widths for one stroke; more only if the points held a marker.
-  if (RealTimeStrokeFollowing::mWidth.count > n + 2) return giveUp();
+  if (RealTimeStrokeFollowing::mWidth.count > n + 2) return;
   RealTimeStrokeFollowing::CopyWidth(E, &widthCount);
   for (int i = 0; i < n; ++i) B[i].width = E[i];
 
   const int budget = ResamplingBudget(B, n);
-  if (!take(&f, sizeof(ssTagPOINT) * unsigned(budget))) return giveUp();
-  ssTagPOINT* F = static_cast<ssTagPOINT*>(f);
+  ssTagPOINT* F = scratch.take<ssTagPOINT>(unsigned(budget));
   int count = 0;
   SignatureResampling(B, n, F, count, budget, 2);
-  if (count <= 0) return giveUp();
+  if (count <= 0) return;
 
   std::vector<ssTagPOINT> K(static_cast<size_t>(count), ssTagPOINT{0, 0, 0.0f, 0.0f});
   const int m = ThinResampledPoints(F, count, K.data());
@@ -529,16 +620,13 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
     RemoveDuplicatePoints(out.loopPointsInt, out.loopPoints, out.loopPointCount, out.breakIndices,
                           &out.breakIndexCount);
     getOutputBezier(&out, false);
-    cb_free(unsigned(taken));
     return;
   }
   EnsureArrayRoom(out.keptPoints, unsigned(m));
   for (int i = 0; i < m; ++i) out.keptPoints.data[i] = K[size_t(i)];
   out.keptCount = m;
 
-  void* g = nullptr;
-  if (!take(&g, sizeof(float) * unsigned(m))) return giveUp();
-  float* G = static_cast<float*>(g);
+  float* G = scratch.take<float>(unsigned(m));
   mWidthCalculator->GetPolylineWidth(K.data(), m, G, mPixelDensity);
   {
     Border border;
@@ -580,10 +668,27 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
     }
     g_BorderCorrector.FixBorder(&border, &out);
   }
-  cb_free(unsigned(taken));
-  taken = 0;
+  scratch.release();
   loopExtract(out.repairedBorder, out.repairedBorderCount, out.loopPoints, &out.loopPointCount, &out.loopCount,
               out.crossPoints, out.crossPointCount, out.breakIndices, &out.breakIndexCount);
+  RemoveDuplicatePoints(out.loopPointsInt, out.loopPoints, out.loopPointCount, out.breakIndices, &out.breakIndexCount);
+  getOutputBezier(&out, false);
+  if (out.outputCount > 0 || out.wholeBorderCount < 3) return;
+  // No loop of the repaired border closed, so the stroke would draw nothing. That happens where
+  // the sweep folds back along its own edge (border edges that overlap exactly have no crossing
+  // point to cut the fold at, and the fold's pieces are then cut out as inner ones, leaving the
+  // outline open), or where nearly coinciding edges cross at points a little further apart than
+  // they can be joined at. The whole border, the swept outline before its inner pieces were cut
+  // out, is one closed loop: filled by the non-zero rule it covers the same ink, with its folds
+  // and overlaps left in. It is drawn as that one loop, fitted whole.
+  int loop = out.wholeBorderCount;
+  if (pointsEqual(out.wholeBorder.data[loop - 1], out.wholeBorder.data[0])) --loop;  // closed anyway
+  EnsureArrayRoom(out.loopPoints, unsigned(loop + 1));
+  for (int i = 0; i < loop; ++i) out.loopPoints.data[i] = out.wholeBorder.data[i];
+  out.loopPoints.data[loop] = {float(kNoPointCoord), float(kNoPointCoord), 0.0f, 0.0f};
+  out.loopPointCount = loop + 1;
+  out.loopCount = 1;
+  out.breakIndexCount = 0;
   RemoveDuplicatePoints(out.loopPointsInt, out.loopPoints, out.loopPointCount, out.breakIndices, &out.breakIndexCount);
   getOutputBezier(&out, false);
 }

@@ -175,7 +175,8 @@ class CBorderCorrector;
 
 // The contour creator: one handwritten stroke in, the closed brush outline out as cubic control
 // points (each loop ended by a marker point). Configuration only; the pipeline's scratch comes from
-// the engine pool and every byte goes back before GetContour returns.
+// the engine pool (from the heap where the pool cannot hold it) and every byte goes back before
+// GetContour returns.
 class CContourCreator {
  public:
   enum E_HeadTailModel_Style { CIRCLE_HEAD_TAIL = 0, PLANE_HEAD_TAIL = 1 };
@@ -187,8 +188,7 @@ class CContourCreator {
   void SetParameters(int a, float b, int fitErrorBound);
   void SetPixelDensity(int density);
 
-  // The outline of the stroke points[0..n-1] (x and y read) into out, which must be empty. When
-  // the pool cannot give a work buffer, outputCount is 0 and everything taken goes back.
+  // The outline of the stroke points[0..n-1] (x and y read) into out, which must be empty.
   void GetContour(ssTagPOINT* points, int n, float variation, Outpoint& out, bool unused);
   // 1 with the dot outline written when the points fit in a square of 0.05 pixel densities.
   int DealWithDot(ssTagPOINT* points, int n, MyArray<ssTagPOINTf>& outline, int* outlineCount,
@@ -202,6 +202,9 @@ class CContourCreator {
   int UpdateSegmentArray(MyArray<int>& breakIndices, int* breakCount, int removedIndex);
 
   // Fits every loop of out's integer loop points into outputPoints (at most 1022 fitted points).
+  // When they do not all fit, the loops are fitted again with the fit's error bound doubled, as
+  // often as needed (up to 16 times), so that a long stroke keeps a simplified outline
+  // instead of losing its loops to the cap; what then still does not fit is left out.
   void getOutputBezier(Outpoint* out, bool smoothOnly);
   // Sizes outputPoints to 1024 and leaves outputCount at 0: an interpolating output is not drawn.
   // Returns the number of loop points that are not markers.

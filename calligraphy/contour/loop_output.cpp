@@ -1,8 +1,10 @@
 // Loop chaining and the cubic fit of one loop part.
 #include "contour/loop_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,58 @@ size_t closingRun(const std::vector<Run>& chain, const ssTagPOINTf* P) {
   return chain.size();
 }
 
+// IsInnerIntersectPoint for many points against one list of crossing points, through a hash of
+// cells 0.002 wide: a point within 0.001 of a crossing point in x and in y lies in the crossing
+// point's cell or in a neighbouring one. A scribble's loops pass thousands of points, and its
+// border keeps thousands of crossing points.
+class CrossingPointLookup {
+ public:
+  CrossingPointLookup(const ssTagPOINTf* points, int count) : points_(points) {
+    size_t size = 16;
+    while (size < 2 * size_t(count > 0 ? count : 0)) size *= 2;
+    mask_ = size - 1;
+    head_.assign(size, -1);
+    next_.assign(size_t(count > 0 ? count : 0), -1);
+    for (int i = 0; i < count; ++i) {
+      if (!regular(points[i])) {
+        irregular_.push_back(i);  // far out, infinite or NaN: compared one by one
+        continue;
+      }
+      const size_t h = slot(cell(points[i].x), cell(points[i].y));
+      next_[size_t(i)] = head_[h];
+      head_[h] = i;
+    }
+  }
+
+  // pointsEqual with one of the points: x and y each within 0.001.
+  bool contains(const ssTagPOINTf& p) const {
+    if (!regular(p)) {  // only an irregular point can be that close to it
+      for (int i : irregular_)
+        if (pointsEqual(p, points_[i])) return true;
+      return false;
+    }
+    const int64_t cx = cell(p.x), cy = cell(p.y);
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy)
+        for (int i = head_[slot(cx + dx, cy + dy)]; i >= 0; i = next_[size_t(i)])
+          if (pointsEqual(p, points_[i])) return true;
+    return false;
+  }
+
+ private:
+  // Within this, cells are exact enough; beyond it floats lie more than 0.001 apart anyway.
+  static bool regular(const ssTagPOINTf& p) { return std::fabs(p.x) < 1e9f && std::fabs(p.y) < 1e9f; }
+  static int64_t cell(float v) { return int64_t(std::floor(double(v) / 0.002)); }
+  size_t slot(int64_t cx, int64_t cy) const {
+    const uint64_t h = uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ (uint64_t(cy) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return size_t(h ^ (h >> 29)) & mask_;
+  }
+
+  const ssTagPOINTf* points_;
+  size_t mask_ = 0;
+  std::vector<int> head_, next_, irregular_;
+};
+
 }  // namespace
 
 int IsInnerIntersectPoint(MyArray<ssTagPOINTf>&, int, ssTagPOINTf* point, MyArray<ssTagPOINTf>& crossPoints,
@@ -88,6 +142,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
   for (unsigned i = 0; i < breakIndices.capacity; ++i) breakIndices.data[i] = 0;
   if (borderCount <= 0) return;
   const ssTagPOINTf* P = border.data;
+  const CrossingPointLookup crossings(crossPoints.data, crossCount);
 
   std::vector<Run> runs;
   for (int i = 0, start = -1; i < borderCount; ++i) {
@@ -124,7 +179,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
         ssTagPOINTf p = P[k];
         const int index = (*loopPointCount)++;
         loops[unsigned(index)] = p;
-        if (IsInnerIntersectPoint(border, borderCount, &p, crossPoints, crossCount) == 1) {
+        if (crossings.contains(p)) {  // IsInnerIntersectPoint
           if (firstPoint && !firstLoop) {
             held = index;
           } else {

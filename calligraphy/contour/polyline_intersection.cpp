@@ -2,6 +2,8 @@
 #include "contour/polyline_intersection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,33 @@ bool strictlyInside(const ssTagPOINTf& r, const ssTagPOINTf& a, const ssTagPOINT
   if (squared == 0.0) return false;
   const double t = ((double(r.x) - a.x) * ex + (double(r.y) - a.y) * ey) / squared;
   return t > 0.0 && t < 1.0;
+}
+
+#if defined(__GNUC__)
+#define CONTOUR_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define CONTOUR_ALWAYS_INLINE inline
+#endif
+
+// is2SegmentCrossing on the four end points, inlined into the searches, which test far more
+// segment pairs than cross. The same tests, ordered so that the common answer comes first: two
+// end points on one strict side of the other's line (both cross products non-zero, of one sign)
+// rule out a shared end point (which makes one of them exactly 0) and a proper crossing, leaving
+// only the end-point-inside tests.
+CONTOUR_ALWAYS_INLINE bool segmentsCross(const ssTagPOINTf& a0, const ssTagPOINTf& a1, const ssTagPOINTf& b0,
+                                         const ssTagPOINTf& b1) {
+  const float ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+  const float d1 = crossf(ax, ay, b0.x - a0.x, b0.y - a0.y);
+  const float d2 = crossf(ax, ay, b1.x - a0.x, b1.y - a0.y);
+  const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
+  const float d4 = crossf(bx, by, a1.x - b0.x, a1.y - b0.y);
+  const bool oneSide = (d1 > 0.0f && d2 > 0.0f) || (d1 < 0.0f && d2 < 0.0f);
+  if (!oneSide) {
+    if (samePoint(a0, b0) || samePoint(a0, b1) || samePoint(a1, b0) || samePoint(a1, b1)) return true;
+    if (d1 * d2 < 0.0f && d3 * d4 < 0.0f) return true;
+    if ((d1 == 0.0f && strictlyInside(b0, a0, a1)) || (d2 == 0.0f && strictlyInside(b1, a0, a1))) return true;
+  }
+  return (d3 == 0.0f && strictlyInside(a0, b0, b1)) || (d4 == 0.0f && strictlyInside(a1, b0, b1));
 }
 
 // Where found crossings go: every one is counted, those within the room are stored. A search of a
@@ -70,7 +99,7 @@ void mergeWalk(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain&
     } else if (coord(q[f], x) > coord(p[l], x)) {
       g = l;
     } else {
-      if (is2SegmentCrossing(p, g, l, q, f, h)) sink.record(g < l ? g : l, f < h ? f : h);
+      if (segmentsCross(p[g], p[l], q[f], q[h])) sink.record(g < l ? g : l, f < h ? f : h);
       if (coord(q[h], x) < coord(p[l], x)) f = h;
       else g = l;
     }
@@ -107,31 +136,108 @@ void crossChains(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chai
   if (!cutRange(q, c2, c2.xMonotone ? r1.xMin : r1.yMin, c2.xMonotone ? r1.xMax : r1.yMax, &a2, &b2)) return;
   for (int i = a1; i < b1; ++i)
     for (int k = a2; k < b2; ++k)
-      if (is2SegmentCrossing(p, i, i + 1, q, k, k + 1)) sink.record(i, k);
+      if (segmentsCross(p[i], p[i + 1], q[k], q[k + 1])) sink.record(i, k);
 }
 
-// Beyond this many candidate chain pairs the plain loop over all pairs is used: it finds the same
-// crossings in the same order without holding the candidates.
-constexpr size_t kMaxCandidatePairs = size_t(1) << 20;
+// Crossings found chain pair by chain pair, in any order of the pairs, put back into the order of
+// the loop over all pairs (first chain, then second chain, each pair's crossings as found).
+// Sorting the pairs that crossed is far cheaper than sorting every pair that was compared.
+class FoundCrossings {
+ public:
+  // Adds the crossings of chains (first < second) that keep says to keep.
+  template <typename Keep>
+  void add(int first, int second, const Line_Intersection_Point* list, int n, Keep keep) {
+    const int begin = int(crossings_.size());
+    for (int k = 0; k < n; ++k)
+      if (keep(list[k])) crossings_.push_back(list[k]);
+    if (int(crossings_.size()) > begin) groups_.push_back({first, second, begin, int(crossings_.size())});
+  }
 
-// The chain pairs (i, j), i < j, whose boxes overlap, in the order of the loop over all pairs:
-// chains sorted by their left edge are swept once, so only chains overlapping in x are compared.
-// False when there are too many to hold.
-bool overlappingChainPairs(const Monotone_Chain* chains, int n, std::vector<std::pair<int, int>>& pairs) {
+  int size() const { return int(crossings_.size()); }
+
+  // Visits the crossings in the order of the loop over all pairs. The pairs are put in that order
+  // by two counting passes over chain numbers (below chains): by second chain, then, keeping
+  // that order, by first.
+  template <typename Visit>
+  void inSearchOrder(int chains, Visit visit) {
+    std::vector<Group> bySecond(groups_.size());
+    countingPass(groups_, bySecond, chains, [](const Group& g) { return g.second; });
+    countingPass(bySecond, groups_, chains, [](const Group& g) { return g.first; });
+    for (const Group& g : groups_)
+      for (int k = g.begin; k < g.end; ++k) visit(crossings_[size_t(k)]);
+  }
+
+ private:
+  struct Group {
+    int first, second, begin, end;
+  };
+  template <typename Key>
+  static void countingPass(const std::vector<Group>& from, std::vector<Group>& to, int keys, Key key) {
+    std::vector<int> start(size_t(keys) + 1, 0);
+    for (const Group& g : from) ++start[size_t(key(g)) + 1];
+    for (int k = 0; k < keys; ++k) start[size_t(k) + 1] += start[size_t(k)];
+    for (const Group& g : from) to[size_t(start[size_t(key(g))]++)] = g;
+  }
+  std::vector<Line_Intersection_Point> crossings_;
+  std::vector<Group> groups_;
+};
+
+// crossChains on one chain pair into room that grows when it must.
+int crossPair(const ssTagPOINTf* points, const Monotone_Chain& c1, const Monotone_Chain& c2,
+              std::vector<Line_Intersection_Point>& room) {
+  int count = 0;
+  crossChains(points, points, c1, c2, CrossingSink{room.data(), &count, int(room.size()), true});
+  if (count > int(room.size())) {  // seldom: search this pair again with room for all
+    room.resize(size_t(count));
+    count = 0;
+    crossChains(points, points, c1, c2, CrossingSink{room.data(), &count, int(room.size()), true});
+  }
+  return count;
+}
+
+// Chains whose bounds are not all finite cannot be ordered by their left edge.
+bool finiteBounds(const Monotone_Chain* chains, int n) {
+  for (int i = 0; i < n; ++i) {
+    const Rectf& r = chains[i].bounds;
+    if (!std::isfinite(r.xMin) || !std::isfinite(r.xMax) || !std::isfinite(r.yMin) || !std::isfinite(r.yMax))
+      return false;
+  }
+  return true;
+}
+
+// The chains' order for the sweep: by left edge.
+std::vector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
   std::vector<int> order(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) order[i] = i;
+  for (int i = 0; i < n; ++i) order[size_t(i)] = i;
   std::sort(order.begin(), order.end(),
             [&](int a, int b) { return chains[a].bounds.xMin < chains[b].bounds.xMin; });
+  return order;
+}
+
+// The self-crossings of the chain pairs whose boxes overlap, in the order of the loop over all
+// pairs (i < j) that checks every pair's boxes. Chains sorted by their left edge are swept once, so
+// only chains overlapping in x are compared; a scribble's chains overlap each other far more often
+// than they cross, so the crossings found are put in that order rather than the pairs.
+int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, int n, Line_Intersection_Point* out,
+                       int capacity) {
+  const std::vector<int> order = byLeftEdge(chains, n);
+  FoundCrossings found;
+  std::vector<Line_Intersection_Point> room(16);
   for (int a = 0; a < n; ++a) {
-    const Monotone_Chain& ca = chains[order[a]];
-    for (int b = a + 1; b < n && chains[order[b]].bounds.xMin <= ca.bounds.xMax; ++b) {
-      if (!is2RectsOverlapping(ca.bounds, chains[order[b]].bounds)) continue;
-      if (pairs.size() >= kMaxCandidatePairs) return false;
-      pairs.push_back(std::minmax(order[a], order[b]));
+    const Monotone_Chain& ca = chains[order[size_t(a)]];
+    for (int b = a + 1; b < n && chains[order[size_t(b)]].bounds.xMin <= ca.bounds.xMax; ++b) {
+      const std::pair<int, int> pair = std::minmax(order[size_t(a)], order[size_t(b)]);
+      const Monotone_Chain &c1 = chains[pair.first], &c2 = chains[pair.second];
+      const int count = crossPair(points, c1, c2, room);  // crossChains checks the boxes first
+      found.add(pair.first, pair.second, room.data(), count, [](const Line_Intersection_Point&) { return true; });
     }
   }
-  std::sort(pairs.begin(), pairs.end());
-  return true;
+  int k = 0;
+  found.inSearchOrder(n, [&](const Line_Intersection_Point& c) {
+    if (k < capacity) out[k] = c;
+    ++k;
+  });
+  return int(found.size());
 }
 
 }  // namespace
@@ -199,17 +305,9 @@ bool is2RectsOverlapping(Rectf a, Rectf b) {
 }
 
 bool is2SegmentCrossing(const ssTagPOINTf* p, int i, int j, const ssTagPOINTf* q, int k, int l) {
-  const ssTagPOINTf &a0 = p[i], &a1 = p[j], &b0 = q[k], &b1 = q[l];
-  if (samePoint(a0, b0) || samePoint(a0, b1) || samePoint(a1, b0) || samePoint(a1, b1)) return true;
-  const float ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
-  const float d1 = crossf(ax, ay, b0.x - a0.x, b0.y - a0.y);
-  const float d2 = crossf(ax, ay, b1.x - a0.x, b1.y - a0.y);
-  const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
-  const float d4 = crossf(bx, by, a1.x - b0.x, a1.y - b0.y);
-  if (d1 * d2 < 0.0f && d3 * d4 < 0.0f) return true;
-  return (d1 == 0.0f && strictlyInside(b0, a0, a1)) || (d2 == 0.0f && strictlyInside(b1, a0, a1)) ||
-         (d3 == 0.0f && strictlyInside(a0, b0, b1)) || (d4 == 0.0f && strictlyInside(a1, b0, b1));
+  return segmentsCross(p[i], p[j], q[k], q[l]);
 }
+
 
 void getCrossPointBetween2MonotoneChain(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1,
                                         const Monotone_Chain& c2, Line_Intersection_Point* out, int* count,
@@ -226,16 +324,90 @@ int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Interse
   int chainCount = 0;
   getMonotoneChain(points, count, chains, &chainCount);
   int found = 0;
-  const CrossingSink sink{out, &found, capacity, true};
-  std::vector<std::pair<int, int>> pairs;
-  if (overlappingChainPairs(chains, chainCount, pairs)) {
-    for (const std::pair<int, int>& p : pairs) crossChains(points, points, chains[p.first], chains[p.second], sink);
+  if (finiteBounds(chains, chainCount)) {
+    found = sweepSelfCrossings(points, chains, chainCount, out, capacity);
   } else {
+    const CrossingSink sink{out, &found, capacity, true};
     for (int i = 0; i < chainCount; ++i)
       for (int j = i + 1; j < chainCount; ++j) crossChains(points, points, chains[i], chains[j], sink);
   }
   *outCount = found < capacity ? found : capacity;
   return found;
+}
+
+std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagPOINTf* points, int count,
+                                                                     int nearSpan, int farSpan) {
+  std::vector<Line_Intersection_Point> local;
+  auto wanted = [&](const Line_Intersection_Point& c) {
+    return c.segment2 - c.segment1 <= nearSpan || c.segment2 - c.segment1 >= farSpan;
+  };
+  if (count < 2) return local;
+  PoolScratch scratch;
+  Monotone_Chain* chains = scratch.take<Monotone_Chain>(unsigned(count));
+  int chainCount = 0;
+  getMonotoneChain(points, count, chains, &chainCount);
+  if (!finiteBounds(chains, chainCount)) {  // the plain search, filtered
+    std::vector<Line_Intersection_Point> all(static_cast<size_t>(2 * count));
+    int stored = 0;
+    const int found = getLineSelfIntersectPoint(points, count, all.data(), &stored, int(all.size()));
+    if (found > stored) {
+      all.resize(static_cast<size_t>(found));
+      getLineSelfIntersectPoint(points, count, all.data(), &stored, found);
+    }
+    for (int k = 0; k < stored; ++k)
+      if (wanted(all[size_t(k)])) local.push_back(all[size_t(k)]);
+    return local;
+  }
+  // Each segment's chain (consecutive chains share their joint point, not a segment).
+  const int segments = count - 1;
+  std::vector<int> chainOf(static_cast<size_t>(segments), 0);
+  for (int c = 0; c < chainCount; ++c)
+    for (int s = chains[c].start; s < chains[c].end && s < segments; ++s) chainOf[size_t(s)] = c;
+  // The chain pairs holding a wanted segment pair; a chain is never searched against itself.
+  // Near pairs come with the first chain never decreasing, so a pair is new unless its second
+  // chain was last paired with this same first chain.
+  std::vector<std::pair<int, int>> pairs, far;
+  std::vector<int> pairedWith(static_cast<size_t>(chainCount), -1);
+  for (int s1 = 0; s1 < segments; ++s1) {
+    const int a = chainOf[size_t(s1)];
+    for (int s2 = s1 + 2; s2 < segments && s2 - s1 <= nearSpan; ++s2) {
+      const int b = chainOf[size_t(s2)];
+      if (b == a || pairedWith[size_t(b)] == a) continue;
+      pairedWith[size_t(b)] = a;
+      pairs.push_back({a, b});
+    }
+    for (int s2 = std::max(s1 + std::max(farSpan, nearSpan + 1), s1 + 2); s2 < segments; ++s2)
+      if (chainOf[size_t(s2)] != a) far.push_back({a, chainOf[size_t(s2)]});
+  }
+  // The few pairs around the ends, unless already there (near pairs are grouped by first chain).
+  std::sort(far.begin(), far.end());
+  far.erase(std::unique(far.begin(), far.end()), far.end());
+  const size_t nearCount = pairs.size();
+  for (const std::pair<int, int>& f : far) {
+    auto from = std::lower_bound(pairs.begin(), pairs.begin() + std::ptrdiff_t(nearCount), std::make_pair(f.first, -1),
+                                 [](const std::pair<int, int>& l, const std::pair<int, int>& r) { return l.first < r.first; });
+    bool known = false;
+    for (auto it = from; it != pairs.begin() + std::ptrdiff_t(nearCount) && it->first == f.first; ++it)
+      known = known || it->second == f.second;
+    if (!known) pairs.push_back(f);
+  }
+  // The sweep compares two chains when the later one by left edge starts at or before the earlier
+  // one's right edge; the same sort gives the same order, ties included.
+  const std::vector<int> order = byLeftEdge(chains, chainCount);
+  std::vector<int> position(static_cast<size_t>(chainCount));
+  for (int k = 0; k < chainCount; ++k) position[size_t(order[size_t(k)])] = k;
+  FoundCrossings found;
+  std::vector<Line_Intersection_Point> room(16);
+  for (const std::pair<int, int>& pair : pairs) {
+    const Monotone_Chain &c1 = chains[pair.first], &c2 = chains[pair.second];
+    const bool firstEarlier = position[size_t(pair.first)] < position[size_t(pair.second)];
+    const Monotone_Chain &earlier = firstEarlier ? c1 : c2, &later = firstEarlier ? c2 : c1;
+    if (!(later.bounds.xMin <= earlier.bounds.xMax) || !is2RectsOverlapping(c1.bounds, c2.bounds)) continue;
+    found.add(pair.first, pair.second, room.data(), crossPair(points, c1, c2, room), wanted);
+  }
+  local.reserve(size_t(found.size()));
+  found.inSearchOrder(chainCount, [&](const Line_Intersection_Point& c) { local.push_back(c); });
+  return local;
 }
 
 int get2LinesIntersectPoint(const ssTagPOINTf* p, int pCount, const ssTagPOINTf* q, int qCount,

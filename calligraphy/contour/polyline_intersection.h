@@ -9,6 +9,8 @@
 #ifndef CALLIGRAPHY_CONTOUR_POLYLINE_INTERSECTION_H
 #define CALLIGRAPHY_CONTOUR_POLYLINE_INTERSECTION_H
 
+#include <vector>
+
 #include "contour/geometry.h"
 
 // Splits points[0..count-1] into monotone chains (at most count - 1); fewer than two points write
@@ -34,6 +36,12 @@ void getCrossPointBetween2MonotoneChain(const ssTagPOINTf* p, const ssTagPOINTf*
 // list comes from the engine pool, or the heap when the pool is full.
 int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Intersection_Point* out, int* outCount,
                               int capacity);
+
+// Those of getLineSelfIntersectPoint's crossings (s1, s2) with s2 - s1 <= nearSpan or
+// s2 - s1 >= farSpan (segments close along the polyline, or close around its ends), in the same
+// order, without searching the rest: only the chain pairs holding such segment pairs are searched.
+std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagPOINTf* points, int count,
+                                                                     int nearSpan, int farSpan);
 
 // All crossings between two polylines, unfiltered, in search order; result as above.
 int get2LinesIntersectPoint(const ssTagPOINTf* p, int pCount, const ssTagPOINTf* q, int qCount,

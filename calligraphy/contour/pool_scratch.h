@@ -1,7 +1,7 @@
-// Scratch lists of the border steps: taken from the engine pool, and from the heap when the pool
+// Scratch lists of the contour engine: taken from the engine pool, and from the heap when the pool
 // cannot hold them. A scribbled stroke's border crosses itself so often that its crossing lists
-// and cut border outgrow the pool; the steps must still finish, so they never depend on the pool
-// having room.
+// and cut border outgrow the pool, and a long stroke's resampling room does too; the steps must
+// still finish, so they never depend on the pool having room.
 #ifndef CALLIGRAPHY_CONTOUR_POOL_SCRATCH_H
 #define CALLIGRAPHY_CONTOUR_POOL_SCRATCH_H
 
@@ -15,9 +15,14 @@ class PoolScratch {
   PoolScratch() = default;
   PoolScratch(const PoolScratch&) = delete;
   PoolScratch& operator=(const PoolScratch&) = delete;
-  // Pool blocks go back in one amount, as every pool taker does; heap blocks are freed.
-  ~PoolScratch() {
+  ~PoolScratch() { release(); }
+
+  // Pool blocks go back in one amount, as every pool taker does; heap blocks are freed. The
+  // scratch can be taken from again afterwards.
+  void release() {
     if (taken_ > 0) cb_free(unsigned(taken_));
+    taken_ = 0;
+    heap_.clear();
   }
 
   // Room for count elements of a plain record type (at least one); never null.

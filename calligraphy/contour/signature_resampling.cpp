@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "contour/drawing_hooks.h"
+#include "contour/pool_scratch.h"
 #include "engine/mem_pool.h"
 
 bool g_bButtonDown = false;
@@ -154,25 +155,14 @@ void SignatureResampling(const ssTagPOINT* in, int n, ssTagPOINT* out, int& outC
     outCount = 1;
     return;
   }
-  const unsigned long floats = sizeof(float) * static_cast<unsigned long>(budget);
-  void* raw = nullptr;
-  void* rawPressures = nullptr;
-  void* rawWidths = nullptr;
-  void* samplePressures = nullptr;
-  void* sampleWidths = nullptr;
-  unsigned taken = unsigned(cb_malloc_new(&raw, sizeof(ssTagPOINT) * static_cast<unsigned long>(budget)));
-  if (raw != nullptr) taken += unsigned(cb_malloc_new(&rawPressures, floats));
-  if (rawPressures != nullptr) taken += unsigned(cb_malloc_new(&rawWidths, floats));
-  if (rawWidths != nullptr) taken += unsigned(cb_malloc_new(&samplePressures, floats));
-  if (samplePressures != nullptr) taken += unsigned(cb_malloc_new(&sampleWidths, floats));
-  if (sampleWidths == nullptr) {  // the pool refused one: no samples for this stroke
-    cb_free(taken);
-    return;
-  }
-  ResamplingBuffers b = {static_cast<ssTagPOINT*>(raw),   static_cast<float*>(rawPressures),
-                         static_cast<float*>(rawWidths),  out,
-                         static_cast<float*>(samplePressures), static_cast<float*>(sampleWidths),
-                         budget};
+  // From the heap where the pool cannot hold them: a long stroke still gets its samples.
+  PoolScratch scratch;
+  ssTagPOINT* raw = scratch.take<ssTagPOINT>(unsigned(budget));
+  float* rawPressures = scratch.take<float>(unsigned(budget));
+  float* rawWidths = scratch.take<float>(unsigned(budget));
+  float* samplePressures = scratch.take<float>(unsigned(budget));
+  float* sampleWidths = scratch.take<float>(unsigned(budget));
+  ResamplingBuffers b = {raw, rawPressures, rawWidths, out, samplePressures, sampleWidths, budget};
   for (int i = 0; i < budget; ++i) b.rawPressures[i] = b.rawWidths[i] = 0.0f;
   int rawCount = 0;
   DealTouchDownEvent(float(in[0].x), float(in[0].y), 0.0f, in[0].width, b, rawCount, outCount);
@@ -183,7 +173,6 @@ void SignatureResampling(const ssTagPOINT* in, int n, ssTagPOINT* out, int& outC
     out[i].width = b.sampleWidths[i];
     out[i].pressure = b.samplePressures[i];
   }
-  cb_free(taken);
 }
 
 ssTagPOINT InterpolateRTBPoint(ssTagPOINT a, ssTagPOINT b, float t) {

@@ -31,8 +31,8 @@ extern ssTagPOINT g_currentEndPoint;
 extern float g_currentEndPointWidth, g_currentEndPointPressure;
 extern float g_mPrvPointX, g_mPrvPointY;
 
-// Resamples n points into out (budget entries) with threshold T. When the pool refuses a work
-// buffer the stroke yields no samples (outCount 0). Every pool byte taken is given back.
+// Resamples n points into out (budget entries) with threshold T. Work buffers that the pool cannot
+// hold come from the heap; every pool byte taken is given back.
 void SignatureResampling(const ssTagPOINT* in, int n, ssTagPOINT* out, int& outCount, int budget, int threshold);
 
 void DealTouchDownEvent(float x, float y, float pressure, float width, ResamplingBuffers& buffers,

@@ -339,14 +339,14 @@ TEST_F(ContourCreatorTest, LoopWithOneBreakIsOneClosedPiece) {
 }
 
 TEST_F(ContourCreatorTest, LongStrokeOutgrowsThePool) {
-  // About 10,000 pixels: the resampler's room alone needs more than the pool holds. No outline,
-  // and everything taken goes back.
+  // About 10,000 pixels: the resampler's room alone needs more than the pool holds. The work
+  // buffers come from the heap instead and the stroke keeps its outline; the pool goes back empty.
   CreatorSetup s(CContourCreator::CIRCLE_HEAD_TAIL, 101);
   std::vector<ssTagPOINT> stroke;
   for (int i = 0; i < 1000; ++i) stroke.push_back(Pt(100 + (i % 2) * 1000, 100 + 2 * i));
   Outpoint out;
   s.creator.GetContour(stroke.data(), int(stroke.size()), 30.0f, out, false);
-  EXPECT_EQ(out.outputCount, 0);
+  expectWellFormed(out);
   EXPECT_EQ(cb_check_mempool_point(), 0u);
 }
 

@@ -173,7 +173,7 @@ TEST_F(ContourResamplingTest, OneAndTwoPointsAndRepeats) {
   for (int i = 0; i < count; ++i) EXPECT_TRUE(pointsEqual(out[i], outB[i])) << i;
 }
 
-TEST_F(ContourResamplingTest, BudgetAndPoolRefusal) {
+TEST_F(ContourResamplingTest, BudgetAndAFullPool) {
   std::vector<ssTagPOINT> line;
   for (int i = 0; i < 50; ++i) line.push_back(Pt(i * 20, 0, 6.0f));
   ssTagPOINT out[8];
@@ -183,15 +183,18 @@ TEST_F(ContourResamplingTest, BudgetAndPoolRefusal) {
   EXPECT_EQ(out[7].x, 980);  // the last kept sample still ends on the last point
   EXPECT_EQ(cb_check_mempool_point(), 0u);
 
-  // With the pool nearly full a work buffer is refused: no samples, nothing written, pool intact.
+  // With the pool nearly full the work buffers come from the heap: the same samples, and the
+  // pool is left as it was.
+  ssTagPOINT expected[1024];
+  int expectedCount = 0;
+  SignatureResampling(line.data(), int(line.size()), expected, expectedCount, 1024, 2);
   void* hog = nullptr;
   const int taken = cb_malloc_new(&hog, 1473355 - 1024 * 16 - 64);
   ASSERT_NE(hog, nullptr);
   ssTagPOINT big[1024];
-  big[0] = Pt(-1, -1);
   SignatureResampling(line.data(), int(line.size()), big, count, 1024, 2);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(big[0].x, -1);
+  ASSERT_EQ(count, expectedCount);
+  for (int i = 0; i < count; ++i) EXPECT_TRUE(big[i].x == expected[i].x && big[i].y == expected[i].y) << i;
   EXPECT_EQ(cb_check_mempool_point(), unsigned(taken));
   cb_free(taken);
 }

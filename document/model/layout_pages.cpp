@@ -24,13 +24,8 @@ std::unique_ptr<Sources> loadSources(const std::string& hanziDir, const std::str
       *error = "cannot read " + formulaLayouts;
       return nullptr;
     }
-    for (const auto& [id, leaves] : ink::readLayouts(in)) {
-      const auto family = id[0] == 't' ? ink::FormulaFamily::Train : ink::FormulaFamily::HeldOut;
-      const ink::GeneratedFormula f = ink::generateFormula(family, std::strtoull(id.c_str() + 2, nullptr, 10));
-      std::vector<ink::LayoutBox> boxes;
-      std::string ignored;
-      if (ink::placeSymbols(f.tree, leaves, &boxes, &ignored)) sources->pages.formulas.push_back({f.truth, boxes});
-    }
+    for (const ink::LaidOutFormula& f : ink::readLaidOutFormulas(in))
+      sources->pages.formulas.push_back({f.formula.truth, f.boxes});
   }
   return sources;
 }
@@ -51,7 +46,7 @@ DLA::Stroke toStroke(const ink::PageStroke& s) {
 }  // namespace
 
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index) {
-  ink::PageOptions options;
+  ink::PageOptions options = ink::byWriters(style) ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;
   return ink::composePage(sources.pages, options, ink::sampleSeed(seed, index));
 }
@@ -111,7 +106,7 @@ void Figures::add(const Truth& truth, const Result& result) {
     ++strokes;
     right += ok;
     const auto kind = static_cast<size_t>(truth.item[i]);
-    if (kind < 16) {
+    if (kind < static_cast<size_t>(ink::kPageItemCount)) {
       ++kindStrokes[kind];
       kindErrors[kind] += !ok;
     }
@@ -129,7 +124,18 @@ std::string Figures::report() const {
   std::snprintf(line, sizeof line, "strokes %ld, text/non-text right %.4f; ground-truth groups %ld, matched exactly %.4f; groups made %ld\n",
                 strokes, accuracy(), groups, groupRecall(), found);
   out += line;
-  for (int k = 0; k <= static_cast<int>(ink::PageItem::Curve); ++k) {
+  // Text strokes called text and drawing strokes called non-text, apart.
+  long text = 0, textWrong = 0, drawing = 0, drawingWrong = 0;
+  for (int k = 0; k < ink::kPageItemCount; ++k) {
+    const bool isText = ink::isTextItem(static_cast<ink::PageItem>(k));
+    (isText ? text : drawing) += kindStrokes[k];
+    (isText ? textWrong : drawingWrong) += kindErrors[k];
+  }
+  std::snprintf(line, sizeof line, "text strokes called text %.4f of %ld; drawing strokes called non-text %.4f of %ld\n",
+                text ? 1.0 - double(textWrong) / double(text) : 0.0, text, drawing ? 1.0 - double(drawingWrong) / double(drawing) : 0.0,
+                drawing);
+  out += line;
+  for (int k = 0; k < ink::kPageItemCount; ++k) {
     if (!kindStrokes[k]) continue;
     std::snprintf(line, sizeof line, "  %-14s %7ld strokes, %6ld wrong (%.4f)\n", ink::pageItemName(static_cast<ink::PageItem>(k)),
                   kindStrokes[k], kindErrors[k], double(kindErrors[k]) / double(kindStrokes[k]));

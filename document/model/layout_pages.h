@@ -57,7 +57,7 @@ struct Figures {
   long strokes = 0, right = 0;
   long groups = 0, matched = 0;      // ground-truth groups, and those found exactly
   long found = 0;                    // groups the classifier made
-  long kindStrokes[16] = {}, kindErrors[16] = {};
+  long kindStrokes[ink::kPageItemCount] = {}, kindErrors[ink::kPageItemCount] = {};
   void add(const Truth& truth, const Result& result);
   double accuracy() const { return strokes ? double(right) / double(strokes) : 0.0; }
   double groupRecall() const { return groups ? double(matched) / double(groups) : 0.0; }

@@ -294,7 +294,7 @@ TEST(TrainedLayoutModel, ComposedPagesAreClassifiedAboveTheFloor) {
     return text;
   }();
   long drawingErrors = 0;
-  for (int kind = static_cast<int>(ink::PageItem::Shape); kind <= static_cast<int>(ink::PageItem::Curve); ++kind)
+  for (int kind = static_cast<int>(ink::PageItem::Shape); kind < ink::kPageItemCount; ++kind)
     drawingErrors += figures.kindErrors[kind];
   SCOPED_TRACE(figures.report());
   EXPECT_GE(figures.accuracy(), kTextFloor);

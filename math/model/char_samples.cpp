@@ -21,6 +21,9 @@ uint64_t splitStream(Split split) {
     case Split::Train: return 0x7261696Eull;
     case Split::Validation: return 0x76616C69ull;
     case Split::HeldOut: return 0x68656C64ull;
+    case Split::WriterTrain: return 0x77747261ull;
+    case Split::WriterValidation: return 0x7776616Cull;
+    case Split::WriterHeldOut: return 0x7768656Cull;
   }
   return 0;
 }
@@ -52,11 +55,20 @@ void stretchBar(ink::Ink* drawn, float factor) {
 }  // namespace
 
 bool parseSplit(const std::string& name, Split* split) {
-  if (name == "train") *split = Split::Train;
-  else if (name == "validation") *split = Split::Validation;
-  else if (name == "held-out") *split = Split::HeldOut;
-  else return false;
-  return true;
+  static const std::pair<const char*, Split> kNames[] = {
+      {"train", Split::Train},
+      {"validation", Split::Validation},
+      {"held-out", Split::HeldOut},
+      {"writer-train", Split::WriterTrain},
+      {"writer-validation", Split::WriterValidation},
+      {"writer-held-out", Split::WriterHeldOut},
+  };
+  for (const auto& [n, s] : kNames)
+    if (name == n) {
+      *split = s;
+      return true;
+    }
+  return false;
 }
 
 const std::vector<uint16_t>& recognizerCodes() {
@@ -92,8 +104,15 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
   where.height = rng.uniform(128.0f, 511.0f);
   where.x0 = rng.uniform(50.0f, 400.0f);
   where.y0 = rng.uniform(50.0f, 400.0f);
-  const ink::Style style = split == Split::HeldOut ? ink::Style::HeldOut : ink::Style::Train;
-  ink::Ink drawn = library_->sample(*classes_[classIndex], style, where, ink::mix64(sampleSeed));
+  ink::Ink drawn;
+  if (split == Split::WriterTrain || split == Split::WriterValidation || split == Split::WriterHeldOut) {
+    const ink::Writer writer =
+        ink::drawWriter(split == Split::WriterHeldOut ? ink::Style::WriterHeldOut : ink::Style::WriterTrain, rng.next());
+    drawn = library_->sample(*classes_[classIndex], writer, where, ink::mix64(sampleSeed));
+  } else {
+    const ink::Style style = split == Split::HeldOut ? ink::Style::HeldOut : ink::Style::Train;
+    drawn = library_->sample(*classes_[classIndex], style, where, ink::mix64(sampleSeed));
+  }
   if (recognizerCodes()[classIndex] == kRadical) stretchBar(&drawn, std::exp(rng.uniform(0.0f, std::log(kLongestBar))));
   std::vector<MHW_INK_POINT> out;
   for (const auto& stroke : drawn.strokes) {

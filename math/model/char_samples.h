@@ -14,9 +14,13 @@
 
 namespace mhw_model {
 
-enum class Split { Train, Validation, HeldOut };
+// The splits of the range styles (the ink the committed blocks learnt) and of the writer styles:
+// every writer sample is drawn by its own writer of the train range (train, validation) or of the
+// held-out range, with that writer's allographs and habits.
+enum class Split { Train, Validation, HeldOut, WriterTrain, WriterValidation, WriterHeldOut };
 
-// "train", "validation" or "held-out"; false for anything else.
+// "train", "validation", "held-out", "writer-train", "writer-validation" or "writer-held-out"; false
+// for anything else.
 bool parseSplit(const std::string& name, Split* split);
 
 // The recognizer's class codes in ascending order (the rows of the stroke-count table).

@@ -29,26 +29,49 @@ hmc_test::DrawOptions libraryGlyphs(hmc_test::GlyphSource source) {
 }  // namespace
 
 bool parseSplit(const std::string& name, Split* split) {
-  if (name == "train") *split = Split::kTrain;
-  else if (name == "validation") *split = Split::kValidation;
-  else if (name == "held-out") *split = Split::kHeldOut;
+  Split s;
+  size_t at = name.find(',');
+  const std::string part = name.substr(0, at);
+  if (part == "train") s.part = SplitPart::kTrain;
+  else if (part == "validation") s.part = SplitPart::kValidation;
+  else if (part == "held-out") s.part = SplitPart::kHeldOut;
   else return false;
+  while (at != std::string::npos) {
+    const size_t next = name.find(',', at + 1);
+    const std::string word = name.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    if (word == "school") s.school = true;
+    else if (word == "writers") s.writers = true;
+    else return false;
+    at = next;
+  }
+  *split = s;
   return true;
 }
 
-hmc_test::Formula splitFormula(Split split, uint32_t index) {
-  switch (split) {
-    case Split::kTrain:
-      return hmc_test::randomFormula(1 + index, libraryGlyphs(hmc_test::GlyphSource::kLibraryTrain));
-    case Split::kValidation:
-      return hmc_test::randomFormula(kValidationSeeds + index, libraryGlyphs(hmc_test::GlyphSource::kLibraryTrain));
-    case Split::kHeldOut:
-    default: {
-      hmc_test::DrawOptions o = libraryGlyphs(hmc_test::GlyphSource::kLibraryHeldOut);
-      o.seed = (kHeldOutSeeds + index) * 2654435761u + 1;
-      return hmc_test::drawFormula(hmc_test::grammarFormula(kHeldOutSeeds + index, true), o);
+hmc_test::Formula splitFormula(const Split& split, uint32_t index) {
+  const bool heldOut = split.part == SplitPart::kHeldOut;
+  const hmc_test::GlyphSource glyphs =
+      split.writers ? (heldOut ? hmc_test::GlyphSource::kWritersHeldOut : hmc_test::GlyphSource::kWritersTrain)
+                    : (heldOut ? hmc_test::GlyphSource::kLibraryHeldOut : hmc_test::GlyphSource::kLibraryTrain);
+  if (!split.school && !split.writers) {  // the committed block's splits, as they were made
+    switch (split.part) {
+      case SplitPart::kTrain:
+        return hmc_test::randomFormula(1 + index, libraryGlyphs(glyphs));
+      case SplitPart::kValidation:
+        return hmc_test::randomFormula(kValidationSeeds + index, libraryGlyphs(glyphs));
+      case SplitPart::kHeldOut:
+      default: {
+        hmc_test::DrawOptions o = libraryGlyphs(glyphs);
+        o.seed = (kHeldOutSeeds + index) * 2654435761u + 1;
+        return hmc_test::drawFormula(hmc_test::grammarFormula(kHeldOutSeeds + index, true), o);
+      }
     }
   }
+  const uint32_t seed = (split.part == SplitPart::kTrain ? 1 : split.part == SplitPart::kValidation ? kValidationSeeds : kHeldOutSeeds) + index;
+  const ink::FormulaFamily family = split.school ? ink::FormulaFamily::School : heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train;
+  hmc_test::DrawOptions o = libraryGlyphs(glyphs);
+  o.seed = seed * 2654435761u + 1;
+  return hmc_test::drawFormula(hmc_test::grammarFormula(seed, family), o);
 }
 
 Labels labelGroups(const hmc_test::Formula& f, const HMC_INK_CONTEXT& c) {
@@ -126,7 +149,7 @@ Engine::Engine(const std::string& libraryPath, const std::string& dbnPath, std::
 
 Engine::~Engine() { delete engine; }
 
-std::vector<GroupRecord> dumpGroups(HMC_ENGINE* engine, Split split, uint32_t first, uint32_t count, int* formulas) {
+std::vector<GroupRecord> dumpGroups(HMC_ENGINE* engine, const Split& split, uint32_t first, uint32_t count, int* formulas) {
   std::vector<GroupRecord> out;
   hmc_test::Request r;
   std::vector<HMC_STROKE_BOX> boxes(HMC_MAX_STROKES + 1);
@@ -156,7 +179,7 @@ std::vector<GroupRecord> dumpGroups(HMC_ENGINE* engine, Split split, uint32_t fi
   return out;
 }
 
-SegFigures measure(HMC_ENGINE* engine, Split split, uint32_t first, uint32_t count) {
+SegFigures measure(HMC_ENGINE* engine, const Split& split, uint32_t first, uint32_t count) {
   SegFigures m;
   hmc_test::Request r;
   for (uint32_t index = first; index < first + count; ++index) {

@@ -14,12 +14,27 @@
 
 namespace gmm_model {
 
-enum class Split { kTrain, kValidation, kHeldOut };
-// "train", "validation" or "held-out"; false for anything else.
+enum class SplitPart { kTrain, kValidation, kHeldOut };
+// A split and how its formulas are made: by default the train family (held-out family for the
+// held-out part) in the library's range-style allographs, as the committed block was made; with
+// `school` the school family; with `writers` drawn by writers of the part's range (train writers for
+// train and validation, held-out writers for held-out).
+struct Split {
+  SplitPart part = SplitPart::kTrain;
+  bool school = false;
+  bool writers = false;
+  Split() = default;
+  Split(SplitPart p) : part(p) {}  // NOLINT(google-explicit-constructor): the splits the tool always had
+  static constexpr SplitPart kTrain = SplitPart::kTrain;
+  static constexpr SplitPart kValidation = SplitPart::kValidation;
+  static constexpr SplitPart kHeldOut = SplitPart::kHeldOut;
+};
+// "train", "validation" or "held-out", each optionally followed by ",school" and ",writers"
+// ("validation,school,writers"); false for anything else.
 bool parseSplit(const std::string& name, Split* split);
-// Formula number index (from 0) of a split: train and validation draw the train family of the
-// grammar from disjoint seed ranges, held-out the held-out family.
-hmc_test::Formula splitFormula(Split split, uint32_t index);
+// Formula number index (from 0) of a split: train and validation draw their family of the grammar
+// from disjoint seed ranges, held-out the held-out family (or the school family's held-out seeds).
+hmc_test::Formula splitFormula(const Split& split, uint32_t index);
 
 // Group labels after preprocessing, [start][size - 1]: 1 a symbol, 0 not one, -1 left out (the group
 // lies within one symbol of more than six strokes, whose letters are the symbols there; the generator
@@ -58,7 +73,7 @@ static_assert(sizeof(GroupRecord) == 94, "records are packed");
 
 // The groups that get features (rejected ones do not) of formulas [first, first + count) of a split.
 // formulas counts the formulas that preprocessing accepted.
-std::vector<GroupRecord> dumpGroups(HMC_ENGINE* engine, Split split, uint32_t first, uint32_t count, int* formulas);
+std::vector<GroupRecord> dumpGroups(HMC_ENGINE* engine, const Split& split, uint32_t first, uint32_t count, int* formulas);
 
 struct SegFigures {
   int formulas = 0;         // preprocessed and segmented
@@ -71,7 +86,7 @@ struct SegFigures {
   double share(int n) const { return formulas > 0 ? 100.0 * n / formulas : 0.0; }
 };
 // Segments formulas [first, first + count) of a split with the engine.
-SegFigures measure(HMC_ENGINE* engine, Split split, uint32_t first, uint32_t count);
+SegFigures measure(HMC_ENGINE* engine, const Split& split, uint32_t first, uint32_t count);
 
 }  // namespace gmm_model
 

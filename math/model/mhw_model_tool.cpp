@@ -35,9 +35,10 @@ using mhw_model::Split;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: mhw_model_tool dump <train|validation|held-out> <per class> <seed> <out> [threads]\n"
+               "usage: mhw_model_tool dump <split> <per class> <seed> <out> [threads]\n"
                "       mhw_model_tool write <array dir> <library out> <dbn out>\n"
-               "       mhw_model_tool eval <library> <dbn> <split> <per class> <seed> [threads] [float top-1]\n");
+               "       mhw_model_tool eval <library> <dbn> <split> <per class> <seed> [threads] [float top-1]\n"
+               "a split is train, validation, held-out, writer-train, writer-validation or writer-held-out\n");
   return 2;
 }
 

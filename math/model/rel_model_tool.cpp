@@ -1,5 +1,5 @@
 // Tools of the relation model and the assembled container (nothing here goes into a deliverable):
-//   rel_model_tool dump <out.f32> <first seed> <formulas> [train|held-out]
+//   rel_model_tool dump <out.f32> <first seed> <formulas> [family] [style]
 //       pair features of generated formulas' true symbols: per pair i < j with a true relation, the
 //       nine raw features, the class (code - 1) and 0, then the same for the pair (j, i) with 1,
 //       eleven floats a record; pairs without a direct link follow with 2 and the relation of the
@@ -11,15 +11,18 @@
 //       the container from committed blocks; "flat" puts a symbol GMM that scores every group alike
 //   rel_model_tool lm-counts <relation block> <out.i32> <first seed> <formulas>
 //       the language tables' class-pair counts (3 x 74 x 74 i32) from analysed true symbols
-//   rel_model_tool measure <container> <first seed> <formulas> [train|held-out] [list]
+//   rel_model_tool measure <container> <first seed> <formulas> [family] [style] [list]
 //       end-to-end figures through HmcRecog and the relation accuracy of the container's relation model
 //       on true symbols; with list first each misread formula: seed, source and candidate 0, tab-separated
-//   rel_model_tool failures <container> <first seed> <formulas> [train|held-out] [boxes]
+//   rel_model_tool failures <container> <first seed> <formulas> [family] [style] [boxes]
 //       the formulas whose true symbols structure analysis does not write as the source: seed, the
 //       source's LaTeX and the analysed LaTeX, one formula a line, tab-separated; with boxes also
 //       each symbol's code and box (left top right bottom), one symbol a line
-//   rel_model_tool trace <container> <seed> [train|held-out] [passes]
+//   rel_model_tool trace <container> <seed> [family] [style] [passes]
 //       one formula's true symbols through relations and links, beside their true relations
+// A family is train (the default), held-out or school; a style writer-train or writer-held-out
+// (formulas drawn by writers), else the library's train allographs (held-out ones for the held-out
+// family), as the committed models were made.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,15 +55,24 @@ bool readWords(const std::string& path, std::vector<uint32_t>* words) {
   return true;
 }
 
-// Whether argument `at` is the word.
-bool wordArg(int argc, char** argv, int at, const char* word) { return argc > at && std::string(argv[at]) == word; }
-bool heldOutArg(int argc, char** argv, int at) { return wordArg(argc, argv, at, "held-out"); }
+// The words from argument `at` on: the formula set they name and the others, in order.
+struct Words {
+  hmc_model::FormulaSet set;
+  std::vector<std::string> rest;
+  bool ok = true;
+  bool has(const char* word) const { return std::find(rest.begin(), rest.end(), word) != rest.end(); }
+};
+Words wordsFrom(int argc, char** argv, int at) {
+  Words w;
+  w.ok = hmc_model::parseFormulaSet(std::vector<std::string>(argv + std::min(at, argc), argv + argc), &w.set, &w.rest);
+  return w;
+}
 
-int dump(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut) {
+int dump(const std::string& path, uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return 1;
   long pairs = 0, refused = 0;
-  hmc_model::forEachTruePair(firstSeed, formulas, heldOut, &refused, [&](const float* raw, int code, bool mirrored) {
+  hmc_model::forEachTruePair(firstSeed, formulas, set, &refused, [&](const float* raw, int code, bool mirrored) {
     float record[11];
     std::memcpy(record, raw, 9 * sizeof(float));
     record[9] = static_cast<float>(code - 1);
@@ -139,7 +151,7 @@ struct ContainerEngine {
   }
 };
 
-int measure(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut, bool list) {
+int measure(const std::string& path, uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set, bool list) {
   ContainerEngine started;
   if (!started.start(path) || HmcSetRect(2000, 1200, 126, started.engine.get()) != 0) return 1;
   HMC_ENGINE* engine = started.engine.get();
@@ -147,7 +159,7 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
     std::printf("%u\t%s\t%s\n", seed, f.latex.c_str(), read.c_str());
   };
   const hmc_model::EndToEnd e =
-      hmc_model::measureEndToEnd(engine, firstSeed, formulas, heldOut, list ? hmc_model::FormulaReport(print) : nullptr);
+      hmc_model::measureEndToEnd(engine, firstSeed, formulas, set, list ? hmc_model::FormulaReport(print) : nullptr);
   std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
               e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
   std::vector<std::pair<long, std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>>> worst;
@@ -158,24 +170,24 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, bool held
     std::printf(" U+%04X->U+%04X %ld", worst[k].second.first, worst[k].second.second, worst[k].first);
   std::printf("\n");
   SGM_REL* model = hmcEngineRelationModel(engine);
-  const hmc_model::RelationFigures r = hmc_model::relationFigures(model, firstSeed, formulas, heldOut);
+  const hmc_model::RelationFigures r = hmc_model::relationFigures(model, firstSeed, formulas, set);
   std::printf("relation model on true symbols: model class right %.2f %% of %ld linked pairs; after the rules %.2f %%, "
               "all link slots right %.2f %% of symbols\n",
               r.modelShare() * 100, r.pairs, r.measure.pairShare() * 100, r.measure.linkShare() * 100);
   hmc_model::LmCounts structure;
-  hmc_model::countLmPairs(engine, firstSeed, formulas, heldOut, &structure);
+  hmc_model::countLmPairs(engine, firstSeed, formulas, set, &structure);
   std::printf("structure on true symbols: %ld of %ld formulas (%.2f %%) analysed into the source's LaTeX\n",
               structure.kept, structure.formulas,
               structure.formulas == 0 ? 0.0 : 100.0 * static_cast<double>(structure.kept) / static_cast<double>(structure.formulas));
   return 0;
 }
 
-int failures(const std::string& path, uint32_t firstSeed, int formulas, bool heldOut, bool boxes) {
+int failures(const std::string& path, uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set, bool boxes) {
   ContainerEngine started;
   if (!started.start(path)) return 1;
   HMC_ENGINE* engine = started.engine.get();
   hmc_model::LmCounts counts;
-  hmc_model::countLmPairs(engine, firstSeed, formulas, heldOut, &counts,
+  hmc_model::countLmPairs(engine, firstSeed, formulas, set, &counts,
                           [boxes](uint32_t seed, const hmc_test::Formula& f, const std::string& analysed) {
                             std::printf("%u\t%s\t%s\n", seed, f.latex.c_str(), analysed.c_str());
                             if (!boxes) return;
@@ -190,12 +202,12 @@ int failures(const std::string& path, uint32_t firstSeed, int formulas, bool hel
 // the eight link slots, core centre and avgH, its relations (marked "!" where a true relation differs)
 // and its true relations. passes selects the relation stage's correction passes (a mask of
 // HMC_REL_PASS_*; 0 shows the model's own relations).
-int trace(const std::string& path, uint32_t seed, bool heldOut, int passes) {
+int trace(const std::string& path, uint32_t seed, const hmc_model::FormulaSet& set, int passes) {
   ContainerEngine started;
   if (!started.start(path)) return 1;
   HMC_ENGINE* engine = started.engine.get();
   hmc_test::Analysed a;
-  if (!a.build(hmc_model::formulaOf(seed, heldOut))) return 1;
+  if (!a.build(hmc_model::formulaOf(seed, set))) return 1;
   hmc_test::Stage stage;
   stage.run(&a, hmcEngineRelationModel(engine), passes, HMC_LINK_REPAIRS_ALL);
   const HMC_EXPR_TREE* t = stage.tree();
@@ -237,21 +249,26 @@ int lmCounts(const std::string& block, const std::string& path, uint32_t firstSe
 
 int main(int argc, char** argv) {
   const std::string cmd = argc > 1 ? argv[1] : "";
-  if (cmd == "dump" && argc >= 5)
-    return dump(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5));
+  if (cmd == "dump" && argc >= 5) {
+    const Words w = wordsFrom(argc, argv, 5);
+    if (w.ok) return dump(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set);
+  }
   if (cmd == "export" && argc == 4) return exportBlock(argv[2], argv[3]);
   if (cmd == "assemble" && argc >= 7) return assemble(argc, argv);
   if (cmd == "lm-counts" && argc == 6)
     return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]));
-  if (cmd == "measure" && argc >= 5)
-    return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5),
-                   wordArg(argc, argv, 6, "list"));
-  if (cmd == "failures" && argc >= 5)
-    return failures(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), heldOutArg(argc, argv, 5),
-                    wordArg(argc, argv, 6, "boxes"));
-  if (cmd == "trace" && argc >= 4)
-    return trace(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), heldOutArg(argc, argv, 4),
-                 argc >= 6 ? std::atoi(argv[5]) : HMC_REL_PASSES_ALL);
+  if ((cmd == "measure" || cmd == "failures") && argc >= 5) {
+    const Words w = wordsFrom(argc, argv, 5);
+    if (w.ok && cmd == "measure")
+      return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set, w.has("list"));
+    if (w.ok) return failures(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set, w.has("boxes"));
+  }
+  if (cmd == "trace" && argc >= 4) {
+    const Words w = wordsFrom(argc, argv, 4);
+    if (w.ok)
+      return trace(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), w.set,
+                   w.rest.empty() ? HMC_REL_PASSES_ALL : std::atoi(w.rest.front().c_str()));
+  }
   std::fprintf(stderr, "usage: see the head of rel_model_tool.cpp\n");
   return 2;
 }

@@ -11,11 +11,41 @@
 
 namespace hmc_model {
 
-hmc_test::Formula formulaOf(uint32_t seed, bool heldOut) {
+bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std::vector<std::string>* rest) {
+  bool family = false, style = false;
+  FormulaSet s;
+  for (const std::string& w : words) {
+    ink::FormulaFamily f;
+    if (ink::parseFamily(w, &f)) {
+      if (family) return false;
+      family = true;
+      s.family = f;
+    } else if (w == "writer-train" || w == "writer-held-out") {
+      if (style) return false;
+      style = true;
+      s.glyphs = w == "writer-train" ? hmc_test::GlyphSource::kWritersTrain : hmc_test::GlyphSource::kWritersHeldOut;
+    } else {
+      rest->push_back(w);
+    }
+  }
+  if (!style && s.family == ink::FormulaFamily::HeldOut) s.glyphs = hmc_test::GlyphSource::kLibraryHeldOut;
+  *set = s;
+  return true;
+}
+
+std::string formulaSetName(const FormulaSet& set) {
+  const char* style = set.glyphs == hmc_test::GlyphSource::kWritersTrain    ? "writer-train"
+                      : set.glyphs == hmc_test::GlyphSource::kWritersHeldOut ? "writer-held-out"
+                      : set.glyphs == hmc_test::GlyphSource::kLibraryHeldOut ? "held-out style"
+                                                                             : "train style";
+  return std::string(ink::familyName(set.family)) + " family, " + style;
+}
+
+hmc_test::Formula formulaOf(uint32_t seed, const FormulaSet& set) {
   hmc_test::DrawOptions o;
   o.seed = seed;
-  o.glyphs = heldOut ? hmc_test::GlyphSource::kLibraryHeldOut : hmc_test::GlyphSource::kLibraryTrain;
-  return hmc_test::drawFormula(hmc_test::grammarFormula(seed, heldOut), o);
+  o.glyphs = set.glyphs;
+  return hmc_test::drawFormula(hmc_test::grammarFormula(seed, set.family), o);
 }
 
 int trueRelation(const hmc_test::Analysed& a, int i, int j) {
@@ -61,13 +91,13 @@ int ancestorRelation(const hmc_test::Formula& f, size_t i, size_t j) {
   return 0;
 }
 
-void forEachTruePair(uint32_t firstSeed, int formulas, bool heldOut, long* refused,
+void forEachTruePair(uint32_t firstSeed, int formulas, const FormulaSet& set, long* refused,
                      const std::function<void(const float*, int, bool)>& pair,
                      const std::function<void(const float*, int)>& indirect) {
   hmc_test::Analysed a;
   hmc_test::Stage stage;
   for (int k = 0; k < formulas; ++k) {
-    if (!a.build(formulaOf(firstSeed + static_cast<uint32_t>(k), heldOut))) {
+    if (!a.build(formulaOf(firstSeed + static_cast<uint32_t>(k), set))) {
       ++*refused;
       continue;
     }
@@ -108,7 +138,7 @@ void recordHypothesis(HMC_LATEX_RESULT* r, void*) { g_reported = r->hypothesisIn
 
 }  // namespace
 
-EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut,
+EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, const FormulaSet& set,
                          const FormulaReport& misread) {
   const HMC_TEST_HOOKS hooks{recordHypothesis, nullptr, nullptr};
   hmcSetTestHooks(&hooks);
@@ -116,7 +146,7 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, b
   std::vector<HMC_CHAR_INFO> report(HMC_REPORT_SYMBOLS);
   EndToEnd e;
   for (int k = 0; k < formulas; ++k) {
-    const hmc_test::Formula f = formulaOf(firstSeed + static_cast<uint32_t>(k), heldOut);
+    const hmc_test::Formula f = formulaOf(firstSeed + static_cast<uint32_t>(k), set);
     if (f.strokes.size() >= HMC_MAX_STROKES) continue;
     ++e.formulas;
     e.symbols += static_cast<long>(f.symbols.size());
@@ -160,12 +190,12 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, b
   return e;
 }
 
-RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int formulas, bool heldOut) {
+RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int formulas, const FormulaSet& set) {
   RelationFigures r;
   hmc_test::Analysed a;
   hmc_test::Stage stage;
   for (int k = 0; k < formulas; ++k) {
-    if (!a.build(formulaOf(firstSeed + static_cast<uint32_t>(k), heldOut))) continue;
+    if (!a.build(formulaOf(firstSeed + static_cast<uint32_t>(k), set))) continue;
     stage.run(&a, model, HMC_REL_PASSES_ALL, HMC_LINK_REPAIRS_ALL);
     const HMC_EXPR_TREE* t = stage.tree();
     for (int i = 0; i < t->symbolCount; ++i)
@@ -180,12 +210,12 @@ RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int fo
   return r;
 }
 
-void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts,
+void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, const FormulaSet& set, LmCounts* counts,
                   const FormulaReport& failed) {
   hmc_test::Analysed a;
   HMC_LATEX_RESULT result{};
   for (int k = 0; k < formulas; ++k) {
-    if (!a.build(formulaOf(firstSeed + static_cast<uint32_t>(k), heldOut))) continue;
+    if (!a.build(formulaOf(firstSeed + static_cast<uint32_t>(k), set))) continue;
     ++counts->formulas;
     // Centres as segmentation leaves them: the middle of the symbol's box.
     HMC_SEG_HYPOTHESIS& h = a.hypotheses[0];

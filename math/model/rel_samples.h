@@ -14,8 +14,29 @@
 
 namespace hmc_model {
 
+// Which formulas: a family of the grammar, drawn with the glyph library's range-style allographs (the
+// ink the committed models learnt) or by writers. A bool names the two sets the committed models were
+// made and measured with: the train family in the train style, the held-out family in the held-out
+// style.
+struct FormulaSet {
+  ink::FormulaFamily family = ink::FormulaFamily::Train;
+  hmc_test::GlyphSource glyphs = hmc_test::GlyphSource::kLibraryTrain;
+  FormulaSet() = default;
+  FormulaSet(bool heldOut)  // NOLINT(google-explicit-constructor): the sets the tools always had
+      : family(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train),
+        glyphs(heldOut ? hmc_test::GlyphSource::kLibraryHeldOut : hmc_test::GlyphSource::kLibraryTrain) {}
+  FormulaSet(ink::FormulaFamily f, hmc_test::GlyphSource g) : family(f), glyphs(g) {}
+};
+
+// A tool's words for a set: a family ("train", "held-out", "school"; train when none) and a style
+// ("writer-train", "writer-held-out"; without one the library's train allographs, the held-out ones
+// for the held-out family). Other words are left in *rest, in order. False for a second family or
+// style.
+bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std::vector<std::string>* rest);
+std::string formulaSetName(const FormulaSet& set);
+
 // The formula of a seed, drawn with that seed.
-hmc_test::Formula formulaOf(uint32_t seed, bool heldOut);
+hmc_test::Formula formulaOf(uint32_t seed, const FormulaSet& set);
 
 // The class-1 code of symbol j seen from symbol i of the formula (hypothesis indices of a): the
 // formula's relation, or for a root's degree 8 seen from the root (3 the other way); 0 when the two
@@ -28,7 +49,7 @@ int trueRelation(const hmc_test::Analysed& a, int i, int j);
 // preprocessing refused or whose symbols' strokes do not follow each other.
 // With indirect, also indirect(raw features, code) for every pair i < j without a direct link: the
 // relation between the two linked constituents of their closest common ancestor (ancestorRelation).
-void forEachTruePair(uint32_t firstSeed, int formulas, bool heldOut, long* refused,
+void forEachTruePair(uint32_t firstSeed, int formulas, const FormulaSet& set, long* refused,
                      const std::function<void(const float*, int, bool)>& pair,
                      const std::function<void(const float*, int)>& indirect = nullptr);
 
@@ -53,7 +74,7 @@ struct EndToEnd {
 // Recognizes each formula's ink with an engine ready to run (HmcInit and HmcSetRect done); candidate
 // 0 against the formula's LaTeX. With misread, also misread(seed, formula, candidate 0) for every
 // formula whose candidate 0 differs from its LaTeX.
-EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut,
+EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, const FormulaSet& set,
                          const FormulaReport& misread = nullptr);
 
 struct RelationFigures {
@@ -61,7 +82,7 @@ struct RelationFigures {
   hmc_test::RelationMeasure measure;  // after the rules and links
   double modelShare() const { return pairs == 0 ? 0 : static_cast<double>(modelRight) / static_cast<double>(pairs); }
 };
-RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int formulas, bool heldOut);
+RelationFigures relationFigures(const SGM_REL* model, uint32_t firstSeed, int formulas, const FormulaSet& set);
 
 // Class-pair counts of the language model's three relation kinds (0 baseline next, 1 upper child,
 // 2 lower child), [kind][first class][second class], over the trees that structure analysis builds
@@ -74,7 +95,7 @@ struct LmCounts {
 };
 // failed, when given, gets the seed, the formula and the analysed LaTeX ("" when analysis wrote none)
 // of every analysed formula left out.
-void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, bool heldOut, LmCounts* counts,
+void countLmPairs(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, const FormulaSet& set, LmCounts* counts,
                   const FormulaReport& failed = nullptr);
 
 }  // namespace hmc_model

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "replay_up_event.h"
+#include "stamp_reach.h"
 
 namespace Quill {
 namespace {
@@ -130,12 +131,24 @@ void AirBrushPenGL::DrawPoint(ZqPoint* centre, float size) {
 bool AirBrushPenGL::stampPath() {
   const float length = m->path.getLength();
   const int n = GetRepeat(length, m->size);
+  // A stamp is a square of the size, turned, around its point or a resting spray step away from it.
+  const StampReach reach(m->path, m->clip, (m->size * 0.5f + m->minimumStep) * 1.5f + 2.0f);
   bool drew = false;
   ZqPoint position;
   for (int i = 0; i < n && m->path.getPosTan(static_cast<float>(i) * length / static_cast<float>(n), &position, nullptr);
        ++i) {
-    DrawPoint(&position, m->size);
     drew = true;
+    const float next = reach.Next(static_cast<float>(i) * length / static_cast<float>(n), position);
+    if (next > static_cast<float>(i) * length / static_cast<float>(n)) {
+      // The stamps out of reach are left out; each still takes its turn of the spray's rotation.
+      const int j = FirstStampFrom(next, i, n, length);
+      const int onPath = StampsOnPath(i, j, n, length);
+      m->stampCounter += onPath;
+      if (onPath < j - i) break;
+      i = j - 1;
+      continue;
+    }
+    DrawPoint(&position, m->size);
   }
   return drew;
 }

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "replay_up_event.h"
+#include "safe_convert.h"
+#include "stamp_reach.h"
 
 namespace Quill {
 namespace {
@@ -95,7 +97,10 @@ int64_t BrushPenGL::timeStep(int64_t time) {
     m->timeGuess *= 1.23f;
     return static_cast<int64_t>(50000.0f / m->timeGuess);
   }
-  return time - m->lastTime;
+  // Times that jump further than int64_t holds (from before 0 to far after it) give the longest step.
+  int64_t dt;
+  if (__builtin_sub_overflow(time, m->lastTime, &dt)) return INT64_MAX;
+  return dt;
 }
 
 double BrushPenGL::speedFactor(double v) {
@@ -117,29 +122,62 @@ void BrushPenGL::drawPattern(const ZqPoint* position, int alpha, float radius, Z
                  Vector2<float>(m->grainOrigin.x, m->grainOrigin.y));
 }
 
+StampReach BrushPenGL::reachOf(float targetWidth, bool swell) const {
+  // The radius runs from the current width's half towards the target's, never past it; a swell widens
+  // it by up to a 240th of the path's length. A stamp is drawn at its path point moved by radius times
+  // the tilt, and paints within its radius of there (a sprite is never wider than the GL draws it).
+  const float r0 = m->width * 0.5f, r1 = targetWidth * 0.5f;
+  const float rMin = std::min(r0, r1);
+  const float rMax = std::max(r0, r1) * (swell ? 1.0f + m->path.getLength() / 240.0f : 1.0f);
+  const float half = SpriteReach(2 * rMin, 2 * rMax) + 1.0f;
+  const float dx0 = rMin * m->tilt.x, dx1 = rMax * m->tilt.x;
+  const float dy0 = rMin * m->tilt.y, dy1 = rMax * m->tilt.y;
+  return StampReach(m->path, m->bounds, half + std::max(dx0, dx1), half + std::max(dy0, dy1),
+                    half - std::min(dx0, dx1), half - std::min(dy0, dy1));
+}
+
 bool BrushPenGL::stampPath(float targetWidth, int targetAlpha, bool swell, ZqPoint* lastPosition) {
   const float length = m->path.getLength();
   ZqPoint position, tangent;
   if (!m->path.getPosTan(0, &position, &tangent)) return false;
   *lastPosition = position;
+  const StampReach reach = reachOf(targetWidth, swell);
+  float next = reach.Next(0, position);  // stamps short of this arc length paint nothing into the bitmap
+  long outOfReach = 0;
+  float lastWalked = -1;  // the last arc length walked out of reach, when after the last stamp drawn
   float w = m->width * 0.5f;
   int a = m->alpha;
   float s = 0;
   bool first = true;
   do {
-    const float radius = swell && !first ? w * (1.0f + s * (length - s) / (length * 60.0f)) : w;
-    drawPattern(&position, a, radius, &tangent);
+    if (s >= next) {
+      const float radius = swell && !first ? w * (1.0f + s * (length - s) / (length * 60.0f)) : w;
+      drawPattern(&position, a, radius, &tangent);
+    } else {
+      // Out of reach the width, opacity and tip still change from stamp to stamp as ever, so that the
+      // stamps where the path comes back are the same; only the stamp itself is left out.
+      ++m->stampCounter;
+      if (++outOfReach > kMaxStampsOutOfReach) break;
+    }
     first = false;
     const float step = w * 0.25f;
     w += (targetWidth * 0.5f - w) / (length - s) * step;
-    a = static_cast<int>(static_cast<float>(a) + static_cast<float>(targetAlpha - a) / (length - s) * step);
+    a = SaturatedInt(static_cast<float>(a) + static_cast<float>(targetAlpha - a) / (length - s) * step, a);
     // Stamps are a quarter radius apart; a radius of 0 (size 0) would never move on, so one stamp is
     // all such a path gets.
     if (!(s + step > s)) break;
     s += step;
-    if (!m->path.getPosTan(s, &position, &tangent)) break;
-    *lastPosition = position;
+    if (s >= next) {
+      if (!m->path.getPosTan(s, &position, &tangent)) break;
+      *lastPosition = position;
+      lastWalked = -1;
+      next = reach.Next(s, position);
+    } else {
+      if (!(s <= length)) break;  // where the path's point could not be looked up
+      lastWalked = s;
+    }
   } while (s + w * 0.25f < length);
+  if (lastWalked >= 0) m->path.getPosTan(lastWalked, lastPosition, nullptr);
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "gl_brushpen.h"
 #include "stamp_pen.h"
+#include "stamp_reach.h"
 #include "zq_path.h"
 
 namespace Quill {
@@ -94,6 +95,8 @@ class BrushPenGL : public StampGLPen<BrushPenGL, GLBrushPen, SBrushPenGL> {
   // the radius grow towards the middle of the path; `lastPosition` gets the last position walked to.
   // Returns false when the path has no length.
   bool stampPath(float targetWidth, int targetAlpha, bool swell, ZqPoint* lastPosition);
+  // Where the stamps of that walk can paint into the bitmap.
+  StampReach reachOf(float targetWidth, bool swell) const;
 };
 
 }  // namespace Quill

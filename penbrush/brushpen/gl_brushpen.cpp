@@ -6,6 +6,7 @@
 #include "brushpen_artwork.h"
 #include "log/platform_log.h"
 #include "log_tags.h"
+#include "safe_convert.h"
 
 namespace Quill {
 namespace {
@@ -76,7 +77,7 @@ void GLBrushPen::addPoint(Vector4<float> position, float alpha, Vector2<float> t
                                          tilt.y,     direction.x, direction.y,   grain.x, grain.y};
     m_fillBuffer->insert(m_fillBuffer->end(), vertex, vertex + kVertexFloats);
   }
-  m_pointOffset = std::max(m_pointOffset, static_cast<float>(static_cast<int>(position.z) + 1));
+  m_pointOffset = std::max(m_pointOffset, TruncatedRadius(position.z) + 1.0f);
 }
 
 void GLBrushPen::setColor(unsigned color) { converToRGBA(color, &m_color.x, &m_color.y, &m_color.z, &m_color.w); }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "replay_up_event.h"
+#include "stamp_reach.h"
 
 #include "crayon_artwork.h"
 
@@ -98,7 +99,10 @@ int CrayonGL::getRepeat(float length, float, float size) {
   // stay as dense as at size 1, so a segment never gets an unbounded number of stamps.
   const int perSize = size >= 1 ? static_cast<int>(40 / size) : 40;
   if (length < 2) return std::max(perSize, 1);
-  return std::max(static_cast<int>(perSize + length * 0.25), 1);
+  const double count = perSize + length * 0.25;
+  // A count beyond int (a path of billions of pixels) gets the one stamp of the smallest count.
+  if (!(count < 2147483648.0)) return 1;
+  return std::max(static_cast<int>(count), 1);
 }
 
 float CrayonGL::getDp(float from, float to, int n) {
@@ -149,10 +153,26 @@ void CrayonGL::stampPath(int n, float targetSize, float targetAlpha, float angle
   const float length = m->path.getLength();
   const float ds = getDp(m->pointSize, targetSize, n);
   const float da = (targetAlpha - m->alpha) / static_cast<float>(n);
+  // A stamp is a sprite as wide as its size, which runs from the current size to the target.
+  const StampReach reach(m->path, m->bounds, SpriteReach(m->pointSize, targetSize) + 2.0f);
+  float next = reach.Next(0);  // stamps short of this arc length paint nothing into the bitmap
+  long outOfReach = 0;
   float s = 0, size = m->pointSize, a = m->alpha;
   ZqPoint position;
-  for (int i = 0; i < n && m->path.getPosTan(s, &position, nullptr); ++i) {
-    drawPoint(&position, size, a, angle, tiltFactor, dx, dy);
+  for (int i = 0; i < n; ++i) {
+    if (s >= next) {
+      if (!m->path.getPosTan(s, &position, nullptr)) break;
+      next = reach.Next(s, position);
+    }
+    if (s >= next) {
+      drawPoint(&position, size, a, angle, tiltFactor, dx, dy);
+    } else {
+      // Out of reach the size, opacity, spacing and texture turn still change as ever, so that the stamps
+      // where the path comes back are the same; only the stamp itself is left out.
+      if (!(length > 0 && s >= 0 && s <= length)) break;  // where the path's point could not be looked up
+      ++m->stampCounter;
+      if (++outOfReach > kMaxStampsOutOfReach) break;
+    }
     size += ds;
     a += da;
     s += length / static_cast<float>(n);

@@ -6,6 +6,7 @@
 #include "crayon_artwork.h"
 #include "log/platform_log.h"
 #include "log_tags.h"
+#include "safe_convert.h"
 
 namespace Quill {
 namespace {
@@ -54,7 +55,7 @@ void GLCrayon::setTextures(int w, int h) {
 
 void GLCrayon::addPoint(Vector2<float> point, float radius) {
   if (m_fillBuffer != nullptr) m_fillBuffer->insert(m_fillBuffer->end(), {point.x, point.y, radius});
-  m_pointOffset = std::max(m_pointOffset, static_cast<float>(static_cast<int>(radius) + 1));
+  m_pointOffset = std::max(m_pointOffset, TruncatedRadius(radius) + 1.0f);
 }
 
 void GLCrayon::addPoint(const Vector2<float>* v, float size, float alpha, float tilt, int stampIndex) {

@@ -7,6 +7,7 @@
 #include "replay_up_event.h"
 
 #include "eraser_repeat.h"
+#include "stamp_reach.h"
 
 namespace Quill {
 
@@ -77,15 +78,26 @@ bool EraserGL::SetBitmap(const Bitmap* bitmap) {
 
 int EraserGL::getRepeat(float length, float size) { return EraserRepeat(length, size); }
 
+// At least radius 1; a size that is not a number (SetSize stores it) erases as its fallback, size 0.
+static float stampRadius(float radius) { return std::fmax(radius, 1.0f); }
+
 void EraserGL::drawPoint(const ZqPoint* position, float radius) {
-  gl()->addPoint(Vector2<float>(position->x, position->y), std::max(radius, 1.0f));
+  gl()->addPoint(Vector2<float>(position->x, position->y), stampRadius(radius));
 }
 
 void EraserGL::stampPath(RectF* rect) {
   const float length = m->path.getLength();
   const int n = getRepeat(length, m->size);
+  // A stamp is a disc sprite 2r + 1 wide.
+  const StampReach reach(m->path, m->bounds, SpriteReach(2 * stampRadius(m->size * 0.5f) + 1, 0) + 2.0f);
   ZqPoint position;
   for (int i = 0; i < n && m->path.getPosTan(static_cast<float>(i) * length / static_cast<float>(n), &position, nullptr); ++i) {
+    const float next = reach.Next(static_cast<float>(i) * length / static_cast<float>(n), position);
+    if (next == StampReach::kNever) break;
+    if (next > static_cast<float>(i) * length / static_cast<float>(n)) {
+      i = FirstStampFrom(next, i, n, length) - 1;  // the stamps out of reach are left out
+      continue;
+    }
     drawPoint(&position, m->size * 0.5f);
     if (rect != nullptr) JoinRect(rect, position.x, position.y);
   }

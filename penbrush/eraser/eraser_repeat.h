@@ -25,6 +25,8 @@ inline int EraserRepeat(float length, float size) {
     q = length * 0.125f;
   else
     q = length / 10;
+  // A count beyond int (a path of billions of pixels) gets the smallest count, 3.
+  if (!(q < 2147483648.0f)) return 3;
   return std::max(static_cast<int>(q), 2) + 1;
 }
 

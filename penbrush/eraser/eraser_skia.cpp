@@ -8,6 +8,7 @@
 #include "replay_up_event.h"
 
 #include "eraser_repeat.h"
+#include "stamp_reach.h"
 #include "log/platform_log.h"
 #include "log_tags.h"
 
@@ -152,8 +153,22 @@ bool EraserSkia::SetBitmap(const Bitmap* bitmap) {
 
 int EraserSkia::getRepeat(float length, float size) { return EraserRepeat(length, size); }
 
+namespace {
+
+// At least radius 1; a size that is not a number (SetSize stores it) erases as its fallback, size 0.
+float discRadius(float radius) { return std::fmax(radius, 1.0f); }
+
+bool lookUpMeasure(const void* measure, float s, ZqPoint* at) {
+  SkPoint p;
+  if (!static_cast<const SkPathMeasure*>(measure)->getPosTan(s, &p, nullptr)) return false;
+  *at = {p.fX, p.fY};
+  return true;
+}
+
+}  // namespace
+
 void EraserSkia::drawPoint(const SkPoint* position, float radius) {
-  m->discs.addCircle(position->fX, position->fY, std::max(radius, 1.0f), SkPath::kCCW_Direction);
+  m->discs.addCircle(position->fX, position->fY, discRadius(radius), SkPath::kCCW_Direction);
 }
 
 void EraserSkia::flush() {
@@ -166,9 +181,23 @@ void EraserSkia::discsAlongSegment() {
   m->measure.setPath(&m->segmentPath, false);
   const float length = m->measure.getLength();
   const int n = getRepeat(length, m->paint.getStrokeWidth());
+  // A disc paints within its radius and the blur's few tenths of a pixel. Discs wider than the widest
+  // GL stamp (an eraser sized far beyond any setting, up to infinity) reach as far as that stamp: within
+  // that reach of the bitmap they still erase all they cover; only their stamps further out are left out.
+  const RectF target = {m->bounds.fLeft, m->bounds.fTop, m->bounds.fRight, m->bounds.fBottom};
+  const float r = std::fmin(discRadius(m->paint.getStrokeWidth() * 0.5f), kMaxSpriteHalfSize) + 4.0f;
+  const StampReach reach(&m->measure, &lookUpMeasure, length, target, r, r, r, r);
   SkPoint position;
-  for (int i = 0; i < n && m->measure.getPosTan(static_cast<float>(i) * length / static_cast<float>(n), &position, nullptr); ++i)
+  for (int i = 0; i < n && m->measure.getPosTan(static_cast<float>(i) * length / static_cast<float>(n), &position, nullptr); ++i) {
+    const float s = static_cast<float>(i) * length / static_cast<float>(n);
+    const float next = reach.Next(s, {position.fX, position.fY});
+    if (next == StampReach::kNever) break;
+    if (next > s) {
+      i = FirstStampFrom(next, i, n, length) - 1;  // the discs out of reach are left out
+      continue;
+    }
     drawPoint(&position, m->paint.getStrokeWidth() * 0.5f);
+  }
 }
 
 void EraserSkia::drawLine(float x, float y) {

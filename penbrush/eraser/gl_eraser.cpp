@@ -6,6 +6,7 @@
 #include "layer_composite.h"
 #include "log/platform_log.h"
 #include "log_tags.h"
+#include "safe_convert.h"
 
 namespace Quill {
 
@@ -41,7 +42,7 @@ void GLEraser::release() {
 
 void GLEraser::addPoint(Vector2<float> centre, float r) {
   if (m_fillBuffer != nullptr) m_fillBuffer->insert(m_fillBuffer->end(), {centre.x, centre.y, 2 * r + 1});
-  m_pointOffset = std::max(m_pointOffset, static_cast<float>(static_cast<int>(r) + 4));
+  m_pointOffset = std::max(m_pointOffset, TruncatedRadius(r) + 4.0f);
 }
 
 void GLEraser::update() { uploadGPUData(m_stampVertices, kVertexFloats); }

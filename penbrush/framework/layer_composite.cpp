@@ -1,6 +1,8 @@
 // The composite pass of the stroke-buffer brushes.
 #include "layer_composite.h"
 
+#include <cmath>
+
 #include "stamp_gl.h"
 
 namespace Quill {
@@ -21,7 +23,21 @@ void CopyTargetIntoLayer(TextureObject*& copy, FrameBuffer* target) {
   glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, w, h, 0);
 }
 
-void RedrawArea::Narrow(GraphicsObject* quad, const RectF& redraw, int width, int height) {
+namespace {
+
+// A redraw rectangle through a far, infinite or NaN coordinate (a replayed stroke may hold one) still
+// gives a defined viewport: a NaN edge falls back to the layer's edge, any other is held within 2^24
+// pixels, far beyond every layer, where the viewport covers the same pixels of the layer.
+float heldEdge(float edge, float ifNaN) {
+  constexpr float kLimit = 16777216.0f;
+  return std::isnan(edge) ? ifNaN : std::fmin(kLimit, std::fmax(-kLimit, edge));
+}
+
+}  // namespace
+
+void RedrawArea::Narrow(GraphicsObject* quad, const RectF& rect, int width, int height) {
+  const RectF redraw = {heldEdge(rect.left, 0), heldEdge(rect.top, 0), heldEdge(rect.right, static_cast<float>(width)),
+                        heldEdge(rect.bottom, static_cast<float>(height))};
   const int x0 = static_cast<int>(redraw.left), y0 = static_cast<int>(redraw.top);
   const int w = static_cast<int>(redraw.right - redraw.left), h = static_cast<int>(redraw.bottom - redraw.top);
   const float W = static_cast<float>(width), H = static_cast<float>(height);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "replay_up_event.h"
+#include "stamp_reach.h"
 
 namespace Quill {
 
@@ -123,25 +124,38 @@ int Marker2GL::getRepeat(float length, float size) {
     q = base * 0.125f;
   else
     q = base / 10;
+  // A count beyond int (a path of billions of pixels) gets the smallest count, 3.
+  if (!(q < 2147483648.0f)) return 3;
   return std::max(static_cast<int>(q), 2) + 1;
 }
 
 void Marker2GL::SetCorrectRect(RectF* rect) { ClampToBounds(rect, m->clip); }
 
+// At least radius 1; a size that is not a number (SetSize stores it) draws as its fallback, size 0.
+static float stampRadius(float radius) { return std::fmax(radius, 1.0f); }
+
 void Marker2GL::drawPoint(const ZqPoint* centre, float radius) {
-  gl()->addPoint(Vector2<float>(centre->x, centre->y), std::max(radius, 1.0f));
+  gl()->addPoint(Vector2<float>(centre->x, centre->y), stampRadius(radius));
 }
 
 bool Marker2GL::stampPath(RectF* rect) {
   const float length = m->path.getLength();
   const int n = getRepeat(length, m->size);
+  // A stamp is a disc sprite 2r + 1 wide.
+  const StampReach reach(m->path, m->clip, SpriteReach(2 * stampRadius(m->size * 0.5f) + 1, 0) + 2.0f);
   bool drew = false;
   ZqPoint position;
   for (int i = 0; i < n && m->path.getPosTan(static_cast<float>(i) * length / static_cast<float>(n), &position, nullptr);
        ++i) {
+    drew = true;
+    const float next = reach.Next(static_cast<float>(i) * length / static_cast<float>(n), position);
+    if (next == StampReach::kNever) break;
+    if (next > static_cast<float>(i) * length / static_cast<float>(n)) {
+      i = FirstStampFrom(next, i, n, length) - 1;  // the stamps out of reach are left out
+      continue;
+    }
     drawPoint(&position, m->size * 0.5f);
     if (rect != nullptr) JoinRect(rect, position.x, position.y);
-    drew = true;
   }
   return drew;
 }

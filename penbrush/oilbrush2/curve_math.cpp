@@ -6,6 +6,7 @@
 
 #include "log/platform_log.h"
 #include "log_tags.h"
+#include "safe_convert.h"
 
 namespace Quill {
 
@@ -87,7 +88,7 @@ int calcSegmentsNumber(float distance, float cosine) {
   const float angle = 6.0f * std::acos(cosine);
   const float anglePart = std::isnan(angle) ? 0.0f : angle;
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "SegmentCount = %d, distance = %f, angle = %f",
-                      static_cast<int>(lengthPart), distance, angle);
+                      SaturatedInt(lengthPart), distance, angle);
   const float n = std::trunc(lengthPart + anglePart);
   if (!(n >= 1.0f)) return 1;
   return n > 20.0f ? 20 : static_cast<int>(n);

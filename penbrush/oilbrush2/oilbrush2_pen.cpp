@@ -116,7 +116,10 @@ void OilBrush2GL::AddPoint(const PointF& point, RectF* rect, bool& first) {
   // would never end.
   if (d < m->step || (m->step <= 0 && d <= 0)) return;
   const bool densify = m->pointCount <= 9 && m->step > 0;
-  const int n = densify ? static_cast<int>(d / m->step) : 1;
+  // A distance of no number, or of more steps than int holds (a NaN, infinite or far coordinate), is
+  // not densified: it adds no point.
+  const float steps = d / m->step;
+  const int n = !densify ? 1 : steps < 2147483648.0f ? static_cast<int>(steps) : 0;
   const PointF u = {(point.x - last.x) / d, (point.y - last.y) / d};
   for (int k = 1; k <= n; ++k) {
     PointF added = densify ? PointF{last.x + u.x * m->step * k, last.y + u.y * m->step * k} : point;

@@ -87,6 +87,10 @@ void GLWaterColorBrush::addPoint(Vector2<float> centre, float r, float speed) {
         r,  -r, 1, 0, centre.x, centre.y, s, c, a};
     m_fillBuffer->insert(m_fillBuffer->end(), stamp, stamp + kStampFloats);
   }
+  turnPattern();
+}
+
+void GLWaterColorBrush::turnPattern() {
   double angle = static_cast<double>(m_patternAngle) + kGoldenTurn;
   if (angle > kTwoPi) angle -= kTwoPi;
   m_patternAngle = static_cast<float>(angle);

@@ -35,6 +35,8 @@ class GLWaterColorBrush : public IPenGL, public StampHandOver {
   // One stamp of radius r at the centre, turned by the pattern angle, whose opacity falls with the
   // pen's speed; the next stamp is turned 137 degrees further.
   void addPoint(Vector2<float> centre, float r, float speed);
+  // Turns the pattern as addPoint does, for a stamp that is left out.
+  void turnPattern();
   float getPatternAngle() const { return m_patternAngle; }
   static float StampAlpha(float speed);
 

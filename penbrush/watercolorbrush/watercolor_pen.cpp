@@ -7,6 +7,7 @@
 #include <new>
 
 #include "replay_up_event.h"
+#include "stamp_reach.h"
 
 namespace Quill {
 namespace {
@@ -157,6 +158,9 @@ bool WaterColorBrushGL::stampPath(int n, float d1, float vEnd, RectF* rect) {
   const float length = m->path.getLength();
   const float dd = GetDp(m->stampDiameter, d1, n);
   const float dv = (vEnd - m->speed) / static_cast<float>(n);
+  // A stamp is a square of the diameter, which runs from the current one to d1, turned by the pattern.
+  const StampReach reach(m->path, m->clip, std::max(std::fabs(m->stampDiameter), std::fabs(d1)) * 0.75f + 2.0f);
+  long outOfReach = 0;
   float diameter = m->stampDiameter, v = m->speed;
   bool drew = false;
   ZqPoint position;
@@ -164,9 +168,26 @@ bool WaterColorBrushGL::stampPath(int n, float d1, float vEnd, RectF* rect) {
        ++i) {
     diameter += dd;
     v += dv;
+    drew = true;
+    const float next = reach.Next(static_cast<float>(i) * length / static_cast<float>(n), position);
+    if (next > static_cast<float>(i) * length / static_cast<float>(n)) {
+      // Out of reach the diameter, opacity and pattern turn still change as ever, so that the stamps
+      // where the path comes back are the same; only the stamps themselves are left out.
+      const int j = FirstStampFrom(next, i, n, length);
+      const int onPath = StampsOnPath(i, j, n, length);
+      gl()->turnPattern();
+      for (int k = 1; k < onPath; ++k) {
+        if (++outOfReach > kMaxStampsOutOfReach) return drew;
+        diameter += dd;
+        v += dv;
+        gl()->turnPattern();
+      }
+      if (onPath < j - i || ++outOfReach > kMaxStampsOutOfReach) break;
+      i = j - 1;
+      continue;
+    }
     DrawPoint(&position, diameter, v);
     if (rect != nullptr) JoinRect(rect, position.x, position.y);
-    drew = true;
   }
   return drew;
 }

@@ -162,8 +162,10 @@ std::vector<std::vector<SkPoint>> SkPath::toPolygons() const {
       const SkPoint c = fPoints[p];
       const float r = fPoints[p + 1].fX;
       const double sign = fPoints[p + 1].fY == kCCW_Direction ? -1 : 1;
-      // Chords no more than 0.01 pixel inside the circle: n >= pi / acos(1 - 0.01 / r).
-      const int n = std::max(16, std::min(4096, static_cast<int>(std::ceil(kTwoPi / 2 / std::acos(1 - std::min(1.0, 0.01 / r))))));
+      // Chords no more than 0.01 pixel inside the circle: n >= pi / acos(1 - 0.01 / r), at most 4096 (the
+      // quotient is infinite for a radius so large that 0.01 / r vanishes).
+      const double wanted = std::ceil(kTwoPi / 2 / std::acos(1 - std::min(1.0, 0.01 / r)));
+      const int n = wanted < 4096 ? std::max(16, static_cast<int>(wanted)) : 4096;
       std::vector<SkPoint> polygon;
       for (int i = 0; i < n; ++i) {
         const double a = sign * kTwoPi * i / n;
@@ -231,6 +233,14 @@ void SkBitmap::getBounds(SkRect* bounds) const { *bounds = {0, 0, float(fWidth),
 
 // ---- SkCanvas
 
+namespace {
+
+// v as an int held within lo..hi: the polygons of a disc of enormous radius or at a far coordinate have
+// edges far beyond int, and only their part over the bitmap matters.
+int heldInt(double v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : static_cast<int>(v); }
+
+}  // namespace
+
 void SkCanvas::drawPath(const SkPath& path, const SkPaint& paint) {
   SkPath fill;
   if (fBitmap.getPixels() == nullptr || !paint.getFillPath(path, &fill)) return;
@@ -245,7 +255,7 @@ void SkCanvas::drawPath(const SkPath& path, const SkPaint& paint) {
   for (const auto& polygon : polygons) {
     for (size_t i = 0; i < polygon.size(); ++i) {
       const SkPoint a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-      if (!std::isfinite(a.fX) || !std::isfinite(a.fY)) continue;
+      if (!std::isfinite(a.fX) || !std::isfinite(a.fY) || !std::isfinite(b.fX) || !std::isfinite(b.fY)) continue;
       left = std::min(left, a.fX);
       right = std::max(right, a.fX);
       top = std::min(top, a.fY);
@@ -255,18 +265,18 @@ void SkCanvas::drawPath(const SkPath& path, const SkPaint& paint) {
   }
   if (edges.empty()) return;
   const int margin = paint.getMaskFilter() != nullptr ? paint.getMaskFilter()->margin() : 0;
-  const int x0 = std::max(0, static_cast<int>(std::floor(left)) - margin);
-  const int y0 = std::max(0, static_cast<int>(std::floor(top)) - margin);
-  const int x1 = std::min(fBitmap.width(), static_cast<int>(std::ceil(right)) + margin + 1);
-  const int y1 = std::min(fBitmap.height(), static_cast<int>(std::ceil(bottom)) + margin + 1);
+  const int x0 = heldInt(std::floor(left) - margin, 0, fBitmap.width());
+  const int y0 = heldInt(std::floor(top) - margin, 0, fBitmap.height());
+  const int x1 = heldInt(std::ceil(right) + margin + 1, 0, fBitmap.width());
+  const int y1 = heldInt(std::ceil(bottom) + margin + 1, 0, fBitmap.height());
   if (x0 >= x1 || y0 >= y1) return;
   const int w = x1 - x0, h = y1 - y0;
   std::vector<float> mask(static_cast<size_t>(w) * h, 0);
   // The edges that reach into each pixel row.
   std::vector<std::vector<const Edge*>> rows(static_cast<size_t>(h));
   for (const Edge& e : edges) {
-    const int from = std::max(0, static_cast<int>(std::floor(std::min(e.y0, e.y1))) - y0);
-    const int to = std::min(h - 1, static_cast<int>(std::floor(std::max(e.y0, e.y1))) - y0);
+    const int from = heldInt(std::floor(std::min(e.y0, e.y1)) - y0, 0, h);
+    const int to = heldInt(std::floor(std::max(e.y0, e.y1)) - y0, -1, h - 1);
     for (int row = from; row <= to; ++row) rows[static_cast<size_t>(row)].push_back(&e);
   }
   std::vector<std::pair<float, int>> crossings;
@@ -279,7 +289,10 @@ void SkCanvas::drawPath(const SkPath& path, const SkPaint& paint) {
         const Edge& e = *edge;
         const float lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
         if (y < lo || y >= hi) continue;
-        crossings.push_back({e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.winding});
+        // In double: the differences of the far edges of an enormous disc overflow a float.
+        const double x = e.x0 + (static_cast<double>(y) - e.y0) * (static_cast<double>(e.x1) - e.x0) /
+                                    (static_cast<double>(e.y1) - e.y0);
+        crossings.push_back({static_cast<float>(x), e.winding});
       }
       std::sort(crossings.begin(), crossings.end());
       int winding = 0;
@@ -288,7 +301,7 @@ void SkCanvas::drawPath(const SkPath& path, const SkPaint& paint) {
         if (winding == 0) continue;
         // Inside from crossings[i] to crossings[i + 1]: add its share of each pixel it spans.
         const float a = std::max(crossings[i].first - x0, 0.0f), b = std::min(crossings[i + 1].first - x0, float(w));
-        for (int x = static_cast<int>(a); x < w && x < b; ++x)
+        for (int x = static_cast<int>(std::min(a, float(w))); x < w && x < b; ++x)
           out[x] += (std::min(b, x + 1.0f) - std::max(a, float(x))) / kSubRows;
       }
     }

@@ -50,25 +50,51 @@ bool loadSources(const std::string& hanziDir, Sources* out, std::string* error) 
 }
 
 ink::Page makePage(const Sources& sources, ink::Style style, float symbolRate, std::uint64_t seed) {
-  ink::PageOptions options;
+  ink::PageOptions options = ink::byWriters(style) ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;
   options.finderSymbols = symbolRate;
   return ink::composePage(sources.pages, options, seed);
 }
 
-void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& reports) {
+namespace {
+
+const char* const kReportedNames[5] = {"?", "star", "heart", "smile", "U+233E"};
+
+// The drawing way of a symbol: its allograph's label, or where the page does not say, the style's.
+std::string wayOf(const ink::PageSymbol& s, const ink::GlyphLibrary* library, int reported) {
+  std::string way = "range-style form";
+  if (library != nullptr && s.allographs.size() == 1) {
+    const ink::GlyphClass* c = library->find(s.allographs[0].code);
+    const ink::AllographSpec& spec = *c->allographs[s.allographs[0].allograph].spec;
+    way = spec.label[0] != '\0' ? spec.label : std::string("range-style form ") + std::to_string(s.allographs[0].allograph);
+  }
+  return std::string(kReportedNames[reported]) + ": " + way;
+}
+
+}  // namespace
+
+void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& reports, const ink::GlyphLibrary* library) {
   ++pages;
   for (const ink::PageSymbol& s : page.symbols) {
     const int r = reportedIndex(s.code);
-    if (s.item == ink::PageItem::FinderSymbol && r >= 0) ++expected[r];
+    if (s.item == ink::PageItem::FinderSymbol && r >= 0) {
+      ++expected[r];
+      ++ways[wayOf(s, library, r)].first;
+    }
+    if (s.item == ink::PageItem::Doodle && r >= 0) ++doodles;
   }
   for (const HWR::SFinderSymbol& f : reports) {
     bool matched = false;
     for (const ink::PageSymbol& s : page.symbols) {
-      if (s.item != ink::PageItem::FinderSymbol || s.firstStroke != f.firstStroke || s.strokeCount != f.strokeCount)
-        continue;
+      if (s.firstStroke != f.firstStroke || s.strokeCount != f.strokeCount) continue;
+      if (s.item == ink::PageItem::Doodle && s.code == f.code) {
+        ++doodlesFound;
+        matched = true;
+      }
+      if (s.item != ink::PageItem::FinderSymbol) continue;
       if (s.code == f.code && reportedIndex(s.code) >= 0) {
         ++found[reportedIndex(s.code)];
+        ++ways[wayOf(s, library, reportedIndex(s.code))].second;
         matched = true;
       } else if (s.code == 0x002A && f.code == 0x2606) {
         ++asteriskStars;
@@ -92,7 +118,7 @@ int Score::allFound() const {
 }
 
 std::string Score::summary() const {
-  static const char* const names[5] = {"?", "star", "heart", "smile", "U+233E"};
+  const char* const* names = kReportedNames;
   std::string s;
   char line[200];
   for (int i = 0; i < 5; ++i) {
@@ -101,9 +127,9 @@ std::string Score::summary() const {
     s += line;
   }
   std::snprintf(line, sizeof line,
-                "| all %d/%d (%.1f %%) | asterisks as stars %d | false reports %d on %d pages (%.2f per 100)",
+                "| all %d/%d (%.1f %%) | asterisks as stars %d | doodled stars and hearts reported %d/%d | false reports %d on %d pages (%.2f per 100)",
                 allFound(), allExpected(), allExpected() ? 100.0 * allFound() / allExpected() : 0.0, asteriskStars,
-                falseReports, pages, pages ? 100.0 * falseReports / pages : 0.0);
+                doodlesFound, doodles, falseReports, pages, pages ? 100.0 * falseReports / pages : 0.0);
   return s + line;
 }
 

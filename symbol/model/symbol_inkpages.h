@@ -6,6 +6,7 @@
 #define SYMBOL_MODEL_SYMBOL_INKPAGES_H
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ struct Sources {
 bool loadSources(const std::string& hanziDir, Sources* out, std::string* error);
 
 // A text page of the composer; symbolRate is the chance per character of a finder symbol or one of
-// its look-alikes (0 for text-only pages).
+// its look-alikes (0 for text-only pages). In a writer style the page is a notes page (15-40 % of its
+// strokes drawings, doodled stars and hearts among them) by one writer.
 ink::Page makePage(const Sources& sources, ink::Style style, float symbolRate, std::uint64_t seed);
 
 // The reported codes, in the order the figures list them.
@@ -42,8 +44,13 @@ struct Score {
   int expected[5] = {};   // finder symbols of each reported code on the pages
   int found[5] = {};      // of those, reported with their code and exact strokes
   int asteriskStars = 0;  // asterisks reported as stars, over their exact strokes
+  int doodles = 0, doodlesFound = 0;  // stars and hearts drawn as doodles, and those reported (not false reports)
   int falseReports = 0;   // every other report
-  void add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& reports);
+  // Per reported symbol and drawing way (the allograph's label, where the page records it):
+  // expected and found.
+  std::map<std::string, std::pair<int, int>> ways;
+  // With the library, the ways are named by the allographs' labels.
+  void add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& reports, const ink::GlyphLibrary* library = nullptr);
   int allExpected() const;
   int allFound() const;
   std::string summary() const;

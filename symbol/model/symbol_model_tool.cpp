@@ -37,7 +37,12 @@ struct Record {
 };
 static_assert(sizeof(Record) == 788, "feature record layout");
 
-ink::Style styleOf(const char* s) { return std::strcmp(s, "held-out") == 0 ? ink::Style::HeldOut : ink::Style::Train; }
+// train, held-out, writer-train, writer-held-out ("train-wide" is the train style widened).
+ink::Style styleOf(const char* s) {
+  ink::Style style = ink::Style::Train;
+  ink::parseStyle(s, &style);
+  return style;
+}
 
 void put(std::FILE* out, std::int16_t label, std::uint16_t source, const Features& f) {
   Record r{label, source, f};
@@ -116,7 +121,8 @@ std::vector<const ink::Glyph*> lookAlikes(const Sources& sources) {
       if (c == code) out.push_back(&g);
   }
   if (const ink::GlyphClass* jamo = sources.library->find(0x3147))
-    for (const ink::Allograph& a : jamo->allographs) out.push_back(&a.glyph);
+    for (const ink::Allograph& a : jamo->allographs)
+      if (a.forRanges()) out.push_back(&a.glyph);
   return out;
 }
 
@@ -228,7 +234,7 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
     std::vector<std::pair<int, int>> windows;
     symbols.add(page, detect(pagePairs(page), &view, [&](const unsigned char*, int, int first, int strokes) {
       windows.emplace_back(first, strokes);
-    }));
+    }), sources.library.get());
     for (const ink::PageSymbol& s : page.symbols) {
       if (s.item != ink::PageItem::FinderSymbol || classOfCode(s.code) < 0 || s.code == 0x2A || s.code == 0x40 ||
           s.code == 0x6F)
@@ -243,6 +249,10 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
   std::printf("symbol pages: %s\ntext-only pages: false reports %d on %d pages (%.2f per 100)\n",
               symbols.summary().c_str(), text.falseReports, text.pages,
               text.pages ? 100.0 * text.falseReports / text.pages : 0.0);
+  std::printf("recall by drawing way (found / expected):\n");
+  for (const auto& [way, counts] : symbols.ways)
+    std::printf("  %-55s %4d / %4d  %5.1f %%\n", way.c_str(), counts.second, counts.first,
+                counts.first ? 100.0 * counts.second / counts.first : 0.0);
   return 0;
 }
 
@@ -263,6 +273,7 @@ int main(int argc, char** argv) {
                "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out>\n"
                "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out> <look-alikes each> <hanzi dir>\n"
                "  symbol_model_tool reduce <matrix.bin> <features in> <reduced out>\n"
-               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out> <hanzi dir>\n";
+               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-held-out> <hanzi dir>\n"
+               "(writer styles: notes pages, drawings 15-40 % of the strokes, by one writer a page)\n";
   return 2;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace ink {
 
@@ -68,7 +69,10 @@ void Canvas::text(const std::vector<Glyph>& font, Point topLeft, float size, con
   }
 }
 
-bool Canvas::writePng(const std::string& path) const {
+bool Canvas::writePng(const std::string& path) const { return writePngAs(path, false); }
+bool Canvas::writeCompactPng(const std::string& path) const { return writePngAs(path, true); }
+
+bool Canvas::writePngAs(const std::string& path, bool compact) const {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -79,11 +83,32 @@ bool Canvas::writePng(const std::string& path) const {
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width_, height_, 8, compact ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The compact palette: 216 colours of a cube, then 40 greys.
+  png_color palette[256];
+  if (compact) {
+    for (int i = 0; i < 216; ++i)
+      palette[i] = {static_cast<png_byte>(51 * (i / 36)), static_cast<png_byte>(51 * (i / 6 % 6)), static_cast<png_byte>(51 * (i % 6))};
+    for (int i = 0; i < 40; ++i)
+      palette[216 + i] = {static_cast<png_byte>(i * 255 / 39), static_cast<png_byte>(i * 255 / 39), static_cast<png_byte>(i * 255 / 39)};
+    png_set_compression_level(png, 9);
+    png_set_PLTE(png, info, palette, 256);
+  }
   png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<size_t>(width_));
   for (int y = 0; y < height_; ++y) {
-    png_write_row(png, const_cast<png_bytep>(&pixels_[static_cast<size_t>(y) * width_ * 3]));
+    const uint8_t* rgb = &pixels_[static_cast<size_t>(y) * width_ * 3];
+    if (!compact) {
+      png_write_row(png, const_cast<png_bytep>(rgb));
+      continue;
+    }
+    for (int x = 0; x < width_; ++x) {
+      const int r = rgb[3 * x], g = rgb[3 * x + 1], b = rgb[3 * x + 2];
+      row[static_cast<size_t>(x)] = r == g && g == b ? static_cast<png_byte>(216 + (r * 39 + 127) / 255)
+                                                     : static_cast<png_byte>(36 * ((r + 25) / 51) + 6 * ((g + 25) / 51) + (b + 25) / 51);
+    }
+    png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

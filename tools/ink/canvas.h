@@ -26,9 +26,13 @@ class Canvas {
   // Text in a stroke font (the glyphs of ASCII 32..127, as readJhf returns them), cap height `size`.
   void text(const std::vector<Glyph>& font, Point topLeft, float size, const std::string& s, Rgb colour);
   bool writePng(const std::string& path) const;
+  // The same with the colours reduced to a 6x6x6 cube plus greys (8-bit palette, strongest
+  // compression): about a third of the size, for sheets that are committed.
+  bool writeCompactPng(const std::string& path) const;
 
  private:
   void put(int x, int y, Rgb colour);
+  bool writePngAs(const std::string& path, bool compact) const;
   int width_, height_;
   std::vector<uint8_t> pixels_;
 };

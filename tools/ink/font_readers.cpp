@@ -14,6 +14,17 @@ namespace ink {
 std::string defaultHersheyDir() { return "/usr/share/hershey-fonts"; }
 std::string defaultLffPath() { return "/usr/share/librecad/fonts/unicode.lff"; }
 
+bool isReservedFont(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.erase(dot);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* reserved : {"scripts", "scriptc", "cursive", "kst32b", "azomix", "azomix_i"})
+    if (name == reserved) return true;
+  return false;
+}
+
 namespace {
 
 std::optional<std::string> slurp(const std::string& path) {
@@ -27,6 +38,7 @@ std::optional<std::string> slurp(const std::string& path) {
 }  // namespace
 
 std::optional<std::vector<Glyph>> readJhf(const std::string& path) {
+  if (isReservedFont(path)) return std::nullopt;
   const auto text = slurp(path);
   if (!text) return std::nullopt;
   const std::string& s = *text;
@@ -132,6 +144,7 @@ bool parseLffPath(const std::string& line, Stroke& out) {
 }  // namespace
 
 std::optional<std::map<uint32_t, Glyph>> readLff(const std::string& path) {
+  if (isReservedFont(path)) return std::nullopt;
   std::ifstream in(path);
   if (!in) return std::nullopt;
   struct Raw {

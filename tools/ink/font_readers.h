@@ -19,10 +19,15 @@ namespace ink {
 std::string defaultHersheyDir();   // hershey-fonts-data
 std::string defaultLffPath();      // librecad-data's unicode.lff
 
+// The script and cursive faces of both packages (scripts, scriptc, cursive) and LibreCAD's kst32b,
+// azomix and azomix_i are kept for an independent check of the recognizers, which must meet them as
+// ink it never saw: no reader opens them, whatever the directory. True for such a path.
+bool isReservedFont(const std::string& path);
+
 // A .jhf file: glyph i of the file is its i-th record (the record numbers in these files are
 // placeholders). In the ASCII-ordered fonts record i is the character 32 + i. Coordinates are the
 // format's offsets from 'R': x to the right, y down, the glyph's left and right edges kept in Glyph.
-// Returns nothing when the file cannot be read or a record is malformed.
+// Returns nothing when the file cannot be read, is reserved or a record is malformed.
 std::optional<std::vector<Glyph>> readJhf(const std::string& path);
 
 // A .lff file: glyphs by code point, with references to other glyphs resolved and arcs (a vertex

@@ -403,6 +403,84 @@ class Grammar {
     return q;
   }
 
+  // --- School and first-year work -------------------------------------------------------------------
+
+  // A variable as school work uses them: x most of all.
+  uint16_t variable() {
+    const uint32_t k = r_.below(100);
+    if (k < 40) return 'x';
+    if (k < 52) return 'y';
+    if (k < 59) return 'n';
+    if (k < 66) return 'a';
+    if (k < 72) return 'b';
+    if (k < 76) return 'c';
+    if (k < 80) return 't';
+    if (k < 84) return 'k';
+    if (k < 87) return 'm';
+    if (k < 90) return 'r';
+    if (k < 93) return 'p';
+    if (k < 95) return 'z';
+    return from({'u', 'v', 's', 'h', 'q'});
+  }
+  uint16_t digit(int lo = 0, int hi = 9) { return static_cast<uint16_t>('0' + count(lo, hi)); }
+  // Small numbers mostly; now and then two digits or a decimal.
+  FormulaRow schoolNumber() {
+    const uint32_t k = r_.below(100);
+    if (k < 70) return {sym(digit(1, 9))};
+    if (k < 90) return {sym(digit(1, 9)), sym(digit())};
+    return {sym(digit()), sym('.'), sym(digit(1, 9))};
+  }
+  FormulaRow coefficient() { return chance(0.45f) ? FormulaRow{} : FormulaRow{sym(digit(2, 9))}; }
+  FormulaNode squared(uint16_t base, uint16_t exponent = '2') {
+    FormulaNode n = sym(base);
+    n.upper = {sym(exponent)};
+    return n;
+  }
+  FormulaNode power(uint16_t base) {
+    FormulaNode n = sym(base);
+    const uint32_t k = r_.below(100);
+    if (k < 60) n.upper = {sym('2')};
+    else if (k < 78) n.upper = {sym('3')};
+    else if (k < 86) n.upper = {sym('n')};
+    else if (k < 93) n.upper = {sym('-'), sym('1')};
+    else n.upper = {sym(digit(4, 9))};
+    return n;
+  }
+  uint16_t plusMinus() { return chance(0.55f) ? '+' : '-'; }
+  uint16_t schoolOperator() {
+    const uint32_t k = r_.below(100);
+    return k < 42 ? '+' : k < 78 ? '-' : k < 88 ? 0xD7 : k < 94 ? 0xF7 : '/';
+  }
+  uint16_t schoolRelation() {
+    const uint32_t k = r_.below(100);
+    return k < 80 ? '=' : from({'<', '>', 0x2264, 0x2265, 0x2260, 0x2248});
+  }
+  // A term: a coefficient and a variable, perhaps a power; or a number.
+  FormulaRow schoolTerm() {
+    const uint32_t k = r_.below(100);
+    if (k < 30) return schoolNumber();
+    FormulaRow t = coefficient();
+    const uint16_t v = variable();
+    return t + (k < 55 ? power(v) : sym(v));
+  }
+  FormulaRow schoolExpression(int terms) {
+    FormulaRow e = schoolTerm();
+    for (int k = 1; k < terms; ++k) e = e + sym(plusMinus()) + schoolTerm();
+    return e;
+  }
+  FormulaRow parenthesised(FormulaRow inner) { return FormulaRow{sym('(')} + inner + sym(')'); }
+  FormulaRow argumentOf(uint16_t v) { return chance(0.6f) ? FormulaRow{sym(v)} : parenthesised(FormulaRow{sym(v)}); }
+  FormulaNode scripted(uint16_t base, FormulaRow lower) {
+    FormulaNode n = sym(base);
+    n.lower = std::move(lower);
+    return n;
+  }
+  FormulaNode limitOf(uint16_t v, FormulaRow to) {
+    FormulaNode lim = sym(0x4E19);
+    lim.lower = FormulaRow{sym(v), sym(0x2192)} + to;
+    return lim;
+  }
+
  private:
   Rng r_;
 };
@@ -527,11 +605,260 @@ const std::vector<NamedTemplate>& templates() {
          v.lower = {sym(g.from(kLowerLatin))};
          return FormulaRow{v, sym('=')} + FormulaRow{g.matrix(g.count(2, 3), 1)} + sym(0x2219) + g.operand();
        }},
+      // School family: the formulas of school and first-year work, weighted as they occur there.
+      {"linear equation", F::School, 12,
+       [](Grammar& g) {
+         const uint16_t v = g.variable();
+         switch (g.count(0, 2)) {
+           case 0:
+             return g.coefficient() + sym(v) + sym(g.plusMinus()) + g.schoolNumber() + sym(g.schoolRelation()) + g.schoolNumber();
+           case 1:
+             return g.schoolNumber() + g.parenthesised(FormulaRow{sym(v), sym(g.plusMinus())} + g.schoolNumber()) +
+                    sym('=') + g.coefficient() + sym(v);
+           default:
+             return FormulaRow{sym('y'), sym('=')} + g.coefficient() + sym('x') + sym(g.plusMinus()) + g.schoolNumber();
+         }
+       }},
+      {"quadratic", F::School, 9,
+       [](Grammar& g) {
+         FormulaNode x2 = sym('x');
+         x2.upper = {sym('2')};
+         switch (g.count(0, 3)) {
+           case 0:
+             return FormulaRow{x2, sym(g.plusMinus())} + g.coefficient() + sym('x') + sym(g.plusMinus()) +
+                    g.schoolNumber() + sym('=') + sym('0');
+           case 1:
+             return g.parenthesised(FormulaRow{sym('x'), sym(g.plusMinus()), sym(g.digit(1, 9))}) +
+                    g.parenthesised(FormulaRow{sym('x'), sym(g.plusMinus()), sym(g.digit(1, 9))}) + sym('=') + sym('0');
+           case 2:
+             return FormulaRow{sym('a'), x2, sym('+'), sym('b'), sym('x'), sym('+'), sym('c'), sym('='), sym('0')};
+           default:
+             return FormulaRow{x2, sym('=')} + g.schoolNumber();
+         }
+       }},
+      {"function of x", F::School, 8,
+       [](Grammar& g) {
+         const uint16_t f = g.from({'f', 'f', 'f', 'g', 'h'});
+         const FormulaRow head = FormulaRow{sym(f)} + g.parenthesised({sym('x')}) + sym('=');
+         switch (g.count(0, 2)) {
+           case 0: return head + g.schoolExpression(g.count(2, 3));
+           case 1: return head + g.fraction(g.schoolNumber(), g.schoolExpression(g.count(1, 2)));
+           default: return head + FormulaRow{g.root(g.schoolExpression(g.count(1, 2)), false)};
+         }
+       }},
+      {"fraction arithmetic", F::School, 7,
+       [](Grammar& g) {
+         if (g.chance(0.6f))
+           return g.fraction({sym(g.digit(1, 9))}, {sym(g.digit(2, 9))}) + sym(g.schoolOperator()) +
+                  g.fraction({sym(g.digit(1, 9))}, {sym(g.digit(2, 9))}) + sym('=') +
+                  g.fraction(g.schoolNumber(), g.schoolNumber());
+         return g.fraction(g.schoolExpression(2), g.schoolExpression(2)) + sym('=') + g.schoolNumber();
+       }},
+      {"powers", F::School, 6,
+       [](Grammar& g) {
+         const uint16_t b = g.chance(0.5f) ? g.digit(2, 9) : g.variable();
+         FormulaNode p1 = sym(b), p2 = sym(b), p3 = sym(b);
+         p1.upper = {sym(g.from({'m', '2', '3', 'a'}))};
+         p2.upper = {sym(g.from({'n', '3', '4', 'b'}))};
+         p3.upper = p1.upper + FormulaRow{sym('+')} + p2.upper;
+         if (g.chance(0.3f)) {
+           FormulaNode ten = sym('1');
+           FormulaNode zero = sym('0');
+           zero.upper = {sym(g.digit(2, 9))};
+           return FormulaRow{ten, zero};
+         }
+         return FormulaRow{p1, sym(g.from({0xD7, 0x2219, '+'})), p2, sym('='), p3};
+       }},
+      {"square root", F::School, 6,
+       [](Grammar& g) {
+         switch (g.count(0, 3)) {
+           case 0: return FormulaRow{g.root(g.schoolNumber(), false), sym('=')} + g.schoolNumber();
+           case 1: return FormulaRow{g.root({sym(g.variable()), sym(g.plusMinus()), sym(g.digit(1, 9))}, false)};
+           case 2: return FormulaRow{g.root({sym(g.digit(2, 9))}, true), sym('=')} + g.schoolNumber();
+           default: return FormulaRow{g.root({g.squared('a'), sym('+'), g.squared('b')}, false)};
+         }
+       }},
+      {"quadratic formula", F::School, 2,
+       [](Grammar& g) {
+         FormulaNode b2 = sym('b');
+         b2.upper = {sym('2')};
+         const FormulaRow top = FormulaRow{sym('-'), sym('b'), sym(0xB1), g.root({b2, sym('-'), sym('4'), sym('a'), sym('c')}, false)};
+         return FormulaRow{sym('x'), sym('=')} + g.fraction(top, {sym('2'), sym('a')});
+       }},
+      {"trigonometry", F::School, 6,
+       [](Grammar& g) {
+         const uint16_t a = g.from({'x', 'x', 0x3B8, 0x3B1});
+         FormulaNode sin2 = sym(0x4E01), cos2 = sym(0x4E02);
+         sin2.upper = {sym('2')};
+         cos2.upper = {sym('2')};
+         switch (g.count(0, 3)) {
+           case 0: return FormulaRow{sin2, sym(a), sym('+'), cos2, sym(a), sym('='), sym('1')};
+           case 1:
+             return FormulaRow{sym(g.from({0x4E01, 0x4E02, 0x4E03})), sym(a), sym('=')} +
+                    g.fraction({sym(g.from({'a', 'b', 'x', '1'}))}, {sym(g.from({'c', 'r', '2'}))});
+           case 2:
+             return FormulaRow{sym(0x4E03), sym(a), sym('=')} + g.fraction({sym(0x4E01), sym(a)}, {sym(0x4E02), sym(a)});
+           default:
+             return FormulaRow{sym(g.from({0x4E01, 0x4E02}))} + g.parenthesised({sym(0x3B1), sym(g.plusMinus()), sym(0x3B2)}) +
+                    sym('=') + g.schoolExpression(1);
+         }
+       }},
+      {"logarithm", F::School, 4,
+       [](Grammar& g) {
+         FormulaNode log = sym(0x4E23);
+         switch (g.count(0, 2)) {
+           case 0:
+             log.lower = {sym(g.from({'2', '3', '1'}))};
+             if (log.lower[0].code == '1') log.lower.push_back(sym('0'));
+             return FormulaRow{log} + g.schoolNumber() + sym('=') + g.schoolNumber();
+           case 1:
+             return FormulaRow{sym(0x4E23)} + g.parenthesised({sym('a'), sym('b')}) +
+                    FormulaRow{sym('='), sym(0x4E23), sym('a'), sym('+'), sym(0x4E23), sym('b')};
+           default: return FormulaRow{sym(0x4E22), sym(g.from({'e', 'x'})), sym('=')} + g.schoolNumber();
+         }
+       }},
+      {"circle and angles", F::School, 4,
+       [](Grammar& g) {
+         switch (g.count(0, 2)) {
+           case 0: return FormulaRow{sym('A'), sym('='), sym(0x3C0), g.squared('r')};
+           case 1: return FormulaRow{sym(g.from({'C', 'l'})), sym('='), sym('2'), sym(0x3C0), sym('r')};
+           default:
+             return FormulaRow{sym(g.from({0x3B8, 0x3B1, 0x3B2}))} + sym('=') + g.fraction({sym(0x3C0)}, {sym(g.digit(2, 6))});
+         }
+       }},
+      {"series sum", F::School, 4,
+       [](Grammar& g) {
+         FormulaNode sum = sym(0x2211);
+         const uint16_t i = g.from({'i', 'k', 'n'});
+         sum.lower = {sym(i), sym('='), sym(g.from({'0', '1', '1'}))};
+         sum.upper = {sym(g.chance(0.3f) ? 0x221E : 'n')};
+         if (g.chance(0.5f))
+           return FormulaRow{sum, sym(i), sym('=')} +
+                  g.fraction(FormulaRow{sym('n')} + g.parenthesised({sym('n'), sym('+'), sym('1')}), {sym('2')});
+         return FormulaRow{sum} + g.fraction({sym('1')}, {g.power(i)});
+       }},
+      {"integral of a power", F::School, 5,
+       [](Grammar& g) {
+         FormulaNode in = sym(0x222B);
+         if (g.chance(0.7f)) {
+           in.lower = {sym(g.from({'0', '1', 'a'}))};
+           in.upper = {sym(g.from({'1', '2', 'b'}))};
+         }
+         FormulaRow body = g.chance(0.5f) ? FormulaRow{g.power('x')} : FormulaRow{sym('f')} + g.parenthesised({sym('x')});
+         return FormulaRow{in} + body + sym(0x4E24) + sym('=') +
+                (g.chance(0.5f) ? g.fraction({sym('1')}, {sym(g.digit(2, 4))}) : g.schoolExpression(1));
+       }},
+      {"standard limit", F::School, 4,
+       [](Grammar& g) {
+         if (g.chance(0.5f))
+           return FormulaRow{g.limitOf('x', {sym('0')})} + g.fraction({sym(0x4E01), sym('x')}, {sym('x')}) + sym('=') + sym('1');
+         return FormulaRow{g.limitOf('n', {sym(0x221E)})} + g.fraction({sym('1')}, {sym('n')}) + sym('=') + sym('0');
+       }},
+      {"slope", F::School, 4,
+       [](Grammar& g) {
+         if (g.chance(0.5f))
+           return FormulaRow{sym('f'), sym('\'')} + g.parenthesised({sym('x')}) + sym('=') + g.schoolExpression(g.count(1, 2));
+         return g.fraction({sym('d'), sym('y')}, {sym('d'), sym('x')}) + sym('=') + g.schoolExpression(g.count(1, 2));
+       }},
+      {"inequality", F::School, 4,
+       [](Grammar& g) {
+         if (g.chance(0.4f))
+           return FormulaRow{sym('-'), sym(g.digit(1, 5)), sym(0x2264), sym('x'), sym(0x2264), sym(g.digit(1, 5))};
+         if (g.chance(0.3f))
+           return FormulaRow{sym('|'), sym('x'), sym('-'), sym(g.digit(1, 9)), sym('|'), sym('<'), sym(g.digit(1, 9))};
+         return g.schoolExpression(2) + sym(g.from({'<', '>', 0x2264, 0x2265})) + g.schoolNumber();
+       }},
+      {"arithmetic", F::School, 6,
+       [](Grammar& g) {
+         if (g.chance(0.3f))
+           return g.parenthesised(g.schoolNumber() + sym('+') + g.schoolNumber()) + sym(0xD7) + g.schoolNumber() +
+                  sym('=') + g.schoolNumber();
+         return g.schoolNumber() + sym(g.schoolOperator()) + g.schoolNumber() + sym(g.schoolRelation()) + g.schoolNumber();
+       }},
+      {"percent and ratio", F::School, 2,
+       [](Grammar& g) {
+         if (g.chance(0.5f)) return g.schoolNumber() + sym('%') + sym('=') + g.fraction(g.schoolNumber(), {sym('1'), sym('0'), sym('0')});
+         return FormulaRow{sym(g.digit(1, 9)), sym(':'), sym(g.digit(1, 9)), sym('='), sym(g.digit(1, 9)), sym(':'), sym(g.digit(1, 9))};
+       }},
+      {"exponential", F::School, 3,
+       [](Grammar& g) {
+         FormulaNode e = sym(g.chance(0.6f) ? 'e' : g.digit(2, 3));
+         e.upper = g.chance(0.5f) ? FormulaRow{sym('x')} : FormulaRow{sym('-'), sym(g.from({'x', 't'}))};
+         return FormulaRow{sym('y'), sym('='), e} + (g.chance(0.5f) ? FormulaRow{sym('+'), sym(g.digit(1, 9))} : FormulaRow{});
+       }},
+      {"area and volume", F::School, 3,
+       [](Grammar& g) {
+         switch (g.count(0, 2)) {
+           case 0: return FormulaRow{g.squared('a'), sym('+'), g.squared('b'), sym('='), g.squared('c')};
+           case 1: return FormulaRow{sym('A'), sym('=')} + g.fraction({sym('1')}, {sym('2')}) + sym('b') + sym('h');
+           default: return FormulaRow{sym('V'), sym('=')} + g.fraction({sym('4')}, {sym('3')}) + sym(0x3C0) + FormulaRow{g.squared('r', '3')};
+         }
+       }},
+      {"sequence", F::School, 3,
+       [](Grammar& g) {
+         const FormulaNode an = g.scripted('a', {sym('n')});
+         if (g.chance(0.5f))
+           return FormulaRow{an, sym('='), g.scripted('a', {sym('1')}), sym('+')} +
+                  g.parenthesised({sym('n'), sym('-'), sym('1')}) + sym('d');
+         return FormulaRow{g.scripted('a', {sym('n'), sym('+'), sym('1')}), sym('='), sym(g.digit(2, 5)), an};
+       }},
+      {"two equations", F::School, 1,
+       [](Grammar& g) {
+         FormulaNode s = sym('{');
+         for (int k = 0; k < 2; ++k)
+           s.cells.push_back({g.coefficient() + sym('x') + sym(g.plusMinus()) + g.coefficient() + sym('y') + sym('=') + g.schoolNumber()});
+         return FormulaRow{s};
+       }},
   };
   return list;
 }
 
+// Every class the school templates can write (checked both ways by the grammar test and the
+// coverage tool).
+const std::vector<uint16_t> kSchoolClasses = [] {
+  std::vector<uint16_t> c;
+  for (uint16_t d = '0'; d <= '9'; ++d) c.push_back(d);
+  for (const char* p = "abcdefghiklmnpqrstuvxyzACV+-=()/<>|%:.{'"; *p; ++p) c.push_back(static_cast<uint16_t>(*p));
+  for (uint16_t u : {0xB1, 0xD7, 0xF7, 0x3B1, 0x3B2, 0x3B8, 0x3C0, 0x2192, 0x2211, 0x2219, 0x221A, 0x221E, 0x222B,
+                     0x2248, 0x2260, 0x2264, 0x2265, 0x23AF, 0x4E01, 0x4E02, 0x4E03, 0x4E19, 0x4E22, 0x4E23, 0x4E24})
+    c.push_back(u);
+  std::sort(c.begin(), c.end());
+  c.erase(std::unique(c.begin(), c.end()), c.end());
+  return c;
+}();
+
 }  // namespace
+
+const char* familyName(FormulaFamily family) {
+  switch (family) {
+    case FormulaFamily::Train: return "train";
+    case FormulaFamily::HeldOut: return "held-out";
+    case FormulaFamily::School: return "school";
+  }
+  return "?";
+}
+
+bool parseFamily(const std::string& name, FormulaFamily* family) {
+  for (FormulaFamily f : {FormulaFamily::Train, FormulaFamily::HeldOut, FormulaFamily::School})
+    if (name == familyName(f)) {
+      *family = f;
+      return true;
+    }
+  return false;
+}
+
+char familyLetter(FormulaFamily family) { return family == FormulaFamily::Train ? 't' : family == FormulaFamily::HeldOut ? 'h' : 's'; }
+
+bool familyOfLayoutId(const std::string& id, FormulaFamily* family) {
+  for (FormulaFamily f : {FormulaFamily::Train, FormulaFamily::HeldOut, FormulaFamily::School})
+    if (!id.empty() && id[0] == familyLetter(f)) {
+      *family = f;
+      return true;
+    }
+  return false;
+}
+
+const std::vector<uint16_t>& schoolClassCodes() { return kSchoolClasses; }
 
 std::string writeFormulaLatex(const FormulaRow& row) { return rowText(row); }
 
@@ -568,7 +895,9 @@ std::vector<const char*> formulaTemplates(FormulaFamily family) {
 }
 
 GeneratedFormula generateFormula(FormulaFamily family, uint64_t seed) {
-  Grammar g(mix64(seed) ^ (family == FormulaFamily::Train ? 0 : 0x5bd1e995ull));
+  // Each family its own stream (the train and held-out streams as they always were).
+  const uint64_t stream = family == FormulaFamily::Train ? 0 : family == FormulaFamily::HeldOut ? 0x5bd1e995ull : 0x5C4001ull;
+  Grammar g(mix64(seed) ^ stream);
   int total = 0;
   for (const NamedTemplate& t : templates())
     if (t.family == family) total += t.weight;

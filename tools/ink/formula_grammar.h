@@ -5,7 +5,10 @@
 //
 // Two disjoint families of templates: the train family for training and validation, the held-out
 // family for final figures only (formulas of shapes the models never saw). Leaves are drawn from the
-// same weighted class pools in both, so every class occurs in both.
+// same weighted class pools in both, so every class occurs in both. A third family, "school", holds
+// the formulas of school and first-year university work with their own weighting (digits, x, y, n,
+// a, b, + - =, powers, fractions, roots, sin, cos, log, a few Greek letters, sums, integrals, limits);
+// it is a family to measure and train on, beside the other two.
 #ifndef TOOLS_INK_FORMULA_GRAMMAR_H
 #define TOOLS_INK_FORMULA_GRAMMAR_H
 
@@ -73,7 +76,14 @@ struct FormulaTruth {
 
 FormulaTruth formulaTruth(const FormulaRow& row);
 
-enum class FormulaFamily : uint8_t { Train, HeldOut };
+enum class FormulaFamily : uint8_t { Train, HeldOut, School };
+
+// "train", "held-out", "school"; and the letter of layout ids ("t:17", "h:17", "s:17").
+const char* familyName(FormulaFamily family);
+bool parseFamily(const std::string& name, FormulaFamily* family);
+char familyLetter(FormulaFamily family);
+// The family of a layout id by its letter; false for another letter.
+bool familyOfLayoutId(const std::string& id, FormulaFamily* family);
 
 struct GeneratedFormula {
   FormulaRow tree;
@@ -89,6 +99,9 @@ GeneratedFormula generateFormula(FormulaFamily family, uint64_t seed);
 
 // The 247 math classes, ascending.
 const std::vector<uint16_t>& mathClassCodes();
+
+// The classes the school family's templates can write, ascending.
+const std::vector<uint16_t>& schoolClassCodes();
 
 }  // namespace ink
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "rng.h"
 
@@ -54,8 +55,9 @@ bool isFence(uint16_t c) {
 }
 bool isBigOperator(uint16_t c) { return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E; }
 
-// The glyph moved into device space so that Placement{0, 0, unit} puts it in `box`.
-Glyph fitted(const Glyph& g, Fit fit, const LayoutBox& box, float unit, Rng& rng) {
+// The glyph moved into device space so that Placement{0, 0, unit} puts it in `box`. A root's bar runs
+// on to `reach` times its radicand's end (drawn here about 1 when not given).
+Glyph fitted(const Glyph& g, Fit fit, const LayoutBox& box, float unit, Rng& rng, float reach = 0.0f) {
   const Extent e = extentOf(g);
   const float w = std::max(e.maxX - e.minX, 1e-3f), h = std::max(e.maxY - e.minY, 1e-3f);
   float sx, sy, ox, oy;  // device = o + s * (glyph - min), in layout units
@@ -89,7 +91,7 @@ Glyph fitted(const Glyph& g, Fit fit, const LayoutBox& box, float unit, Rng& rng
   if (fit == Fit::Root && !out.strokes.empty()) {
     // The sign's top runs on over the radicand: the last stroke goes on to the box's right end, or a
     // bar of its own is added when the sign ends low.
-    const float right = box.x + box.w * (1.0f + rng.symmetric(0.06f));
+    const float right = box.x + box.w * (reach > 0.0f ? reach : 1.0f + rng.symmetric(0.06f));
     Stroke& last = out.strokes.back();
     const Point end = last.back();
     if (end.y < box.y + box.h * 0.35f && end.x < right)
@@ -203,7 +205,6 @@ class Order {
 
   void subtree(size_t k, std::vector<int>* out) {
     const auto g = groups(k);
-    const TruthSymbol& s = t_.symbols[k];
     auto find = [&](FormulaRole role) -> const std::vector<size_t>* {
       for (const auto& [r, roots] : g)
         if (r == role) return &roots;
@@ -250,17 +251,28 @@ class Order {
   std::vector<size_t> end_;
 };
 
-}  // namespace
 
-bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
-                 Style style, uint64_t seed, FormulaInk* out) {
-  const size_t count = truth.symbols.size();
-  if (boxes.size() != count) return false;
-  const Noise& n = noiseOf(style);
-  Rng rng(mix64(seed ^ 0xF0A11Aull));
-  const float unit = rng.uniform(n.unitMin, n.unitMax);
-  std::vector<LayoutBox> b = noisy(truth, boxes, n, rng);
-  // The formula's top-left a little in from the page's corner.
+// Which symbols stretch over others: fraction bars and accents over their parts, roots over their
+// radicands, fences over their cells.
+std::vector<bool> stretchedSymbols(const FormulaTruth& truth) {
+  std::vector<bool> stretched(truth.symbols.size(), false);
+  for (const TruthSymbol& s : truth.symbols)
+    if (s.parent >= 0 && (s.role == FormulaRole::Numerator || s.role == FormulaRole::Accented ||
+                          s.role == FormulaRole::Radicand || s.role == FormulaRole::Cell ||
+                          s.role == FormulaRole::ClosingFence))
+      stretched[static_cast<size_t>(s.parent)] = true;
+  return stretched;
+}
+
+Fit fitOf(const TruthSymbol& s, bool stretched) {
+  if (s.code == 0x221A && stretched) return Fit::Root;
+  if (stretched && !isFence(s.code)) return Fit::Both;
+  if (isFence(s.code) || isBigOperator(s.code) || s.role == FormulaRole::ClosingFence) return Fit::Height;
+  return Fit::Char;
+}
+
+// The formula's top-left a little in from the page's corner.
+void toCorner(std::vector<LayoutBox>& b) {
   float left = 1e30f, top = 1e30f;
   for (const LayoutBox& box : b) {
     left = std::min(left, box.x);
@@ -270,58 +282,24 @@ bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const s
     box.x += 2 - left;
     box.y += 2 - top;
   }
+}
 
-  std::vector<bool> stretched(count, false);
-  for (size_t k = 0; k < count; ++k) {
-    const TruthSymbol& s = truth.symbols[k];
-    if (s.parent >= 0 && (s.role == FormulaRole::Numerator || s.role == FormulaRole::Accented ||
-                          s.role == FormulaRole::Radicand || s.role == FormulaRole::Cell ||
-                          s.role == FormulaRole::ClosingFence))
-      stretched[static_cast<size_t>(s.parent)] = true;
+// A glyph fitted in device units, in glyph heights of `size` device units (the synthesizer's
+// variations are in glyph heights).
+Glyph inGlyphHeights(const Glyph& placed, float size) {
+  Glyph scaled;
+  for (const Stroke& st : placed.strokes) {
+    Stroke u;
+    for (const Point& p : st) u.push_back({p.x / size, p.y / size});
+    scaled.strokes.push_back(u);
   }
-  // Each symbol's ink, in its own stroke order.
-  std::vector<std::vector<std::vector<InkPoint>>> inks(count);
-  for (size_t k = 0; k < count; ++k) {
-    const TruthSymbol& s = truth.symbols[k];
-    const GlyphClass* c = library.find(s.glyph);
-    if (c == nullptr) return false;
-    const uint64_t symbolSeed = sampleSeed(seed, k);
-    const Glyph& g = c->allographs[GlyphLibrary::pick(*c, style, symbolSeed)].glyph;
-    Fit fit = Fit::Char;
-    if (s.code == 0x221A && stretched[k])
-      fit = Fit::Root;
-    else if (stretched[k] && !isFence(s.code))
-      fit = Fit::Both;
-    else if (isFence(s.code) || isBigOperator(s.code) || s.role == FormulaRole::ClosingFence)
-      fit = Fit::Height;
-    const Glyph placed = fitted(g, fit, b[k], unit, rng);
-    Placement where;
-    where.x0 = 0;
-    where.y0 = 0;
-    where.height = 1;
-    // The synthesizer's variations are in glyph heights: give it the symbol's size in device units.
-    const float size = std::max(b[k].h, 1.0f) * unit * 0.55f;
-    Glyph scaled;
-    for (const Stroke& st : placed.strokes) {
-      Stroke u;
-      for (const Point& p : st) u.push_back({p.x / size, p.y / size});
-      scaled.strokes.push_back(u);
-    }
-    where.height = size;
-    // A long bar or radical turned by a glyph's angle would run off its row: stretched symbols get a
-    // fraction of the rotation, slant and warp.
-    StyleRanges ranges = styleRanges(style);
-    const bool tallFence = fit == Fit::Height && (stretched[k] || s.role == FormulaRole::ClosingFence);
-    if (fit == Fit::Both || fit == Fit::Root || tallFence) {
-      ranges.rotation *= 0.15f;
-      ranges.slant *= 0.3f;
-      ranges.warp *= 0.3f;
-      ranges.strokeShift *= 0.3f;
-    }
-    inks[k] = synthesize(scaled, ranges, where, mix64(symbolSeed ^ 0x5EEDull)).strokes;
-  }
+  return scaled;
+}
 
-  // Writing order by symbols, then late dots of i and j.
+// Writing order by symbols, late dots of i and j, and the strokes with their truth.
+void assemble(const FormulaTruth& truth, const std::vector<std::vector<std::vector<InkPoint>>>& inks, const Noise& n,
+              Rng& rng, FormulaInk* out) {
+  const size_t count = truth.symbols.size();
   struct Ref {
     int symbol;
     int stroke;
@@ -368,6 +346,240 @@ bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const s
     out->strokeSymbol.push_back(r.symbol);
     out->strokes.push_back(stroke);
   }
+}
+
+// --- A writer's layout ------------------------------------------------------------------------------
+
+// The end (exclusive) of the run of k's children with the role, and its first member; first == end
+// when k has none.
+std::pair<size_t, size_t> childRun(const FormulaTruth& t, const std::vector<size_t>& end, size_t k, FormulaRole role) {
+  size_t first = SIZE_MAX, last = 0;
+  for (size_t c = k + 1; c < end[k]; c = end[c])
+    if (t.symbols[c].role == role && t.symbols[c].parent == static_cast<int>(k)) {
+      first = std::min(first, c);
+      last = end[c];
+    }
+  return first == SIZE_MAX ? std::make_pair(size_t{0}, size_t{0}) : std::make_pair(first, last);
+}
+
+LayoutBox unionOf(const std::vector<LayoutBox>& b, size_t from, size_t to) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (size_t k = from; k < to; ++k) {
+    x0 = std::min(x0, b[k].x), y0 = std::min(y0, b[k].y);
+    x1 = std::max(x1, b[k].x + b[k].w), y1 = std::max(y1, b[k].y + b[k].h);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void moveRun(std::vector<LayoutBox>& b, size_t from, size_t to, float dx, float dy) {
+  for (size_t k = from; k < to; ++k) b[k].x += dx, b[k].y += dy;
+}
+
+void scaleRun(std::vector<LayoutBox>& b, size_t from, size_t to, float f, float ax, float ay) {
+  for (size_t k = from; k < to; ++k) b[k] = {ax + (b[k].x - ax) * f, ay + (b[k].y - ay) * f, b[k].w * f, b[k].h * f};
+}
+
+// Symbols right of `x` outside [from, to) and other than `keep` move right by dx (what follows on the
+// row makes room for a run that grew).
+void makeRoom(std::vector<LayoutBox>& b, size_t from, size_t to, size_t keep, float x, float dx) {
+  for (size_t k = 0; k < b.size(); ++k)
+    if ((k < from || k >= to) && k != keep && b[k].x >= x) b[k].x += dx;
+}
+
+// A character box of the layout: its capital from 0.2 to 0.75 of its height, the baseline at 0.75.
+float baselineOf(const LayoutBox& b) { return b.y + 0.75f * b.h; }
+
+bool takesLimits(uint16_t c) { return c == 0x2211 || c == 0x220F || c == 0x4E19 || c == 0x4E20 || c == 0x4E21; }
+
+
+// The writer's habits on hfmath's boxes: limits beside their operator, scripts raised and sized as
+// the writer sets them, fraction bars shorter or longer than their parts, a drifting, waving
+// baseline and uneven gaps (layout units: a line of text is 2 high).
+std::vector<LayoutBox> writerLayout(const FormulaTruth& t, std::vector<LayoutBox> b, const LayoutHabits& h, Rng& rng) {
+  const std::vector<size_t> end = subtreeEnds(t);
+  const size_t count = b.size();
+  for (size_t k = 0; k < count; ++k) {
+    const uint16_t code = t.symbols[k].code;
+    // Limits beside a sum, product or limit, as scripts are set.
+    if (takesLimits(code) && rng.chance(h.limitsBeside)) {
+      const auto below = childRun(t, end, k, FormulaRole::Below), above = childRun(t, end, k, FormulaRole::Above);
+      if (below.first == below.second && above.first == above.second) continue;
+      const LayoutBox op = b[k];
+      const float oldRight = unionOf(b, k, end[k]).x + unionOf(b, k, end[k]).w;
+      float right = op.x + op.w;
+      for (const auto& run : {below, above}) {
+        if (run.first == run.second) continue;
+        const LayoutBox r = unionOf(b, run.first, run.second);
+        const float cy = run == below ? op.y + op.h * 0.85f : op.y + op.h * 0.1f;
+        moveRun(b, run.first, run.second, op.x + op.w + 0.08f * op.h - r.x, cy - (r.y + r.h / 2));
+        right = std::max(right, op.x + op.w + 0.08f * op.h + r.w);
+      }
+      makeRoom(b, k, end[k], k, oldRight - 0.01f, right - oldRight);
+    }
+  }
+  for (size_t k = 0; k < count; ++k) {
+    // Scripts: raised or dropped by the writer's share of the base's height, at the writer's size.
+    for (FormulaRole role : {FormulaRole::Subscript, FormulaRole::Superscript}) {
+      const auto run = childRun(t, end, k, role);
+      if (run.first == run.second) continue;
+      const LayoutBox base = b[k];
+      const LayoutBox& lead = b[run.first];
+      // Raise and size are shares of the base as drawn (an x is x-height tall), the script's size
+      // that of its capitals.
+      const float cap = 0.55f * base.h * drawnHeight(t.symbols[k].code);
+      const float f = std::clamp(h.scriptSize * (1.0f + rng.symmetric(0.06f)) * cap / std::max(0.55f * lead.h, 0.05f), 0.3f, 2.5f);
+      const LayoutBox before = unionOf(b, run.first, run.second);
+      scaleRun(b, run.first, run.second, f, before.x, baselineOf(lead));
+      const float target = role == FormulaRole::Superscript
+                               ? baselineOf(base) - h.scriptRaise * (1.0f + rng.symmetric(0.1f)) * cap
+                               : baselineOf(base) + h.scriptDrop * (1.0f + rng.symmetric(0.1f)) * cap;
+      moveRun(b, run.first, run.second, 0.0f, target - baselineOf(b[run.first]));
+      makeRoom(b, run.first, run.second, k, before.x + before.w - 0.01f, before.w * (f - 1.0f));
+    }
+  }
+  // Uneven gaps between the main row's symbols, each moving with all it holds (a fraction's parts
+  // stay over each other), the writer's own spacing for the whole formula; a baseline that drifts
+  // and waves. A capital is 1.1 layout units tall; writers space looser far more than they crowd.
+  const float gap = 1.1f * rng.uniform(-0.4f * h.gap, h.gap), slope = rng.symmetric(h.drift);
+  const float phase = rng.uniform(0, 6.283f), period = rng.uniform(8, 20);
+  float walk = 0;
+  std::vector<float> dx(count, 0);
+  for (size_t k = 0; k < count; k = end[k]) {
+    walk += gap + 1.1f * rng.symmetric(h.unevenGaps);
+    for (size_t j = k; j < end[k]; ++j) dx[j] = walk;
+  }
+  for (size_t k = 0; k < count; ++k) {
+    b[k].x += dx[k];
+    b[k].y += slope * b[k].x + 2.0f * h.wave * std::sin(phase + b[k].x / period * 6.283f);
+  }
+  // Bars cover what now stands under them: a fraction bar its parts, shorter or longer as the
+  // writer draws them; a root its radicand (its reach is the fitting's).
+  for (size_t k = 0; k < count; ++k) {
+    const uint16_t code = t.symbols[k].code;
+    const auto numerator = childRun(t, end, k, FormulaRole::Numerator);
+    const auto radicand = childRun(t, end, k, FormulaRole::Radicand);
+    if (code == '-' && numerator.first != numerator.second) {
+      const LayoutBox parts = unionOf(b, numerator.first, end[k]);
+      const float w = parts.w * h.barReach * (1.0f + rng.symmetric(0.08f));
+      b[k].x = parts.x + parts.w / 2 - w / 2;
+      b[k].w = w;
+    } else if (code == 0x221A && radicand.first != radicand.second) {
+      const LayoutBox inner = unionOf(b, radicand.first, radicand.second);
+      b[k].w = std::max(b[k].w, inner.x + inner.w - b[k].x);
+    }
+  }
+  return b;
+}
+
+// A writer's ordering habits as the orderer's chances, and how often the writer sets a symbol
+// against the one before it.
+Noise writerOrdering(const Writer& w) {
+  const OrderHabits o = orderHabits(w);
+  Noise n{};
+  n.barFirst = o.barFirst;
+  n.barLast = o.barLast;
+  n.degreeFirst = o.degreeFirst;
+  n.fencesFirst = o.fencesFirst;
+  n.lateDot = o.lateDot;
+  return n;
+}
+
+}  // namespace
+
+namespace {
+
+// Each symbol's ink in its own stroke order: its glyph (`glyphOf`) fitted to its box, in glyph
+// heights of its size, through `inkOf`; a root's bar runs on to `reachOf()` (0: the fitting's own).
+template <typename GlyphOf, typename ReachOf, typename InkOf>
+bool symbolInks(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& b, float unit,
+                Rng& rng, uint64_t seed, FormulaInk* out, GlyphOf glyphOf, ReachOf reachOf, InkOf inkOf,
+                std::vector<std::vector<std::vector<InkPoint>>>* inks) {
+  const size_t count = truth.symbols.size();
+  const std::vector<bool> stretched = stretchedSymbols(truth);
+  inks->assign(count, {});
+  out->symbolAllographs.assign(count, {});
+  for (size_t k = 0; k < count; ++k) {
+    const TruthSymbol& s = truth.symbols[k];
+    const GlyphClass* c = library.find(s.glyph);
+    if (c == nullptr) return false;
+    const uint64_t symbolSeed = sampleSeed(seed, k);
+    const Glyph g = glyphOf(*c, symbolSeed, &out->symbolAllographs[k]);
+    const Fit fit = fitOf(s, stretched[k]);
+    const Glyph placed = fitted(g, fit, b[k], unit, rng, reachOf());
+    // The synthesizer's variations are in glyph heights: give it the symbol's size in device units.
+    const float size = std::max(b[k].h, 1.0f) * unit * 0.55f;
+    // A long bar or radical turned by a glyph's angle would run off its row: stretched symbols and
+    // tall fences keep level.
+    const bool level = fit == Fit::Both || fit == Fit::Root ||
+                       (fit == Fit::Height && (stretched[k] || s.role == FormulaRole::ClosingFence));
+    (*inks)[k] = inkOf(inGlyphHeights(placed, size), size, level, mix64(symbolSeed ^ 0x5EEDull), s.glyph);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
+                 Style style, uint64_t seed, FormulaInk* out) {
+  if (byWriters(style)) return drawFormula(library, truth, boxes, drawWriter(style, mix64(seed ^ 0x3E17E5ull)), seed, out);
+  if (boxes.size() != truth.symbols.size()) return false;
+  const Noise& n = noiseOf(style);
+  Rng rng(mix64(seed ^ 0xF0A11Aull));
+  const float unit = rng.uniform(n.unitMin, n.unitMax);
+  std::vector<LayoutBox> b = noisy(truth, boxes, n, rng);
+  toCorner(b);
+  std::vector<std::vector<std::vector<InkPoint>>> inks;
+  const bool drawn = symbolInks(
+      library, truth, b, unit, rng, seed, out,
+      [&](const GlyphClass& c, uint64_t symbolSeed, std::vector<AllographUse>* uses) {
+        const size_t pick = GlyphLibrary::pick(c, style, symbolSeed);
+        *uses = {{c.code, static_cast<uint16_t>(pick)}};
+        return c.allographs[pick].glyph;
+      },
+      [] { return 0.0f; },
+      [&](const Glyph& g, float size, bool level, uint64_t inkSeed, uint16_t) {
+        StyleRanges ranges = styleRanges(style);
+        if (level) {
+          ranges.rotation *= 0.15f;
+          ranges.slant *= 0.3f;
+          ranges.warp *= 0.3f;
+          ranges.strokeShift *= 0.3f;
+        }
+        return synthesize(g, ranges, {0.0f, 0.0f, size}, inkSeed).strokes;
+      },
+      &inks);
+  if (!drawn) return false;
+  assemble(truth, inks, n, rng, out);
+  return true;
+}
+
+bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
+                 const Writer& writer, uint64_t seed, FormulaInk* out) {
+  if (boxes.size() != truth.symbols.size()) return false;
+  Rng rng(mix64(seed ^ 0x3F17E4ull));
+  out->writer = writer;
+  const float unit = rng.uniform(15.0f, 30.0f);
+  std::vector<LayoutBox> b = writerLayout(truth, boxes, writer.layout, rng);
+  toCorner(b);
+  std::vector<std::vector<std::vector<InkPoint>>> inks;
+  const bool drawn = symbolInks(
+      library, truth, b, unit, rng, seed, out,
+      [&](const GlyphClass& c, uint64_t symbolSeed, std::vector<AllographUse>* uses) {
+        return library.writerGlyph(c, writer, symbolSeed, uses);
+      },
+      [&] { return writer.layout.radicalReach * (1.0f + rng.symmetric(0.05f)); },
+      [&](const Glyph& g, float size, bool level, uint64_t inkSeed, uint16_t code) {
+        Writer w = writer;
+        if (level) {
+          w.rotation *= 0.15f;
+          w.slant *= 0.3f;
+          w.warp *= 0.3f;
+        }
+        return synthesize(g, w, {0.0f, 0.0f, size}, inkSeed, code).strokes;
+      },
+      &inks);
+  if (!drawn) return false;
+  assemble(truth, inks, writerOrdering(writer), rng, out);
   return true;
 }
 

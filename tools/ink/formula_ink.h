@@ -26,6 +26,8 @@ struct FormulaInk {
   std::vector<int> strokeSymbol;                // the symbol (reader's number) of each stroke
   std::vector<std::vector<int>> symbolStrokes;  // per symbol, the writing-order numbers of its strokes
   std::vector<InkBox> symbolBoxes;              // per symbol, of its points
+  std::vector<std::vector<AllographUse>> symbolAllographs;  // per symbol, the allographs drawn (a word's letters)
+  Writer writer{};                                          // who drew it (writer styles)
 };
 
 // Draws a formula whose symbols have the given layout boxes (placeSymbols). The style picks the
@@ -33,6 +35,13 @@ struct FormulaInk {
 // class is missing from the library.
 bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
                  Style style, uint64_t seed, FormulaInk* out);
+
+// The formula drawn by one writer: the writer's allographs and habits for every symbol, and the
+// writer's layout (scripts raised 0.25-0.6 of the base's height and sized 0.5-0.9 of it, limits
+// beside their operator now and then, bars and radicals shorter or longer than what they cover,
+// drifting baseline, uneven gaps) and order of writing. A writer style draws its writer from the seed.
+bool drawFormula(const GlyphLibrary& library, const FormulaTruth& truth, const std::vector<LayoutBox>& boxes,
+                 const Writer& writer, uint64_t seed, FormulaInk* out);
 
 }  // namespace ink
 

@@ -287,4 +287,22 @@ std::map<std::string, std::vector<LayoutLeaf>> readLayouts(std::istream& in) {
   return out;
 }
 
+std::vector<LaidOutFormula> readLaidOutFormulas(std::istream& in, long* unplaced, std::string* firstError) {
+  std::vector<LaidOutFormula> out;
+  for (const auto& [id, leaves] : readLayouts(in)) {
+    FormulaFamily family;
+    std::string error = "no family of that letter";
+    LaidOutFormula f{id, {}, {}};
+    if (familyOfLayoutId(id, &family)) {
+      f.formula = generateFormula(family, std::strtoull(id.c_str() + 2, nullptr, 10));
+      if (placeSymbols(f.formula.tree, leaves, &f.boxes, &error)) {
+        out.push_back(std::move(f));
+        continue;
+      }
+    }
+    if (unplaced != nullptr && (*unplaced)++ == 0 && firstError != nullptr) *firstError = id + ": " + error;
+  }
+  return out;
+}
+
 }  // namespace ink

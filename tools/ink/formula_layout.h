@@ -38,6 +38,17 @@ bool placeSymbols(const FormulaRow& tree, const std::vector<LayoutLeaf>& leaves,
 // refused are left out).
 std::map<std::string, std::vector<LayoutLeaf>> readLayouts(std::istream& in);
 
+// The formulas of a layout file, their ids naming the family and seed ("t:17", "h:17", "s:17"), each
+// with its symbol boxes. A formula whose leaves do not match its tree, or whose id names no family,
+// is left out (and counted in *unplaced, with its id and the reason in *firstError for the first).
+struct LaidOutFormula {
+  std::string id;
+  GeneratedFormula formula;
+  std::vector<LayoutBox> boxes;
+};
+std::vector<LaidOutFormula> readLaidOutFormulas(std::istream& in, long* unplaced = nullptr,
+                                                std::string* firstError = nullptr);
+
 }  // namespace ink
 
 #endif  // TOOLS_INK_FORMULA_LAYOUT_H

@@ -1,4 +1,5 @@
-// ink_formula_sheets <layout file> <directory> [style: train|held-out] [seed]: review sheets of
+// ink_formula_sheets <layout file> <directory> [style] [seed] [--count N] [--compact] [--no-librecad]:
+// review sheets of
 // handwritten formulas, 8 a sheet, each symbol's strokes in its own colour with its box around them,
 // every stroke numbered by its writing order at its start, the LaTeX below. Made where the fonts
 // are installed; not committed.
@@ -15,22 +16,34 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: ink_formula_sheets <layout file> <directory> [train|held-out] [seed]\n");
+    std::fprintf(stderr, "usage: ink_formula_sheets <layout file> <directory> [train|held-out|writer-train|writer-held-out] [seed]\n");
     return 2;
   }
-  const ink::Style style = argc > 3 && std::strcmp(argv[3], "train") == 0 ? ink::Style::Train : ink::Style::HeldOut;
+  ink::Style style = ink::Style::HeldOut;
+  if (argc > 3 && !ink::parseStyle(argv[3], &style)) {
+    std::fprintf(stderr, "the style is train, held-out, writer-train or writer-held-out\n");
+    return 2;
+  }
   const uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 0) : 1;
+  long limit = -1;  // every formula of the file
+  bool compact = false, noLibrecad = false;
+  for (int i = 5; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) limit = std::atol(argv[++i]);
+    if (std::strcmp(argv[i], "--compact") == 0) compact = true;
+    if (std::strcmp(argv[i], "--no-librecad") == 0) noLibrecad = true;  // see ink_contact_sheets
+  }
   std::ifstream in(argv[1]);
   std::string error;
-  const auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
+  auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
   const auto label = ink::readJhf(ink::defaultHersheyDir() + "/futural.jhf");
   if (!in || !library || !label) {
     std::fprintf(stderr, "cannot read the layouts or the fonts: %s\n", error.c_str());
     return 1;
   }
+  if (noLibrecad) library = library->withoutLibrecad();
   static const ink::Rgb palette[] = {{230, 25, 75},  {60, 160, 60},  {0, 110, 200}, {245, 130, 48}, {145, 30, 180},
                                      {0, 160, 160},  {200, 50, 200}, {120, 120, 0}, {128, 0, 0},    {0, 0, 128}};
-  constexpr int kCellW = 1400, kCellH = 300, kPerSheet = 8;
+  constexpr int kCellW = 900, kCellH = 170, kPerSheet = 10;
   std::error_code ignored;  // a directory that cannot be made shows as the first sheet failing to write
   std::filesystem::create_directories(argv[2], ignored);
   int index = 0, sheet = 0;
@@ -39,26 +52,26 @@ int main(int argc, char** argv) {
   auto flush = [&]() {
     char name[64];
     std::snprintf(name, sizeof name, "/formulas-%02d.png", ++sheet);
-    written = canvas.writePng(std::string(argv[2]) + name) && written;
+    written = (compact ? canvas.writeCompactPng(std::string(argv[2]) + name) : canvas.writePng(std::string(argv[2]) + name)) && written;
     canvas = ink::Canvas(kCellW, kCellH * kPerSheet);
   };
-  for (const auto& [id, leaves] : ink::readLayouts(in)) {
-    const ink::FormulaFamily family = id[0] == 't' ? ink::FormulaFamily::Train : ink::FormulaFamily::HeldOut;
-    const ink::GeneratedFormula f = ink::generateFormula(family, std::strtoull(id.c_str() + 2, nullptr, 10));
-    std::vector<ink::LayoutBox> boxes;
+  for (const ink::LaidOutFormula& laidOut : ink::readLaidOutFormulas(in)) {
+    if (limit >= 0 && index >= limit) break;
+    const std::string& id = laidOut.id;
+    const ink::GeneratedFormula& f = laidOut.formula;
     ink::FormulaInk drawn;
-    if (!ink::placeSymbols(f.tree, leaves, &boxes, &error) ||
-        !ink::drawFormula(*library, f.truth, boxes, style, seed + static_cast<uint64_t>(index), &drawn))
-      continue;
+    if (!ink::drawFormula(*library, f.truth, laidOut.boxes, style, seed + static_cast<uint64_t>(index), &drawn)) continue;
     const float y0 = static_cast<float>((index % kPerSheet) * kCellH);
-    // Fit the formula into its cell.
-    float right = 1, bottom = 1;
+    // Fit the formula into its cell, small ones enlarged up to twice.
+    float left = 1e9f, top = 1e9f, right = 1, bottom = 1;
     for (const auto& b : drawn.symbolBoxes) {
+      left = std::min(left, static_cast<float>(b.left));
+      top = std::min(top, static_cast<float>(b.top));
       right = std::max(right, static_cast<float>(b.right));
       bottom = std::max(bottom, static_cast<float>(b.bottom));
     }
-    const float scale = std::min({1.0f, (kCellW - 20) / right, (kCellH - 50) / bottom});
-    auto at = [&](float x, float y) { return ink::Point{10 + x * scale, y0 + 8 + y * scale}; };
+    const float scale = std::min({2.0f, (kCellW - 20) / (right - left + 1), (kCellH - 44) / (bottom - top + 1)});
+    auto at = [&](float x, float y) { return ink::Point{10 + (x - left) * scale, y0 + 14 + (y - top) * scale}; };
     canvas.line({0, y0}, {kCellW, y0}, {200, 200, 200});
     for (size_t k = 0; k < drawn.symbolBoxes.size(); ++k) {
       const ink::Rgb colour = palette[k % 10];
@@ -81,7 +94,7 @@ int main(int argc, char** argv) {
       canvas.text(*label, {at(st[0].x, st[0].y).x - 4, at(st[0].x, st[0].y).y - 10}, 6, std::to_string(s + 1),
                   {90, 90, 90});
     }
-    canvas.text(*label, {10, y0 + kCellH - 24}, 10, id + "  " + f.templateName + "  " + f.truth.latex.substr(0, 150),
+    canvas.text(*label, {10, y0 + kCellH - 22}, 10, id + "  " + f.templateName + "  " + f.truth.latex.substr(0, 110),
                 {0, 0, 0});
     if (++index % kPerSheet == 0) flush();
   }

@@ -1,6 +1,12 @@
-// ink_pages <directory> [pages] [seed] [train|held-out] [hanzi dir] [formula layouts]: composes pages
-// and draws each as a review sheet (text strokes blue by line shade, drawings red, formula symbols
-// green, finder symbols purple), and reports pages and strokes a second.
+// ink_pages <directory> [pages] [seed] [style] [hanzi dir] [formula layouts] [--notes] [--sheets N]
+// [--compact] [--no-librecad]: composes pages and draws the first 16 (N) as review sheets (palette PNGs
+// with --compact; without LibreCAD allographs and CJK glyphs with --no-librecad, for sheets that are
+// committed) (text strokes blue by line shade, drawings red,
+// formula symbols green, finder symbols purple, doodled stars and hearts orange), and reports pages
+// and strokes a second and what the pages hold: drawing strokes by kind and their share of all
+// strokes, the range of that share over the pages, and how many pages have drawings in both halves.
+// A style is train, held-out, writer-train or writer-held-out; --notes makes notes pages (drawings
+// 15-40 % of the strokes).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "font_readers.h"
@@ -16,43 +24,60 @@
 #include "rng.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: ink_pages <directory> [pages] [seed] [train|held-out] [hanzi dir] [formula layouts]\n");
+  std::vector<std::string> args;
+  bool notes = false, compact = false, noLibrecad = false;
+  int sheets = 16;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--notes") == 0)
+      notes = true;
+    else if (std::strcmp(argv[i], "--compact") == 0)
+      compact = true;
+    else if (std::strcmp(argv[i], "--no-librecad") == 0)  // no LibreCAD allographs nor CJK glyphs
+      noLibrecad = true;
+    else if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc)
+      sheets = std::atoi(argv[++i]);
+    else
+      args.push_back(argv[i]);
+  }
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: ink_pages <directory> [pages] [seed] [style] [hanzi dir] [formula layouts] [--notes]\n");
     return 2;
   }
-  const std::string dir = argv[1];
-  const int pages = argc > 2 ? std::atoi(argv[2]) : 8;
-  const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 0) : 1;
-  ink::PageOptions options;
-  options.style = argc > 4 && std::strcmp(argv[4], "held-out") == 0 ? ink::Style::HeldOut : ink::Style::Train;
-  const std::string hanzi = argc > 5 ? argv[5] : "tools/ink/npm/node_modules/hanzi-writer-data";
+  const std::string dir = args[0];
+  const int pages = args.size() > 1 ? std::atoi(args[1].c_str()) : 8;
+  const uint64_t seed = args.size() > 2 ? std::strtoull(args[2].c_str(), nullptr, 0) : 1;
+  ink::Style style = ink::Style::Train;
+  if (args.size() > 3 && !ink::parseStyle(args[3], &style)) {
+    std::fprintf(stderr, "unknown style %s\n", args[3].c_str());
+    return 2;
+  }
+  ink::PageOptions options = notes ? ink::notesPageOptions(style) : ink::PageOptions{};
+  options.style = style;
+  const std::string hanzi = args.size() > 4 ? args[4] : "tools/ink/npm/node_modules/hanzi-writer-data";
   std::string error;
-  const auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
+  auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
   if (!library) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  if (noLibrecad) library = library->withoutLibrecad();
   ink::PageSources sources;
-  if (!ink::loadPageSources(*library, hanzi, ink::defaultLffPath(), 3000, &sources, &error)) {
+  if (!ink::loadPageSources(*library, hanzi, noLibrecad ? std::string() : ink::defaultLffPath(), 3000, &sources, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  if (argc > 6) {
-    std::ifstream in(argv[6]);
-    for (const auto& [id, leaves] : ink::readLayouts(in)) {
-      const auto family = id[0] == 't' ? ink::FormulaFamily::Train : ink::FormulaFamily::HeldOut;
-      const ink::GeneratedFormula f = ink::generateFormula(family, std::strtoull(id.c_str() + 2, nullptr, 10));
-      std::vector<ink::LayoutBox> boxes;
-      if (ink::placeSymbols(f.tree, leaves, &boxes, &error)) sources.formulas.push_back({f.truth, boxes});
-    }
+  if (args.size() > 5) {
+    std::ifstream in(args[5]);
+    for (const ink::LaidOutFormula& f : ink::readLaidOutFormulas(in)) sources.formulas.push_back({f.formula.truth, f.boxes});
   }
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   const auto label = ink::readJhf(ink::defaultHersheyDir() + "/futural.jhf");
   bool written = true;
-  long strokes = 0;
+  long strokes = 0, drawing = 0, bothHalves = 0, withDrawings = 0, inRange = 0;
+  long kinds[ink::kPageItemCount] = {};
   size_t fewest = SIZE_MAX, most = 0;
-  double seconds = 0;
+  double seconds = 0, leastShare = 1, mostShare = 0;
   for (int k = 0; k < pages; ++k) {
     const auto start = std::chrono::steady_clock::now();
     const ink::Page page = ink::composePage(sources, options, ink::sampleSeed(seed, static_cast<uint64_t>(k)));
@@ -60,24 +85,51 @@ int main(int argc, char** argv) {
     strokes += static_cast<long>(page.strokes.size());
     fewest = std::min(fewest, page.strokes.size());
     most = std::max(most, page.strokes.size());
-    if (k >= 16) continue;  // sheets of the first pages only
-    ink::Canvas c(page.width / 2, page.height / 2);
+    long pageDrawing = 0;
+    bool top = false, bottom = false;
     for (const ink::PageStroke& s : page.strokes) {
       const ink::PageItem item = page.symbols[static_cast<size_t>(s.symbol)].item;
+      if (ink::isTextItem(item)) continue;
+      ++pageDrawing;
+      ++kinds[static_cast<int>(item)];
+      (s.points[0].y < page.height / 2 ? top : bottom) = true;
+    }
+    drawing += pageDrawing;
+    withDrawings += pageDrawing > 0;
+    bothHalves += top && bottom;
+    const double share = page.strokes.empty() ? 0 : static_cast<double>(pageDrawing) / static_cast<double>(page.strokes.size());
+    leastShare = std::min(leastShare, share);
+    inRange += share >= 0.15 && share <= 0.40;
+    mostShare = std::max(mostShare, share);
+    if (k >= sheets) continue;  // sheets of the first pages only
+    ink::Canvas c(page.width / 2, page.height / 2);
+    for (const ink::PageStroke& s : page.strokes) {
+      const ink::PageSymbol& sym = page.symbols[static_cast<size_t>(s.symbol)];
       ink::Rgb colour{220, 30, 30};
       if (s.text) colour = {0, static_cast<uint8_t>(60 + 40 * (s.line % 4)), 230};
-      if (item == ink::PageItem::FormulaSymbol) colour = {0, 150, 0};
-      if (item == ink::PageItem::FinderSymbol) colour = {150, 0, 180};
+      if (sym.item == ink::PageItem::FormulaSymbol) colour = {0, 150, 0};
+      if (sym.item == ink::PageItem::FinderSymbol) colour = {150, 0, 180};
+      if (sym.item == ink::PageItem::Doodle && sym.code != 0) colour = {240, 140, 0};
       if (s.points.size() == 1) c.dot({s.points[0].x / 2.0f, s.points[0].y / 2.0f}, 1, colour);
       for (size_t i = 1; i < s.points.size(); ++i)
         c.line({s.points[i - 1].x / 2.0f, s.points[i - 1].y / 2.0f}, {s.points[i].x / 2.0f, s.points[i].y / 2.0f}, colour);
     }
-    if (label) c.text(*label, {8, 8}, 10, std::to_string(page.strokes.size()) + " strokes", {0, 0, 0});
+    if (label) {
+      char note[96];
+      std::snprintf(note, sizeof note, "%zu strokes, %.0f %% drawing, %s", page.strokes.size(), 100 * share, ink::styleName(style));
+      c.text(*label, {8, 8}, 10, note, {0, 0, 0});
+    }
     char name[64];
     std::snprintf(name, sizeof name, "/page-%02d.png", k + 1);
-    written = c.writePng(dir + name) && written;
+    written = (compact ? c.writeCompactPng(dir + name) : c.writePng(dir + name)) && written;
   }
   std::printf("%d pages, %ld strokes (%zu to %zu a page), %.1f pages/s (%.0f strokes/s)\n", pages, strokes, fewest, most,
               pages / seconds, strokes / seconds);
+  std::printf("drawing strokes %.1f %% of all (%.1f %% to %.1f %% a page, 15-40 %% on %ld pages); pages with drawings in both halves %ld of %ld\n",
+              100.0 * drawing / std::max(1L, strokes), 100 * leastShare, 100 * mostShare, inRange, bothHalves, withDrawings);
+  std::printf("drawing strokes by kind (share of drawing strokes):");
+  for (int k = 0; k < ink::kPageItemCount; ++k)
+    if (kinds[k] > 0) std::printf(" %s %.1f %%", ink::pageItemName(static_cast<ink::PageItem>(k)), 100.0 * kinds[k] / drawing);
+  std::printf("\n");
   return written ? 0 : 1;
 }

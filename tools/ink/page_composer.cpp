@@ -73,21 +73,24 @@ VowelShape vowelShape(int v) {
   return VowelShape::Vertical;
 }
 
-// A syllable in a unit box (y down), its strokes initial, vowel, final.
-Glyph hangulSyllable(const GlyphLibrary& lib, Style style, Rng& rng, uint32_t* code) {
+// A syllable in a unit box (y down), its strokes initial, vowel, final; the jamo a writer's when one
+// is given.
+Glyph hangulSyllable(const GlyphLibrary& lib, Style style, const Writer* writer, Rng& rng, uint32_t* code,
+                     std::vector<AllographUse>* uses) {
   const int l = static_cast<int>(rng.below(19)), v = static_cast<int>(rng.below(21));
   const bool hasFinal = rng.chance(0.45f);
   const Final fin = kFinals[rng.below(sizeof kFinals / sizeof kFinals[0])];
   *code = 0xAC00u + static_cast<uint32_t>((l * 21 + v) * 28 + (hasFinal ? fin.index : 0));
-  auto jamo = [&](uint16_t c) -> const Glyph& {
+  auto jamo = [&](uint16_t c) -> Glyph {
     const GlyphClass* gc = lib.find(c);
+    if (writer != nullptr) return lib.writerGlyph(*gc, *writer, rng.next(), uses);
     return gc->allographs[GlyphLibrary::pick(*gc, style, rng.next())].glyph;
   };
   const float bottom = hasFinal ? 0.62f : 1.0f;
   Glyph out;
   auto add = [&](const Glyph& g) { out.strokes.insert(out.strokes.end(), g.strokes.begin(), g.strokes.end()); };
-  const Glyph& initial = jamo(kInitials[l]);
-  const Glyph& vowel = jamo(static_cast<uint16_t>(0x314F + v));
+  const Glyph initial = jamo(kInitials[l]);
+  const Glyph vowel = jamo(static_cast<uint16_t>(0x314F + v));
   switch (vowelShape(v)) {
     case VowelShape::Vertical:
       add(fitInto(initial, 0.02f, 0.1f * bottom, 0.5f, 0.8f * bottom, false));
@@ -122,6 +125,10 @@ class Composer {
   Composer(const PageSources& src, const PageOptions& o, uint64_t seed) : src_(src), o_(o), rng_(seed) {
     page_.width = o.width;
     page_.height = o.height;
+    if (byWriters(o.style)) {
+      page_.writer = drawWriter(o.style, mix64(seed ^ 0x9A6E5ull));
+      writer_ = &page_.writer;
+    }
     target_ = o.minStrokes + static_cast<int>(rng_.below(static_cast<uint32_t>(o.maxStrokes - o.minStrokes + 1)));
     size_ = rng_.uniform(45, 75);
   }
@@ -154,8 +161,9 @@ class Composer {
   int strokes() const { return static_cast<int>(page_.strokes.size()); }
   bool full() const { return strokes() >= o_.maxStrokes; }
 
-  // Writes a glyph given in device units as one symbol.
-  void write(const Glyph& device, uint32_t code, PageItem item, int line, bool steady = false) {
+  // Writes a glyph given in device units as one symbol. `steady` keeps long lines level.
+  void write(const Glyph& device, uint32_t code, PageItem item, int line, bool steady = false,
+             std::vector<AllographUse> uses = {}) {
     if (device.strokes.empty() || full()) return;
     const Extent e = extentOf(device);
     const float size = std::max({e.h(), e.w() * 0.5f, 8.0f});
@@ -164,6 +172,19 @@ class Composer {
       Stroke t;
       for (const Point& p : s) t.push_back({p.x / size, p.y / size});
       g.strokes.push_back(t);
+    }
+    if (writer_ != nullptr) {
+      Writer w = *writer_;
+      if (steady) {
+        w.rotation *= 0.15f;
+        w.slant *= 0.3f;
+        w.warp *= 0.3f;
+        w.loopiness *= 0.3f;
+        w.split *= 0.5f;
+      }
+      const Ink ink = synthesize(g, w, {0.0f, 0.0f, size}, rng_.next(), code);
+      addInk(ink.strokes, code, item, line, w.sampleRate, std::move(uses));
+      return;
     }
     StyleRanges ranges = styleRanges(o_.style);
     if (steady) {  // long lines keep their direction
@@ -179,16 +200,17 @@ class Composer {
     where.y0 = 0;
     where.height = size;
     const Ink ink = synthesize(g, ranges, where, rng_.next());
-    addInk(ink.strokes, code, item, line, ranges);
+    addInk(ink.strokes, code, item, line, ranges.sampleRate, std::move(uses));
   }
 
   void addInk(const std::vector<std::vector<InkPoint>>& strokes, uint32_t code, PageItem item, int line,
-              const StyleRanges& ranges) {
+              float sampleRate, std::vector<AllographUse> uses = {}) {
     // A symbol that no longer fits the page's stroke budget is left out whole.
     if (strokes.empty() || strokes.size() + page_.strokes.size() > static_cast<size_t>(o_.maxStrokes)) return;
     const int symbol = static_cast<int>(page_.symbols.size());
-    page_.symbols.push_back({code, item, line, static_cast<int>(page_.strokes.size()), 0});
-    const float sampleMs = 1000.0f / ranges.sampleRate;
+    page_.symbols.push_back({code, item, line, static_cast<int>(page_.strokes.size()), 0, std::move(uses)});
+    if (!isTextItem(item)) drawingStrokes_ += static_cast<int>(strokes.size());
+    const float sampleMs = 1000.0f / sampleRate;
     for (const auto& s : strokes) {
       PageStroke ps;
       for (InkPoint p : s)
@@ -226,7 +248,9 @@ class Composer {
                                        : static_cast<uint32_t>(letters[rng_.below(sizeof letters - 1)]);
       }
       const GlyphClass* gc = lib.find(static_cast<uint16_t>(code));
-      const Glyph& a = gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;
+      std::vector<AllographUse> uses;
+      const Glyph a = writer_ != nullptr ? lib.writerGlyph(*gc, *writer_, rng_.next(), &uses)
+                                         : gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;
       // Glyph space: capitals 0..1 on the baseline at 1.
       const float cap = h * 0.7f;
       const Extent e = extentOf(a);
@@ -235,28 +259,35 @@ class Composer {
         for (const Point& p : s) t.push_back({x + (p.x - e.minX) * cap, top + h * 0.15f + p.y * cap});
         g.strokes.push_back(t);
       }
-      write(g, code, item, line);
+      write(g, code, item, line, false, std::move(uses));
       return x + e.w() * cap + h * 0.12f;
     }
     const float w = h * rng_.uniform(0.85f, 1.0f);
+    std::vector<AllographUse> uses;
     if (script == PageItem::Hangul) {
-      g = fitInto(hangulSyllable(lib, o_.style, rng_, &code), x, top, w, h, false);
+      g = fitInto(hangulSyllable(lib, o_.style, writer_, rng_, &code, &uses), x, top, w, h, false);
     } else {
       const auto& pool = script == PageItem::Han || src_.lffCjk.empty() ? src_.han : src_.lffCjk;
       if (pool.empty()) return x;
-      const auto& [c, glyph] = pool[rng_.below(static_cast<uint32_t>(pool.size()))];
+      // Notes pages write kana as kana: the font's kanji are built of many short pieces, a page's
+      // budget in a line.
+      const bool kanaOnly = notes_ && &pool == &src_.lffCjk && !kana().empty();
+      const auto& [c, glyph] = kanaOnly ? pool[kana()[rng_.below(static_cast<uint32_t>(kana().size()))]]
+                                        : pool[rng_.below(static_cast<uint32_t>(pool.size()))];
       code = c;
       item = c >= 0x3040 && c < 0x3100 ? PageItem::Kana : PageItem::Han;
       g = fitInto(glyph, x, top, w, h, true);
     }
-    write(g, code, item, line);
+    write(g, code, item, line, false, std::move(uses));
     return x + w + h * rng_.uniform(0.05f, 0.25f);
   }
 
   void formula(float& x, float top, float h, int line) {
     const auto& [truth, boxes] = src_.formulas[rng_.below(static_cast<uint32_t>(src_.formulas.size()))];
     FormulaInk ink;
-    if (!drawFormula(*src_.library, truth, boxes, o_.style, rng_.next(), &ink)) return;
+    const bool drawn = writer_ != nullptr ? drawFormula(*src_.library, truth, boxes, *writer_, rng_.next(), &ink)
+                                          : drawFormula(*src_.library, truth, boxes, o_.style, rng_.next(), &ink);
+    if (!drawn) return;
     uint16_t left = 0xFFFF, topY = 0xFFFF, right = 0, bottom = 0;
     for (const auto& s : ink.strokes)
       for (InkPoint p : s) {
@@ -267,7 +298,7 @@ class Composer {
       }
     const float scale = std::min(1.0f, 2.2f * h / std::max(1, bottom - topY));
     if (x + (right - left) * scale > page_.width - margin()) return;
-    const StyleRanges& ranges = styleRanges(o_.style);
+    const float sampleRate = writer_ != nullptr ? writer_->sampleRate : styleRanges(o_.style).sampleRate;
     // Symbol by symbol in the formula's writing order (a symbol whose strokes are apart is split).
     size_t s = 0;
     while (s < ink.strokes.size()) {
@@ -280,7 +311,8 @@ class Composer {
                            static_cast<uint16_t>(top + h / 2 - (bottom - topY) * scale / 2 + (p.y - topY) * scale)});
         run.push_back(moved);
       }
-      addInk(run, truth.symbols[static_cast<size_t>(symbol)].code, PageItem::FormulaSymbol, line, ranges);
+      addInk(run, truth.symbols[static_cast<size_t>(symbol)].code, PageItem::FormulaSymbol, line, sampleRate,
+             ink.symbolAllographs[static_cast<size_t>(symbol)]);
     }
     x += (right - left) * scale + h * 0.5f;
   }
@@ -295,7 +327,9 @@ class Composer {
     int word = 0;
     while (x < right - h && !full()) {
       if (withFormula && word == formulaAt) {
+        const float start = x;
         formula(x, top, h, line);
+        if (notes_ && x > start) words.push_back({start, x - h * 0.5f});  // marks and doodles keep off it too
         ++word;
         continue;
       }
@@ -478,10 +512,510 @@ class Composer {
     y_ += 280;
   }
 
+  // --- Notes pages ------------------------------------------------------------------------------------
+ public:
+  // Blocks from the top down, text or drawings as the page's drawing share asks, some drawings beside
+  // the text in the other half of the page, and marks added to earlier words later in time.
+  Page runNotes() {
+    notes_ = true;
+    share_ = rng_.uniform(o_.drawingShareMin, o_.drawingShareMax);
+    y_ = margin() + rng_.uniform(0, 60);
+    while (strokes() < target_ && y_ < page_.height - margin() - 2 * size_) {
+      // A page short of its strokes near its foot packs text and marks.
+      const bool short_ = strokes() < o_.minStrokes && y_ > page_.height * 0.7f;
+      // Blocks of drawings take room: a page whose room runs ahead of its strokes takes no more.
+      const bool roomy = (y_ - margin()) / (page_.height - 2 * margin()) < static_cast<float>(strokes()) / o_.minStrokes + 0.15f;
+      // Text comes in lines: it waits until the drawings leave room for a line or more.
+      const bool owed = drawingStrokes_ < share_ * static_cast<float>(strokes() + 40);
+      const int before = strokes();
+      const float at = y_;
+      if (owed && !short_ && roomy && rng_.chance(0.5f)) {
+        drawingBlock();
+      } else if (owed && !short_ && !words_.empty()) {
+        markings();
+      } else {
+        // As much text as keeps the page's share of drawings (a line or more).
+        textBlock(short_, short_ ? 1e9f : std::max(40.0f, drawingStrokes_ / share_ - static_cast<float>(strokes())));
+      }
+      if (strokes() == before && y_ == at) y_ += size_ * 0.5f;  // nothing fitted here: move on
+      // Blocks spread down the page with the strokes written, so that the page fills to its foot.
+      const float want = margin() + (page_.height - 2 * margin() - 2 * size_) * static_cast<float>(strokes()) / target_;
+      if (y_ < want && !short_) y_ = want + rng_.uniform(0, size_);
+    }
+    // A page that ended on a long line is marked up a little more: people annotate afterwards.
+    for (int tries = 0; tries < 60 && !words_.empty() && !full() &&
+                        drawingStrokes_ < o_.drawingShareMin * static_cast<float>(strokes());
+         ++tries)
+      markings(tries >= 20);
+    // A page whose drawings took its room is marked up to its least strokes.
+    for (int tries = 0; tries < 200 && !words_.empty() && strokes() < o_.minStrokes; ++tries) markings(true);
+    return std::move(page_);
+  }
+
+ private:
+  struct Word {
+    float a, b, top, h;
+    bool marked = false;  // people mark a word once
+  };
+
+  float rightEdge() const { return y_ < besideUntil_ ? page_.width * 0.5f - 20 : page_.width - margin(); }
+  PageItem latinOrScript() { return rng_.chance(0.4f) ? PageItem::Latin : script(); }
+
+  void drawing(const Glyph& g, PageItem item, uint32_t code = 0) { write(g, code, item, -1, true); }
+
+  // Text: a paragraph, a list with bullets or check boxes, a line with a formula.
+  // Text lines, about `room` strokes of them at the most (a character is two or three strokes).
+  void textBlock(bool packed, float room) {
+    const uint32_t k = rng_.below(100);
+    const int lines = 1 + static_cast<int>(rng_.below(2));
+    const int start = strokes();
+    const PageItem sc = latinOrScript();
+    for (int i = 0; i < lines && y_ < page_.height - margin() - 2 * size_; ++i) {
+      const float h = size_ * rng_.uniform(0.85f, 1.15f);
+      float x = margin() + rng_.uniform(0, 60);
+      const PageItem lineScript = k < 32 ? sc : latinOrScript();
+      // Strokes a character of the script takes, about, for the room a line may fill.
+      const float perCharacter = lineScript == PageItem::Han ? 9.0f : lineScript == PageItem::Hangul ? 6.0f
+                                 : lineScript == PageItem::Kana ? 3.0f : 2.5f;
+      if (k < 20) {  // a bulleted list
+        bullet(x, y_, h);
+        x += h * 0.9f;
+      } else if (k < 32) {  // a to-do list
+        checkBox(x, y_, h);
+        x += h * 1.4f;
+      }
+      const int line = lines_++;
+      const float room_ = room - static_cast<float>(strokes() - start);
+      if (room_ < 6) break;
+      const float right = std::min(rightEdge() - rng_.uniform(0, 250), x + room_ / perCharacter * h);
+      if (right - x < 2 * h) break;
+      for (const auto& [a, b] : textLineAt(x, y_, right, h, lineScript, line)) words_.push_back({a, b, y_, h});
+      y_ += h * rng_.uniform(1.35f, 1.8f);
+      pause();
+    }
+    if (!packed) y_ += size_ * rng_.uniform(0.2f, 1.2f);
+  }
+
+  // Drawings that take no new room: marks on earlier words, a bracket by earlier lines, a doodle in
+  // the margin beside them, an arrow from one earlier word to another.
+  void markings(bool again = false) {
+    const uint32_t k = rng_.below(100);
+    if (k < 50) {
+      for (int n = 1 + static_cast<int>(rng_.below(3)); n > 0; --n) markEarlierWord(again);
+    } else if (k < 62) {
+      bracketEarlierLines();
+    } else if (k < 82 && !words_.empty()) {
+      const Word& w = words_[words_.size() - 1 - rng_.below(static_cast<uint32_t>(std::min<size_t>(words_.size(), 6)))];
+      const float right = page_.width - margin();
+      float x = w.b + size_ * 0.6f;
+      for (const Word& other : words_)
+        if (std::fabs(other.top - w.top) < w.h) x = std::max(x, other.b + size_ * 0.6f);
+      if (x + size_ * 1.5f < right) doodle(x, w.top - size_ * 0.3f, std::min(size_ * 2.5f, right - x));
+    } else if (words_.size() >= 2) {
+      // An arrow from a word to one on a line close by.
+      const Word& a = words_[words_.size() - 1 - rng_.below(static_cast<uint32_t>(std::min<size_t>(words_.size(), 8)))];
+      const Word& b = words_[words_.size() - 1 - rng_.below(static_cast<uint32_t>(std::min<size_t>(words_.size(), 8)))];
+      const float dy = std::fabs(a.top - b.top);
+      if (&a != &b && dy > a.h && dy < 4 * a.h && std::fabs(a.b - b.a) < page_.width * 0.5f)
+        arrow({a.b + 6, a.top + a.h / 2}, {b.a - 6, b.top + b.h / 2}, size_ * 0.3f, rng_.chance(0.5f));
+    }
+  }
+
+  // A drawing block: anything people draw among their notes, now and then beside the text.
+  void drawingBlock() {
+    const bool beside = y_ >= besideUntil_ && rng_.chance(0.45f);
+    if (!beside) y_ = std::max(y_, besideUntil_);  // a block across the page waits below one beside the text
+    const float x0 = beside ? page_.width * 0.55f : margin() + rng_.uniform(0, 120);
+    const float top = y_;
+    const uint32_t k = rng_.below(100);
+    float bottom = top;
+    if (k < 16) bottom = flowDiagram(x0, top, beside);
+    else if (k < 28) bottom = plotBlock(x0, top, beside);
+    else if (k < 38) bottom = doodle(x0, top);
+    else if (k < 48) bottom = boxes(x0, top, beside);
+    else if (k < 56 && !beside) bottom = tableBlock(x0, top);
+    else if (k < 66) bottom = arrows(x0, top, beside);
+    else if (k < 74) bottom = bracketEarlierLines();
+    else if (k < 82) bottom = shapesRow(x0, top, beside);
+    else {
+      markEarlierWord();
+      bottom = top;
+    }
+    pause();
+    if (beside) {
+      besideUntil_ = std::max(besideUntil_, bottom);  // text goes on in the left half beside it
+    } else {
+      y_ = std::max(y_, bottom + size_ * rng_.uniform(0.2f, 0.7f));
+    }
+  }
+
+  // A box drawn in one, two, three or four strokes, clockwise or not.
+  Glyph box(float x, float y, float w, float h) {
+    const Point a{x, y}, b{x + w, y}, c{x + w, y + h}, d{x, y + h};
+    Glyph g;
+    switch (rng_.below(5)) {
+      case 0: g.strokes = {polyline({a, b, c, d, a})}; break;
+      case 1: g.strokes = {polyline({a, d, c, b, a})}; break;
+      case 2: g.strokes = {polyline({a, b, c}), polyline({a, d, c})}; break;
+      case 3: g.strokes = {polyline({a, d}), polyline({a, b, c}), polyline({d, c})}; break;
+      default: g.strokes = {polyline({a, b}), polyline({b, c}), polyline({c, d}), polyline({d, a})}; break;
+    }
+    return g;
+  }
+
+  // An arrow from a to b: its head in the shaft's stroke, as a V of its own, as two barbs, or both
+  // barbs drawn round in one stroke with the shaft.
+  void arrow(Point a, Point b, float head, bool curved = false) {
+    const float len = std::hypot(b.x - a.x, b.y - a.y);
+    if (len < 1) return;
+    const Point d{(b.x - a.x) / len, (b.y - a.y) / len}, n{-d.y, d.x};
+    const Point l{b.x - d.x * head + n.x * head * 0.6f, b.y - d.y * head + n.y * head * 0.6f};
+    const Point r{b.x - d.x * head - n.x * head * 0.6f, b.y - d.y * head - n.y * head * 0.6f};
+    Stroke shaft{a};
+    if (curved) {
+      const float bend = rng_.symmetric(0.25f) * len;
+      for (int i = 1; i < 8; ++i) {
+        const float t = static_cast<float>(i) / 8;
+        shaft.push_back({a.x + (b.x - a.x) * t + n.x * bend * std::sin(kPi * t), a.y + (b.y - a.y) * t + n.y * bend * std::sin(kPi * t)});
+      }
+    }
+    shaft.push_back(b);
+    Glyph g;
+    switch (rng_.below(4)) {
+      case 0: {
+        Stroke one = shaft;
+        one.push_back(l);
+        g.strokes = {one, polyline({b, r})};
+        break;
+      }
+      case 1: g.strokes = {shaft, polyline({l, b, r})}; break;
+      case 2: g.strokes = {shaft, polyline({b, l}), polyline({b, r})}; break;
+      default: {
+        Stroke one = shaft;
+        one.insert(one.end(), {l, b, r});
+        g.strokes = {one};
+        break;
+      }
+    }
+    drawing(g, PageItem::Arrow);
+  }
+
+  // A short label (one to three characters) centred at (cx, cy), a line of its own.
+  void label(float cx, float cy, float h) {
+    const int n = 1 + static_cast<int>(rng_.below(3));
+    const PageItem sc = latinOrScript();
+    const float w = n * h * (sc == PageItem::Latin ? 0.75f : 1.1f);
+    textLineAt(cx - w / 2, cy - h / 2, cx + w / 2 + h, h, sc, lines_++, false);
+  }
+
+  float labelled(float x, float y, float w, float h, PageItem shape, bool ellipseToo) {
+    Glyph g = box(x, y, w, h);
+    if (ellipseToo && rng_.chance(0.4f)) {
+      g.strokes = {ellipse(x + w / 2, y + h / 2, w / 2 + 8, h / 2 + 6, rng_.uniform(-2.4f, -1.2f), (rng_.chance(0.5f) ? 1 : -1) * (2 * kPi + 0.25f))};
+    }
+    drawing(g, shape);
+    if (rng_.chance(0.85f)) label(x + w / 2, y + h / 2, std::min(size_ * 0.7f, h * 0.5f));
+    return y + h;
+  }
+
+  // Two to four boxes, ellipses or diamonds with labels, joined by arrows, across or down.
+  float flowDiagram(float x0, float top, bool beside) {
+    const bool down = beside;
+    const int count = 2 + static_cast<int>(rng_.below(3));
+    const float h = size_ * rng_.uniform(1.3f, 1.8f);
+    const float w = beside ? page_.width * 0.25f : size_ * rng_.uniform(2.5f, 4.0f);
+    float x = x0, y = top, bottom = top;
+    for (int i = 0; i < count; ++i) {
+      if (x + w > page_.width - margin() || y + h > page_.height - margin()) break;
+      if (rng_.chance(0.2f)) {  // a decision
+        Glyph d;
+        d.strokes = {polyline({{x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}, {x, y + h / 2}, {x + w / 2, y}})};
+        drawing(d, PageItem::Flow);
+        if (rng_.chance(0.7f)) label(x + w / 2, y + h / 2, size_ * 0.55f);
+      } else {
+        labelled(x, y, w, h, PageItem::Flow, true);
+      }
+      bottom = std::max(bottom, y + h);
+      pause();
+      if (i + 1 == count) break;
+      if (down) {
+        arrow({x + w / 2, y + h + 6}, {x + w / 2, y + h * 2.0f - 6}, size_ * 0.3f);
+        y += h * 2.0f;
+      } else {
+        arrow({x + w + 6, y + h / 2}, {x + w + size_ * 1.6f - 6, y + h / 2 + rng_.symmetric(8)}, size_ * 0.3f, rng_.chance(0.2f));
+        x += w + size_ * 1.6f;
+      }
+    }
+    return bottom;
+  }
+
+  // Axes with heads, ticks, one to three curves or points, labels.
+  float plotBlock(float x0, float top, bool beside) {
+    const float w = beside ? page_.width * 0.35f : rng_.uniform(400, 750), h = rng_.uniform(180, 340);
+    if (x0 + w > page_.width - margin() || top + h > page_.height - margin()) return top;
+    const float base = top + h;
+    Glyph axes;
+    if (rng_.chance(0.5f))
+      axes.strokes = {polyline({{x0, top}, {x0, base}, {x0 + w, base}})};
+    else
+      axes.strokes = {polyline({{x0, top}, {x0, base}}), polyline({{x0 - 10, base}, {x0 + w, base}})};
+    drawing(axes, PageItem::Plot);
+    if (rng_.chance(0.7f)) {
+      Glyph heads;
+      heads.strokes = {polyline({{x0 - 14, top + 22}, {x0, top}, {x0 + 14, top + 22}}),
+                       polyline({{x0 + w - 22, base - 14}, {x0 + w, base}, {x0 + w - 22, base + 14}})};
+      drawing(heads, PageItem::Arrow);
+    }
+    const int ticks = static_cast<int>(rng_.below(6));
+    for (int i = 1; i <= ticks; ++i) {
+      Glyph t;
+      const float tx = x0 + w * i / (ticks + 1.5f);
+      t.strokes = {polyline({{tx, base - 8}, {tx, base + 8}})};
+      drawing(t, PageItem::Plot);
+    }
+    const int curves = 1 + static_cast<int>(rng_.below(3));
+    for (int c = 0; c < curves; ++c) {
+      Glyph curve;
+      Stroke line;
+      const float a = rng_.uniform(0.5f, 2.5f), phase = rng_.uniform(0, 6), kind = rng_.unit();
+      for (int i = 0; i <= 30; ++i) {
+        const float t = static_cast<float>(i) / 30;
+        const float v = kind < 0.4f ? 0.5f + 0.4f * std::sin(phase + a * kPi * t) : kind < 0.7f ? t * t : 0.1f + 0.8f * t;
+        line.push_back({x0 + 15 + t * (w - 50), base - h * 0.9f * v});
+      }
+      curve.strokes = {line};
+      drawing(curve, PageItem::Plot);
+    }
+    if (rng_.chance(0.3f))
+      for (int i = 0; i < 4; ++i) {
+        Glyph dot;
+        const float px = x0 + rng_.uniform(0.1f, 0.9f) * w, py = base - rng_.uniform(0.1f, 0.9f) * h;
+        dot.strokes = rng_.chance(0.5f) ? std::vector<Stroke>{polyline({{px, py}})}
+                                        : std::vector<Stroke>{polyline({{px - 7, py - 7}, {px + 7, py + 7}}), polyline({{px + 7, py - 7}, {px - 7, py + 7}})};
+        drawing(dot, PageItem::Plot);
+      }
+    pause();
+    const float lh = size_ * 0.6f;
+    if (rng_.chance(0.7f)) label(x0 + w + lh, base, lh);
+    if (rng_.chance(0.7f)) label(x0 - lh, top - lh * 0.3f, lh);
+    return base + size_;
+  }
+
+  // A doodle: a star or heart drawn large (the library's forms, every way people draw them), a
+  // spiral, a cloud, a zigzag or hatching.
+  float doodle(float x0, float top, float most = 1e9f) {
+    const float s = std::min(size_ * rng_.uniform(1.5f, 3.5f), most);
+    if (x0 + s > page_.width - margin()) return top;
+    const uint32_t k = rng_.below(100);
+    if (k < 55) {
+      const uint16_t code = k < 30 ? 0x2606 : 0x2661;
+      const GlyphClass* gc = src_.library->find(code);
+      std::vector<AllographUse> uses;
+      const Glyph a = writer_ != nullptr ? src_.library->writerGlyph(*gc, *writer_, rng_.next(), &uses)
+                                         : gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;
+      write(fitInto(a, x0, top, s, s, true), code, PageItem::Doodle, -1, false, std::move(uses));
+      return top + s;
+    }
+    Glyph g;
+    Stroke c;
+    if (k < 70) {  // a spiral, either way round
+      const float dir = rng_.chance(0.5f) ? 1.0f : -1.0f;
+      for (int i = 0; i <= 40; ++i) {
+        const float t = static_cast<float>(i) / 40, a = dir * t * 3.5f * 2 * kPi;
+        c.push_back({x0 + s / 2 + std::cos(a) * s * 0.5f * t, top + s / 2 + std::sin(a) * s * 0.5f * t});
+      }
+      g.strokes = {c};
+    } else if (k < 82) {  // a cloud of bumps
+      for (int i = 0; i <= 48; ++i) {
+        const float a = -2 * kPi * i / 48;
+        const float r = s * 0.45f * (1 + 0.12f * std::fabs(std::sin(a * 4)));
+        c.push_back({x0 + s / 2 + std::cos(a) * r, top + s * 0.4f + std::sin(a) * r * 0.6f});
+      }
+      g.strokes = {c};
+    } else if (k < 92) {  // a zigzag
+      for (int i = 0; i <= 8; ++i) c.push_back({x0 + s * i / 8, top + (i % 2 ? s * 0.3f : 0)});
+      g.strokes = {c};
+    } else {  // hatching
+      for (int i = 0; i < 6; ++i) g.strokes.push_back(polyline({{x0 + s * i / 8, top + s * 0.6f}, {x0 + s * (i + 2) / 8, top}}));
+    }
+    drawing(g, PageItem::Doodle);
+    return top + s;
+  }
+
+  // One to three boxes or ellipses with labels, sometimes joined by lines.
+  float boxes(float x0, float top, bool beside) {
+    const float h = size_ * rng_.uniform(1.4f, 2.0f);
+    const int count = beside ? 1 : 1 + static_cast<int>(rng_.below(3));
+    float x = x0, previous = -1;
+    for (int i = 0; i < count; ++i) {
+      const float w = size_ * rng_.uniform(2.5f, 5.0f);
+      if (x + w > page_.width - margin()) break;
+      labelled(x, top, w, h, PageItem::Shape, true);
+      if (previous >= 0) {
+        Glyph c;
+        c.strokes = {polyline({{previous + 4, top + h / 2}, {x - 6, top + h / 2 + rng_.symmetric(6)}})};
+        drawing(c, PageItem::Connector);
+      }
+      previous = x + w;
+      x += w + size_ * rng_.uniform(1.2f, 2.5f);
+      pause();
+    }
+    return top + h;
+  }
+
+  float tableBlock(float, float top) {
+    const float before = y_;
+    table();
+    const float after = y_;
+    y_ = before;
+    return std::max(top, after);
+  }
+
+  // Arrows on their own: straight or curved, across, down or slanting, sometimes double-headed.
+  float arrows(float x0, float top, bool beside) {
+    const int count = 1 + static_cast<int>(rng_.below(3));
+    float bottom = top;
+    for (int i = 0; i < count; ++i) {
+      const float len = size_ * rng_.uniform(2.0f, beside ? 4.0f : 7.0f);
+      const float angle = rng_.chance(0.5f) ? 0.0f : rng_.uniform(-0.6f, 0.6f);
+      const Point a{x0 + i * size_ * 1.5f, top + size_ * 0.5f};
+      Point b{a.x + len * std::cos(angle), a.y + len * std::fabs(std::sin(angle))};
+      b.x = std::min(b.x, page_.width - margin());
+      arrow(a, b, size_ * rng_.uniform(0.25f, 0.45f), rng_.chance(0.3f));
+      if (rng_.chance(0.15f)) arrow(b, a, size_ * 0.3f);
+      bottom = std::max(bottom, std::max(a.y, b.y));
+    }
+    return bottom + size_ * 0.3f;
+  }
+
+  // A brace or bracket beside the last few lines, sometimes with a note after it.
+  float bracketEarlierLines() {
+    if (words_.size() < 3) return y_;
+    const Word& last = words_.back();
+    // The words of the last few lines, no more than four lines up.
+    size_t from = words_.size() - 1;
+    while (from > 0 && words_.size() - from < 8 && last.top - words_[from - 1].top < 4 * last.h) --from;
+    const Word& first = words_[from];
+    if (last.top - first.top < 0.5f * last.h) return y_;
+    float right = 0;
+    for (size_t i = from; i < words_.size(); ++i) right = std::max(right, words_[i].b);
+    if (right + size_ * 2 > page_.width - margin()) return y_;
+    const float x = right + size_ * 0.5f, t = first.top, b = last.top + last.h;
+    Glyph g;
+    if (rng_.chance(0.6f))
+      g.strokes = {polyline({{x, t}, {x + size_ * 0.3f, t + 10}, {x + size_ * 0.3f, (t + b) / 2 - 8}, {x + size_ * 0.6f, (t + b) / 2},
+                             {x + size_ * 0.3f, (t + b) / 2 + 8}, {x + size_ * 0.3f, b - 10}, {x, b}})};
+    else
+      g.strokes = {polyline({{x, t}, {x + size_ * 0.35f, t}, {x + size_ * 0.35f, b}, {x, b}})};
+    drawing(g, PageItem::Bracket);
+    if (rng_.chance(0.5f) && x + size_ * 4 < page_.width - margin()) label(x + size_ * 2, (t + b) / 2, size_ * 0.8f);
+    return y_;
+  }
+
+  // A row of shapes: ellipses and circles either way round, triangles, boxes, diamonds.
+  float shapesRow(float x0, float top, bool beside) {
+    const int count = beside ? 1 : 1 + static_cast<int>(rng_.below(3));
+    float x = x0, bottom = top;
+    for (int i = 0; i < count; ++i) {
+      const float s = rng_.uniform(100, 240);
+      if (x + s > page_.width - margin()) break;
+      Glyph g;
+      switch (rng_.below(4)) {
+        case 0: g.strokes = {ellipse(x + s / 2, top + s / 2, s / 2, s * rng_.uniform(0.35f, 0.5f), rng_.uniform(-2.2f, -1.0f),
+                                     (rng_.chance(0.5f) ? 1 : -1) * (2 * kPi + 0.2f))}; break;
+        case 1: g.strokes = {polyline({{x + s / 2, top}, {x + s, top + s}, {x, top + s}, {x + s / 2, top}})}; break;
+        case 2: g = box(x, top, s, s * 0.7f); break;
+        default: g.strokes = {polyline({{x + s / 2, top}, {x + s, top + s / 2}, {x + s / 2, top + s}, {x, top + s / 2}, {x + s / 2, top}})}; break;
+      }
+      drawing(g, PageItem::Shape);
+      bottom = std::max(bottom, top + s);
+      x += s + rng_.uniform(60, 200);
+      pause();
+    }
+    return bottom;
+  }
+
+  void bullet(float x, float top, float h) {
+    Glyph g;
+    const float cx = x + h * 0.25f, cy = top + h * 0.55f;
+    switch (rng_.below(4)) {
+      case 0: g.strokes = {polyline({{cx, cy}})}; break;
+      case 1: g.strokes = {polyline({{cx - h * 0.2f, cy}, {cx + h * 0.2f, cy}})}; break;
+      case 2: g.strokes = {ellipse(cx, cy, h * 0.12f, h * 0.12f, -1.6f, -2 * kPi - 0.1f, 12)}; break;
+      default: g.strokes = {polyline({{cx - h * 0.2f, cy}, {cx + h * 0.2f, cy}, {cx + h * 0.05f, cy - h * 0.12f}})}; break;
+    }
+    drawing(g, PageItem::Bullet);
+  }
+
+  // A small box, ticked, crossed or left empty.
+  void checkBox(float x, float top, float h) {
+    const float s = h * 0.7f, y = top + h * 0.15f;
+    drawing(box(x, y, s, s), PageItem::CheckBox);
+    const uint32_t k = rng_.below(3);
+    Glyph mark;
+    if (k == 0) mark.strokes = {polyline({{x + s * 0.15f, y + s * 0.5f}, {x + s * 0.4f, y + s * 0.85f}, {x + s * 1.1f, y - s * 0.3f}})};
+    if (k == 1) mark.strokes = {polyline({{x + s * 0.15f, y + s * 0.15f}, {x + s * 0.85f, y + s * 0.85f}}),
+                                polyline({{x + s * 0.85f, y + s * 0.15f}, {x + s * 0.15f, y + s * 0.85f}})};
+    if (k < 2) drawing(mark, PageItem::CheckBox);
+  }
+
+  // An earlier word underlined (once or twice), circled, boxed or struck through: written later.
+  // `again`: a word already marked may be marked once more (underlined twice, circled and struck).
+  void markEarlierWord(bool again = false) {
+    std::vector<size_t> open;
+    for (size_t i = words_.size(); i-- > 0 && open.size() < 12;)
+      if (again || !words_[i].marked) open.push_back(i);
+    if (open.empty()) return;
+    Word& w = words_[open[rng_.below(static_cast<uint32_t>(open.size()))]];
+    w.marked = true;
+    pause();
+    Glyph g;
+    const uint32_t k = rng_.below(100);
+    if (k < 30) {
+      g.strokes = {polyline({{w.a, w.top + w.h * 1.08f}, {w.b, w.top + w.h * 1.1f}})};
+      if (rng_.chance(0.25f)) g.strokes.push_back(polyline({{w.a, w.top + w.h * 1.22f}, {w.b, w.top + w.h * 1.24f}}));
+      drawing(g, PageItem::Underline);
+    } else if (k < 55) {
+      g.strokes = {ellipse((w.a + w.b) / 2, w.top + w.h / 2, (w.b - w.a) / 2 + w.h * 0.3f, w.h * 0.75f, rng_.uniform(-2.4f, -1.4f),
+                           (rng_.chance(0.5f) ? 1 : -1) * (2 * kPi + 0.3f))};
+      drawing(g, PageItem::Circle);
+    } else if (k < 70) {
+      drawing(box(w.a - w.h * 0.2f, w.top - w.h * 0.1f, w.b - w.a + w.h * 0.4f, w.h * 1.3f), PageItem::Circle);
+    } else {
+      if (rng_.chance(0.7f)) {
+        g.strokes = {polyline({{w.a, w.top + w.h * 0.55f}, {w.b, w.top + w.h * 0.5f}})};
+      } else {  // scribbled out
+        Stroke z;
+        for (int i = 0; i <= 6; ++i) z.push_back({w.a + (w.b - w.a) * i / 6, w.top + (i % 2 ? w.h * 0.25f : w.h * 0.85f)});
+        g.strokes = {z};
+      }
+      drawing(g, PageItem::StrikeThrough);
+    }
+  }
+
+  // The indexes of the kana among the font's CJK glyphs.
+  const std::vector<uint32_t>& kana() {
+    if (!kanaReady_) {
+      for (size_t i = 0; i < src_.lffCjk.size(); ++i)
+        if (src_.lffCjk[i].first >= 0x3040 && src_.lffCjk[i].first < 0x3100) kana_.push_back(static_cast<uint32_t>(i));
+      kanaReady_ = true;
+    }
+    return kana_;
+  }
+
+  bool notes_ = false;
+  std::vector<uint32_t> kana_;
+  bool kanaReady_ = false;
+  float share_ = 0;
+  float besideUntil_ = 0;
+  std::vector<Word> words_;
+
   const PageSources& src_;
   const PageOptions& o_;
   Rng rng_;
   Page page_;
+  const Writer* writer_ = nullptr;  // writer styles: the page's writer
+  int drawingStrokes_ = 0;
   int target_;
   float size_;
   float y_ = 0;
@@ -492,8 +1026,9 @@ class Composer {
 }  // namespace
 
 const char* pageItemName(PageItem item) {
-  static const char* const names[] = {"han", "kana", "hangul", "latin", "digit", "finder symbol", "formula symbol",
-                                      "shape", "arrow", "connector", "underline", "circle", "table", "plot", "curve"};
+  static const char* const names[] = {"han",   "kana",   "hangul",    "latin",     "digit",  "finder symbol", "formula symbol",
+                                      "shape", "arrow",  "connector", "underline", "circle", "table", "plot", "curve",
+                                      "strike-through", "check box", "bullet", "flow diagram", "doodle", "bracket"};
   return names[static_cast<size_t>(item)];
 }
 
@@ -537,7 +1072,16 @@ bool loadPageSources(const GlyphLibrary& library, const std::string& hanziDir, c
 }
 
 Page composePage(const PageSources& sources, const PageOptions& options, uint64_t seed) {
-  return Composer(sources, options, seed).run();
+  Composer composer(sources, options, seed);
+  return options.drawingShareMax > 0.0f ? composer.runNotes() : composer.run();
+}
+
+PageOptions notesPageOptions(Style style) {
+  PageOptions o;
+  o.style = style;
+  o.drawingShareMin = 0.15f;
+  o.drawingShareMax = 0.40f;
+  return o;
 }
 
 }  // namespace ink

@@ -4,6 +4,12 @@
 // interleave them (a box, then its label). Now and then the finder's symbols and formulas stand among
 // the text. Every stroke carries its truth: text or not, its line, and the symbol it belongs to
 // with that symbol's stroke range.
+//
+// Notes pages (PageOptions::drawingShareMin/Max) are filled as people fill them: 15-40 % of the
+// strokes are drawings (boxes, arrows with heads in the shaft's stroke or apart, circled, underlined
+// and struck-through words, check boxes, bullets, tables, plots with ticks, flow diagrams, brackets,
+// doodled stars and hearts), beside the text as well as between it, on the whole page, some added to
+// earlier text later in time. In a writer style the whole page is one writer's.
 #ifndef TOOLS_INK_PAGE_COMPOSER_H
 #define TOOLS_INK_PAGE_COMPOSER_H
 
@@ -34,7 +40,9 @@ bool loadPageSources(const GlyphLibrary& library, const std::string& hanziDir, c
 enum class PageItem : uint8_t {
   Han, Kana, Hangul, Latin, Digit, FinderSymbol, FormulaSymbol,  // text
   Shape, Arrow, Connector, Underline, Circle, Table, Plot, Curve,  // drawings
+  StrikeThrough, CheckBox, Bullet, Flow, Doodle, Bracket,          // drawings of notes pages
 };
+constexpr int kPageItemCount = static_cast<int>(PageItem::Bracket) + 1;
 const char* pageItemName(PageItem item);
 inline bool isTextItem(PageItem item) { return item <= PageItem::FormulaSymbol; }
 
@@ -49,15 +57,18 @@ struct PageStroke {
 
 struct PageSymbol {
   uint32_t code;         // the character (a Hangul syllable's precomposed code), a math class, 0 for drawings
+                         // (a doodled star or heart: its class)
   PageItem item;
   int line;
   int firstStroke, strokeCount;  // its strokes are written one after another
+  std::vector<AllographUse> allographs = {};  // the library allographs drawn (writer styles; none for CJK or drawings)
 };
 
 struct Page {
   uint16_t width, height;
   std::vector<PageStroke> strokes;
   std::vector<PageSymbol> symbols;
+  Writer writer{};  // who wrote it (writer styles)
 };
 
 struct PageOptions {
@@ -66,7 +77,14 @@ struct PageOptions {
   uint16_t width = 1440, height = 2560;
   float finderSymbols = 0.03f;  // chance per text character of a finder symbol or look-alike instead
   float formulas = 0.15f;       // chance per text line of a formula in it
+  // Notes pages as people fill them: this share of the strokes (drawn per page between the two) are
+  // drawings of many kinds, interleaved with the text in time and anywhere on the page. 0 keeps
+  // the text-first pages (about 2 % drawings, all in the top half) the committed models learnt.
+  float drawingShareMin = 0.0f, drawingShareMax = 0.0f;
 };
+
+// Options for notes pages in a style: drawings 15-40 % of the strokes.
+PageOptions notesPageOptions(Style style);
 
 Page composePage(const PageSources& sources, const PageOptions& options, uint64_t seed);
 

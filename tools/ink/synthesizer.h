@@ -4,6 +4,7 @@
 //
 // Two style ranges: Train, used for training and its validation split, and HeldOut, wider on every
 // axis, sampled at another rate and reordering strokes more often, which only final figures use.
+// And two writer styles (writer.h): ink drawn by a writer with that writer's habits.
 #ifndef TOOLS_INK_SYNTHESIZER_H
 #define TOOLS_INK_SYNTHESIZER_H
 
@@ -11,10 +12,9 @@
 #include <vector>
 
 #include "ink_types.h"
+#include "writer.h"
 
 namespace ink {
-
-enum class Style { Train, HeldOut };
 
 struct InkPoint {
   uint16_t x;
@@ -52,12 +52,22 @@ struct StyleRanges {
   float sampleRate;        // digitizer points per second
 };
 
+// The ranges of Train and HeldOut; a writer style gives those of its range's counterpart.
 const StyleRanges& styleRanges(Style style);
 
-// One sample of the glyph. Taps (one-point strokes) come out as 1 to 4 points near their place.
+// One sample of the glyph. Taps (one-point strokes) come out as 1 to 4 points near their place. In
+// a writer style the sample is drawn by a writer of that style drawn from the seed.
 Ink synthesize(const Glyph& glyph, Style style, const Placement& where, uint64_t seed);
 // The same with explicit ranges (tools that tune the styles, tests that switch variations off).
 Ink synthesize(const Glyph& glyph, const StyleRanges& ranges, const Placement& where, uint64_t seed);
+
+// One sample drawn by a writer: the writer's slant, width, loops, hooks, joins and splits, stroke
+// order and direction habits, speed and sampling rate, with the writer's mild variation from sample
+// to sample. `habitKey` names what is drawn (its class code), so that the writer's habits for it (the
+// order and direction of its strokes) hold over all its samples. The placement height is the
+// height of a capital; the writer's own size is the layout's business.
+Ink synthesize(const Glyph& glyph, const Writer& writer, const Placement& where, uint64_t seed,
+               uint32_t habitKey = 0);
 
 struct SynthRequest {
   const Glyph* glyph;
@@ -65,8 +75,8 @@ struct SynthRequest {
   Placement where;
 };
 
-// Sample i of the batch is synthesize(*requests[i].glyph, ..., sampleSeed(seed, i)), whatever the
-// thread count (0 means one thread per core).
+// Sample i of the batch is synthesize(*requests[i].glyph, requests[i].style, ..., sampleSeed(seed, i)),
+// whatever the thread count (0 means one thread per core).
 std::vector<Ink> synthesizeBatch(const std::vector<SynthRequest>& requests, uint64_t seed, unsigned threads);
 
 }  // namespace ink

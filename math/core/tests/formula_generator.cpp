@@ -11,6 +11,7 @@
 
 #include "formula_grammar.h"
 #include "glyph_library.h"
+#include "rng.h"
 
 namespace hmc_test {
 
@@ -160,14 +161,18 @@ double middleOf(const ink::Glyph& g) {
   return (top + bottom) / 2;
 }
 
-// The height of the middle of the library's equals signs, in glyph units.
+// The height of the middle of the library's equals signs (those of the range styles, which the
+// library sources draw), in glyph units.
 double equalsMiddle() {
   static const double middle = [] {
     const ink::GlyphClass* c = library().find('=');
-    if (c == nullptr || c->allographs.empty()) throw std::out_of_range("no glyph for the equals sign");
     double sum = 0;
-    for (const ink::Allograph& a : c->allographs) sum += middleOf(a.glyph);
-    return sum / static_cast<double>(c->allographs.size());
+    int count = 0;
+    if (c != nullptr)
+      for (const ink::Allograph& a : c->allographs)
+        if (a.forRanges()) sum += middleOf(a.glyph), ++count;
+    if (count == 0) throw std::out_of_range("no glyph for the equals sign");
+    return sum / count;
   }();
   return middle;
 }
@@ -175,7 +180,7 @@ double equalsMiddle() {
 // A symbol's glyph: its template, its function word's letters, or else one of its library
 // allographs a person writes (never a held-out one), its left edge where the templates have theirs.
 // With library glyphs every symbol is a library allograph of the source's style.
-Glyph glyphOf(HMC_SYMBOL_CODE code, GlyphSource source, std::mt19937& rng) {
+Glyph glyphOf(HMC_SYMBOL_CODE code, GlyphSource source, std::mt19937& rng, const ink::Writer* writer = nullptr) {
   if (source == GlyphSource::kTemplates) {
     auto word = functionWords().find(code);
     if (word != functionWords().end()) return wordGlyph(word->second);
@@ -185,7 +190,9 @@ Glyph glyphOf(HMC_SYMBOL_CODE code, GlyphSource source, std::mt19937& rng) {
   const ink::GlyphClass* c = library().find(code);
   if (c == nullptr) throw std::out_of_range("no glyph for a symbol");
   const ink::Style style = source == GlyphSource::kLibraryHeldOut ? ink::Style::HeldOut : ink::Style::Train;
-  const ink::Glyph& g = c->allographs[ink::GlyphLibrary::pick(*c, style, rng())].glyph;
+  // A writer's own form of the class (a word in the writer's letters).
+  const ink::Glyph written = writer != nullptr ? library().writerGlyph(*c, *writer, rng()) : ink::Glyph{};
+  const ink::Glyph& g = writer != nullptr ? written : c->allographs[ink::GlyphLibrary::pick(*c, style, rng())].glyph;
   double left = 1e9;
   for (const ink::Stroke& stroke : g.strokes)
     for (const ink::Point& p : stroke) left = std::min(left, static_cast<double>(p.x));
@@ -350,6 +357,8 @@ struct Placed {
   HMC_SYMBOL_CODE code;
   std::vector<Polyline> strokes;
   int denominatorEnd = -1;  // for a fraction bar: the index of the last symbol of its denominator
+  int numeratorBegin = -1;  // and of the first of its numerator
+  bool stretched = false;   // a bar, radical or fence drawn over others: kept level by writers
   bool inMatrix = false;
   int matrixRow = -1, matrixColumn = -1;
 };
@@ -404,12 +413,19 @@ struct Structure {
 
 class Layout {
  public:
-  Layout(std::mt19937* rng, const DrawOptions& o, Structure* s) : rng_(*rng), o_(o), s_(*s) {}
+  Layout(std::mt19937* rng, const DrawOptions& o, Structure* s, const ink::Writer* writer)
+      : rng_(*rng), o_(o), s_(*s), w_(writer) {}
+
+  // Where each item of the formula's own row begins among the placed symbols (a writer's gaps move
+  // an item with all it holds).
+  const std::vector<size_t>& topItems() const { return topItems_; }
 
   // Places a row from x on the baseline at the given em size; returns the x after it.
   double row(const Row& r, double x, double baseline, double size, std::vector<Placed>* out) {
     std::vector<int> heads;
+    const bool top = depth_++ == 0;
     for (const Item& a : r) {
+      if (top) topItems_.push_back(out->size());
       x = item(a, x, baseline, size, out);
       if (head_ >= 0)
         heads.push_back(head_);
@@ -418,16 +434,20 @@ class Layout {
     }
     s_.rows.push_back(heads);
     lastRow_ = heads;
+    --depth_;
     return x;
   }
 
  private:
   double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  bool chance(double p) { return uniform(0, 1) < p; }
+  Glyph glyphFor(HMC_SYMBOL_CODE code) { return glyphOf(code, o_.glyphs, rng_, w_); }
 
   double glyph(HMC_SYMBOL_CODE code, const Glyph& g, double x, double baseline, double size, double tall,
                std::vector<Placed>* out) {
     const double s = size * (1 + uniform(-o_.scale, o_.scale));
-    const double slant = uniform(-o_.slant, o_.slant);
+    // A writer's slant is in the writer's ink.
+    const double slant = w_ != nullptr ? 0.0 : uniform(-o_.slant, o_.slant);
     Placed p{code, {}};
     for (const Polyline& line : g) {
       Polyline placed;
@@ -450,10 +470,12 @@ class Layout {
     if ((isBigOperator(a.code) || isLimitWord(a.code)) && (up || low)) {
       const size_t first = out->size();
       const bool word = isLimitWord(a.code);
-      const double after = glyph(a.code, glyphOf(a.code, o_.glyphs, rng_), x, baseline, size, word ? 1 : 1.1, out);
+      const double after = glyph(a.code, glyphFor(a.code), x, baseline, size, word ? 1 : 1.1, out);
       const Box op = boxOf(*out, first);
       const double centre = (op.left + op.right) / 2;
       double right = after;
+      // A writer sets the limits beside the operator now and then, as scripts are set.
+      const bool beside = w_ != nullptr && chance(w_->layout.limitsBeside);
       for (const Row* limit : {&a.upper, &a.lower}) {
         if (limit->empty()) continue;
         if (word && limit == &a.upper) {  // a word's superscript stays a superscript
@@ -465,9 +487,15 @@ class Layout {
         row(*limit, 0, 0, size * 0.55, out);
         const Box b = boxOf(*out, begin);
         const bool upper = limit == &a.upper;
-        const double dy = upper ? op.top - 0.12 * size - b.bottom : op.bottom + 0.12 * size - b.top;
-        shift(out, begin, centre - (b.left + b.right) / 2, dy);
-        right = std::max(right, centre + (b.right - b.left) / 2 + 0.15 * size);
+        if (beside) {
+          const double cy = upper ? op.top + 0.1 * (op.bottom - op.top) : op.bottom - 0.05 * (op.bottom - op.top);
+          shift(out, begin, op.right + 0.08 * size - b.left, cy - (b.top + b.bottom) / 2);
+          right = std::max(right, op.right + 0.08 * size + (b.right - b.left) + 0.15 * size);
+        } else {
+          const double dy = upper ? op.top - 0.12 * size - b.bottom : op.bottom + 0.12 * size - b.top;
+          shift(out, begin, centre - (b.left + b.right) / 2, dy);
+          right = std::max(right, centre + (b.right - b.left) / 2 + 0.15 * size);
+        }
         if (word && !isBigOperator(a.code)) {
           // Words such as inf, sup and liminf: read with their limit below, built with it as a
           // subscript.
@@ -480,15 +508,27 @@ class Layout {
       head_ = static_cast<int>(first);
       return right;
     }
-    const double next = glyph(a.code, glyphOf(a.code, o_.glyphs, rng_), x, baseline, size, 1, out);
+    const double next = glyph(a.code, glyphFor(a.code), x, baseline, size, 1, out);
     const int base = static_cast<int>(out->size()) - 1;
     double scripts = next;
+    // The templates' scripts: a fixed raise, drop and size. A writer's: raised or dropped by a share
+    // of the base as drawn, at a share of its size.
+    double subBaseline = baseline + 0.3 * size, supBaseline = baseline - 0.55 * size;
+    double subSize = size * 0.6, supSize = size * 0.6;
+    if (w_ != nullptr) {
+      const ink::LayoutHabits& h = w_->layout;
+      const double drawn = size * ink::drawnHeight(a.code);
+      subBaseline = baseline + h.scriptDrop * uniform(0.9, 1.1) * drawn;
+      supBaseline = baseline - h.scriptRaise * uniform(0.9, 1.1) * drawn;
+      subSize = h.scriptSize * uniform(0.94, 1.06) * drawn;
+      supSize = h.scriptSize * uniform(0.94, 1.06) * drawn;
+    }
     if (low) {
-      scripts = std::max(scripts, row(a.lower, next - 0.1 * size, baseline + 0.3 * size, size * 0.6, out));
+      scripts = std::max(scripts, row(a.lower, next - 0.1 * size, subBaseline, subSize, out));
       level(base, 3, 7);
     }
     if (up) {
-      scripts = std::max(scripts, row(a.upper, next - 0.1 * size, baseline - 0.55 * size, size * 0.6, out));
+      scripts = std::max(scripts, row(a.upper, next - 0.1 * size, supBaseline, supSize, out));
       level(base, 4, 5);
     }
     head_ = base;
@@ -555,9 +595,10 @@ class Layout {
     auto fence = [&](HMC_SYMBOL_CODE code, double at, size_t slot) {
       const double tall = (bottom - top + 0.4 * size) / (1.2 * size);
       std::vector<Placed> glyphOut;
-      glyph(code, glyphOf(code, o_.glyphs, rng_), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
+      glyph(code, glyphFor(code), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
       (*out)[slot].strokes = glyphOut[0].strokes;
       (*out)[slot].inMatrix = !a.fenceOnly;
+      (*out)[slot].stretched = true;
     };
     fence(a.code, x, open);
     double after = right + 0.3 * size;
@@ -593,14 +634,19 @@ class Layout {
     const size_t denBegin = out->size();
     row(a.lower, 0, 0, part, out);
     const Box den = boxOf(*out, denBegin);
-    const double width = std::max(num.right - num.left, den.right - den.left) + 0.3 * size;
+    const double parts = std::max(num.right - num.left, den.right - den.left);
+    const double width = parts + 0.3 * size;
     const double barY = baseline - 0.35 * size + uniform(-0.03, 0.03) * size;
     const double centre = x + width / 2;
     // The numerator goes above and the denominator below the bar, each centred.
     shift(out, numBegin, centre - (num.left + num.right) / 2, barY - 0.18 * size - num.bottom, barIndex);
     shift(out, denBegin, centre - (den.left + den.right) / 2, barY + 0.18 * size - den.top);
-    (*out)[barIndex].strokes = {{{x + 0.05 * size, barY}, {x + width - 0.05 * size, barY + uniform(-0.02, 0.02) * size}}};
+    // A writer's bar is shorter or longer than the parts it divides.
+    const double barLength = w_ != nullptr ? parts * w_->layout.barReach * uniform(0.92, 1.08) : width - 0.1 * size;
+    (*out)[barIndex].strokes = {{{centre - barLength / 2, barY}, {centre + barLength / 2, barY + uniform(-0.02, 0.02) * size}}};
     (*out)[barIndex].denominatorEnd = static_cast<int>(out->size()) - 1;
+    (*out)[barIndex].numeratorBegin = static_cast<int>(numBegin);
+    (*out)[barIndex].stretched = true;
     const int bar = static_cast<int>(barIndex);
     relateParts(bar, numBegin, barIndex, 7, 6);
     relateParts(bar, denBegin, out->size(), 2, 1);
@@ -631,16 +677,51 @@ class Layout {
     const Box c = boxOf(*out, begin);
     const double top = c.top - 0.12 * size, bottom = std::max(c.bottom, baseline) + 0.05 * size;
     const double mid = bottom - 0.45 * (bottom - top);
-    (*out)[sign].strokes = {{{x, mid + 0.05 * size},
-                             {x + 0.12 * size, mid - 0.03 * size},
-                             {x + 0.25 * size, bottom},
-                             {x + 0.45 * size, top},
-                             {end, top}}};
+    (*out)[sign].stretched = true;
+    if (w_ != nullptr) {
+      (*out)[sign].strokes = writerRadical(x, top, bottom, end, size);
+    } else {
+      (*out)[sign].strokes = {{{x, mid + 0.05 * size},
+                               {x + 0.12 * size, mid - 0.03 * size},
+                               {x + 0.25 * size, bottom},
+                               {x + 0.45 * size, top},
+                               {end, top}}};
+    }
     if (a.upper.empty()) return end + 0.1 * size;
     const double after = row(a.upper, end, top + 0.1 * size, size * 0.6, out);
     level(static_cast<int>(sign), 4, 5);
     head_ = static_cast<int>(sign);
     return after;
+  }
+
+  // A writer's own radical sign (with or without its tick) over [x, x + 0.45 size] and from top to
+  // bottom, its bar run on to the writer's reach over the radicand (which ends at `end`).
+  std::vector<Polyline> writerRadical(double x, double top, double bottom, double end, double size) {
+    const ink::GlyphClass* c = library().find(0x221A);
+    if (c == nullptr) throw std::out_of_range("no glyph for the radical");
+    const ink::Glyph g = library().writerGlyph(*c, *w_, rng_());
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const ink::Stroke& st : g.strokes)
+      for (const ink::Point& p : st) minX = std::min<double>(minX, p.x), maxX = std::max<double>(maxX, p.x),
+                                     minY = std::min<double>(minY, p.y), maxY = std::max<double>(maxY, p.y);
+    // The sign's v (about 0.6 of the glyph's height wide) takes at most the sign's room; its own bar,
+    // where it has one, runs on over the radicand and then to the writer's reach.
+    const double sign = 0.45 * size, reach = x + sign + (end - x - sign) * w_->layout.radicalReach * uniform(0.95, 1.05);
+    const double h = std::max(maxY - minY, 1e-3);
+    const double sy = (bottom - top) / h, sx = std::min(sy, sign / 0.6);
+    std::vector<Polyline> out;
+    for (const ink::Stroke& st : g.strokes) {
+      Polyline line;
+      for (const ink::Point& p : st) line.push_back({x + (p.x - minX) * sx, top + (p.y - minY) * sy});
+      out.push_back(line);
+    }
+    // The bar runs on from where the sign ends high, or is a stroke of its own from the sign's top.
+    Polyline& last = out.back();
+    if (last.back().second < top + 0.35 * (bottom - top) && last.back().first < reach)
+      last.push_back({reach, top + uniform(-0.03, 0.03) * size});
+    else
+      out.push_back({{x + sign, top}, {reach, top + uniform(-0.03, 0.03) * size}});
+    return out;
   }
 
   // An overline or accent, then the row under it, which stands on the outer row in its place: the
@@ -694,6 +775,9 @@ class Layout {
   std::mt19937& rng_;
   const DrawOptions& o_;
   Structure& s_;
+  const ink::Writer* w_;
+  int depth_ = 0;
+  std::vector<size_t> topItems_;
   int head_ = -1;
   std::vector<int> rowHeads_;  // what stands on the row for an accent: the row under it
   std::vector<int> lastRow_;
@@ -878,25 +962,93 @@ std::string writeLatex(const Row& tree) {
   return out;
 }
 
+namespace {
+
+bool byWriters(GlyphSource source) { return source == GlyphSource::kWritersTrain || source == GlyphSource::kWritersHeldOut; }
+
+// A writer's gaps and drifting, waving baseline over a laid-out formula: each item of the formula's
+// own row moves with all it holds (a fraction's parts stay over each other).
+void writerSpacing(std::vector<Placed>* placed, const std::vector<size_t>& items, const ink::LayoutHabits& h,
+                   double size, std::mt19937& rng) {
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  // Writers space looser far more than they crowd symbols.
+  const double gap = size * uniform(-0.4 * h.gap, h.gap), slope = uniform(-h.drift, h.drift);
+  const double phase = uniform(0, 2 * M_PI), period = size * uniform(4, 10);
+  double walk = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    walk += gap + size * uniform(-h.unevenGaps, h.unevenGaps);
+    const size_t to = i + 1 < items.size() ? items[i + 1] : placed->size();
+    shift(placed, items[i], walk, 0, to);
+  }
+  for (Placed& p : *placed)
+    for (Polyline& line : p.strokes)
+      for (auto& pt : line) pt.second += slope * pt.first + h.wave * size * std::sin(phase + pt.first / period * 2 * M_PI);
+}
+
+// A placed symbol's ink drawn by the writer, the symbol's size as the writer's glyph height; bars,
+// radicals and fences keep level.
+std::vector<Stroke> writerInk(const Placed& p, const ink::Writer& writer, double size, uint64_t seed) {
+  Box b;
+  for (const Polyline& line : p.strokes)
+    for (auto [x, y] : line) b.add(x, y);
+  const double em = std::clamp(std::max(b.bottom - b.top, 0.5 * (b.right - b.left)), 0.25 * size, 1.3 * size);
+  ink::Glyph g;
+  for (const Polyline& line : p.strokes) {
+    ink::Stroke st;
+    for (auto [x, y] : line) st.push_back({static_cast<float>(x / em), static_cast<float>(y / em)});
+    g.strokes.push_back(std::move(st));
+  }
+  ink::Writer w = writer;
+  if (p.stretched) {
+    w.rotation *= 0.15f;
+    w.slant *= 0.3f;
+    w.warp *= 0.3f;
+  }
+  const ink::Ink drawn = ink::synthesize(g, w, {0.0f, 0.0f, static_cast<float>(em)}, seed, p.code);
+  std::vector<Stroke> out;
+  for (const auto& st : drawn.strokes) {
+    Stroke s;
+    for (const ink::InkPoint& q : st) s.push_back({q.x, q.y});
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace
+
 Formula drawFormula(const Row& tree, const DrawOptions& options) {
   std::mt19937 rng(options.seed);
   std::vector<Placed> placed;
   Structure structure;
-  Layout layout(&rng, options, &structure);
+  const bool writers = byWriters(options.glyphs);
+  const ink::Writer writer = writers ? ink::drawWriter(options.glyphs == GlyphSource::kWritersHeldOut ? ink::Style::WriterHeldOut
+                                                                                                       : ink::Style::WriterTrain,
+                                                       options.seed * 0x9E3779B97F4A7C15ull + 0x7A1)
+                                     : ink::Writer{};
+  Layout layout(&rng, options, &structure, writers ? &writer : nullptr);
   layout.row(tree, 2 * options.size, 3 * options.size, options.size, &placed);
+  if (writers) writerSpacing(&placed, layout.topItems(), writer.layout, options.size, rng);
 
   Formula f;
   f.tree = tree;
   f.latex = writeLatex(tree);
-  // Strokes in symbol order first, as (symbol, polyline); habits then move some of them later.
+  // Strokes in symbol order first, as (symbol, polyline) to be sampled, or (symbol, ink) a writer
+  // drew; habits then move some of them later.
   struct Ref {
     int symbol;
     Polyline line;
+    Stroke ink;
   };
   std::vector<Ref> order;
   std::vector<Habit> habits(placed.size(), Habit::kNone);
-  for (size_t i = 0; i < placed.size(); ++i)
-    for (const Polyline& p : placed[i].strokes) order.push_back({static_cast<int>(i), p});
+  for (size_t i = 0; i < placed.size(); ++i) {
+    if (writers) {
+      for (Stroke& st : writerInk(placed[i], writer, options.size, ink::sampleSeed(options.seed * 0x2545F491ull + 17, i)))
+        order.push_back({static_cast<int>(i), {}, std::move(st)});
+    } else {
+      for (const Polyline& p : placed[i].strokes) order.push_back({static_cast<int>(i), p, {}});
+    }
+  }
   std::uniform_real_distribution<double> chance(0, 1);
   auto lastStrokeOf = [&](int symbol) {
     int last = -1;
@@ -915,12 +1067,31 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
       return;
     }
   };
+  // A writer's dot is the stroke of fewest points; a template's is its second.
+  auto dotOf = [&](int symbol) {
+    if (!writers) return 1;
+    int nth = 0, best = -1, k = 0;
+    size_t fewest = SIZE_MAX;
+    for (const Ref& r : order) {
+      if (r.symbol != symbol) continue;
+      if (r.ink.size() < fewest) fewest = r.ink.size(), best = k;
+      ++k;
+    }
+    nth = best;
+    return nth;
+  };
+  const ink::OrderHabits writerHabits = writers ? ink::orderHabits(writer) : ink::OrderHabits{};
   const int n = static_cast<int>(placed.size());
   for (int i = 0; i < n; ++i) {
     const HMC_SYMBOL_CODE c = placed[i].code;
-    if ((c == 'i' || c == 'j') && i + 1 < n && chance(rng) < options.lateDot) {
-      moveBehind(i, 1, i + 1);
-      habits[i] = Habit::kLateDot;
+    const double lateDot = writers ? std::max<double>(options.lateDot, writerHabits.lateDot) : options.lateDot;
+    if ((c == 'i' || c == 'j') && i + 1 < n && chance(rng) < lateDot) {
+      int strokes = 0;
+      for (const Ref& r : order) strokes += r.symbol == i;
+      if (!writers || strokes >= 2) {  // a writer who drew the letter in one stroke has no dot to add late
+        moveBehind(i, dotOf(i), i + 1);
+        habits[i] = Habit::kLateDot;
+      }
     } else if ((c == 't' || c == 'f') && i + 1 < n && chance(rng) < options.lateCrossbar) {
       moveBehind(i, 1, i + 1);
       habits[i] = Habit::kLateCrossbar;
@@ -928,14 +1099,49 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
       // The bar stops at 60 % and goes on, after the denominator, from a little past that point.
       for (size_t k = 0; k < order.size(); ++k) {
         if (order[k].symbol != i) continue;
+        if (writers) {
+          Stroke& ink = order[k].ink;
+          const size_t m = std::max<size_t>(1, ink.size() * 6 / 10);
+          if (m + 1 >= ink.size()) break;
+          Stroke rest(ink.begin() + static_cast<long>(m) + 1, ink.end());
+          ink.resize(m);
+          order.insert(order.begin() + lastStrokeOf(placed[i].denominatorEnd) + 1, Ref{i, {}, std::move(rest)});
+          break;
+        }
         const auto a = order[k].line.front(), b = order[k].line.back();
         const double mx = a.first + 0.6 * (b.first - a.first), my = a.second + 0.6 * (b.second - a.second);
         order[k].line = {a, {mx, my}};
         order.insert(order.begin() + lastStrokeOf(placed[i].denominatorEnd) + 1,
-                     Ref{i, {{mx + 0.02 * options.size, my}, b}});
+                     Ref{i, {{mx + 0.02 * options.size, my}, b}, {}});
         break;
       }
       habits[i] = Habit::kSplitBar;
+    }
+    // A writer's own place for a fraction's bar: before its numerator or after its denominator.
+    if (writers && c == '-' && placed[i].numeratorBegin >= 0 && habits[i] == Habit::kNone) {
+      const double u = chance(rng);
+      std::vector<Ref> bar;
+      for (size_t k = 0; k < order.size();) {
+        if (order[k].symbol == i) {
+          bar.push_back(order[k]);
+          order.erase(order.begin() + static_cast<long>(k));
+        } else {
+          ++k;
+        }
+      }
+      long at = lastStrokeOf(placed[i].numeratorBegin > 0 ? placed[i].numeratorBegin - 1 : -1) + 1;
+      if (u < writerHabits.barFirst) {
+        for (size_t k = 0; k < order.size(); ++k)
+          if (order[k].symbol >= placed[i].numeratorBegin && order[k].symbol < i) {
+            at = static_cast<long>(k);
+            break;
+          }
+      } else if (u < writerHabits.barFirst + writerHabits.barLast) {
+        at = lastStrokeOf(placed[i].denominatorEnd) + 1;
+      } else {
+        at = lastStrokeOf(i - 1) + 1;  // between: right after the numerator
+      }
+      order.insert(order.begin() + at, bar.begin(), bar.end());
     }
   }
 
@@ -948,8 +1154,8 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
     f.symbols[i].matrixColumn = placed[i].matrixColumn;
     f.symbols[i].box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};
   }
-  for (const Ref& r : order) {
-    Stroke s = sample(r.line, options, rng);
+  for (Ref& r : order) {
+    Stroke s = writers ? std::move(r.ink) : sample(r.line, options, rng);
     FormulaSymbol& sym = f.symbols[static_cast<size_t>(r.symbol)];
     for (auto [x, y] : s)
       hmcUnion(&sym.box, {static_cast<int16_t>(x), static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(y)});
@@ -981,8 +1187,10 @@ Row fromGrammar(const ink::FormulaRow& row) {
 }  // namespace
 
 Row grammarFormula(uint64_t seed, bool heldOut) {
-  return fromGrammar(ink::generateFormula(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train, seed).tree);
+  return grammarFormula(seed, heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train);
 }
+
+Row grammarFormula(uint64_t seed, ink::FormulaFamily family) { return fromGrammar(ink::generateFormula(family, seed).tree); }
 
 Item symbol(HMC_SYMBOL_CODE code) { return makeItem(code, {}, {}); }
 

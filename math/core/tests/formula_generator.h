@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "formula_grammar.h"
 #include "hmc_segment.h"
 #include "hmc_symbol_codes.h"
 
@@ -87,8 +88,11 @@ struct Formula {
 // (one shape a symbol where there is one), or for every symbol an allograph of the ink tools' glyph
 // library drawn as the character models' training (train style) or held-out (held-out style)
 // samples are. Models trained and measured on formulas need the library's shapes: the templates are
-// shapes no character model has seen.
-enum class GlyphSource { kTemplates, kLibraryTrain, kLibraryHeldOut };
+// shapes no character model has seen. The writer sources draw the whole formula by one writer of the
+// ink tools' train or held-out writer range: the writer's allographs, ink (slant, loops, hooks,
+// joins, speed, sampling rate) and layout habits (script raise and size, bar and radical reach,
+// limits beside their operator, drifting baseline, uneven gaps, the order of bars and dots).
+enum class GlyphSource { kTemplates, kLibraryTrain, kLibraryHeldOut, kWritersTrain, kWritersHeldOut };
 
 struct DrawOptions {
   uint32_t seed = 1;
@@ -120,6 +124,8 @@ Formula randomMatrix(uint32_t seed, MatrixKind kind, const DrawOptions& options)
 // A formula of the ink tools' grammar (its train or held-out family), fixed by the seed: the one
 // grammar of the project's generated formulas.
 Row grammarFormula(uint64_t seed, bool heldOut);
+// The same for any family of the grammar (train, held-out, school).
+Row grammarFormula(uint64_t seed, ink::FormulaFamily family);
 
 // Small trees for tests.
 Item symbol(HMC_SYMBOL_CODE code);

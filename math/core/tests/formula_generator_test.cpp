@@ -94,6 +94,57 @@ TEST(FormulaGenerator, GrammarFormulasAreDrawnSymbolBySymbol) {
   }
 }
 
+// Writers draw every family's formulas: each symbol with ink of its own (never a marker value), the
+// same ink for the same seed, and the writers' habits differ: superscripts raised by different
+// shares, bars before, between and after their parts.
+TEST(FormulaGenerator, WritersDrawEveryFamilysFormulas) {
+  std::vector<double> raise;
+  int barFirst = 0, barBetween = 0, barLast = 0;
+  for (hmc_test::GlyphSource source : {hmc_test::GlyphSource::kWritersTrain, hmc_test::GlyphSource::kWritersHeldOut})
+    for (ink::FormulaFamily family : {ink::FormulaFamily::Train, ink::FormulaFamily::HeldOut, ink::FormulaFamily::School})
+      for (uint32_t seed = 1; seed <= 150; ++seed) {
+        hmc_test::DrawOptions o;
+        o.seed = seed * 7919u;
+        o.glyphs = source;
+        const hmc_test::Row tree = hmc_test::grammarFormula(seed, family);
+        const hmc_test::Formula f = hmc_test::drawFormula(tree, o);
+        SCOPED_TRACE(f.latex);
+        ASSERT_EQ(f.latex, hmc_test::writeLatex(tree));
+        ASSERT_EQ(f.strokeSymbol.size(), f.strokes.size());
+        for (size_t i = 0; i < f.symbols.size(); ++i) {
+          ASSERT_FALSE(f.symbols[i].strokes.empty()) << i;
+          for (int k : f.symbols[i].strokes) ASSERT_EQ(f.strokeSymbol[static_cast<size_t>(k)], static_cast<int>(i));
+        }
+        for (const hmc_test::Stroke& st : f.strokes) {
+          ASSERT_FALSE(st.empty());
+          for (auto [x, y] : st) ASSERT_TRUE(x >= 0 && x < 0xFFFF && y >= 0 && y < 0xFFFF);
+        }
+        if (seed <= 5) {
+          const hmc_test::Formula again = hmc_test::drawFormula(tree, o);
+          ASSERT_EQ(again.strokes, f.strokes);
+        }
+        // x^2: how far the 2 is raised, in heights of the x.
+        for (size_t i = 0; i + 1 < f.symbols.size(); ++i) {
+          const HMC_RECT& b = f.symbols[i].box;
+          if (f.symbols[i].code == 'x' && f.symbols[i + 1].code == '2' && f.relation[i][i + 1] == 4)
+            raise.push_back(double(b.bottom - f.symbols[i + 1].box.bottom) / std::max(1, b.bottom - b.top));
+          if (f.symbols[i].code == '-' && i > 0 && f.relation[i][i - 1] == 6 + 1) {  // a bar and its numerator
+            const int bar = f.symbols[i].strokes.front(), top = f.symbols[i - 1].strokes.front();
+            int below = bar;
+            for (size_t j = i + 1; j < f.symbols.size(); ++j)
+              if (f.relation[i][j] == 2) below = std::min(below, f.symbols[j].strokes.front());
+            (bar < top ? barFirst : bar > below ? barLast : barBetween) += 1;
+          }
+        }
+      }
+  ASSERT_GE(raise.size(), 30u);
+  std::sort(raise.begin(), raise.end());
+  EXPECT_GT(raise[raise.size() * 9 / 10] - raise[raise.size() / 10], 0.15);
+  EXPECT_GT(barFirst, 0);
+  EXPECT_GT(barBetween, 0);
+  EXPECT_GT(barLast, 0);
+}
+
 TEST(FormulaGenerator, InkMatchesItsSymbolsAndSeed) {
   hmc_test::DrawOptions o;
   o.lateDot = o.lateCrossbar = o.splitBar = 0.5;

@@ -101,6 +101,24 @@ TEST(SkiaTest, DiscCoverageIsItsArea) {
   EXPECT_NEAR(c.alphaSum(), 3.14159265 * 64, 1.0);
 }
 
+TEST(SkiaTest, DiscsFarWiderThanTheBitmap) {
+  // The widest polygon covers the whole bitmap. A radius so large that the chord count's formula is
+  // infinite (0.01 / r vanishes) still gets that polygon, whose edges lie beyond what floats resolve
+  // near the bitmap: it covers every pixel alike, all or nothing.
+  for (float radius : {1e6f, 1e30f, 3e38f}) {
+    SCOPED_TRACE(radius);
+    Canvas c(16, 16);
+    SkPaint paint;
+    paint.setColor(0xFFFFFFFFu);
+    SkPath disc;
+    disc.addCircle(8, 8, radius, SkPath::kCCW_Direction);
+    SkCanvas(c.bitmap).drawPath(disc, paint);
+    if (radius == 1e6f) EXPECT_NEAR(c.alphaSum(), 16 * 16, 1e-6);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(c.at(x, y)[3], c.at(0, 0)[3]) << x << "," << y;
+  }
+}
+
 TEST(SkiaTest, SrcAndSrcOverAtPartialCoverage) {
   // Coverage per pixel: an opaque white disc on a transparent bitmap.
   Canvas coverage(32, 32);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "font_readers.h"
 
@@ -112,6 +114,40 @@ TEST(FontReaders, RejectBrokenFiles) {
     }
   }
   EXPECT_FALSE(readJhf("/nonexistent.jhf").has_value());
+}
+
+// The faces kept for an independent check are never opened, wherever they lie: a readable copy of
+// a good font under a reserved name reads as nothing.
+TEST(FontReaders, ReservedFacesAreNeverRead) {
+  struct Row {
+    const char* path;
+    bool reserved;
+  };
+  const Row rows[] = {
+      {"/usr/share/hershey-fonts/scripts.jhf", true}, {"/usr/share/hershey-fonts/scriptc.jhf", true},
+      {"/usr/share/hershey-fonts/cursive.jhf", true},  {"/usr/share/librecad/fonts/cursive.lff", true},
+      {"/usr/share/librecad/fonts/kst32b.lff", true},  {"/usr/share/librecad/fonts/azomix.lff", true},
+      {"/usr/share/librecad/fonts/azomix_i.lff", true}, {"AZOMIX.LFF", true},
+      {"/usr/share/librecad/fonts/iso3098.lff", false}, {"/usr/share/hershey-fonts/rowmans.jhf", false},
+      {"/tmp/scripts-notes/rowmans.jhf", false},       {"/usr/share/librecad/fonts/azomix_ii.lff", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(isReservedFont(row.path), row.reserved);
+  }
+  const auto good = readJhf(defaultHersheyDir() + "/rowmans.jhf");
+  ASSERT_TRUE(good.has_value());
+  std::ifstream in(defaultHersheyDir() + "/rowmans.jhf", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string dir = testing::TempDir() + "/reserved-names";
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"/scripts.jhf", "/cursive.jhf"}) {
+    std::ofstream(dir + name, std::ios::binary) << bytes.str();
+    EXPECT_FALSE(readJhf(dir + name).has_value()) << name;
+  }
+  std::ofstream(dir + "/kst32b.lff") << "[0041] A\n0,0;1,1\n";
+  EXPECT_FALSE(readLff(dir + "/kst32b.lff").has_value());
 }
 
 }  // namespace

@@ -144,17 +144,24 @@ TEST(FormulaGrammar, ThePreviousSymbolChainsEachRow) {
   for (size_t k = 0; k < 5; ++k) EXPECT_EQ(t.symbols[k].previous, previous[k]) << k;
 }
 
-TEST(FormulaGrammar, FamiliesAreDisjointDeterministicAndCoverEveryClass) {
-  const std::vector<const char*> train = formulaTemplates(FormulaFamily::Train);
-  const std::vector<const char*> heldOut = formulaTemplates(FormulaFamily::HeldOut);
-  ASSERT_FALSE(train.empty());
-  ASSERT_FALSE(heldOut.empty());
-  for (const char* a : train)
-    for (const char* b : heldOut) EXPECT_STRNE(a, b);
+TEST(FormulaGrammar, FamiliesAreDisjointDeterministicAndCoverTheirClasses) {
+  const FormulaFamily families[] = {FormulaFamily::Train, FormulaFamily::HeldOut, FormulaFamily::School};
+  std::set<std::string> allNames;
+  size_t templates = 0;
+  for (FormulaFamily family : families) {
+    const std::vector<const char*> names = formulaTemplates(family);
+    ASSERT_FALSE(names.empty());
+    templates += names.size();
+    allNames.insert(names.begin(), names.end());
+  }
+  EXPECT_EQ(allNames.size(), templates) << "a template name in two families";
 
-  for (FormulaFamily family : {FormulaFamily::Train, FormulaFamily::HeldOut}) {
-    const std::set<std::string> names(family == FormulaFamily::Train ? train.begin() : heldOut.begin(),
-                                      family == FormulaFamily::Train ? train.end() : heldOut.end());
+  for (FormulaFamily family : families) {
+    SCOPED_TRACE(familyName(family));
+    const std::vector<const char*> list = formulaTemplates(family);
+    const std::set<std::string> names(list.begin(), list.end());
+    // The train and held-out families write every class; the school family exactly its own.
+    const std::vector<uint16_t>& classes = family == FormulaFamily::School ? schoolClassCodes() : mathClassCodes();
     std::map<uint16_t, int> seen;
     std::set<std::string> templatesSeen;
     for (uint64_t seed = 0; seed < 20000; ++seed) {
@@ -172,9 +179,13 @@ TEST(FormulaGrammar, FamiliesAreDisjointDeterministicAndCoverEveryClass) {
       }
     }
     EXPECT_EQ(templatesSeen.size(), names.size());
-    for (uint16_t code : mathClassCodes()) EXPECT_GT(seen[code], 0) << std::hex << code;
-    EXPECT_EQ(seen.size(), mathClassCodes().size()) << "a symbol outside the math classes";
+    for (uint16_t code : classes) EXPECT_GT(seen[code], 0) << std::hex << code;
+    for (const auto& [code, count] : seen)
+      EXPECT_TRUE(std::binary_search(classes.begin(), classes.end(), code)) << "outside the family's classes: " << std::hex << code;
   }
+  // The school family's classes are math classes.
+  for (uint16_t code : schoolClassCodes())
+    EXPECT_TRUE(std::binary_search(mathClassCodes().begin(), mathClassCodes().end(), code)) << std::hex << code;
 }
 
 }  // namespace
@@ -212,8 +223,8 @@ bool readable(const FormulaTruth& t) {
 TEST(FormulaGrammar, TheReaderReadsTheTruthCodesBack) {
   int read = 0, failures = 0;
   std::map<uint16_t, int> mismatches;
-  for (FormulaFamily family : {FormulaFamily::Train, FormulaFamily::HeldOut})
-    for (uint64_t seed = 0; read < (family == FormulaFamily::Train ? 5000 : 10000); ++seed) {
+  for (FormulaFamily family : {FormulaFamily::Train, FormulaFamily::HeldOut, FormulaFamily::School})
+    for (uint64_t seed = 0, start = read; read - start < 5000; ++seed) {
       const GeneratedFormula f = generateFormula(family, seed);
       if (!readable(f.truth)) continue;
       ++read;

@@ -16,17 +16,17 @@ struct Drawn {
   FormulaInk ink;
 };
 
-std::vector<Drawn> drawCommitted(uint64_t seed) {
-  std::ifstream in(INK_FORMULA_DIR "/held-out-layouts.txt");
+std::vector<Drawn> drawCommitted(uint64_t seed, Style style = Style::HeldOut, const char* file = "/held-out-layouts.txt") {
+  std::ifstream in(std::string(INK_FORMULA_DIR) + file);
   std::vector<Drawn> out;
-  for (const auto& [id, leaves] : readLayouts(in)) {
-    Drawn d{generateFormula(FormulaFamily::HeldOut, std::stoull(id.substr(2))), {}};
-    std::vector<LayoutBox> boxes;
-    std::string error;
-    EXPECT_TRUE(placeSymbols(d.formula.tree, leaves, &boxes, &error)) << id << ": " << error;
-    EXPECT_TRUE(drawFormula(testLibrary(), d.formula.truth, boxes, Style::HeldOut, seed + out.size(), &d.ink)) << id;
+  long unplaced = 0;
+  std::string error;
+  for (const LaidOutFormula& f : readLaidOutFormulas(in, &unplaced, &error)) {
+    Drawn d{f.formula, {}};
+    EXPECT_TRUE(drawFormula(testLibrary(), d.formula.truth, f.boxes, style, seed + out.size(), &d.ink)) << f.id;
     out.push_back(std::move(d));
   }
+  EXPECT_EQ(unplaced, 0) << error;
   return out;
 }
 
@@ -34,7 +34,9 @@ float centreX(const InkBox& b) { return (b.left + b.right) / 2.0f; }
 float centreY(const InkBox& b) { return (b.top + b.bottom) / 2.0f; }
 
 TEST(FormulaInk, StrokeTruthIsCompleteAndTheStructureLandsInPlace) {
-  const std::vector<Drawn> drawn = drawCommitted(7);
+  for (Style style : {Style::HeldOut, Style::WriterTrain, Style::WriterHeldOut}) {
+  SCOPED_TRACE(styleName(style));
+  const std::vector<Drawn> drawn = drawCommitted(7, style);
   ASSERT_GE(drawn.size(), 100u);
   int rowPairs = 0, rowPairsInOrder = 0, lateDots = 0, barsFirst = 0, barsBetween = 0, barsLast = 0;
   for (const Drawn& d : drawn) {
@@ -69,9 +71,10 @@ TEST(FormulaInk, StrokeTruthIsCompleteAndTheStructureLandsInPlace) {
       const size_t p = static_cast<size_t>(s.parent);
       if (s.role == FormulaRole::Numerator) EXPECT_LT(centreY(box[k]), centreY(box[p])) << k;
       if (s.role == FormulaRole::Denominator) EXPECT_GT(centreY(box[k]), centreY(box[p])) << k;
-      // A root's sign runs on over its radicand (its end may fall short of a long one).
+      // A root's sign runs on over its radicand (its end may fall short of a long one; a writer's
+      // bar may stop over the radicand's first symbol).
       if (s.role == FormulaRole::Radicand && s.previous < 0) {
-        EXPECT_GE(box[p].right, box[k].right) << k;
+        EXPECT_GE(box[p].right, byWriters(style) ? centreX(box[k]) : box[k].right) << k;
         EXPECT_LT(box[p].top, box[k].top) << k;
       }
       if (s.role == FormulaRole::Numerator && s.previous < 0) {
@@ -97,6 +100,45 @@ TEST(FormulaInk, StrokeTruthIsCompleteAndTheStructureLandsInPlace) {
   EXPECT_GT(barsBetween, 0);
   EXPECT_GT(barsLast, 0);
   EXPECT_GT(lateDots, 0);
+  }
+}
+
+// Writers set scripts at their own raise (0.25-0.6 of the base's height) and size (0.5-0.9), so over
+// many writers x^2 comes low and high, small and large; and limits of sums stand under them as well
+// as beside them.
+TEST(FormulaInk, WritersSetScriptsAndLimitsTheirOwnWay) {
+  std::vector<double> raise, size;
+  int under = 0, beside = 0;
+  for (uint64_t seed = 0; seed < 6; ++seed)
+    for (const Drawn& d : drawCommitted(100 * seed, Style::WriterTrain, "/school-layouts.txt")) {
+      const auto& t = d.formula.truth.symbols;
+      const auto& box = d.ink.symbolBoxes;
+      for (size_t k = 0; k + 1 < t.size(); ++k) {
+        if (t[k].code == 'x' && t[k + 1].role == FormulaRole::Superscript && t[k + 1].code == '2' && t[k + 1].parent == static_cast<int>(k)) {
+          const double h = box[k].bottom - box[k].top;
+          raise.push_back((box[k].bottom - box[k + 1].bottom) / h);
+          size.push_back((box[k + 1].bottom - box[k + 1].top) / h);
+        }
+        if (t[k].code == 0x2211 && t[k + 1].role == FormulaRole::Below) {
+          const double centre = (box[k + 1].left + box[k + 1].right) / 2.0;
+          (centre > box[k].right ? beside : under) += 1;
+        }
+      }
+    }
+  ASSERT_GE(raise.size(), 40u);
+  std::sort(raise.begin(), raise.end());
+  std::sort(size.begin(), size.end());
+  auto at = [](const std::vector<double>& v, double q) { return v[static_cast<size_t>(q * (v.size() - 1))]; };
+  // The middle of the ink follows the habits; its spread shows writers differ (shapes and slant
+  // blur the boxes, so the bounds are loose).
+  EXPECT_GT(at(raise, 0.5), 0.2);
+  EXPECT_LT(at(raise, 0.5), 0.8);
+  EXPECT_GT(at(raise, 0.9) - at(raise, 0.1), 0.15);
+  EXPECT_GT(at(size, 0.5), 0.45);
+  EXPECT_LT(at(size, 0.5), 1.1);
+  EXPECT_GT(at(size, 0.9) - at(size, 0.1), 0.2);
+  EXPECT_GT(under, 0);
+  EXPECT_GT(beside, 0);
 }
 
 TEST(FormulaInk, AFixedSeedGivesTheSameInk) {

@@ -31,8 +31,11 @@ TEST(GlyphLibrary, HoldsEveryClassWithUsablePenPaths) {
   }
   for (const GlyphClass& c : classes) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
-    EXPECT_GE(c.allographs.size(), 2u);
-    EXPECT_LE(c.allographs.size(), 7u);
+    // The range styles' set is the one the committed models learnt: two to seven a class.
+    size_t range = 0;
+    for (const Allograph& a : c.allographs) range += a.forRanges();
+    EXPECT_GE(range, 2u);
+    EXPECT_LE(range, 7u);
     for (const Allograph& a : c.allographs) {
       ASSERT_FALSE(a.glyph.strokes.empty());
       for (const Stroke& s : a.glyph.strokes) {
@@ -50,12 +53,17 @@ TEST(GlyphLibrary, TrainStyleNeverDrawsAHeldOutAllograph) {
   size_t heldOutDrawn = 0;
   for (const GlyphClass& c : testLibrary().classes()) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
-    size_t heldOut = 0;
-    for (const Allograph& a : c.allographs) heldOut += a.heldOut;
-    // A class with three or more allographs holds exactly one out (its last).
-    ASSERT_EQ(heldOut, c.allographs.size() >= 3 ? 1u : 0u);
+    size_t heldOut = 0, range = 0, lastRange = 0;
+    for (size_t k = 0; k < c.allographs.size(); ++k) {
+      heldOut += c.allographs[k].heldOut;
+      if (c.allographs[k].forRanges()) ++range, lastRange = k;
+      // What the range styles hold out, held-out writers alone draw too.
+      if (c.allographs[k].heldOut) EXPECT_TRUE(c.allographs[k].writerHeldOut);
+    }
+    // A class with three or more range allographs holds exactly one out (its last).
+    ASSERT_EQ(heldOut, range >= 3 ? 1u : 0u);
     if (heldOut) {
-      ASSERT_TRUE(c.allographs.back().heldOut);
+      ASSERT_TRUE(c.allographs[lastRange].heldOut);
     }
     for (uint64_t seed = 0; seed < 40; ++seed) {
       size_t pick = 99;
@@ -144,6 +152,82 @@ TEST(GlyphLibrary, SourcesComeOutAsPenPaths) {
   EXPECT_EQ(sin.strokes.size(), letters);
   EXPECT_LT(sin.strokes.front().front().x, sin.strokes.back().front().x);
   EXPECT_EQ(lib.find(0x4E01)->allographs[0].spec->source, Source::Word);
+}
+
+bool isWordClass(const GlyphClass& c) {
+  for (const Allograph& a : c.allographs)
+    if (a.spec->source != Source::Word) return false;
+  return true;
+}
+
+// Writers draw at least four forms of every class, eight of the digits, the letters and operators
+// formulas use most and the common Greek letters; function words and units are written in the
+// writer's own letters, so their forms are the letters' forms.
+TEST(GlyphLibrary, WritersDrawEnoughFormsOfEveryClass) {
+  std::set<uint16_t> many;
+  for (uint16_t c = '0'; c <= '9'; ++c) many.insert(c);
+  for (const char* p = "abcdefghijkmnpqrstuvwxyzABCDEFGHKLMNPQRSTUVWXYZ+-=/()[]{}|"; *p; ++p) many.insert(*p);
+  for (uint16_t c : {0xD7, 0xF7, 0x221A, 0x3B1, 0x3B2, 0x3B3, 0x3B4, 0x3B8, 0x3BB, 0x3BC, 0x3C0, 0x3C3, 0x3C6, 0x3C9})
+    many.insert(c);
+  for (const GlyphClass& c : testLibrary().classes()) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code);
+    if (isWordClass(c)) continue;
+    size_t forms = 0;
+    for (const Allograph& a : c.allographs) forms += a.forWriters();
+    EXPECT_GE(forms, many.count(c.code) ? 8u : 4u);
+  }
+}
+
+// Which way a closed stroke runs on the page (y down): positive is clockwise.
+float turning(const Stroke& s) {
+  float area = 0.0f;
+  for (size_t i = 0; i + 1 < s.size(); ++i) area += s[i].x * s[i + 1].y - s[i + 1].x * s[i].y;
+  return area;
+}
+
+// The forms that readers of people's writing must know are among the ones train writers draw: the
+// stroke counts of each, and rings in both directions.
+TEST(GlyphLibrary, TrainWritersDrawTheFormsPeopleUse) {
+  struct Row {
+    const char* name;
+    uint16_t code;
+    std::vector<size_t> strokeCounts;
+  };
+  const Row rows[] = {
+      {"x: one looped stroke, two crossing ones", 'x', {1, 2}},
+      {"1: bare, with flag or base apart", '1', {1, 2}},
+      {"4: in one, two or three strokes", '4', {1, 2, 3}},
+      {"7: plain, barred", '7', {1, 2}},
+      {"z: plain, barred, in three", 'z', {1, 2, 3}},
+      {"root: bar in the sign's stroke or apart", 0x221A, {1, 2}},
+      {"star: pentagram in one, two or five strokes", 0x2606, {1, 2, 5}},
+      {"heart: one or two strokes", 0x2661, {1, 2}},
+      {"asterisk: three or four lines", '*', {3, 4}},
+      {"question mark with its dot or dash", '?', {2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const GlyphClass* c = testLibrary().find(row.code);
+    ASSERT_NE(c, nullptr);
+    std::set<size_t> counts;
+    for (const Allograph& a : c->allographs)
+      if (a.forWriters() && !a.writerHeldOut) counts.insert(a.glyph.strokes.size());
+    for (size_t n : row.strokeCounts) EXPECT_TRUE(counts.count(n)) << n << " strokes";
+  }
+  // Rings: the circle with a ring inside, the face and the 0 each way round.
+  for (uint16_t code : {uint16_t{0x233E}, uint16_t{0x263A}, uint16_t{'0'}, uint16_t{'o'}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << code);
+    bool clockwise = false, anticlockwise = false;
+    for (const Allograph& a : testLibrary().find(code)->allographs) {
+      if (!a.forWriters() || a.writerHeldOut) continue;
+      const Stroke* longest = &a.glyph.strokes[0];
+      for (const Stroke& s : a.glyph.strokes)
+        if (s.size() > longest->size()) longest = &s;
+      (turning(*longest) > 0 ? clockwise : anticlockwise) = true;
+    }
+    EXPECT_TRUE(clockwise);
+    EXPECT_TRUE(anticlockwise);
+  }
 }
 
 TEST(GlyphLibrary, MissingFontIsReported) {

@@ -29,6 +29,42 @@ const PageSources& sources() {
   return src;
 }
 
+// The stroke budget, the page's bounds, time order, and truth that agrees with itself.
+void expectConsistent(const Page& page, std::set<PageItem>* items) {
+  ASSERT_GE(page.strokes.size(), 150u);
+  ASSERT_LE(page.strokes.size(), 400u);
+  uint32_t lastEnd = 0;
+  for (const PageStroke& s : page.strokes) {
+    ASSERT_FALSE(s.points.empty());
+    for (const InkPoint& p : s.points) ASSERT_TRUE(p.x < page.width && p.y < page.height);
+    EXPECT_GT(s.startMs, lastEnd);
+    lastEnd = s.startMs + static_cast<uint32_t>(s.sampleMs * static_cast<float>(s.points.size()));
+    ASSERT_GE(s.symbol, 0);
+    ASSERT_LT(static_cast<size_t>(s.symbol), page.symbols.size());
+    const PageSymbol& sym = page.symbols[static_cast<size_t>(s.symbol)];
+    EXPECT_EQ(s.text, isTextItem(sym.item));
+    EXPECT_EQ(s.line, sym.line);
+    EXPECT_EQ(s.line >= 0, s.text);
+  }
+  // Symbols cover the strokes one after another.
+  int next = 0;
+  for (const PageSymbol& sym : page.symbols) {
+    items->insert(sym.item);
+    ASSERT_EQ(sym.firstStroke, next);
+    ASSERT_GT(sym.strokeCount, 0);
+    for (int k = 0; k < sym.strokeCount; ++k)
+      ASSERT_EQ(page.strokes[static_cast<size_t>(sym.firstStroke + k)].symbol, &sym - page.symbols.data());
+    next += sym.strokeCount;
+    if (sym.item == PageItem::Hangul) {
+      EXPECT_GE(sym.code, 0xAC00u);
+      EXPECT_LE(sym.code, 0xD7A3u);
+    }
+    // Drawings carry no code, but a doodled star or heart its class.
+    if (!isTextItem(sym.item)) EXPECT_TRUE(sym.code == 0 || (sym.item == PageItem::Doodle && (sym.code == 0x2606 || sym.code == 0x2661)));
+  }
+  EXPECT_EQ(next, static_cast<int>(page.strokes.size()));
+}
+
 TEST(PageComposer, PagesKeepTheirBudgetBoundsTimeOrderAndTruth) {
   ASSERT_EQ(sources().han.size(), 24u);
   ASSERT_FALSE(sources().lffCjk.empty());
@@ -38,38 +74,7 @@ TEST(PageComposer, PagesKeepTheirBudgetBoundsTimeOrderAndTruth) {
     options.style = style;
     for (uint64_t seed = 0; seed < 30; ++seed) {
       SCOPED_TRACE(seed);
-      const Page page = composePage(sources(), options, seed);
-      ASSERT_GE(page.strokes.size(), 150u);
-      ASSERT_LE(page.strokes.size(), 400u);
-      uint32_t lastEnd = 0;
-      for (const PageStroke& s : page.strokes) {
-        ASSERT_FALSE(s.points.empty());
-        for (const InkPoint& p : s.points) ASSERT_TRUE(p.x < page.width && p.y < page.height);
-        EXPECT_GT(s.startMs, lastEnd);
-        lastEnd = s.startMs + static_cast<uint32_t>(s.sampleMs * static_cast<float>(s.points.size()));
-        ASSERT_GE(s.symbol, 0);
-        ASSERT_LT(static_cast<size_t>(s.symbol), page.symbols.size());
-        const PageSymbol& sym = page.symbols[static_cast<size_t>(s.symbol)];
-        EXPECT_EQ(s.text, isTextItem(sym.item));
-        EXPECT_EQ(s.line, sym.line);
-        EXPECT_EQ(s.line >= 0, s.text);
-      }
-      // Symbols cover the strokes one after another.
-      int next = 0;
-      for (const PageSymbol& sym : page.symbols) {
-        items.insert(sym.item);
-        ASSERT_EQ(sym.firstStroke, next);
-        ASSERT_GT(sym.strokeCount, 0);
-        for (int k = 0; k < sym.strokeCount; ++k)
-          ASSERT_EQ(page.strokes[static_cast<size_t>(sym.firstStroke + k)].symbol, &sym - page.symbols.data());
-        next += sym.strokeCount;
-        if (sym.item == PageItem::Hangul) {
-          EXPECT_GE(sym.code, 0xAC00u);
-          EXPECT_LE(sym.code, 0xD7A3u);
-        }
-        if (!isTextItem(sym.item)) EXPECT_EQ(sym.code, 0u);
-      }
-      EXPECT_EQ(next, static_cast<int>(page.strokes.size()));
+      expectConsistent(composePage(sources(), options, seed), &items);
     }
   }
   // Over these pages every kind of text and drawing occurs.
@@ -78,6 +83,43 @@ TEST(PageComposer, PagesKeepTheirBudgetBoundsTimeOrderAndTruth) {
                         PageItem::Connector, PageItem::Underline, PageItem::Circle, PageItem::Table, PageItem::Plot,
                         PageItem::Curve})
     EXPECT_TRUE(items.count(item)) << pageItemName(item);
+}
+
+// Notes pages as people fill them: 15-40 % of the strokes drawings of every kind, in the lower half of
+// the page as well as the upper, drawn by one writer.
+TEST(PageComposer, NotesPagesHoldDrawingsOfEveryKindOnTheWholePage) {
+  std::set<PageItem> items;
+  int inRange = 0, bothHalves = 0, pages = 0;
+  long drawing = 0, strokes = 0;
+  for (Style style : {Style::WriterTrain, Style::WriterHeldOut}) {
+    const PageOptions options = notesPageOptions(style);
+    for (uint64_t seed = 0; seed < 40; ++seed) {
+      SCOPED_TRACE(seed);
+      const Page page = composePage(sources(), options, seed);
+      expectConsistent(page, &items);
+      EXPECT_EQ(writerRange(page.writer), style == Style::WriterTrain ? WriterRange::Train : WriterRange::HeldOut);
+      int pageDrawing = 0;
+      bool top = false, bottom = false;
+      for (const PageStroke& s : page.strokes) {
+        if (s.text) continue;
+        ++pageDrawing;
+        (s.points[0].y < page.height / 2 ? top : bottom) = true;
+      }
+      const double share = static_cast<double>(pageDrawing) / static_cast<double>(page.strokes.size());
+      inRange += share >= 0.15 && share <= 0.40;
+      bothHalves += top && bottom;
+      drawing += pageDrawing;
+      strokes += static_cast<long>(page.strokes.size());
+      ++pages;
+    }
+  }
+  EXPECT_GE(inRange, pages * 9 / 10);
+  EXPECT_GE(bothHalves, pages * 9 / 10);
+  EXPECT_GT(static_cast<double>(drawing) / static_cast<double>(strokes), 0.15);
+  for (int k = static_cast<int>(PageItem::Shape); k < kPageItemCount; ++k) {
+    if (static_cast<PageItem>(k) == PageItem::Curve) continue;  // the text-first pages' free curves
+    EXPECT_TRUE(items.count(static_cast<PageItem>(k))) << pageItemName(static_cast<PageItem>(k));
+  }
 }
 
 TEST(PageComposer, AFixedSeedGivesTheSamePage) {
