@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <new>
 
 #include "replay_up_event.h"
 #include "stamp_reach.h"
@@ -27,13 +26,10 @@ SAirBrushPenGL::SAirBrushPenGL() {
 
 AirBrushPenGL::AirBrushPenGL() = default;
 
-AirBrushPenGL::~AirBrushPenGL() { delete m; }
+AirBrushPenGL::~AirBrushPenGL() = default;
 
 bool AirBrushPenGL::Construct() {
-  if (m != nullptr) return false;
-  m = new (std::nothrow) SAirBrushPenGL();
-  if (m == nullptr) return false;
-  if (m_glImpl == nullptr) m_glImpl = new GLAirBrush();
+  if (!StampGLPen::Construct()) return false;
   SetColor(0x4B000000);
   SetSize(150.0f);
   return true;
@@ -46,11 +42,6 @@ bool AirBrushPenGL::SetSize(float size) {
   m->size = size < 0 ? 0 : size;
   m->minimumStep = GetSize() / 20;
   return true;
-}
-
-float AirBrushPenGL::GetSize() {
-  QUILL_NEED_RECORD(-1.0f);
-  return m->size;
 }
 
 bool AirBrushPenGL::SetColor(int color) {
@@ -70,35 +61,9 @@ int AirBrushPenGL::GetColor() {
   return m->colour;
 }
 
-bool AirBrushPenGL::SetEraserEnabled(bool enabled) {
-  QUILL_NEED_RECORD(false);
-  m->eraser = enabled;
-  PostEraser(enabled, m->clip);
-  return true;
-}
-
-bool AirBrushPenGL::IsEraserEnabled() {
-  QUILL_NEED_RECORD(false);
-  return m->eraser;
-}
-
-const String* AirBrushPenGL::GetAdvancedSetting() {
-  QUILL_NEED_RECORD(nullptr);
-  return &m->advanced;
-}
-
 bool AirBrushPenGL::GetPenAttribute(PenAttribute attribute) {
   const int a = static_cast<int>(attribute);
   return a == 0 || a == 1 || a == 2 || a == 6;
-}
-
-bool AirBrushPenGL::SetBitmap(const Bitmap* bitmap) {
-  if (!TakeGLBitmap(bitmap)) return false;
-  if (bitmap == nullptr) return true;
-  QUILL_NEED_RECORD(false);
-  SetRect(&m->clip, 0, 0, static_cast<float>(bitmap->GetWidth()), static_cast<float>(bitmap->GetHeight()));
-  SetColor(m->colour);
-  return true;
 }
 
 // ---- Stroke rules
@@ -132,7 +97,7 @@ bool AirBrushPenGL::stampPath() {
   const float length = m->path.getLength();
   const int n = GetRepeat(length, m->size);
   // A stamp is a square of the size, turned, around its point or a resting spray step away from it.
-  const StampReach reach(m->path, m->clip, (m->size * 0.5f + m->minimumStep) * 1.5f + 2.0f);
+  const StampReach reach(m->path, m->bounds, (m->size * 0.5f + m->minimumStep) * 1.5f + 2.0f);
   bool drew = false;
   ZqPoint position;
   for (int i = 0; i < n && m->path.getPosTan(static_cast<float>(i) * length / static_cast<float>(n), &position, nullptr);
@@ -205,27 +170,9 @@ bool AirBrushPenGL::StartPen(const PenEvent* event, RectF* rect) {
 bool AirBrushPenGL::MovePen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  bool drew = false;
-  for (int i = 0; i < event->getHistorySize(); ++i) {
-    const float x = event->getHistoricalX(i), y = event->getHistoricalY(i);
-    if (DrawLine(x, y)) {
-      JoinRect(rect, x, y);
-      drew = true;
-    }
-  }
-  if (DrawLine(event->getX(), event->getY())) {
-    JoinRect(rect, event->getX(), event->getY());
-    drew = true;
-  }
-  if (!drew) {
-    MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-    return true;
-  }
-  IncreaseRect(rect, m->size);
-  clampToClip(rect);
-  return true;
+  return WalkMoveSamples(
+      event, rect, [this](int, float x, float y) { return DrawLine(x, y); },
+      [this](RectF* r) { IncreaseRect(r, m->size); });
 }
 
 bool AirBrushPenGL::EndPen(const PenEvent* event, RectF* rect) {
@@ -288,7 +235,7 @@ bool AirBrushPenGL::RedrawPen(const PenEvent* event, RectF* rect) {
   EndPen(&up, &scratch);
   JoinRect(rect, event->getX(), event->getY());
   IncreaseRect(rect, m->size);
-  clampToClip(rect);
+  ClampToBounds(rect);
   _SetGLPenRect(*rect);
   scope.SetRect(*rect);
   return true;

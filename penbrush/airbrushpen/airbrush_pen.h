@@ -22,7 +22,7 @@ struct SAirBrushPenGL {
   ZqPath path;
   ZqPoint lastPoint = {0, 0};
   ZqPoint segmentStart = {0, 0};
-  RectF clip = {0, 0, 0, 0};
+  RectF bounds = {0, 0, 0, 0};
   int stampCounter = 0;    // stamps since pen-down: rotation and the resting cycle
   int restingCounter = 0;  // consecutive samples closer than the minimum step
   int lastAction = 1;
@@ -33,42 +33,29 @@ struct SAirBrushPenGL {
   bool penInput = false;
   bool resting = false;
   bool eraser = false;
+  bool curveEnabled = true;  // the spray always follows curves; the setting is not kept
 };
 
-class AirBrushPenGL : public StampPenBase<GLAirBrush> {
+class AirBrushPenGL : public StampGLPen<AirBrushPenGL, GLAirBrush, SAirBrushPenGL> {
  public:
+  static constexpr const char* kClassName = "AirBrushPenGL";
+
   AirBrushPenGL();
   ~AirBrushPenGL() override;
 
+  // Also sets the spray's colour and size.
   bool Construct() override;
-  void OnLoad(void*) override {}
-  void OnUnload() override {}
-  bool SetProperty(const Bundle*) override { return true; }
-  bool GetProperty(Bundle*) override { return true; }
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;
-  bool RedrawPen(const List*, RectF*) override { return true; }
-  bool SetBitmap(const Bitmap* bitmap) override;
-  bool SetReferenceBitmap(const Bitmap*) override { return true; }
+  using StampGLPen::RedrawPen;  // the list replay
   bool SetSize(float size) override;
-  float GetSize() override;
   float GetMinSettingValue() override { return 10.0f; }
   float GetMaxSettingValue() override { return 50.0f; }
   bool SetColor(int color) override;
   int GetColor() override;
   bool SetCurveEnabled(bool) override { return false; }
   bool IsCurveEnabled() override { return true; }
-  bool SetEraserEnabled(bool enabled) override;
-  bool IsEraserEnabled() override;
-  bool SetScreenResolution(int, int) override { return true; }
-  bool SetAdvancedSetting(const String*) override { return false; }
-  const String* GetAdvancedSetting() override;
-  bool SetFixedWidthEnabled(bool) override { return true; }
-  bool IsFixedWidthEnabled() override { return true; }
-  bool SetFixedWidth(float) override { return true; }
-  float GetFixedWidth() override { return 0.0f; }
   int GetBitmapType() override { return 1; }
-  int GetReferenceBitmapType() override { return 0; }
   bool GetPenAttribute(PenAttribute attribute) override;
 
   bool StartPen(const PenEvent* event, RectF* rect);
@@ -79,14 +66,9 @@ class AirBrushPenGL : public StampPenBase<GLAirBrush> {
   // Stamps on a segment of length L: one every tenth of the size, at least 1.
   static int GetRepeat(float length, float size);
 
-  const SAirBrushPenGL* GetState() const { return m; }
-
  private:
   // Stamps along the measured path at i * L / n; returns whether one was drawn.
   bool stampPath();
-  void clampToClip(RectF* rect) const { ClampToBounds(rect, m->clip); }
-
-  SAirBrushPenGL* m = nullptr;
 };
 
 }  // namespace Quill

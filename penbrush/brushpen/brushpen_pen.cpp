@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "replay_up_event.h"
 #include "safe_convert.h"
@@ -28,12 +27,6 @@ SBrushPenGL::SBrushPenGL() {
 BrushPenGL::BrushPenGL() = default;
 
 BrushPenGL::~BrushPenGL() = default;
-
-bool BrushPenGL::SetSize(float size) {
-  QUILL_NEED_RECORD(false);
-  m->size = size < 0 ? 0 : size;
-  return true;
-}
 
 bool BrushPenGL::SetScreenResolution(int width, int height) {
   QUILL_NEED_RECORD(false);

@@ -57,25 +57,17 @@ class BrushPenGL : public StampGLPen<BrushPenGL, GLBrushPen, SBrushPenGL> {
   BrushPenGL();
   ~BrushPenGL() override;
 
-  void OnLoad(void*) override {}
-  void OnUnload() override {}
-  bool SetProperty(const Bundle*) override { return true; }
-  bool GetProperty(Bundle*) override { return true; }
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;
-  bool RedrawPen(const List*, RectF*) override { return true; }
-  bool SetReferenceBitmap(const Bitmap*) override { return true; }
-  bool SetSize(float size) override;
+  using StampGLPen::RedrawPen;  // the list replay
   float GetMinSettingValue() override { return 6.0f; }
   float GetMaxSettingValue() override { return 20.0f; }
   bool SetScreenResolution(int width, int height) override;
-  bool SetAdvancedSetting(const String*) override { return false; }
   bool SetFixedWidthEnabled(bool enabled) override;
   bool IsFixedWidthEnabled() override;
   bool SetFixedWidth(float width) override;
   float GetFixedWidth() override;
   int GetBitmapType() override { return 1; }
-  int GetReferenceBitmapType() override { return 0; }
   bool GetPenAttribute(PenAttribute attribute) override;
 
   bool StartPen(const PenEvent* event, RectF* rect);

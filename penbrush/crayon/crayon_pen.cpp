@@ -230,27 +230,16 @@ bool CrayonGL::StartPen(const PenEvent* event, RectF* rect) {
 bool CrayonGL::MovePen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  bool drew = false;
-  for (int i = 0; i < event->getHistorySize(); ++i) {
-    const float hx = event->getHistoricalX(i), hy = event->getHistoricalY(i);
-    if (drawLine(hx, hy, pressureOf(event->getHistoricalPressure(i), event), tiltOf(event->getHistoricalTilt(i)),
-                 orientationOf(event->getHistoricalOrientation(i)), 0, 0)) {
-      JoinRect(rect, hx, hy);
-      drew = true;
-    }
-  }
-  if (drawLine(event->getX(), event->getY(), pressureOf(event->getPressure(), event), tiltOf(event->getTilt()),
-               orientationOf(event->getOrientation()), 0, 0)) {
-    JoinRect(rect, event->getX(), event->getY());
-  } else if (!drew) {
-    MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-    return true;
-  }
-  ExtendRectByStrokeWidthGL(rect, m->size);
-  ClampToBounds(rect);
-  return true;
+  return WalkMoveSamples(
+      event, rect,
+      [&](int i, float x, float y) {
+        if (i < 0)
+          return drawLine(x, y, pressureOf(event->getPressure(), event), tiltOf(event->getTilt()),
+                          orientationOf(event->getOrientation()), 0, 0);
+        return drawLine(x, y, pressureOf(event->getHistoricalPressure(i), event), tiltOf(event->getHistoricalTilt(i)),
+                        orientationOf(event->getHistoricalOrientation(i)), 0, 0);
+      },
+      [this](RectF* r) { ExtendRectByStrokeWidthGL(r, m->size); });
 }
 
 bool CrayonGL::EndPen(const PenEvent* event, RectF* rect) {

@@ -56,25 +56,13 @@ class CrayonGL : public StampGLPen<CrayonGL, GLCrayon, SCrayonGL> {
   CrayonGL();
   ~CrayonGL() override;
 
-  void OnLoad(void*) override {}
-  void OnUnload() override {}
-  bool SetProperty(const Bundle*) override { return true; }
-  bool GetProperty(Bundle*) override { return true; }
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;
-  bool RedrawPen(const List*, RectF*) override { return true; }
-  bool SetReferenceBitmap(const Bitmap*) override { return true; }
+  using StampGLPen::RedrawPen;  // the list replay
   bool SetSize(float size) override;
   float GetMinSettingValue() override { return 2.0f; }
   float GetMaxSettingValue() override { return 15.0f; }
-  bool SetScreenResolution(int, int) override { return true; }
-  bool SetAdvancedSetting(const String*) override { return false; }
-  bool SetFixedWidthEnabled(bool) override { return true; }
-  bool IsFixedWidthEnabled() override { return true; }
-  bool SetFixedWidth(float) override { return true; }
-  float GetFixedWidth() override { return 0.0f; }
   int GetBitmapType() override { return 1; }
-  int GetReferenceBitmapType() override { return 0; }
   bool GetPenAttribute(PenAttribute attribute) override;
 
   bool StartPen(const PenEvent* event, RectF* rect);

@@ -2,7 +2,6 @@
 #include "eraser_gl_pen.h"
 
 #include <cmath>
-#include <new>
 
 #include "replay_up_event.h"
 
@@ -11,33 +10,14 @@
 
 namespace Quill {
 
-EraserGL::State::State() {
+SEraserGL::SEraserGL() {
   advanced.Construct();
   path.incReserve(3);
 }
 
 EraserGL::EraserGL() = default;
 
-EraserGL::~EraserGL() { delete m; }
-
-bool EraserGL::Construct() {
-  if (m != nullptr) return false;
-  m = new (std::nothrow) State();
-  if (m == nullptr) return false;
-  if (m_glImpl == nullptr) m_glImpl = new GLEraser();
-  return true;
-}
-
-bool EraserGL::SetSize(float size) {
-  QUILL_NEED_RECORD(false);
-  m->size = size < 0 ? 0 : size;
-  return true;
-}
-
-float EraserGL::GetSize() {
-  QUILL_NEED_RECORD(-1.0f);
-  return m->size;
-}
+EraserGL::~EraserGL() = default;
 
 bool EraserGL::SetColor(int color) {
   QUILL_NEED_RECORD(false);
@@ -53,11 +33,6 @@ int EraserGL::GetColor() {
   return m->colour;
 }
 
-const String* EraserGL::GetAdvancedSetting() {
-  QUILL_NEED_RECORD(nullptr);
-  return &m->advanced;
-}
-
 bool EraserGL::GetPenAttribute(PenAttribute attribute) {
   QUILL_NEED_RECORD(false);
   const int a = static_cast<int>(attribute);
@@ -65,12 +40,8 @@ bool EraserGL::GetPenAttribute(PenAttribute attribute) {
 }
 
 bool EraserGL::SetBitmap(const Bitmap* bitmap) {
-  if (!TakeGLBitmap(bitmap)) return false;
-  if (bitmap == nullptr) return true;
-  QUILL_NEED_RECORD(false);
-  SetRect(&m->bounds, 0, 0, static_cast<float>(bitmap->GetWidth()), static_cast<float>(bitmap->GetHeight()));
-  SetColor(m->colour);
-  if (m_queue != nullptr && m_glImpl != nullptr && m_glBitmap != nullptr && m_glBitmap->GetFBOCount() > 0)
+  if (!StampGLPen::SetBitmap(bitmap)) return false;
+  if (bitmap != nullptr && hasQueueAndGL() && m_glBitmap != nullptr && m_glBitmap->GetFBOCount() > 0)
     GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLEraser::setBitmap, m_glBitmap->GetFBO(0), bitmap->GetWidth(),
                                           bitmap->GetHeight());
   return true;
@@ -153,7 +124,7 @@ bool EraserGL::MovePen(const PenEvent* event, RectF* rect) {
   drawLine(event->getX(), event->getY());
   JoinRect(rect, event->getX(), event->getY());
   IncreaseRect(rect, 4 + m->size * 0.5f);
-  ClampToBounds(rect, m->bounds);
+  ClampToBounds(rect);
   return true;
 }
 

@@ -12,39 +12,36 @@ namespace Quill {
 
 using EraserReturnCallback = StampReturnCallback<GLEraser>;
 
-class EraserGL : public StampPenBase<GLEraser> {
+// The pen's state record, made by Construct.
+struct SEraserGL {
+  SEraserGL();
+  int colour = 0;  // its alpha byte (at least 1) is the erasing strength
+  float size = 40.0f;
+  String advanced;
+  bool noSegmentYet = false;
+  int lastAction = 1;
+  ZqPoint lastPoint = {0, 0};
+  ZqPoint segmentStart = {0, 0};
+  ZqPath path;
+  bool acceptToggle = false;
+  RectF bounds = {0, 0, 0, 0};
+  float minStep = 5.0f;
+  bool eraser = false;       // not kept: the pen always erases and has no eraser switch
+  bool curveEnabled = true;  // not kept: the pen always follows curves
+};
+
+class EraserGL : public StampGLPen<EraserGL, GLEraser, SEraserGL> {
  public:
-  // The pen's state record, made by Construct.
-  struct State {
-    State();
-    int colour = 0;  // its alpha byte (at least 1) is the erasing strength
-    float size = 40.0f;
-    String advanced;
-    bool noSegmentYet = false;
-    int lastAction = 1;
-    ZqPoint lastPoint = {0, 0};
-    ZqPoint segmentStart = {0, 0};
-    ZqPath path;
-    bool acceptToggle = false;
-    RectF bounds = {0, 0, 0, 0};
-    float minStep = 5.0f;
-  };
+  static constexpr const char* kClassName = "EraserGL";
 
   EraserGL();
   ~EraserGL() override;
 
-  bool Construct() override;
-  void OnLoad(void*) override {}
-  void OnUnload() override {}
-  bool SetProperty(const Bundle*) override { return true; }
-  bool GetProperty(Bundle*) override { return true; }
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;
-  bool RedrawPen(const List*, RectF*) override { return true; }
+  using StampGLPen::RedrawPen;  // the list replay
+  // Also gives the GL object the layer it erases.
   bool SetBitmap(const Bitmap* bitmap) override;
-  bool SetReferenceBitmap(const Bitmap*) override { return true; }
-  bool SetSize(float size) override;
-  float GetSize() override;
   float GetMinSettingValue() override { return 1.0f; }
   float GetMaxSettingValue() override { return 30.0f; }
   bool SetColor(int color) override;
@@ -53,15 +50,7 @@ class EraserGL : public StampPenBase<GLEraser> {
   bool IsCurveEnabled() override { return true; }
   bool SetEraserEnabled(bool) override { return true; }
   bool IsEraserEnabled() override { return false; }
-  bool SetScreenResolution(int, int) override { return true; }
-  bool SetAdvancedSetting(const String*) override { return false; }
-  const String* GetAdvancedSetting() override;
-  bool SetFixedWidthEnabled(bool) override { return true; }
-  bool IsFixedWidthEnabled() override { return true; }
-  bool SetFixedWidth(float) override { return true; }
-  float GetFixedWidth() override { return 0.0f; }
   int GetBitmapType() override { return 2; }
-  int GetReferenceBitmapType() override { return 0; }
   bool GetPenAttribute(PenAttribute attribute) override;
 
   bool StartPen(const PenEvent* event, RectF* rect);
@@ -70,15 +59,13 @@ class EraserGL : public StampPenBase<GLEraser> {
   void drawLine(float x, float y);
   void drawPoint(const ZqPoint* position, float radius);
   static int getRepeat(float length, float size);
-
-  const State* GetState() const { return m; }
+  // The pen has no eraser switch: nothing to tell its GL object.
+  void PostEraserSwitch(bool) {}
 
  private:
   // Discs along the measured path at i * L / n; each position joins `rect` when it is given.
   void stampPath(RectF* rect);
   void postCopyCurrentLayer();
-
-  State* m = nullptr;
 };
 
 }  // namespace Quill

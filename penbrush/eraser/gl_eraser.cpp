@@ -10,34 +10,18 @@
 
 namespace Quill {
 
-GLEraser::GLEraser() { m_projection.identitySelf(); }
+GLEraser::GLEraser() : StampLayerGL(kVertexFloats) {}
 
 GLEraser::~GLEraser() { platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s", "~GLEraser"); }
 
 void GLEraser::init() {
-  if (m_stampVertices == nullptr) {
-    VertexDescriptor layout;
-    layout.addAttribute(3, 3, -1);
-    m_stampVertices = GraphicsFactory::createGraphicsObject(1, 0, layout, 0, 0);
-  }
-  if (m_quadVertices == nullptr) {
-    VertexDescriptor layout;
-    layout.addAttribute(3, 4, -1);
-    m_quadVertices = GraphicsFactory::createGraphicsObject(1, 4, layout, 0, 0);
-  }
-  AcquireShader(m_maskShader);
-  AcquireShader(m_compositeShader);
+  initLayerObjects({3}, 0);
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s", "init");
 }
 
 void GLEraser::release() {
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s", "release");
-  RELEASE_OBJECT(m_stampVertices);
-  RELEASE_OBJECT(m_quadVertices);
-  RELEASE_OBJECT(m_strokeMask);
-  RELEASE_OBJECT(m_layerCopy);
-  GiveBackShader(m_maskShader);
-  GiveBackShader(m_compositeShader);
+  releaseLayerObjects();
 }
 
 void GLEraser::addPoint(Vector2<float> centre, float r) {
@@ -45,23 +29,14 @@ void GLEraser::addPoint(Vector2<float> centre, float r) {
   m_pointOffset = std::max(m_pointOffset, TruncatedRadius(r) + 4.0f);
 }
 
-void GLEraser::update() { uploadGPUData(m_stampVertices, kVertexFloats); }
-
-void GLEraser::clear() {
-  m_redraw = false;
-  clearGPUData();
-}
-
 void GLEraser::setViewport(int x, int y, unsigned width, unsigned height) {
-  m_viewOffsetX = static_cast<float>(-x);
-  m_viewOffsetY = static_cast<float>(-y);
-  m_projection = MakeTileProjection(x, y, width, height);
+  setTileView(x, y, width, height);
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s x: %i, y: %i w: %d, h: %d", "setViewport", x, y, width, height);
 }
 
 void GLEraser::setBitmap(FrameBuffer*, int width, int height) {
   if (width <= 0 || height <= 0) return;  // a bitmap of no size has nothing to erase
-  if (m_strokeMask == nullptr) m_strokeMask = GraphicsFactory::createFrameBuffer(StampTextureDescriptor(width, height));
+  if (m_strokeBuffer == nullptr) m_strokeBuffer = GraphicsFactory::createFrameBuffer(StampTextureDescriptor(width, height));
   RELEASE_OBJECT(m_layerCopy);
   m_layerCopy = GraphicsFactory::createTextureObject(StampTextureDescriptor(width, height));
   m_layerCopy->setParameter(4, GL_NEAREST);
@@ -69,17 +44,15 @@ void GLEraser::setBitmap(FrameBuffer*, int width, int height) {
 }
 
 void GLEraser::copyCurrentLayer() {
-  if (m_strokeMask != nullptr) m_strokeMask->clear(0, 0, 0, 1);
+  if (m_strokeBuffer != nullptr) m_strokeBuffer->clear(0, 0, 0, 1);
   m_copyPending = true;
 }
-
-void GLEraser::updateQuad(float ua, float ub, float va, float vb) { UpdateCompositeQuad(m_quadVertices, ua, ub, va, vb); }
 
 void GLEraser::drawMask() {
   OpenGLRenderer::setBlendEnabled(true);
   OpenGLRenderer::setBlendFunc(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
-  m_maskShader->m_program->activate();
-  m_maskShader->ProjectionMatrix = m_projection;
+  m_stampShader->m_program->activate();
+  m_stampShader->ProjectionMatrix = m_projection;
   m_stampVertices->draw(0, -1, true, 0);
 }
 
@@ -88,7 +61,7 @@ void GLEraser::drawComposite() {
   m_compositeShader->m_program->activate();
   m_layerCopy->bind(0);
   m_compositeShader->OrigTexture = 0;
-  m_strokeMask->getColorTexture()->bind(1);
+  m_strokeBuffer->getColorTexture()->bind(1);
   m_compositeShader->StrokeTexture = 1;
   m_compositeShader->Alpha = m_alpha;
   m_quadVertices->draw(0, -1, true, 0);
@@ -104,7 +77,7 @@ void GLEraser::draw(FrameBuffer* target) {
     return;
   }
   // Without its resources (no bitmap set yet, or shaders that could not be built) nothing is drawn.
-  if (m_strokeMask == nullptr || m_layerCopy == nullptr || m_maskShader == nullptr || m_compositeShader == nullptr ||
+  if (m_strokeBuffer == nullptr || m_layerCopy == nullptr || m_stampShader == nullptr || m_compositeShader == nullptr ||
       m_stampVertices == nullptr || m_quadVertices == nullptr)
     return;
   if (m_copyPending) {
@@ -114,24 +87,12 @@ void GLEraser::draw(FrameBuffer* target) {
     target->deactivate();
     m_copyPending = false;
   }
-  m_strokeMask->activate();
+  m_strokeBuffer->activate();
   drawMask();
-  m_strokeMask->deactivate();
+  m_strokeBuffer->deactivate();
   target->activate();
   startTiledRendering(static_cast<int>(m_viewOffsetX), static_cast<int>(m_viewOffsetY));
-  const bool redraw = m_redraw;
-  RedrawArea area;
-  if (redraw)
-    area.Narrow(m_quadVertices, m_redrawRect, m_strokeMask->getWidth(), m_strokeMask->getHeight());
-  else
-    updateQuad(0, 1, 0, 1);
-  drawComposite();
-  stopTiledRendering();
-  if (redraw) {
-    area.Restore();
-    m_redraw = false;
-  }
-  target->deactivate();
+  compositeIntoTarget(target);
 }
 
 }  // namespace Quill

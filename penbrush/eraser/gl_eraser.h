@@ -9,7 +9,7 @@
 
 namespace Quill {
 
-class GLEraser : public IPenGL, public StampHandOver {
+class GLEraser : public StampLayerGL<GLEraser, EraserMaskShader, EraserCompositeShader> {
  public:
   static constexpr int kVertexFloats = 3;  // x, y, point size
 
@@ -21,33 +21,19 @@ class GLEraser : public IPenGL, public StampHandOver {
   void setViewport(int x, int y, unsigned width, unsigned height) override;
   void setColor(unsigned) override {}
   void setAlpha(float alpha) override { m_alpha = alpha; }
-  void update() override;
   // Pen thread: one disc of radius r.
   void addPoint(Vector2<float> centre, float r) override;
-  void clear() override;
   void draw(FrameBuffer* target) override;
   void setTextureIndex(int) override {}
 
   // Messages from the pen.
-  void sendDataToGPU(std::vector<float>* data, float pointOffset) { receiveGPUData(data, pointOffset); }
   void setBitmap(FrameBuffer* target, int width, int height);
   void copyCurrentLayer();
 
-  void updateQuad(float ua, float ub, float va, float vb);
   void drawMask();
   void drawComposite();
 
-  GraphicsObject* m_stampVertices = nullptr;
-  GraphicsObject* m_quadVertices = nullptr;
-  TextureObject* m_layerCopy = nullptr;
-  FrameBuffer* m_strokeMask = nullptr;
-  EraserMaskShader* m_maskShader = nullptr;
-  EraserCompositeShader* m_compositeShader = nullptr;
   float m_alpha = 0;
-  Matrix4<float> m_projection;
-  float m_viewOffsetX = 0;
-  float m_viewOffsetY = 0;
-  bool m_copyPending = false;
 };
 
 }  // namespace Quill

@@ -12,6 +12,7 @@
 
 #include "gl_release.h"
 #include "gl_wrappers.h"
+#include "layer_composite.h"
 #include "managed_object.h"
 #include "shader_cache.h"
 #include "tile_projection.h"
@@ -20,6 +21,13 @@ namespace Quill {
 
 // Every texture and frame buffer of the stamp brushes: RGBA bytes that may be rendered to.
 inline TextureDescriptor StampTextureDescriptor(int width, int height) { return {width, height, 0, 2, 6, 1}; }
+
+// A vertex object of float attributes of the given sizes, of the primitive type (0 points, 4 triangles).
+inline GraphicsObject* MakeVertexObject(std::initializer_list<int> components, int primitiveType) {
+  VertexDescriptor layout;
+  for (int n : components) layout.addAttribute(3, n, -1);
+  return GraphicsFactory::createGraphicsObject(1, primitiveType, layout, 0, 0);
+}
 
 // A texture of single-channel artwork: each byte goes to the red channel of a texel, the rest 0.
 void UploadRedTexels(TextureObject* texture, const uint8_t* bytes, size_t count);
@@ -165,16 +173,8 @@ class StampPenGL : public IPenGL, public StampHandOver {
   // The stamp vertices (float attributes of the given sizes, drawn as points unless another primitive
   // type is given: 4 for triangles), the eraser quad and the stamp shader, each when absent.
   void initStampObjects(std::initializer_list<int> components, int primitiveType = 0) {
-    if (m_strokeVertices == nullptr) {
-      VertexDescriptor layout;
-      for (int n : components) layout.addAttribute(3, n, -1);
-      m_strokeVertices = GraphicsFactory::createGraphicsObject(1, primitiveType, layout, 0, 0);
-    }
-    if (m_quadVertices == nullptr) {
-      VertexDescriptor layout;
-      layout.addAttribute(3, 2, -1);
-      m_quadVertices = GraphicsFactory::createGraphicsObject(1, 4, layout, 0, 0);
-    }
+    if (m_strokeVertices == nullptr) m_strokeVertices = MakeVertexObject(components, primitiveType);
+    if (m_quadVertices == nullptr) m_quadVertices = MakeVertexObject({2}, 4);
     AcquireShader(m_stampShader);
   }
 
@@ -211,6 +211,87 @@ class StampPenGL : public IPenGL, public StampHandOver {
   float m_viewOffsetX = 0;  // minus the tile's origin, from setViewport
   float m_viewOffsetY = 0;
   bool m_eraser = false;
+};
+
+// The GL side of the stamp brushes that collect an event's stamps in a frame buffer of their own (a
+// mask, or the stroke itself) and then lay that buffer over the tile through one full-screen quad: the
+// stamp and quad vertex objects, the stamp and composite programs, the stroke buffer, the copy of the
+// layer that erasing reads, and the tile's projection. Derived draws the stamps and the composite
+// (drawComposite) and decides when the stroke buffer is made and cleared.
+template <class Derived, class StampShader, class CompositeShader>
+class StampLayerGL : public IPenGL, public StampHandOver {
+ public:
+  explicit StampLayerGL(int vertexFloats) : m_vertexFloats(vertexFloats) { m_projection.identitySelf(); }
+
+  void sendDataToGPU(std::vector<float>* data, float pointOffset) { receiveGPUData(data, pointOffset); }
+
+  void update() override { uploadGPUData(m_stampVertices, m_vertexFloats); }
+
+  void clear() override {
+    m_redraw = false;
+    clearGPUData();
+  }
+
+  void updateQuad(float ua, float ub, float va, float vb) { UpdateCompositeQuad(m_quadVertices, ua, ub, va, vb); }
+
+  GraphicsObject* m_stampVertices = nullptr;
+  GraphicsObject* m_quadVertices = nullptr;
+  FrameBuffer* m_strokeBuffer = nullptr;
+  TextureObject* m_layerCopy = nullptr;
+  StampShader* m_stampShader = nullptr;
+  CompositeShader* m_compositeShader = nullptr;
+  Matrix4<float> m_projection;
+  float m_viewOffsetX = 0;  // minus the tile's origin, from setViewport
+  float m_viewOffsetY = 0;
+  bool m_copyPending = false;
+
+ protected:
+  Derived& derived() { return static_cast<Derived&>(*this); }
+
+  // The stamp vertices (float attributes of the given sizes, of the primitive type: 0 points, 4
+  // triangles), the quad and both programs, each when absent.
+  void initLayerObjects(std::initializer_list<int> components, int primitiveType) {
+    if (m_stampVertices == nullptr) m_stampVertices = MakeVertexObject(components, primitiveType);
+    if (m_quadVertices == nullptr) m_quadVertices = MakeVertexObject({4}, 4);
+    AcquireShader(m_stampShader);
+    AcquireShader(m_compositeShader);
+  }
+
+  void releaseLayerObjects() {
+    RELEASE_OBJECT(m_stampVertices);
+    RELEASE_OBJECT(m_quadVertices);
+    RELEASE_OBJECT(m_strokeBuffer);
+    RELEASE_OBJECT(m_layerCopy);
+    GiveBackShader(m_stampShader);
+    GiveBackShader(m_compositeShader);
+  }
+
+  // setViewport's part: the tile's offset and projection.
+  void setTileView(int x, int y, unsigned width, unsigned height) {
+    m_viewOffsetX = static_cast<float>(-x);
+    m_viewOffsetY = static_cast<float>(-y);
+    m_projection = MakeTileProjection(x, y, width, height);
+  }
+
+  // The composite into the active target, tiled: over the whole stroke buffer, or, in a replay, over
+  // its redraw rectangle alone (which ends the replay's redraw state); the target is deactivated.
+  void compositeIntoTarget(FrameBuffer* target) {
+    const bool redraw = m_redraw;
+    RedrawArea area;
+    if (redraw)
+      area.Narrow(m_quadVertices, m_redrawRect, m_strokeBuffer->getWidth(), m_strokeBuffer->getHeight());
+    else
+      updateQuad(0, 1, 0, 1);
+    derived().drawComposite();
+    stopTiledRendering();
+    if (redraw) {
+      area.Restore();
+      m_redraw = false;
+    }
+    target->deactivate();
+  }
+
+  const int m_vertexFloats;
 };
 
 }  // namespace Quill

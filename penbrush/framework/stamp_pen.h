@@ -104,6 +104,22 @@ class StampGLPen : public StampPenBase<GL> {
 
   ~StampGLPen() override { delete m; }
 
+  // What the stamp pens answer alike where they have nothing of their own to do.
+  void OnLoad(void*) override {}
+  void OnUnload() override {}
+  bool SetProperty(const Bundle*) override { return true; }
+  bool GetProperty(Bundle*) override { return true; }
+  bool RedrawPen(const List*, RectF*) override { return true; }
+  bool SetReferenceBitmap(const Bitmap*) override { return true; }
+  int GetReferenceBitmapType() override { return 0; }
+  bool SetAdvancedSetting(const String*) override { return false; }
+  bool SetScreenResolution(int, int) override { return true; }
+  // A pen without a fixed-width mode takes its settings and reports none.
+  bool SetFixedWidthEnabled(bool) override { return true; }
+  bool IsFixedWidthEnabled() override { return true; }
+  bool SetFixedWidth(float) override { return true; }
+  float GetFixedWidth() override { return 0.0f; }
+
   // A second call returns false; the GL object is made when the pen has none yet.
   bool Construct() override {
     if (m != nullptr) return false;
@@ -113,6 +129,12 @@ class StampGLPen : public StampPenBase<GL> {
     return true;
   }
 
+  // A negative size is taken as 0.
+  bool SetSize(float size) override {
+    if (m == nullptr) return missing("virtual bool Quill::%s::SetSize(float)", false);
+    m->size = size < 0 ? 0 : size;
+    return true;
+  }
   float GetSize() override {
     if (m == nullptr) return missing("virtual float Quill::%s::GetSize()", -1.0f);
     return m->size;
@@ -139,7 +161,7 @@ class StampGLPen : public StampPenBase<GL> {
   bool SetEraserEnabled(bool enabled) override {
     if (m == nullptr) return missing("virtual bool Quill::%s::SetEraserEnabled(bool)", false);
     m->eraser = enabled;
-    this->PostEraser(enabled, m->bounds);
+    static_cast<Derived*>(this)->PostEraserSwitch(enabled);
     return true;
   }
   bool IsEraserEnabled() override {
@@ -162,6 +184,10 @@ class StampGLPen : public StampPenBase<GL> {
 
   const Record* GetState() const { return m; }
 
+  // Tells the GL object of the eraser switch, with the bitmap's size; a pen whose GL object takes the
+  // switch otherwise declares its own (public) PostEraserSwitch.
+  void PostEraserSwitch(bool on) { this->PostEraser(on, m->bounds); }
+
  protected:
   // Error 6 and the log line of an operation (its signature, with %s for the pen's class name) that
   // needs the record; returns `result`.
@@ -176,6 +202,35 @@ class StampGLPen : public StampPenBase<GL> {
 
   // Keeps the rectangle within the bitmap's bounds.
   void ClampToBounds(RectF* rect) const { Base::ClampToBounds(rect, m->bounds); }
+
+  // MovePen's walk over an event's samples, the historical ones and then the current one (index -1):
+  // `sample(i, x, y)` is true when the sample drew. The rectangle spans the segment's start, the last
+  // point and every sample that drew, grown by `grow(rect)` and kept within the bounds; when none drew
+  // it is the segment's start alone. Needs the record fields segmentStart and lastPoint.
+  template <class Sample, class Grow>
+  bool WalkMoveSamples(const PenEvent* event, RectF* rect, Sample sample, Grow grow) {
+    MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
+    JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
+    bool drew = false;
+    for (int i = 0; i < event->getHistorySize(); ++i) {
+      const float x = event->getHistoricalX(i), y = event->getHistoricalY(i);
+      if (sample(i, x, y)) {
+        JoinRect(rect, x, y);
+        drew = true;
+      }
+    }
+    if (sample(-1, event->getX(), event->getY())) {
+      JoinRect(rect, event->getX(), event->getY());
+      drew = true;
+    }
+    if (!drew) {
+      MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
+      return true;
+    }
+    grow(rect);
+    ClampToBounds(rect);
+    return true;
+  }
 
   Record* m = nullptr;
 };

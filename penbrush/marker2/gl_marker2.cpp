@@ -10,34 +10,18 @@
 
 namespace Quill {
 
-GLMarker2::GLMarker2() { m_projection.identitySelf(); }
+GLMarker2::GLMarker2() : StampLayerGL(kVertexFloats) {}
 
 GLMarker2::~GLMarker2() { platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s", "~GLMarker2"); }
 
 void GLMarker2::init() {
-  if (m_stampVertices == nullptr) {
-    VertexDescriptor layout;
-    layout.addAttribute(3, 3, -1);
-    m_stampVertices = GraphicsFactory::createGraphicsObject(1, 0, layout, 0, 0);
-  }
-  if (m_quadVertices == nullptr) {
-    VertexDescriptor layout;
-    layout.addAttribute(3, 4, -1);
-    m_quadVertices = GraphicsFactory::createGraphicsObject(1, 4, layout, 0, 0);
-  }
-  AcquireShader(m_maskShader);
-  AcquireShader(m_compositeShader);
+  initLayerObjects({3}, 0);
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s", "init");
 }
 
 void GLMarker2::release() {
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s", "release");
-  RELEASE_OBJECT(m_stampVertices);
-  RELEASE_OBJECT(m_quadVertices);
-  RELEASE_OBJECT(m_mask);
-  RELEASE_OBJECT(m_layerCopy);
-  GiveBackShader(m_maskShader);
-  GiveBackShader(m_compositeShader);
+  releaseLayerObjects();
 }
 
 void GLMarker2::addPoint(Vector2<float> centre, float r) {
@@ -47,9 +31,7 @@ void GLMarker2::addPoint(Vector2<float> centre, float r) {
 }
 
 void GLMarker2::setViewport(int x, int y, unsigned width, unsigned height) {
-  m_backgroundOffset[0] = static_cast<float>(-x);
-  m_backgroundOffset[1] = static_cast<float>(-y);
-  m_projection = MakeTileProjection(x, y, width, height);
+  setTileView(x, y, width, height);
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s x: %i, y: %i w: %d, h: %d", "setViewport", x, y, width, height);
 }
 
@@ -60,36 +42,27 @@ void GLMarker2::setAlpha(float alpha) {
   m_color.w = alpha;
 }
 
-void GLMarker2::update() { uploadGPUData(m_stampVertices, kVertexFloats); }
-
-void GLMarker2::clear() {
-  m_redraw = false;
-  clearGPUData();
-}
-
 void GLMarker2::setBitmap(FrameBuffer*, int width, int height) {
   // One mask for the life of the object; a bitmap of no size gets none (nothing to draw on).
-  if (m_mask != nullptr || width <= 0 || height <= 0) return;
-  m_mask = GraphicsFactory::createFrameBuffer(StampTextureDescriptor(width, height));
+  if (m_strokeBuffer != nullptr || width <= 0 || height <= 0) return;
+  m_strokeBuffer = GraphicsFactory::createFrameBuffer(StampTextureDescriptor(width, height));
 }
 
 void GLMarker2::copyCurrentLayer() {
-  if (m_mask != nullptr) {
-    m_mask->activate();
-    m_mask->clear(0, 0, 0, 1);
-    m_mask->deactivate();
+  if (m_strokeBuffer != nullptr) {
+    m_strokeBuffer->activate();
+    m_strokeBuffer->clear(0, 0, 0, 1);
+    m_strokeBuffer->deactivate();
   }
   m_copyPending = true;
 }
-
-void GLMarker2::updateQuad(float ua, float ub, float va, float vb) { UpdateCompositeQuad(m_quadVertices, ua, ub, va, vb); }
 
 void GLMarker2::drawMask() {
   OpenGLRenderer::setBlendEnabled(true);
   OpenGLRenderer::setBlendEquation(0x8008, 0x8008);  // GL_MAX: overlapping stamps never add up
   OpenGLRenderer::setBlendFunc(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
-  m_maskShader->m_program->activate();
-  m_maskShader->ProjectionMatrix = m_projection;
+  m_stampShader->m_program->activate();
+  m_stampShader->ProjectionMatrix = m_projection;
   m_stampVertices->draw(0, -1, true, 0);
   // The GL thread's state is shared by every brush, and they all blend by adding.
   OpenGLRenderer::setBlendEquation(GL_FUNC_ADD, GL_FUNC_ADD);
@@ -101,7 +74,7 @@ void GLMarker2::drawComposite() {
     OpenGLRenderer::setBlendEnabled(false);  // the tile is rewritten where the layer copy has paint
     m_layerCopy->bind(0);
     m_compositeShader->OrigTexture = 0;
-    m_mask->getColorTexture()->bind(1);
+    m_strokeBuffer->getColorTexture()->bind(1);
     m_compositeShader->StrokeTexture = 1;
     m_compositeShader->uIsEraserMode = 1;
     m_compositeShader->Alpha = m_alpha;
@@ -114,7 +87,7 @@ void GLMarker2::drawComposite() {
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT);
     }
-    m_mask->getColorTexture()->bind(0);
+    m_strokeBuffer->getColorTexture()->bind(0);
     m_compositeShader->StrokeTexture = 0;
     m_compositeShader->uIsEraserMode = 0;
     m_compositeShader->inputColor = m_color;
@@ -132,15 +105,15 @@ void GLMarker2::draw(FrameBuffer* target) {
     return;
   }
   // Without its resources (no bitmap set yet, shaders that could not be built) nothing is drawn.
-  if (m_mask == nullptr || m_maskShader == nullptr || m_compositeShader == nullptr || m_stampVertices == nullptr ||
+  if (m_strokeBuffer == nullptr || m_stampShader == nullptr || m_compositeShader == nullptr || m_stampVertices == nullptr ||
       m_quadVertices == nullptr)
     return;
-  const int offsetX = static_cast<int>(m_backgroundOffset[0]), offsetY = static_cast<int>(m_backgroundOffset[1]);
-  m_mask->activate();
+  const int offsetX = static_cast<int>(m_viewOffsetX), offsetY = static_cast<int>(m_viewOffsetY);
+  m_strokeBuffer->activate();
   startTiledRendering(offsetX, offsetY);
   drawMask();
   stopTiledRendering();
-  m_mask->deactivate();
+  m_strokeBuffer->deactivate();
   target->activate();
   startTiledRendering(offsetX, offsetY);
   if (m_eraser && m_copyPending) {
@@ -153,19 +126,7 @@ void GLMarker2::draw(FrameBuffer* target) {
     target->deactivate();
     return;
   }
-  const bool redraw = m_redraw;
-  RedrawArea area;
-  if (redraw)
-    area.Narrow(m_quadVertices, m_redrawRect, m_mask->getWidth(), m_mask->getHeight());
-  else
-    updateQuad(0, 1, 0, 1);
-  drawComposite();
-  stopTiledRendering();
-  if (redraw) {
-    area.Restore();
-    m_redraw = false;
-  }
-  target->deactivate();
+  compositeIntoTarget(target);
 }
 
 }  // namespace Quill

@@ -11,7 +11,7 @@
 
 namespace Quill {
 
-class GLMarker2 : public IPenGL, public StampHandOver {
+class GLMarker2 : public StampLayerGL<GLMarker2, Marker2MaskShader, Marker2CompositeShader> {
  public:
   static constexpr int kVertexFloats = 3;  // centre x, centre y, point size
 
@@ -23,34 +23,21 @@ class GLMarker2 : public IPenGL, public StampHandOver {
   void setViewport(int x, int y, unsigned width, unsigned height) override;
   void setColor(unsigned color) override;
   void setAlpha(float alpha) override;
-  void update() override;
   // Pen thread: one disc of radius r.
   void addPoint(Vector2<float> centre, float r) override;
-  void clear() override;
   void draw(FrameBuffer* target) override;
   void setTextureIndex(int) override {}
 
   // Messages from the pen.
-  void sendDataToGPU(std::vector<float>* data, float pointOffset) { receiveGPUData(data, pointOffset); }
   void setBitmap(FrameBuffer* layer, int width, int height);
   void copyCurrentLayer();
   void setEraserEnabled(bool on) { m_eraser = on; }
 
-  void updateQuad(float ua, float ub, float va, float vb);
   void drawMask();
   void drawComposite();
 
-  GraphicsObject* m_stampVertices = nullptr;
-  GraphicsObject* m_quadVertices = nullptr;
-  TextureObject* m_layerCopy = nullptr;
-  FrameBuffer* m_mask = nullptr;
-  Marker2MaskShader* m_maskShader = nullptr;
-  Marker2CompositeShader* m_compositeShader = nullptr;
   float m_alpha = 0;
   Vector4<float> m_color{0, 0, 0, 0};
-  Matrix4<float> m_projection;
-  float m_backgroundOffset[3] = {0, 0, 0};
-  bool m_copyPending = false;
   bool m_eraser = false;
 };
 

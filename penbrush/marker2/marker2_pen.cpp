@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "replay_up_event.h"
 #include "stamp_reach.h"
@@ -17,29 +16,15 @@ SMarker2GL::SMarker2GL() {
 
 Marker2GL::Marker2GL() = default;
 
-Marker2GL::~Marker2GL() { delete m; }
+Marker2GL::~Marker2GL() = default;
 
 bool Marker2GL::Construct() {
-  if (m != nullptr) return false;
-  m = new (std::nothrow) SMarker2GL();
-  if (m == nullptr) return false;
+  if (!StampGLPen::Construct()) return false;
   m->thinningDistance = m->resolution * 1.25f;
-  if (m_glImpl == nullptr) m_glImpl = new GLMarker2();
   return true;
 }
 
 // ---- Settings
-
-bool Marker2GL::SetSize(float size) {
-  QUILL_NEED_RECORD(false);
-  m->size = size < 0 ? 0 : size;
-  return true;
-}
-
-float Marker2GL::GetSize() {
-  QUILL_NEED_RECORD(-1.0f);
-  return m->size;
-}
 
 bool Marker2GL::SetColor(int color) {
   QUILL_NEED_RECORD(false);
@@ -56,16 +41,8 @@ int Marker2GL::GetColor() {
   return m->colour;
 }
 
-bool Marker2GL::SetEraserEnabled(bool enabled) {
-  QUILL_NEED_RECORD(false);
-  m->eraser = enabled;
-  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLMarker2::setEraserEnabled, enabled);
-  return true;
-}
-
-bool Marker2GL::IsEraserEnabled() {
-  QUILL_NEED_RECORD(false);
-  return m->eraser;
+void Marker2GL::PostEraserSwitch(bool on) {
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLMarker2::setEraserEnabled, on);
 }
 
 bool Marker2GL::SetScreenResolution(int width, int height) {
@@ -74,23 +51,14 @@ bool Marker2GL::SetScreenResolution(int width, int height) {
   return true;
 }
 
-const String* Marker2GL::GetAdvancedSetting() {
-  QUILL_NEED_RECORD(nullptr);
-  return &m->advanced;
-}
-
 bool Marker2GL::GetPenAttribute(PenAttribute attribute) {
   const int a = static_cast<int>(attribute);
   return a == 0 || a == 1 || a == 2 || a == 6;
 }
 
 bool Marker2GL::SetBitmap(const Bitmap* bitmap) {
-  if (!TakeGLBitmap(bitmap)) return false;
-  if (bitmap == nullptr) return true;
-  QUILL_NEED_RECORD(false);
-  SetRect(&m->clip, 0, 0, static_cast<float>(bitmap->GetWidth()), static_cast<float>(bitmap->GetHeight()));
-  SetColor(m->colour);
-  if (hasQueueAndGL() && m_glBitmap != nullptr && m_glBitmap->GetFBOCount() > 0)
+  if (!StampGLPen::SetBitmap(bitmap)) return false;
+  if (bitmap != nullptr && hasQueueAndGL() && m_glBitmap != nullptr && m_glBitmap->GetFBOCount() > 0)
     GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLMarker2::setBitmap, m_glBitmap->GetFBO(0), bitmap->GetWidth(),
                                           bitmap->GetHeight());
   return true;
@@ -129,8 +97,6 @@ int Marker2GL::getRepeat(float length, float size) {
   return std::max(static_cast<int>(q), 2) + 1;
 }
 
-void Marker2GL::SetCorrectRect(RectF* rect) { ClampToBounds(rect, m->clip); }
-
 // At least radius 1; a size that is not a number (SetSize stores it) draws as its fallback, size 0.
 static float stampRadius(float radius) { return std::fmax(radius, 1.0f); }
 
@@ -142,7 +108,7 @@ bool Marker2GL::stampPath(RectF* rect) {
   const float length = m->path.getLength();
   const int n = getRepeat(length, m->size);
   // A stamp is a disc sprite 2r + 1 wide.
-  const StampReach reach(m->path, m->clip, SpriteReach(2 * stampRadius(m->size * 0.5f) + 1, 0) + 2.0f);
+  const StampReach reach(m->path, m->bounds, SpriteReach(2 * stampRadius(m->size * 0.5f) + 1, 0) + 2.0f);
   bool drew = false;
   ZqPoint position;
   for (int i = 0; i < n && m->path.getPosTan(static_cast<float>(i) * length / static_cast<float>(n), &position, nullptr);
@@ -199,27 +165,9 @@ bool Marker2GL::StartPen(const PenEvent* event, RectF* rect) {
 bool Marker2GL::MovePen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  bool drew = false;
-  for (int i = 0; i < event->getHistorySize(); ++i) {
-    const float x = event->getHistoricalX(i), y = event->getHistoricalY(i);
-    if (drawLine(x, y)) {
-      JoinRect(rect, x, y);
-      drew = true;
-    }
-  }
-  if (drawLine(event->getX(), event->getY())) {
-    JoinRect(rect, event->getX(), event->getY());
-    drew = true;
-  }
-  if (!drew) {
-    MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-    return true;
-  }
-  IncreaseRect(rect, m->size * 0.5f + 4.0f);
-  SetCorrectRect(rect);
-  return true;
+  return WalkMoveSamples(
+      event, rect, [this](int, float x, float y) { return drawLine(x, y); },
+      [this](RectF* r) { IncreaseRect(r, m->size * 0.5f + 4.0f); });
 }
 
 bool Marker2GL::EndPen(const PenEvent* event, RectF* rect) {

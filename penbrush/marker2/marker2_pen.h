@@ -25,48 +25,36 @@ struct SMarker2GL {
   ZqPoint lastPoint = {0, 0};
   ZqPoint segmentStart = {0, 0};
   ZqPath path;
-  RectF clip = {0, 0, 0, 0};
+  RectF bounds = {0, 0, 0, 0};
   float thinningDistance = 5.0f;  // resolution x 1.25
   RectF strokeRect = {0, 0, 0, 0};
   float minimumStepFactor = 0;  // never set otherwise: no point is too close to be taken
   bool eraser = false;
   float resolution = 4.0f;  // min(screen width, height) / 360
+  bool curveEnabled = true;  // a highlighter always follows curves; the setting is not kept
 };
 
-class Marker2GL : public StampPenBase<GLMarker2> {
+class Marker2GL : public StampGLPen<Marker2GL, GLMarker2, SMarker2GL> {
  public:
+  static constexpr const char* kClassName = "Marker2GL";
+
   Marker2GL();
   ~Marker2GL() override;
 
   bool Construct() override;
-  void OnLoad(void*) override {}
-  void OnUnload() override {}
-  bool SetProperty(const Bundle*) override { return true; }
-  bool GetProperty(Bundle*) override { return true; }
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;
-  bool RedrawPen(const List*, RectF*) override { return true; }
+  using StampGLPen::RedrawPen;  // the list replay
+  // Also gives the GL object its mask.
   bool SetBitmap(const Bitmap* bitmap) override;
-  bool SetReferenceBitmap(const Bitmap*) override { return true; }
-  bool SetSize(float size) override;
-  float GetSize() override;
   float GetMinSettingValue() override { return 1.0f; }
   float GetMaxSettingValue() override { return 30.0f; }
   bool SetColor(int color) override;
   int GetColor() override;
   bool SetCurveEnabled(bool) override { return false; }
   bool IsCurveEnabled() override { return true; }
-  bool SetEraserEnabled(bool enabled) override;
-  bool IsEraserEnabled() override;
   bool SetScreenResolution(int width, int height) override;
-  bool SetAdvancedSetting(const String*) override { return false; }
-  const String* GetAdvancedSetting() override;
-  bool SetFixedWidthEnabled(bool) override { return true; }
-  bool IsFixedWidthEnabled() override { return true; }
-  bool SetFixedWidth(float) override { return true; }
-  float GetFixedWidth() override { return 0.0f; }
   int GetBitmapType() override { return 1; }
-  int GetReferenceBitmapType() override { return 0; }
   bool GetPenAttribute(PenAttribute attribute) override;
 
   bool StartPen(const PenEvent* event, RectF* rect);
@@ -76,16 +64,13 @@ class Marker2GL : public StampPenBase<GLMarker2> {
   void drawPoint(const ZqPoint* centre, float radius);
   // Stamps on a segment of length L: fewer as the size grows, never fewer than 3.
   static int getRepeat(float length, float size);
-  void SetCorrectRect(RectF* rect);
-
-  const SMarker2GL* GetState() const { return m; }
+  void SetCorrectRect(RectF* rect) { ClampToBounds(rect); }
+  void PostEraserSwitch(bool on);
 
  private:
   // Discs along the measured path at i * L / n; each position joins `rect` when one is given.
   bool stampPath(RectF* rect);
   float thinningFor(const PenEvent* event) const;
-
-  SMarker2GL* m = nullptr;
 };
 
 }  // namespace Quill

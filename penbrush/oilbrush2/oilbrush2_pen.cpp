@@ -2,7 +2,6 @@
 #include "oilbrush2_pen.h"
 
 #include <cmath>
-#include <new>
 
 #include "gl_oilbrush2.h"
 #include "log/platform_log.h"
@@ -17,92 +16,39 @@ constexpr bool kAttributes[7] = {true, false, true, false, false, false, true};
 
 }  // namespace
 
-// Operations that need the state record report its absence the same way.
-#define NEED_STATE(result)                                                                \
-  if (m == nullptr) {                                                                     \
-    Error::SetError(6);                                                                   \
-    platform_log::print(ANDROID_LOG_DEBUG, kLibraryTag, "%s m is NULL", __PRETTY_FUNCTION__); \
-    return result;                                                                        \
-  }
-
 OilBrush2GL::OilBrush2GL() = default;
 
-OilBrush2GL::~OilBrush2GL() { delete m; }
-
-GLOilBrush2* OilBrush2GL::gl() const { return static_cast<GLOilBrush2*>(m_glImpl); }
+OilBrush2GL::~OilBrush2GL() = default;
 
 bool OilBrush2GL::Construct() {
-  if (m != nullptr) return false;
-  m = new (std::nothrow) State();
-  if (m == nullptr) return false;
+  if (!StampGLPen::Construct()) return false;
   m->advanced.Construct();
-  if (m_glImpl == nullptr) m_glImpl = new GLOilBrush2();
   SetColor(static_cast<int>(0xFF000000u));
   SetSize(10.0f);
   return true;
 }
 
 bool OilBrush2GL::SetSize(float size) {
-  NEED_STATE(false);
+  QUILL_NEED_RECORD(false);
   m->size = size < 0 ? 0 : size;
   m->step = m->size * 0.07f;
-  if (hasGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::setSize, m->size);
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::setSize, m->size);
   return true;
-}
-
-float OilBrush2GL::GetSize() {
-  NEED_STATE(-1.0f);
-  return m->size;
 }
 
 bool OilBrush2GL::SetColor(int color) {
-  NEED_STATE(false);
-  m->colour = static_cast<int>(static_cast<unsigned>(color) | 0xFF000000u);
-  _SetGLPenColor(color);
-  if (hasGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::setBrushColor);
+  if (!StampGLPen::SetColor(color)) return false;
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::setBrushColor);
   return true;
-}
-
-int OilBrush2GL::GetColor() {
-  NEED_STATE(0);
-  return m->colour;
-}
-
-bool OilBrush2GL::SetEraserEnabled(bool enabled) {
-  NEED_STATE(false);
-  m->eraser = enabled;
-  if (hasGL()) {
-    const int width = static_cast<int>(m->bounds.right - m->bounds.left);
-    const int height = static_cast<int>(m->bounds.bottom - m->bounds.top);
-    GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::setEraserEnabled, enabled, width, height);
-  }
-  return true;
-}
-
-bool OilBrush2GL::IsEraserEnabled() {
-  NEED_STATE(false);
-  return m->eraser;
-}
-
-const String* OilBrush2GL::GetAdvancedSetting() {
-  NEED_STATE(nullptr);
-  return &m->advanced;
 }
 
 bool OilBrush2GL::GetPenAttribute(PenAttribute attribute) {
-  NEED_STATE(false);
+  QUILL_NEED_RECORD(false);
   const int a = static_cast<int>(attribute);
   return a >= 0 && a <= 6 && kAttributes[a];
 }
 
 float OilBrush2GL::GetLength(const PointF* a, const PointF* b) { return std::hypot(a->x - b->x, a->y - b->y); }
-
-void OilBrush2GL::SetCorrectRect(RectF* rect) const {
-  if (rect->left < m->bounds.left) rect->left = m->bounds.left;
-  if (rect->top < m->bounds.top) rect->top = m->bounds.top;
-  if (rect->right > m->bounds.right) rect->right = m->bounds.right;
-  if (rect->bottom > m->bounds.bottom) rect->bottom = m->bounds.bottom;
-}
 
 void OilBrush2GL::growAndClamp(RectF* rect) const {
   IncreaseRect(rect, m->size + 4.0f);
@@ -128,7 +74,7 @@ void OilBrush2GL::AddPoint(const PointF& point, RectF* rect, bool& first) {
     ++m->pointCount;
     m->ringIndex = (m->ringIndex + 1) % 8;
     m->ring[m->ringIndex] = added;
-    if (hasGL())
+    if (hasQueueAndGL())
       GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::movePen, Vector2<float>(added.x, added.y));
     if (m->pointCount > 7) {
       if (first) {
@@ -144,26 +90,20 @@ void OilBrush2GL::AddPoint(const PointF& point, RectF* rect, bool& first) {
 }
 
 bool OilBrush2GL::StartPen(const PenEvent* event, RectF* rect) {
-  NEED_STATE(false);
-  if (event == nullptr || rect == nullptr) {
-    Error::SetError(7);
-    return false;
-  }
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
   const PointF p = {event->getX(), event->getY()};
   m->ring[0] = p;
   m->ringIndex = 0;
-  if (hasGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::startPen, Vector2<float>(p.x, p.y));
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::startPen, Vector2<float>(p.x, p.y));
   MakeRect(rect, p.x, p.y);
   m->pointCount = 1;
   return true;
 }
 
 bool OilBrush2GL::MovePen(const PenEvent* event, RectF* rect) {
-  NEED_STATE(false);
-  if (event == nullptr || rect == nullptr) {
-    Error::SetError(7);
-    return false;
-  }
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
   bool first = true;
   for (int i = 0; i < event->getHistorySize(); ++i)
     AddPoint({event->getHistoricalX(i), event->getHistoricalY(i)}, rect, first);
@@ -179,7 +119,7 @@ void OilBrush2GL::finishStroke(const PenEvent* event, const PointF& point) {
   ++m->pointCount;
   m->ringIndex = (m->ringIndex + 1) % 8;
   m->ring[m->ringIndex] = point;
-  if (hasGL()) {
+  if (hasQueueAndGL()) {
     IRenderMsg* msg =
         MakeTask(gl(), &GLOilBrush2::endPen, Vector2<float>(point.x, point.y), event->getOrientation());
     GLRenderMsgQueue(m_queue).enqueMsgOrDiscard(msg);
@@ -187,11 +127,8 @@ void OilBrush2GL::finishStroke(const PenEvent* event, const PointF& point) {
 }
 
 bool OilBrush2GL::EndPen(const PenEvent* event, RectF* rect) {
-  NEED_STATE(false);
-  if (event == nullptr || rect == nullptr) {
-    Error::SetError(7);
-    return false;
-  }
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
   const PointF p = {event->getX(), event->getY()};
   finishStroke(event, p);
   if (m->pointCount <= 7) {
@@ -205,18 +142,15 @@ bool OilBrush2GL::EndPen(const PenEvent* event, RectF* rect) {
 }
 
 bool OilBrush2GL::Draw(const PenEvent* event, RectF* rect) {
-  NEED_STATE(false);
-  if (event == nullptr || rect == nullptr) {
-    Error::SetError(7);
-    return false;
-  }
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
   if (m_glImpl == nullptr || m_glBitmap == nullptr) return false;
   OilBrush2PenReturnCallback scope(m_glImpl, m_glBitmap);  // posts this event's draw message on every path
   bool result = false;
   switch (event->getAction()) {
     case PenEvent::ACTION_DOWN:
       m->lastAction = 0;
-      if (hasGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::setBrushColor);
+      if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::setBrushColor);
       result = StartPen(event, rect);
       break;
     case PenEvent::ACTION_MOVE:
@@ -234,13 +168,10 @@ bool OilBrush2GL::Draw(const PenEvent* event, RectF* rect) {
 }
 
 bool OilBrush2GL::RedrawPen(const PenEvent* event, RectF* rect) {
-  NEED_STATE(false);
-  if (event == nullptr || rect == nullptr) {
-    Error::SetError(7);
-    return false;
-  }
+  QUILL_NEED_RECORD(false);
+  if (!HaveArguments(event, rect)) return false;
   if (m_glImpl == nullptr || m_glBitmap == nullptr) return false;
-  if (hasGL()) GLRenderMsgQueue(m_queue).enQueueFunc<IPenGLImpl>(m_glImpl, &IPenGLImpl::setRedrawState, true);
+  PostRedrawState();
   OilBrush2PenReturnCallback scope(m_glImpl, m_glBitmap);
   const int n = event->getHistorySize();
   if (n <= 0) {
@@ -251,7 +182,7 @@ bool OilBrush2GL::RedrawPen(const PenEvent* event, RectF* rect) {
   m->ring[0] = start;
   m->ringIndex = 0;
   m->pointCount = 1;
-  if (hasGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::startPen, Vector2<float>(start.x, start.y));
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::startPen, Vector2<float>(start.x, start.y));
   MakeRect(rect, start.x, start.y);
   bool first = true;
   for (int i = 1; i < n; ++i) AddPoint({event->getHistoricalX(i), event->getHistoricalY(i)}, rect, first);
@@ -273,24 +204,14 @@ bool OilBrush2GL::RedrawPen(const PenEvent* event, RectF* rect) {
 }
 
 bool OilBrush2GL::SetBitmap(const Bitmap* bitmap) {
-  if (bitmap == nullptr) {
-    _SetGLBitmap(nullptr);
-    return true;
-  }
-  if (bitmap->GetType() != 1) {
-    Error::SetError(7);
-    _SetGLBitmap(nullptr);
-    return false;
-  }
-  _SetGLBitmap(bitmap);
-  NEED_STATE(false);
+  if (!TakeGLBitmap(bitmap)) return false;
+  if (bitmap == nullptr) return true;
+  QUILL_NEED_RECORD(false);
   SetRect(&m->bounds, 0, 0, static_cast<float>(bitmap->GetWidth()), static_cast<float>(bitmap->GetHeight()));
   SetSize(m->size);
   SetColor(m->colour);
-  if (hasGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::makeBrushFrameBuffer);
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLOilBrush2::makeBrushFrameBuffer);
   return true;
 }
-
-#undef NEED_STATE
 
 }  // namespace Quill

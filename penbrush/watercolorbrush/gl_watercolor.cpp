@@ -16,25 +16,12 @@ constexpr double kTwoPi = 6.283185307179586;
 
 }  // namespace
 
-GLWaterColorBrush::GLWaterColorBrush() { m_projection.identitySelf(); }
+GLWaterColorBrush::GLWaterColorBrush() : StampLayerGL(kVertexFloats) {}
 
 GLWaterColorBrush::~GLWaterColorBrush() { platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s", "~GLWaterColorBrush"); }
 
 void GLWaterColorBrush::init() {
-  if (m_strokeVertices == nullptr) {
-    VertexDescriptor layout;
-    layout.addAttribute(3, 4, -1);
-    layout.addAttribute(3, 4, -1);
-    layout.addAttribute(3, 1, -1);
-    m_strokeVertices = GraphicsFactory::createGraphicsObject(1, 4, layout, 0, 0);
-  }
-  if (m_quadVertices == nullptr) {
-    VertexDescriptor layout;
-    layout.addAttribute(3, 4, -1);
-    m_quadVertices = GraphicsFactory::createGraphicsObject(1, 4, layout, 0, 0);
-  }
-  AcquireShader(m_strokeShader);
-  AcquireShader(m_compositeShader);
+  initLayerObjects({4, 4, 1}, 4);
   buildTextures(kWaterColorPatternSize, kWaterColorPatternSize);
   setTextures();
   Register();
@@ -44,13 +31,8 @@ void GLWaterColorBrush::init() {
 void GLWaterColorBrush::release() {
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s", "release");
   Unregister();
-  RELEASE_OBJECT(m_strokeVertices);
-  RELEASE_OBJECT(m_quadVertices);
+  releaseLayerObjects();
   RELEASE_OBJECT(m_patternTexture);
-  RELEASE_OBJECT(m_layerCopy);
-  RELEASE_OBJECT(m_strokeFrameBuffer);
-  GiveBackShader(m_strokeShader);
-  GiveBackShader(m_compositeShader);
 }
 
 void GLWaterColorBrush::buildTextures(int w, int h) {
@@ -98,47 +80,34 @@ void GLWaterColorBrush::turnPattern() {
 
 void GLWaterColorBrush::createFrameBuffer(int width, int height) {
   // One stroke buffer for the life of the object; a bitmap of no size gets none (nothing to draw on).
-  if (m_strokeFrameBuffer != nullptr || width <= 0 || height <= 0) return;
-  m_strokeFrameBuffer = GraphicsFactory::createFrameBuffer(StampTextureDescriptor(width, height));
+  if (m_strokeBuffer != nullptr || width <= 0 || height <= 0) return;
+  m_strokeBuffer = GraphicsFactory::createFrameBuffer(StampTextureDescriptor(width, height));
 }
 
 void GLWaterColorBrush::clearFrameBuffer() {
-  if (m_strokeFrameBuffer != nullptr) {
-    m_strokeFrameBuffer->activate();
-    m_strokeFrameBuffer->clear(0, 0, 0, 1);
-    m_strokeFrameBuffer->deactivate();
+  if (m_strokeBuffer != nullptr) {
+    m_strokeBuffer->activate();
+    m_strokeBuffer->clear(0, 0, 0, 1);
+    m_strokeBuffer->deactivate();
   }
   copyCurrentLayer();
 }
 
 void GLWaterColorBrush::setViewport(int x, int y, unsigned width, unsigned height) {
-  m_viewOffsetX = static_cast<float>(-x);
-  m_viewOffsetY = static_cast<float>(-y);
-  m_projection = MakeTileProjection(x, y, width, height);
+  setTileView(x, y, width, height);
   platform_log::print(ANDROID_LOG_DEBUG, kGLTag, "%s x: %i, y: %i, w: %d, h: %d", "setViewport", x, y, width, height);
 }
 
 void GLWaterColorBrush::setColor(unsigned color) { converToRGBA(color, &m_color.x, &m_color.y, &m_color.z, &m_color.w); }
 
-void GLWaterColorBrush::update() { uploadGPUData(m_strokeVertices, kVertexFloats); }
-
-void GLWaterColorBrush::clear() {
-  m_redraw = false;
-  clearGPUData();
-}
-
-void GLWaterColorBrush::updateQuad(float ua, float ub, float va, float vb) {
-  UpdateCompositeQuad(m_quadVertices, ua, ub, va, vb);
-}
-
 void GLWaterColorBrush::drawStroke() {
   OpenGLRenderer::setBlendEnabled(true);
   OpenGLRenderer::setBlendFunc(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
-  m_strokeShader->m_program->activate();
-  m_strokeShader->uProjectionMatrix = m_projection;
+  m_stampShader->m_program->activate();
+  m_stampShader->uProjectionMatrix = m_projection;
   m_patternTexture->bind(0);
-  m_strokeShader->uPatternTexture = 0;
-  m_strokeVertices->draw(0, -1, true, 0);
+  m_stampShader->uPatternTexture = 0;
+  m_stampVertices->draw(0, -1, true, 0);
 }
 
 void GLWaterColorBrush::drawComposite() {
@@ -148,7 +117,7 @@ void GLWaterColorBrush::drawComposite() {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   m_compositeShader->m_program->activate();
-  m_strokeFrameBuffer->getColorTexture()->bind(0);
+  m_strokeBuffer->getColorTexture()->bind(0);
   m_compositeShader->uMaskTexture = 0;
   if (m_eraser) {
     OpenGLRenderer::setBlendEnabled(false);
@@ -167,12 +136,12 @@ void GLWaterColorBrush::drawComposite() {
 void GLWaterColorBrush::draw(FrameBuffer* target) {
   if (!hasGPUData() || target == nullptr) return;
   // Without its resources (no bitmap yet, shaders that could not be built) nothing is drawn.
-  if (m_strokeFrameBuffer == nullptr || m_strokeShader == nullptr || m_compositeShader == nullptr ||
-      m_patternTexture == nullptr || m_strokeVertices == nullptr || m_quadVertices == nullptr)
+  if (m_strokeBuffer == nullptr || m_stampShader == nullptr || m_compositeShader == nullptr ||
+      m_patternTexture == nullptr || m_stampVertices == nullptr || m_quadVertices == nullptr)
     return;
-  m_strokeFrameBuffer->activate();
+  m_strokeBuffer->activate();
   drawStroke();
-  m_strokeFrameBuffer->deactivate();
+  m_strokeBuffer->deactivate();
   target->activate();
   if (m_eraser && m_copyPending) {
     CopyTargetIntoLayer(m_layerCopy, target);
@@ -184,19 +153,7 @@ void GLWaterColorBrush::draw(FrameBuffer* target) {
     return;
   }
   startTiledRendering(static_cast<int>(m_viewOffsetX), static_cast<int>(m_viewOffsetY));
-  const bool redraw = m_redraw;
-  RedrawArea area;
-  if (redraw)
-    area.Narrow(m_quadVertices, m_redrawRect, m_strokeFrameBuffer->getWidth(), m_strokeFrameBuffer->getHeight());
-  else
-    updateQuad(0, 1, 0, 1);
-  drawComposite();
-  stopTiledRendering();
-  if (redraw) {
-    area.Restore();
-    m_redraw = false;
-  }
-  target->deactivate();
+  compositeIntoTarget(target);
 }
 
 }  // namespace Quill

@@ -10,7 +10,8 @@
 
 namespace Quill {
 
-class GLWaterColorBrush : public IPenGL, public StampHandOver {
+class GLWaterColorBrush
+    : public StampLayerGL<GLWaterColorBrush, WaterColorBrushStrokeShader, WaterColorBrushCompositeShader> {
  public:
   static constexpr int kVertexFloats = 9;  // corner offset, texture, centre, sine, cosine, alpha
   static constexpr int kStampFloats = 6 * kVertexFloats;
@@ -23,9 +24,7 @@ class GLWaterColorBrush : public IPenGL, public StampHandOver {
   void setViewport(int x, int y, unsigned width, unsigned height) override;
   void setColor(unsigned color) override;
   void setAlpha(float) override {}
-  void update() override;
   void addPoint(Vector2<float>, float) override {}
-  void clear() override;
   void draw(FrameBuffer* target) override;
   void setTextureIndex(int) override {}
   void RestoreGLObject() override { setTextures(); }
@@ -41,7 +40,6 @@ class GLWaterColorBrush : public IPenGL, public StampHandOver {
   static float StampAlpha(float speed);
 
   // Messages from the pen.
-  void sendDataToGPU(std::vector<float>* data, float pointOffset) { receiveGPUData(data, pointOffset); }
   void createFrameBuffer(int width, int height);
   void clearFrameBuffer();
   void setEraserEnabled(bool on) { m_eraser = on; }
@@ -49,24 +47,13 @@ class GLWaterColorBrush : public IPenGL, public StampHandOver {
   void buildTextures(int w, int h);
   void setTextures();
   void copyCurrentLayer() { m_copyPending = true; }
-  void updateQuad(float ua, float ub, float va, float vb);
   void drawStroke();
   void drawComposite();
 
-  GraphicsObject* m_strokeVertices = nullptr;
-  GraphicsObject* m_quadVertices = nullptr;
-  FrameBuffer* m_strokeFrameBuffer = nullptr;
-  WaterColorBrushStrokeShader* m_strokeShader = nullptr;
-  WaterColorBrushCompositeShader* m_compositeShader = nullptr;
   TextureObject* m_patternTexture = nullptr;
-  TextureObject* m_layerCopy = nullptr;
   Vector4<float> m_color{0, 0, 0, 1};
-  Matrix4<float> m_projection;
   float m_patternAngle = 0;  // pen thread only
-  float m_viewOffsetX = 0;
-  float m_viewOffsetY = 0;
   bool m_eraser = false;
-  bool m_copyPending = false;
 };
 
 }  // namespace Quill

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <new>
 
 #include "replay_up_event.h"
 #include "stamp_reach.h"
@@ -53,62 +52,18 @@ SWaterColorBrushGL::SWaterColorBrushGL() {
 
 WaterColorBrushGL::WaterColorBrushGL() = default;
 
-WaterColorBrushGL::~WaterColorBrushGL() { delete m; }
-
-bool WaterColorBrushGL::Construct() {
-  if (m != nullptr) return false;
-  m = new (std::nothrow) SWaterColorBrushGL();
-  if (m == nullptr) return false;
-  if (m_glImpl == nullptr) m_glImpl = new GLWaterColorBrush();
-  return true;
-}
+WaterColorBrushGL::~WaterColorBrushGL() = default;
 
 // ---- Settings
 
-bool WaterColorBrushGL::SetSize(float size) {
-  QUILL_NEED_RECORD(false);
-  m->size = size < 0 ? 0 : size;
-  return true;
-}
-
-float WaterColorBrushGL::GetSize() {
-  QUILL_NEED_RECORD(-1.0f);
-  return m->size;
-}
-
-bool WaterColorBrushGL::SetColor(int color) {
-  QUILL_NEED_RECORD(false);
-  m->colour = static_cast<int>(static_cast<unsigned>(color) | 0xFF000000u);
-  _SetGLPenColor(color);
-  return true;
-}
-
-int WaterColorBrushGL::GetColor() {
-  QUILL_NEED_RECORD(0);
-  return m->colour;
-}
-
-bool WaterColorBrushGL::SetEraserEnabled(bool enabled) {
-  QUILL_NEED_RECORD(false);
-  m->eraser = enabled;
-  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLWaterColorBrush::setEraserEnabled, enabled);
-  return true;
-}
-
-bool WaterColorBrushGL::IsEraserEnabled() {
-  QUILL_NEED_RECORD(false);
-  return m->eraser;
+void WaterColorBrushGL::PostEraserSwitch(bool on) {
+  if (hasQueueAndGL()) GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLWaterColorBrush::setEraserEnabled, on);
 }
 
 bool WaterColorBrushGL::SetScreenResolution(int width, int height) {
   QUILL_NEED_RECORD(false);
   m->resolutionFactor = 1440.0f / static_cast<float>(std::min(width, height));
   return true;
-}
-
-const String* WaterColorBrushGL::GetAdvancedSetting() {
-  QUILL_NEED_RECORD(nullptr);
-  return &m->advanced;
 }
 
 bool WaterColorBrushGL::GetPenAttribute(PenAttribute attribute) {
@@ -122,11 +77,8 @@ void WaterColorBrushGL::postClearFrameBuffer() {
 }
 
 bool WaterColorBrushGL::SetBitmap(const Bitmap* bitmap) {
-  if (!TakeGLBitmap(bitmap)) return false;
+  if (!StampGLPen::SetBitmap(bitmap)) return false;
   if (bitmap == nullptr) return true;
-  QUILL_NEED_RECORD(false);
-  SetRect(&m->clip, 0, 0, static_cast<float>(bitmap->GetWidth()), static_cast<float>(bitmap->GetHeight()));
-  SetColor(m->colour);
   if (hasQueueAndGL())
     GLRenderMsgQueue(m_queue).enQueueFunc(gl(), &GLWaterColorBrush::createFrameBuffer, bitmap->GetWidth(),
                                           bitmap->GetHeight());
@@ -147,8 +99,6 @@ int WaterColorBrushGL::GetRepeat(float length, float d0, float d1) {
 
 float WaterColorBrushGL::GetDp(float d0, float d1, int n) { return (d1 - d0) / static_cast<float>(n); }
 
-void WaterColorBrushGL::SetCorrectRect(RectF* rect) { ClampToBounds(rect, m->clip); }
-
 void WaterColorBrushGL::DrawPoint(ZqPoint* centre, float diameter, float speed) {
   gl()->addPoint(Vector2<float>(centre->x, centre->y), diameter * 0.5f, speed);
 }
@@ -159,7 +109,7 @@ bool WaterColorBrushGL::stampPath(int n, float d1, float vEnd, RectF* rect) {
   const float dd = GetDp(m->stampDiameter, d1, n);
   const float dv = (vEnd - m->speed) / static_cast<float>(n);
   // A stamp is a square of the diameter, which runs from the current one to d1, turned by the pattern.
-  const StampReach reach(m->path, m->clip, std::max(std::fabs(m->stampDiameter), std::fabs(d1)) * 0.75f + 2.0f);
+  const StampReach reach(m->path, m->bounds, std::max(std::fabs(m->stampDiameter), std::fabs(d1)) * 0.75f + 2.0f);
   long outOfReach = 0;
   float diameter = m->stampDiameter, v = m->speed;
   bool drew = false;
@@ -237,30 +187,16 @@ bool WaterColorBrushGL::StartPen(const PenEvent* event, RectF* rect) {
 bool WaterColorBrushGL::MovePen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
   float maxPressure = 0;
-  bool drew = false;
-  auto sample = [&](float x, float y, float rawPressure, int64_t time) {
-    const float p = drawingPressureOf(rawPressure, event);
-    m->minimumStep = (p + 2) * m->size * 0.0833f;
-    maxPressure = std::max(maxPressure, p);
-    if (DrawLine(x, y, p, time)) {
-      JoinRect(rect, x, y);
-      drew = true;
-    }
-  };
-  for (int i = 0; i < event->getHistorySize(); ++i)
-    sample(event->getHistoricalX(i), event->getHistoricalY(i), event->getHistoricalPressure(i),
-           event->getHistoricalEventTime(i));
-  sample(event->getX(), event->getY(), event->getPressure(), event->getEventTime(false));
-  if (!drew) {
-    MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-    return true;
-  }
-  IncreaseRect(rect, (maxPressure + 2) * m->size * 0.5f);
-  SetCorrectRect(rect);
-  return true;
+  return WalkMoveSamples(
+      event, rect,
+      [&](int i, float x, float y) {
+        const float p = drawingPressureOf(i < 0 ? event->getPressure() : event->getHistoricalPressure(i), event);
+        m->minimumStep = (p + 2) * m->size * 0.0833f;
+        maxPressure = std::max(maxPressure, p);
+        return DrawLine(x, y, p, i < 0 ? event->getEventTime(false) : event->getHistoricalEventTime(i));
+      },
+      [&](RectF* r) { IncreaseRect(r, (maxPressure + 2) * m->size * 0.5f); });
 }
 
 bool WaterColorBrushGL::EndPen(const PenEvent* event, RectF* rect) {

@@ -29,45 +29,30 @@ struct SWaterColorBrushGL {
   int lastAction = 1;
   float minimumStep = 0.1f;
   float thinningDistance = 0.1f;
-  RectF clip = {0, 0, 0, 0};
+  RectF bounds = {0, 0, 0, 0};
   bool eraser = false;
   float resolutionFactor = 1.0f;
+  bool curveEnabled = true;  // the brush always follows curves; the setting is not kept
 };
 
-class WaterColorBrushGL : public StampPenBase<GLWaterColorBrush> {
+class WaterColorBrushGL : public StampGLPen<WaterColorBrushGL, GLWaterColorBrush, SWaterColorBrushGL> {
  public:
+  static constexpr const char* kClassName = "WaterColorBrushGL";
+
   WaterColorBrushGL();
   ~WaterColorBrushGL() override;
 
-  bool Construct() override;
-  void OnLoad(void*) override {}
-  void OnUnload() override {}
-  bool SetProperty(const Bundle*) override { return true; }
-  bool GetProperty(Bundle*) override { return true; }
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const List* events, RectF* rect) override;
+  // Also gives the GL object its frame buffer.
   bool SetBitmap(const Bitmap* bitmap) override;
-  bool SetReferenceBitmap(const Bitmap*) override { return true; }
-  bool SetSize(float size) override;
-  float GetSize() override;
   float GetMinSettingValue() override { return 7.0f; }
   float GetMaxSettingValue() override { return 30.0f; }
-  bool SetColor(int color) override;
-  int GetColor() override;
   bool SetCurveEnabled(bool) override { return true; }
   bool IsCurveEnabled() override { return true; }
-  bool SetEraserEnabled(bool enabled) override;
-  bool IsEraserEnabled() override;
   bool SetScreenResolution(int width, int height) override;
-  bool SetAdvancedSetting(const String*) override { return false; }
-  const String* GetAdvancedSetting() override;
-  bool SetFixedWidthEnabled(bool) override { return true; }
-  bool IsFixedWidthEnabled() override { return true; }
-  bool SetFixedWidth(float) override { return true; }
-  float GetFixedWidth() override { return 0.0f; }
   int GetBitmapType() override { return 1; }
-  int GetReferenceBitmapType() override { return 0; }
   bool GetPenAttribute(PenAttribute attribute) override;
 
   bool StartPen(const PenEvent* event, RectF* rect);
@@ -79,9 +64,8 @@ class WaterColorBrushGL : public StampPenBase<GLWaterColorBrush> {
   // diameter.
   static int GetRepeat(float length, float d0, float d1);
   static float GetDp(float d0, float d1, int n);
-  void SetCorrectRect(RectF* rect);
-
-  const SWaterColorBrushGL* GetState() const { return m; }
+  void SetCorrectRect(RectF* rect) { ClampToBounds(rect); }
+  void PostEraserSwitch(bool on);
 
  private:
   // Entry 0 of a recorded stroke acts as its pen-down; returns its pressure.
@@ -92,8 +76,6 @@ class WaterColorBrushGL : public StampPenBase<GLWaterColorBrush> {
   // each position joins `rect` when one is given. Returns whether one was drawn.
   bool stampPath(int n, float d1, float vEnd, RectF* rect);
   void postClearFrameBuffer();
-
-  SWaterColorBrushGL* m = nullptr;
 };
 
 }  // namespace Quill

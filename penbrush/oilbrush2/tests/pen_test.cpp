@@ -80,7 +80,7 @@ TEST_F(PenTest, FirstPointsAreDensifiedOneStepApart) {
   // A jump of 3.5 steps (step 0.7) adds three points exactly one step apart along the jump.
   const float step = pen->GetState()->step;
   EXPECT_TRUE(event(PenEvent::ACTION_MOVE, 10 + 3.5f * step, 10, &rect));
-  const OilBrush2GL::State* m = pen->GetState();
+  const SOilBrush2GL* m = pen->GetState();
   EXPECT_EQ(m->pointCount, 4);
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);

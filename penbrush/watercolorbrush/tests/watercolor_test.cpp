@@ -220,8 +220,8 @@ TEST_F(WaterColorTest, TheStrokeBufferKeepsTheFirstBitmapsSize) {
     gl->init();
     gl->createFrameBuffer(800, 600);
     gl->createFrameBuffer(1024, 768);
-    EXPECT_EQ(gl->m_strokeFrameBuffer->getWidth(), 800);
-    EXPECT_EQ(gl->m_strokeFrameBuffer->getHeight(), 600);
+    EXPECT_EQ(gl->m_strokeBuffer->getWidth(), 800);
+    EXPECT_EQ(gl->m_strokeBuffer->getHeight(), 600);
     gl->release();
     delete gl;
   });
