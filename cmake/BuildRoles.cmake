@@ -1,5 +1,5 @@
 # What each kind of target is compiled with, and what the sanitizer build leaves out, so that a cold
-# set-up and test run stays short on a two-core machine (see README: measuring the build).
+# set-up and test run stays short on a two-core machine (README: build time).
 #
 #   apply_build_roles()   called once, after every folder is added.
 #
@@ -10,6 +10,9 @@
 #     at a fraction of the compile time (the tests' heavy templates made a third of it);
 #   - benchmarks get none (-g0).
 #   FULL_DEBUG_INFO=ON keeps the build type's -g everywhere, for debugging a test in a debugger.
+# Optimisation: the test programs' own sources (mostly expanded assertion macros; what they exercise is
+# in the libraries, which keep the build type's level) get TEST_OPTIMIZATION: -O1 in the release build,
+# -O0 in the sanitizer build.
 # In the sanitizer build (ENABLE_SANITIZERS):
 #   - static libraries are built only when something that is built links them;
 #   - the training and survey tools that no test runs are not built (they are in the release build).
@@ -17,10 +20,11 @@
 include_guard(GLOBAL)
 
 option(FULL_DEBUG_INFO "Full debug information in tests, tools and benchmarks too" OFF)
-# The test programs' own sources in the sanitizer build: what they exercise keeps the build type's
-# optimisation; the programs themselves, mostly expanded assertion macros, compile in half the time
-# without it.
-set(SANITIZER_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of the test programs' own sources in the sanitizer build")
+if(ENABLE_SANITIZERS)
+  set(TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of the test programs' own sources (empty: the build type's)")
+else()
+  set(TEST_OPTIMIZATION "-O1" CACHE STRING "Optimisation of the test programs' own sources (empty: the build type's)")
+endif()
 
 # Training, review and survey tools that no test runs: left out of the sanitizer build.
 set(SANITIZER_BUILD_SKIPS
@@ -127,8 +131,8 @@ function(apply_build_roles)
         target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
       endif()
     endif()
-    if(ENABLE_SANITIZERS AND role STREQUAL "test" AND SANITIZER_TEST_OPTIMIZATION)
-      target_compile_options(${target} PRIVATE ${SANITIZER_TEST_OPTIMIZATION})
+    if(role STREQUAL "test" AND TEST_OPTIMIZATION)
+      target_compile_options(${target} PRIVATE ${TEST_OPTIMIZATION})
     endif()
     if(NOT FULL_DEBUG_INFO AND target IN_LIST shipped)
       # Generated protobuf classes: nobody steps through them.
