@@ -3,8 +3,10 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # Depend mode: the cache key comes from the dependency file the compiler writes anyway (-MD), so a
+  # miss (every object of a cold cache) does not run the preprocessor a second time.
+  set(CMAKE_C_COMPILER_LAUNCHER env CCACHE_DEPEND=true ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_DEPEND=true ${CCACHE_PROGRAM})
 endif()
 
 add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra)

@@ -14,6 +14,7 @@
 #       A Google Benchmark program, built with the rest and run by hand (never by ctest).
 
 include_guard(GLOBAL)
+include(BuildRoles)
 
 if(BUILD_TESTING)
   find_package(GTest CONFIG REQUIRED)
@@ -39,6 +40,7 @@ function(add_deliverable_library target)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  mark_shipped(${target})
 endfunction()
 
 function(add_deliverable_program target)
@@ -49,6 +51,7 @@ function(add_deliverable_program target)
     # The sanitizer runtimes cannot be linked statically into a program; that build links dynamically.
     target_link_options(${target} PRIVATE -static)
   endif()
+  mark_shipped(${target})
 endfunction()
 
 function(add_component_gtest target)
@@ -59,6 +62,7 @@ function(add_component_gtest target)
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  mark_test(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600)
@@ -69,7 +73,9 @@ function(add_java_tests name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;NATIVE;ENVIRONMENT;LABELS" ${ARGN})
-  set(CMAKE_JAVA_COMPILE_FLAGS -source 8 -target 8 -Xlint:-options -encoding UTF-8)
+  # javac's own JVM runs for seconds: the quick compiler and one GC thread take half its CPU time.
+  set(CMAKE_JAVA_COMPILE_FLAGS -source 8 -target 8 -Xlint:-options -encoding UTF-8
+      -J-XX:TieredStopAtLevel=1 -J-XX:+UseSerialGC)
   add_jar(${name} SOURCES ${ARG_SOURCES} ${JAVA_TEST_SUPPORT_SOURCES}
           INCLUDE_JARS ${JUNIT_JARS}
           OUTPUT_DIR ${CMAKE_BINARY_DIR}/java)
@@ -106,4 +112,5 @@ function(add_component_benchmark target)
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  mark_benchmark(${target})
 endfunction()

@@ -1,0 +1,153 @@
+# What each kind of target is compiled with, and what the sanitizer build leaves out, so that a cold
+# set-up and test run stays short on a two-core machine (README: build time).
+#
+#   apply_build_roles()   called once, after every folder is added.
+#
+# Debug information, in the build types that have it (RelWithDebInfo, Debug):
+#   - code that ships (the deliverables and every library linked into them) keeps the build type's -g;
+#   - everything else (test programs, test fixtures and probes, stand-ins, tools, fuzz replays) gets
+#     line tables only (-g1): backtraces, sanitizer reports and debugger steps keep file and line,
+#     at a fraction of the compile time (the tests' heavy templates made a third of it);
+#   - benchmarks get none (-g0).
+#   FULL_DEBUG_INFO=ON keeps the build type's -g everywhere, for debugging a test in a debugger.
+# Optimisation: the test programs' own sources (mostly expanded assertion macros; what they exercise is
+# in the libraries, which keep the build type's level) get TEST_OPTIMIZATION: -O1 in the release build,
+# -O0 in the sanitizer build.
+# In the sanitizer build (ENABLE_SANITIZERS):
+#   - static libraries are built only when something that is built links them;
+#   - the training and survey tools that no test runs are not built (they are in the release build).
+
+include_guard(GLOBAL)
+
+option(FULL_DEBUG_INFO "Full debug information in tests, tools and benchmarks too" OFF)
+if(ENABLE_SANITIZERS)
+  set(TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of the test programs' own sources (empty: the build type's)")
+else()
+  set(TEST_OPTIMIZATION "-O1" CACHE STRING "Optimisation of the test programs' own sources (empty: the build type's)")
+endif()
+
+# Training, review and survey tools that no test runs: left out of the sanitizer build.
+set(SANITIZER_BUILD_SKIPS
+    mhw_model_tool gmm_model_tool          # math model training
+    symbol_model_tool                      # symbol model training
+    inkdoc_layout_model                    # document network training
+    ink_formula_coverage ink_formula_layouts  # ink tools' formula lists
+    inkshape_flowchart_pages inkshape_stadium_survey  # shape surveys
+    make_corpus                            # fuzz seed corpus writer (run on the release build)
+    tzar_build tee_request)                # rootlauncher's container builder and requester
+
+# Marks a target as shipped (its link closure keeps full debug information).
+function(mark_shipped target)
+  set_property(TARGET ${target} PROPERTY PROJECT_BUILD_ROLE shipped)
+endfunction()
+
+# Marks a benchmark (no debug information).
+function(mark_benchmark target)
+  set_property(TARGET ${target} PROPERTY PROJECT_BUILD_ROLE benchmark)
+endfunction()
+
+# Marks a test program.
+function(mark_test target)
+  set_property(TARGET ${target} PROPERTY PROJECT_BUILD_ROLE test)
+endfunction()
+
+function(_build_roles_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _build_roles_targets(${sub} sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The targets of this build named in one link item (a name, an alias, or a generator expression
+# such as $<LINK_ONLY:x> or $<LINK_LIBRARY:WHOLE_ARCHIVE,x>).
+function(_build_roles_link_targets item out)
+  set(found)
+  string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)?" words "${item}")
+  foreach(word IN LISTS words)
+    if(TARGET ${word})
+      get_target_property(aliased ${word} ALIASED_TARGET)
+      if(aliased)
+        set(word ${aliased})
+      endif()
+      get_target_property(imported ${word} IMPORTED)
+      if(NOT imported)
+        list(APPEND found ${word})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(apply_build_roles)
+  _build_roles_targets(${CMAKE_SOURCE_DIR} targets)
+
+  # Everything linked into a shipped target, transitively.
+  set(shipped)
+  foreach(target IN LISTS targets)
+    get_target_property(role ${target} PROJECT_BUILD_ROLE)
+    if(role STREQUAL "shipped")
+      list(APPEND shipped ${target})
+    endif()
+  endforeach()
+  set(queue ${shipped})
+  while(queue)
+    list(POP_FRONT queue target)
+    get_target_property(type ${target} TYPE)
+    set(items)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${target} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND items ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND items ${interface})
+    endif()
+    foreach(item IN LISTS items)
+      _build_roles_link_targets("${item}" linked)
+      foreach(dep IN LISTS linked)
+        if(NOT dep IN_LIST shipped)
+          list(APPEND shipped ${dep})
+          list(APPEND queue ${dep})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(role ${target} PROJECT_BUILD_ROLE)
+    if(NOT FULL_DEBUG_INFO AND NOT target IN_LIST shipped)
+      if(role STREQUAL "benchmark")
+        target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g0>)
+      else()
+        target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+      endif()
+    endif()
+    if(role STREQUAL "test" AND TEST_OPTIMIZATION)
+      target_compile_options(${target} PRIVATE ${TEST_OPTIMIZATION})
+    endif()
+    if(NOT FULL_DEBUG_INFO AND target IN_LIST shipped)
+      # Generated protobuf classes: nobody steps through them.
+      get_target_property(sources ${target} SOURCES)
+      foreach(source IN LISTS sources)
+        if(source MATCHES "\\.pb\\.cc$")
+          set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+                       $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+        endif()
+      endforeach()
+    endif()
+    if(ENABLE_SANITIZERS)
+      if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY" OR target IN_LIST SANITIZER_BUILD_SKIPS)
+        set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL TRUE)
+      endif()
+    endif()
+  endforeach()
+endfunction()
