@@ -12,10 +12,12 @@ no recurrent candidate bias, so torch's b_hn is held at 0.
     train_layout.py logits <work dir> <dump.bin> <out.bin>    torch's outputs, float32 [rows, 2] per network
     train_layout.py weights <work dir> <out.bin>             raw torch weights for inkdoc_layout_export
 
-Checkpoints go to <work dir>/checkpoint.pt after every epoch; a run resumes from it.
+Checkpoints go to <work dir>/checkpoint.pt after every epoch (a run resumes from it), with a copy as
+epoch-N.pt so that any epoch can be chosen on validation. LAYOUT_THREADS sets torch's threads (3).
 """
 import argparse
 import os
+import shutil
 import struct
 import sys
 import time
@@ -25,7 +27,7 @@ import torch
 from torch import nn
 from torch.nn.utils.rnn import pack_padded_sequence, pad_packed_sequence
 
-torch.set_num_threads(3)
+torch.set_num_threads(int(os.environ.get('LAYOUT_THREADS', '3')))
 
 ROW = np.dtype([('f', '<f4', 16), ('page', '<i4'), ('line', '<i4'), ('item', '<i4'), ('text', '<i4')])
 
@@ -195,6 +197,7 @@ def train(args):
                         opt=opt.state_dict(), sched=sched.state_dict(), history=history,
                         rng=torch.get_rng_state()), ckpt_path + '.tmp')
         os.replace(ckpt_path + '.tmp', ckpt_path)
+        shutil.copyfile(ckpt_path, os.path.join(args.work, 'epoch-%d.pt' % (epoch + 1)))
 
 
 def load_trained(work):
