@@ -152,7 +152,7 @@ def main():
     ap.add_argument("--v-scale", type=float, default=64.0, help="V per unit of logit")
     ap.add_argument("--logit-zero", type=float, default=0.0, help="logit at which V is 0")
     args = ap.parse_args()
-    torch.set_num_threads(3)
+    torch.set_num_threads(int(os.environ.get('SYMBOL_THREADS', '3')))
     rng = np.random.default_rng(args.seed)
     w = args.work
     path = lambda name: os.path.join(w, name)
