@@ -9,6 +9,7 @@ bidirectional GRU layers whose two directions are added, a dense layer to two cl
 no recurrent candidate bias, so torch's b_hn is held at 0.
 
     train_layout.py train <train.bin> <valid.bin> <work dir> [--epochs N] [--hidden H] [--layers L]
+                          [--pages-per-epoch P] [--valid-pages V]
     train_layout.py logits <work dir> <dump.bin> <out.bin>    torch's outputs, float32 [rows, 2] per network
     train_layout.py weights <work dir> <out.bin>             raw torch weights for inkdoc_layout_export
 
@@ -143,6 +144,8 @@ def train(args):
     ckpt_path = os.path.join(args.work, 'checkpoint.pt')
     train_pages = load_pages(args.train)
     valid_pages = load_pages(args.valid)
+    if args.valid_pages:
+        valid_pages = valid_pages[:args.valid_pages]
     if os.path.exists(ckpt_path):
         ckpt = torch.load(ckpt_path)
         cfg = ckpt['cfg']
@@ -153,7 +156,8 @@ def train(args):
         cfg = dict(offset=feats.mean(0).tolist(), scale=np.where(std > 1e-6, 1 / np.maximum(std, 1e-6), 1.0).tolist(),
                    hidden=args.hidden, layers=args.layers, seed=args.seed, epochs=args.epochs, lr=args.lr,
                    batch=args.batch, window=args.window, train=args.train, valid=args.valid,
-                   train_pages=len(train_pages), valid_pages=len(valid_pages))
+                   train_pages=len(train_pages), valid_pages=len(valid_pages),
+                   pages_per_epoch=args.pages_per_epoch)
         ckpt = None
     torch.manual_seed(cfg['seed'])
     nets = make_nets(cfg)
@@ -175,7 +179,12 @@ def train(args):
         t0 = time.time()
         for net in nets:
             net.train()
-        wx, wy1, wy2 = windows(train_pages, cfg['window'], np.random.default_rng(cfg['seed'] * 1000 + epoch))
+        # An epoch runs over all pages, or over the next slice of a fixed shuffle of them.
+        share = cfg.get('pages_per_epoch') or len(train_pages)
+        order = np.random.default_rng(cfg['seed']).permutation(len(train_pages))
+        first = (epoch * share) % len(train_pages)
+        pages = [train_pages[i] for i in np.roll(order, -first)[:share]]
+        wx, wy1, wy2 = windows(pages, cfg['window'], np.random.default_rng(cfg['seed'] * 1000 + epoch))
         total = 0.0
         for s in range(0, wx.shape[1], cfg['batch']):
             x, y1, y2 = wx[:, s:s + cfg['batch']], wy1[:, s:s + cfg['batch']], wy2[:, s:s + cfg['batch']]
@@ -267,6 +276,8 @@ def main():
     t.add_argument('--window', type=int, default=128)
     t.add_argument('--lr', type=float, default=3e-3)
     t.add_argument('--seed', type=int, default=86)
+    t.add_argument('--pages-per-epoch', type=int, default=0, help='0: every page in every epoch')
+    t.add_argument('--valid-pages', type=int, default=0, help='validate on the first N pages (0: all)')
     lg = sub.add_parser('logits')
     lg.add_argument('work')
     lg.add_argument('dump')

@@ -183,7 +183,9 @@ def main():
 
     if not os.path.exists(path("prototypes.npz")):
         print("stage prototypes", flush=True)
-        protos = np.concatenate([kmeans(pos_all_r[pos_all_y == c], PROTOS_PER_CLASS, rng)
+        # A generator of its own, so that a run resumed after the transform makes the same prototypes.
+        krng = np.random.default_rng(args.seed + 1)
+        protos = np.concatenate([kmeans(pos_all_r[pos_all_y == c], PROTOS_PER_CLASS, krng)
                                  for c in range(len(CLASSES))])
         cd = class_distances(pos_all_r, protos)
         own = cd[np.arange(len(cd)), pos_all_y]
