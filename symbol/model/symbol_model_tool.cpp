@@ -263,6 +263,7 @@ std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>
   if (!starts || !ends)
     return std::string("pre-segmentation: joined with the strokes ") +
            (!starts && !ends ? "before and after" : !starts ? "before" : "after");
+  if (s.code == 0x003F && s.strokeCount != 2) return "a question mark not in two strokes: never reported";
   for (auto c = trace.classified.rbegin(); c != trace.classified.rend(); ++c) {
     if (c->firstStroke != first || c->strokeCount != s.strokeCount) continue;
     if (c->result.code != wanted) return "classifier: nearest class " + hex(c->result.code);
@@ -274,7 +275,7 @@ std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>
   for (const HWR::SFinderSymbol& r : reports)
     if (r.firstStroke < first && r.firstStroke + r.strokeCount - 1 >= first)
       return "taken by a report of earlier strokes as " + hex(r.code);
-  const std::string failed = failedWindowTest(pairs, first, s.strokeCount);
+  const std::string failed = failedWindowTest(pairs, first, s.strokeCount, s.code == 0x003F && s.strokeCount == 2);
   return failed.empty() ? "its window was never reached" : failed;
 }
 
@@ -354,7 +355,7 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
       const int c = classOfCode(s.code);
       if (c < 0 || !(finder || doodle) || s.code == 0x40 || s.code == 0x6F) continue;
       // The detection reads a page's first kMaxPairs pairs only.
-      const bool readableSymbol = s.firstStroke + s.strokeCount < static_cast<int>(strokes.size());
+      const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(strokes.size());
       const std::string why = readableSymbol ? whyMissed(s, pairs, candidates, trace, reports, view)
                                              : std::string("past the pairs the detection reads");
       if (verbose && (why.rfind("pre-seg", 0) == 0 || why.find("overlaps") != std::string::npos))

@@ -139,7 +139,7 @@ ReplayedWindow replay(const std::vector<std::uint16_t>& pairs, int first, int co
 
 }  // namespace
 
-std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount) {
+std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount, bool question) {
   const ReplayedWindow w = replay(pairs, firstStroke, strokeCount);
   if (!w.missing.empty()) return w.missing;
   if (w.waveStopped) return "window test: wave limit";
@@ -157,7 +157,11 @@ std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstS
     if (dot->centreY < hook->centreY) std::swap(hook, dot);
     const bool pair = !(dot->pointCount > 2 * hook->pointCount || hook->maxY > dot->minY ||
                         dot->width > hook->width || hook->pointCount < 2);
-    if (pair && HWR::sfinder::HookBends(pairs.data() + 2 * hook->firstPair, hook->pointCount)) return "";
+    if (!pair && question) return "question test: not a hook over a dot";
+    const bool bends = pair && HWR::sfinder::HookBends(pairs.data() + 2 * hook->firstPair, hook->pointCount);
+    if (bends) return "";
+    // A question mark is reported from this test alone; the tests below are for the other symbols.
+    if (question) return "question test: the hook does not bend";
   }
   if (3 * width < height || 3 * height < width || (width < 5 && height < 5)) return "window test: shape ratio or size";
   if (!HWR::sfinder::DrawOnGrid(points, w.pairCount, w.box).balanced) return "window test: quarter balance";

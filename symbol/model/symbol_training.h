@@ -46,8 +46,10 @@ std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, 
 
 // The window tests replayed, for diagnosis, on the window of exactly the given strokes as the detection
 // builds it (stroke table, candidates, wave counts): the first cheap test ahead of the classifier that
-// the window fails, "" when it goes to the classifier, or why there is no such window.
-std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount);
+// the window fails, "" when it goes to the classifier, or why there is no such window. With `question`
+// the two strokes are judged as a question mark, which only the question-mark test reports.
+std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
+                             bool question = false);
 // The star's or heart's confirmation replayed on that window: the test it fails, "" when it passes.
 std::string failedAcceptance(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
                              std::uint32_t code);
