@@ -7,6 +7,7 @@
 //
 //   taskset -c 3 build/<dir>/bench/inkcalli_contour_growth_bench --benchmark_filter=scribble
 //       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// scratchMiB is the most large scratch memory held at once since the engine block was bound.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "contour/contour_style_drawing.h"
+#include "contour/scratch_heap.h"
 #include "engine/engine_block.h"
 #include "stroke_shapes.h"
 
@@ -41,6 +43,8 @@ void BM_Contour(benchmark::State& state, StrokeShape shape, int n, ContourStyleP
     benchmark::DoNotOptimize(out.outputPoints.data);
   }
   state.counters["outputPoints"] = outputCount;
+  // The most scratch memory held at once (kept free or in use): what the process keeps after such a stroke.
+  state.counters["scratchMiB"] = double(GetContourScratchFigures().highWaterBytes) / double(1 << 20);
 }
 
 // Names read shape/points/style, e.g. "Contour/scribble/1000/style:36".

@@ -42,8 +42,7 @@ void CBorderCorrector::GetWholeBorder(Border* border, Outpoint* out, MyArray<ssT
   EnsureArrayRoom(out->wholeBorder, unsigned(kept));
   for (int i = 0; i < kept; ++i) out->wholeBorder.data[i] = points.data[i];
   out->wholeBorderCount = kept;
-  BreakWholeBorderToSegments(points, count);
-  FurtherBreakSegmentsToSegments(points, count);
+  BreakBorderIntoMonotonePieces(points, count);
 }
 
 void CBorderCorrector::RemoveWholeBorderInnerSegments(MyArray<ssTagPOINTf>& points, int* count, Outpoint* out) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "contour/contour_records.h"
@@ -20,24 +21,12 @@ constexpr int kLongestCutLoop = 9;     // segments; a longer loop around a virtu
 constexpr int kLinkCandidates = 4;     // nodes tried on each side of a bypassed point
 const ssTagPOINTf kMarker = {float(kNoPointCoord), float(kNoPointCoord), 0.0f, 0.0f};
 
-// Every self-crossing of points[0..count-1] into room (capacity pairs); when there are more, into
-// a heap list of the needed size.
-const Line_Intersection_Point* allSelfCrossings(const ssTagPOINTf* points, int count, Line_Intersection_Point* room,
-                                                int capacity, std::vector<Line_Intersection_Point>& spill,
-                                                int* n) {
-  const int found = getLineSelfIntersectPoint(points, count, room, n, capacity);
-  if (found <= capacity) return room;
-  spill.resize(static_cast<size_t>(found));
-  getLineSelfIntersectPoint(points, count, spill.data(), n, found);
-  return spill.data();
-}
-
 float foldAngle(float a) {
   a = std::fabs(a);
   return a > kPi ? 2.0f * kPi - a : a;
 }
 
-void writeBack(MyArray<ssTagPOINTf>& points, int* count, const std::vector<ssTagPOINTf>& list) {
+void writeBack(MyArray<ssTagPOINTf>& points, int* count, const ScratchVector<ssTagPOINTf>& list) {
   if (!list.empty()) EnsureArrayRoom(points, unsigned(list.size()));
   for (size_t i = 0; i < list.size(); ++i) points.data[i] = list[i];
   *count = int(list.size());
@@ -83,7 +72,7 @@ class LocalCrossings {
     }
     for (size_t s = 1; s < bySegment_.size(); ++s) bySegment_[s] += bySegment_[s - 1];
     inside_.resize(size_t(bySegment_.back()));
-    std::vector<int> fill(bySegment_.begin(), bySegment_.end() - 1);
+    ScratchVector<int> fill(bySegment_.begin(), bySegment_.end() - 1);
     for (int i = 0; i < n; ++i)  // in list order within each segment
       if (insideShort(crossings[i].segment1, crossings[i].segment2))
         inside_[size_t(fill[size_t(crossings[i].segment1)]++)] = i;
@@ -119,7 +108,7 @@ class LocalCrossings {
 
   const Line_Intersection_Point* crossings_;
   int count_;
-  std::vector<int> bySegment_, inside_, around_;
+  ScratchVector<int> bySegment_, inside_, around_;
 };
 
 }  // namespace
@@ -173,7 +162,7 @@ float varAngle(ssTagPOINTf& p1, ssTagPOINTf& p2, ssTagPOINTf& p3, ssTagPOINTf& p
 void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersection_Point* cuts, int n) {
   const int total = *count;
   if (total <= 0) return;
-  std::vector<ssTagPointListNode> nodes(static_cast<size_t>(total + n));
+  ScratchVector<ssTagPointListNode> nodes(static_cast<size_t>(total + n));
   for (int i = 0; i < total; ++i) {
     const ssTagPOINTf& p = points.data[i];
     nodes[i] = {p.x, p.y, p.width, p.pressure, i + 1 < total ? &nodes[i + 1] : nullptr};
@@ -194,7 +183,7 @@ void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersectio
       const bool noBefore = findPreNode(head, nj) == nullptr;
       const bool noAfter = nj1->next == nullptr;
       if (noBefore && noAfter) continue;
-      std::vector<ssTagPointListNode*> as{nj}, bs{nj1};
+      ScratchVector<ssTagPointListNode*> as{nj}, bs{nj1};
       for (int k = 0; k < kLinkCandidates && !noBefore; ++k) {
         ssTagPointListNode* pre = findPreNode(head, as.back());
         if (pre == nullptr) break;
@@ -256,7 +245,7 @@ void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersectio
   }
   // Written back without collinear middle points; the walk is bounded by the node count so that
   // no combination of links can keep it going.
-  std::vector<ssTagPOINTf> out;
+  ScratchVector<ssTagPOINTf> out;
   size_t steps = 0;
   for (const ssTagPointListNode* node = head; node != nullptr && steps < nodes.size(); node = node->next, ++steps) {
     const ssTagPOINTf p = asPoint(node);
@@ -270,21 +259,24 @@ void deleteLoop(MyArray<ssTagPOINTf>& points, int* count, const Line_Intersectio
   writeBack(points, count, out);
 }
 
-void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
-  const int n = *count;
-  if (n <= 0) return;
-  PoolScratch scratch;
-  Line_Intersection_Point* room = scratch.take<Line_Intersection_Point>(4u * unsigned(n));
-  const ssTagPOINTf* border = points.data;  // read only until the cut border is written back
-  std::vector<Line_Intersection_Point> spill;
-  int found = 0;
-  const Line_Intersection_Point* crossings = allSelfCrossings(border, n, room, 4 * n, spill, &found);
+namespace {
 
+// Where a crossing cuts the border: the crossing point on one of its two segments, at a distance
+// from that segment's start.
+struct Cut {
+  ssTagPOINTf point;
+  int segment;
+  float distance;
+};
+
+// The cuts of a closed border at its self-crossings, by segment and then by distance along it
+// (equal ones in the order made), a cut repeating the one before on its segment left out.
+ScratchVector<Cut> bordersCuts(const ssTagPOINTf* border, int n) {
+  const ScratchVector<Line_Intersection_Point> crossings = getAllLineSelfIntersectPoints(border, n);
   // A crossing found twice through a shared vertex (neighbouring segments, same point) counts once.
-  std::vector<Line_Intersection_Point> kept;
-  kept.reserve(size_t(found));
-  for (int i = 0; i < found; ++i) {
-    const Line_Intersection_Point& c = crossings[i];
+  ScratchVector<Line_Intersection_Point> kept;
+  kept.reserve(crossings.size());
+  for (const Line_Intersection_Point& c : crossings) {
     if (!kept.empty()) {
       const Line_Intersection_Point& last = kept.back();
       const bool neighbour = (c.segment1 == last.segment1 && std::abs(c.segment2 - last.segment2) == 1) ||
@@ -296,118 +288,194 @@ void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
     kept.push_back(c);
   }
 
-  struct Entry {
-    ssTagPOINTf point;
-    int segment;
-    float distance;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(2 * kept.size());
-  bool ordered = true;  // no NaN distance, so that segment and distance order the entries
+  ScratchVector<Cut> cuts;
+  cuts.reserve(2 * kept.size());
+  bool ordered = true;  // no NaN distance, so that segment and distance order the cuts
   for (const Line_Intersection_Point& c : kept) {
     if (c.segment1 == 0 && c.segment2 == n - 2) continue;  // where the closed border joins itself
     const ssTagPOINTf x = get_Self_Cross_Point(border, n, c.segment1, c.segment2);
     if (x.x == float(kNoPointCoord)) continue;
-    entries.push_back({x, c.segment1, get_Distance(border[c.segment1], x)});
-    entries.push_back({x, c.segment2, get_Distance(border[c.segment2], x)});
-    ordered = ordered && entries.back().distance == entries.back().distance &&
-              entries[entries.size() - 2].distance == entries[entries.size() - 2].distance;
+    const float d1 = get_Distance(border[c.segment1], x), d2 = get_Distance(border[c.segment2], x);
+    cuts.push_back({x, c.segment1, d1});
+    cuts.push_back({x, c.segment2, d2});
+    ordered = ordered && d1 == d1 && d2 == d2;
   }
-  // By segment, then by distance, equal ones in the order made: grouped by segment (segments are
-  // border indices), then each group, mostly of one or two, by insertion.
+  auto byDistance = [](const Cut& a, const Cut& b) { return a.distance < b.distance; };
   if (ordered) {
-    std::vector<int> first(size_t(n) + 1, 0);
-    for (const Entry& e : entries) ++first[size_t(e.segment) + 1];
+    // Grouped by segment (segments are border indices) by counting, then each group by distance:
+    // most hold one or two cuts, a long segment across a scribble hundreds.
+    ScratchVector<int> first(size_t(n) + 1, 0);
+    for (const Cut& c : cuts) ++first[size_t(c.segment) + 1];
     for (int k = 0; k < n; ++k) first[size_t(k) + 1] += first[size_t(k)];
-    std::vector<Entry> bySegment(entries.size());
-    std::vector<int> fill(first.begin(), first.end() - 1);
-    for (const Entry& e : entries) bySegment[size_t(fill[size_t(e.segment)]++)] = e;
-    for (int k = 0; k < n; ++k)
-      for (int i = first[size_t(k)] + 1; i < first[size_t(k) + 1]; ++i)
-        for (int j = i; j > first[size_t(k)] && bySegment[size_t(j)].distance < bySegment[size_t(j) - 1].distance; --j)
-          std::swap(bySegment[size_t(j)], bySegment[size_t(j) - 1]);
-    entries.swap(bySegment);
+    ScratchVector<Cut> bySegment(cuts.size());
+    {
+      ScratchVector<int> fill(first.begin(), first.end() - 1);
+      for (const Cut& c : cuts) bySegment[size_t(fill[size_t(c.segment)]++)] = c;
+    }
+    for (int k = 0; k < n; ++k) {
+      Cut* from = bySegment.data() + first[size_t(k)];
+      Cut* to = bySegment.data() + first[size_t(k) + 1];
+      if (to - from > 16) {
+        std::stable_sort(from, to, byDistance);
+        continue;
+      }
+      for (Cut* i = from + 1; i < to; ++i)
+        for (Cut* j = i; j > from && j->distance < (j - 1)->distance; --j) std::swap(*j, *(j - 1));
+    }
+    cuts.swap(bySegment);
   } else {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
       return a.segment != b.segment ? a.segment < b.segment : a.distance < b.distance;
     });
   }
   size_t merged = 0;
-  for (const Entry& e : entries)
-    if (merged == 0 || entries[merged - 1].segment != e.segment || !pointsEqual(entries[merged - 1].point, e.point))
-      entries[merged++] = e;
-  entries.resize(merged);
+  for (const Cut& c : cuts)
+    if (merged == 0 || cuts[merged - 1].segment != c.segment || !pointsEqual(cuts[merged - 1].point, c.point))
+      cuts[merged++] = c;
+  cuts.resize(merged);
+  return cuts;
+}
 
-  std::vector<ssTagPOINTf> cut;
-  cut.reserve(size_t(n) + 3 * entries.size() + 1);
-  size_t e = 0;
-  for (int k = 0; k < n; ++k) {
-    cut.push_back(border[k]);
-    for (; e < entries.size() && entries[e].segment == k; ++e) {
-      cut.push_back(entries[e].point);
-      cut.push_back(kMarker);
-      cut.push_back(entries[e].point);
-    }
-  }
-  cut.push_back(kMarker);
-
-  std::vector<ssTagPOINTf> clean;
-  clean.reserve(cut.size());
-  for (size_t i = 0; i < cut.size(); ++i) {
-    const bool beforeMarker = i + 1 < cut.size() && IsSegmentMarker(cut[i + 1]);
-    if (!clean.empty() && pointsEqual(cut[i], clean.back()) && !beforeMarker) continue;
-    clean.push_back(cut[i]);
-  }
-  // Pieces of a single point go, with their marker, until none is left.
-  for (bool removed = true; removed;) {
-    removed = false;
-    size_t out = 0, i = 0;
-    while (i < clean.size()) {
-      size_t m = i;
-      while (m < clean.size() && !IsSegmentMarker(clean[m])) ++m;
-      if (m - i == 1 && m < clean.size()) {
-        removed = true;  // a piece of one point and its marker
-      } else {
-        for (size_t k = i; k <= m && k < clean.size(); ++k) clean[out++] = clean[k];
+// The cut border, written point by point into a sink: each border point, each cut as the crossing
+// point, a marker and the crossing point again, and a closing marker; a point that repeats the last
+// one written (within pointsEqual) is left out unless a marker follows it; a piece of a single
+// point is left out with its marker.
+template <typename Sink>
+void writeCutBorder(const ssTagPOINTf* border, int n, const ScratchVector<Cut>& cuts, Sink& sink) {
+  // The sequence before cleaning, one point ahead.
+  size_t cut = 0;  // next cut
+  int k = 0;       // next border point
+  int step = 0;    // within a cut: 0 its point, 1 the marker, 2 its point again
+  bool closed = false;
+  auto next = [&](ssTagPOINTf* p) {
+    if (k < n || cut < cuts.size()) {
+      if (step == 0 && (cut >= cuts.size() || cuts[cut].segment >= k)) {
+        if (k < n) {
+          *p = border[k++];
+          return true;
+        }
       }
-      i = m + 1;
+      if (cut < cuts.size() && cuts[cut].segment < k) {
+        *p = step == 1 ? kMarker : cuts[cut].point;
+        if (++step == 3) {
+          step = 0;
+          ++cut;
+        }
+        return true;
+      }
     }
-    clean.resize(out);
+    if (closed) return false;
+    closed = true;
+    *p = kMarker;
+    return true;
+  };
+  ssTagPOINTf current, following;
+  bool more = next(&current);
+  bool haveLast = false;
+  ssTagPOINTf last{};
+  // A piece's first point waits until the piece proves longer than one point.
+  bool holding = false;
+  ssTagPOINTf held{};
+  int pieceLength = 0;
+  while (more) {
+    const bool hasFollowing = next(&following);
+    const bool beforeMarker = hasFollowing && IsSegmentMarker(following);
+    if (!(haveLast && pointsEqual(current, last) && !beforeMarker)) {
+      last = current;
+      haveLast = true;
+      if (IsSegmentMarker(current)) {
+        if (pieceLength != 1) {
+          if (holding) sink(held);
+          sink(current);
+        }
+        holding = false;
+        pieceLength = 0;
+      } else if (pieceLength++ == 0) {
+        held = current;
+        holding = true;
+      } else {
+        if (holding) sink(held);
+        holding = false;
+        sink(current);
+      }
+    }
+    current = following;
+    more = hasFollowing;
   }
-  writeBack(points, count, clean);
+  if (holding) sink(held);  // a last piece without a marker stays
+}
+
+// FurtherBreakSegmentsToSegments as a stage: each point passed on, a marker and the point before
+// inserted where a piece's y direction turns.
+template <typename Sink>
+struct TurnCutter {
+  Sink& sink;
+  bool havePrevious = false;
+  ssTagPOINTf previous{};
+  int sign = 0;
+  void operator()(const ssTagPOINTf& p) {
+    if (IsSegmentMarker(p)) {
+      sink(p);
+      sign = 0;
+    } else {
+      if (havePrevious && !IsSegmentMarker(previous)) {
+        const float dy = p.y - previous.y;
+        const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
+        if (s != 0) {
+          if (sign != 0 && s != sign) {
+            sink(kMarker);
+            sink(previous);
+          }
+          sign = s;
+        }
+      }
+      sink(p);
+    }
+    previous = p;
+    havePrevious = true;
+  }
+};
+
+// Runs a stage into a list (room for about expected points) and writes the list back.
+template <typename Stage>
+void rewrite(MyArray<ssTagPOINTf>& points, int* count, size_t expected, Stage stage) {
+  ScratchVector<ssTagPOINTf> out;
+  out.reserve(expected);
+  auto append = [&](const ssTagPOINTf& p) { out.push_back(p); };
+  stage(append);
+  writeBack(points, count, out);
+}
+
+}  // namespace
+
+void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count) {
+  const int n = *count;
+  if (n <= 0) return;
+  const ssTagPOINTf* border = points.data;  // read only until the cut border is written back
+  const ScratchVector<Cut> cuts = bordersCuts(border, n);
+  rewrite(points, count, size_t(n) + 3 * cuts.size() + 1, [&](auto& sink) { writeCutBorder(border, n, cuts, sink); });
 }
 
 void FurtherBreakSegmentsToSegments(MyArray<ssTagPOINTf>& points, int* count) {
   const int n = *count;
   if (n <= 0) return;
-  // Every point yields at most itself, a marker and its repeat: three entries of the four reserved.
-  PoolScratch scratch;
-  ssTagPOINTf* out = scratch.take<ssTagPOINTf>(4u * unsigned(n));
-  int m = 0;
-  int sign = 0;
-  for (int i = 0; i < n; ++i) {
-    const ssTagPOINTf& p = points.data[i];
-    if (IsSegmentMarker(p)) {
-      out[m++] = p;
-      sign = 0;
-      continue;
-    }
-    if (i > 0 && !IsSegmentMarker(points.data[i - 1])) {
-      const float dy = p.y - points.data[i - 1].y;
-      const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
-      if (s != 0) {
-        if (sign != 0 && s != sign) {
-          out[m++] = kMarker;
-          out[m++] = points.data[i - 1];
-        }
-        sign = s;
-      }
-    }
-    out[m++] = p;
-  }
-  EnsureArrayRoom(points, unsigned(m));
-  for (int i = 0; i < m; ++i) points.data[i] = out[i];
-  *count = m;
+  const ssTagPOINTf* in = points.data;
+  rewrite(points, count, size_t(n) + size_t(n) / 8 + 16, [&](auto& sink) {
+    TurnCutter<std::remove_reference_t<decltype(sink)>> turns{sink};
+    for (int i = 0; i < n; ++i) turns(in[i]);
+  });
+}
+
+void BreakBorderIntoMonotonePieces(MyArray<ssTagPOINTf>& points, int* count) {
+  const int n = *count;
+  if (n <= 0) return;
+  const ssTagPOINTf* border = points.data;
+  const ScratchVector<Cut> cuts = bordersCuts(border, n);
+  const size_t cutCount = size_t(n) + 3 * cuts.size() + 1;
+  rewrite(points, count, cutCount + cutCount / 8, [&](auto& sink) {
+    TurnCutter<std::remove_reference_t<decltype(sink)>> turns{sink};
+    writeCutBorder(border, n, cuts, turns);
+  });
 }
 
 int GetNextSegmentFlagIdx(int from, const ssTagPOINTf* points, int count) {
@@ -538,7 +606,7 @@ class YBuckets {
       for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) ++start_[size_t(b) + 1];
     for (int b = 0; b < buckets; ++b) start_[size_t(b) + 1] += start_[size_t(b)];
     items_.resize(size_t(start_[size_t(buckets)]));
-    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    ScratchVector<int> fill(start_.begin(), start_.end() - 1);
     for (size_t i = 0; i < count; ++i)
       for (int b = bucketOf(low(i)), e = bucketOf(high(i)); b <= e; ++b) items_[size_t(fill[size_t(b)]++)] = int(i);
   }
@@ -563,7 +631,7 @@ class YBuckets {
  private:
   double low_ = 0.0, high_ = 0.0, scale_ = 0.0;
   int buckets_ = 1;
-  std::vector<int> start_{0, 0}, items_;
+  ScratchVector<int> start_{0, 0}, items_;
 };
 
 // The pieces of a cut border (all of them, or those a filter keeps) indexed by their y extent, so
@@ -635,7 +703,7 @@ class PieceIndex {
 
   const ssTagPOINTf* points_;
   int count_;
-  std::vector<Piece> pieces_;
+  ScratchVector<Piece> pieces_;
   YBuckets buckets_;
 };
 
@@ -691,6 +759,33 @@ class WindingIndex {
     return w;
   }
 
+  // Whether winding() is at least 1 at both test points, which lie close together (the two sides
+  // of a piece). Where both lie in the same slabs and neither line runs through a vertex, the
+  // slabs' lists are read once for both, and a run whose crossing a point needs is first only
+  // noted: every run adds 0 or its direction (+1 or -1) to a winding number, so the runs known to
+  // add theirs and the noted ones bound it, and the crossings are computed only where the bounds
+  // leave the answer open. Deep inside a scribble they seldom do.
+  bool bothInside(stVectord a, stVectord b) const {
+    const double ya = a.y, yb = b.y;
+    if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) return winding(a) >= 1 && winding(b) >= 1;
+    const int bucket = buckets_.bucketOf(ya);
+    const Slab& coarse = slabs_[size_t(bucket)];
+    const int fine = coarse.fines > 0 ? fineOf(coarse, ya) : -1;
+    if (buckets_.bucketOf(yb) != bucket || (fine >= 0 && fineOf(coarse, yb) != fine) || onVertex(bucket, ya) ||
+        onVertex(bucket, yb))
+      return winding(a) >= 1 && winding(b) >= 1;
+    Tally ta(a), tb(b);
+    ta.known = walked_.winding(a);
+    tb.known = walked_.winding(b);
+    spanning(coarse, &ta, &tb);
+    if (fine >= 0) {
+      const Slab& thin = slabs_[size_t(coarse.fineFirst + fine)];
+      spanning(thin, &ta, &tb);
+      ending(thin, &ta, &tb);
+    }
+    return atLeastOne(ta) && atLeastOne(tb);
+  }
+
  private:
   struct Run {
     int edgeFirst, edgeLast;    // its sloped edges, edges_[edgeFirst .. edgeLast - 1], in border order
@@ -706,6 +801,18 @@ class WindingIndex {
     int run;
     int edge;  // the run's first edge reaching into the slab
     int up;
+  };
+  // A winding number being summed at a point: the runs' shares known so far, and the runs whose
+  // share (0 or their direction) needs their crossing computed.
+  struct Tally {
+    explicit Tally(stVectord at) : point(at) {}
+    static constexpr int kRoom = 32;
+    stVectord point;
+    int known = 0;
+    int rising = 0, falling = 0;  // noted runs by direction
+    const Entry* noted[kRoom];
+    int notedCount = 0;
+    bool tooMany = false;  // more to note than room: the winding number is then computed whole
   };
   struct Slab {
     int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1]: spanning runs by xLo
@@ -750,6 +857,57 @@ class WindingIndex {
     return w;
   }
 
+  // Notes that a run's share at a point needs its crossing.
+  static void note(Tally* t, const Entry& e) {
+    (e.up > 0 ? t->rising : t->falling) += 1;
+    if (t->notedCount < Tally::kRoom) t->noted[t->notedCount++] = &e;
+    else t->tooMany = true;
+  }
+
+  // Whether the tally's winding number is at least 1: from its bounds when they decide it, else
+  // with the noted crossings computed (or winding() itself when not all could be noted).
+  bool atLeastOne(const Tally& t) const {
+    if (t.known - t.falling >= 1) return true;
+    if (t.known + t.rising < 1) return false;
+    if (t.tooMany) return winding(t.point) >= 1;
+    int w = t.known;
+    for (int k = 0; k < t.notedCount; ++k) w += crossing(*t.noted[k], t.point.x, t.point.y);
+    return w >= 1;
+  }
+
+  // spanning() for two points on lines of the slab at once, into their tallies: the window runs
+  // from the first range that the left point does not pass to the last that the right one
+  // reaches; a range a point does not reach adds nothing for it, as beyond its own window.
+  void spanning(const Slab& slab, Tally* ta, Tally* tb) const {
+    const Entry* spans = spans_.data() + slab.spanFirst;
+    const int n = slab.spanLast - slab.spanFirst;
+    const double* maxHi = maxHi_.data() + slab.spanFirst;
+    const double xa = ta->point.x, xb = tb->point.x;
+    const double xMin = std::min(xa, xb), xMax = std::max(xa, xb);
+    const int i2 = int(std::upper_bound(spans, spans + n, xMax, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
+    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, xMin) - maxHi);
+    const int left = leftSum_[size_t(slab.sumFirst + i1)];
+    ta->known += left;
+    tb->known += left;
+    for (int i = i1; i < i2; ++i) {
+      const Entry& e = spans[i];
+      if (xa >= e.xHi) ta->known += e.up;
+      else if (!(xa < e.xLo)) note(ta, e);
+      if (xb >= e.xHi) tb->known += e.up;
+      else if (!(xb < e.xLo)) note(tb, e);
+    }
+  }
+
+  void ending(const Slab& slab, Tally* ta, Tally* tb) const {
+    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e)
+      for (Tally* t : {ta, tb}) {
+        const double x0 = t->point.x, y0 = t->point.y;
+        if (!(double(e->yLo) < y0 && y0 < double(e->yHi)) || x0 < e->xLo) continue;
+        if (x0 >= e->xHi) t->known += e->up;
+        else note(t, *e);
+      }
+  }
+
   int ending(const Slab& slab, double x0, double y0) const {
     int w = 0;
     for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e) {
@@ -773,9 +931,20 @@ class WindingIndex {
     return w;
   }
 
+  // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge
+  // filed in coarse slab b.
+  bool onVertex(int b, double y) const {
+    if (double(float(y)) != y) return false;
+    sortVertices(b);
+    const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
+    const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
+    return std::binary_search(from, to, VertexY{float(y), 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+  }
+
   // Whether a sloped edge filed in coarse slab b starts at y; if so the runs of all such edges are
   // stamped.
   bool throughVertex(int b, float y) const {
+    sortVertices(b);
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
     const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
     const auto on = std::equal_range(from, to, VertexY{y, 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
@@ -783,6 +952,15 @@ class WindingIndex {
     ++stamped_;
     for (const VertexY* v = on.first; v != on.second; ++v) stamp_[size_t(v->run)] = stamped_;
     return true;
+  }
+
+  // Only a line at a y that a float holds can run through a vertex, and few test points lie on one:
+  // a slab's vertices are sorted when a line first asks for them.
+  void sortVertices(int b) const {
+    if (vertexSorted_[size_t(b)] != 0) return;
+    vertexSorted_[size_t(b)] = 1;
+    std::sort(vertexYs_.begin() + vertexFirst_[size_t(b)], vertexYs_.begin() + vertexFirst_[size_t(b) + 1],
+              [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
   }
 
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
@@ -810,7 +988,10 @@ class WindingIndex {
     }
     pieces_.push_back({first, marker});
     for (int i = first; i + 1 < marker; ++i)
-      if (points_[i].y != points_[i + 1].y) edges_.push_back(i);
+      if (points_[i].y != points_[i + 1].y) {
+        edges_.push_back(i);
+        edgeY_.push_back(points_[i].y);
+      }
     lastMarker_ = marker;
     return true;
   }
@@ -829,13 +1010,13 @@ class WindingIndex {
   // no edge cross strictly, the run's pieces near the line are walked.
   int crossing(const Entry& entry, double x0, double y0) const {
     const Run& run = runs_[size_t(entry.run)];
-    const int* first = edges_.data() + entry.edge;
-    const int* last = edges_.data() + run.edgeLast;
-    const int* e = first;
-    if (run.up > 0) while (e != last && !(y0 < points_[*e].y)) ++e;
-    else while (e != last && !(y0 > points_[*e].y)) ++e;
-    if (e != first) {
-      const ssTagPOINTf &p = points_[e[-1]], &q = points_[e[-1] + 1];
+    const float* ys = edgeY_.data();
+    int e = entry.edge;
+    if (run.up > 0) while (e != run.edgeLast && !(y0 < ys[e])) ++e;
+    else while (e != run.edgeLast && !(y0 > ys[e])) ++e;
+    if (e != entry.edge) {
+      const int i = edges_[size_t(e - 1)];
+      const ssTagPOINTf &p = points_[i], &q = points_[i + 1];
       if ((p.y < y0 && y0 < q.y) || (q.y < y0 && y0 < p.y)) {
         const double x = (y0 - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y) + p.x;
         return x0 >= x && x != kNoPointCoord ? run.up : 0;
@@ -902,10 +1083,10 @@ class WindingIndex {
   // Files runs into slab `index` over the lines from yFrom to yTo (bounds widened by more than
   // rounding): those spanning it with a useful range among its spans; the others into `rest` when
   // given (a coarse slab hands them down), else among its partial runs.
-  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo, std::vector<int>* rest) {
+  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo, ScratchVector<int>* rest) {
     Slab& slab = slabs_[index];
     const double height = yTo - yFrom;
-    std::vector<Entry>& spans = scratchSpans_;
+    ScratchVector<Entry>& spans = scratchSpans_;
     spans.clear();
     slab.partFirst = int(partial_.size());
     for (size_t k = 0; k < count; ++k) {
@@ -941,7 +1122,7 @@ class WindingIndex {
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
-    std::vector<int> rest, fineRuns, fineStart, fineFill;
+    ScratchVector<int> rest, fineRuns, fineStart, fineFill;
     for (int b = 0; b < buckets; ++b) {
       const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
       rest.clear();
@@ -980,15 +1161,13 @@ class WindingIndex {
     for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
     for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
     vertexYs_.resize(edges_.size());
-    std::vector<int> fill(vertexFirst_.begin(), vertexFirst_.end() - 1);
+    ScratchVector<int> fill(vertexFirst_.begin(), vertexFirst_.end() - 1);
     for (size_t r = 0; r < runs_.size(); ++r)
       for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) {
         const float y = points_[edges_[size_t(e)]].y;
         vertexYs_[size_t(fill[size_t(buckets_.bucketOf(y))]++)] = {y, int(r)};
       }
-    for (int b = 0; b < buckets; ++b)
-      std::sort(vertexYs_.begin() + vertexFirst_[size_t(b)], vertexYs_.begin() + vertexFirst_[size_t(b) + 1],
-                [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+    vertexSorted_.assign(size_t(buckets), 0);
     stamp_.assign(runs_.size(), 0);
   }
 
@@ -997,17 +1176,19 @@ class WindingIndex {
   // Building runs.
   bool open_ = false;
   int runUp_ = 0, runEdgeFirst_ = 0, runPieceFirst_ = 0, lastMarker_ = -2;
-  std::vector<int> edges_;  // start index i of each sloped edge (i, i + 1) of the runs
-  std::vector<PieceSpan> pieces_;
-  std::vector<Run> runs_;
+  ScratchVector<int> edges_;  // start index i of each sloped edge (i, i + 1) of the runs
+  ScratchVector<float> edgeY_;  // the y where each of them starts
+  ScratchVector<PieceSpan> pieces_;
+  ScratchVector<Run> runs_;
   YBuckets buckets_;  // the coarse slabs
-  std::vector<Slab> slabs_;  // coarse ones first, then the thin ones
-  std::vector<Entry> spans_, partial_, scratchSpans_;
-  std::vector<double> maxHi_;
-  std::vector<int> leftSum_;
-  std::vector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
-  std::vector<VertexY> vertexYs_;
-  mutable std::vector<int> stamp_;  // runs through whose vertices the current line runs
+  ScratchVector<Slab> slabs_;  // coarse ones first, then the thin ones
+  ScratchVector<Entry> spans_, partial_, scratchSpans_;
+  ScratchVector<double> maxHi_;
+  ScratchVector<int> leftSum_;
+  ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
+  mutable ScratchVector<VertexY> vertexYs_;  // each slab's sorted once it is first asked for
+  mutable ScratchVector<char> vertexSorted_;
+  mutable ScratchVector<int> stamp_;  // runs through whose vertices the current line runs
   mutable int stamped_ = 0;
   PieceIndex walked_;  // pieces that are not finite and monotone
 };
@@ -1027,7 +1208,7 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       HBLib_normalizeVec2(&tx, &ty);
       const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
       const stVectord right = {m.x - 0.0001 * ty, m.y + 0.0001 * tx};
-      if (index.winding(left) >= 1 && index.winding(right) >= 1) {
+      if (index.bothInside(left, right)) {
         inner[unsigned(2 * *innerCount)] = first;
         inner[unsigned(2 * *innerCount + 1)] = marker;
         ++*innerCount;

@@ -51,6 +51,8 @@ float varAngle(ssTagPOINTf& p1, ssTagPOINTf& p2, ssTagPOINTf& p3, ssTagPOINTf& p
 void BreakWholeBorderToSegments(MyArray<ssTagPOINTf>& points, int* count);
 // Cuts every piece where its y direction turns, so each piece is monotone in y.
 void FurtherBreakSegmentsToSegments(MyArray<ssTagPOINTf>& points, int* count);
+// BreakWholeBorderToSegments and then FurtherBreakSegmentsToSegments, in one pass over the cut border.
+void BreakBorderIntoMonotonePieces(MyArray<ssTagPOINTf>& points, int* count);
 // The first marker at or after from; -1 when there is none.
 int GetNextSegmentFlagIdx(int from, const ssTagPOINTf* points, int count);
 

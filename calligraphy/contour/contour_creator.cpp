@@ -32,7 +32,6 @@ const ssTagPOINT kHeadMarker = {kHeadTailMarker, kHeadTailMarker, 0.0f, 0.0f};
 const ssTagPOINT kLoopEnd = {kNoPointCoord, kNoPointCoord, 0.0f, 0.0f};
 
 bool isAt(const ssTagPOINT& p, int marker) { return p.x == marker && p.y == marker; }
-bool samePlace(const ssTagPOINT& a, const ssTagPOINT& b) { return a.x == b.x && a.y == b.y; }
 
 void push(MyArray<ssTagPOINT>& list, int* count, const ssTagPOINT& p) { list[unsigned((*count)++)] = p; }
 
@@ -111,7 +110,7 @@ int ThinResampledPoints(const ssTagPOINT* in, int count, ssTagPOINT* out) {
     const bool close = (dx == 0 && dy <= 1) || (dy == 0 && dx <= 1) || (dx > 0 && dy > 0 && (dy <= 1 || dx <= 1));
     if (!close) out[m++] = in[i];
   }
-  if (!samePlace(in[count - 1], out[m - 1]) && m < count) out[m++] = in[count - 1];
+  if (!pointsEqual(in[count - 1], out[m - 1]) && m < count) out[m++] = in[count - 1];
   return m;
 }
 
@@ -203,7 +202,7 @@ int CContourCreator::RemoveDuplicatePoints(MyArray<ssTagPOINT>& destination, MyA
   destination.data[0] = rounded(source.data[0]);
   for (int i = 1; i < count; ++i) {
     const ssTagPOINT r = rounded(source.data[i]);
-    if (samePlace(r, destination.data[kept - 1])) removed[removedCount++] = i;
+    if (pointsEqual(r, destination.data[kept - 1])) removed[removedCount++] = i;
     else destination.data[kept++] = r;
   }
   count = kept;
@@ -328,7 +327,7 @@ void CContourCreator::DetectCircleHeadTail(MyArray<ssTagPOINT>& out, int* outCou
       ++b;
     } else {
       if (*outCount > 0) {
-        if (!samePlace(Q[b - 1], out.data[*outCount - 1])) fits = write(Q[b - 1]);
+        if (!pointsEqual(Q[b - 1], out.data[*outCount - 1])) fits = write(Q[b - 1]);
         fits = fits && write(Q[b]);
       }
       if (firstStretch < 0) firstStretch = *outCount;
@@ -401,7 +400,7 @@ void fitParts(MyArray<ssTagPOINT>& divided, int dividedCount, ssTagPOINT* out, i
     PoolScratch scratch;
     ssTagPOINT* part = scratch.take<ssTagPOINT>(unsigned(n + 1));
     for (int k = 0; k < n; ++k) part[k] = divided.data[i + k];
-    if (n >= 2 && samePlace(part[n - 1], part[0])) --n;
+    if (n >= 2 && pointsEqual(part[n - 1], part[0])) --n;
     std::vector<ssTagPOINT> fitted(static_cast<size_t>(4 * n + 1024));
     int fittedCount = 0;
     if (smoothOnly) DirectSmoothLinesToBezier(fitted.data(), &fittedCount, part, n);

@@ -16,8 +16,6 @@ constexpr int kGaussianTaps = 32;
 constexpr float kEvaluationStep = 8.0f;
 constexpr float kEvaluationEnd = 10000.0f;
 
-bool samePlace(const ssTagPOINT& a, const ssTagPOINT& b) { return a.x == b.x && a.y == b.y; }
-
 // Weights gaussian(1, 0, 0.5, (k - taps / 2) / taps), normalised to sum 1.
 std::vector<double> gaussianWeights(int taps) {
   std::vector<double> w(static_cast<size_t>(taps));
@@ -143,7 +141,7 @@ void CubicCurveFitting::ReSamplingAndSmoothTracePts() {
   HBLib_smoothPoints_Gaussian(buffer.data(), count, kGaussianTaps);
   smoothPts.clear();
   for (int i = 0; i < count; ++i)
-    if (smoothPts.count == 0 || !samePlace(buffer[i], smoothPts.data[smoothPts.count - 1])) smoothPts.push_back(buffer[i]);
+    if (smoothPts.count == 0 || !pointsEqual(buffer[i], smoothPts.data[smoothPts.count - 1])) smoothPts.push_back(buffer[i]);
 }
 
 int CubicCurveFitting::PointsPolynomialFitting(Point2Struct* tangent, Point2Struct* normal, float& curvature,
@@ -159,7 +157,7 @@ int CubicCurveFitting::PointsPolynomialFitting(Point2Struct* tangent, Point2Stru
   int a = i - w / 2;
   if (a < first) a = first;
   if (a > last - w + 1) a = last - w + 1;
-  if (samePlace(S[a], S[a + w - 1])) {
+  if (pointsEqual(S[a], S[a + w - 1])) {
     // A window closing on itself has no chord: move it by one where the range allows.
     if (a + w <= last) ++a;
     else if (a > first) --a;
@@ -289,13 +287,13 @@ void CubicCurveFitting::placeSamples(myVector<ssTagPOINT>& points, int window, b
       const ssTagPOINT p = {int(S[i].x + q * (S[i + 1].x - S[i].x)), int(S[i].y + q * (S[i + 1].y - S[i].y)), 0.0f,
                             0.0f};
       const float knot = A[i] + q * (A[i + 1] - A[i]);
-      if (!samePlace(p, samplePts.data[samplePts.count - 1]) && knot >= knots.data[knots.count - 1] + minGap) {
+      if (!pointsEqual(p, samplePts.data[samplePts.count - 1]) && knot >= knots.data[knots.count - 1] + minGap) {
         samplePts.push_back(p);
         knots.push_back(knot);
       }
     }
   }
-  if (!samePlace(S[n - 1], samplePts.data[samplePts.count - 1])) {
+  if (!pointsEqual(S[n - 1], samplePts.data[samplePts.count - 1])) {
     samplePts.push_back(S[n - 1]);
     knots.push_back(totalLength);
   }

@@ -30,7 +30,7 @@ constexpr float kSliverWidth = 0.5f;
 // True when every point of chain[first..] lies within kSliverWidth of one straight line: those
 // runs retrace themselves and enclose nothing. Such a sliver arises where border pieces run over
 // the same line, as the overlapping caps of a closed stroke under a wide brush do.
-bool isSliver(const std::vector<Run>& chain, size_t first, const ssTagPOINTf* P) {
+bool isSliver(const ScratchVector<Run>& chain, size_t first, const ssTagPOINTf* P) {
   auto eachPoint = [&](auto&& visit) {
     for (size_t c = first; c < chain.size(); ++c) {
       const Run& run = chain[c];
@@ -63,7 +63,7 @@ bool isSliver(const std::vector<Run>& chain, size_t first, const ssTagPOINTf* P)
 
 // The first run of the chain that starts where the chain now ends (chain.size() when none): the
 // runs from there on close a loop.
-size_t closingRun(const std::vector<Run>& chain, const ssTagPOINTf* P) {
+size_t closingRun(const ScratchVector<Run>& chain, const ssTagPOINTf* P) {
   const ssTagPOINTf& last = P[chain.back().to];
   for (size_t k = 0; k < chain.size(); ++k)
     if (pointsEqual(P[chain[k].from], last)) return k;
@@ -119,7 +119,7 @@ class CrossingPointLookup {
 
   const ssTagPOINTf* points_;
   size_t mask_ = 0;
-  std::vector<int> head_, next_, irregular_;
+  ScratchVector<int> head_, next_, irregular_;
 };
 
 }  // namespace
@@ -144,7 +144,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
   const ssTagPOINTf* P = border.data;
   const CrossingPointLookup crossings(crossPoints.data, crossCount);
 
-  std::vector<Run> runs;
+  ScratchVector<Run> runs;
   for (int i = 0, start = -1; i < borderCount; ++i) {
     if (isMarkerF(P[i])) {
       if (start >= 0 && i - start >= 2) runs.push_back({start, i - 1});
@@ -154,8 +154,8 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
     }
   }
   // A piece found twice (same first and last point) counts once.
-  std::vector<Run> remaining;
-  std::vector<bool> dropped(runs.size(), false);
+  ScratchVector<Run> remaining;
+  ScratchVector<bool> dropped(runs.size(), false);
   for (size_t r = 0; r < runs.size(); ++r) {
     if (dropped[r]) continue;
     remaining.push_back(runs[r]);
@@ -168,7 +168,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
     if (i < remaining.size()) remaining[i] = {last.to, last.from};
   };
 
-  auto emit = [&](const std::vector<Run>& chain) {
+  auto emit = [&](const ScratchVector<Run>& chain) {
     const bool firstLoop = *loopCount == 0;
     int held = -1;
     bool recorded = false;
@@ -201,7 +201,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
   // its own points closes the loop it made there and goes on from that point, and a piece that
   // would close a sliver is passed over while another one continues the chain.
   while (!remaining.empty()) {
-    std::vector<Run> chain{remaining[0]};
+    ScratchVector<Run> chain{remaining[0]};
     takeOut(0);
     while (!chain.empty()) {
       const size_t closing = closingRun(chain, P);
@@ -210,7 +210,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
         break;
       }
       if (closing < chain.size()) {
-        emit(std::vector<Run>(chain.begin() + std::ptrdiff_t(closing), chain.end()));
+        emit(ScratchVector<Run>(chain.begin() + std::ptrdiff_t(closing), chain.end()));
         chain.resize(closing);
         continue;
       }

@@ -21,6 +21,10 @@ bool rangesOverlap(float aLo, float aHi, float bLo, float bHi) {
 
 bool samePoint(const ssTagPOINTf& a, const ssTagPOINTf& b) { return a.x == b.x && a.y == b.y; }
 
+inline bool boxesOverlap(const Rectf& a, const Rectf& b) {
+  return rangesOverlap(a.xMin, a.xMax, b.xMin, b.xMax) && rangesOverlap(a.yMin, a.yMax, b.yMin, b.yMax);
+}
+
 // Whether point r, lying on the line of a -> b, is strictly between a and b.
 bool strictlyInside(const ssTagPOINTf& r, const ssTagPOINTf& a, const ssTagPOINTf& b) {
   const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
@@ -36,18 +40,13 @@ bool strictlyInside(const ssTagPOINTf& r, const ssTagPOINTf& a, const ssTagPOINT
 #define CONTOUR_ALWAYS_INLINE inline
 #endif
 
-// is2SegmentCrossing on the four end points, inlined into the searches, which test far more
-// segment pairs than cross. The same tests, ordered so that the common answer comes first: two
-// end points on one strict side of the other's line (both cross products non-zero, of one sign)
-// rule out a shared end point (which makes one of them exactly 0) and a proper crossing, leaving
-// only the end-point-inside tests.
-CONTOUR_ALWAYS_INLINE bool segmentsCross(const ssTagPOINTf& a0, const ssTagPOINTf& a1, const ssTagPOINTf& b0,
-                                         const ssTagPOINTf& b1) {
-  const float ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
-  const float d1 = crossf(ax, ay, b0.x - a0.x, b0.y - a0.y);
-  const float d2 = crossf(ax, ay, b1.x - a0.x, b1.y - a0.y);
-  const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
-  const float d4 = crossf(bx, by, a1.x - b0.x, a1.y - b0.y);
+// is2SegmentCrossing's answer from the four end points and their four cross products (d1, d2: b0
+// and b1 against a's line; d3, d4: a0 and a1 against b's line). Ordered so that the common answer
+// comes first: two end points on one strict side of the other's line (both cross products
+// non-zero, of one sign) rule out a shared end point (which makes one of them exactly 0) and a
+// proper crossing, leaving only the end-point-inside tests.
+CONTOUR_ALWAYS_INLINE bool crossDecision(const ssTagPOINTf& a0, const ssTagPOINTf& a1, const ssTagPOINTf& b0,
+                                         const ssTagPOINTf& b1, float d1, float d2, float d3, float d4) {
   const bool oneSide = (d1 > 0.0f && d2 > 0.0f) || (d1 < 0.0f && d2 < 0.0f);
   if (!oneSide) {
     if (samePoint(a0, b0) || samePoint(a0, b1) || samePoint(a1, b0) || samePoint(a1, b1)) return true;
@@ -55,6 +54,18 @@ CONTOUR_ALWAYS_INLINE bool segmentsCross(const ssTagPOINTf& a0, const ssTagPOINT
     if ((d1 == 0.0f && strictlyInside(b0, a0, a1)) || (d2 == 0.0f && strictlyInside(b1, a0, a1))) return true;
   }
   return (d3 == 0.0f && strictlyInside(a0, b0, b1)) || (d4 == 0.0f && strictlyInside(a1, b0, b1));
+}
+
+// is2SegmentCrossing on the four end points, inlined into the searches, which test far more
+// segment pairs than cross.
+CONTOUR_ALWAYS_INLINE bool segmentsCross(const ssTagPOINTf& a0, const ssTagPOINTf& a1, const ssTagPOINTf& b0,
+                                         const ssTagPOINTf& b1) {
+  const float ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+  const float d1 = crossf(ax, ay, b0.x - a0.x, b0.y - a0.y);
+  const float d2 = crossf(ax, ay, b1.x - a0.x, b1.y - a0.y);
+  const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
+  const float d4 = crossf(bx, by, a1.x - b0.x, a1.y - b0.y);
+  return crossDecision(a0, a1, b0, b1, d1, d2, d3, d4);
 }
 
 // Where found crossings go: every one is counted, those within the room are stored. A search of a
@@ -84,8 +95,9 @@ float coord(const ssTagPOINTf& p, bool x) { return x ? p.x : p.y; }
 
 // Both chains monotone in the same axis: walk both from their low end, always advancing the one
 // whose current segment ends first.
+template <typename Sink>
 void mergeWalk(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1, const Monotone_Chain& c2,
-               const CrossingSink& sink) {
+               const Sink& sink) {
   const bool x = c1.xMonotone == 1;
   const int step1 = c1.increasing ? 1 : -1, step2 = c2.increasing ? 1 : -1;
   int g = c1.increasing ? c1.start : c1.end;
@@ -139,28 +151,82 @@ void crossChains(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chai
       if (segmentsCross(p[i], p[i + 1], q[k], q[k + 1])) sink.record(i, k);
 }
 
+// Self-crossings appended to a list as crossChains finds them: each pair ordered, neighbouring
+// segments left out.
+struct AppendSink {
+  ScratchVector<Line_Intersection_Point>* list;
+  void record(int s1, int s2) const {
+    if (s1 > s2) std::swap(s1, s2);
+    if (s2 - s1 != 1) list->push_back({s1, s2});
+  }
+};
+
+// crossChains of a polyline against itself for chains c1 < c2. Chains monotone in different
+// axes test every segment of c1's cut range against every one of c2's, row by row: the side of
+// c2's point k against a segment of c1 is the same cross product for the segment ending at k and
+// the one starting there, so it is computed once. The pairs tested, the arithmetic and the order
+// are crossChains', so the crossings are too.
+template <typename Sink>
+void crossChainsSelf(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monotone_Chain& c2, const Sink& sink) {
+  if (!boxesOverlap(c1.bounds, c2.bounds)) return;
+  if (c1.xMonotone == c2.xMonotone) {
+    mergeWalk(p, p, c1, c2, sink);
+    return;
+  }
+  int a1, b1, a2, b2;
+  const Rectf& r1 = c1.bounds;
+  const Rectf& r2 = c2.bounds;
+  if (!cutRange(p, c1, c1.xMonotone ? r2.xMin : r2.yMin, c1.xMonotone ? r2.xMax : r2.yMax, &a1, &b1)) return;
+  if (!cutRange(p, c2, c2.xMonotone ? r1.xMin : r1.yMin, c2.xMonotone ? r1.xMax : r1.yMax, &a2, &b2)) return;
+  for (int i = a1; i < b1; ++i) {
+    const ssTagPOINTf a0 = p[i], a1p = p[i + 1];
+    const float ax = a1p.x - a0.x, ay = a1p.y - a0.y;
+    float side = crossf(ax, ay, p[a2].x - a0.x, p[a2].y - a0.y);
+    for (int k = a2; k < b2; ++k) {
+      const ssTagPOINTf& b0 = p[k];
+      const ssTagPOINTf& b1p = p[k + 1];
+      const float d1 = side;
+      const float d2 = crossf(ax, ay, b1p.x - a0.x, b1p.y - a0.y);
+      side = d2;
+      const float bx = b1p.x - b0.x, by = b1p.y - b0.y;
+      const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
+      const float d4 = crossf(bx, by, a1p.x - b0.x, a1p.y - b0.y);
+      // The common answer: both of b's ends strictly on one side of a's line, neither of a's on b's.
+      if (((d1 > 0.0f && d2 > 0.0f) || (d1 < 0.0f && d2 < 0.0f)) && d3 != 0.0f && d4 != 0.0f) continue;
+      if (crossDecision(a0, a1p, b0, b1p, d1, d2, d3, d4)) sink.record(i, k);
+    }
+  }
+}
+
 // Crossings found chain pair by chain pair, in any order of the pairs, put back into the order of
 // the loop over all pairs (first chain, then second chain, each pair's crossings as found).
 // Sorting the pairs that crossed is far cheaper than sorting every pair that was compared.
 class FoundCrossings {
  public:
-  // Adds the crossings of chains (first < second) that keep says to keep.
+  // Where the crossings of a chain pair are appended, before its group is closed.
+  ScratchVector<Line_Intersection_Point>* list() { return &crossings_; }
+  int size() const { return int(crossings_.size()); }
+
+  // Closes the group of chains first < second: the crossings appended from begin on that keep
+  // says to keep.
   template <typename Keep>
-  void add(int first, int second, const Line_Intersection_Point* list, int n, Keep keep) {
-    const int begin = int(crossings_.size());
-    for (int k = 0; k < n; ++k)
-      if (keep(list[k])) crossings_.push_back(list[k]);
+  void close(int first, int second, int begin, Keep keep) {
+    int end = begin;
+    for (int k = begin; k < int(crossings_.size()); ++k)
+      if (keep(crossings_[size_t(k)])) crossings_[size_t(end++)] = crossings_[size_t(k)];
+    crossings_.resize(size_t(end));
+    if (end > begin) groups_.push_back({first, second, begin, end});
+  }
+  void close(int first, int second, int begin) {
     if (int(crossings_.size()) > begin) groups_.push_back({first, second, begin, int(crossings_.size())});
   }
-
-  int size() const { return int(crossings_.size()); }
 
   // Visits the crossings in the order of the loop over all pairs. The pairs are put in that order
   // by two counting passes over chain numbers (below chains): by second chain, then, keeping
   // that order, by first.
   template <typename Visit>
   void inSearchOrder(int chains, Visit visit) {
-    std::vector<Group> bySecond(groups_.size());
+    ScratchVector<Group> bySecond(groups_.size());
     countingPass(groups_, bySecond, chains, [](const Group& g) { return g.second; });
     countingPass(bySecond, groups_, chains, [](const Group& g) { return g.first; });
     for (const Group& g : groups_)
@@ -172,28 +238,15 @@ class FoundCrossings {
     int first, second, begin, end;
   };
   template <typename Key>
-  static void countingPass(const std::vector<Group>& from, std::vector<Group>& to, int keys, Key key) {
-    std::vector<int> start(size_t(keys) + 1, 0);
+  static void countingPass(const ScratchVector<Group>& from, ScratchVector<Group>& to, int keys, Key key) {
+    ScratchVector<int> start(size_t(keys) + 1, 0);
     for (const Group& g : from) ++start[size_t(key(g)) + 1];
     for (int k = 0; k < keys; ++k) start[size_t(k) + 1] += start[size_t(k)];
     for (const Group& g : from) to[size_t(start[size_t(key(g))]++)] = g;
   }
-  std::vector<Line_Intersection_Point> crossings_;
-  std::vector<Group> groups_;
+  ScratchVector<Line_Intersection_Point> crossings_;
+  ScratchVector<Group> groups_;
 };
-
-// crossChains on one chain pair into room that grows when it must.
-int crossPair(const ssTagPOINTf* points, const Monotone_Chain& c1, const Monotone_Chain& c2,
-              std::vector<Line_Intersection_Point>& room) {
-  int count = 0;
-  crossChains(points, points, c1, c2, CrossingSink{room.data(), &count, int(room.size()), true});
-  if (count > int(room.size())) {  // seldom: search this pair again with room for all
-    room.resize(size_t(count));
-    count = 0;
-    crossChains(points, points, c1, c2, CrossingSink{room.data(), &count, int(room.size()), true});
-  }
-  return count;
-}
 
 // Chains whose bounds are not all finite cannot be ordered by their left edge.
 bool finiteBounds(const Monotone_Chain* chains, int n) {
@@ -206,38 +259,54 @@ bool finiteBounds(const Monotone_Chain* chains, int n) {
 }
 
 // The chains' order for the sweep: by left edge.
-std::vector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
-  std::vector<int> order(static_cast<size_t>(n));
+ScratchVector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
+  ScratchVector<int> order(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order[size_t(i)] = i;
   std::sort(order.begin(), order.end(),
             [&](int a, int b) { return chains[a].bounds.xMin < chains[b].bounds.xMin; });
   return order;
 }
 
-// The self-crossings of the chain pairs whose boxes overlap, in the order of the loop over all
-// pairs (i < j) that checks every pair's boxes. Chains sorted by their left edge are swept once, so
-// only chains overlapping in x are compared; a scribble's chains overlap each other far more often
-// than they cross, so the crossings found are put in that order rather than the pairs.
-int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, int n, Line_Intersection_Point* out,
-                       int capacity) {
-  const std::vector<int> order = byLeftEdge(chains, n);
+// Two chains whose y ranges lie further apart than this never overlap under
+// is2RectsOverlapping: each of its range tests multiplies two differences of opposite signs that
+// are then at least this large, so the product is negative and too large to round to zero.
+constexpr double kApartInY = 1e-18;
+
+// The self-crossings of the chain pairs whose boxes overlap, visited in the order of the loop
+// over all pairs (i < j) that checks every pair's boxes; returns their number. Chains sorted by
+// their left edge are swept once, so only chains overlapping in x are compared (whatever the
+// order of chains with equal left edges, the same pairs are); a scribble's chains overlap each
+// other far more often than they cross, so the crossings found are put in that order rather than
+// the pairs.
+template <typename Visit>
+int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, int n, Visit visit) {
+  struct Swept {
+    float xMin, xMax;
+    double yLo, yHi;
+    int chain;
+  };
+  const ScratchVector<int> order = byLeftEdge(chains, n);
+  ScratchVector<Swept> swept(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const Rectf& r = chains[order[size_t(k)]].bounds;
+    swept[size_t(k)] = {r.xMin, r.xMax, std::min(double(r.yMin), double(r.yMax)),
+                        std::max(double(r.yMin), double(r.yMax)), order[size_t(k)]};
+  }
   FoundCrossings found;
-  std::vector<Line_Intersection_Point> room(16);
+  const AppendSink sink{found.list()};
   for (int a = 0; a < n; ++a) {
-    const Monotone_Chain& ca = chains[order[size_t(a)]];
-    for (int b = a + 1; b < n && chains[order[size_t(b)]].bounds.xMin <= ca.bounds.xMax; ++b) {
-      const std::pair<int, int> pair = std::minmax(order[size_t(a)], order[size_t(b)]);
-      const Monotone_Chain &c1 = chains[pair.first], &c2 = chains[pair.second];
-      const int count = crossPair(points, c1, c2, room);  // crossChains checks the boxes first
-      found.add(pair.first, pair.second, room.data(), count, [](const Line_Intersection_Point&) { return true; });
+    const Swept& sa = swept[size_t(a)];
+    for (int b = a + 1; b < n && swept[size_t(b)].xMin <= sa.xMax; ++b) {
+      const Swept& sb = swept[size_t(b)];
+      if (sb.yLo - sa.yHi > kApartInY || sa.yLo - sb.yHi > kApartInY) continue;
+      const std::pair<int, int> pair = std::minmax(sa.chain, sb.chain);
+      const int begin = found.size();
+      crossChainsSelf(points, chains[pair.first], chains[pair.second], sink);  // checks the boxes first
+      found.close(pair.first, pair.second, begin);
     }
   }
-  int k = 0;
-  found.inSearchOrder(n, [&](const Line_Intersection_Point& c) {
-    if (k < capacity) out[k] = c;
-    ++k;
-  });
-  return int(found.size());
+  found.inSearchOrder(n, visit);
+  return found.size();
 }
 
 }  // namespace
@@ -300,9 +369,7 @@ void getMonotoneChain(const ssTagPOINTf* points, int count, Monotone_Chain* chai
   else emit(count - 1, rememberedX, rememberedIncreasing);
 }
 
-bool is2RectsOverlapping(Rectf a, Rectf b) {
-  return rangesOverlap(a.xMin, a.xMax, b.xMin, b.xMax) && rangesOverlap(a.yMin, a.yMax, b.yMin, b.yMax);
-}
+bool is2RectsOverlapping(Rectf a, Rectf b) { return boxesOverlap(a, b); }
 
 bool is2SegmentCrossing(const ssTagPOINTf* p, int i, int j, const ssTagPOINTf* q, int k, int l) {
   return segmentsCross(p[i], p[j], q[k], q[l]);
@@ -325,7 +392,10 @@ int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Interse
   getMonotoneChain(points, count, chains, &chainCount);
   int found = 0;
   if (finiteBounds(chains, chainCount)) {
-    found = sweepSelfCrossings(points, chains, chainCount, out, capacity);
+    found = sweepSelfCrossings(points, chains, chainCount, [&](const Line_Intersection_Point& c) {
+      if (found < capacity) out[found] = c;
+      ++found;
+    });
   } else {
     const CrossingSink sink{out, &found, capacity, true};
     for (int i = 0; i < chainCount; ++i)
@@ -333,6 +403,29 @@ int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Interse
   }
   *outCount = found < capacity ? found : capacity;
   return found;
+}
+
+ScratchVector<Line_Intersection_Point> getAllLineSelfIntersectPoints(const ssTagPOINTf* points, int count) {
+  ScratchVector<Line_Intersection_Point> all;
+  if (count < 2) return all;
+  PoolScratch scratch;
+  Monotone_Chain* chains = scratch.take<Monotone_Chain>(unsigned(count));
+  int chainCount = 0;
+  getMonotoneChain(points, count, chains, &chainCount);
+  if (finiteBounds(chains, chainCount)) {
+    sweepSelfCrossings(points, chains, chainCount, [&](const Line_Intersection_Point& c) { all.push_back(c); });
+    return all;
+  }
+  scratch.release();
+  int stored = 0;
+  all.resize(static_cast<size_t>(2 * count));
+  const int found = getLineSelfIntersectPoint(points, count, all.data(), &stored, int(all.size()));
+  if (found > stored) {
+    all.resize(static_cast<size_t>(found));
+    getLineSelfIntersectPoint(points, count, all.data(), &stored, found);
+  }
+  all.resize(static_cast<size_t>(stored));
+  return all;
 }
 
 std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagPOINTf* points, int count,
@@ -347,7 +440,7 @@ std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagP
   int chainCount = 0;
   getMonotoneChain(points, count, chains, &chainCount);
   if (!finiteBounds(chains, chainCount)) {  // the plain search, filtered
-    std::vector<Line_Intersection_Point> all(static_cast<size_t>(2 * count));
+    ScratchVector<Line_Intersection_Point> all(static_cast<size_t>(2 * count));
     int stored = 0;
     const int found = getLineSelfIntersectPoint(points, count, all.data(), &stored, int(all.size()));
     if (found > stored) {
@@ -360,14 +453,14 @@ std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagP
   }
   // Each segment's chain (consecutive chains share their joint point, not a segment).
   const int segments = count - 1;
-  std::vector<int> chainOf(static_cast<size_t>(segments), 0);
+  ScratchVector<int> chainOf(static_cast<size_t>(segments), 0);
   for (int c = 0; c < chainCount; ++c)
     for (int s = chains[c].start; s < chains[c].end && s < segments; ++s) chainOf[size_t(s)] = c;
   // The chain pairs holding a wanted segment pair; a chain is never searched against itself.
   // Near pairs come with the first chain never decreasing, so a pair is new unless its second
   // chain was last paired with this same first chain.
-  std::vector<std::pair<int, int>> pairs, far;
-  std::vector<int> pairedWith(static_cast<size_t>(chainCount), -1);
+  ScratchVector<std::pair<int, int>> pairs, far;
+  ScratchVector<int> pairedWith(static_cast<size_t>(chainCount), -1);
   for (int s1 = 0; s1 < segments; ++s1) {
     const int a = chainOf[size_t(s1)];
     for (int s2 = s1 + 2; s2 < segments && s2 - s1 <= nearSpan; ++s2) {
@@ -393,17 +486,19 @@ std::vector<Line_Intersection_Point> getLineLocalSelfIntersectPoint(const ssTagP
   }
   // The sweep compares two chains when the later one by left edge starts at or before the earlier
   // one's right edge; the same sort gives the same order, ties included.
-  const std::vector<int> order = byLeftEdge(chains, chainCount);
-  std::vector<int> position(static_cast<size_t>(chainCount));
+  const ScratchVector<int> order = byLeftEdge(chains, chainCount);
+  ScratchVector<int> position(static_cast<size_t>(chainCount));
   for (int k = 0; k < chainCount; ++k) position[size_t(order[size_t(k)])] = k;
   FoundCrossings found;
-  std::vector<Line_Intersection_Point> room(16);
+  const AppendSink sink{found.list()};
   for (const std::pair<int, int>& pair : pairs) {
     const Monotone_Chain &c1 = chains[pair.first], &c2 = chains[pair.second];
     const bool firstEarlier = position[size_t(pair.first)] < position[size_t(pair.second)];
     const Monotone_Chain &earlier = firstEarlier ? c1 : c2, &later = firstEarlier ? c2 : c1;
     if (!(later.bounds.xMin <= earlier.bounds.xMax) || !is2RectsOverlapping(c1.bounds, c2.bounds)) continue;
-    found.add(pair.first, pair.second, room.data(), crossPair(points, c1, c2, room), wanted);
+    const int begin = found.size();
+    crossChainsSelf(points, c1, c2, sink);
+    found.close(pair.first, pair.second, begin, wanted);
   }
   local.reserve(size_t(found.size()));
   found.inSearchOrder(chainCount, [&](const Line_Intersection_Point& c) { local.push_back(c); });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contour/geometry.h"
+#include "contour/scratch_heap.h"
 
 // Splits points[0..count-1] into monotone chains (at most count - 1); fewer than two points write
 // nothing. Consecutive chains share their joint point.
@@ -36,6 +37,9 @@ void getCrossPointBetween2MonotoneChain(const ssTagPOINTf* p, const ssTagPOINTf*
 // list comes from the engine pool, or the heap when the pool is full.
 int getLineSelfIntersectPoint(const ssTagPOINTf* points, int count, Line_Intersection_Point* out, int* outCount,
                               int capacity);
+
+// Every crossing getLineSelfIntersectPoint finds, in its order, however many there are.
+ScratchVector<Line_Intersection_Point> getAllLineSelfIntersectPoints(const ssTagPOINTf* points, int count);
 
 // Those of getLineSelfIntersectPoint's crossings (s1, s2) with s2 - s1 <= nearSpan or
 // s2 - s1 >= farSpan (segments close along the polyline, or close around its ends), in the same

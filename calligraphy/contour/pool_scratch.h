@@ -1,13 +1,15 @@
-// Scratch lists of the contour engine: taken from the engine pool, and from the heap when the pool
-// cannot hold them. A scribbled stroke's border crosses itself so often that its crossing lists
-// and cut border outgrow the pool, and a long stroke's resampling room does too; the steps must
-// still finish, so they never depend on the pool having room.
+// Scratch lists of the contour engine: taken from the engine pool, and from the scratch heap when
+// the pool cannot hold them. A scribbled stroke's border crosses itself so often that its crossing
+// lists and cut border outgrow the pool, and a long stroke's resampling room does too; the steps
+// must still finish, so they never depend on the pool having room.
 #ifndef CALLIGRAPHY_CONTOUR_POOL_SCRATCH_H
 #define CALLIGRAPHY_CONTOUR_POOL_SCRATCH_H
 
-#include <memory>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
+#include "contour/scratch_heap.h"
 #include "engine/mem_pool.h"
 
 class PoolScratch {
@@ -17,11 +19,12 @@ class PoolScratch {
   PoolScratch& operator=(const PoolScratch&) = delete;
   ~PoolScratch() { release(); }
 
-  // Pool blocks go back in one amount, as every pool taker does; heap blocks are freed. The
-  // scratch can be taken from again afterwards.
+  // Pool blocks go back in one amount, as every pool taker does; heap blocks go back to the
+  // scratch heap. The scratch can be taken from again afterwards.
   void release() {
     if (taken_ > 0) cb_free(unsigned(taken_));
     taken_ = 0;
+    for (auto it = heap_.rbegin(); it != heap_.rend(); ++it) GiveScratchBlock(it->first, it->second);
     heap_.clear();
   }
 
@@ -32,15 +35,16 @@ class PoolScratch {
     void* p = nullptr;
     taken_ += cb_malloc_new(&p, bytes);
     if (p == nullptr) {
-      heap_.emplace_back(new unsigned char[bytes]);  // operator new[] aligns for any record
-      p = heap_.back().get();
+      heap_.reserve(heap_.size() + 1);  // so that the block is recorded once it is taken
+      p = TakeScratchBlock(bytes);      // aligned for any record
+      heap_.emplace_back(p, size_t(bytes));
     }
     return static_cast<T*>(p);
   }
 
  private:
   int taken_ = 0;  // bytes of the pool
-  std::vector<std::unique_ptr<unsigned char[]>> heap_;
+  std::vector<std::pair<void*, size_t>> heap_;  // blocks of the scratch heap and their sizes
 };
 
 #endif  // CALLIGRAPHY_CONTOUR_POOL_SCRATCH_H

@@ -74,7 +74,8 @@ void CbeGetPenTipDir(const stGlobalRamCbe* block, double* cosine, double* negate
 
 void* InitGlobalRam(void* block) {
   g_boundBlock = static_cast<stGlobalRamCbe*>(block);
-  CbeResetPool();
+  uint8_t* const pool = block != nullptr ? static_cast<uint8_t*>(block) + kCbPoolOffset : nullptr;
+  CbeBindPool(pool, kCbPoolSize, static_cast<uint32_t>(kCbPoolOffset));
   return block;
 }
 

@@ -2,9 +2,10 @@
 // and the contour engine. The used-byte counter is the only bookkeeping: a taker adds up the
 // amounts it received and gives the sum back in one cb_free once it is done, on every path.
 //
-// Capacity: 1,473,363 bytes from block offset 623,788. A request also needs room for up to 8
+// The pool knows nothing of the block's layout: binding a block hands it its bytes (in the
+// engine block, 1,473,363 bytes from offset 623,788). A request also needs room for up to 8
 // alignment bytes, so it fails when used + 8 + size exceeds the capacity even if size alone fits.
-// Addresses are 8-aligned whenever the block is.
+// Padding is counted from the block's start, so addresses are 8-aligned whenever the block is.
 #ifndef CALLIGRAPHY_ENGINE_MEM_POOL_H
 #define CALLIGRAPHY_ENGINE_MEM_POOL_H
 
@@ -18,7 +19,13 @@ void cb_free(unsigned amount);
 // Bytes of the pool in use.
 uint32_t cb_check_mempool_point();
 
-// Empties the pool; used when a block is bound.
+// Empties the pool.
 void CbeResetPool();
+
+// Hands the pool its bytes when a block is bound, and empties it: capacity bytes at base, which
+// lies blockOffset bytes into the block (padding keeps base + used + pad 8-aligned relative to
+// the block's start). A null base, as with no block bound, makes every request fail. Used only
+// inside the library, so it is kept out of the exported symbols.
+__attribute__((visibility("hidden"))) void CbeBindPool(uint8_t* base, uint32_t capacity, uint32_t blockOffset);
 
 #endif  // CALLIGRAPHY_ENGINE_MEM_POOL_H

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "contour/scratch_heap.h"
 #include "engine/beautify.h"
 #include "engine/engine_block.h"
 #include "engine/style_database.h"
@@ -65,6 +66,7 @@ void nativeCBCloseEngine(JNIEnv*, jclass) {
   g_pGlobalRam = nullptr;
   g_pPDBFileData = nullptr;
   g_pResult = nullptr;
+  ReleaseContourScratch();  // the contour styles' work lists kept between strokes
 }
 
 // static native int nativeCBLoadPDB(int length, byte[] data);

@@ -2,9 +2,10 @@
 // kept here as the oracle: the self-crossing search against the loop over every chain pair, the
 // search for nearby crossings against a filter of the full list, loop deletion at virtual points
 // against a shortest-crossing search over every crossing, the cutting of the border at its
-// crossings, the removal of inner pieces, and the matching of loop points to crossing points.
-// Inputs are borders on a small integer grid (vertices shared, edges collinear and overlapping)
-// and the swept borders of seeded scribbles, tangles, zigzags and plain strokes.
+// crossings (and the one pass that also cuts at y turns), the removal of inner pieces, and the
+// matching of loop points to crossing points. Inputs are borders on a small integer grid (vertices
+// shared, edges collinear and overlapping) and the swept borders of seeded scribbles, tangles,
+// zigzags and plain strokes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +218,8 @@ TEST_F(ContourRepairStepsTest, CrossingSearchesMatchTheLoopOverEveryChainPair) {
     const int n = int(points.size());
     const std::vector<Line_Intersection_Point> all = crossingsByAllPairs(points);
     EXPECT_EQ(crossingsBySearch(points, int(all.size()) + 8), all);
+    const ScratchVector<Line_Intersection_Point> every = getAllLineSelfIntersectPoints(points.data(), n);
+    EXPECT_EQ(std::vector<Line_Intersection_Point>(every.begin(), every.end()), all);
     const int part = int(all.size()) / 2;
     EXPECT_EQ(crossingsBySearch(points, part), std::vector<Line_Intersection_Point>(all.begin(), all.begin() + part));
     for (int nearSpan : {1, 9}) {
@@ -281,6 +284,14 @@ TEST_F(ContourRepairStepsTest, CuttingAtCrossingsMatchesThePlainSteps) {
     BreakWholeBorderToSegments(actual, &count);
     ASSERT_EQ(count, int(expected.size()));
     EXPECT_TRUE(samePoints(actual.data, expected.data(), count));
+
+    // The one pass that also cuts at y turns gives what the two steps give one after the other.
+    FurtherBreakSegmentsToSegments(actual, &count);
+    MyArray<ssTagPOINTf> onePass = toArray(samples[t].points);
+    int onePassCount = int(samples[t].points.size());
+    BreakBorderIntoMonotonePieces(onePass, &onePassCount);
+    ASSERT_EQ(onePassCount, count);
+    EXPECT_TRUE(samePoints(onePass.data, actual.data, count));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "engine/engine_block.h"
 #include "engine/mem_pool.h"
@@ -84,6 +85,22 @@ TEST_F(MemPoolTest, BindingEmptiesThePoolAndNoBlockGivesNothing) {
   void* q = reinterpret_cast<void*>(1);
   EXPECT_EQ(cb_malloc_new(&q, 16), 0);
   EXPECT_EQ(q, nullptr);
+}
+
+TEST_F(MemPoolTest, PaddingCountsFromTheBlockStartNotTheAddress) {
+  // A block at an odd address: the pool pads as for an aligned block (4 bytes when empty), so
+  // the amounts callers add up do not depend on where the block lies.
+  std::vector<uint8_t> bytes(sizeof(stGlobalRamCbe) + 1);
+  uint8_t* odd = bytes.data() + (reinterpret_cast<uintptr_t>(bytes.data()) % 2 == 0 ? 1 : 0);
+  InitGlobalRam(odd);
+  void* p = nullptr;
+  EXPECT_EQ(cb_malloc_new(&p, 16), 20);
+  EXPECT_EQ(p, odd + 623792);
+  void* q = nullptr;
+  EXPECT_EQ(cb_malloc_new(&q, 3), 3);
+  EXPECT_EQ(q, odd + 623808);
+  InitGlobalRam(block());
+  EXPECT_EQ(cb_check_mempool_point(), 0u);
 }
 
 }  // namespace
