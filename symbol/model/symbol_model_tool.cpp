@@ -2,10 +2,13 @@
 // reduction of dumped features by the library's transform, and the figures of a tables file on
 // held-out pages.
 //
-//   symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out>
-//   symbol_model_tool negatives <out> <pages> <seed> <train|held-out> <look-alikes per character> <hanzi dir>
+//   symbol_model_tool positives <out> <per class> <seed> <style>
+//   symbol_model_tool negatives <out> <pages> <seed> <style> <look-alikes per character> <hanzi dir>
 //   symbol_model_tool reduce <matrix.bin> <features in> <reduced out>
-//   symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out> <hanzi dir>
+//   symbol_model_tool evaluate <tables.bin> <pages> <seed> <style> <hanzi dir> [--neighbours]
+// Styles: train, train-wide (positives), held-out, writer-train, writer-validation, writer-held-out.
+// evaluate traces every missed symbol to what stood in its way; --neighbours also prints the strokes
+// written next to a symbol that the pre-segmentation joined or the look-ahead held back.
 //
 // A feature record is 788 bytes: label (i16: class 0..7, -1 not a symbol), source (u16: 0 a lone
 // sample, 1 a window the detection classified on a page, 2 a lone look-alike), 784 feature bytes.
@@ -404,7 +407,7 @@ int main(int argc, char** argv) {
                "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out|writer-...>\n"
                "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out|writer-...> <look-alikes each> <hanzi dir>\n"
                "  symbol_model_tool reduce <matrix.bin> <features in> <reduced out>\n"
-               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> <hanzi dir>\n"
+               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> <hanzi dir> [--neighbours]\n"
                "(writer styles: notes pages, drawings 15-40 % of the strokes, by one writer a page)\n";
   return 2;
 }
