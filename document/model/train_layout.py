@@ -9,7 +9,7 @@ bidirectional GRU layers whose two directions are added, a dense layer to two cl
 no recurrent candidate bias, so torch's b_hn is held at 0.
 
     train_layout.py train <train.bin> <valid.bin> <work dir> [--epochs N] [--hidden H] [--layers L]
-                          [--pages-per-epoch P] [--valid-pages V]
+                          [--pages-per-epoch P] [--valid-pages V] [--init checkpoint.pt]
     train_layout.py logits <work dir> <dump.bin> <out.bin>    torch's outputs, float32 [rows, 2] per network
     train_layout.py weights <work dir> <out.bin>             raw torch weights for inkdoc_layout_export
 
@@ -159,8 +159,16 @@ def train(args):
                    train_pages=len(train_pages), valid_pages=len(valid_pages),
                    pages_per_epoch=args.pages_per_epoch)
         ckpt = None
+        if args.init:
+            # Continue from another run's networks (and its normalisation), with a fresh schedule.
+            init = torch.load(args.init)
+            cfg.update(offset=init['cfg']['offset'], scale=init['cfg']['scale'], hidden=init['cfg']['hidden'],
+                       layers=init['cfg']['layers'], init=args.init)
     torch.manual_seed(cfg['seed'])
     nets = make_nets(cfg)
+    if ckpt is None and args.init:
+        nets[0].load_state_dict(init['net1'])
+        nets[1].load_state_dict(init['net2'])
     params = list(nets[0].parameters()) + list(nets[1].parameters())
     opt = torch.optim.Adam(params, lr=cfg['lr'])
     sched = torch.optim.lr_scheduler.CosineAnnealingLR(opt, T_max=cfg['epochs'])
@@ -278,6 +286,7 @@ def main():
     t.add_argument('--seed', type=int, default=86)
     t.add_argument('--pages-per-epoch', type=int, default=0, help='0: every page in every epoch')
     t.add_argument('--valid-pages', type=int, default=0, help='validate on the first N pages (0: all)')
+    t.add_argument('--init', default='', help="start from this checkpoint's networks")
     lg = sub.add_parser('logits')
     lg.add_argument('work')
     lg.add_argument('dump')
