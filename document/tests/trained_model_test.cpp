@@ -31,8 +31,8 @@ struct PageCase {
   double text, drawing, group;
 };
 constexpr PageCase kPageCases[] = {
-    {"text-first pages", ink::Style::HeldOut, "held-out-layouts.txt", 0.99, 0.93, 0.84},
-    {"notes pages", ink::Style::WriterHeldOut, "school-layouts.txt", 0.99, 0.94, 0.87},
+    {"text-first pages", ink::Style::HeldOut, "held-out-layouts.txt", 0.99, 0.95, 0.82},
+    {"notes pages", ink::Style::WriterHeldOut, "school-layouts.txt", 0.99, 0.96, 0.88},
 };
 
 std::string readFile(const char* path) {

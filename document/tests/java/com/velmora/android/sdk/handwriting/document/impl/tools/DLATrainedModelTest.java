@@ -25,8 +25,8 @@ public class DLATrainedModelTest {
     // the strokes drawings): text strokes labelled text, drawing strokes labelled not text, and text
     // lines grouped exactly (a group is a run of one line's strokes with no other stroke between).
     private static final double TEXT_FLOOR = 0.99;
-    private static final double DRAWING_FLOOR = 0.95;
-    private static final double GROUP_FLOOR = 0.85;
+    private static final double DRAWING_FLOOR = 0.96;
+    private static final double GROUP_FLOOR = 0.87;
 
     private static final class Page {
         final List<Stroke> strokes = new ArrayList<>();
