@@ -17,11 +17,11 @@
 
 #include "char_eval.h"
 #include "char_samples.h"
-#include "mhw_engine.h"
-#include "mhw_features.h"
-#include "mhw_model_writer.h"
-#include "mhw_recog_lib.h"
-#include "synthetic_glyphs.h"
+#include "charengine/mhw_engine.h"
+#include "charengine/mhw_features.h"
+#include "charengine/mhw_recog_lib.h"
+#include "charengine/testing/synthetic_glyphs.h"
+#include "charengine/writer/mhw_model_writer.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <random>
 
+#include "charengine/mhw_recog_lib.h"
+#include "charengine/testing/synthetic_glyphs.h"
 #include "hmc_gmm.h"
-#include "mhw_recog_lib.h"
-#include "synthetic_glyphs.h"
 
 namespace hmc_bench {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "charengine/writer/mhw_model_writer.h"
 #include "formula_generator.h"
 #include "hmc_gmm_writer.h"
-#include "mhw_model_writer.h"
 #include "segmentation_fixtures.h"
 
 namespace hmc_bench {

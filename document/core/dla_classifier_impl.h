@@ -4,8 +4,8 @@
 #define DOCUMENT_CORE_DLA_CLASSIFIER_IMPL_H
 
 #include "core/group_impl.h"
+#include "core/stroke.h"
 #include "core/stroke_storage.h"
-#include "dla/stroke.h"
 
 namespace Core {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "dla/stroke.h"
+#include "core/stroke.h"
 
 namespace Features {
 

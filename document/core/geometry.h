@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "dla/stroke.h"
+#include "core/stroke.h"
 
 namespace Common {
 

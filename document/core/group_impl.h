@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "dla/group.h"
+#include "core/group.h"
 
 namespace Core {
 

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "dla/stroke.h"
+#include "core/stroke.h"
 
 namespace Core {
 

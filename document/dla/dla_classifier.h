@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "dla/group.h"
-#include "dla/stroke.h"
+#include "core/group.h"
+#include "core/stroke.h"
 
 namespace Core {
 class DLAClassifierImpl;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/group.h"
+#include "core/stroke.h"
 #include "dla/dla_classifier.h"
-#include "dla/group.h"
-#include "dla/stroke.h"
 
 #define DLA_JNI(name) Java_com_velmora_android_sdk_handwriting_document_impl_tools_DLAJNI_##name
 

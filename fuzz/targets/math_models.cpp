@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "charengine/mhw_engine.h"
+#include "charengine/testing/synthetic_glyphs.h"
 #include "hmc_engine.h"
-#include "mhw_engine.h"
-#include "synthetic_glyphs.h"
 
 namespace {
 std::vector<MHW_CHAR_POINT> g_character;

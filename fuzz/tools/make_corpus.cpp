@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "charengine/testing/model_fixtures.h"
+#include "charengine/writer/mhw_model_writer.h"
 #include "imsCommonStruc.pb.h"
 #include "layout_models.h"
-#include "mhw_model_writer.h"
-#include "model_fixtures.h"
 #include "tools/tzar_writer.h"
 
 std::vector<tzartool::TzarEntry> fuzzStartupSet();

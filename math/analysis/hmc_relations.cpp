@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "charengine/mhw_math.h"
 #include "hmc_tree_view.h"
-#include "mhw_math.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mhw_dbn.h"
-#include "mhw_engine.h"
+#include "charengine/mhw_dbn.h"
+#include "charengine/mhw_engine.h"
 
 extern "C" {
 int32_t count = 0;

@@ -9,9 +9,9 @@
 
 #include <stdint.h>
 
+#include "charengine/mhw_records.h"
 #include "hmc_engine.h"
 #include "hmc_preproc.h"
-#include "mhw_records.h"
 
 #ifdef __cplusplus
 extern "C" {

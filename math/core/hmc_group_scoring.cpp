@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "charengine/mhw_engine.h"
 #include "hmc_gmm.h"
 #include "hmc_group_features.h"
 #include "hmc_segment.h"
-#include "mhw_engine.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "charengine/mhw_engine.h"
 #include "hmc_analysis.h"
 #include "hmc_expr_tree.h"
 #include "hmc_gmm.h"
@@ -18,7 +19,6 @@
 #include "hmc_preproc.h"
 #include "hmc_relation_model.h"
 #include "hmc_search.h"
-#include "mhw_engine.h"
 
 namespace {
 

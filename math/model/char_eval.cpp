@@ -6,9 +6,9 @@
 #include <fstream>
 #include <thread>
 
+#include "charengine/mhw_dbn.h"
+#include "charengine/mhw_engine.h"
 #include "hmc_engine.h"
-#include "mhw_dbn.h"
-#include "mhw_engine.h"
 
 namespace mhw_model {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "char_samples.h"
-#include "mhw_records.h"
+#include "charengine/mhw_records.h"
 
 namespace mhw_model {
 

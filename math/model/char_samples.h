@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "charengine/mhw_records.h"
 #include "glyph_library.h"
-#include "mhw_records.h"
 
 namespace mhw_model {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "char_eval.h"
+#include "charengine/mhw_engine.h"
 #include "hmc_group_features.h"
 #include "hmc_search.h"
-#include "mhw_engine.h"
 #include "segmentation_fixtures.h"
 
 namespace gmm_model {

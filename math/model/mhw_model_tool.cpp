@@ -24,10 +24,10 @@
 
 #include "char_eval.h"
 #include "char_samples.h"
-#include "mhw_dbn.h"
-#include "mhw_model_writer.h"
-#include "mhw_recog_lib.h"
-#include "synthetic_glyphs.h"
+#include "charengine/mhw_dbn.h"
+#include "charengine/mhw_recog_lib.h"
+#include "charengine/testing/synthetic_glyphs.h"
+#include "charengine/writer/mhw_model_writer.h"
 
 namespace {
 

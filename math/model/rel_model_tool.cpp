@@ -34,14 +34,14 @@
 #include <string>
 #include <vector>
 
+#include "charengine/writer/sgm_rel_writer.h"
 #include "formula_generator.h"
 #include "hmc_container_writer.h"
 #include "hmc_gmm_writer.h"
 #include "hmc_interface.h"
-#include "relation_fixture.h"
 #include "rel_samples.h"
+#include "relation_fixture.h"
 #include "segmentation_fixtures.h"
-#include "sgm_rel_writer.h"
 
 namespace {
 

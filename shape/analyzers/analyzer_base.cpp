@@ -3,9 +3,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/shape_area.h"
+#include "analyzers/sshape_predicates.h"
 #include "geometry/shape_properties_factory.h"
-#include "recognition/shape_area.h"
-#include "recognition/sshape_predicates.h"
 
 namespace NRR {
 namespace Recognition {

@@ -5,12 +5,12 @@
 #ifndef SHAPE_ANALYZERS_ANALYZER_BASE_H
 #define SHAPE_ANALYZERS_ANALYZER_BASE_H
 
+#include "analyzers/analyzer_interfaces.h"
 #include "geometry/point_vector.h"
 #include "geometry/recognition_item.h"
 #include "geometry/shape_info.h"
 #include "geometry/shape_parts_info.h"
 #include "geometry/shape_type.h"
-#include "recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "recognition/sshape_predicates.h"
+#include "analyzers/sshape_predicates.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "analyzers/shape_area.h"
+#include "analyzers/sshape_predicates.h"
 #include "geometry/bezier_range_fit.h"
 #include "geometry/cubic_bezier.h"
 #include "geometry/shape_properties_factory.h"
-#include "recognition/shape_area.h"
-#include "recognition/sshape_predicates.h"
 
 namespace NRR {
 namespace Recognition {

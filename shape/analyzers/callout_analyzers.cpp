@@ -7,12 +7,12 @@
 
 #include "analyzers/callout_fusion_analyzers.h"
 #include "analyzers/ellipse_analyzer.h"
+#include "analyzers/sshape_predicates.h"
 #include "geometry/conic.h"
 #include "geometry/part_corners.h"
 #include "geometry/rect.h"
 #include "geometry/sequences.h"
 #include "geometry/simplification.h"
-#include "recognition/sshape_predicates.h"
 
 namespace NRR {
 namespace Recognition {

@@ -11,9 +11,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "analyzers/analyzer_interfaces.h"
 #include "analyzers/arrow_analyzer.h"
 #include "analyzers/arrows_analysis_params.h"
-#include "recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,7 +4,7 @@
 #ifndef SHAPE_ANALYZERS_COMPOSITE_CYLINDER_ANALYZER_H
 #define SHAPE_ANALYZERS_COMPOSITE_CYLINDER_ANALYZER_H
 
-#include "recognition/stage_interfaces.h"
+#include "analyzers/analyzer_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

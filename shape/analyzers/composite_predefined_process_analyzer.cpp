@@ -8,10 +8,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/sshape_predicates.h"
+#include "analyzers/vertex_analyzer.h"
 #include "geometry/recognition_item.h"
 #include "geometry/shape_info.h"
-#include "recognition/sshape_predicates.h"
-#include "recognition/vertex_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "analyzers/analyzer_interfaces.h"
 #include "geometry/line.h"
-#include "recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

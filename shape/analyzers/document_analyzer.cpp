@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyzers/sshape_predicates.h"
 #include "geometry/arc_range_fit.h"
 #include "geometry/bezier_fit.h"
 #include "geometry/cubic_bezier.h"
 #include "geometry/pixel_density.h"
 #include "geometry/sequences.h"
-#include "recognition/sshape_predicates.h"
 
 namespace NRR {
 namespace Recognition {

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "analyzers/shape_area.h"
+#include "analyzers/sshape_predicates.h"
 #include "geometry/arc_range_fit.h"
 #include "geometry/ellipse_range_fit.h"
 #include "geometry/fit_params.h"
 #include "geometry/line_range_fit.h"
-#include "recognition/shape_area.h"
-#include "recognition/sshape_predicates.h"
 
 namespace NRR {
 namespace Recognition {

@@ -6,10 +6,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/part_cleanup.h"
 #include "geometry/part_corners.h"
 #include "geometry/pixel_density.h"
 #include "geometry/primitives_extractor.h"
-#include "recognition/part_cleanup.h"
 
 namespace NRR {
 namespace Recognition {

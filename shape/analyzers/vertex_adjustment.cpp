@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "recognition/sshape_context.h"
+#include "analyzers/sshape_context.h"
 
 namespace NRR {
 namespace Recognition {

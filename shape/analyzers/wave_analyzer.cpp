@@ -6,9 +6,9 @@
 #include <cfloat>
 #include <cmath>
 
+#include "analyzers/sshape_predicates.h"
 #include "geometry/bezier_fit.h"
 #include "geometry/cubic_bezier.h"
-#include "recognition/sshape_predicates.h"
 
 namespace NRR {
 namespace Recognition {

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "analyzers/part_cleanup.h"
 #include "beautifier/arrowhead_analysis.h"
 #include "beautifier/connector_path.h"
 #include "beautifier/separate_arrowheads.h"
@@ -14,7 +15,6 @@
 #include "geometry/recognition_context.h"
 #include "geometry/shape_type.h"
 #include "geometry/stroke_ends_trimmer.h"
-#include "recognition/part_cleanup.h"
 #include "recognition/recognition_pipeline.h"
 #include "recognition/stroke_joining.h"
 

@@ -178,58 +178,24 @@ void buildCube(const PointReader& P, OutlineBuilder& out)
     out.seg(P[4], v1);
 }
 
+// A type whose row of shape_types.def names a polygon or a polyline is outlined straight through its
+// points; the others draw their own recipe here, or have no outline.
 void buildShapeOutline(ShapeType type, const PointReader& P, OutlineBuilder& out)
 {
+    switch (Recognition::shapeTypeFacts(type).outline) {
+    case Recognition::LinkOutline::Polygon:
+        out.closed(P.all());
+        return;
+    case Recognition::LinkOutline::Polyline:
+        out.open(P.all());
+        return;
+    default:
+        break;
+    }
     switch (type) {
     case ShapeType::Circle:
     case ShapeType::Ellipse:
         out.frameEllipse(P.all());
-        break;
-    case ShapeType::Rect:
-    case ShapeType::Star4:
-    case ShapeType::Star5:
-    case ShapeType::Star6:
-    case ShapeType::Cross:
-    case ShapeType::LShape:
-    case ShapeType::Chevron:
-    case ShapeType::Hexagon:
-    case ShapeType::Elongated_Hexagon:
-    case ShapeType::Triangle:
-    case ShapeType::Parallelogram:
-    case ShapeType::LeftArrow:
-    case ShapeType::LeftRightArrow:
-    case ShapeType::ConcaveArrow:
-    case ShapeType::Diamond:
-    case ShapeType::Square:
-    case ShapeType::Trapezium:
-    case ShapeType::Isosceles_Trapezium:
-    case ShapeType::RightAngled_Trapezium:
-    case ShapeType::Pentagon:
-    case ShapeType::Pentagon_Equilateral:
-    case ShapeType::ConcaveFlag:
-    case ShapeType::Heptagon:
-    case ShapeType::SandGlass:
-    case ShapeType::Triangle_Equilateral:
-    case ShapeType::Triangle_Isosceles:
-    case ShapeType::Triangle_RightAngled:
-    case ShapeType::Triangle_RightAngled_Isosceles:
-    case ShapeType::Pentagram:
-    case ShapeType::RectCallout:
-    case ShapeType::QuadArrow:
-    case ShapeType::LeftRightTopArrow:
-    case ShapeType::Quadrilateral:
-    case ShapeType::NotchArrow:
-    case ShapeType::RectCallout_Fusion:
-    case ShapeType::LeftArrow_Fusion:
-    case ShapeType::LeftRightArrow_Fusion:
-    case ShapeType::SnipCornerRectangle:
-        out.closed(P.all());
-        break;
-    case ShapeType::Line:
-    case ShapeType::Angle:
-    case ShapeType::LeftSquareBracket:
-    case ShapeType::RightSquareBracket:
-        out.open(P.all());
         break;
     case ShapeType::Arc:
         out.arc3(P[0], P[1], P[2]);

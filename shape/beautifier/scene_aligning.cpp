@@ -24,39 +24,15 @@ bool isUpright(const SceneObjectShapeImpl& object)
     return !(std::fabs(std::fmod(object.getShapeInfo().angle(), 1.5707964f)) > 0.001f);
 }
 
-// Kinds whose proportions are part of the kind: the recognizer draws each of them from one size (a
-// radius, a side), so stretching one axis would leave, say, an oval still called a circle. The bounds
-// pass neither stretches them nor takes their sides as cluster values: such a shape would not move to
-// the cluster, so its side would only pull its neighbours onto a mean that no side ends on. Their
-// centres still line up in the centre pass.
-bool keepsAspectRatio(Recognition::ShapeType type)
-{
-    using T = Recognition::ShapeType;
-    switch (type) {
-    case T::Circle:
-    case T::Star4:
-    case T::Star5:
-    case T::Star6:
-    case T::Cross:
-    case T::Hexagon:
-    case T::Square:
-    case T::Pentagon_Equilateral:
-    case T::Triangle_Equilateral:
-    case T::Triangle_RightAngled_Isosceles:
-    case T::Pentagram:
-    case T::Hexagram:
-    case T::Donut:
-    case T::HalfCircle:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Shapes whose sides the bounds pass may move.
+// Shapes whose sides the bounds pass may move: upright ones of a kind that does not keep its aspect
+// ratio (KeepsAspect in shape_types.def). Those kinds' proportions are part of the kind: the recognizer
+// draws each of them from one size (a radius, a side), so stretching one axis would leave, say, an
+// oval still called a circle. The bounds pass neither stretches them nor takes their sides as cluster
+// values: such a shape would not move to the cluster, so its side would only pull its neighbours onto
+// a mean that no side ends on. Their centres still line up in the centre pass.
 bool isStretchable(const SceneObjectShapeImpl& object)
 {
-    return isUpright(object) && !keepsAspectRatio(object.getShapeInfo().getShapeType());
+    return isUpright(object) && !Recognition::shapeTypeFacts(object.getShapeInfo().getShapeType()).keepsAspectRatio;
 }
 
 bool near(float a, float b) { return a == b || std::fabs(a - b) < SameCoordinate; }

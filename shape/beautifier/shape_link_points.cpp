@@ -109,85 +109,17 @@ PointF documentWavePoint(const PointReader& P, int i)
     return bezierPoint(c0, c1, c2, c3, param);
 }
 
+// The type's counts from its row of shape_types.def; -1 there is one per point of the list.
 int vertexCount(ShapeType type, int n)
 {
-    switch (type) {
-    case ShapeType::Sphere:
-    case ShapeType::Ellipsoid:
-    case ShapeType::Moon:
-    case ShapeType::FlowchartPredefinedProcess:
-    case ShapeType::Wave:
-    case ShapeType::Wave_Fusion:
-    case ShapeType::FlowchartDocument:
-    case ShapeType::FlowchartDocument_Fusion:
-        return 4;
-    case ShapeType::Pentagram:
-        return 10;
-    case ShapeType::Hexagram:
-        return 12;
-    case ShapeType::Heart:
-        return 1;
-    case ShapeType::Pie:
-    case ShapeType::OvalCallout:
-    case ShapeType::OvalCallout_Fusion:
-        return 0;
-    case ShapeType::Chord:
-    case ShapeType::HalfCircle:
-        return 3;
-    case ShapeType::Cone:
-        return 5;
-    case ShapeType::Cylinder:
-    case ShapeType::Cylinder_Fusion:
-        return 8;
-    case ShapeType::Cube:
-        return 7;
-    default:
-        return n;
-    }
+    const int count = Recognition::shapeTypeFacts(type).vertices;
+    return count < 0 ? n : count;
 }
 
 int middleCount(ShapeType type, int n)
 {
-    switch (type) {
-    case ShapeType::Sphere:
-    case ShapeType::Ellipsoid:
-    case ShapeType::Cone:
-    case ShapeType::FlowchartPredefinedProcess:
-    case ShapeType::TetrahedronTopView:
-    case ShapeType::TriangularPrismTopView:
-        return 6;
-    case ShapeType::Moon:
-        return 4;
-    case ShapeType::SandGlass:
-        return 3;
-    case ShapeType::Pentagram:
-        return 15;
-    case ShapeType::Hexagram:
-        return 18;
-    case ShapeType::Heart:
-    case ShapeType::Pie:
-    case ShapeType::OvalCallout:
-    case ShapeType::OvalCallout_Fusion:
-        return 0;
-    case ShapeType::Chord:
-    case ShapeType::HalfCircle:
-        return 3;
-    case ShapeType::Tetrahedron:
-    case ShapeType::FlowchartDocument:
-    case ShapeType::FlowchartDocument_Fusion:
-        return 5;
-    case ShapeType::Cylinder:
-    case ShapeType::Cylinder_Fusion:
-        return 10;
-    case ShapeType::Cube:
-        return 9;
-    case ShapeType::TriangularPrism:
-    case ShapeType::Wave:
-    case ShapeType::Wave_Fusion:
-        return 8;
-    default:
-        return n;
-    }
+    const int count = Recognition::shapeTypeFacts(type).middles;
+    return count < 0 ? n : count;
 }
 
 PointF vertexAt(ShapeType type, const PointReader& P, int i)

@@ -1,5 +1,6 @@
-// Reference edges by type. Shapes can be built from any type and any number of points (Java does so),
-// so every rule checks that its indexes exist before it reads a point.
+// Reference edges by the rule that each type's row of shape_types.def names. Shapes can be built from
+// any type and any number of points (Java does so), so every rule checks that its indexes exist before
+// it reads a point.
 #include "geometry/reference_edge.h"
 
 #include <vector>
@@ -34,40 +35,22 @@ Edge evenPointEdge(int axis, const PointFVector& points, unsigned corners)
 Edge referenceEdgeForType(ShapeType type, const PointFVector& points)
 {
     const std::size_t n = points.size();
-    switch (type) {
-    case ShapeType::Unknown:
-    case ShapeType::Tick:
+    switch (shapeTypeFacts(type).edge) {
+    case ReferenceEdgeRule::None:
         return NoEdge;
-    case ShapeType::Chevron:
-    case ShapeType::Elongated_Hexagon:
-    case ShapeType::Trapezium:
-    case ShapeType::Isosceles_Trapezium:
-    case ShapeType::RightAngled_Trapezium:
+    case ReferenceEdgeRule::Edge12:
         return n > 2 ? Edge(1u, 2u) : NoEdge;
-    case ShapeType::LeftArrow:
-    case ShapeType::LeftRightArrow:
-    case ShapeType::LeftSquareBracket:
-    case ShapeType::NotchArrow:
-    case ShapeType::LeftArrow_Fusion:
-    case ShapeType::LeftRightArrow_Fusion:
+    case ReferenceEdgeRule::Edge23:
         return n > 3 ? Edge(2u, 3u) : NoEdge;
-    case ShapeType::Hexagon:
-    case ShapeType::Triangle:
-    case ShapeType::Parallelogram:
-    case ShapeType::Pentagon_Equilateral:
-    case ShapeType::Triangle_Equilateral:
-    case ShapeType::Triangle_Isosceles:
-    case ShapeType::Triangle_RightAngled:
-    case ShapeType::Triangle_RightAngled_Isosceles:
-    case ShapeType::Quadrilateral:
+    case ReferenceEdgeRule::AlignedEither:
         return n > 0 ? findMostAxisAlignedEdge(EitherAxis, points) : NoEdge;
-    case ShapeType::Pentagram:
+    case ReferenceEdgeRule::AlignedHorizontal:
         return n > 0 ? findMostAxisAlignedEdge(HorizontalAxis, points) : NoEdge;
-    case ShapeType::Star5:
+    case ReferenceEdgeRule::Tips5Horizontal:
         return n > 8 ? evenPointEdge(HorizontalAxis, points, 5) : NoEdge;
-    case ShapeType::Star6:
+    case ReferenceEdgeRule::Tips4Either:
         return n > 6 ? evenPointEdge(EitherAxis, points, 4) : NoEdge;
-    case ShapeType::Angle: {
+    case ReferenceEdgeRule::AngleSide: {
         if (n < 3) {
             return NoEdge;
         }
@@ -75,6 +58,7 @@ Edge referenceEdgeForType(ShapeType type, const PointFVector& points)
         const unsigned k = findMostAxisAlignedLine(EitherAxis, sides);
         return Edge(k, k + 1);
     }
+    case ReferenceEdgeRule::Edge01:
     default:
         return n > 1 ? Edge(0u, 1u) : NoEdge;
     }

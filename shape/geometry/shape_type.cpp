@@ -1,4 +1,4 @@
-// Builds the shape-type tables from literal lists.
+// Builds the shape-type tables from shape_types.def and literal lists.
 #include "geometry/shape_type.h"
 
 #include "geometry/point.h"
@@ -16,6 +16,43 @@ std::set<ShapeType> setOfIds(std::initializer_list<int> ids)
     }
     return out;
 }
+
+// The flags column of shape_types.def.
+enum : unsigned { NoFlags = 0, KeepsAspect = 1, Corners = 2 };
+
+constexpr ShapeTypeFacts makeFacts(int vertices, int middles, LinkOutline outline, ReferenceEdgeRule edge,
+                                   unsigned flags)
+{
+    return {vertices, middles, outline, edge, (flags & KeepsAspect) != 0, (flags & Corners) != 0};
+}
+
+constexpr ShapeTypeFacts factsById[] = {
+#define SHAPE_TYPE(enumerator, id, name, vertices, middles, outline, edge, flags) \
+    makeFacts(vertices, middles, LinkOutline::outline, ReferenceEdgeRule::edge, flags),
+#include "geometry/shape_types.def"
+#undef SHAPE_TYPE
+};
+static_assert(sizeof(factsById) / sizeof(factsById[0]) == ShapeTypeCount, "one row per type");
+
+constexpr int rowIds[] = {
+#define SHAPE_TYPE(enumerator, id, ...) id,
+#include "geometry/shape_types.def"
+#undef SHAPE_TYPE
+};
+
+constexpr bool rowsInIdOrder()
+{
+    for (int i = 0; i < ShapeTypeCount; ++i) {
+        if (rowIds[i] != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rowsInIdOrder(), "the rows of shape_types.def are in id order, so that a row is found by id");
+
+constexpr ShapeTypeFacts unlistedFacts =
+    makeFacts(-1, -1, LinkOutline::None, ReferenceEdgeRule::Edge01, NoFlags);
 
 // Forces every table to exist once the library is loaded, so that no later call builds one.
 struct TablesAtLoad {
@@ -36,11 +73,17 @@ struct TablesAtLoad {
 const std::map<ShapeType, std::string>& shapeTypeNames()
 {
     static const std::map<ShapeType, std::string> names = {
-#define SHAPE_TYPE(enumerator, id, name) {ShapeType::enumerator, name},
+#define SHAPE_TYPE(enumerator, id, name, ...) {ShapeType::enumerator, name},
 #include "geometry/shape_types.def"
 #undef SHAPE_TYPE
     };
     return names;
+}
+
+const ShapeTypeFacts& shapeTypeFacts(ShapeType type)
+{
+    const std::int32_t id = shapeTypeId(type);
+    return id >= 0 && id < ShapeTypeCount ? factsById[id] : unlistedFacts;
 }
 
 std::string shapeTypeName(ShapeType type)

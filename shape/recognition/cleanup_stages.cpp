@@ -6,9 +6,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "analyzers/part_measures.h"
 #include "geometry/pixel_density.h"
 #include "recognition/analysis_units.h"
-#include "recognition/part_measures.h"
 #include "recognition/stroke_joining.h"
 
 namespace NRR {

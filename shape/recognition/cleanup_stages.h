@@ -5,7 +5,7 @@
 #ifndef SHAPE_RECOGNITION_CLEANUP_STAGES_H
 #define SHAPE_RECOGNITION_CLEANUP_STAGES_H
 
-#include "recognition/part_cleanup.h"
+#include "analyzers/part_cleanup.h"
 #include "recognition/stage_interfaces.h"
 
 namespace NRR {

@@ -3,9 +3,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/analyzer_catalogue.h"
 #include "analyzers/polygon_analyzer.h"
 #include "recognition/analysis_units.h"
-#include "recognition/analyzer_catalogue.h"
 #include "recognition/root_analyzer.h"
 
 namespace NRR {

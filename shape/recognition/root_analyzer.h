@@ -12,6 +12,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "analyzers/analyzer_interfaces.h"
 #include "recognition/stage_interfaces.h"
 
 namespace NRR {

@@ -5,7 +5,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include "recognition/analyzer_catalogue.h"
+#include "analyzers/analyzer_catalogue.h"
 
 namespace NRR {
 namespace Recognition {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyzers/analyzer_interfaces.h"
 #include "recognition/stage_interfaces.h"
 
 namespace NRR {

@@ -1,4 +1,4 @@
-// The interfaces of the recognizer's stage tree and of its analyzers. A tree is built per call; every
+// The interfaces of the recognizer's stage tree. A tree is built per call; every
 // stage owns its successors through shared pointers, so releasing the root releases the whole tree.
 #ifndef SHAPE_RECOGNITION_STAGE_INTERFACES_H
 #define SHAPE_RECOGNITION_STAGE_INTERFACES_H
@@ -70,22 +70,6 @@ public:
 
 protected:
     ShapePartsProcessorPtr next;
-};
-
-class IAnalyzer {
-public:
-    virtual ~IAnalyzer() = default;
-    // Null when nothing was recognised.
-    virtual RecognitionItemPtr analyze(const RecognitionAlgorithms::ShapePartsInfo& parts,
-                                       const RecognitionContext& context) = 0;
-};
-
-class ICompositeAnalyzer {
-public:
-    virtual ~ICompositeAnalyzer() = default;
-    // A window of consecutive stroke models; null when nothing was recognised.
-    virtual RecognitionItemPtr analyze(const std::vector<RecognitionAlgorithms::ShapePartsInfo>& window,
-                                       const RecognitionContext& context) = 0;
 };
 
 namespace Preprocessing {

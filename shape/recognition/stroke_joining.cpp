@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "analyzers/part_measures.h"
 #include "geometry/pixel_density.h"
-#include "recognition/part_measures.h"
 
 namespace NRR {
 namespace Recognition {

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "analyzers/flowchart_rounded_shape_analyzer.h"
+#include "analyzers/tests/polygon_strokes.h"
 #include "geometry/recognition_context.h"
 #include "geometry/shape_info.h"
 #include "recognition/shape_recognizer.h"
-#include "recognition/tests/polygon_strokes.h"
 #include "tools/hand_drawn.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hwr/last_error.h"
+#include "hwr/turn_pruning.h"
 
 namespace HWR {
 namespace {
@@ -247,43 +248,8 @@ int GlobalPreproc::IsBoundarySmoothEx(const unsigned char* profile, unsigned sho
   const int n = static_cast<int>(list.size());
   int threshold = (largest - smallest + 1) / 10;
   if (threshold == 0) threshold = 1;
-  std::vector<bool> present(n, true);
-  auto distance = [&](int a, int b) { return std::abs(list[a].value - list[b].value); };
-  for (int j = 1; j < n; ++j) {
-    const int anchor = j - 1;
-    if (!present[anchor]) continue;
-    int k = j;
-    for (;;) {
-      const int d1 = distance(anchor, k);
-      if (d1 > threshold) break;
-      if (k + 1 >= n || distance(k, k + 1) >= d1) {
-        present[anchor] = present[k] = false;
-        break;
-      }
-      present[k] = present[k + 1] = false;
-      if (k + 2 >= n) {
-        present[anchor] = false;
-        break;
-      }
-      k += 2;
-    }
-  }
-  // The ends: the first and last entries still present go when they are the frames, or when every
-  // removed entry at an odd distance towards the frame lies within the threshold of them.
-  int front = 0;
-  while (front < n && !present[front]) ++front;
-  if (front < n) {
-    bool flat = front % 2 == 0;
-    for (int b = front - 1; flat && b >= 0; b -= 2) flat = distance(b, front) <= threshold;
-    if (front == 0 || flat) present[front] = false;
-  }
-  int back = n - 1;
-  while (back >= 0 && !present[back]) --back;
-  if (back >= 0) {
-    bool flat = true;
-    for (int b = back + 1; flat && b < n; b += 2) flat = distance(b, back) <= threshold;
-    if (back == n - 1 || flat) present[back] = false;
-  }
+  const std::vector<bool> present =
+      PruneTurns(n, threshold, [&](int a, int b) { return std::abs(list[a].value - list[b].value); });
   int maxCount = 0, minCount = 0;
   for (int i = 0; i < n; ++i) {
     if (!present[i]) continue;

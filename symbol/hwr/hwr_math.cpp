@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "charengine/mhw_features.h"
+#include "charengine/mhw_math.h"
 #include "hwr/last_error.h"
-#include "mhw_features.h"
-#include "mhw_math.h"
 
 namespace HWR {
 

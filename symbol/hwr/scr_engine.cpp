@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "charengine/mhw_filters.h"
+#include "charengine/mhw_recog_lib.h"
 #include "hwr/last_error.h"
-#include "mhw_filters.h"
-#include "mhw_recog_lib.h"
 
 namespace HWR {
 

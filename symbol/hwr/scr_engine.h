@@ -4,8 +4,8 @@
 #ifndef SYMBOL_HWR_SCR_ENGINE_H
 #define SYMBOL_HWR_SCR_ENGINE_H
 
+#include "charengine/mhw_features.h"
 #include "hwr/work_area.h"
-#include "mhw_features.h"
 
 namespace HWR {
 

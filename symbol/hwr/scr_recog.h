@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "charengine/mhw_features.h"
 #include "hwr/symbol_model.h"
 #include "hwr/work_area.h"
-#include "mhw_features.h"
 
 namespace HWR {
 

@@ -1,5 +1,5 @@
 // The stages of the special-symbol detection, one function each, so that each can be checked alone.
-// The detection (sfinder.cpp) runs them in this order.
+// sfinder_stages.cpp defines them; the detection (sfinder.cpp) runs them in this order.
 #ifndef SYMBOL_HWR_SFINDER_STAGES_H
 #define SYMBOL_HWR_SFINDER_STAGES_H
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "charengine/writer/sgm_rel_writer.h"
 #include "hmc_expr_tree.h"
 #include "hmc_relation_model.h"
-#include "sgm_rel_writer.h"
 
 namespace {
 

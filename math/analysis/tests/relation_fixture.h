@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "charengine/writer/sgm_rel_writer.h"
 #include "formula_generator.h"
 #include "hmc_links.h"
 #include "hmc_relations.h"
-#include "sgm_rel_writer.h"
 
 namespace hmc_test {
 

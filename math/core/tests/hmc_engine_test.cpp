@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "charengine/mhw_records.h"
 #include "hmc_engine.h"
-#include "mhw_records.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "charengine/mhw_dbn.h"
+#include "charengine/mhw_engine.h"
+#include "charengine/writer/mhw_model_writer.h"
 #include "hmc_fusion.h"
-#include "mhw_dbn.h"
-#include "mhw_engine.h"
-#include "mhw_model_writer.h"
 
 namespace {
 

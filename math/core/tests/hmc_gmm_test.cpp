@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "charengine/mhw_engine.h"
+#include "charengine/mhw_recog_lib.h"
+#include "charengine/testing/synthetic_glyphs.h"
 #include "hmc_gmm.h"
 #include "hmc_gmm_writer.h"
-#include "mhw_engine.h"
-#include "mhw_recog_lib.h"
-#include "synthetic_glyphs.h"
 #include "segmentation_fixtures.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "charengine/mhw_engine.h"
 #include "hmc_gmm.h"
-#include "mhw_engine.h"
 
 namespace hmc_test {
 

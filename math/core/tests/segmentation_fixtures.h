@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "charengine/mhw_records.h"
+#include "charengine/writer/mhw_model_writer.h"
 #include "hmc_engine.h"
 #include "hmc_gmm_writer.h"
 #include "hmc_preproc.h"
-#include "mhw_model_writer.h"
-#include "mhw_records.h"
 
 namespace hmc_test {
 

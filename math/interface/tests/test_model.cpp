@@ -7,13 +7,13 @@
 #include <map>
 #include <random>
 
+#include "charengine/mhw_recog_lib.h"
+#include "charengine/testing/synthetic_glyphs.h"
+#include "charengine/writer/mhw_model_writer.h"
+#include "charengine/writer/sgm_rel_writer.h"
 #include "hmc_gmm_writer.h"
-#include "mhw_model_writer.h"
-#include "mhw_recog_lib.h"
 #include "relation_fixture.h"
 #include "segmentation_fixtures.h"
-#include "sgm_rel_writer.h"
-#include "synthetic_glyphs.h"
 
 namespace hmc_test {
 

@@ -14,11 +14,11 @@
 
 #include "char_eval.h"
 #include "char_samples.h"
+#include "charengine/mhw_dbn.h"
+#include "charengine/mhw_engine.h"
+#include "charengine/mhw_recog_lib.h"
+#include "charengine/testing/synthetic_glyphs.h"
 #include "hmc_gmm.h"
-#include "mhw_dbn.h"
-#include "mhw_engine.h"
-#include "mhw_recog_lib.h"
-#include "synthetic_glyphs.h"
 
 namespace {
 

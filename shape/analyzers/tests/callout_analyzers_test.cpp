@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "analyzers/callout_analyzers.h"
+#include "analyzers/tests/polygon_strokes.h"
 #include "geometry/conic.h"
 #include "geometry/recognition_context.h"
-#include "recognition/tests/polygon_strokes.h"
 
 namespace NRR {
 namespace Recognition {

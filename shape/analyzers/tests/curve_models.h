@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyzers/tests/polygon_strokes.h"
 #include "geometry/elliptic_arc.h"
 #include "geometry/shape_parts_info.h"
-#include "recognition/tests/polygon_strokes.h"
 
 namespace testhelpers {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "analyzers/tests/polygon_strokes.h"
 #include "recognition/analysis_units.h"
 #include "recognition/shape_recognizer.h"
-#include "recognition/tests/polygon_strokes.h"
 
 namespace NRR {
 namespace Recognition {

@@ -6,8 +6,8 @@
 
 #include "analyzers/ellipse_analyzer.h"
 #include "analyzers/tests/curve_models.h"
+#include "analyzers/tests/polygon_strokes.h"
 #include "geometry/arc_length.h"
-#include "recognition/tests/polygon_strokes.h"
 
 namespace NRR {
 namespace Recognition {

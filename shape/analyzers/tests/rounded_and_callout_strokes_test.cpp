@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analyzers/tests/polygon_strokes.h"
 #include "recognition/analysis_units.h"
-#include "recognition/tests/polygon_strokes.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analyzers/sshape_context.h"
 #include "analyzers/vertex_adjustment.h"
-#include "recognition/sshape_context.h"
 
 namespace NRR {
 namespace Recognition {

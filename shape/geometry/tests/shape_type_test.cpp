@@ -1,4 +1,4 @@
-// The shape-type ids, their names and the load-time type tables.
+// The shape-type ids, their names, the facts of each type and the load-time type tables.
 #include <set>
 
 #include <gtest/gtest.h>
@@ -48,6 +48,35 @@ TEST(ShapeTypes, ReportableAndDefaultDisabledSets)
     EXPECT_EQ(defaultDisabledShapeTypes().count(ShapeType::Polygon), 1u);
     EXPECT_EQ(defaultDisabledShapeTypes().count(ShapeType::Polyline), 1u);
     EXPECT_EQ(defaultDisabledShapeTypes().count(ShapeType::Angle), 1u);
+}
+
+TEST(ShapeTypes, FactsOfListedTypesAndOfIdsOutsideTheTable)
+{
+    // Java may build a shape of any id: one outside 0..108 must get the row of an unlisted type, not a
+    // read past the table.
+    for (int id : {-1, 109, 1000}) {
+        SCOPED_TRACE(id);
+        const ShapeTypeFacts& facts = shapeTypeFacts(shapeTypeFromId(id));
+        EXPECT_EQ(facts.vertices, -1);
+        EXPECT_EQ(facts.middles, -1);
+        EXPECT_EQ(facts.outline, LinkOutline::None);
+        EXPECT_EQ(facts.edge, ReferenceEdgeRule::Edge01);
+        EXPECT_FALSE(facts.keepsAspectRatio);
+        EXPECT_FALSE(facts.cornerPoints);
+    }
+    const ShapeTypeFacts& pentagram = shapeTypeFacts(ShapeType::Pentagram);
+    EXPECT_EQ(pentagram.vertices, 10);
+    EXPECT_EQ(pentagram.middles, 15);
+    EXPECT_EQ(pentagram.outline, LinkOutline::Polygon);
+    EXPECT_EQ(pentagram.edge, ReferenceEdgeRule::AlignedHorizontal);
+    EXPECT_TRUE(pentagram.keepsAspectRatio);
+    EXPECT_FALSE(pentagram.cornerPoints);
+    const ShapeTypeFacts& unknown = shapeTypeFacts(ShapeType::Unknown);
+    EXPECT_EQ(unknown.edge, ReferenceEdgeRule::None);
+    EXPECT_EQ(unknown.outline, LinkOutline::None);
+    const ShapeTypeFacts& callout = shapeTypeFacts(ShapeType::ArrowCallout);
+    EXPECT_EQ(callout.outline, LinkOutline::None);
+    EXPECT_TRUE(callout.cornerPoints);
 }
 
 TEST(ShapeTypes, AxisAnglesAndConnectorTables)

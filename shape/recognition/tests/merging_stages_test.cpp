@@ -7,10 +7,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include "analyzers/tests/part_models.h"
 #include "recognition/analysis_units.h"
 #include "recognition/merging_stages.h"
 #include "recognition/shape_recognizer.h"
-#include "recognition/tests/part_models.h"
 
 namespace NRR {
 namespace Recognition {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "analyzers/analyzer_interfaces.h"
 #include "recognition/root_analyzer.h"
 #include "recognition/stage_interfaces.h"
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analyzers/analyzer_catalogue.h"
 #include "recognition/analysis_units.h"
-#include "recognition/analyzer_catalogue.h"
 #include "recognition/root_analyzer.h"
 #include "recognition/root_composite_analyzer.h"
 #include "recognition/tests/recording_analyzers.h"

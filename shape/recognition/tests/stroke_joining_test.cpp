@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "analyzers/tests/part_models.h"
 #include "geometry/recognition_context.h"
 #include "recognition/stroke_joining.h"
-#include "recognition/tests/part_models.h"
 
 namespace NRR {
 namespace Recognition {

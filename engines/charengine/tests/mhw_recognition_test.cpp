@@ -1,0 +1,375 @@
+// The two classifiers end to end. Exact cases use a zero transform, under which every character
+// projects to the zero vector, so each prototype's squared distance is known. Learned cases train
+// small models on synthetic glyphs and recognise held-out samples drawn with other seeds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "charengine/mhw_dbn.h"
+#include "charengine/mhw_engine.h"
+#include "charengine/mhw_math.h"
+#include "charengine/mhw_recog_lib.h"
+#include "charengine/testing/model_fixtures.h"
+#include "charengine/testing/synthetic_glyphs.h"
+
+namespace {
+
+using Words = std::vector<uint32_t>;
+
+using mhw_test::Area;
+
+std::vector<MHW_CHAR_POINT> aStroke() {
+  return mhw_test::toCharPoints(mhw_test::drawSample(mhw_test::glyphClasses()[1], 7));
+}
+
+TEST(PrototypeClassifier, NearestPrototypeDecidesEachClassDistance) {
+  // Class '1' has prototypes at squared distances 50 and 40, class '2' one at 49: '1' ranks first
+  // with 40 and the list ends with (0, 48000).
+  const Words lib = mhw::writeRecogLibrary(mhw_test::tinyLibrary());
+  Area a(WTGetRamSize());
+  ASSERT_EQ(WTRecognizeInit(a.area, a.size(), lib.data()), 0);
+  auto points = aStroke();
+  ASSERT_EQ(RecognizeOneCharacter(a.area, points.data(), static_cast<int>(points.size()), 0), 100);
+  ASSERT_EQ(a.area->candidateCount, 2);
+  EXPECT_EQ(a.area->candidates[0].code, 0x31);
+  EXPECT_EQ(a.area->candidates[0].value, 40);
+  EXPECT_EQ(a.area->candidates[1].code, 0x32);
+  EXPECT_EQ(a.area->candidates[1].value, 49);
+  EXPECT_EQ(a.area->candidates[2].code, 0);
+  EXPECT_EQ(a.area->candidates[2].value, 48000);
+}
+
+TEST(PrototypeClassifier, RangeMaskAndBeamChooseWhatIsSearched) {
+  const Words lib = mhw::writeRecogLibrary(mhw_test::tinyLibrary());
+  Area a(WTGetRamSize());
+  ASSERT_EQ(WTRecognizeInit(a.area, a.size(), lib.data()), 0);
+  auto points = aStroke();
+  // Only class '2' is in range: one candidate.
+  WTSetRange(2, a.area);
+  ASSERT_EQ(RecognizeOneCharacter(a.area, points.data(), static_cast<int>(points.size()), 0), 100);
+  ASSERT_EQ(a.area->candidateCount, 1);
+  EXPECT_EQ(a.area->candidates[0].code, 0x32);
+  // Nothing in range.
+  WTSetRange(0, a.area);
+  EXPECT_EQ(RecognizeOneCharacter(a.area, points.data(), static_cast<int>(points.size()), 0), -140);
+  EXPECT_EQ(WTRecognize(points.data(), static_cast<int32_t>(points.size()), std::vector<uint16_t>(32).data(), a.area),
+            MHW_ERR_CLASSIFIER);
+  // Beam 1 (speed level 10): only the nearest cluster's members are measured. Class '1''s centre
+  // (5, 3, 0, 0) lies at 34, class '2''s (7, 0, 0, 0) at 49, so class '2' is never seen.
+  WTSetRange(-1, a.area);
+  WTSetSpeed(10, a.area);
+  ASSERT_EQ(RecognizeOneCharacter(a.area, points.data(), static_cast<int>(points.size()), 0), 100);
+  ASSERT_EQ(a.area->candidateCount, 1);
+  EXPECT_EQ(a.area->candidates[0].code, 0x31);
+}
+
+TEST(PrototypeClassifier, MixtureRefinementScoresEveryListedClass) {
+  // With x = 10 y = 0, one component per class: score = w - sum over 4 dimensions of
+  // ((0 - mu)^2 + s^2 / 2) / s^2 (truncating). Class '1': mu 0, s 10: 4 x (50 / 100) = 0, so w = 3
+  // gives 3. Class '2': mu 20, s 10: 4 x (450 / 100) = 16, so w = 25 gives 9: '2' now ranks first.
+  auto model = mhw_test::tinyLibrary();
+  mhw_test::addMixture(model);
+  model.weights = {3, 25};
+  for (int j = 0; j < 4; ++j) model.means[4 + j] = 20;
+  const Words lib = mhw::writeRecogLibrary(model);
+  Area a(WTGetRamSize());
+  ASSERT_EQ(WTRecognizeInit(a.area, a.size(), lib.data()), 0);
+  auto points = aStroke();
+  ASSERT_EQ(RecognizeOneCharacter(a.area, points.data(), static_cast<int>(points.size()), 0), 100);
+  ASSERT_EQ(a.area->candidateCount, 2);
+  EXPECT_EQ(a.area->candidates[0].code, 0x32);
+  EXPECT_EQ(static_cast<int16_t>(a.area->candidates[0].value), 9);
+  EXPECT_EQ(a.area->candidates[1].code, 0x31);
+  EXPECT_EQ(static_cast<int16_t>(a.area->candidates[1].value), 3);
+  EXPECT_EQ(a.area->candidates[2].value, 0x8000);
+}
+
+TEST(PrototypeClassifier, GmmScoreKeepsTheBestComponent) {
+  const int32_t x[2] = {0, 100};
+  const int16_t means[4] = {0, 0, 0, 100};
+  const int16_t devs[4] = {10, 10, 10, 10};
+  const int16_t weights[2] = {0, -5};
+  // Component 0: (0 + 50) / 100 + (10000 + 50) / 100 = 0 + 100 -> -100; component 1: -5 - 0 - 0 = -5.
+  EXPECT_EQ(GmmClassScore(x, 2, 2, means, devs, weights), -5);
+  // Far-off input over many dimensions stays finite (64-bit sums).
+  std::vector<int32_t> far(784, 30000);
+  std::vector<int16_t> m(784, -3200), d(784, 1), w(1, 0);
+  EXPECT_EQ(GmmClassScore(far.data(), 784, 1, m.data(), d.data(), w.data()), INT32_MIN);
+}
+
+TEST(PrototypeClassifier, ResortCandidateSetSortsBothArraysStably) {
+  for (int n : {5, 13}) {
+    SCOPED_TRACE(n);
+    std::vector<uint16_t> classes(n);
+    std::vector<uint32_t> dist(n);
+    for (int i = 0; i < n; ++i) {
+      classes[i] = static_cast<uint16_t>(i);
+      dist[i] = static_cast<uint32_t>((i * 7) % 5);
+    }
+    ASSERT_EQ(ResortCandidateSet(classes.data(), dist.data(), n), 100);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(dist[i], static_cast<uint32_t>((classes[i] * 7) % 5));
+    for (int i = 1; i < n; ++i) EXPECT_LE(dist[i - 1], dist[i]);
+  }
+}
+
+TEST(PrototypeClassifier, DistanceLimitsOnlyShortenRejectedMeasurements) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> byte(-128, 127);
+  std::vector<int8_t> a(100), b(100), codebook(512);
+  std::vector<uint8_t> codes(50);
+  for (auto& v : a) v = static_cast<int8_t>(byte(rng));
+  for (auto& v : b) v = static_cast<int8_t>(byte(rng));
+  for (auto& v : codebook) v = static_cast<int8_t>(byte(rng));
+  for (auto& v : codes) v = static_cast<uint8_t>(byte(rng) + 128);
+  uint32_t exact = 0, exactVq = 0;
+  for (int i = 0; i < 100; ++i) {
+    exact += static_cast<uint32_t>((a[i] - b[i]) * (a[i] - b[i]));
+    const int c = codebook[2 * codes[i / 2] + (i % 2)];
+    exactVq += static_cast<uint32_t>((a[i] - c) * (a[i] - c));
+  }
+  EXPECT_EQ(EuclideanDistance2_CC(a.data(), b.data(), 100, 0), exact);
+  EXPECT_EQ(EuclideanDistance2_CC(a.data(), b.data(), 100, exact), exact);  // not above the limit: exact
+  EXPECT_GT(EuclideanDistance2_CC(a.data(), b.data(), 100, exact / 2), exact / 2);
+  EXPECT_EQ(EuclideanDistance2_VQ(a.data(), codes.data(), codebook.data(), 100, 0), exactVq);
+  EXPECT_GT(EuclideanDistance2_VQ(a.data(), codes.data(), codebook.data(), 100, exactVq / 3), exactVq / 3);
+}
+
+// --- Learned models --------------------------------------------------------------------------------
+
+struct Sample {
+  size_t cls;
+  std::vector<MHW_INK_POINT> ink;
+  std::vector<uint8_t> features;
+};
+
+std::vector<Sample> makeSamples(int perClass, uint32_t seedBase) {
+  std::vector<Sample> out;
+  const auto& classes = mhw_test::glyphClasses();
+  for (size_t c = 0; c < classes.size(); ++c) {
+    for (int i = 0; i < perClass; ++i) {
+      Sample s{c, mhw_test::drawSample(classes[c], seedBase + static_cast<uint32_t>(c * 1000 + i)), std::vector<uint8_t>(784)};
+      if (mhw_test::sampleFeatures(s.ink, s.features.data())) out.push_back(std::move(s));
+    }
+  }
+  return out;
+}
+
+// A library whose prototypes are the training samples themselves, pooled four features to a
+// dimension (E = 196), one cluster per class.
+mhw::RecogLibraryModel trainPrototypes(const std::vector<Sample>& train) {
+  const auto& classes = mhw_test::glyphClasses();
+  std::map<uint16_t, size_t> byCode;  // classes are stored in ascending code order
+  for (size_t c = 0; c < classes.size(); ++c) byCode[classes[c].code] = c;
+  mhw::RecogLibraryModel s;
+  const int e = 196;
+  s.type = 1;
+  s.reducedDim = e;
+  s.centreDim = e;
+  s.subspaceCount = e;
+  s.transform16.assign(static_cast<size_t>(e) * 784, 0);
+  for (int k = 0; k < e; ++k)
+    for (int j = 4 * k; j < 4 * k + 4; ++j) s.transform16[static_cast<size_t>(k) * 784 + j] = 16384;  // y = sum / 2
+  s.transformOffset = 40;
+  MHW_RECOG_LIB_INFO projection{};
+  projection.type = 1;
+  projection.reducedDim = e;
+  projection.transform16 = s.transform16.data();
+  projection.transformOffset = s.transformOffset;
+  int cls = 0;
+  for (const auto& [code, index] : byCode) {
+    s.classCodes.push_back(code);
+    s.classMasks.push_back(1);
+    std::vector<int> sum(e, 0);
+    int members = 0;
+    s.clusterStarts.push_back(static_cast<int32_t>(s.protoClass.size()));
+    for (const Sample& sample : train) {
+      if (sample.cls != index) continue;
+      int8_t y[784];
+      MhwProjectFeatures(&projection, sample.features.data(), y);
+      s.members.push_back(static_cast<uint16_t>(s.protoClass.size()));
+      s.protoClass.push_back(static_cast<uint16_t>(cls));
+      s.plainProtos.insert(s.plainProtos.end(), y, y + e);
+      for (int k = 0; k < e; ++k) sum[k] += y[k];
+      ++members;
+    }
+    for (int k = 0; k < e; ++k) s.plainCentres.push_back(static_cast<int8_t>(sum[k] / members));
+    s.clusterMasks.push_back(1);
+    ++cls;
+  }
+  s.clusterStarts.push_back(static_cast<int32_t>(s.protoClass.size()));
+  return s;
+}
+
+// A DBN trained as an extreme learning machine: a fixed random first layer normalised on the training
+// data, two near-linear middle layers, and an output layer fitted by softmax regression. The float
+// model is quantised to the block's fixed-point rules (A = weight scale, B = bias scale).
+mhw::DbnModel trainDbn(const std::vector<Sample>& train, std::vector<uint16_t>* codes) {
+  const auto& classes = mhw_test::glyphClasses();
+  const int h = 48, n = static_cast<int>(classes.size());
+  std::mt19937 rng(11);
+  std::normal_distribution<float> gauss(0.0f, 1.0f);
+  std::vector<float> w1(784 * h), b1(h);
+  for (auto& v : w1) v = gauss(rng);
+  // Normalise each hidden unit to mean 0, deviation 1.5 over the training set.
+  std::vector<std::vector<float>> pre(train.size(), std::vector<float>(h));
+  for (int i = 0; i < h; ++i) {
+    double sum = 0, sum2 = 0;
+    for (size_t s = 0; s < train.size(); ++s) {
+      float x = 0;
+      for (int j = 0; j < 784; ++j) x += train[s].features[j] / 255.0f * w1[j * h + i];
+      pre[s][i] = x;
+      sum += x;
+      sum2 += double{x} * x;
+    }
+    const double mean = sum / train.size();
+    const double sd = std::sqrt(std::max(1e-9, sum2 / train.size() - mean * mean));
+    const float scale = static_cast<float>(1.5 / sd);
+    for (int j = 0; j < 784; ++j) w1[j * h + i] *= scale;
+    b1[i] = static_cast<float>(-mean) * scale;
+    for (auto& p : pre) p[i] = p[i] * scale + b1[i];
+  }
+  auto sigmoid = [](float x) { return 1.0f / (1.0f + std::exp(-x)); };
+  // Middle layers: a = sigmoid(6 a - 3), nearly linear over 0..1.
+  std::vector<std::vector<float>> a3(train.size(), std::vector<float>(h));
+  for (size_t s = 0; s < train.size(); ++s)
+    for (int i = 0; i < h; ++i) a3[s][i] = sigmoid(6 * sigmoid(6 * sigmoid(pre[s][i]) - 3) - 3);
+  // Softmax regression for the output layer.
+  std::vector<float> w4(h * n, 0.0f), b4(n, 0.0f);
+  for (int iter = 0; iter < 400; ++iter) {
+    std::vector<float> gw(h * n, 0.0f), gb(n, 0.0f);
+    for (size_t s = 0; s < train.size(); ++s) {
+      std::vector<float> o(n);
+      float top = -1e30f;
+      for (int c = 0; c < n; ++c) {
+        o[c] = b4[c];
+        for (int i = 0; i < h; ++i) o[c] += a3[s][i] * w4[i * n + c];
+        top = std::max(top, o[c]);
+      }
+      float z = 0;
+      for (int c = 0; c < n; ++c) z += (o[c] = std::exp(o[c] - top));
+      for (int c = 0; c < n; ++c) {
+        const float g = o[c] / z - (static_cast<size_t>(c) == train[s].cls ? 1.0f : 0.0f);
+        gb[c] += g;
+        for (int i = 0; i < h; ++i) gw[i * n + c] += g * a3[s][i];
+      }
+    }
+    const float rate = 2.0f / train.size();
+    for (int k = 0; k < h * n; ++k) w4[k] -= rate * gw[k];
+    for (int c = 0; c < n; ++c) b4[c] -= rate * gb[c];
+  }
+  // Quantise. Classes keep the template order; their codes go with them.
+  auto quantise = [](const std::vector<float>& v, float scale) {
+    std::vector<int16_t> q(v.size());
+    for (size_t i = 0; i < v.size(); ++i) q[i] = static_cast<int16_t>(std::lround(std::max(-32767.0f, std::min(32767.0f, v[i] * scale))));
+    return q;
+  };
+  float maxW1 = 0, maxW4 = 0;
+  for (float v : w1) maxW1 = std::max(maxW1, std::fabs(v));
+  for (float v : w4) maxW4 = std::max(maxW4, std::fabs(v));
+  const int32_t a1 = static_cast<int32_t>(std::floor(30000.0f / maxW1 / 100.0f)) * 100;  // keeps A1 * 255 / 500 exact
+  const int32_t a4 = static_cast<int32_t>(30000.0f / maxW4);
+  mhw::DbnModel d;
+  d.hidden1 = d.hidden2 = d.hidden3 = static_cast<int16_t>(h);
+  for (const auto& g : classes) codes->push_back(g.code);
+  d.codes = *codes;
+  d.w1 = quantise(w1, static_cast<float>(a1));
+  d.b1 = quantise(b1, 1000.0f);
+  std::vector<float> diag(h * h, 0.0f), bias(h, -3.0f);
+  for (int i = 0; i < h; ++i) diag[i * h + i] = 6.0f;
+  d.w2 = d.w3 = quantise(diag, 1000.0f);
+  d.b2 = d.b3 = quantise(bias, 1000.0f);
+  d.w4 = quantise(w4, static_cast<float>(a4));
+  d.b4 = quantise(b4, 1000.0f);
+  d.inputScales[0] = a1;
+  d.inputScales[1] = d.inputScales[2] = 1000;
+  d.inputScales[3] = a4;
+  for (int i = 0; i < 4; ++i) d.biasScales[i] = 1000;
+  return d;
+}
+
+class LearnedModels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    train_ = new std::vector<Sample>(makeSamples(12, 1));
+    heldOut_ = new std::vector<Sample>(makeSamples(8, 500000));
+  }
+  static void TearDownTestSuite() {
+    delete train_;
+    delete heldOut_;
+  }
+  static std::vector<Sample>* train_;
+  static std::vector<Sample>* heldOut_;
+};
+std::vector<Sample>* LearnedModels::train_ = nullptr;
+std::vector<Sample>* LearnedModels::heldOut_ = nullptr;
+
+TEST_F(LearnedModels, PrototypeLibraryRecognisesHeldOutGlyphsFirst) {
+  const Words lib = mhw::writeRecogLibrary(trainPrototypes(*train_));
+  Area a(WTGetRamSize());
+  ASSERT_EQ(WTRecognizeInitEx(a.area, a.size(), lib.data(), 0, 0, 1000, 1000), 0);
+  int first = 0;
+  for (const Sample& s : *heldOut_) {
+    auto points = mhw_test::toCharPoints(s.ink);
+    std::vector<uint16_t> codes(32), values(32);
+    ASSERT_EQ(WTRecognizeEx(points.data(), static_cast<int32_t>(points.size()), 5, codes.data(), values.data(), a.area), 0);
+    if (codes[0] == mhw_test::glyphClasses()[s.cls].code) ++first;
+  }
+  EXPECT_GE(first * 100, 95 * static_cast<int>(heldOut_->size())) << first << " of " << heldOut_->size();
+}
+
+TEST_F(LearnedModels, DbnRecognisesHeldOutGlyphsFirst) {
+  std::vector<uint16_t> codes;
+  const Words dbn = mhw::writeDbn(trainDbn(*train_, &codes));
+  Area a(WTGetRamSizeDBN());
+  ASSERT_EQ(WTRecognizeInitdbn(a.area, a.size(), dbn.data()), 0);
+  int first = 0;
+  for (const Sample& s : *heldOut_) {
+    auto points = mhw_test::toCharPoints(s.ink);
+    ASSERT_EQ(RecognizeOneCharacterDBN(a.area, points.data(), static_cast<int>(points.size()), 0), 100);
+    ASSERT_EQ(a.area->candidateCount, 10);  // ten classes, ten wanted
+    int total = 0;
+    for (int k = 0; k < 10; ++k) {
+      total += a.area->candidates[k].value;
+      if (k > 0) {
+        EXPECT_LE(a.area->candidates[k].value, a.area->candidates[k - 1].value);
+      }
+    }
+    EXPECT_NEAR(total, 10000, 10);  // probabilities in 1/10,000
+    if (a.area->candidates[0].code == mhw_test::glyphClasses()[s.cls].code) ++first;
+  }
+  EXPECT_GE(first * 100, 90 * static_cast<int>(heldOut_->size())) << first << " of " << heldOut_->size();
+}
+
+TEST(DbnClassifier, TiedOutputsRankTheLowerIndexFirstAndShareProbability) {
+  // All weights zero: every output is the same, so class order decides and probabilities are equal.
+  mhw::DbnModel model = mhw_test::tinyDbn();
+  model.w2.assign(4, 0);
+  model.w3.assign(4, 0);
+  model.w4.assign(4, 0);
+  const Words dbn = mhw::writeDbn(model);
+  Area a(WTGetRamSizeDBN());
+  ASSERT_EQ(WTRecognizeInitdbn(a.area, a.size(), dbn.data()), 0);
+  auto points = aStroke();
+  ASSERT_EQ(RecognizeOneCharacterDBN(a.area, points.data(), static_cast<int>(points.size()), 0), 100);
+  // Start-up candidate number 10, but only two classes exist.
+  ASSERT_EQ(a.area->candidateCount, 2);
+  EXPECT_EQ(a.area->candidates[0].code, 0x61);
+  EXPECT_EQ(a.area->candidates[1].code, 0x62);
+  EXPECT_EQ(a.area->candidates[0].value, 5000);
+  EXPECT_EQ(a.area->candidates[1].value, 5000);
+  EXPECT_EQ(a.area->candidates[2].code, 0);
+}
+
+TEST(DbnClassifier, LayerSumsDoNotWrap) {
+  std::vector<int16_t> input(784, 32767), weights(784, 32767);
+  int32_t sum = 0;
+  ASSERT_EQ(DbnLayerForward(input.data(), 784, weights.data(), 784, 1, &sum), 100);
+  EXPECT_EQ(sum, INT32_MAX);
+  EXPECT_EQ(DbnLayerForward(input.data(), 784, weights.data(), 783, 1, &sum), 0);
+}
+
+}  // namespace
