@@ -1,4 +1,4 @@
-// inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-held-out> [hanzi dir] [formula layouts]
+// inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> [hanzi dir] [formula layouts]
 //
 // features: for every stroke of every page, one record of 80 bytes, little-endian: the 16 features
 //   as the classifier computes them (float32), then int32 page, int32 text line (-1 for drawings),
@@ -26,18 +26,19 @@ void putF32(std::ofstream& out, float v) { put(out, &v, 4); }
 int main(int argc, char** argv) {
   if (argc < 6 || (std::strcmp(argv[1], "features") != 0 && std::strcmp(argv[1], "strokes") != 0)) {
     std::fprintf(stderr,
-                 "usage: inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-held-out> "
+                 "usage: inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> "
                  "[hanzi dir] [formula layouts]\n");
     return 2;
   }
   const bool features = std::strcmp(argv[1], "features") == 0;
   const int pages = std::atoi(argv[3]);
-  const uint64_t seed = std::strtoull(argv[4], nullptr, 0);
+  uint64_t seed = std::strtoull(argv[4], nullptr, 0), stream = 0;
   ink::Style style = ink::Style::Train;
-  if (!ink::parseStyle(argv[5], &style)) {
-    std::fprintf(stderr, "the style is train, held-out, writer-train or writer-held-out (notes pages)\n");
+  if (!layout_pages::parsePageStyle(argv[5], &style, &stream)) {
+    std::fprintf(stderr, "the style is train, held-out, writer-train, writer-validation or writer-held-out (notes pages)\n");
     return 2;
   }
+  seed ^= stream;
   const std::string hanzi = argc > 6 ? argv[6] : "tools/ink/data/hanzi";
   const std::string layouts = argc > 7 ? argv[7] : "";
   std::string error;

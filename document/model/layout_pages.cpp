@@ -45,6 +45,16 @@ DLA::Stroke toStroke(const ink::PageStroke& s) {
 
 }  // namespace
 
+bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedStream) {
+  *seedStream = 0;
+  if (name == "writer-validation") {
+    *style = ink::Style::WriterTrain;
+    *seedStream = 0x7776616C00000000ull;
+    return true;
+  }
+  return ink::parseStyle(name, style);
+}
+
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index) {
   ink::PageOptions options = ink::byWriters(style) ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;

@@ -24,6 +24,11 @@ struct Sources {
 std::unique_ptr<Sources> loadSources(const std::string& hanziDir, const std::string& formulaLayouts,
                                      std::string* error);
 
+// A page style by name: train, held-out, writer-train, writer-held-out, or writer-validation (the
+// writer-train style from a seed stream of its own, so that validation pages are never training
+// pages). The stream is folded into the seed the pages are made from.
+bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedStream);
+
 // Page k of a set: the same seed, index and style always give the same page.
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index);
 

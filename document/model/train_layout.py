@@ -9,13 +9,16 @@ bidirectional GRU layers whose two directions are added, a dense layer to two cl
 no recurrent candidate bias, so torch's b_hn is held at 0.
 
     train_layout.py train <train.bin> <valid.bin> <work dir> [--epochs N] [--hidden H] [--layers L]
+                          [--pages-per-epoch P] [--valid-pages V] [--init checkpoint.pt]
     train_layout.py logits <work dir> <dump.bin> <out.bin>    torch's outputs, float32 [rows, 2] per network
     train_layout.py weights <work dir> <out.bin>             raw torch weights for inkdoc_layout_export
 
-Checkpoints go to <work dir>/checkpoint.pt after every epoch; a run resumes from it.
+Checkpoints go to <work dir>/checkpoint.pt after every epoch (a run resumes from it), with a copy as
+epoch-N.pt so that any epoch can be chosen on validation. LAYOUT_THREADS sets torch's threads (3).
 """
 import argparse
 import os
+import shutil
 import struct
 import sys
 import time
@@ -25,7 +28,7 @@ import torch
 from torch import nn
 from torch.nn.utils.rnn import pack_padded_sequence, pad_packed_sequence
 
-torch.set_num_threads(3)
+torch.set_num_threads(int(os.environ.get('LAYOUT_THREADS', '3')))
 
 ROW = np.dtype([('f', '<f4', 16), ('page', '<i4'), ('line', '<i4'), ('item', '<i4'), ('text', '<i4')])
 
@@ -141,6 +144,8 @@ def train(args):
     ckpt_path = os.path.join(args.work, 'checkpoint.pt')
     train_pages = load_pages(args.train)
     valid_pages = load_pages(args.valid)
+    if args.valid_pages:
+        valid_pages = valid_pages[:args.valid_pages]
     if os.path.exists(ckpt_path):
         ckpt = torch.load(ckpt_path)
         cfg = ckpt['cfg']
@@ -151,10 +156,19 @@ def train(args):
         cfg = dict(offset=feats.mean(0).tolist(), scale=np.where(std > 1e-6, 1 / np.maximum(std, 1e-6), 1.0).tolist(),
                    hidden=args.hidden, layers=args.layers, seed=args.seed, epochs=args.epochs, lr=args.lr,
                    batch=args.batch, window=args.window, train=args.train, valid=args.valid,
-                   train_pages=len(train_pages), valid_pages=len(valid_pages))
+                   train_pages=len(train_pages), valid_pages=len(valid_pages),
+                   pages_per_epoch=args.pages_per_epoch)
         ckpt = None
+        if args.init:
+            # Continue from another run's networks (and its normalisation), with a fresh schedule.
+            init = torch.load(args.init)
+            cfg.update(offset=init['cfg']['offset'], scale=init['cfg']['scale'], hidden=init['cfg']['hidden'],
+                       layers=init['cfg']['layers'], init=args.init)
     torch.manual_seed(cfg['seed'])
     nets = make_nets(cfg)
+    if ckpt is None and args.init:
+        nets[0].load_state_dict(init['net1'])
+        nets[1].load_state_dict(init['net2'])
     params = list(nets[0].parameters()) + list(nets[1].parameters())
     opt = torch.optim.Adam(params, lr=cfg['lr'])
     sched = torch.optim.lr_scheduler.CosineAnnealingLR(opt, T_max=cfg['epochs'])
@@ -173,7 +187,12 @@ def train(args):
         t0 = time.time()
         for net in nets:
             net.train()
-        wx, wy1, wy2 = windows(train_pages, cfg['window'], np.random.default_rng(cfg['seed'] * 1000 + epoch))
+        # An epoch runs over all pages, or over the next slice of a fixed shuffle of them.
+        share = cfg.get('pages_per_epoch') or len(train_pages)
+        order = np.random.default_rng(cfg['seed']).permutation(len(train_pages))
+        first = (epoch * share) % len(train_pages)
+        pages = [train_pages[i] for i in np.roll(order, -first)[:share]]
+        wx, wy1, wy2 = windows(pages, cfg['window'], np.random.default_rng(cfg['seed'] * 1000 + epoch))
         total = 0.0
         for s in range(0, wx.shape[1], cfg['batch']):
             x, y1, y2 = wx[:, s:s + cfg['batch']], wy1[:, s:s + cfg['batch']], wy2[:, s:s + cfg['batch']]
@@ -195,6 +214,7 @@ def train(args):
                         opt=opt.state_dict(), sched=sched.state_dict(), history=history,
                         rng=torch.get_rng_state()), ckpt_path + '.tmp')
         os.replace(ckpt_path + '.tmp', ckpt_path)
+        shutil.copyfile(ckpt_path, os.path.join(args.work, 'epoch-%d.pt' % (epoch + 1)))
 
 
 def load_trained(work):
@@ -264,6 +284,9 @@ def main():
     t.add_argument('--window', type=int, default=128)
     t.add_argument('--lr', type=float, default=3e-3)
     t.add_argument('--seed', type=int, default=86)
+    t.add_argument('--pages-per-epoch', type=int, default=0, help='0: every page in every epoch')
+    t.add_argument('--valid-pages', type=int, default=0, help='validate on the first N pages (0: all)')
+    t.add_argument('--init', default='', help="start from this checkpoint's networks")
     lg = sub.add_parser('logits')
     lg.add_argument('work')
     lg.add_argument('dump')

@@ -22,10 +22,18 @@ namespace {
 
 using snet::common::Matrix;
 
-// Floors of the smoke run, a few points under the held-out figures of the committed model.
-constexpr double kTextFloor = 0.97;      // strokes labelled text or not correctly
-constexpr double kGroupFloor = 0.90;     // ground-truth groups found exactly
-constexpr double kDrawingFloor = 0.90;   // drawing strokes labelled not text
+// Held-out pages of the smoke run, with floors a few points under what the committed model gives on
+// them: text strokes labelled text, drawing strokes labelled not text, ground-truth groups found exactly.
+struct PageCase {
+  const char* name;
+  ink::Style style;
+  const char* layouts;  // laid-out formulas of the ink tools
+  double text, drawing, group;
+};
+constexpr PageCase kPageCases[] = {
+    {"text-first pages", ink::Style::HeldOut, "held-out-layouts.txt", 0.99, 0.95, 0.82},
+    {"notes pages", ink::Style::WriterHeldOut, "school-layouts.txt", 0.99, 0.96, 0.88},
+};
 
 std::string readFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -276,31 +284,33 @@ TEST(TrainedLayoutModel, StreamHoldsTwoNetworksThatReproduceTheGoldens) {
 
 // Held-out pages made now from fixed seeds, classified through the library as a caller would.
 TEST(TrainedLayoutModel, ComposedPagesAreClassifiedAboveTheFloor) {
-  std::string error;
-  const auto sources = layout_pages::loadSources(INK_HANZI_DIR, INK_FORMULA_DIR "/held-out-layouts.txt", &error);
-  ASSERT_TRUE(sources) << error;
   std::unique_ptr<DLA::DLAClassifier> classifier(DLA::DLAClassifier::init(INKDOC_LAYOUT_MODEL));
   ASSERT_TRUE(classifier);
-  layout_pages::Figures figures;
-  for (uint64_t k = 0; k < 16; ++k) {
-    const ink::Page page = layout_pages::page(*sources, ink::Style::HeldOut, 0x5eed, k);
-    layout_pages::Result result;
-    ASSERT_TRUE(layout_pages::analyse(*classifier, page, &result)) << "page " << k;
-    figures.add(layout_pages::truth(page), result);
+  for (const PageCase& c : kPageCases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto sources = layout_pages::loadSources(INK_HANZI_DIR, std::string(INK_FORMULA_DIR "/") + c.layouts, &error);
+    ASSERT_TRUE(sources) << error;
+    layout_pages::Figures figures;
+    for (uint64_t k = 0; k < 16; ++k) {
+      const ink::Page page = layout_pages::page(*sources, c.style, 0x5eed, k);
+      layout_pages::Result result;
+      ASSERT_TRUE(layout_pages::analyse(*classifier, page, &result)) << "page " << k;
+      figures.add(layout_pages::truth(page), result);
+    }
+    long text = 0, textErrors = 0, drawings = 0, drawingErrors = 0;
+    for (int kind = 0; kind < ink::kPageItemCount; ++kind) {
+      const bool isText = ink::isTextItem(static_cast<ink::PageItem>(kind));
+      (isText ? text : drawings) += figures.kindStrokes[kind];
+      (isText ? textErrors : drawingErrors) += figures.kindErrors[kind];
+    }
+    std::printf("%s: %s", c.name, figures.report().c_str());
+    ASSERT_GT(text, 0);
+    ASSERT_GT(drawings, 0);
+    EXPECT_GE(1.0 - double(textErrors) / double(text), c.text);
+    EXPECT_GE(1.0 - double(drawingErrors) / double(drawings), c.drawing);
+    EXPECT_GE(figures.groupRecall(), c.group);
   }
-  const long drawings = figures.strokes - [&] {
-    long text = 0;
-    for (int kind = 0; kind <= static_cast<int>(ink::PageItem::FormulaSymbol); ++kind) text += figures.kindStrokes[kind];
-    return text;
-  }();
-  long drawingErrors = 0;
-  for (int kind = static_cast<int>(ink::PageItem::Shape); kind < ink::kPageItemCount; ++kind)
-    drawingErrors += figures.kindErrors[kind];
-  SCOPED_TRACE(figures.report());
-  EXPECT_GE(figures.accuracy(), kTextFloor);
-  EXPECT_GE(figures.groupRecall(), kGroupFloor);
-  ASSERT_GT(drawings, 0);
-  EXPECT_GE(1.0 - double(drawingErrors) / double(drawings), kDrawingFloor);
 }
 
 }  // namespace

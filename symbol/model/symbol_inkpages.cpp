@@ -73,6 +73,11 @@ std::string wayOf(const ink::PageSymbol& s, const ink::GlyphLibrary* library, in
 
 }  // namespace
 
+std::string symbolWay(const ink::PageSymbol& s, const ink::GlyphLibrary* library) {
+  const int r = reportedIndex(s.code);
+  return r < 0 ? std::string() : wayOf(s, library, r);
+}
+
 void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& reports, const ink::GlyphLibrary* library) {
   ++pages;
   for (const ink::PageSymbol& s : page.symbols) {

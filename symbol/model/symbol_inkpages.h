@@ -39,6 +39,9 @@ ink::Page makePage(const Sources& sources, ink::Style style, float symbolRate, s
 // The reported codes, in the order the figures list them.
 constexpr std::uint16_t kReportedCodes[5] = {0x003F, 0x2606, 0x2661, 0x263A, 0x233E};
 
+// "<symbol>: <drawing way>" of a reported symbol (its allograph's label where the page records one).
+std::string symbolWay(const ink::PageSymbol& s, const ink::GlyphLibrary* library);
+
 struct Score {
   int pages = 0;
   int expected[5] = {};   // finder symbols of each reported code on the pages

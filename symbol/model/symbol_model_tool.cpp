@@ -2,10 +2,13 @@
 // reduction of dumped features by the library's transform, and the figures of a tables file on
 // held-out pages.
 //
-//   symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out>
-//   symbol_model_tool negatives <out> <pages> <seed> <train|held-out> <look-alikes per character> <hanzi dir>
+//   symbol_model_tool positives <out> <per class> <seed> <style>
+//   symbol_model_tool negatives <out> <pages> <seed> <style> <look-alikes per character> <hanzi dir>
 //   symbol_model_tool reduce <matrix.bin> <features in> <reduced out>
-//   symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out> <hanzi dir>
+//   symbol_model_tool evaluate <tables.bin> <pages> <seed> <style> <hanzi dir> [--neighbours]
+// Styles: train, train-wide (positives), held-out, writer-train, writer-validation, writer-held-out.
+// evaluate traces every missed symbol to what stood in its way; --neighbours also prints the strokes
+// written next to a symbol that the pre-segmentation joined or the look-ahead held back.
 //
 // A feature record is 788 bytes: label (i16: class 0..7, -1 not a symbol), source (u16: 0 a lone
 // sample, 1 a window the detection classified on a page, 2 a lone look-alike), 784 feature bytes.
@@ -16,11 +19,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "font_readers.h"
 #include "hwr/scr_engine.h"
+#include "hwr/sfinder_stages.h"
 #include "rng.h"
 #include "symbol_model_data.h"
 #include "symbol_training.h"
@@ -37,11 +42,19 @@ struct Record {
 };
 static_assert(sizeof(Record) == 788, "feature record layout");
 
-// train, held-out, writer-train, writer-held-out ("train-wide" is the train style widened).
+// train, held-out, writer-train, writer-held-out ("train-wide" is the train style widened), and
+// "writer-validation": the writer-train style from a seed stream of its own, so that validation pages
+// and samples are never training ones.
 ink::Style styleOf(const char* s) {
   ink::Style style = ink::Style::Train;
+  if (std::strcmp(s, "writer-validation") == 0) return ink::Style::WriterTrain;
   ink::parseStyle(s, &style);
   return style;
+}
+
+std::uint64_t seedOf(const char* seed, const char* style) {
+  const std::uint64_t value = std::strtoull(seed, nullptr, 0);
+  return std::strcmp(style, "writer-validation") == 0 ? value ^ 0x7776616C00000000ull : value;
 }
 
 void put(std::FILE* out, std::int16_t label, std::uint16_t source, const Features& f) {
@@ -89,15 +102,29 @@ int positives(const char* path, int perClass, std::uint64_t seed, ink::Style sty
       std::fprintf(stderr, "class %04X missing from the glyph library\n", symbol_model::kClassCodes[c]);
       return 1;
     }
+    std::vector<std::size_t> forms;  // the forms writers of the style draw
+    for (std::size_t a = 0; a < glyphClass->allographs.size(); ++a) {
+      const ink::Allograph& form = glyphClass->allographs[a];
+      if (form.forWriters() && (!form.writerHeldOut || ink::isHeldOut(style))) forms.push_back(a);
+    }
+    if (forms.empty()) forms.push_back(0);
     int written = 0, refused = 0;
     for (int k = 0; written < perClass; ++k) {
       Features f;
       const std::uint64_t sampleSeed = ink::sampleSeed(seed, static_cast<std::uint64_t>(c) * 1000003u + k);
-      const ink::Ink ink =
-          wide && k % 2 == 1
-              ? ink::synthesize(glyphClass->allographs[ink::GlyphLibrary::pick(*glyphClass, ink::Style::Train, sampleSeed)].glyph,
-                                widened(), placement(rng), ink::mix64(sampleSeed ^ 0x5EEDull))
-              : library->sample(*glyphClass, style, placement(rng), sampleSeed);
+      ink::Ink ink;
+      if (wide && k % 2 == 1) {
+        ink = ink::synthesize(glyphClass->allographs[ink::GlyphLibrary::pick(*glyphClass, ink::Style::Train, sampleSeed)].glyph,
+                              widened(), placement(rng), ink::mix64(sampleSeed ^ 0x5EEDull));
+      } else if (ink::byWriters(style) && k % 2 == 1) {
+        // Every other writer sample draws one of the forms the style's writers use, picked evenly,
+        // so that the rare ways of drawing a symbol are learnt as well as the common ones.
+        const std::size_t form = forms[static_cast<std::size_t>(rng.below(static_cast<std::uint32_t>(forms.size())))];
+        ink = ink::synthesize(glyphClass->allographs[form].glyph, ink::drawWriter(style, sampleSeed), placement(rng),
+                              ink::mix64(sampleSeed ^ 0x5EEDull), glyphClass->code);
+      } else {
+        ink = library->sample(*glyphClass, style, placement(rng), sampleSeed);
+      }
       if (!sampleFeatures(ink, &f)) {
         ++refused;
         continue;
@@ -143,7 +170,9 @@ int negatives(const char* path, int pages, std::uint64_t seed, ink::Style style,
   const HWR::SymbolModel view = placeholder.view();
   long windows = 0, labelled = 0, refused = 0, skippedPages = 0;
   for (int k = 0; k < pages; ++k) {
-    const ink::Page page = makePage(sources, style, 0.03f, ink::sampleSeed(seed, static_cast<std::uint64_t>(k)));
+    // Notes pages hold a finder symbol or look-alike for one character in ten, as the figures' pages.
+    const float rate = ink::byWriters(style) ? 0.1f : 0.03f;
+    const ink::Page page = makePage(sources, style, rate, ink::sampleSeed(seed, static_cast<std::uint64_t>(k)));
     const std::vector<std::uint16_t> pairs = pagePairs(page);
     if (pairs.size() / 2 >= HWR::SFindSymForCJK::kMaxPairs) {
       ++skippedPages;
@@ -156,8 +185,10 @@ int negatives(const char* path, int pages, std::uint64_t seed, ink::Style style,
         return;
       }
       std::int16_t label = -1;
+      // Stars and hearts drawn as doodles are stars and hearts.
       for (const ink::PageSymbol& s : page.symbols)
-        if (s.item == ink::PageItem::FinderSymbol && s.firstStroke == first && s.strokeCount == strokes)
+        if ((s.item == ink::PageItem::FinderSymbol || s.item == ink::PageItem::Doodle) && s.firstStroke == first &&
+            s.strokeCount == strokes && classOfCode(s.code) >= 0)
           label = static_cast<std::int16_t>(classOfCode(s.code));
       put(out, label, 1, f);
       ++windows;
@@ -211,7 +242,89 @@ int reduce(const char* matrixPath, const char* in, const char* outPath) {
   return std::fclose(out) == 0 ? 0 : 1;
 }
 
-int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style style, const char* hanzi) {
+std::string hex(unsigned code) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%04X", code);
+  return b;
+}
+
+// Why a symbol drawn on a page was not reported with its exact strokes and code: the first thing
+// that stood in its way, "found" when it was reported.
+std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>& pairs,
+                      const std::vector<HWR::SFinderCandidate>& candidates, const DetectionTrace& trace,
+                      const std::vector<HWR::SFinderSymbol>& reports, const HWR::SymbolModel& model) {
+  const int first = s.firstStroke, last = s.firstStroke + s.strokeCount - 1;
+  const std::uint32_t wanted = s.code == 0x002A ? 0x2606 : s.code;
+  for (const HWR::SFinderSymbol& r : reports)
+    if (r.firstStroke == first && r.strokeCount == s.strokeCount)
+      return r.code == wanted ? "found" : "reported as " + hex(r.code);
+  bool starts = false, ends = false;
+  for (const HWR::SFinderCandidate& c : candidates) {
+    starts |= c.firstStroke == first;
+    ends |= c.firstStroke + c.strokeCount - 1 == last;
+  }
+  if (!starts || !ends)
+    return std::string("pre-segmentation: joined with the strokes ") +
+           (!starts && !ends ? "before and after" : !starts ? "before" : "after");
+  if (s.code == 0x003F && s.strokeCount != 2) return "a question mark not in two strokes: never reported";
+  for (auto c = trace.classified.rbegin(); c != trace.classified.rend(); ++c) {
+    if (c->firstStroke != first || c->strokeCount != s.strokeCount) continue;
+    if (c->result.code != wanted) return "classifier: nearest class " + hex(c->result.code);
+    const int best = classOfCode(c->result.code);
+    if (best >= 0 && c->result.distance > model.maxDistance[best]) return "classifier: beyond the accepted distance";
+    const std::string refused = failedAcceptance(pairs, first, s.strokeCount, c->result.code);
+    return refused.empty() ? "classifier: verification" : refused;
+  }
+  for (const HWR::SFinderSymbol& r : reports)
+    if (r.firstStroke < first && r.firstStroke + r.strokeCount - 1 >= first)
+      return "taken by a report of earlier strokes as " + hex(r.code);
+  const std::string failed = failedWindowTest(pairs, first, s.strokeCount, s.code == 0x003F && s.strokeCount == 2);
+  return failed.empty() ? "its window was never reached" : failed;
+}
+
+using Tally = std::map<std::string, std::map<std::string, int>>;
+
+void printTally(const char* title, const Tally& tally) {
+  std::printf("%s\n", title);
+  for (const auto& [what, reasons] : tally) {
+    int all = 0;
+    for (const auto& r : reasons) all += r.second;
+    std::printf("  %s (%d)\n", what.c_str(), all);
+    std::vector<std::pair<int, std::string>> sorted;
+    for (const auto& [reason, n] : reasons) sorted.emplace_back(-n, reason);
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto& [n, reason] : sorted) std::printf("    %5d  %s\n", -n, reason.c_str());
+  }
+}
+
+// The strokes written just before and after a symbol: what they belong to and how far they reach
+// into the symbol's columns.
+void printNeighbours(const ink::Page& page, const ink::PageSymbol& s, const std::string& why) {
+  auto box = [&](int from, int to, int* minX, int* maxX, int* minY, int* maxY) {
+    *minX = *minY = 1 << 30, *maxX = *maxY = -1;
+    for (int i = from; i <= to; ++i)
+      for (const ink::InkPoint& p : page.strokes[static_cast<std::size_t>(i)].points) {
+        *minX = std::min<int>(*minX, p.x), *maxX = std::max<int>(*maxX, p.x);
+        *minY = std::min<int>(*minY, p.y), *maxY = std::max<int>(*maxY, p.y);
+      }
+  };
+  int x0, x1, y0, y1;
+  box(s.firstStroke, s.firstStroke + s.strokeCount - 1, &x0, &x1, &y0, &y1);
+  std::printf("  %s %s (%dx%d):", hex(s.code).c_str(), why.c_str(), x1 - x0 + 1, y1 - y0 + 1);
+  for (int n : {s.firstStroke - 1, s.firstStroke + s.strokeCount}) {
+    if (n < 0 || n >= static_cast<int>(page.strokes.size())) continue;
+    int a0, a1, b0, b1;
+    box(n, n, &a0, &a1, &b0, &b1);
+    const ink::PageStroke& st = page.strokes[static_cast<std::size_t>(n)];
+    const ink::PageSymbol& of = page.symbols[static_cast<std::size_t>(st.symbol)];
+    std::printf("  [%s %s, line %d vs %d, x %d..%d y %d..%d vs x %d..%d y %d..%d]", n < s.firstStroke ? "before" : "after",
+                ink::pageItemName(of.item), st.line, s.line, a0, a1, b0, b1, x0, x1, y0, y1);
+  }
+  std::printf("\n");
+}
+
+int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style style, const char* hanzi,
+             bool verbose) {
   symbol_model::SymbolModelData tables;
   std::string error;
   if (!symbol_model::readTables(tablesPath, &tables, &error)) {
@@ -224,28 +337,45 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  // Symbol pages: a finder symbol or look-alike for one character in ten; text pages: none.
-  // Of the reported symbols, how many the detection sent to the classifier as exactly their strokes:
-  // the most the tables can find.
+  // Symbol pages: a finder symbol or look-alike for one character in ten; text pages: none. Every
+  // reported symbol, asterisk and doodled star or heart that is missed is traced to what stood in its
+  // way: the pre-segmentation, a window test, the classifier or the star's and heart's acceptance.
   Score symbols, text;
-  long reportable = 0, reached = 0;
+  Tally bySymbol, byWay, doodles, asterisks;
   for (int k = 0; k < pages; ++k) {
     const ink::Page page = makePage(sources, style, 0.1f, ink::sampleSeed(seed, static_cast<std::uint64_t>(k)));
-    std::vector<std::pair<int, int>> windows;
-    symbols.add(page, detect(pagePairs(page), &view, [&](const unsigned char*, int, int first, int strokes) {
-      windows.emplace_back(first, strokes);
-    }), sources.library.get());
+    const std::vector<std::uint16_t> pairs = pagePairs(page);
+    DetectionTrace trace;
+    const std::vector<HWR::SFinderSymbol> reports = detect(pairs, &view, &trace);
+    symbols.add(page, reports, sources.library.get());
+    std::vector<HWR::SFinderStroke> strokes;
+    std::vector<HWR::SFinderCandidate> candidates;
+    const int readable = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
+    if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0)
+      candidates = HWR::sfinder::PreSegment(strokes);
     for (const ink::PageSymbol& s : page.symbols) {
-      if (s.item != ink::PageItem::FinderSymbol || classOfCode(s.code) < 0 || s.code == 0x2A || s.code == 0x40 ||
-          s.code == 0x6F)
-        continue;
-      ++reportable;
-      reached += std::find(windows.begin(), windows.end(), std::make_pair(s.firstStroke, s.strokeCount)) != windows.end();
+      const bool finder = s.item == ink::PageItem::FinderSymbol, doodle = s.item == ink::PageItem::Doodle;
+      const int c = classOfCode(s.code);
+      if (c < 0 || !(finder || doodle) || s.code == 0x40 || s.code == 0x6F) continue;
+      // The detection reads a page's first kMaxPairs pairs only.
+      const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(strokes.size());
+      const std::string why = readableSymbol ? whyMissed(s, pairs, candidates, trace, reports, view)
+                                             : std::string("past the pairs the detection reads");
+      if (verbose && (why.rfind("pre-seg", 0) == 0 || why.find("overlaps") != std::string::npos))
+        printNeighbours(page, s, why);
+      const std::string name = hex(s.code) + " in " + std::to_string(s.strokeCount) + " strokes";
+      if (doodle) {
+        ++doodles[name][why];
+      } else if (s.code == 0x2A) {
+        ++asterisks[name][why];
+      } else {
+        ++bySymbol[hex(s.code)][why];
+        ++byWay[symbolWay(s, sources.library.get())][why];
+      }
     }
     const ink::Page plain = makePage(sources, style, 0.0f, ink::sampleSeed(seed + 1, static_cast<std::uint64_t>(k)));
     text.add(plain, detect(pagePairs(plain), &view));
   }
-  std::printf("reported symbols sent to the classifier as exactly their strokes: %ld of %ld\n", reached, reportable);
   std::printf("symbol pages: %s\ntext-only pages: false reports %d on %d pages (%.2f per 100)\n",
               symbols.summary().c_str(), text.falseReports, text.pages,
               text.pages ? 100.0 * text.falseReports / text.pages : 0.0);
@@ -253,6 +383,10 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
   for (const auto& [way, counts] : symbols.ways)
     std::printf("  %-55s %4d / %4d  %5.1f %%\n", way.c_str(), counts.second, counts.first,
                 counts.first ? 100.0 * counts.second / counts.first : 0.0);
+  printTally("what became of the reported symbols:", bySymbol);
+  printTally("what became of them by drawing way:", byWay);
+  printTally("doodled stars and hearts:", doodles);
+  printTally("asterisks (reported as stars when they pass the star's tests):", asterisks);
   return 0;
 }
 
@@ -261,19 +395,19 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "positives" && argc == 6)
-    return positives(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 0), styleOf(argv[5]),
+    return positives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), styleOf(argv[5]),
                      std::strcmp(argv[5], "train-wide") == 0);
   if (command == "negatives" && argc == 8)
-    return negatives(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 0), styleOf(argv[5]),
+    return negatives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), styleOf(argv[5]),
                      std::atoi(argv[6]), argv[7]);
   if (command == "reduce" && argc == 5) return reduce(argv[2], argv[3], argv[4]);
-  if (command == "evaluate" && argc == 7)
-    return evaluate(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 0), styleOf(argv[5]), argv[6]);
+  if (command == "evaluate" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "--neighbours") == 0)))
+    return evaluate(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), styleOf(argv[5]), argv[6], argc == 8);
   std::cerr << "usage:\n"
-               "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out>\n"
-               "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out> <look-alikes each> <hanzi dir>\n"
+               "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out|writer-...>\n"
+               "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out|writer-...> <look-alikes each> <hanzi dir>\n"
                "  symbol_model_tool reduce <matrix.bin> <features in> <reduced out>\n"
-               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-held-out> <hanzi dir>\n"
+               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> <hanzi dir> [--neighbours]\n"
                "(writer styles: notes pages, drawings 15-40 % of the strokes, by one writer a page)\n";
   return 2;
 }

@@ -5,6 +5,7 @@
 
 #include "hwr/global_preproc.h"
 #include "hwr/scr_engine.h"
+#include "hwr/sfinder_stages.h"
 
 namespace symbol_training {
 namespace {
@@ -41,15 +42,9 @@ bool windowFeatures(const std::uint16_t* pairs, int count, Features* out) {
   return characterFeatures(points.data(), n, out);
 }
 
-std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
-                                       const WindowRecorder& recorder, long* extensions) {
-  HWR::SFinderHooks hooks;
-  hooks.model = model;
-  hooks.extensions = extensions;
-  if (recorder) {
-    hooks.onWindow = onWindow;
-    hooks.context = const_cast<WindowRecorder*>(&recorder);
-  }
+namespace {
+
+std::vector<HWR::SFinderSymbol> run(const std::vector<std::uint16_t>& pairs, const HWR::SFinderHooks& hooks) {
   std::vector<std::uint32_t> work(HWR::SCRMemory::GetBufferingMemorySize() / 4 + 1);
   std::vector<unsigned char> characters(2 * pairs.size() + 8);
   HWR::SFinderSymbol found[HWR::SFindSymForCJK::kMaxSymbols];
@@ -59,6 +54,132 @@ std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, 
                                                    reinterpret_cast<char*>(work.data()),
                                                    static_cast<int>(work.size() * 4), characters.data(), &hooks);
   return std::vector<HWR::SFinderSymbol>(found, found + count);
+}
+
+}  // namespace
+
+std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
+                                       const WindowRecorder& recorder, long* extensions) {
+  HWR::SFinderHooks hooks;
+  hooks.model = model;
+  hooks.extensions = extensions;
+  if (recorder) {
+    hooks.onWindow = onWindow;
+    hooks.context = const_cast<WindowRecorder*>(&recorder);
+  }
+  return run(pairs, hooks);
+}
+
+std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
+                                       DetectionTrace* trace) {
+  HWR::SFinderHooks hooks;
+  hooks.model = model;
+  hooks.context = trace;
+  hooks.onWindow = [](void* context, const unsigned char*, int, int, const HWR::MHW_PDS_RECOG_RST& result,
+                      int firstStroke, int strokeCount) {
+    static_cast<DetectionTrace*>(context)->classified.push_back({firstStroke, strokeCount, result});
+  };
+  return run(pairs, hooks);
+}
+
+namespace {
+
+// The window of exactly strokes first .. first + count - 1 as the detection extends it.
+struct ReplayedWindow {
+  std::string missing;  // why the detection never forms it; empty when it does
+  std::vector<HWR::SFinderStroke> strokes;
+  std::vector<HWR::SFinderCandidate> candidates;
+  int start = -1, end = -1;  // its candidates
+  HWR::sfinder::Box box;
+  int waveSum = 0, pairCount = 0;
+  bool waveStopped = false;
+};
+
+constexpr int kWindowStrokes = 11, kWaveStop = 6, kStrokeWaveStop = 4;  // the detection's limits
+
+ReplayedWindow replay(const std::vector<std::uint16_t>& pairs, int first, int count) {
+  ReplayedWindow w;
+  // The detection reads at most kMaxPairs pairs of a page.
+  const int n = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
+  if (HWR::sfinder::BuildStrokeTable(pairs.data(), n, w.strokes) != 0 || w.strokes.empty()) {
+    w.missing = "no stroke table";
+    return w;
+  }
+  HWR::sfinder::SetDirectionCodes(w.strokes);
+  w.candidates = HWR::sfinder::PreSegment(w.strokes);
+  HWR::sfinder::SetWaveCounts(pairs.data(), w.strokes, HWR::sfinder::WaveThreshold(w.strokes));
+  const int candidates = static_cast<int>(w.candidates.size());
+  for (int i = 0; i < candidates; ++i)
+    if (w.candidates[i].firstStroke == first) w.start = i;
+  if (w.start < 0 || w.candidates[w.start].strokeCount >= kWindowStrokes) {
+    w.missing = "no window starts at it";
+    return w;
+  }
+  int total = 0;
+  for (int k = w.start; k < candidates && total < count; ++k) {
+    const HWR::SFinderCandidate& c = w.candidates[k];
+    if (k == w.start) w.box = {c.minX, c.maxX, c.minY, c.maxY};
+    w.box.minX = std::min(w.box.minX, c.minX), w.box.maxX = std::max(w.box.maxX, c.maxX);
+    w.box.minY = std::min(w.box.minY, c.minY), w.box.maxY = std::max(w.box.maxY, c.maxY);
+    total += c.strokeCount;
+    w.waveStopped = false;
+    for (int s = c.firstStroke; s < c.firstStroke + c.strokeCount; ++s) {
+      w.waveSum += w.strokes[s].shape;
+      w.pairCount += w.strokes[s].pointCount + 1;
+      if (w.waveSum >= kWaveStop || w.strokes[s].shape >= kStrokeWaveStop) {
+        w.waveStopped = true;
+        break;
+      }
+    }
+    w.end = k;
+  }
+  if (total != count) w.missing = "its strokes end inside a candidate";
+  return w;
+}
+
+}  // namespace
+
+std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount, bool question) {
+  const ReplayedWindow w = replay(pairs, firstStroke, strokeCount);
+  if (!w.missing.empty()) return w.missing;
+  if (w.waveStopped) return "window test: wave limit";
+  const int width = w.box.width(), height = w.box.height();
+  if (w.end < static_cast<int>(w.candidates.size()) - 1) {
+    const HWR::SFinderCandidate& next = w.candidates[w.end + 1];
+    const bool overlaps = next.minX <= w.box.maxX && next.maxX >= w.box.minX;
+    if (overlaps && (w.box.maxX - next.minX >= width / 4 || next.height <= width / 2))
+      return "window test: next candidate overlaps";
+  }
+  const unsigned short* points = pairs.data() + 2 * w.strokes[firstStroke].firstPair;
+  if (strokeCount == 2) {
+    const HWR::SFinderStroke* hook = &w.strokes[firstStroke];
+    const HWR::SFinderStroke* dot = &w.strokes[firstStroke + 1];
+    if (dot->centreY < hook->centreY) std::swap(hook, dot);
+    const bool pair = !(dot->pointCount > 2 * hook->pointCount || hook->maxY > dot->minY ||
+                        dot->width > hook->width || hook->pointCount < 2);
+    if (!pair && question) return "question test: not a hook over a dot";
+    const bool bends = pair && HWR::sfinder::HookBends(pairs.data() + 2 * hook->firstPair, hook->pointCount);
+    if (bends) return "";
+    // A question mark is reported from this test alone; the tests below are for the other symbols.
+    if (question) return "question test: the hook does not bend";
+  }
+  if (3 * width < height || 3 * height < width || (width < 5 && height < 5)) return "window test: shape ratio or size";
+  if (!HWR::sfinder::DrawOnGrid(points, w.pairCount, w.box).balanced) return "window test: quarter balance";
+  if (!HWR::sfinder::PassesGridTests(points, w.pairCount, w.box, w.waveSum))
+    return "window test: profiles, fill or smoothness";
+  return "";
+}
+
+std::string failedAcceptance(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
+                             std::uint32_t code) {
+  const ReplayedWindow w = replay(pairs, firstStroke, strokeCount);
+  if (!w.missing.empty()) return w.missing;
+  const unsigned short* points = pairs.data() + 2 * w.strokes[firstStroke].firstPair;
+  if (code == 0x2661 && !HWR::sfinder::HeartRowsPass(points, w.pairCount, w.box)) return "acceptance: heart rows";
+  if (code != 0x2606 && code != 0x2661) return "";
+  if (!HWR::sfinder::IsChainClosed(points, w.pairCount, w.box)) return "acceptance: chain not closed";
+  if (HWR::sfinder::IsOutlineRejected(points, w.pairCount, w.box)) return "acceptance: outline rejected";
+  return "";
 }
 
 }  // namespace symbol_training

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "hwr/sfinder.h"
@@ -31,6 +32,27 @@ using WindowRecorder = std::function<void(const unsigned char* points, int count
 // when given, counts the window extensions it looked at.
 std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
                                        const WindowRecorder& recorder = {}, long* extensions = nullptr);
+
+// Every window one detection classified, with the classifier's result.
+struct DetectionTrace {
+  struct Classified {
+    int firstStroke, strokeCount;
+    HWR::MHW_PDS_RECOG_RST result;
+  };
+  std::vector<Classified> classified;
+};
+std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
+                                       DetectionTrace* trace);
+
+// The window tests replayed, for diagnosis, on the window of exactly the given strokes as the detection
+// builds it (stroke table, candidates, wave counts): the first cheap test ahead of the classifier that
+// the window fails, "" when it goes to the classifier, or why there is no such window. With `question`
+// the two strokes are judged as a question mark, which only the question-mark test reports.
+std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
+                             bool question = false);
+// The star's or heart's confirmation replayed on that window: the test it fails, "" when it passes.
+std::string failedAcceptance(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
+                             std::uint32_t code);
 
 }  // namespace symbol_training
 

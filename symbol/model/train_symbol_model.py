@@ -152,7 +152,7 @@ def main():
     ap.add_argument("--v-scale", type=float, default=64.0, help="V per unit of logit")
     ap.add_argument("--logit-zero", type=float, default=0.0, help="logit at which V is 0")
     args = ap.parse_args()
-    torch.set_num_threads(3)
+    torch.set_num_threads(int(os.environ.get('SYMBOL_THREADS', '3')))
     rng = np.random.default_rng(args.seed)
     w = args.work
     path = lambda name: os.path.join(w, name)
@@ -183,7 +183,9 @@ def main():
 
     if not os.path.exists(path("prototypes.npz")):
         print("stage prototypes", flush=True)
-        protos = np.concatenate([kmeans(pos_all_r[pos_all_y == c], PROTOS_PER_CLASS, rng)
+        # A generator of its own, so that a run resumed after the transform makes the same prototypes.
+        krng = np.random.default_rng(args.seed + 1)
+        protos = np.concatenate([kmeans(pos_all_r[pos_all_y == c], PROTOS_PER_CLASS, krng)
                                  for c in range(len(CLASSES))])
         cd = class_distances(pos_all_r, protos)
         own = cd[np.arange(len(cd)), pos_all_y]

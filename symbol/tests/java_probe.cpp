@@ -76,25 +76,25 @@ extern "C" JNIEXPORT jintArray JNICALL Java_symboltest_SymbolProbe_expected(JNIE
 
 namespace {
 
-// A page of the ink tools' composer: held-out style or train style, with a finder symbol or look-alike
-// for symbolPercent characters in a hundred.
-ink::Page inkPage(jint seed, jboolean heldOut, jint symbolPercent) {
+// A page of the ink tools' composer, with a finder symbol or look-alike for symbolPercent characters
+// in a hundred: style 0 train, 1 held-out (text pages), 2 held-out writers (notes pages, with drawings).
+ink::Page inkPage(jint seed, jint style, jint symbolPercent) {
   static const symbol_training::Sources* sources = [] {
     auto* s = new symbol_training::Sources;
     std::string error;
     if (!symbol_training::loadSources(INK_HANZI_DIR, s, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     return s;
   }();
-  return symbol_training::makePage(*sources, heldOut != JNI_FALSE ? ink::Style::HeldOut : ink::Style::Train,
-                                   static_cast<float>(symbolPercent) / 100.0f,
+  const ink::Style inkStyle = style == 2 ? ink::Style::WriterHeldOut : style == 1 ? ink::Style::HeldOut : ink::Style::Train;
+  return symbol_training::makePage(*sources, inkStyle, static_cast<float>(symbolPercent) / 100.0f,
                                    ink::sampleSeed(0x85, static_cast<std::uint64_t>(seed)));
 }
 
 }  // namespace
 
 extern "C" JNIEXPORT jobjectArray JNICALL Java_symboltest_SymbolProbe_inkPage(JNIEnv* env, jclass, jint seed,
-                                                                               jboolean heldOut, jint symbolPercent) {
-  const ink::Page page = inkPage(seed, heldOut, symbolPercent);
+                                                                               jint style, jint symbolPercent) {
+  const ink::Page page = inkPage(seed, style, symbolPercent);
   return toJavaStrokes(env, page.strokes.size(), [&](std::size_t i) {
     std::vector<std::int16_t> values;
     for (const ink::InkPoint& p : page.strokes[i].points) {
@@ -105,16 +105,19 @@ extern "C" JNIEXPORT jobjectArray JNICALL Java_symboltest_SymbolProbe_inkPage(JN
   });
 }
 
-// The finder symbols of that page the library reports: code, first stroke, last stroke for each.
+// The symbols of that page of the codes the library reports: code, first stroke, last stroke, and 1 for
+// a finder symbol (to be found) or 0 for a star or heart drawn as a doodle (a star or heart all the same,
+// so a report of it is neither found nor false).
 extern "C" JNIEXPORT jintArray JNICALL Java_symboltest_SymbolProbe_inkExpected(JNIEnv* env, jclass, jint seed,
-                                                                                jboolean heldOut, jint symbolPercent) {
-  const ink::Page page = inkPage(seed, heldOut, symbolPercent);
+                                                                                jint style, jint symbolPercent) {
+  const ink::Page page = inkPage(seed, style, symbolPercent);
   std::vector<jint> values;
   for (const ink::PageSymbol& s : page.symbols) {
     bool reported = false;
     for (std::uint16_t code : symbol_training::kReportedCodes) reported |= s.code == code;
-    if (s.item != ink::PageItem::FinderSymbol || !reported) continue;
-    values.insert(values.end(), {jint(s.code), s.firstStroke, s.firstStroke + s.strokeCount - 1});
+    const bool finder = s.item == ink::PageItem::FinderSymbol, doodle = s.item == ink::PageItem::Doodle;
+    if (!reported || !(finder || doodle)) continue;
+    values.insert(values.end(), {jint(s.code), s.firstStroke, s.firstStroke + s.strokeCount - 1, finder ? 1 : 0});
   }
   jintArray out = env->NewIntArray(static_cast<jsize>(values.size()));
   if (out != nullptr) env->SetIntArrayRegion(out, 0, static_cast<jsize>(values.size()), values.data());

@@ -3,6 +3,7 @@
 // detections on fixed-seed pages find the symbols without reporting text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,40 @@ TEST(SymbolModelTest, AQuestionMarkBeyondItsAcceptedDistanceIsNotFound) {
   FAIL() << "no question mark found among 20 drawn ones";
 }
 
+// Twice the signed area of a stroke's points taken as a closed path: positive when it turns
+// clockwise on the page (y points down).
+long long signedArea(const std::vector<ink::InkPoint>& stroke) {
+  long long twice = 0;
+  for (std::size_t i = 0; i < stroke.size(); ++i) {
+    const ink::InkPoint& a = stroke[i];
+    const ink::InkPoint& b = stroke[(i + 1) % stroke.size()];
+    twice += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+  }
+  return twice;
+}
+
+TEST(SymbolModelTest, ACircleWithARingIsFoundDrawnEitherWayRound) {
+  // The same drawn U+233E twice, alone as the detection sees it: every stroke turned counter-clockwise,
+  // then every stroke turned clockwise (its points reversed). People draw both; both are found.
+  const ink::GlyphClass* ring = sources().library->find(0x233E);
+  ASSERT_NE(ring, nullptr);
+  constexpr int kSamples = 12;
+  int found[2] = {};
+  for (int k = 0; k < kSamples; ++k) {
+    const ink::Ink ink = sources().library->sample(*ring, ink::Style::Train, ink::Placement{}, ink::sampleSeed(2330, k));
+    for (int clockwise = 0; clockwise < 2; ++clockwise) {
+      std::vector<std::vector<ink::InkPoint>> strokes = ink.strokes;
+      for (auto& stroke : strokes)
+        if ((signedArea(stroke) > 0) != (clockwise == 1)) std::reverse(stroke.begin(), stroke.end());
+      for (const HWR::SFinderSymbol& r : detect(inkPairs(strokes), nullptr))
+        found[clockwise] += r.code == 0x233E && r.firstStroke == 0 && r.strokeCount == static_cast<int>(strokes.size());
+    }
+  }
+  std::printf("U+233E found counter-clockwise %d, clockwise %d of %d\n", found[0], found[1], kSamples);
+  EXPECT_GE(found[0], kSamples - 2);
+  EXPECT_GE(found[1], kSamples - 2);
+}
+
 TEST(SymbolModelTest, FixedSeedPagesWithTheCompiledTables) {
   // Held-out-style pages made now: symbol pages (a finder symbol or look-alike for one character in
   // ten) and text-only pages. Floors a few points under the figures these seeds give.
@@ -202,7 +237,7 @@ TEST(SymbolModelTest, FixedSeedPagesWithTheCompiledTables) {
   std::printf("symbol pages: %s\ntext-only pages: %d false reports on %d pages\n", symbols.summary().c_str(),
               text.falseReports, text.pages);
   ASSERT_GT(symbols.allExpected(), 50);
-  EXPECT_GE(100 * symbols.allFound(), 70 * symbols.allExpected());
+  EXPECT_GE(100 * symbols.allFound(), 78 * symbols.allExpected());
   EXPECT_LE(symbols.falseReports, 2);
   EXPECT_EQ(text.falseReports, 0);
 }

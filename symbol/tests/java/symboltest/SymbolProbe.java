@@ -19,14 +19,22 @@ public final class SymbolProbe {
     /** For each symbol of page(seed, characters, true): code, first stroke, last stroke. */
     public static native int[] expected(int seed, int characters);
 
-    /**
-     * The strokes of a page of the ink tools (held-out or train style, a finder symbol or look-alike
-     * for symbolPercent characters in a hundred), each ending with (-1, -1).
-     */
-    public static native short[][] inkPage(int seed, boolean heldOut, int symbolPercent);
+    public static final int TRAIN = 0;
+    public static final int HELD_OUT = 1;
+    /** Held-out writers' notes pages: text with drawings, stars and hearts doodled among them. */
+    public static final int NOTES_HELD_OUT = 2;
 
-    /** For each symbol of that page the library reports: code, first stroke, last stroke. */
-    public static native int[] inkExpected(int seed, boolean heldOut, int symbolPercent);
+    /**
+     * The strokes of a page of the ink tools (style TRAIN, HELD_OUT or NOTES_HELD_OUT, a finder symbol
+     * or look-alike for symbolPercent characters in a hundred), each ending with (-1, -1).
+     */
+    public static native short[][] inkPage(int seed, int style, int symbolPercent);
+
+    /**
+     * For each symbol of that page of a code the library reports: code, first stroke, last stroke, and
+     * 1 for a finder symbol or 0 for a star or heart drawn as a doodle.
+     */
+    public static native int[] inkExpected(int seed, int style, int symbolPercent);
 
     /** Forces the probe library to load. */
     public static void load() {}

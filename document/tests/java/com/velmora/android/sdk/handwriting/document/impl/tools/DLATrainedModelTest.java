@@ -9,7 +9,10 @@ import java.nio.ByteOrder;
 import java.nio.file.Files;
 import java.nio.file.Paths;
 import java.util.ArrayList;
+import java.util.Collections;
+import java.util.HashSet;
 import java.util.List;
+import java.util.Set;
 import org.junit.Test;
 
 /**
@@ -18,15 +21,17 @@ import org.junit.Test;
  */
 public class DLATrainedModelTest {
     private static final int TEXT = 0;
-    // A few points under the held-out figures of the committed model: strokes labelled text or not
-    // correctly, and drawing strokes labelled not text (few on a page, so a model that calls every
-    // stroke text would still pass the first floor).
-    private static final double TEXT_FLOOR = 0.97;
-    private static final double DRAWING_FLOOR = 0.85;
+    // A few points under the committed model's figures on held-out notes pages (a fifth to two fifths of
+    // the strokes drawings): text strokes labelled text, drawing strokes labelled not text, and text
+    // lines grouped exactly (a group is a run of one line's strokes with no other stroke between).
+    private static final double TEXT_FLOOR = 0.99;
+    private static final double DRAWING_FLOOR = 0.96;
+    private static final double GROUP_FLOOR = 0.87;
 
     private static final class Page {
         final List<Stroke> strokes = new ArrayList<>();
         final List<Boolean> text = new ArrayList<>();
+        final List<Integer> line = new ArrayList<>();
     }
 
     private static String env(String name) {
@@ -42,7 +47,7 @@ public class DLATrainedModelTest {
             Page page = new Page();
             for (int s = in.getInt(); s > 0; --s) {
                 int points = in.getInt();
-                in.getInt();  // text line
+                page.line.add(in.getInt());
                 page.text.add(in.getInt() == 1);
                 float[] x = new float[points];
                 float[] y = new float[points];
@@ -74,34 +79,59 @@ public class DLATrainedModelTest {
         assertNotNull(fromPath);
         assertNotNull(fromBytes);
         try {
-            long strokes = 0;
-            long right = 0;
+            long texts = 0;
+            long textsRight = 0;
             long drawings = 0;
             long drawingsRight = 0;
+            long groups = 0;
+            long groupsMatched = 0;
             for (Page page : pages) {
                 List<String> a = analyse(fromPath, page);
                 assertEquals(a, analyse(fromBytes, page));
                 boolean[] text = new boolean[page.strokes.size()];
+                Set<List<Integer>> made = new HashSet<>();
                 Group root = fromBytes.getResult();
                 for (int i = 0; i < root.getChildCount(); ++i) {
                     Group g = root.getChild(i);
                     if (g.getLabel() != TEXT) continue;
-                    for (int k = 0; k < g.getStrokeCount(); ++k) text[g.getStroke(k)] = true;
+                    List<Integer> members = new ArrayList<>();
+                    for (int k = 0; k < g.getStrokeCount(); ++k) {
+                        text[g.getStroke(k)] = true;
+                        members.add(g.getStroke(k));
+                    }
+                    Collections.sort(members);
+                    made.add(members);
                 }
-                for (int i = 0; i < text.length; ++i) {
-                    ++strokes;
-                    if (text[i] == page.text.get(i)) ++right;
-                    if (!page.text.get(i)) {
+                List<Integer> group = new ArrayList<>();
+                for (int i = 0; i <= text.length; ++i) {
+                    boolean continues = i < text.length && i > 0 && page.text.get(i) && page.text.get(i - 1)
+                            && page.line.get(i).equals(page.line.get(i - 1));
+                    if (!continues && !group.isEmpty()) {
+                        ++groups;
+                        if (made.contains(group)) ++groupsMatched;
+                        group = new ArrayList<>();
+                    }
+                    if (i == text.length) break;
+                    if (page.text.get(i)) {
+                        group.add(i);
+                        ++texts;
+                        if (text[i]) ++textsRight;
+                    } else {
                         ++drawings;
                         if (!text[i]) ++drawingsRight;
                     }
                 }
             }
-            double accuracy = (double) right / strokes;
-            assertTrue("accuracy " + accuracy, accuracy >= TEXT_FLOOR);
-            assertTrue("no drawing strokes", drawings > 0);
-            double drawingAccuracy = (double) drawingsRight / drawings;
-            assertTrue("drawing accuracy " + drawingAccuracy, drawingAccuracy >= DRAWING_FLOOR);
+            assertTrue("no drawing strokes", drawings > 0 && texts > 0 && groups > 0);
+            double textShare = (double) textsRight / texts;
+            double drawingShare = (double) drawingsRight / drawings;
+            double groupShare = (double) groupsMatched / groups;
+            String figures = "text " + textShare + " of " + texts + ", drawings " + drawingShare + " of " + drawings
+                    + ", groups " + groupShare + " of " + groups;
+            System.out.println(figures);
+            assertTrue(figures, textShare >= TEXT_FLOOR);
+            assertTrue(figures, drawingShare >= DRAWING_FLOOR);
+            assertTrue(figures, groupShare >= GROUP_FLOOR);
         } finally {
             fromPath.delete();
             fromBytes.delete();
