@@ -9,7 +9,7 @@
 //       inverse variances, constant terms), read back and bound
 //   rel_model_tool assemble <out.dat> <library> <gmm|flat> <relation> <dbn> [commit]
 //       the container from committed blocks; "flat" puts a symbol GMM that scores every group alike
-//   rel_model_tool lm-counts <relation block> <out.i32> <first seed> <formulas>
+//   rel_model_tool lm-counts <relation block> <out.i32> <first seed> <formulas> [family] [style]
 //       the language tables' class-pair counts (3 x 74 x 74 i32) from analysed true symbols
 //   rel_model_tool measure <container> <first seed> <formulas> [family] [style] [list]
 //       end-to-end figures through HmcRecog and the relation accuracy of the container's relation model
@@ -231,13 +231,14 @@ int trace(const std::string& path, uint32_t seed, const hmc_model::FormulaSet& s
   return 0;
 }
 
-int lmCounts(const std::string& block, const std::string& path, uint32_t firstSeed, int formulas) {
+int lmCounts(const std::string& block, const std::string& path, uint32_t firstSeed, int formulas,
+             const hmc_model::FormulaSet& set) {
   std::vector<uint32_t> words;
   if (!readWords(block, &words) || words.size() * 4 != SGM_REL_BLOCK_BYTES) return 1;
   auto engine = std::make_unique<HMC_ENGINE>();
   hcrLoadSGM_REL(words.data(), hmcEngineRelationModel(engine.get()));
   hmc_model::LmCounts counts;
-  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, false, &counts);
+  hmc_model::countLmPairs(engine.get(), firstSeed, formulas, set, &counts);
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr || std::fwrite(counts.counts.data(), 4, counts.counts.size(), out) != counts.counts.size()) return 1;
   std::fclose(out);
@@ -255,8 +256,11 @@ int main(int argc, char** argv) {
   }
   if (cmd == "export" && argc == 4) return exportBlock(argv[2], argv[3]);
   if (cmd == "assemble" && argc >= 7) return assemble(argc, argv);
-  if (cmd == "lm-counts" && argc == 6)
-    return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]));
+  if (cmd == "lm-counts" && argc >= 6) {
+    const Words w = wordsFrom(argc, argv, 6);
+    if (w.ok && w.rest.empty())
+      return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]), w.set);
+  }
   if ((cmd == "measure" || cmd == "failures") && argc >= 5) {
     const Words w = wordsFrom(argc, argv, 5);
     if (w.ok && cmd == "measure")

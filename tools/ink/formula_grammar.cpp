@@ -259,7 +259,12 @@ class Grammar {
     FormulaRow n{sym(static_cast<uint16_t>('1' + r_.below(9)))};
     for (int k = count(0, 2); k > 0; --k) n.push_back(sym(static_cast<uint16_t>('0' + r_.below(10))));
     if (chance(0.15f)) {
-      n.push_back(sym(chance(0.7f) ? '.' : ','));
+      // Three in ten draw a decimal comma. The recognizer writes a comma inside a number as the
+      // point, so the truth is the point whichever is drawn (unless the row makes it a list's
+      // comma: `keepListCommas`).
+      FormulaNode point = sym('.');
+      if (!chance(0.7f)) point.drawnAs = ',';
+      n.push_back(point);
       n.push_back(sym(static_cast<uint16_t>('0' + r_.below(10))));
     }
     return n;
@@ -894,6 +899,40 @@ std::vector<const char*> formulaTemplates(FormulaFamily family) {
   return names;
 }
 
+namespace {
+
+bool opensItem(uint16_t c) { return c == ',' || c == '(' || c == '[' || c == '{'; }
+bool isDigitCode(uint16_t c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+// The recognizer keeps a comma between digits when the number before it starts an item (right after a
+// comma or an opening bracket, with at most one digit or sign before that number's last digit), when
+// a comma follows the digit after it, or when a point stands next to the pair ("f(2,5)", "[-12,5]",
+// "1.5,2"): it reads what it sees, so a neighbour drawn as a comma counts as one.
+void keepListCommas(FormulaRow* row) {
+  FormulaRow& r = *row;
+  auto at = [&](size_t k, int offset) {
+    const long i = static_cast<long>(k) + offset;
+    if (i < 0 || i >= static_cast<long>(r.size())) return uint16_t{0};
+    const FormulaNode& n = r[static_cast<size_t>(i)];
+    return n.drawnAs == ',' ? n.drawnAs : n.code;
+  };
+  for (size_t k = 0; k < r.size(); ++k) {
+    FormulaNode& n = r[k];
+    for (FormulaRow* child : {&n.upper, &n.lower}) keepListCommas(child);
+    for (auto& cellRow : n.cells)
+      for (FormulaRow& cell : cellRow) keepListCommas(&cell);
+    if (n.code != '.' || n.drawnAs != ',' || !isDigitCode(at(k, -1)) || !isDigitCode(at(k, 1))) continue;
+    const uint16_t c1 = at(k, -2), c2 = at(k, -3), after = at(k, 2);
+    const bool digitOrSign = isDigitCode(c1) || c1 == '+' || c1 == '-' || c1 == 0xB1;
+    if (opensItem(c1) || (digitOrSign && opensItem(c2)) || after == ',' || c1 == '.' || after == '.') {
+      n.code = ',';
+      n.drawnAs = 0;
+    }
+  }
+}
+
 GeneratedFormula generateFormula(FormulaFamily family, uint64_t seed) {
   // Each family its own stream (the train and held-out streams as they always were).
   const uint64_t stream = family == FormulaFamily::Train ? 0 : family == FormulaFamily::HeldOut ? 0x5bd1e995ull : 0x5C4001ull;
@@ -906,6 +945,7 @@ GeneratedFormula generateFormula(FormulaFamily family, uint64_t seed) {
     if (t.family != family) continue;
     if (pick < t.weight) {
       GeneratedFormula f{t.make(g), {}, t.name};
+      keepListCommas(&f.tree);
       f.truth = formulaTruth(f.tree);
       return f;
     }

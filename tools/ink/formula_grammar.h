@@ -32,7 +32,7 @@ struct FormulaNode {
   std::vector<std::vector<FormulaRow>> cells;  // rows of cells
   uint16_t closingFence = 0;                   // of a matrix
   // The library class the symbol is drawn with when it differs from `code`: a long fraction bar is
-  // drawn as the horizontal line extension 0x23AF.
+  // drawn as the horizontal line extension 0x23AF, a decimal comma is the point drawn as ','.
   uint16_t drawnAs = 0;
 };
 
@@ -96,6 +96,11 @@ std::vector<const char*> formulaTemplates(FormulaFamily family);
 
 // A formula of the family, fixed by the seed.
 GeneratedFormula generateFormula(FormulaFamily family, uint64_t seed);
+
+// A decimal comma (the point drawn as ',') whose row makes it look like a list's comma to the
+// recognizer becomes a plain comma in the tree, so that the truth is what the recognizer writes for
+// it; every other decimal comma is written as the point. `generateFormula` applies it.
+void keepListCommas(FormulaRow* row);
 
 // The 247 math classes, ascending.
 const std::vector<uint16_t>& mathClassCodes();

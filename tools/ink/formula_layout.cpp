@@ -167,7 +167,7 @@ class Writer {
       if (low) braced("_", sub(a.lower));
       if (up) braced("^", sub(a.upper));
     } else {
-      symbolPiece(self, standIn(m));
+      symbolPiece(self, standIn(a.drawnAs != 0 ? a.drawnAs : m));  // laid out as drawn (a decimal comma)
       if (low) braced("_", sub(a.lower));
       if (up) braced("^", sub(a.upper));
     }

@@ -108,7 +108,7 @@ TEST(LanguageModel, RelationPenalties) {
     HMC_RECT boxA, boxB;
     int strokesB, type, expected;
   } cases[] = {
-      {"a pair that is not usual starts at 600", '+', '=', box(0), box(40), 1, HMC_LM_BASELINE, 600},
+      {"a pair that is not usual starts at 600", '+', ')', box(0), box(40), 1, HMC_LM_BASELINE, 600},
       {"a single-stroke exponent two", 'x', '2', box(0), box(30, 15, -20, 20), 1, HMC_LM_UPPER, -800},
       {"an exponent two without strokes", 'x', '2', box(0), box(30, 15, -20, 20), 0, HMC_LM_UPPER, 0},
       {"a single-stroke index one", 'x', '1', box(0), box(30, 15, 30, 20), 1, HMC_LM_LOWER, -800},

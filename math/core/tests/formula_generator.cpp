@@ -356,6 +356,7 @@ void writeRow(const Row& row, std::string* out) {
 struct Placed {
   HMC_SYMBOL_CODE code;
   std::vector<Polyline> strokes;
+  HMC_SYMBOL_CODE drawn = 0;  // the glyph's class when it is not code's
   int denominatorEnd = -1;  // for a fraction bar: the index of the last symbol of its denominator
   int numeratorBegin = -1;  // and of the first of its numerator
   bool stretched = false;   // a bar, radical or fence drawn over others: kept level by writers
@@ -508,8 +509,10 @@ class Layout {
       head_ = static_cast<int>(first);
       return right;
     }
-    const double next = glyph(a.code, glyphFor(a.code), x, baseline, size, 1, out);
+    const HMC_SYMBOL_CODE drawn = a.drawnAs != 0 ? a.drawnAs : a.code;
+    const double next = glyph(a.code, glyphFor(drawn), x, baseline, size, 1, out);
     const int base = static_cast<int>(out->size()) - 1;
+    out->back().drawn = drawn;
     double scripts = next;
     // The templates' scripts: a fixed raise, drop and size. A writer's: raised or dropped by a share
     // of the base as drawn, at a share of its size.
@@ -1004,7 +1007,7 @@ std::vector<Stroke> writerInk(const Placed& p, const ink::Writer& writer, double
     w.slant *= 0.3f;
     w.warp *= 0.3f;
   }
-  const ink::Ink drawn = ink::synthesize(g, w, {0.0f, 0.0f, static_cast<float>(em)}, seed, p.code);
+  const ink::Ink drawn = ink::synthesize(g, w, {0.0f, 0.0f, static_cast<float>(em)}, seed, p.drawn != 0 ? p.drawn : p.code);
   std::vector<Stroke> out;
   for (const auto& st : drawn.strokes) {
     Stroke s;
@@ -1179,6 +1182,7 @@ Row fromGrammar(const ink::FormulaRow& row) {
       for (const ink::FormulaRow& cell : cells) a.cells.back().push_back(fromGrammar(cell));
     }
     if (n.closingFence != closingOf(n.code)) a.closingFence = n.closingFence;
+    if (n.drawnAs != 0x23AF) a.drawnAs = n.drawnAs;  // the generator draws long bars its own way
     out.push_back(std::move(a));
   }
   return out;

@@ -40,6 +40,9 @@ struct Item {
   // The matrix's closing fence when it is not the partner of its opening one; the matrix's own
   // scripts stand on it.
   HMC_SYMBOL_CODE closingFence = 0;
+  // The glyph drawn for a plain symbol when it is not the code's own (a decimal comma: the point
+  // drawn as ',').
+  HMC_SYMBOL_CODE drawnAs = 0;
 };
 
 // Writing habits that separate a symbol's strokes in writing order.

@@ -5,7 +5,28 @@ RECORD = 4 + 784
 
 
 def load(path):
-    """Returns (features u8 [n, 784], class index i64 [n], stroke counts i64 [n], per class)."""
+    """Returns (features u8 [n, 784], class index i64 [n], stroke counts i64 [n], per class).
+
+    `path` may name several dumps joined by commas (a training set made of more than one split, say
+    writers' ink and the range style's); their records follow one another and per class is the
+    first dump's."""
+    parts = [_load_one(p) for p in path.split(",")]
+    if len(parts) == 1:
+        return parts[0]
+    return (np.concatenate([p[0] for p in parts]), np.concatenate([p[1] for p in parts]),
+            np.concatenate([p[2] for p in parts]), parts[0][3])
+
+
+def index_in_class(path):
+    """Each record's sample number within its class in its own dump, for all dumps of `path`."""
+    out = []
+    for p in path.split(","):
+        header = np.fromfile(p, dtype=np.uint32, count=4)
+        out.append(np.arange(int(header[1])) % int(header[2]))
+    return np.concatenate(out)
+
+
+def _load_one(path):
     raw = np.fromfile(path, dtype=np.uint8)
     header = raw[:16].view(np.uint32)
     if header[0] != 0x4657484D:

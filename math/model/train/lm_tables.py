@@ -1,11 +1,11 @@
 """Language tables T0, T1, T2 from class-pair counts.
 
-    /usr/bin/python3 lm_tables.py <counts.i32> <out.cpp>
+    /usr/bin/python3 lm_tables.py <counts.i32>[,<counts.i32>...] <out.cpp>
 
 Counts come from `rel_model_tool lm-counts` (3 x 74 x 74 i32: baseline next, upper child, lower
-child). Each seen pair maps to a + b log P with P = count / count of the first class in that kind
-of relation (how likely the second class is after, above or under the first), clipped to 381..5000;
-an unseen pair is 0. a and b are the least-squares fit of the thirteen fixed baseline entries that
+child); several files (formula families or styles counted apart) are summed. Each seen pair maps
+to a + b log P with P = count / count of the first class in that kind of relation (how likely the
+second class is after, above or under the first), clipped to 381..5000; an unseen pair is 0. a and b are the least-squares fit of the thirteen fixed baseline entries that
 are not 0 and whose pair was seen; all thirteen are then written exactly. Prints the fit.
 """
 import sys
@@ -20,7 +20,7 @@ FIXED = [((DIGIT, PLUS), 3709), ((DIGIT, COMMA), 3972), ((DIGIT, CLOSE), 3812), 
 
 
 def main():
-    counts = np.fromfile(sys.argv[1], dtype="<i4").astype(np.float64).reshape(3, N, N)
+    counts = sum(np.fromfile(f, dtype="<i4").astype(np.float64).reshape(3, N, N) for f in sys.argv[1].split(","))
     rows = counts.sum(2, keepdims=True)
     p = np.divide(counts, rows, out=np.zeros_like(counts), where=rows > 0)
     fit = [(np.log(p[0][ab]), v) for ab, v in FIXED if v > 0 and p[0][ab] > 0]

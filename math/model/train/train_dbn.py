@@ -1,11 +1,12 @@
 """Trains the DBN classifier (784 -> H1 -> H2 -> H3 sigmoid -> classes, linear) on x = feature / 255.
 
     /usr/bin/python3 math/model/train/train_dbn.py <train dump> <validation dump> <checkpoint> \
-        [--hidden 384 384 384] [--epochs 14] [--batch 256] [--lr 2e-3] [--per-class 0] [--seed 82] [--threads 3]
+        [--hidden 384 384 384] [--epochs 14] [--batch 256] [--lr 2e-3] [--per-class 0] [--seed 82] [--threads 3] \
+        [--keep-epochs]
 
-Checkpoints after every epoch and resumes from the checkpoint when it exists (with --epochs, the
-learning-rate schedule's length, taken from the command line). Samples the feature
-pipeline rejected (stroke count 0) are left out.
+Either dump may be several joined by commas (see dumps.load). Checkpoints after every epoch and
+resumes from the checkpoint when it exists (with --epochs, the learning-rate schedule's length, taken
+from the command line). Samples the feature pipeline rejected (stroke count 0) are left out.
 """
 import argparse
 import os
@@ -17,13 +18,22 @@ import torch
 import dumps
 
 
+class Dense(torch.nn.Linear):
+    """A linear layer computed as a 1x1 convolution: torch hands convolutions to oneDNN, while its
+    matrix products go to the system BLAS, the reference one here (ten times slower). Same
+    parameters and results as torch.nn.Linear."""
+
+    def forward(self, x):
+        return torch.nn.functional.conv1d(x[:, :, None], self.weight[:, :, None], self.bias)[:, :, 0]
+
+
 def network(hidden, classes):
     h1, h2, h3 = hidden
     return torch.nn.Sequential(
-        torch.nn.Linear(784, h1), torch.nn.Sigmoid(),
-        torch.nn.Linear(h1, h2), torch.nn.Sigmoid(),
-        torch.nn.Linear(h2, h3), torch.nn.Sigmoid(),
-        torch.nn.Linear(h3, classes))
+        Dense(784, h1), torch.nn.Sigmoid(),
+        Dense(h1, h2), torch.nn.Sigmoid(),
+        Dense(h2, h3), torch.nn.Sigmoid(),
+        Dense(h3, classes))
 
 
 def start_scales(model, x):
@@ -68,16 +78,17 @@ def main():
     ap.add_argument("--per-class", type=int, default=0, help="train on the first n samples of each class (0: all)")
     ap.add_argument("--seed", type=int, default=82)
     ap.add_argument("--threads", type=int, default=3, help="torch threads (the machine is shared)")
+    ap.add_argument("--keep-epochs", action="store_true", help="also save each epoch as <checkpoint>.epochN")
     args = ap.parse_args()
     torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
     rng = np.random.default_rng(args.seed)
 
-    xt, yt, st, per_class = dumps.load(args.train)
+    xt, yt, st, _ = dumps.load(args.train)
     xv, yv, sv, _ = dumps.load(args.validation)
     keep = st > 0
     if args.per_class:
-        keep &= np.arange(len(yt)) % per_class < args.per_class
+        keep &= dumps.index_in_class(args.train) < args.per_class
     xt, yt = xt[keep], yt[keep]
     xv, yv = xv[sv > 0], yv[sv > 0]
     classes = int(max(yt.max(), yv.max())) + 1
@@ -119,9 +130,11 @@ def main():
         top1, top10 = accuracy(model, xv, yv)
         print(f"epoch {epoch + 1}: loss {total / len(xt):.4f}, validation top-1 {100 * top1:.2f} %, "
               f"top-10 {100 * top10:.2f} %, {time.time() - t0:.0f} s", flush=True)
-        torch.save({"model": model.state_dict(), "optimizer": opt.state_dict(), "scheduler": sched.state_dict(),
-                    "epoch": epoch + 1, "hidden": args.hidden, "classes": classes, "seed": args.seed},
-                   args.checkpoint)
+        state = {"model": model.state_dict(), "optimizer": opt.state_dict(), "scheduler": sched.state_dict(),
+                 "epoch": epoch + 1, "hidden": args.hidden, "classes": classes, "seed": args.seed}
+        torch.save(state, args.checkpoint)
+        if args.keep_epochs:  # each epoch's network too, so that validation can pick one afterwards
+            torch.save(state, f"{args.checkpoint}.epoch{epoch + 1}")
 
 
 if __name__ == "__main__":

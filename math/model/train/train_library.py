@@ -44,10 +44,14 @@ def class_mask(code):
 def project(features, transform, divisor, offset):
     """The engine's projection: s = features . row (exact integers), rounded half away from zero by
     the divisor, minus the offset, clamped to a signed byte."""
-    s = features.astype(np.int64) @ transform.astype(np.int64).T
+    t = transform.astype(np.int64).T
     half = divisor // 2
-    y = np.where(s >= 0, (s + half) // divisor, -((-s + half) // divisor))
-    return np.clip(y - offset, -128, 127).astype(np.int8)
+    out = np.empty((len(features), t.shape[1]), dtype=np.int8)
+    for i in range(0, len(features), 65536):  # in pieces: a whole training set in int64 is gigabytes
+        s = features[i:i + 65536].astype(np.int64) @ t
+        y = np.where(s >= 0, (s + half) // divisor, -((-s + half) // divisor))
+        out[i:i + 65536] = np.clip(y - offset, -128, 127)
+    return out
 
 
 def discriminant(x, y, classes, dim, shrink):

@@ -6,8 +6,9 @@
 
 Dumps come from `rel_model_tool dump` (eleven floats a record: nine raw features, the class, 1 for
 a pair taken against writing order, 2 for a pair without a direct link, labelled with the relation of
-the linked constituents of its closest common ancestor, used only with --indirect). Offsets and scales are the mean and 1 / standard deviation of
-each feature over the values not clamped at 10000 (those normalise to 0, as at run time). Costs are
+the linked constituents of its closest common ancestor, used only with --indirect); either may name
+several dumps joined by commas (formula families and styles dumped apart). Offsets and scales are
+the mean and 1 / standard deviation of each feature over the values not clamped at 10000 (those normalise to 0, as at run time). Costs are
 -2 log of the weighted component density without the constant 9 log(2 pi): weight term 2 log w,
 constant term the sum of log variances, inverse variances 1 / variance, each variance at least the
 floor (in normalised units), which bounds the cost of a pair far from every component. A class
@@ -31,7 +32,8 @@ K = 9
 
 
 def load(path):
-    a = np.fromfile(path, dtype=np.float32).reshape(-1, 11)
+    """Features, classes and kinds of the records of one dump, or of several joined by commas."""
+    a = np.concatenate([np.fromfile(p, dtype=np.float32).reshape(-1, 11) for p in path.split(",")])
     return a[:, :K].astype(np.float64), a[:, K].astype(int), a[:, K + 1].astype(int)
 
 
@@ -41,9 +43,13 @@ def normalise(x, offsets, scales):
     return z
 
 
+CHUNK = 65536  # samples a step: the E-step holds a chunk's costs, never all pairs' at once
+
+
 def component_costs(z, w, mu, var):
-    """-2 log(w_j N(z; mu_j, var_j)) + 9 log(2 pi), per sample and component."""
-    d = ((z[:, None, :] - mu[None, :, :]) ** 2 / var[None, :, :]).sum(2)
+    """-2 log(w_j N(z; mu_j, var_j)) + 9 log(2 pi), per sample and component, as matrix products."""
+    inv = 1.0 / var
+    d = (z * z) @ inv.T - 2.0 * (z @ (mu * inv).T) + (mu * mu * inv).sum(1)[None, :]
     return d + np.log(var).sum(1)[None, :] - 2 * np.log(w)[None, :]
 
 
@@ -67,15 +73,21 @@ def fit_class(z, m, iterations, floor, rng, weights):
     var = np.tile(np.maximum(z.var(0), floor), (m, 1))
     w = np.full(m, 1.0 / m)
     for _ in range(iterations):
-        c = component_costs(z, w, mu, var)
-        c -= c.min(1, keepdims=True)
-        r = np.exp(-0.5 * c) * weights[:, None]
-        r /= r.sum(1, keepdims=True)
-        r *= weights[:, None]
-        nk = r.sum(0) + 1e-9
+        nk, sz, szz = np.zeros(m), np.zeros((m, K)), np.zeros((m, K))
+        for at in range(0, n, CHUNK):
+            zc = z[at:at + CHUNK]
+            c = component_costs(zc, w, mu, var)
+            c -= c.min(1, keepdims=True)
+            r = np.exp(-0.5 * c)
+            r /= r.sum(1, keepdims=True)
+            r *= weights[at:at + CHUNK, None]
+            nk += r.sum(0)
+            sz += r.T @ zc
+            szz += r.T @ (zc * zc)
+        nk += 1e-9
         w = nk / nk.sum()
-        mu = (r.T @ z) / nk[:, None]
-        var = (r.T @ (z * z)) / nk[:, None] - mu * mu
+        mu = sz / nk[:, None]
+        var = szz / nk[:, None] - mu * mu
         var = np.maximum(var, floor)
         dead = nk < 1e-3 * n / m
         if dead.any():  # restart empty components at random samples

@@ -10,6 +10,7 @@
 
 #include "formula_grammar.h"
 #include "formula_ink.h"
+#include "formula_layout.h"
 #include "test_library.h"
 #include "hmc_latex_reader.h"
 
@@ -142,6 +143,64 @@ TEST(FormulaGrammar, ThePreviousSymbolChainsEachRow) {
   ASSERT_EQ(t.symbols.size(), 5u);
   const int previous[] = {-1, -1, 1, -1, 0};
   for (size_t k = 0; k < 5; ++k) EXPECT_EQ(t.symbols[k].previous, previous[k]) << k;
+}
+
+// A row from ASCII in which a comma between two digits is a drawn decimal comma (the point drawn as
+// ',') and every other comma a plain one.
+FormulaRow withDecimalCommas(const char* ascii) {
+  FormulaRow r = text(ascii);
+  auto digit = [](const FormulaNode& n) { return n.code >= '0' && n.code <= '9'; };
+  for (size_t k = 1; k + 1 < r.size(); ++k)
+    if (r[k].code == ',' && digit(r[k - 1]) && digit(r[k + 1])) {
+      r[k].code = '.';
+      r[k].drawnAs = ',';
+    }
+  return r;
+}
+
+TEST(FormulaGrammar, DecimalCommasAreTruthAsTheRecognizerWritesThem) {
+  // The recognizer writes a comma inside a number as the point and keeps one that may separate a
+  // list's items; the truth follows it, and the ink and hfmath's layout keep the comma as drawn.
+  const struct {
+    const char* drawn;
+    const char* truth;
+  } cases[] = {
+      {"2,5", "2.5"},           {"x=12,5+1", "x=12.5+1"}, {"(x-2,5)", "(x-2.5)"}, {"a,2,5", "a,2,5"},
+      {"(2,5)", "(2,5)"},       {"f(12,56)", "f(12,56)"}, {"[-2,5]", "[-2,5]"},   {"(123,4)", "(123.4)"},
+      {"2,5,7", "2,5,7"},       {"1,2,5", "1,2,5"},       {"1.2,5", "1.2,5"},     {"2,5.3", "2,5.3"},
+      {"x+2,5,y", "x+2,5,y"},
+  };
+  for (const auto& c : cases) {
+    FormulaRow row = withDecimalCommas(c.drawn);
+    keepListCommas(&row);
+    const FormulaTruth t = formulaTruth(row);
+    std::string codes, glyphs;
+    for (const TruthSymbol& sym : t.symbols) {
+      codes += static_cast<char>(sym.code);
+      glyphs += static_cast<char>(sym.glyph);
+    }
+    EXPECT_EQ(codes, c.truth) << c.drawn;
+    EXPECT_EQ(glyphs, c.drawn) << "drawn as written";
+    EXPECT_EQ(hfmathLatex(row), c.drawn) << "laid out as drawn";
+  }
+  FormulaRow number = withDecimalCommas("x=12,5");
+  keepListCommas(&number);
+  EXPECT_EQ(formulaTruth(number).latex, "x=12.5");
+  // Scripts and fraction parts are rows of their own: a comma there is judged by its own row.
+  FormulaRow frac{s('-', withDecimalCommas("1,5"), withDecimalCommas("3,5")), s(','), s('2')};
+  keepListCommas(&frac);
+  EXPECT_EQ(formulaTruth(frac).latex, "\\frac{1.5}{3.5},2");
+
+  // Generated formulas draw decimal commas, and their truth writes the point (or a list's comma).
+  int drawnCommas = 0, asPoints = 0;
+  for (uint64_t seed = 0; seed < 4000; ++seed) {
+    const GeneratedFormula f = generateFormula(FormulaFamily::Train, seed);
+    for (const TruthSymbol& sym : f.truth.symbols)
+      if (sym.glyph == ',' && sym.code == '.') ++asPoints;
+      else if (sym.glyph == ',') ++drawnCommas;
+  }
+  EXPECT_GT(asPoints, 100);
+  EXPECT_GT(drawnCommas, 0);
 }
 
 TEST(FormulaGrammar, FamiliesAreDisjointDeterministicAndCoverTheirClasses) {
