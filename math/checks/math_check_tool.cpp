@@ -59,12 +59,7 @@ int stability(Recognizer& r, const std::vector<int>& chosen) {
     held += most * 100 >= 95 * static_cast<int>(drawings.size()) ? 1 : 0;
     summarize(std::to_string(k) + " " + formulas[k].latex, formulas[k].latex, seen, static_cast<int>(drawings.size()));
   }
-  // The Java tests' formula: the generator's default pen and jitter, seed 1, training allographs.
-  hmc_test::Row tree = {hmc_test::scripted('x', hmc_test::text("2"), {})};
-  for (const hmc_test::Item& i : hmc_test::text("+1")) tree.push_back(i);
-  hmc_test::DrawOptions o;
-  o.glyphs = hmc_test::GlyphSource::kLibraryTrain;
-  const std::vector<uint16_t> java = hmc_test::drawFormula(tree, o).ink();
+  const std::vector<uint16_t> java = hmc_checks::javaFormulaInk();
   std::map<std::string, int> seen;
   for (const hmc_checks::Drawing& d : drawings) ++seen[r.recognize(hmc_checks::scaledInk(java, d.scale, d.dx, d.dy)).first()];
   summarize("java x^{2}+1 scaled", "x^{2}+1", seen, static_cast<int>(drawings.size()));

@@ -234,6 +234,14 @@ std::vector<uint16_t> scaledInk(const std::vector<uint16_t>& ink, double scale, 
   return out;
 }
 
+std::vector<uint16_t> javaFormulaInk() {
+  Row tree = {hmc_test::scripted('x', text("2"), {})};
+  for (const Item& i : text("+1")) tree.push_back(i);
+  hmc_test::DrawOptions o;
+  o.glyphs = hmc_test::GlyphSource::kLibraryTrain;
+  return hmc_test::drawFormula(tree, o).ink();
+}
+
 std::vector<uint16_t> drawClean(const CleanFormula& formula, const Drawing& drawing) {
   // Drawn 16 times as large without jitter, so that scaling down to the wanted size rounds once.
   constexpr int kFine = 16;

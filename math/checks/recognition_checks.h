@@ -80,6 +80,8 @@ struct Drawing {
 // 40 pen speeds x 8 scales from 0.5 to 4, each with its own offset.
 std::vector<Drawing> stabilityDrawings();
 std::vector<uint16_t> drawClean(const CleanFormula& formula, const Drawing& drawing);
+// The Java tests' formula "x^{2}+1": the generator's default pen and jitter, seed 1, training style.
+std::vector<uint16_t> javaFormulaInk();
 // The ink of a request scaled about the origin and moved, rounded to the nearest unit.
 std::vector<uint16_t> scaledInk(const std::vector<uint16_t>& ink, double scale, double dx, double dy);
 

@@ -1,6 +1,9 @@
-// The recognizer with the committed models on generated ink: every answer's \left and \right pair up.
+// The recognizer with the committed models on generated ink: every answer's \left and \right pair up,
+// and a clean formula reads the same however fast the pen and however large the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "recognition_checks.h"
@@ -34,15 +37,16 @@ TEST(FencesBalanced, TellsPairedFromUnpaired) {
   for (const auto& c : cases) EXPECT_EQ(hmc_checks::fencesBalanced(c.latex), c.balanced) << c.latex;
 }
 
-// 10,000 generated formulas of every family and style, in twenty shards of 500.
+// 10,000 generated formulas of every family and style, in fifty shards of 200 (each within the time a
+// test is given in the sanitizer build).
 class FencesPaired : public testing::TestWithParam<int> {};
 
 TEST_P(FencesPaired, InEveryAnswer) {
   Recognizer& r = recognizer();
   ASSERT_TRUE(r.ready());
   int answered = 0, fences = 0;
-  for (int k = 0; k < 500; ++k) {
-    const hmc_test::Formula f = hmc_checks::mixedFormula(static_cast<uint32_t>(GetParam() * 500 + k));
+  for (int k = 0; k < 200; ++k) {
+    const hmc_test::Formula f = hmc_checks::mixedFormula(static_cast<uint32_t>(GetParam() * 200 + k));
     if (f.strokes.empty() || f.strokes.size() >= HMC_MAX_STROKES) continue;
     const Recognizer::Answer a = r.recognize(f.ink());
     for (const std::u16string& c : a.candidates) {
@@ -50,15 +54,51 @@ TEST_P(FencesPaired, InEveryAnswer) {
       for (char16_t u : c) bytes += u < 0x100 ? static_cast<char>(u) : '?';
       ++answered;
       fences += bytes.find("\\left") != std::string::npos ? 1 : 0;
-      EXPECT_TRUE(hmc_checks::fencesBalanced(bytes)) << "formula " << GetParam() * 500 + k << ": " << f.latex
+      EXPECT_TRUE(hmc_checks::fencesBalanced(bytes)) << "formula " << GetParam() * 200 + k << ": " << f.latex
                                                       << " read as " << bytes;
     }
   }
   // Most formulas are answered, and fences occur among the answers.
-  EXPECT_GT(answered, 450);
-  EXPECT_GT(fences, 10);
+  EXPECT_GT(answered, 180);
+  EXPECT_GT(fences, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, FencesPaired, testing::Range(0, 20));
+INSTANTIATE_TEST_SUITE_P(Shards, FencesPaired, testing::Range(0, 50));
+
+// Each clean formula in its 320 drawings (40 pen speeds x 8 scales from 0.5 to 4, each moved by less
+// than a point): the commonest answer in at least 95 % of them. Parameter 20 is the Java tests' own
+// "x^{2}+1" (the generator's default pen and jitter) scaled and moved the same ways: right in all.
+class Stability : public testing::TestWithParam<int> {};
+
+TEST_P(Stability, SameAnswerUnderSpeedAndScale) {
+  Recognizer& r = recognizer();
+  ASSERT_TRUE(r.ready());
+  const std::vector<hmc_checks::Drawing> drawings = hmc_checks::stabilityDrawings();
+  ASSERT_EQ(drawings.size(), 320u);
+  std::map<std::string, int> seen;
+  std::string right;
+  if (GetParam() < 20) {
+    const hmc_checks::CleanFormula& f = hmc_checks::cleanFormulas()[static_cast<size_t>(GetParam())];
+    right = f.latex;
+    for (const hmc_checks::Drawing& d : drawings) ++seen[r.recognize(hmc_checks::drawClean(f, d)).first()];
+  } else {
+    right = "x^{2}+1";
+    for (const hmc_checks::Drawing& d : drawings)
+      ++seen[r.recognize(hmc_checks::scaledInk(hmc_checks::javaFormulaInk(), d.scale, d.dx, d.dy)).first()];
+  }
+  int count = 0;  // of the commonest answer
+  std::string all;
+  for (const auto& [answer, n] : seen) {
+    all += " " + std::to_string(n) + " x " + answer + ";";
+    count = std::max(count, n);
+  }
+  SCOPED_TRACE(right + ":" + all);
+  EXPECT_GE(count * 100, 95 * 320);
+  if (GetParam() == 20) {
+    EXPECT_EQ(seen[right], 320);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulas, Stability, testing::Range(0, 21));
 
 }  // namespace
