@@ -3,6 +3,8 @@
 // segmentation with recognition, and structure analysis alone on the same formulas, so that each
 // stage's share of the whole can be read off (run with --benchmark_filter=Model):
 //   build/dev-math-release/bench/math_model_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
+// ModelGrowth times HmcRecog on held-out formulas grown to 5-40 symbols (/0/n) and to 8-126 strokes
+// (/1/n), five formulas each, so that the time's growth with the formula's size can be read off.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "hmc_interface.h"
 #include "hmc_preproc.h"
 #include "hmc_search.h"
+#include "recognition_checks.h"
 #include "rel_samples.h"
 
 namespace {
@@ -84,6 +87,34 @@ void ModelStage(benchmark::State& state) {
     benchmark::DoNotOptimize(ink.hypothesisCount);
   }
 }
+// HmcRecog on formulas of one size: range(0) 0 counts symbols, 1 strokes; range(1) the count.
+void ModelGrowth(benchmark::State& state) {
+  Model& m = model();
+  const auto by = state.range(0) == 0 ? hmc_checks::Grow::kSymbols : hmc_checks::Grow::kStrokes;
+  std::vector<std::vector<uint16_t>> inks;
+  for (uint32_t k = 0; k < 5; ++k) {
+    const hmc_test::Formula f = hmc_checks::grownFormula(900 + 53 * k, by, static_cast<int>(state.range(1)));
+    if (f.strokes.empty()) {
+      state.SkipWithError("no formula of that size");
+      return;
+    }
+    inks.push_back(f.ink());
+  }
+  std::vector<uint16_t> output(5120);
+  std::vector<HMC_CHAR_INFO> report(HMC_REPORT_SYMBOLS);
+  int16_t symbols = 0;
+  size_t k = 0;
+  for (auto _ : state) {
+    const std::vector<uint16_t>& ink = inks[k++ % inks.size()];
+    HmcRecog(ink.data(), static_cast<int32_t>(ink.size() / 2), m.engine.get(), output.data(), report.data(), &symbols);
+    benchmark::DoNotOptimize(output[0]);
+  }
+}
+BENCHMARK(ModelGrowth)
+    ->ArgsProduct({{0}, {5, 10, 20, 30, 40}})
+    ->ArgsProduct({{1}, {8, 16, 32, 64, 96, 126}})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(ModelStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

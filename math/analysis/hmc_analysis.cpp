@@ -391,6 +391,12 @@ void Analyzer::run(const HMC_RECT* itemBoxes, const HMC_SYMBOL_CODE* itemCodes, 
   hmcMergeFunctionWords(result->latex[0], &length, &ink->hypotheses[h]);
   result->hypothesisIndex[0] = static_cast<int16_t>(h);
   finalCorrections(h);
+  // The answer is valid LaTeX even when a fence found no partner. Only the answer: the candidates
+  // were ranked and checked as the tree wrote them.
+  for (int c = 0; c < result->count && c < static_cast<int>(sizeof result->latex / sizeof result->latex[0]); ++c) {
+    int16_t n = static_cast<int16_t>(strnlen(result->latex[c], HMC_LATEX_BYTES - 1));
+    hmcBalanceFences(result->latex[c], &n);
+  }
 }
 
 }  // namespace

@@ -302,6 +302,96 @@ bool Merge::match(int i, int* covered, const char** with, int* symbols) const {
   return false;
 }
 
+// The fences of a text and the brace groups they sit in, for pairing \left with \right.
+struct FenceScan {
+  enum { kMax = HMC_LATEX_BYTES };
+  struct Fence {
+    int at = 0;        // where "\left" or "\right" starts
+    int name = 0;      // 5 ("\left") or 6 ("\right")
+    int length = 0;    // with its delimiter
+    bool lone = false;  // no partner in its group
+  };
+  struct Group {
+    int start = 0, end = 0;  // first character inside, and the closing brace (or the end of the text)
+    int missingLeft = 0, missingRight = 0;
+  };
+  Fence fences[kMax];
+  Group groups[kMax];
+  int fenceCount = 0, groupCount = 0;
+
+  void scan(const char* text, int length) {
+    int open[kMax];       // groups not yet closed, innermost last
+    int lefts[kMax];      // \left not yet paired, latest last
+    int leftGroup[kMax];  // the group of each
+    int depth = 0, leftCount = 0;
+    groups[groupCount++] = Group{0, length, 0, 0};
+    open[depth++] = 0;
+    auto close = [&](int g, int end) {
+      groups[g].end = end;
+      while (leftCount > 0 && leftGroup[leftCount - 1] == g) {
+        fences[lefts[--leftCount]].lone = true;
+        ++groups[g].missingRight;
+      }
+    };
+    for (int i = 0; i < length;) {
+      const char c = text[i];
+      if (c == '{' && groupCount < kMax) {
+        groups[groupCount] = Group{i + 1, length, 0, 0};
+        open[depth++] = groupCount++;
+        ++i;
+        continue;
+      }
+      if (c == '}' && depth > 1) {
+        close(open[--depth], i);
+        ++i;
+        continue;
+      }
+      if (c != '\\') {
+        ++i;
+        continue;
+      }
+      int j = i + 1;
+      while (j < length && isLetter(text[j])) ++j;
+      if (j == i + 1) {  // an escaped character such as \{ or \\, or a lone backslash at the end
+        i += i + 1 < length ? 2 : 1;
+        continue;
+      }
+      const int name = j - i;
+      const bool left = name == 5 && std::strncmp(text + i, "\\left", 5) == 0;
+      const bool right = name == 6 && std::strncmp(text + i, "\\right", 6) == 0;
+      if (!left && !right) {
+        i = j;
+        continue;
+      }
+      // The delimiter: one character, an escaped one (\{ \|) or a command (\langle).
+      int end = j;
+      if (j < length && text[j] == '\\') {
+        end = j + 1;
+        while (end < length && isLetter(text[end])) ++end;
+        if (end == j + 1 && end < length) ++end;
+      } else if (j < length) {
+        end = j + 1;
+      }
+      const int f = fenceCount++;
+      fences[f] = Fence{i, name, end - i, false};
+      const int g = open[depth - 1];
+      if (end == j) {
+        fences[f].lone = true;  // cut off before its delimiter: dropped, never paired
+      } else if (left) {
+        lefts[leftCount] = f;
+        leftGroup[leftCount++] = g;
+      } else if (leftCount > 0 && leftGroup[leftCount - 1] == g) {
+        --leftCount;
+      } else {
+        fences[f].lone = true;
+        ++groups[g].missingLeft;
+      }
+      i = end;
+    }
+    while (depth > 0) close(open[--depth], length);
+  }
+};
+
 }  // namespace
 
 extern "C" {
@@ -382,7 +472,8 @@ void hmcFixLatexScripts(char* text, int16_t* length16) {
       erase(text, &length, i, 2);
       continue;
     }
-    if (size == 2 && std::strchr("+-./%<=>", content[1]) != nullptr) {
+    // An operator written last moves out of the group; an escaped character ("\%") is one symbol.
+    if (size == 2 && content[0] != '\\' && std::strchr("+-./%<=>", content[1]) != nullptr) {
       const char op = content[1];
       text[close - 1] = '}';
       text[close] = op;
@@ -403,6 +494,45 @@ void hmcFixLatexScripts(char* text, int16_t* length16) {
   }
   text[length] = '\0';
   *length16 = static_cast<int16_t>(length);
+}
+
+void hmcBalanceFences(char* text, int16_t* length16) {
+  const int length = *length16;
+  static thread_local FenceScan scan;
+  scan.fenceCount = scan.groupCount = 0;
+  scan.scan(text, length);
+  int added = 0;
+  bool any = false;
+  for (int f = 0; f < scan.fenceCount; ++f) any = any || scan.fences[f].lone;
+  if (!any) return;
+  for (int g = 0; g < scan.groupCount; ++g) added += 6 * scan.groups[g].missingLeft + 7 * scan.groups[g].missingRight;
+  // Pairing the lone fences with "\left." and "\right." where that fits, else writing them plain.
+  const bool pair = length + added <= HMC_LATEX_BYTES - 1;
+  char out[HMC_LATEX_BYTES] = {};
+  Out o{out};
+  int f = 0;
+  for (int i = 0; i <= length;) {
+    if (pair) {
+      for (int g = 0; g < scan.groupCount; ++g)
+        if (scan.groups[g].start == i) o.repeat("\\left.", scan.groups[g].missingLeft);
+      for (int g = scan.groupCount - 1; g >= 0; --g)
+        if (scan.groups[g].end == i) o.repeat("\\right.", scan.groups[g].missingRight);
+    }
+    if (i == length) break;
+    if (f < scan.fenceCount && scan.fences[f].at == i) {
+      const FenceScan::Fence& fence = scan.fences[f++];
+      const bool cut = fence.length == fence.name;
+      if (!fence.lone) o.put(text + i, fence.length);
+      else if (!cut && !pair) o.put(text + i + fence.name, fence.length - fence.name);
+      else if (!cut) o.put(text + i, fence.length);
+      i += fence.length;
+      continue;
+    }
+    o.put(text + i, 1);
+    ++i;
+  }
+  std::memcpy(text, out, static_cast<size_t>(o.length) + 1);
+  *length16 = static_cast<int16_t>(o.length);
 }
 
 }  // extern "C"

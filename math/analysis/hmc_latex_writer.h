@@ -33,6 +33,13 @@ void hmcFixLatexScripts(char* text, int16_t* length);
  * is not made. */
 void hmcMergeFunctionWords(char* text, int16_t* length, HMC_SEG_HYPOTHESIS* hypothesis);
 
+/* Pairs every \left with a \right in the same brace group: a \right without its \left gets a
+ * "\left." at the start of its group, a \left without its \right a "\right." at the end of its
+ * group (a group left open by a cut text ends with the text). When the text would grow beyond 511
+ * characters, the unpaired fences are written plain instead ("\right)" becomes ")"). In place,
+ * *length updated. */
+void hmcBalanceFences(char* text, int16_t* length);
+
 #ifdef __cplusplus
 }
 #endif

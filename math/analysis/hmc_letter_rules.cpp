@@ -4,6 +4,8 @@
 #include "hmc_postproc.h"
 #include "hmc_refine_rules.h"
 
+#include <utility>
+
 namespace hmc_refine {
 
 namespace {
@@ -697,6 +699,35 @@ bool afterIntegral(const Call& call, const Chain& chain, int k) {
   return false;
 }
 
+// Letters whose capital has the small letter's shape, so that only the size tells them apart.
+bool sameShapeCapital(Code c) { return oneOf(c, {'C', 'O', 'S', 'U', 'V', 'W', 'X', 'Z'}); }
+
+// A capital of the same shape as its small letter, with the small one among its candidates, written
+// clearly lower than the chain's own full-height symbols (digits, capitals of other shapes, letters
+// with an ascender) is the small letter. The classifier's order between the two moves with the pen's
+// sampling and the drawing's scale; the height against the formula's own symbols does not. The margin
+// leaves a letter written between the two sizes to the classifier.
+bool smallFromHeight(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  const Code c = call.top(q);
+  if (!sameShapeCapital(c) || rankOf(call.symbol(q), static_cast<Code>(c + 0x20), HMC_SEG_CANDIDATES) < 0) return false;
+  int heights[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int j = 0; j < chain.count && count < HMC_MAX_SYMBOLS; ++j) {
+    const int i = chain.nodes[j];
+    const Code d = call.top(i);
+    if (j == k || !(isDigit(d) || (isCapital(d) && !sameShapeCapital(d)) || oneOf(d, {'b', 'd', 'f', 'h', 'k', 'l'})))
+      continue;
+    heights[count++] = height(call.boxes[i]);
+  }
+  if (count == 0) return false;
+  // The median full height (the lower middle one of an even count).
+  for (int a = 1; a < count; ++a)
+    for (int b = a; b > 0 && heights[b - 1] > heights[b]; --b) std::swap(heights[b - 1], heights[b]);
+  const int full = heights[(count - 1) / 2];
+  return 4 * height(call.boxes[q]) < 3 * full && call.promote(q, static_cast<Code>(c + 0x20));
+}
+
 void sizePass(Call& call, Chain& chain) {
   const Stats st = chainStats(call, chain);
   int aHeight = 0;
@@ -731,6 +762,10 @@ void sizePass(Call& call, Chain& chain) {
         call.promote(q, 'd');
       else if (c == 'X' && rankOf(s, 'x', 2) > 0)
         call.promote(q, 'x');
+      else
+        smallFromHeight(call, chain, k);
+    } else {
+      smallFromHeight(call, chain, k);
     }
   }
 }

@@ -44,6 +44,17 @@ void hcrReleaseSGM_REL(SGM_REL* binding);
  * lowest score below 999,999 (the lower class on a tie), or -1. ignored is not used. */
 int getGmmScore_REL(const float* features, const SGM_REL* binding, int ignored, int* scores, int* marks);
 
+/* The two classes getGmmScore_REL's scores rank first, as structure analysis takes them: *best is
+ * its result, *second the other class with the strictly lowest score below 9,999,999 (the lower class
+ * on a tie), or -1. Classes that cannot rank first or second are dropped as soon as that is certain,
+ * which gives the same answer as scoring every class fully only when every inverse variance is zero
+ * or more; use it when hmcRelationModelMonotone holds. firstTry (a class, or -1) is scored first: the
+ * answer does not depend on it, the time does. */
+void hmcRelationBestTwo(const float* features, const SGM_REL* binding, int firstTry, int* best, int* second);
+/* Whether every inverse variance of the bound model is zero or more (none is a NaN), so that a
+ * component's running cost never falls as features are added. */
+int hmcRelationModelMonotone(const SGM_REL* binding);
+
 /* The binding in its engine region. */
 SGM_REL* hmcEngineRelationModel(HMC_ENGINE* engine);
 

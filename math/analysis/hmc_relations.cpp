@@ -96,16 +96,25 @@ struct Stage : hmc_analysis::TreeView {
 void Stage::modelRelations(const SGM_REL* model) const {
   float f[SGM_REL_FEATURES];
   int scores[SGM_REL_CLASSES], marks[SGM_REL_CLASSES];
+  // Every pair is scored, so the quick ranking (which needs costs that never fall) pays off here.
+  const bool monotone = hmcRelationModelMonotone(model) != 0;
   for (int i = 0; i < n; ++i)
-    for (int j = i + 1; j < n; ++j) {
+    for (int j = i + 1, last = -1; j < n; ++j) {
       hmcRelationFeatures(w, i, j, model, f);
-      const int best = getGmmScore_REL(f, model, 0, scores, marks);
-      int second = -1, low = 9999999;
-      for (int c = 0; c < SGM_REL_CLASSES; ++c)
-        if (c != best && scores[c] < low) {
-          low = scores[c];
-          second = c;
-        }
+      int best = -1, second = -1;
+      if (monotone) {
+        // Symbols further along a row mostly stand where the one before them stood.
+        hmcRelationBestTwo(f, model, last, &best, &second);
+        last = best;
+      } else {
+        best = getGmmScore_REL(f, model, 0, scores, marks);
+        int low = 9999999;
+        for (int c = 0; c < SGM_REL_CLASSES; ++c)
+          if (c != best && scores[c] < low) {
+            low = scores[c];
+            second = c;
+          }
+      }
       w->modelBest[i][j] = static_cast<int8_t>(best + 1);
       w->modelSecond[i][j] = static_cast<int8_t>(second + 1);
       w->modelBest[j][i] = static_cast<int8_t>(hmcInverseRelation(best + 1));

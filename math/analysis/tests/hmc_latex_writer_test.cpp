@@ -226,7 +226,8 @@ TEST(LatexWriter, ScriptFixes) {
       {"x_{\\ln}", "x_{1n}"},   {"x_{nl}", "x_{n1}"},      {"x_{|n}", "x_{1n}"},
       {"*_{2}", "x_{2}"},       {"a^{-\\wedge}", "a^{-1}"}, {"a^{\\leq}b", "a\\leqb"},
       {"\\div_{2}x", "\\div2x"}, {"x^{=1}", "x=1"},         {"a_{b}", "a_{b}"},
-      {"x^{2}", "x^{2}"},       {"a_{+", "a_{+"},  // 4 characters: left alone
+      {"x^{2}", "x^{2}"},       {"\\int_{\\%}x", "\\int_{\\%}x"},  // an escaped character is one symbol
+      {"a_{+", "a_{+"},  // 4 characters: left alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
@@ -299,4 +300,40 @@ TEST(LatexWriter, MergingNeverGrowsTextBeyond511) {
   }
 }
 
+TEST(LatexWriter, BalancesLoneFences) {
+  const std::string longText(490, 'a');
+  const struct {
+    std::string text, balanced;
+  } cases[] = {
+      {"\\frac{W\\angle \\eta +1\\right)}{2}", "\\frac{\\left.W\\angle \\eta +1\\right)}{2}"},
+      {"\\left(x+1", "\\left(x+1\\right."},
+      {"x\\right]+\\left\\{y", "\\left.x\\right]+\\left\\{y\\right."},
+      {"\\left(\\left(x\\right)", "\\left(\\left(x\\right)\\right."},
+      {"a^{\\left[2}\\right)", "\\left.a^{\\left[2\\right.}\\right)"},
+      {"\\{\\left(x\\}", "\\{\\left(x\\}\\right."},  // escaped braces open no group
+      {"\\sqrt{x}\\right|", "\\left.\\sqrt{x}\\right|"},
+      // Paired and untouched: fences, a matrix, a system, look-alike commands.
+      {"\\left(x\\right)^{2}", "\\left(x\\right)^{2}"},
+      {"\\left[\\begin{matrix} a & b \\end{matrix}\\right]", "\\left[\\begin{matrix} a & b \\end{matrix}\\right]"},
+      {"\\begin{equation}\\left\\{ x \\\\ \\right.\\end{equation}",
+       "\\begin{equation}\\left\\{ x \\\\ \\right.\\end{equation}"},
+      {"\\leftarrow \\rightarrow", "\\leftarrow \\rightarrow"},
+      // A fence cut off before its delimiter is dropped.
+      {"x+\\left", "x+"},
+      // No room for "\left.": the lone fence is written plain.
+      {longText + "\\right)+\\left(b", longText + ")+(b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    char text[HMC_LATEX_BYTES] = {};
+    ASSERT_LT(c.text.size(), sizeof text);
+    c.text.copy(text, c.text.size());
+    int16_t length = static_cast<int16_t>(c.text.size());
+    hmcBalanceFences(text, &length);
+    EXPECT_EQ(std::string(text), c.balanced);
+    EXPECT_EQ(length, static_cast<int16_t>(c.balanced.size()));
+  }
+}
+
 }  // namespace
+

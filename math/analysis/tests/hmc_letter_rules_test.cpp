@@ -220,6 +220,26 @@ TEST(LetterRules, SizesAgainstTheChain) {
   for (const Case& c : cases) run(c);
 }
 
+TEST(LetterRules, SameShapeCapitalsAgainstTheFullHeight) {
+  const Sym plus{{'+'}}, one{{'1'}, 1, {}, 30, 40}, seven{{'7'}, 1, {}, 30, 40};
+  const Case cases[] = {
+      {"X under three quarters of the digit's height, x among its candidates: x", {{{'X', 'x'}, 1, {}, 30, 29}, plus, one},
+       0, 'x'},
+      {"three quarters: X", {{{'X', 'x'}, 1, {}, 30, 30}, plus, one}, 0, 'X'},
+      {"without x among its candidates: X", {{{'X', 'K'}, 1, {}, 30, 20}, plus, one}, 0, 'X'},
+      {"no full-height symbol in the chain: X", {{{'X', 'x'}, 1, {}, 30, 20}, plus, {{'y'}, 1, {}, 30, 40}}, 0, 'X'},
+      {"against a capital of another shape: s", {{{'A'}, 1, {}, 30, 40}, plus, {{'S', '5', 's'}, 1, {}, 30, 25}}, 2, 's'},
+      {"against a letter with an ascender: c", {{{'C', 'c'}, 1, {}, 30, 20}, {{'d'}, 1, {}, 30, 40}}, 0, 'c'},
+      {"a capital of the same shape is no reference: W", {{{'W', 'w'}, 1, {}, 30, 20}, plus, {{'V'}, 1, {}, 30, 40}}, 0, 'W'},
+      {"the median of the full heights, not the tallest: Z",
+       {{{'Z', 'z'}, 1, {}, 30, 31}, plus, {{'1'}, 1, {}, 30, 40}, {{'2'}, 1, {}, 30, 40}, {{'3'}, 1, {}, 30, 200}}, 0, 'Z'},
+      {"nor the shortest: u",
+       {{{'U', 'u'}, 1, {}, 30, 20}, plus, {{'1'}, 1, {}, 30, 10}, {{'2'}, 1, {}, 30, 40}, {{'3'}, 1, {}, 30, 40}}, 0, 'u'},
+      {"the D rule keeps its X", {{{'D'}}, plus, {{'x', 'X'}, 1, {}, 30, 34}, seven}, 2, 'X'},
+  };
+  for (const Case& c : cases) run(c);
+}
+
 // The single stroke of symbol k starts at y and ends at y + dy.
 std::function<void(Row&)> fallsFrom(int k, int y, int dy) {
   return [k, y, dy](Row& r) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "charengine/writer/sgm_rel_writer.h"
@@ -141,6 +143,76 @@ TEST(RelationModel, ScoringEdges) {
       EXPECT_EQ(marks[k], -1);
     }
   }
+}
+
+// The two first classes as structure analysis takes them from every class's score.
+void rankedTwo(const float* f, const SGM_REL* rel, int* best, int* second) {
+  int scores[10], marks[10];
+  *best = getGmmScore_REL(f, rel, 0, scores, marks);
+  *second = -1;
+  for (int c = 0, low = 9999999; c < 10; ++c)
+    if (c != *best && scores[c] < low) {
+      low = scores[c];
+      *second = c;
+    }
+}
+
+TEST(RelationModel, QuickRankingAgreesWithFullScoring) {
+  // Random models with costs that never fall, on coarse values so that scores tie often, and
+  // costs near the 999,999 and 9,999,999 limits; every class tried first in turn.
+  std::mt19937 random(11);
+  const auto pick = [&](std::initializer_list<float> values) {
+    return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(random));
+  };
+  int compared = 0, seconds = 0, ties = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    mhw::RelationModel m = abandonedEverywhere();
+    const float base = pick({0.0f, 9998.0f, 99998.0f, -3.0f});
+    for (mhw::RelationModelClass& c : m.classes)
+      for (int j = 0; j < 64; ++j) {
+        c.constantTerms[j] = base + pick({0.0f, 0.5f, 1.0f, 1.5f, 2e10f});
+        c.weightTerms[j] = pick({0.0f, 0.5f});
+        for (int k = 0; k < 9; ++k) {
+          c.means[j][k] = pick({-1.0f, 0.0f, 1.0f});
+          c.inverseVariances[j][k] = pick({0.0f, 0.0f, 0.25f, 1.0f});
+        }
+      }
+    Bound b(m);
+    ASSERT_TRUE(hmcRelationModelMonotone(&b.rel));
+    for (int v = 0; v < 20; ++v) {
+      float f[9];
+      for (float& x : f) x = pick({-1.0f, 0.0f, 1.0f, 0.5f});
+      int best = -2, second = -2;
+      rankedTwo(f, &b.rel, &best, &second);
+      int scores[10], marks[10];
+      getGmmScore_REL(f, &b.rel, 0, scores, marks);
+      for (int c = 0; c < 10; ++c) ties += c != best && best >= 0 && scores[c] == scores[best] ? 1 : 0;
+      seconds += second >= 0 ? 1 : 0;
+      for (int first = -1; first < 10; ++first) {
+        int quickBest = -2, quickSecond = -2;
+        hmcRelationBestTwo(f, &b.rel, first, &quickBest, &quickSecond);
+        ASSERT_EQ(quickBest, best) << "trial " << trial << " vector " << v << " first " << first;
+        ASSERT_EQ(quickSecond, second) << "trial " << trial << " vector " << v << " first " << first;
+        ++compared;
+      }
+    }
+  }
+  // The draws reach the cases that matter: ties and a second class both occur.
+  EXPECT_GT(ties, 100);
+  EXPECT_GT(seconds, 1000);
+  EXPECT_EQ(compared, 300 * 20 * 11);
+}
+
+TEST(RelationModel, QuickRankingOnlyForCostsThatNeverFall) {
+  mhw::RelationModel m = abandonedEverywhere();
+  Bound sound(m);
+  EXPECT_TRUE(hmcRelationModelMonotone(&sound.rel));
+  m.classes[3].inverseVariances[1][8] = -2;
+  Bound negative(m);
+  EXPECT_FALSE(hmcRelationModelMonotone(&negative.rel));
+  m.classes[3].inverseVariances[1][8] = std::nanf("");
+  Bound nan(m);
+  EXPECT_FALSE(hmcRelationModelMonotone(&nan.rel));
 }
 
 TEST(ExprTree, FillsItsRegionAndMirrorsRelations) {
