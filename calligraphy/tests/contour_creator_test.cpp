@@ -11,6 +11,7 @@
 #include "contour_brush.h"
 #include "engine/mem_pool.h"
 #include "engine_fixture.h"
+#include "outline_checks.h"
 
 namespace {
 
@@ -235,25 +236,6 @@ TEST_F(ContourCreatorTest, CornerDivision) {
   EXPECT_EQ(IsCircleArc(arc.data(), int(arc.size())), 1);
   EXPECT_EQ(IsCircleArc(arc.data(), 4), 0);
   EXPECT_EQ(IsCircleArc(back, 3), 0);
-}
-
-// Checks what every caller of the output relies on: cubics of four points between loop markers,
-// at most 1023 entries, and the pool given back.
-void expectWellFormed(const Outpoint& out) {
-  ASSERT_GT(out.outputCount, 0);
-  ASSERT_LE(out.outputCount, 1023);
-  int run = 0;
-  for (int i = 0; i < out.outputCount; ++i) {
-    const ssTagPOINT& p = out.outputPoints.data[i];
-    if (p.x == -1024 && p.y == -1024) {
-      EXPECT_EQ(run % 4, 0) << i;
-      EXPECT_GT(run, 0) << i;
-      run = 0;
-    } else {
-      ++run;
-    }
-  }
-  EXPECT_EQ(run, 0);  // the last entry is a marker
 }
 
 TEST_F(ContourCreatorTest, WholeStrokesInEveryModelAndStyle) {

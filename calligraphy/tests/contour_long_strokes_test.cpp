@@ -16,6 +16,7 @@
 #include "contour/loop_output.h"
 #include "engine/mem_pool.h"
 #include "engine_fixture.h"
+#include "outline_checks.h"
 #include "stroke_shapes.h"
 
 namespace {
@@ -63,24 +64,6 @@ uint64_t fnv1a(const void* data, size_t bytes) {
     h *= 1099511628211ull;
   }
   return h;
-}
-
-// Cubic groups of four between loop markers, within the cap, the last entry a marker.
-void expectWellFormed(const Outpoint& out) {
-  ASSERT_GT(out.outputCount, 0);
-  ASSERT_LE(out.outputCount, 1023);
-  int run = 0;
-  for (int i = 0; i < out.outputCount; ++i) {
-    const ssTagPOINT& p = out.outputPoints.data[i];
-    if (p.x == -1024 && p.y == -1024) {
-      ASSERT_EQ(run % 4, 0) << i;
-      ASSERT_GT(run, 0) << i;
-      run = 0;
-    } else {
-      ++run;
-    }
-  }
-  EXPECT_EQ(run, 0);
 }
 
 TEST(ContourInnerPiecesTest, IndexAgreesWithTheWalkOnDegenerateBorders) {
