@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bound_engine_block.h"
 #include "engine/bezier_curve.h"
 #include "engine/bezier_fit.h"
 #include "engine/bernstein.h"
@@ -88,17 +89,8 @@ std::vector<uint16_t> hundredPoints() {
   return points;
 }
 
-struct BoundBlock {
-  stGlobalRamCbe* block = static_cast<stGlobalRamCbe*>(std::calloc(1, sizeof(stGlobalRamCbe)));
-  BoundBlock() { CbInitEngine(block); }
-  ~BoundBlock() {
-    InitGlobalRam(nullptr);
-    std::free(block);
-  }
-};
-
 void BM_FitBesierCurve100(benchmark::State& state) {
-  BoundBlock bound;
+  BoundEngineBlock bound;
   const std::vector<uint16_t> points = hundredPoints();
   for (auto _ : state) {
     stPointCbe out;

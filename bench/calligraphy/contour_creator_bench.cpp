@@ -7,19 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bound_engine_block.h"
 #include "contour/contour_style_drawing.h"
 #include "engine/engine_block.h"
 
 namespace {
-
-struct Block {
-  void* block = std::calloc(1, sizeof(stGlobalRamCbe));
-  Block() { CbInitEngine(static_cast<stGlobalRamCbe*>(block)); }
-  ~Block() {
-    InitGlobalRam(nullptr);
-    std::free(block);
-  }
-};
 
 // A stroke wandering right with a gentle wave, about length pixels long.
 std::vector<ssTagPOINT> penStroke(int length) {
@@ -36,7 +28,7 @@ std::vector<ssTagPOINT> penStroke(int length) {
 }
 
 void BM_GetContour(benchmark::State& state) {
-  Block block;
+  BoundEngineBlock block;
   const int style = int(state.range(0)), length = int(state.range(1));
   ContourStyleSetup setup;
   SetUpContourStyle(setup, style, 100, 30, 38);

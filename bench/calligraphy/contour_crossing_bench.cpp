@@ -7,20 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bound_engine_block.h"
 #include "contour/brush_sweep.h"
 #include "contour/polyline_intersection.h"
 #include "engine/engine_block.h"
 
 namespace {
-
-struct Block {
-  void* block = std::calloc(1, sizeof(stGlobalRamCbe));
-  Block() { CbInitEngine(static_cast<stGlobalRamCbe*>(block)); }
-  ~Block() {
-    InitGlobalRam(nullptr);
-    std::free(block);
-  }
-};
 
 // Side 1 then side 2 of the swept stroke, cut to exactly n points.
 std::vector<ssTagPOINTf> loopingBorder(int n) {
@@ -50,7 +42,7 @@ std::vector<ssTagPOINTf> loopingBorder(int n) {
 }
 
 void BM_SelfCrossings_MonotoneChains(benchmark::State& state) {
-  Block block;
+  BoundEngineBlock block;
   const int n = int(state.range(0));
   const std::vector<ssTagPOINTf> border = loopingBorder(n);
   std::vector<Line_Intersection_Point> out(static_cast<size_t>(8 * n));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bound_engine_block.h"
 #include "contour/contour_style_drawing.h"
 #include "contour/scratch_heap.h"
 #include "engine/engine_block.h"
@@ -21,17 +22,8 @@
 
 namespace {
 
-struct Block {
-  void* block = std::calloc(1, sizeof(stGlobalRamCbe));
-  Block() { CbInitEngine(static_cast<stGlobalRamCbe*>(block)); }
-  ~Block() {
-    InitGlobalRam(nullptr);
-    std::free(block);
-  }
-};
-
 void BM_Contour(benchmark::State& state, StrokeShape shape, int n, ContourStyleParams style) {
-  Block block;
+  BoundEngineBlock block;
   ContourStyleSetup setup;
   SetUpContourStyle(setup, style.styleId, style.p4, style.p5, kStrokePixelDensity);
   std::vector<ssTagPOINT> stroke = MakeStroke(shape, n, uint32_t(n));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bound_engine_block.h"
 #include "contour/signature_resampling.h"
 #include "contour/stroke_following.h"
 #include "engine/engine_block.h"
@@ -20,17 +21,8 @@ std::vector<ssTagPOINT> wave() {
   return s;
 }
 
-struct Block {
-  void* block = std::calloc(1, sizeof(stGlobalRamCbe));
-  Block() { CbInitEngine(static_cast<stGlobalRamCbe*>(block)); }
-  ~Block() {
-    InitGlobalRam(nullptr);
-    std::free(block);
-  }
-};
-
 void BM_VelocityWidthsAndResampling(benchmark::State& state) {
-  Block block;
+  BoundEngineBlock block;
   std::vector<ssTagPOINT> stroke = wave();
   std::vector<Point2us> list;
   for (const ssTagPOINT& p : stroke) list.push_back({uint16_t(p.x), uint16_t(p.y)});

@@ -269,7 +269,9 @@ TEST_F(CurveFitTest, SmoothingMovesThePointsOntoTheCubics) {
     for (; split < f.splitCount && f.splits[size_t(split)] < i; ++split) {
       EXPECT_GT(f.splits[size_t(split)], strokeStart);
       EXPECT_LT(f.splits[size_t(split)], i - 1);
-      if (split > 0 && f.splits[size_t(split) - 1] > strokeStart) EXPECT_LT(f.splits[size_t(split) - 1], f.splits[size_t(split)]);
+      if (split > 0 && f.splits[size_t(split) - 1] > strokeStart) {
+        EXPECT_LT(f.splits[size_t(split) - 1], f.splits[size_t(split)]);
+      }
     }
     strokeStart = i + 1;
   }

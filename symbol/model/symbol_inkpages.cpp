@@ -97,9 +97,10 @@ void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& re
         matched = true;
       }
       if (s.item != ink::PageItem::FinderSymbol) continue;
-      if (s.code == f.code && reportedIndex(s.code) >= 0) {
-        ++found[reportedIndex(s.code)];
-        ++ways[wayOf(s, library, reportedIndex(s.code))].second;
+      const int r = reportedIndex(s.code);
+      if (s.code == f.code && r >= 0) {
+        ++found[r];
+        ++ways[wayOf(s, library, r)].second;
         matched = true;
       } else if (s.code == 0x002A && f.code == 0x2606) {
         ++asteriskStars;
