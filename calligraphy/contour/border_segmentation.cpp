@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "contour/contour_records.h"
@@ -27,7 +29,14 @@ float foldAngle(float a) {
 }
 
 void writeBack(MyArray<ssTagPOINTf>& points, int* count, const ScratchVector<ssTagPOINTf>& list) {
-  if (!list.empty()) EnsureArrayRoom(points, unsigned(list.size()));
+  if (list.size() > points.capacity) {
+    // Every element of new storage is written below: the old ones need no copying, nor it clearing.
+    if (list.size() > size_t(unsigned(-1))) throw std::bad_alloc();
+    MyArray<ssTagPOINTf> grown;
+    grown.data = new ssTagPOINTf[list.size()];
+    grown.capacity = unsigned(list.size());
+    points = std::move(grown);
+  }
   for (size_t i = 0; i < list.size(); ++i) points.data[i] = list[i];
   *count = int(list.size());
 }
@@ -369,7 +378,7 @@ void writeCutBorder(const ssTagPOINTf* border, int n, const ScratchVector<Cut>& 
     *p = kMarker;
     return true;
   };
-  ssTagPOINTf current, following;
+  ssTagPOINTf current{}, following{};
   bool more = next(&current);
   bool haveLast = false;
   ssTagPOINTf last{};
@@ -436,14 +445,29 @@ struct TurnCutter {
   }
 };
 
-// Runs a stage into a list (room for about expected points) and writes the list back.
+// Runs a stage into new storage (room for about expected points, grown if it needs more) that then
+// becomes the points' storage. Every element up to the count is written, so the storage is taken
+// uncleared, and the old points are not copied over: the stage reads them until it is done.
 template <typename Stage>
 void rewrite(MyArray<ssTagPOINTf>& points, int* count, size_t expected, Stage stage) {
-  ScratchVector<ssTagPOINTf> out;
-  out.reserve(expected);
-  auto append = [&](const ssTagPOINTf& p) { out.push_back(p); };
+  MyArray<ssTagPOINTf> out;
+  size_t used = 0;
+  auto reserve = [&](size_t room) {
+    if (room > size_t(unsigned(-1))) throw std::bad_alloc();
+    std::unique_ptr<ssTagPOINTf[]> grown(new ssTagPOINTf[room]);
+    std::copy(out.data, out.data + used, grown.get());
+    delete[] out.data;
+    out.data = grown.release();
+    out.capacity = unsigned(room);
+  };
+  reserve(std::max<size_t>(expected, 1));
+  auto append = [&](const ssTagPOINTf& p) {
+    if (used == out.capacity) reserve(2 * used);
+    out.data[used++] = p;
+  };
   stage(append);
-  writeBack(points, count, out);
+  *count = int(used);
+  if (used > 0) points = std::move(out);
 }
 
 }  // namespace
@@ -1123,6 +1147,13 @@ class WindingIndex {
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
     ScratchVector<int> rest, fineRuns, fineStart, fineFill;
+    // Room at once for about as many entries again in the thin slabs as the coarse ones get (each
+    // run filed in a slab yields at most one there), rather than lists that grow, copying, through
+    // many fresh blocks.
+    const size_t filed = 2 * size_t(buckets_.end(buckets - 1) - buckets_.begin(0));
+    spans_.reserve(filed);
+    maxHi_.reserve(filed);
+    leftSum_.reserve(filed + size_t(buckets));
     for (int b = 0; b < buckets; ++b) {
       const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
       rest.clear();
@@ -1221,7 +1252,13 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
 void RemoveInnerSegments(MyArray<ssTagPOINTf>& points, int* count, MyArray<int>& inner, int innerCount,
                          MyArray<ssTagPOINTf>& crossPoints, int* crossCount) {
   if (innerCount <= 0) return;
-  EnsureArrayRoom(crossPoints, unsigned(*crossCount + 4 * innerCount));
+  // Two crossing points for each piece removed.
+  unsigned removing = 0;
+  for (int k = 0; k < innerCount; ++k) {
+    const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
+    if (!(b < 0 || c >= *count || c <= b)) ++removing;
+  }
+  EnsureArrayRoom(crossPoints, unsigned(*crossCount) + 2 * removing);
   // Pieces are taken from the last to the first, so that removing one leaves the indices of those
   // before it as they were. Where the pieces come in order without overlapping, as CalInnerSegments
   // lists them, that is one pass that keeps what lies between them; moving the rest down after
