@@ -445,29 +445,14 @@ struct TurnCutter {
   }
 };
 
-// Runs a stage into new storage (room for about expected points, grown if it needs more) that then
-// becomes the points' storage. Every element up to the count is written, so the storage is taken
-// uncleared, and the old points are not copied over: the stage reads them until it is done.
+// Runs a stage into a list (room for about expected points) and writes the list back.
 template <typename Stage>
 void rewrite(MyArray<ssTagPOINTf>& points, int* count, size_t expected, Stage stage) {
-  MyArray<ssTagPOINTf> out;
-  size_t used = 0;
-  auto reserve = [&](size_t room) {
-    if (room > size_t(unsigned(-1))) throw std::bad_alloc();
-    std::unique_ptr<ssTagPOINTf[]> grown(new ssTagPOINTf[room]);
-    std::copy(out.data, out.data + used, grown.get());
-    delete[] out.data;
-    out.data = grown.release();
-    out.capacity = unsigned(room);
-  };
-  reserve(std::max<size_t>(expected, 1));
-  auto append = [&](const ssTagPOINTf& p) {
-    if (used == out.capacity) reserve(2 * used);
-    out.data[used++] = p;
-  };
+  ScratchVector<ssTagPOINTf> out;
+  out.reserve(expected);
+  auto append = [&](const ssTagPOINTf& p) { out.push_back(p); };
   stage(append);
-  *count = int(used);
-  if (used > 0) points = std::move(out);
+  writeBack(points, count, out);
 }
 
 }  // namespace
@@ -1147,13 +1132,6 @@ class WindingIndex {
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
     ScratchVector<int> rest, fineRuns, fineStart, fineFill;
-    // Room at once for about as many entries again in the thin slabs as the coarse ones get (each
-    // run filed in a slab yields at most one there), rather than lists that grow, copying, through
-    // many fresh blocks.
-    const size_t filed = 2 * size_t(buckets_.end(buckets - 1) - buckets_.begin(0));
-    spans_.reserve(filed);
-    maxHi_.reserve(filed);
-    leftSum_.reserve(filed + size_t(buckets));
     for (int b = 0; b < buckets; ++b) {
       const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
       rest.clear();
