@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "contour/contour_records.h"
@@ -27,7 +29,14 @@ float foldAngle(float a) {
 }
 
 void writeBack(MyArray<ssTagPOINTf>& points, int* count, const ScratchVector<ssTagPOINTf>& list) {
-  if (!list.empty()) EnsureArrayRoom(points, unsigned(list.size()));
+  if (list.size() > points.capacity) {
+    // Every element of new storage is written below: the old ones need no copying, nor it clearing.
+    if (list.size() > size_t(unsigned(-1))) throw std::bad_alloc();
+    MyArray<ssTagPOINTf> grown;
+    grown.data = new ssTagPOINTf[list.size()];
+    grown.capacity = unsigned(list.size());
+    points = std::move(grown);
+  }
   for (size_t i = 0; i < list.size(); ++i) points.data[i] = list[i];
   *count = int(list.size());
 }
@@ -369,7 +378,7 @@ void writeCutBorder(const ssTagPOINTf* border, int n, const ScratchVector<Cut>& 
     *p = kMarker;
     return true;
   };
-  ssTagPOINTf current, following;
+  ssTagPOINTf current{}, following{};
   bool more = next(&current);
   bool haveLast = false;
   ssTagPOINTf last{};
@@ -1221,7 +1230,13 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
 void RemoveInnerSegments(MyArray<ssTagPOINTf>& points, int* count, MyArray<int>& inner, int innerCount,
                          MyArray<ssTagPOINTf>& crossPoints, int* crossCount) {
   if (innerCount <= 0) return;
-  EnsureArrayRoom(crossPoints, unsigned(*crossCount + 4 * innerCount));
+  // Two crossing points for each piece removed.
+  unsigned removing = 0;
+  for (int k = 0; k < innerCount; ++k) {
+    const int b = inner.data[2 * k], c = inner.data[2 * k + 1];
+    if (!(b < 0 || c >= *count || c <= b)) ++removing;
+  }
+  EnsureArrayRoom(crossPoints, unsigned(*crossCount) + 2 * removing);
   // Pieces are taken from the last to the first, so that removing one leaves the indices of those
   // before it as they were. Where the pieces come in order without overlapping, as CalInnerSegments
   // lists them, that is one pass that keeps what lies between them; moving the rest down after
