@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "charengine/mhw_math.h"
 #include "hmc_tree_view.h"
@@ -48,6 +50,94 @@ bool in(Code c, const char* set) {
   return false;
 }
 bool is(int rel, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), rel) != codes.end(); }
+
+// The model relation of a pair depends on its nine raw features and the model's values alone, and the
+// hypotheses of one request share most of their symbols, so most pairs of a later hypothesis were
+// scored for an earlier one. The memo keeps each scored pair's two classes by its features, for as
+// long as the model's values are the ones it was filled with (compared whole at each stage: a model
+// rebound at the same address with other values empties it).
+class RelationMemo {
+ public:
+  void bind(const SGM_REL* model) {
+    snapshot_.clear();
+    auto add = [this](const float* v, int count) { snapshot_.insert(snapshot_.end(), v, v + count); };
+    add(model->offsets, SGM_REL_FEATURES);
+    add(model->scales, SGM_REL_FEATURES);
+    for (const SGM_REL_CLASS& k : model->classes) {
+      add(k.weightTerms, SGM_REL_COMPONENTS);
+      add(k.means, SGM_REL_COMPONENTS * SGM_REL_FEATURES);
+      add(k.inverseVariances, SGM_REL_COMPONENTS * SGM_REL_FEATURES);
+      add(k.constantTerms, SGM_REL_COMPONENTS);
+    }
+    // Bytes, not values: a NaN compares unequal to itself, and -0 equal to 0.
+    if (snapshot_.size() != values_.size() ||
+        std::memcmp(snapshot_.data(), values_.data(), snapshot_.size() * sizeof(float)) != 0) {
+      values_.swap(snapshot_);
+      clear();
+    }
+  }
+
+  // The two classes kept for these raw features, or false.
+  bool find(const float* raw, int* best, int* second) const {
+    Key key;
+    for (int k = 0; k < SGM_REL_FEATURES; ++k) key.v[k] = static_cast<int16_t>(raw[k]);
+    for (size_t at = slotOf(key);; at = (at + 1) & (kSlots - 1)) {
+      const Entry& e = table_[at];
+      if (!e.used) return false;
+      if (std::memcmp(e.key.v, key.v, sizeof key.v) == 0) {
+        *best = e.best;
+        *second = e.second;
+        return true;
+      }
+    }
+  }
+
+  void keep(const float* raw, int best, int second) {
+    if (used_ >= kSlots / 2) clear();  // a full table would slow every look-up; start again
+    Key key;
+    for (int k = 0; k < SGM_REL_FEATURES; ++k) key.v[k] = static_cast<int16_t>(raw[k]);
+    size_t at = slotOf(key);
+    while (table_[at].used) at = (at + 1) & (kSlots - 1);
+    table_[at] = Entry{key, static_cast<int8_t>(best), static_cast<int8_t>(second), true};
+    ++used_;
+  }
+
+ private:
+  // Raw features are whole numbers in -10000..10000 (the clamp included), so 16 bits hold them exactly.
+  struct Key {
+    int16_t v[SGM_REL_FEATURES];
+  };
+  struct Entry {
+    Key key;
+    int8_t best, second;
+    bool used;
+  };
+  static constexpr size_t kSlots = size_t{1} << 15;
+
+  static size_t slotOf(const Key& key) {
+    uint64_t h = 1469598103934665603ULL;
+    for (int16_t v : key.v) h = (h ^ static_cast<uint16_t>(v)) * 1099511628211ULL;
+    return static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);
+  }
+  void clear() {
+    table_.assign(kSlots, Entry{});
+    used_ = 0;
+  }
+
+  std::vector<float> values_, snapshot_;
+  std::vector<Entry> table_ = std::vector<Entry>(kSlots);
+  size_t used_ = 0;
+};
+
+void normaliseRelationFeatures(const float* raw, const SGM_REL* model, float* features) {
+  for (int k = 0; k < SGM_REL_FEATURES; ++k)
+    features[k] = raw[k] == HMC_REL_FEATURE_CLAMP ? 0.0f : (raw[k] - model->offsets[k]) * model->scales[k];
+}
+
+RelationMemo& relationMemo() {
+  thread_local RelationMemo memo;
+  return memo;
+}
 
 // The stage's view of one hypothesis.
 struct Stage : hmc_analysis::TreeView {
@@ -94,27 +184,33 @@ struct Stage : hmc_analysis::TreeView {
 };
 
 void Stage::modelRelations(const SGM_REL* model) const {
-  float f[SGM_REL_FEATURES];
-  int scores[SGM_REL_CLASSES], marks[SGM_REL_CLASSES];
+  float raw[SGM_REL_FEATURES], f[SGM_REL_FEATURES];
   // Every pair is scored, so the quick ranking (which needs costs that never fall) pays off here.
   const bool monotone = hmcRelationModelMonotone(model) != 0;
+  RelationMemo& memo = relationMemo();
+  memo.bind(model);
   for (int i = 0; i < n; ++i)
     for (int j = i + 1, last = -1; j < n; ++j) {
-      hmcRelationFeatures(w, i, j, model, f);
+      hmcRelationRawFeatures(w, i, j, raw);
       int best = -1, second = -1;
-      if (monotone) {
-        // Symbols further along a row mostly stand where the one before them stood.
-        hmcRelationBestTwo(f, model, last, &best, &second);
-        last = best;
-      } else {
-        best = getGmmScore_REL(f, model, 0, scores, marks);
-        int low = 9999999;
-        for (int c = 0; c < SGM_REL_CLASSES; ++c)
-          if (c != best && scores[c] < low) {
-            low = scores[c];
-            second = c;
-          }
+      if (!memo.find(raw, &best, &second)) {
+        normaliseRelationFeatures(raw, model, f);
+        if (monotone) {
+          // Symbols further along a row mostly stand where the one before them stood.
+          hmcRelationBestTwo(f, model, last, &best, &second);
+        } else {
+          int scores[SGM_REL_CLASSES], marks[SGM_REL_CLASSES];
+          best = getGmmScore_REL(f, model, 0, scores, marks);
+          int low = 9999999;
+          for (int c = 0; c < SGM_REL_CLASSES; ++c)
+            if (c != best && scores[c] < low) {
+              low = scores[c];
+              second = c;
+            }
+        }
+        memo.keep(raw, best, second);
       }
+      last = best;
       w->modelBest[i][j] = static_cast<int8_t>(best + 1);
       w->modelSecond[i][j] = static_cast<int8_t>(second + 1);
       w->modelBest[j][i] = static_cast<int8_t>(hmcInverseRelation(best + 1));
@@ -562,8 +658,7 @@ void hmcRelationRawFeatures(const HMC_ANALYSIS_WORK* w, int i, int j, float* raw
 void hmcRelationFeatures(const HMC_ANALYSIS_WORK* w, int i, int j, const SGM_REL* model, float* features) {
   float raw[SGM_REL_FEATURES];
   hmcRelationRawFeatures(w, i, j, raw);
-  for (int k = 0; k < SGM_REL_FEATURES; ++k)
-    features[k] = raw[k] == HMC_REL_FEATURE_CLAMP ? 0.0f : (raw[k] - model->offsets[k]) * model->scales[k];
+  normaliseRelationFeatures(raw, model, features);
 }
 
 void hmcSpatialRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, const SGM_REL* model, int passes) {

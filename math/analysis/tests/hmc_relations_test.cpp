@@ -2,6 +2,7 @@
 // their thresholds, mirroring over generated formulas, and a full hypothesis of 128 symbols.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -546,6 +547,57 @@ TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
     }
   }
   EXPECT_GT(checked, 30);
+}
+
+// The model's two classes of every pair, as full scoring of the pair ranks them, on generated
+// formulas, each related twice (the second time from what the first kept): a kept answer is the one
+// of the pair's own features.
+TEST(RelationStage, ModelRelationsAreThoseOfFullScoring) {
+  const std::vector<uint32_t> block = mhw::writeRelationModel(hmc_test::fitRelationModel(1000, 40));
+  SGM_REL model{};
+  hcrLoadSGM_REL(block.data(), &model);
+  hmc_test::Stage stage;
+  hmc_test::DrawOptions o;
+  long pairs = 0;
+  for (uint32_t seed = 2001; seed <= 2030; ++seed) {
+    hmc_test::Analysed a;
+    if (!a.build(hmc_test::randomFormula(seed, o))) continue;
+    for (int round = 0; round < 2; ++round) {
+      stage.run(&a, &model, HMC_REL_PASSES_ALL, HMC_LINK_REPAIRS_ALL);
+      const HMC_ANALYSIS_WORK& w = *stage.work;
+      const int n = stage.tree()->symbolCount;
+      for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+          float f[SGM_REL_FEATURES];
+          hmcRelationFeatures(&w, i, j, &model, f);
+          int scores[SGM_REL_CLASSES], marks[SGM_REL_CLASSES];
+          const int best = getGmmScore_REL(f, &model, 0, scores, marks);
+          int second = -1;
+          for (int c = 0, low = 9999999; c < SGM_REL_CLASSES; ++c)
+            if (c != best && scores[c] < low) low = scores[c], second = c;
+          ASSERT_EQ(w.modelBest[i][j], best + 1) << a.formula.latex << " " << i << " " << j << " round " << round;
+          ASSERT_EQ(w.modelSecond[i][j], second + 1) << a.formula.latex << " " << i << " " << j;
+          ++pairs;
+        }
+    }
+  }
+  EXPECT_GT(pairs, 2000);
+}
+
+// New values bound at the same address are used at once: nothing scored with the old ones is reused.
+TEST(RelationStage, ModelRelationsFollowTheModelsValues) {
+  HandStage r({{'x', {0, 19, 10, 29}}, {'y', {30, 49, 10, 29}}, {'z', {60, 79, 10, 29}}});
+  Forced model(1, 2);
+  const Forced first(1, 2), other(3, 5);
+  for (int g : {1, 3, 1}) {
+    const std::vector<uint32_t>& values = g == 1 ? first.block : other.block;
+    std::copy(values.begin(), values.end(), model.block.begin());
+    hmcSpatialRelations(r.t, r.work.get(), &model.rel, HMC_REL_PASSES_ALL);
+    for (int j : {1, 2}) {
+      EXPECT_EQ(r.work->modelBest[0][j], g) << j;
+      EXPECT_EQ(r.work->modelSecond[0][j], g == 1 ? 2 : 5) << j;
+    }
+  }
 }
 
 TEST(RelationStage, AHypothesisOf128SymbolsFillsEveryArray) {
