@@ -45,69 +45,8 @@ set(UNITY_GROUPS_inkcalli_contour_test
   "calligraphy/tests/contour_geometry_test.cpp:calligraphy/tests/contour_width_test.cpp:calligraphy/tests/contour_intersection_test.cpp:calligraphy/tests/contour_bspline_test.cpp:calligraphy/tests/contour_style_test.cpp:calligraphy/tests/contour_scratch_heap_test.cpp"
   "calligraphy/tests/contour_resampling_test.cpp:calligraphy/tests/contour_long_strokes_test.cpp"
 )
-# spatialvoice_tests: 15 sources, 3 groups, 3 compiled on their own
-set(UNITY_GROUPS_spatialvoice_tests
-  "spatialvoice/tests/sv_test_util.cpp:spatialvoice/tests/render_reference.cpp:spatialvoice/tests/mixer_test.cpp:spatialvoice/tests/audio_host.cpp"
-  "spatialvoice/tests/transform_test.cpp:spatialvoice/tests/simd_test.cpp:spatialvoice/tests/kernels_test.cpp:spatialvoice/tests/highrate_test.cpp:spatialvoice/tests/src_test.cpp:spatialvoice/tests/wavrun_test.cpp"
-  "spatialvoice/tests/limiter_test.cpp:spatialvoice/tests/conv_test.cpp"
-)
 # inkshape_recognition_test: 10 sources, 1 groups, 6 compiled on their own
 set(UNITY_GROUPS_inkshape_recognition_test
   "shape/recognition/tests/analysis_units_test.cpp:shape/recognition/tests/clusterizer_test.cpp:shape/recognition/tests/joined_shapes_test.cpp:shape/recognition/tests/recognition_golden_test.cpp"
 )
-# telbridged_unit_tests: 8 sources, 1 groups, 2 compiled on their own
-set(UNITY_GROUPS_telbridged_unit_tests
-  "imsbridge/daemon/tests/event_loop_test.cpp:imsbridge/daemon/tests/handlers_test.cpp:imsbridge/daemon/tests/ims_log_test.cpp:imsbridge/daemon/tests/notify_builders_test.cpp:imsbridge/daemon/tests/startup_test.cpp:imsbridge/daemon/tests/tables_test.cpp"
-)
-# symbol_hwr_test: 7 sources, 2 groups, 3 compiled on their own
-set(UNITY_GROUPS_symbol_hwr_test
-  "symbol/tests/last_error_test.cpp:symbol/tests/scr_interface_test.cpp"
-  "symbol/tests/hwr_math_test.cpp:symbol/tests/global_preproc_test.cpp"
-)
-# inkdoc_snet_test: 7 sources, 3 groups, 1 compiled on their own
-set(UNITY_GROUPS_inkdoc_snet_test
-  "document/tests/vector_matrix_test.cpp:document/tests/vector_function_test.cpp"
-  "document/tests/gru_test.cpp:document/tests/network_reference_test.cpp"
-  "document/tests/layers_test.cpp:document/tests/sbf_reader_test.cpp"
-)
-# rootlauncher_test: 7 sources, 1 groups, 4 compiled on their own
-set(UNITY_GROUPS_rootlauncher_test
-  "rootlauncher/tests/container_test.cpp:rootlauncher/tests/kernel_sandbox.cpp:rootlauncher/tests/launcher_process_test.cpp"
-)
-# charengine_test: 6 sources, 1 groups, 2 compiled on their own
-set(UNITY_GROUPS_charengine_test
-  "engines/charengine/tests/mhw_features_test.cpp:engines/charengine/tests/mhw_math_test.cpp:engines/charengine/tests/mhw_engine_test.cpp:engines/charengine/tests/mhw_recognition_test.cpp"
-)
-# telbridged_tests: 6 sources, 1 groups, 4 compiled on their own
-set(UNITY_GROUPS_telbridged_tests
-  "imsbridge/daemon/tests/call_control_process_test.cpp:imsbridge/daemon/tests/connection_process_test.cpp"
-)
-# lensassist_test: 6 sources, 2 groups, 1 compiled on their own
-set(UNITY_GROUPS_lensassist_test
-  "lensassist/tests/frame_params_test.cpp:lensassist/tests/threshold_grid_test.cpp:lensassist/tests/nv21_to_rgb_test.cpp"
-  "lensassist/tests/vector_kernels_test.cpp:lensassist/tests/gles_renderer_test.cpp"
-)
-# ims_schema_tests: 4 sources, 0 groups, 4 compiled on their own
-set(UNITY_GROUPS_ims_schema_tests
-)
-# hwaddrinit_test: 4 sources, 1 groups, 1 compiled on their own
-set(UNITY_GROUPS_hwaddrinit_test
-  "hwaddrinit/tests/mac_text_test.cpp:hwaddrinit/tests/random_mac_test.cpp:hwaddrinit/tests/private_root.cpp"
-)
-# penbrush_framework_test: 3 sources, 1 groups, 0 compiled on their own
-set(UNITY_GROUPS_penbrush_framework_test
-  "penbrush/framework/tests/render_msg_test.cpp:penbrush/framework/tests/gl_lifecycle_test.cpp:penbrush/framework/tests/stamp_reach_test.cpp"
-)
-# penbrush_oilbrush2_test: 3 sources, 1 groups, 0 compiled on their own
-set(UNITY_GROUPS_penbrush_oilbrush2_test
-  "penbrush/oilbrush2/tests/curve_math_test.cpp:penbrush/oilbrush2/tests/geometry_test.cpp:penbrush/oilbrush2/tests/pen_test.cpp"
-)
-# penbrush_brushpen_test: 3 sources, 1 groups, 0 compiled on their own
-set(UNITY_GROUPS_penbrush_brushpen_test
-  "penbrush/brushpen/tests/brushpen_gl_test.cpp:penbrush/brushpen/tests/brushpen_pen_test.cpp:penbrush/brushpen/tests/zq_path_test.cpp"
-)
-# penbrush_eraser_test: 3 sources, 1 groups, 1 compiled on their own
-set(UNITY_GROUPS_penbrush_eraser_test
-  "penbrush/eraser/tests/skia_test.cpp:penbrush/eraser/tests/eraser_gl_test.cpp"
-)
-# scripts/unity-groups <build folder> inkcalli_engine_test inkshape_analyzers_test inkshape_geometry_test inkshape_beautifier_test inkcalli_contour_test spatialvoice_tests inkshape_recognition_test telbridged_unit_tests symbol_hwr_test inkdoc_snet_test rootlauncher_test charengine_test telbridged_tests lensassist_test ims_schema_tests hwaddrinit_test penbrush_framework_test penbrush_oilbrush2_test penbrush_brushpen_test penbrush_eraser_test
+# scripts/unity-groups <build folder> inkcalli_engine_test inkshape_analyzers_test inkshape_geometry_test inkshape_beautifier_test inkcalli_contour_test inkshape_recognition_test
