@@ -49,4 +49,18 @@ set(UNITY_GROUPS_inkcalli_contour_test
 set(UNITY_GROUPS_inkshape_recognition_test
   "shape/recognition/tests/analysis_units_test.cpp:shape/recognition/tests/clusterizer_test.cpp:shape/recognition/tests/joined_shapes_test.cpp:shape/recognition/tests/recognition_golden_test.cpp"
 )
-# scripts/unity-groups <build folder> inkcalli_engine_test inkshape_analyzers_test inkshape_geometry_test inkshape_beautifier_test inkcalli_contour_test inkshape_recognition_test
+# telbridged_tests: 6 sources, 1 groups, 4 compiled on their own
+set(UNITY_GROUPS_telbridged_tests
+  "imsbridge/daemon/tests/call_control_process_test.cpp:imsbridge/daemon/tests/connection_process_test.cpp"
+)
+# telbridged_unit_tests: 8 sources, 1 groups, 2 compiled on their own
+set(UNITY_GROUPS_telbridged_unit_tests
+  "imsbridge/daemon/tests/event_loop_test.cpp:imsbridge/daemon/tests/handlers_test.cpp:imsbridge/daemon/tests/ims_log_test.cpp:imsbridge/daemon/tests/notify_builders_test.cpp:imsbridge/daemon/tests/startup_test.cpp:imsbridge/daemon/tests/tables_test.cpp"
+)
+# spatialvoice_tests: 15 sources, 3 groups, 3 compiled on their own
+set(UNITY_GROUPS_spatialvoice_tests
+  "spatialvoice/tests/sv_test_util.cpp:spatialvoice/tests/render_reference.cpp:spatialvoice/tests/mixer_test.cpp:spatialvoice/tests/audio_host.cpp"
+  "spatialvoice/tests/transform_test.cpp:spatialvoice/tests/simd_test.cpp:spatialvoice/tests/kernels_test.cpp:spatialvoice/tests/highrate_test.cpp:spatialvoice/tests/src_test.cpp:spatialvoice/tests/wavrun_test.cpp"
+  "spatialvoice/tests/limiter_test.cpp:spatialvoice/tests/conv_test.cpp"
+)
+# scripts/unity-groups <build folder> inkcalli_engine_test inkshape_analyzers_test inkshape_geometry_test inkshape_beautifier_test inkcalli_contour_test inkshape_recognition_test telbridged_tests telbridged_unit_tests spatialvoice_tests
