@@ -13,13 +13,17 @@
 # Optimisation: the test programs' own sources (mostly expanded assertion macros; what they exercise is
 # in the libraries, which keep the build type's level) get TEST_OPTIMIZATION: -O1 in the release build,
 # -O0 in the sanitizer build.
+# Unity builds (TEST_UNITY_BUILD): the test programs listed in TestUnityGroups.cmake compile each group
+# of their sources as one translation unit.
 # In the sanitizer build (ENABLE_SANITIZERS):
 #   - static libraries are built only when something that is built links them;
 #   - the training and survey tools that no test runs are not built (they are in the release build).
 
 include_guard(GLOBAL)
 include(TargetGraph)
+include(TestUnityGroups)
 
+option(TEST_UNITY_BUILD "Compile the test programs' sources in the unity groups of TestUnityGroups.cmake" ON)
 option(FULL_DEBUG_INFO "Full debug information in tests, tools and benchmarks too" OFF)
 if(ENABLE_SANITIZERS)
   set(TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation of the test programs' own sources (empty: the build type's)")
@@ -91,6 +95,18 @@ function(apply_build_roles)
     if(role STREQUAL "test" AND TEST_OPTIMIZATION)
       target_compile_options(${target} PRIVATE ${TEST_OPTIMIZATION})
     endif()
+    if(role STREQUAL "test" AND TEST_UNITY_BUILD AND DEFINED UNITY_GROUPS_${target})
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+      set(index 0)
+      foreach(group IN LISTS UNITY_GROUPS_${target})
+        math(EXPR index "${index} + 1")
+        string(REPLACE ":" ";" group "${group}")
+        foreach(source IN LISTS group)
+          set_property(SOURCE ${CMAKE_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target}
+                       PROPERTY UNITY_GROUP ${target}_${index})
+        endforeach()
+      endforeach()
+    endif()
     if(NOT FULL_DEBUG_INFO AND target IN_LIST shipped)
       # Generated protobuf classes: nobody steps through them.
       get_target_property(sources ${target} SOURCES)
@@ -98,6 +114,16 @@ function(apply_build_roles)
         if(source MATCHES "\\.pb\\.cc$")
           set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
                        $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+        endif()
+      endforeach()
+    endif()
+    if(ENABLE_SANITIZERS)
+      # The sanitizer build checks our code; optimising the generated protobuf classes (the largest
+      # translation unit) costs more compile time than their tests spend in them.
+      get_target_property(sources ${target} SOURCES)
+      foreach(source IN LISTS sources)
+        if(source MATCHES "\\.pb\\.cc$")
+          set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -O0)
         endif()
       endforeach()
     endif()
