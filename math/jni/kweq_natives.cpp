@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 
-#include "eq_rec_stub.h"
-#include "hmc_interface.h"
-#include "hmc_preproc.h"
+#include "math/jni/eq_rec_stub.h"
+#include "math/interface/hmc_interface.h"
+#include "math/core/hmc_preproc.h"
 #include "log/platform_log.h"
 #include "scoped_local_ref.h"
 
