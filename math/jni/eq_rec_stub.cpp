@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "math/interface/hmc_interface.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "math/jni/eq_rec_stub.h"
 #include "math/interface/hmc_interface.h"
 #include "math/core/hmc_preproc.h"
-#include "log/platform_log.h"
-#include "scoped_local_ref.h"
+#include "platform/log/platform_log.h"
+#include "platform/jni/scoped_local_ref.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "imsstack/ims_data.h"
-#include "imsstack/value_types.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/value_types.h"
 
 class GeneralResponseData : public ImsData {
  public:

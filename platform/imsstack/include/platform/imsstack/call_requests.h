@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "imsstack/ims_data.h"
+#include "platform/imsstack/ims_data.h"
 
 using ExtraHeaderMap = std::map<std::string, std::string>;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "imsstack/ims_data.h"
-#include "imsstack/standin_text.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/standin_text.h"
 
 class ConfigData : public ImsData {
  public:

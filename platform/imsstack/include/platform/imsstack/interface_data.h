@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "imsstack/ims_data.h"
-#include "imsstack/presence_xdm_requests.h"
-#include "imsstack/value_types.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/presence_xdm_requests.h"
+#include "platform/imsstack/value_types.h"
 
 template <typename T>
 class PrimitiveData : public ImsData {

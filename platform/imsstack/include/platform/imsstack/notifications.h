@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "imsstack/call_requests.h"
-#include "imsstack/ims_data.h"
-#include "imsstack/value_types.h"
+#include "platform/imsstack/call_requests.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/value_types.h"
 
 // Registration and SIP events.
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "imsstack/ims_data.h"
+#include "platform/imsstack/ims_data.h"
 
 // The client's callbacks, in this order; the record must outlive the stack.
 struct IMS_Env {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "imsstack/ims_data.h"
-#include "imsstack/value_types.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/value_types.h"
 
 // Takes the pointers of a list the client filled: the objects become the holder's.
 template <typename T>

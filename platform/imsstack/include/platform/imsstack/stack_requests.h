@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "imsstack/ims_data.h"
-#include "imsstack/value_types.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/value_types.h"
 
 class SendSipData : public ImsData {
  public:

@@ -49,8 +49,8 @@
 #include <string>
 #include <vector>
 
-#include "imsstack/ims_data.h"
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/orq_ims.h"
 
 namespace imsstack_standin {
 

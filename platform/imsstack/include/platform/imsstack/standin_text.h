@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "imsstack/ims_data.h"
+#include "platform/imsstack/ims_data.h"
 
 namespace imsstack_standin {
 

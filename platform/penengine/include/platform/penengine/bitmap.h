@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "gl_queue.h"
-#include "gl_wrappers.h"
-#include "quill_types.h"
+#include "platform/penengine/gl_queue.h"
+#include "platform/penengine/gl_wrappers.h"
+#include "platform/penengine/quill_types.h"
 
 namespace Quill {
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "bitmap.h"
-#include "gl_queue.h"
-#include "gl_resource_registry.h"
+#include "platform/penengine/bitmap.h"
+#include "platform/penengine/gl_queue.h"
+#include "platform/penengine/gl_resource_registry.h"
 
 namespace Quill {
 

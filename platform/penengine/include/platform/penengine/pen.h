@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
-#include "gl_queue.h"
-#include "pen_event.h"
-#include "quill_math.h"
-#include "quill_types.h"
+#include "platform/penengine/bitmap.h"
+#include "platform/penengine/gl_queue.h"
+#include "platform/penengine/pen_event.h"
+#include "platform/penengine/quill_math.h"
+#include "platform/penengine/quill_types.h"
 
 namespace Quill {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "zq_path.h"
+#include "platform/penengine/zq_path.h"
 
 using SkScalar = float;
 using SkColor = uint32_t;  // 0xAARRGGBB, not premultiplied

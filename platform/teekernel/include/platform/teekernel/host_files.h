@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "teekernel/host_config.h"
+#include "platform/teekernel/host_config.h"
 
 namespace teekernel {
 
