@@ -3,7 +3,7 @@
 #ifndef HWADDRINIT_HWADDRINIT_LOG_H
 #define HWADDRINIT_HWADDRINIT_LOG_H
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "paths.h"
 
 #define HWADDRINIT_LOGE(...) ::platform_log::print(ANDROID_LOG_ERROR, ::hwaddrinit::kLogTag, __VA_ARGS__)

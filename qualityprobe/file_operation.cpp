@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "qualityprobe.h"
 
 namespace {

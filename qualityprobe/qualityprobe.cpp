@@ -4,7 +4,7 @@
 // encoder's output comes long before the entropy-coded data.
 #include "qualityprobe.h"
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 
 const uint32_t IJG_STANDARD_Y_QT[64] = {
     16, 11, 10, 16, 24,  40,  51,  61,   //

@@ -2,7 +2,7 @@
 #include <jni.h>
 
 #include "file_operation.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "qualityprobe.h"
 
 namespace {

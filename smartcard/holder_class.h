@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "scoped_local_ref.h"
+#include "platform/jni/scoped_local_ref.h"
 
 namespace smartcard {
 

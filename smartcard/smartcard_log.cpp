@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 
 extern "C" {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 
 namespace testsupport {
 

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "formula_generator.h"
-#include "hmc_analysis.h"
-#include "hmc_gmm.h"
-#include "hmc_grammar.h"
-#include "relation_fixture.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/core/hmc_gmm.h"
+#include "math/analysis/hmc_grammar.h"
+#include "math/analysis/testing/relation_fixture.h"
 #include "segmentation_models.h"
 
 namespace {

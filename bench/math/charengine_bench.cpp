@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "char_eval.h"
-#include "char_samples.h"
+#include "math/model/char_eval.h"
+#include "math/model/char_samples.h"
 #include "charengine/mhw_engine.h"
 #include "charengine/mhw_features.h"
 #include "charengine/mhw_recog_lib.h"

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "formula_generator.h"
-#include "hmc_preproc.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/core/hmc_preproc.h"
 
 namespace {
 

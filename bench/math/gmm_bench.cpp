@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "char_eval.h"
-#include "gmm_groups.h"
-#include "hmc_group_features.h"
-#include "hmc_search.h"
-#include "segmentation_fixtures.h"
+#include "math/model/char_eval.h"
+#include "math/model/gmm_groups.h"
+#include "math/core/hmc_group_features.h"
+#include "math/core/hmc_search.h"
+#include "math/core/testing/segmentation_fixtures.h"
 
 namespace {
 

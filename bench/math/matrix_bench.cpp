@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "formula_generator.h"
-#include "hmc_analysis.h"
-#include "hmc_matrix.h"
-#include "relation_fixture.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/analysis/hmc_matrix.h"
+#include "math/analysis/testing/relation_fixture.h"
 
 namespace {
 

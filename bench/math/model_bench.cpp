@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "hmc_analysis.h"
-#include "hmc_interface.h"
-#include "hmc_preproc.h"
-#include "hmc_search.h"
-#include "recognition_checks.h"
-#include "rel_samples.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/interface/hmc_interface.h"
+#include "math/core/hmc_preproc.h"
+#include "math/core/hmc_search.h"
+#include "math/checks/recognition_checks.h"
+#include "math/model/rel_samples.h"
 
 namespace {
 

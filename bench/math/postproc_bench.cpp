@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "formula_generator.h"
-#include "hmc_gmm.h"
-#include "hmc_postproc.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/core/hmc_gmm.h"
+#include "math/core/hmc_postproc.h"
 #include "segmentation_models.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "formula_generator.h"
-#include "hmc_container_writer.h"
-#include "hmc_interface.h"
-#include "relation_fixture.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/core/writer/hmc_container_writer.h"
+#include "math/interface/hmc_interface.h"
+#include "math/analysis/testing/relation_fixture.h"
 #include "segmentation_models.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "relation_fixture.h"
+#include "math/analysis/testing/relation_fixture.h"
 
 namespace {
 

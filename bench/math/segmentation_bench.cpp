@@ -19,10 +19,10 @@
 #include <memory>
 #include <vector>
 
-#include "formula_generator.h"
-#include "hmc_gmm.h"
-#include "hmc_postproc.h"
-#include "hmc_search.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/core/hmc_gmm.h"
+#include "math/core/hmc_postproc.h"
+#include "math/core/hmc_search.h"
 #include "segmentation_models.h"
 
 namespace {

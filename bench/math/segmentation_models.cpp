@@ -8,7 +8,7 @@
 
 #include "charengine/mhw_recog_lib.h"
 #include "charengine/testing/synthetic_glyphs.h"
-#include "hmc_gmm.h"
+#include "math/core/hmc_gmm.h"
 
 namespace hmc_bench {
 

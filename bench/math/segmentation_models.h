@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "charengine/writer/mhw_model_writer.h"
-#include "formula_generator.h"
-#include "hmc_gmm_writer.h"
-#include "segmentation_fixtures.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/core/writer/hmc_gmm_writer.h"
+#include "math/core/testing/segmentation_fixtures.h"
 
 namespace hmc_bench {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "gl_oilbrush2.h"
 #include "oilbrush2_pen.h"
 

@@ -16,7 +16,7 @@
 #include "brushpen_pen.h"
 #include "crayon_pen.h"
 #include "eraser_skia.h"
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "marker2_pen.h"
 #include "watercolor_pen.h"
 

@@ -5,7 +5,7 @@
 
 #include <jni.h>
 
-#include "scoped_local_ref.h"
+#include "platform/jni/scoped_local_ref.h"
 
 // Registers the natives of RokhHwCb on its class; false when the class or a method is missing.
 bool RegisterRokhHwCbNatives(JNIEnv* env);

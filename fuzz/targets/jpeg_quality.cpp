@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "qualityprobe.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

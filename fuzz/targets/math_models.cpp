@@ -7,7 +7,7 @@
 
 #include "charengine/mhw_engine.h"
 #include "charengine/testing/synthetic_glyphs.h"
-#include "hmc_engine.h"
+#include "math/core/hmc_engine.h"
 
 namespace {
 std::vector<MHW_CHAR_POINT> g_character;

@@ -7,9 +7,9 @@
 #include "handler_support.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
-#include "imsstack/call_requests.h"
-#include "imsstack/interface_data.h"
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/call_requests.h"
+#include "platform/imsstack/interface_data.h"
+#include "platform/imsstack/orq_ims.h"
 #include "request_handlers.h"
 #include "startup.h"
 

@@ -7,8 +7,8 @@
 #include "handler_support.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
-#include "imsstack/config_requests.h"
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/config_requests.h"
+#include "platform/imsstack/orq_ims.h"
 #include "request_handlers.h"
 #include "startup.h"
 

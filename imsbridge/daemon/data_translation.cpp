@@ -3,7 +3,7 @@
 #include "data_translation.h"
 
 #include "ims_log.h"
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/orq_ims.h"
 
 namespace protobuf_data_translation {
 namespace {

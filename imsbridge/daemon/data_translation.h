@@ -10,7 +10,7 @@
 #include <google/protobuf/repeated_field.h>
 
 #include "imsCommonStruc.pb.h"
-#include "imsstack/value_types.h"
+#include "platform/imsstack/value_types.h"
 
 namespace protobuf_data_translation {
 

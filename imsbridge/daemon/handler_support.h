@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "imsstack/ims_data.h"
-#include "imsstack/interface_data.h"
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/interface_data.h"
+#include "platform/imsstack/orq_ims.h"
 #include "startup.h"
 
 namespace telbridged {

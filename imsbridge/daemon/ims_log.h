@@ -5,7 +5,7 @@
 #ifndef IMSBRIDGE_DAEMON_IMS_LOG_H
 #define IMSBRIDGE_DAEMON_IMS_LOG_H
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 
 namespace telbridged {
 inline constexpr const char kLogTag[] = "[IMS6.0]";

@@ -8,9 +8,9 @@
 
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
-#include "imsstack/ims_data.h"
-#include "imsstack/notifications.h"
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/ims_data.h"
+#include "platform/imsstack/notifications.h"
+#include "platform/imsstack/orq_ims.h"
 
 namespace telbridged {
 

@@ -5,8 +5,8 @@
 #include "data_translation.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
-#include "imsstack/answers.h"
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/answers.h"
+#include "platform/imsstack/orq_ims.h"
 
 namespace telbridged {
 namespace {

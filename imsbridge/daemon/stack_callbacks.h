@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <map>
 
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/orq_ims.h"
 
 namespace google::protobuf {
 class MessageLite;

@@ -19,9 +19,9 @@
 #include "dispatch_thread.h"
 #include "event_loop.h"
 #include "ims_log.h"
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/orq_ims.h"
 #include "stack_callbacks.h"
-#include "sysprop/properties.h"
+#include "platform/sysprop/properties.h"
 
 namespace telbridged {
 namespace {

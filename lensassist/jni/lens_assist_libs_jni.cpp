@@ -12,7 +12,7 @@
 #include "binarize/nv21_to_rgb.h"
 #include "binarize/threshold_grid.h"
 #include "jni/scoped_array_elements.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tag.h"
 #include "render/gles_renderer.h"
 

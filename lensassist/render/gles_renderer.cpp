@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tag.h"
 #include "render/gl_context_key.h"
 #include "render/shaders.h"

@@ -1,16 +1,16 @@
 // Structure analysis of a request: per hypothesis the tree and its candidates, then ranking, the
 // grammar choice and the final corrections.
-#include "hmc_analysis.h"
+#include "math/analysis/hmc_analysis.h"
 
 #include <cstring>
 #include <utility>
 
-#include "hmc_grammar.h"
-#include "hmc_language_model.h"
-#include "hmc_links.h"
-#include "hmc_matrix.h"
+#include "math/analysis/hmc_grammar.h"
+#include "math/analysis/hmc_language_model.h"
+#include "math/analysis/hmc_links.h"
+#include "math/analysis/hmc_matrix.h"
 #include "hmc_refine.h"
-#include "hmc_relations.h"
+#include "math/analysis/hmc_relations.h"
 #include "hmc_tree_builder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Per-hypothesis preparation of the tree and of the geometry the relation stage reads.
 #include <cstdlib>
 
-#include "hmc_relations.h"
+#include "math/analysis/hmc_relations.h"
 
 namespace {
 

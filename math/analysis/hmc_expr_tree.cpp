@@ -1,5 +1,5 @@
 // The tree record's place in the engine and the relation-code helpers.
-#include "hmc_expr_tree.h"
+#include "math/analysis/hmc_expr_tree.h"
 
 extern "C" {
 

@@ -1,5 +1,5 @@
 // The expression grammar check and the look-alike pairs.
-#include "hmc_grammar.h"
+#include "math/analysis/hmc_grammar.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The symbol language model: classes, penalties, fence balance, path scoring and the beam search.
-#include "hmc_language_model.h"
+#include "math/analysis/hmc_language_model.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The LaTeX reader.
-#include "hmc_latex_reader.h"
+#include "math/analysis/hmc_latex_reader.h"
 
 #include <cstring>
 #include <initializer_list>

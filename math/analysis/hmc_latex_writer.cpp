@@ -1,5 +1,5 @@
 // The LaTeX writer and the script clean-up.
-#include "hmc_latex_writer.h"
+#include "math/analysis/hmc_latex_writer.h"
 
 #include <cstring>
 

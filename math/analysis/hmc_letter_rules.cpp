@@ -1,7 +1,7 @@
 // Node and chain rules of tree refinement for look-alike letters, digits and operators: a classifier
 // cannot tell "x" from the times sign, "0" from "O", "c" from "C" or "q" from "9" by the ink alone, so
 // these rules decide from the neighbours on the baseline, the chain's codes, the strokes and the sizes.
-#include "hmc_postproc.h"
+#include "math/core/hmc_postproc.h"
 #include "hmc_refine_rules.h"
 
 #include <utility>

@@ -1,5 +1,5 @@
 // Link choice per slot and the consistency repairs.
-#include "hmc_links.h"
+#include "math/analysis/hmc_links.h"
 
 #include "hmc_tree_view.h"
 

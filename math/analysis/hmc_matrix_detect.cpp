@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hmc_matrix.h"
+#include "math/analysis/hmc_matrix.h"
 #include "hmc_tree_builder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // commas told apart by where a small mark sits between its neighbours on the baseline.
 #include <utility>
 
-#include "hmc_postproc.h"
+#include "math/core/hmc_postproc.h"
 #include "hmc_refine_rules.h"
 
 namespace hmc_refine {

@@ -9,8 +9,8 @@
 
 #include <stdint.h>
 
-#include "hmc_expr_tree.h"
-#include "hmc_preproc.h"
+#include "math/analysis/hmc_expr_tree.h"
+#include "math/core/hmc_preproc.h"
 
 #ifdef __cplusplus
 extern "C" {

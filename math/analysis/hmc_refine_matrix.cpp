@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hmc_matrix.h"
+#include "math/analysis/hmc_matrix.h"
 #include "hmc_refine.h"
 
 namespace {

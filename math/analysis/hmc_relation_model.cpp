@@ -1,5 +1,5 @@
 // Binding and scoring of the spatial-relation model.
-#include "hmc_relation_model.h"
+#include "math/analysis/hmc_relation_model.h"
 
 #include <climits>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Model relations of every symbol pair and the rulebook that corrects them.
-#include "hmc_relations.h"
+#include "math/analysis/hmc_relations.h"
 
 #include <algorithm>
 #include <cmath>

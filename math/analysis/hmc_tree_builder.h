@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "hmc_expr_tree.h"
+#include "math/analysis/hmc_expr_tree.h"
 
 #ifdef __cplusplus
 extern "C" {

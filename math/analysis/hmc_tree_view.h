@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "hmc_relations.h"
+#include "math/analysis/hmc_relations.h"
 
 namespace hmc_analysis {
 

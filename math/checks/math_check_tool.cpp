@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "recognition_checks.h"
+#include "math/checks/recognition_checks.h"
 
 namespace {
 

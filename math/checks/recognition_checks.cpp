@@ -1,5 +1,5 @@
 // Whole-recognizer checks on generated ink.
-#include "recognition_checks.h"
+#include "math/checks/recognition_checks.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "hmc_postproc.h"
-#include "hmc_symbol_codes.h"
+#include "math/core/hmc_postproc.h"
+#include "math/core/hmc_symbol_codes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Container header decoding and engine-region helpers.
-#include "hmc_engine.h"
+#include "math/core/hmc_engine.h"
 
 #include <cstring>
 

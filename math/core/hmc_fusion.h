@@ -7,8 +7,8 @@
 
 #include <stdint.h>
 
-#include "hmc_engine.h"
-#include "hmc_search.h"
+#include "math/core/hmc_engine.h"
+#include "math/core/hmc_search.h"
 
 #ifdef __cplusplus
 extern "C" {

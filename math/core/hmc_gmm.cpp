@@ -1,11 +1,11 @@
 // The symbol-GMM binding, its two-set distance, the zone histogram and the model's data tables.
-#include "hmc_gmm.h"
+#include "math/core/hmc_gmm.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "hmc_code_stroke.inc"
+#include "math/core/hmc_code_stroke.inc"
 
 extern "C" {
 

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "hmc_search.h"
+#include "math/core/hmc_search.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "charengine/mhw_engine.h"
-#include "hmc_gmm.h"
-#include "hmc_group_features.h"
-#include "hmc_segment.h"
+#include "math/core/hmc_gmm.h"
+#include "math/core/hmc_group_features.h"
+#include "math/core/hmc_segment.h"
 
 namespace {
 

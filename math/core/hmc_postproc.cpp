@@ -1,13 +1,13 @@
 // Candidate post-processing: the pass over all hypotheses, its measures, the candidate-list operations
 // every rule uses, and the elimination rules that open the per-symbol pass.
-#include "hmc_postproc.h"
+#include "math/core/hmc_postproc.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 
-#include "hmc_symbol_codes.h"
+#include "math/core/hmc_symbol_codes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Everything works in place on the caller's point list and the engine's stroke records; the only
 // working data are the 128 x 128 crossing flags and a copy of the point list for the final rebuild,
 // both of fixed size.
-#include "hmc_preproc.h"
+#include "math/core/hmc_preproc.h"
 
 #include <algorithm>
 #include <cstdlib>

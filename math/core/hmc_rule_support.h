@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "hmc_postproc.h"
-#include "hmc_symbol_codes.h"
+#include "math/core/hmc_postproc.h"
+#include "math/core/hmc_symbol_codes.h"
 
 namespace hmc_rules {
 

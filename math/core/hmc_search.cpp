@@ -1,7 +1,7 @@
 // The beam search over partitions of the stroke sequence into symbols of 1 to 6 consecutive strokes,
 // its final ranking and function-word merges, and the copy of the best partitions into the engine's
 // segmentation hypotheses.
-#include "hmc_search.h"
+#include "math/core/hmc_search.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "hmc_fusion.h"
-#include "hmc_gmm.h"
-#include "hmc_postproc.h"
+#include "math/core/hmc_gmm.h"
+#include "math/core/hmc_postproc.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Box functions shared by segmentation, post-processing and structure analysis.
-#include "hmc_segment.h"
+#include "math/core/hmc_segment.h"
 
 #include <cstdlib>
 

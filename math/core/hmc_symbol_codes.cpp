@@ -1,9 +1,9 @@
 // Symbol-code tables and lookups of the math recognizer.
-#include "hmc_symbol_codes.h"
+#include "math/core/hmc_symbol_codes.h"
 
 #include <cstring>
 
-#include "hmc_symbol_tables.inc"
+#include "math/core/hmc_symbol_tables.inc"
 
 extern "C" {
 

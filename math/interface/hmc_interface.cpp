@@ -4,7 +4,7 @@
 // A request's working data (the point copy, the item boxes, the earlier formula's codes and
 // relations, the result record) live on the call's stack, about 103 KB; everything else is in the
 // engine block.
-#include "hmc_interface.h"
+#include "math/interface/hmc_interface.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,13 +12,13 @@
 #include <limits>
 
 #include "charengine/mhw_engine.h"
-#include "hmc_analysis.h"
-#include "hmc_expr_tree.h"
-#include "hmc_gmm.h"
-#include "hmc_latex_reader.h"
-#include "hmc_preproc.h"
-#include "hmc_relation_model.h"
-#include "hmc_search.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/analysis/hmc_expr_tree.h"
+#include "math/core/hmc_gmm.h"
+#include "math/analysis/hmc_latex_reader.h"
+#include "math/core/hmc_preproc.h"
+#include "math/analysis/hmc_relation_model.h"
+#include "math/core/hmc_search.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The stub layer's state and its operations. Allocation failures are reported: 3 for the container
 // image (it is then as absent as an unreadable file), 2 for the engine block and the two result
 // buffers (no engine to run).
-#include "eq_rec_stub.h"
+#include "math/jni/eq_rec_stub.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hmc_interface.h"
-#include "log/platform_log.h"
+#include "math/interface/hmc_interface.h"
+#include "platform/log/platform_log.h"
 
 namespace {
 

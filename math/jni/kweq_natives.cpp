@@ -6,11 +6,11 @@
 #include <memory>
 #include <new>
 
-#include "eq_rec_stub.h"
-#include "hmc_interface.h"
-#include "hmc_preproc.h"
-#include "log/platform_log.h"
-#include "scoped_local_ref.h"
+#include "math/jni/eq_rec_stub.h"
+#include "math/interface/hmc_interface.h"
+#include "math/core/hmc_preproc.h"
+#include "platform/log/platform_log.h"
+#include "platform/jni/scoped_local_ref.h"
 
 namespace {
 

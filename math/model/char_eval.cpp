@@ -1,5 +1,5 @@
 // Recognition of sampled characters through the engine's entry points.
-#include "char_eval.h"
+#include "math/model/char_eval.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include "charengine/mhw_dbn.h"
 #include "charengine/mhw_engine.h"
-#include "hmc_engine.h"
+#include "math/core/hmc_engine.h"
 
 namespace mhw_model {
 

@@ -1,5 +1,5 @@
 // Character samples drawn from the glyph library.
-#include "char_samples.h"
+#include "math/model/char_samples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ namespace {
 struct CodeStrokeRow {
   uint16_t code, counts[6];
 };
-#include "hmc_code_stroke.inc"
+#include "math/core/hmc_code_stroke.inc"
 constexpr CodeStrokeRow kRows[] = {HMC_CODE_STROKE_ROWS};
 
 // Each split draws from its own seed stream so that no two splits share a sample.

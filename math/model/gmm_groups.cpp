@@ -1,16 +1,16 @@
 // Stroke groups of generated formulas for the symbol GMM.
-#include "gmm_groups.h"
+#include "math/model/gmm_groups.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "char_eval.h"
+#include "math/model/char_eval.h"
 #include "charengine/mhw_engine.h"
-#include "hmc_group_features.h"
-#include "hmc_search.h"
-#include "segmentation_fixtures.h"
+#include "math/core/hmc_group_features.h"
+#include "math/core/hmc_search.h"
+#include "math/core/testing/segmentation_fixtures.h"
 
 namespace gmm_model {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "char_eval.h"
-#include "gmm_groups.h"
-#include "hmc_gmm_writer.h"
+#include "math/model/char_eval.h"
+#include "math/model/gmm_groups.h"
+#include "math/core/writer/hmc_gmm_writer.h"
 
 namespace {
 

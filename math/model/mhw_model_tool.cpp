@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "char_eval.h"
-#include "char_samples.h"
+#include "math/model/char_eval.h"
+#include "math/model/char_samples.h"
 #include "charengine/mhw_dbn.h"
 #include "charengine/mhw_recog_lib.h"
 #include "charengine/testing/synthetic_glyphs.h"

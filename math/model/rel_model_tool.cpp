@@ -35,13 +35,13 @@
 #include <vector>
 
 #include "charengine/writer/sgm_rel_writer.h"
-#include "formula_generator.h"
-#include "hmc_container_writer.h"
-#include "hmc_gmm_writer.h"
-#include "hmc_interface.h"
-#include "rel_samples.h"
-#include "relation_fixture.h"
-#include "segmentation_fixtures.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/core/writer/hmc_container_writer.h"
+#include "math/core/writer/hmc_gmm_writer.h"
+#include "math/interface/hmc_interface.h"
+#include "math/model/rel_samples.h"
+#include "math/analysis/testing/relation_fixture.h"
+#include "math/core/testing/segmentation_fixtures.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Generated formulas through the relation stage and through the whole recognizer.
-#include "rel_samples.h"
+#include "math/model/rel_samples.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "hmc_analysis.h"
-#include "hmc_interface.h"
-#include "hmc_language_model.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/interface/hmc_interface.h"
+#include "math/analysis/hmc_language_model.h"
 
 namespace hmc_model {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes math/core/hmc_code_stroke.inc: the stroke-count table of the recognizer's 247 symbol codes.
+"""Writes math/core/include/math/core/hmc_code_stroke.inc: the stroke-count table of the recognizer's 247 symbol codes.
 
 Each row gives, for k = 1..6, how many training samples of the symbol were written with k strokes.
 Given a training feature dump of `mhw_model_tool dump` (math/model/README.md), the counts are those of
@@ -14,7 +14,7 @@ import re
 import struct
 import sys
 
-CORE = pathlib.Path(__file__).resolve().parent.parent / "core"
+CORE = pathlib.Path(__file__).resolve().parent.parent / "core" / "include" / "math" / "core"
 NOT_RECOGNISED = {0x5E, 0x5F, 0x22EE, 0x22EF, 0x22F0, 0x22F1, 0x4E29, 0x4E30, 0x4E31}
 
 tables = (CORE / "hmc_symbol_tables.inc").read_text()

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes math/core/hmc_symbol_tables.inc: the writer's and the reader's symbol tables.
+"""Writes math/core/include/math/core/hmc_symbol_tables.inc: the writer's and the reader's symbol tables.
 
 Each code is listed once with its writer text and the reader's texts for it. Run from the repository
 root after changing the list: python3 math/tools/gen_symbol_tables.py
@@ -103,4 +103,4 @@ out += [f"  {{{len(t) + 1}, 0x{c:04X}, {c_string(t)}}}, \\" for c, t in writer]
 out += ["", "", "// Reader's table: LaTeX to code.", "#define HMC_SYMBOL_TABLE_ROWS \\"]
 out += [f"  {{0x{c:04X}, {c_string(t)}}}, \\" for c, t in reader]
 out += ["", ""]
-pathlib.Path(__file__).resolve().parent.parent.joinpath("core", "hmc_symbol_tables.inc").write_text("\n".join(out))
+pathlib.Path(__file__).resolve().parent.parent.joinpath("core", "include", "math", "core", "hmc_symbol_tables.inc").write_text("\n".join(out))

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "airbrush_pattern.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 
 namespace Quill {

@@ -10,7 +10,7 @@
 #include "gl_brushpen.h"
 #include "stamp_pen.h"
 #include "stamp_reach.h"
-#include "zq_path.h"
+#include "platform/penengine/zq_path.h"
 
 namespace Quill {
 

@@ -7,7 +7,7 @@
 
 #include "eraser_gl_pen.h"
 #include "eraser_skia.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 
 namespace Quill {

@@ -6,7 +6,7 @@
 
 #include "gl_eraser.h"
 #include "stamp_pen.h"
-#include "zq_path.h"
+#include "platform/penengine/zq_path.h"
 
 namespace Quill {
 

@@ -9,7 +9,7 @@
 
 #include "eraser_repeat.h"
 #include "stamp_reach.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 
 namespace Quill {

@@ -6,8 +6,8 @@
 
 #include <pthread.h>
 
-#include "pen.h"
-#include "skia.h"
+#include "platform/penengine/pen.h"
+#include "platform/penengine/skia.h"
 
 namespace Quill {
 

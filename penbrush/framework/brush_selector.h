@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
-#include "pen.h"
+#include "platform/penengine/pen.h"
 
 namespace Quill {
 

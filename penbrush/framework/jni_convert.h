@@ -6,7 +6,7 @@
 
 #include <jni.h>
 
-#include "quill_types.h"
+#include "platform/penengine/quill_types.h"
 
 namespace Quill {
 

@@ -4,8 +4,8 @@
 #ifndef PENBRUSH_FRAMEWORK_LAYER_COMPOSITE_H
 #define PENBRUSH_FRAMEWORK_LAYER_COMPOSITE_H
 
-#include "gl_wrappers.h"
-#include "quill_types.h"
+#include "platform/penengine/gl_wrappers.h"
+#include "platform/penengine/quill_types.h"
 
 namespace Quill {
 

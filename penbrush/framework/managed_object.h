@@ -4,10 +4,10 @@
 #ifndef PENBRUSH_FRAMEWORK_MANAGED_OBJECT_H
 #define PENBRUSH_FRAMEWORK_MANAGED_OBJECT_H
 
-#include "gl_queue.h"
-#include "log/platform_log.h"
+#include "platform/penengine/gl_queue.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
-#include "pen.h"
+#include "platform/penengine/pen.h"
 
 namespace Quill {
 

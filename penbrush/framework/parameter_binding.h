@@ -4,11 +4,11 @@
 #define PENBRUSH_FRAMEWORK_PARAMETER_BINDING_H
 
 #include "gl_release.h"
-#include "gl_wrappers.h"
-#include "log/platform_log.h"
+#include "platform/penengine/gl_wrappers.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 #include "quill_exceptions.h"
-#include "quill_math.h"
+#include "platform/penengine/quill_math.h"
 
 namespace Quill {
 

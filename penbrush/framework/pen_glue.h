@@ -17,12 +17,12 @@
 #include <new>
 #include <string>
 
-#include "bitmap.h"
+#include "platform/penengine/bitmap.h"
 #include "jni_convert.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
-#include "pen.h"
-#include "pen_event.h"
+#include "platform/penengine/pen.h"
+#include "platform/penengine/pen_event.h"
 
 namespace Quill {
 

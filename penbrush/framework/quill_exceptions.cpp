@@ -1,7 +1,7 @@
 // Exceptions that log their message at error priority when they are made.
 #include "quill_exceptions.h"
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 
 namespace Quill {

@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "bitmap.h"
-#include "gl_queue.h"
-#include "pen.h"
-#include "quill_types.h"
+#include "platform/penengine/bitmap.h"
+#include "platform/penengine/gl_queue.h"
+#include "platform/penengine/pen.h"
+#include "platform/penengine/quill_types.h"
 
 namespace Quill {
 

@@ -3,7 +3,7 @@
 #ifndef PENBRUSH_FRAMEWORK_REPLAY_UP_EVENT_H
 #define PENBRUSH_FRAMEWORK_REPLAY_UP_EVENT_H
 
-#include "pen_event.h"
+#include "platform/penengine/pen_event.h"
 
 namespace Quill {
 

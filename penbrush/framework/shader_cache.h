@@ -7,11 +7,11 @@
 #include <exception>
 #include <typeinfo>
 
-#include "gl_queue.h"
+#include "platform/penengine/gl_queue.h"
 #include "gl_release.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
-#include "shader_manager.h"
+#include "platform/penengine/shader_manager.h"
 
 namespace Quill {
 

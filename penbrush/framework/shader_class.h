@@ -4,7 +4,7 @@
 #ifndef PENBRUSH_FRAMEWORK_SHADER_CLASS_H
 #define PENBRUSH_FRAMEWORK_SHADER_CLASS_H
 
-#include "gl_wrappers.h"
+#include "platform/penengine/gl_wrappers.h"
 #include "shader_cache.h"
 
 namespace Quill {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gl_release.h"
-#include "gl_wrappers.h"
+#include "platform/penengine/gl_wrappers.h"
 #include "layer_composite.h"
 #include "managed_object.h"
 #include "shader_cache.h"

@@ -8,9 +8,9 @@
 #include <new>
 #include <string>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
-#include "pen.h"
+#include "platform/penengine/pen.h"
 #include "render_msg.h"
 
 namespace Quill {

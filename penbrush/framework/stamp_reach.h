@@ -12,8 +12,8 @@
 #include <cmath>
 #include <limits>
 
-#include "quill_types.h"
-#include "zq_path.h"
+#include "platform/penengine/quill_types.h"
+#include "platform/penengine/zq_path.h"
 
 namespace Quill {
 

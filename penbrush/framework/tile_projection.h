@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "quill_math.h"
+#include "platform/penengine/quill_math.h"
 
 namespace Quill {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "layer_composite.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 #include "safe_convert.h"
 

@@ -7,7 +7,7 @@
 
 #include "gl_marker2.h"
 #include "stamp_pen.h"
-#include "zq_path.h"
+#include "platform/penengine/zq_path.h"
 
 namespace Quill {
 

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 #include "safe_convert.h"
 

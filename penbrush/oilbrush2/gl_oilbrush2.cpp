@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gl_release.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 #include "oilbrush2_artwork.h"
 #include "shader_cache.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gl_oilbrush2.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "log_tags.h"
 #include "render_msg.h"
 

@@ -1,5 +1,5 @@
 // The parked binder pool of binder_pool.h.
-#include "binderpool/binder_pool.h"
+#include "platform/binderpool/binder_pool.h"
 
 #include <unistd.h>
 

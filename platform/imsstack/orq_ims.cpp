@@ -8,7 +8,7 @@
 //                                 a GeneralResponseData whose handle is the token
 //   IMSSTACK_STANDIN_LOGLEVEL     the initial logLevel (default 1)
 //   IMSSTACK_STANDIN_SHIP         "0" makes IsShipBuild() false (default true)
-#include "imsstack/orq_ims.h"
+#include "platform/imsstack/orq_ims.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +16,9 @@
 #include <memory>
 #include <mutex>
 
-#include "imsstack/answers.h"
-#include "imsstack/standin_channel.h"
-#include "imsstack/standin_text.h"
+#include "platform/imsstack/answers.h"
+#include "platform/imsstack/standin_channel.h"
+#include "platform/imsstack/standin_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The stand-in stack's test channel of standin_channel.h.
-#include "imsstack/standin_channel.h"
+#include "platform/imsstack/standin_channel.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -11,8 +11,8 @@
 #include <list>
 #include <thread>
 
-#include "imsstack/answers.h"
-#include "imsstack/standin_text.h"
+#include "platform/imsstack/answers.h"
+#include "platform/imsstack/standin_text.h"
 
 namespace imsstack_standin {
 namespace {

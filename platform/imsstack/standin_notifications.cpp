@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "imsstack/notifications.h"
-#include "imsstack/standin_channel.h"
+#include "platform/imsstack/notifications.h"
+#include "platform/imsstack/standin_channel.h"
 
 namespace imsstack_standin {
 namespace {

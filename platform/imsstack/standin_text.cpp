@@ -1,5 +1,5 @@
 // Quoting, tokenizing and object descriptions of the stand-in stack's test channel.
-#include "imsstack/standin_text.h"
+#include "platform/imsstack/standin_text.h"
 
 #include <cstdio>
 #include <list>
@@ -7,10 +7,10 @@
 #include <sstream>
 #include <vector>
 
-#include "imsstack/call_requests.h"
-#include "imsstack/config_requests.h"
-#include "imsstack/interface_data.h"
-#include "imsstack/stack_requests.h"
+#include "platform/imsstack/call_requests.h"
+#include "platform/imsstack/config_requests.h"
+#include "platform/imsstack/interface_data.h"
+#include "platform/imsstack/stack_requests.h"
 
 namespace imsstack_standin {
 

@@ -1,6 +1,6 @@
 // Forwards log records to liblog (on the host: writes the line liblog's host writer would) and shows
 // them to a test observer when one is installed.
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 
 #include <pthread.h>
 #include <sys/syscall.h>

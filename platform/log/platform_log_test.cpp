@@ -1,5 +1,5 @@
 // The log door must hand every record, at every priority, to the observers tests rely on.
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 
 #include <gtest/gtest.h>
 

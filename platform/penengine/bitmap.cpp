@@ -1,5 +1,5 @@
 // GL bitmap tiles and the Java bitmap and rectangle conversions.
-#include "bitmap.h"
+#include "platform/penengine/bitmap.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "gl_engine.h"
-#include "pen.h"
-#include "shader_manager.h"
+#include "platform/penengine/gl_engine.h"
+#include "platform/penengine/pen.h"
+#include "platform/penengine/shader_manager.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The stand-in's GL thread on Mesa's surfaceless EGL platform.
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -9,7 +9,7 @@
 #include <exception>
 #include <future>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 
 namespace Quill {
 namespace {

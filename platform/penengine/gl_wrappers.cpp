@@ -1,12 +1,12 @@
 // GL wrappers on plain OpenGL ES 2.0 calls.
-#include "gl_wrappers.h"
+#include "platform/penengine/gl_wrappers.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "gl_resource_registry.h"
-#include "log/platform_log.h"
+#include "platform/penengine/gl_resource_registry.h"
+#include "platform/log/platform_log.h"
 
 namespace Quill {
 namespace {

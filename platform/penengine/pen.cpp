@@ -1,6 +1,6 @@
 // Engine side of the pens: GL object defaults, pen defaults, the GL pen's bookkeeping messages, the
 // selector's forwarding and pen ownership, and the selector handle table.
-#include "pen.h"
+#include "platform/penengine/pen.h"
 
 #include <algorithm>
 #include <cmath>

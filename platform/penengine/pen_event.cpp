@@ -1,7 +1,7 @@
 // Reading the Java MotionEvent stand-in (fields action, x, y, pressure, tilt, orientation, toolType,
 // source, eventTime, downTime, deltaX, deltaY and the history arrays historyX, historyY,
 // historyPressure, historyTilt, historyOrientation, historyTime).
-#include "pen_event.h"
+#include "platform/penengine/pen_event.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // Rectangle helpers, the engine string and the per-thread error code.
-#include "quill_types.h"
+#include "platform/penengine/quill_types.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Storage of the shader cache.
-#include "shader_manager.h"
+#include "platform/penengine/shader_manager.h"
 
 namespace Quill {
 

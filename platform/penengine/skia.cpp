@@ -1,6 +1,6 @@
 // The Skia subset: reference counts, transfer modes, blur, lighting filter, paths, paint, bitmap, the
 // anti-aliased path filler and path measuring.
-#include "skia.h"
+#include "platform/penengine/skia.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Path building, flattening into chords and walking them by arc length.
-#include "zq_path.h"
+#include "platform/penengine/zq_path.h"
 
 #include <algorithm>
 #include <cmath>

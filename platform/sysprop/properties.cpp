@@ -1,5 +1,5 @@
 // property_get over a key=value file named by PLATFORM_PROPERTY_FILE (see properties.h).
-#include "sysprop/properties.h"
+#include "platform/sysprop/properties.h"
 
 #include <cstdio>
 #include <cstdlib>

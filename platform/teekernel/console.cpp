@@ -1,6 +1,6 @@
 // Console and event journal of the host stand-in kernel. Each write opens the file in append mode, so
 // lines from several processes stay whole and no state is kept.
-#include "teekernel/console.h"
+#include "platform/teekernel/console.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Environment-driven configuration and name translation of the host stand-in kernel.
-#include "teekernel/host_config.h"
+#include "platform/teekernel/host_config.h"
 
 #include <unistd.h>
 

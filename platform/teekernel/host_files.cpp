@@ -1,5 +1,5 @@
 // The stand-in kernel's walk from its root folder to a file, one folder descriptor at a time.
-#include "teekernel/host_files.h"
+#include "platform/teekernel/host_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Process start-up and own queues for host programs that play secure-OS processes.
-#include "teekernel/host_process.h"
+#include "platform/teekernel/host_process.h"
 
 #include <fcntl.h>
 #include <mqueue.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <string>
 
-#include "teekernel/host_config.h"
-#include "teekernel/queue_envelope.h"
+#include "platform/teekernel/host_config.h"
+#include "platform/teekernel/queue_envelope.h"
 
 namespace teekernel {
 

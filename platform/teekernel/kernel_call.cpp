@@ -1,6 +1,6 @@
 // The host stand-in of the secure-OS kernel's numbered calls: a descriptor table over host files,
 // POSIX shared memory, POSIX queues and the process-information device.
-#include "teekernel/kernel_call.h"
+#include "platform/teekernel/kernel_call.h"
 
 #include <fcntl.h>
 #include <mqueue.h>
@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "teekernel/console.h"
-#include "teekernel/host_config.h"
-#include "teekernel/host_files.h"
-#include "teekernel/proc_device.h"
-#include "teekernel/queue_envelope.h"
+#include "platform/teekernel/console.h"
+#include "platform/teekernel/host_config.h"
+#include "platform/teekernel/host_files.h"
+#include "platform/teekernel/proc_device.h"
+#include "platform/teekernel/queue_envelope.h"
 
 namespace teekernel {
 namespace {

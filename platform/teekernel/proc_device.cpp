@@ -1,12 +1,12 @@
 // The built-in answers of the "sys://proc" device and the test handler that may replace them.
-#include "teekernel/proc_device.h"
+#include "platform/teekernel/proc_device.h"
 
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <string>
 
-#include "teekernel/host_config.h"
+#include "platform/teekernel/host_config.h"
 
 namespace teekernel {
 namespace {

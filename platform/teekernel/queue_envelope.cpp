@@ -1,12 +1,12 @@
 // Stamping and unpacking of queue messages in the host stand-in kernel.
-#include "teekernel/queue_envelope.h"
+#include "platform/teekernel/queue_envelope.h"
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
-#include "teekernel/host_config.h"
+#include "platform/teekernel/host_config.h"
 
 namespace teekernel {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "teekernel/kernel_call.h"
+#include "platform/teekernel/kernel_call.h"
 
 namespace secureos {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "teekernel/host_process.h"
+#include "platform/teekernel/host_process.h"
 
 namespace rltest {
 

@@ -19,7 +19,7 @@
 #include "kernel_sandbox.h"
 #include "services/shmem.h"
 #include "services/syscalls.h"
-#include "teekernel/host_process.h"
+#include "platform/teekernel/host_process.h"
 #include "tools/requester.h"
 #include "tools/tzar_writer.h"
 

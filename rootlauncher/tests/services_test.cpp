@@ -16,8 +16,8 @@
 #include "services/shmem.h"
 #include "services/syscalls.h"
 #include "services/tee_result.h"
-#include "teekernel/host_process.h"
-#include "teekernel/proc_device.h"
+#include "platform/teekernel/host_process.h"
+#include "platform/teekernel/proc_device.h"
 
 namespace rltest {
 namespace {

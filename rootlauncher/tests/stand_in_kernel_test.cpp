@@ -15,7 +15,7 @@
 #include "kernel_sandbox.h"
 #include "services/proc.h"
 #include "services/syscalls.h"
-#include "teekernel/host_config.h"
+#include "platform/teekernel/host_config.h"
 #include "watchdog.h"
 
 namespace rltest {

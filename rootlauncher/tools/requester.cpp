@@ -8,7 +8,7 @@
 #include "services/msg.h"
 #include "services/shmem.h"
 #include "services/syscalls.h"
-#include "teekernel/host_process.h"
+#include "platform/teekernel/host_process.h"
 #include "wire_format.h"
 
 namespace tzartool {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "services/syscalls.h"
-#include "teekernel/host_process.h"
+#include "platform/teekernel/host_process.h"
 #include "tools/requester.h"
 
 int main(int argc, char** argv) {

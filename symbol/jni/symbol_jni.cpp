@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "sfinder_handle.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "hwr/sfinder.h"
 #include "jni/sfinder_handle.h"
-#include "log/platform_log.h"
+#include "platform/log/platform_log.h"
 #include "support/symbol_pages.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <utility>
 
-#include "hmc_code_stroke.inc"
-#include "hmc_symbol_tables.inc"
+#include "math/core/hmc_code_stroke.inc"
+#include "math/core/hmc_symbol_tables.inc"
 #include "rng.h"
 
 namespace ink {

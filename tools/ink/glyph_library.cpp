@@ -14,7 +14,7 @@
 
 #include "font_readers.h"
 #include "glyph_cleaning.h"
-#include "hmc_code_stroke.inc"
+#include "math/core/hmc_code_stroke.inc"
 #include "rng.h"
 
 namespace ink {

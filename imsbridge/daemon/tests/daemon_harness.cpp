@@ -21,7 +21,7 @@
 
 #include <google/protobuf/message_lite.h>
 
-#include "imsstack/standin_text.h"
+#include "platform/imsstack/standin_text.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "imsCommonStruc.pb.h"
-#include "imsstack/standin_channel.h"
+#include "platform/imsstack/standin_channel.h"
 #include "log_recorder.h"
 #include "request_handlers.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "imsCommonStruc.pb.h"
-#include "imsstack/answers.h"
+#include "platform/imsstack/answers.h"
 #include "log_recorder.h"
 #include "response_builders.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hmc_analysis.h"
-#include "relation_fixture.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/analysis/testing/relation_fixture.h"
 
 namespace {
 

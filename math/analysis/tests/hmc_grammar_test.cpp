@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "hmc_grammar.h"
+#include "math/analysis/hmc_grammar.h"
 
 namespace {
 

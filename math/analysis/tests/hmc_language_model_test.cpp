@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hmc_language_model.h"
+#include "math/analysis/hmc_language_model.h"
 #include "tree_scene.h"
 
 namespace {

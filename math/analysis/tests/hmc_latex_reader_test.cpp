@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "formula_generator.h"
-#include "hmc_latex_reader.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/analysis/hmc_latex_reader.h"
 
 namespace {
 

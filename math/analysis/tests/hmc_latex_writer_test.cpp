@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hmc_latex_writer.h"
+#include "math/analysis/hmc_latex_writer.h"
 
 namespace {
 

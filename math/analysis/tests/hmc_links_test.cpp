@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "hmc_links.h"
+#include "math/analysis/hmc_links.h"
 
 namespace {
 

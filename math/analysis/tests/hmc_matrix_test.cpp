@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hmc_language_model.h"
-#include "hmc_matrix.h"
+#include "math/analysis/hmc_language_model.h"
+#include "math/analysis/hmc_matrix.h"
 #include "hmc_refine.h"
 #include "hmc_tree_builder.h"
 #include "tree_scene.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formula_generator.h"
+#include "math/core/testing/formula_generator.h"
 #include "hmc_refine_rules.h"
 #include "hmc_tree_builder.h"
 #include "tree_scene.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "charengine/writer/sgm_rel_writer.h"
-#include "hmc_expr_tree.h"
-#include "hmc_relation_model.h"
+#include "math/analysis/hmc_expr_tree.h"
+#include "math/analysis/hmc_relation_model.h"
 
 namespace {
 

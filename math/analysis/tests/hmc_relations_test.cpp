@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "relation_fixture.h"
+#include "math/analysis/testing/relation_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "formula_generator.h"
-#include "hmc_latex_writer.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/analysis/hmc_latex_writer.h"
 #include "hmc_tree_builder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Generated formulas through the relation stage, and the relation measure.
-#include "relation_fixture.h"
+#include "math/analysis/testing/relation_fixture.h"
 
 #include <algorithm>
 #include <array>

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "hmc_expr_tree.h"
-#include "hmc_preproc.h"
+#include "math/analysis/hmc_expr_tree.h"
+#include "math/core/hmc_preproc.h"
 
 namespace hmc_test {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "recognition_checks.h"
+#include "math/checks/recognition_checks.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Formula trees, their LaTeX, their layout and their strokes.
-#include "formula_generator.h"
+#include "math/core/testing/formula_generator.h"
 
 #include <algorithm>
 #include <cmath>

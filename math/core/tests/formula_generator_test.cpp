@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "formula_generator.h"
+#include "math/core/testing/formula_generator.h"
 #include "formula_grammar.h"
-#include "hmc_preproc.h"
+#include "math/core/hmc_preproc.h"
 
 namespace {
 

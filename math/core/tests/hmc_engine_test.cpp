@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "charengine/mhw_records.h"
-#include "hmc_engine.h"
+#include "math/core/hmc_engine.h"
 
 namespace {
 

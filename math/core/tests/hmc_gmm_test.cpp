@@ -10,9 +10,9 @@
 #include "charengine/mhw_engine.h"
 #include "charengine/mhw_recog_lib.h"
 #include "charengine/testing/synthetic_glyphs.h"
-#include "hmc_gmm.h"
-#include "hmc_gmm_writer.h"
-#include "segmentation_fixtures.h"
+#include "math/core/hmc_gmm.h"
+#include "math/core/writer/hmc_gmm_writer.h"
+#include "math/core/testing/segmentation_fixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "hmc_search.h"
+#include "math/core/hmc_search.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "hmc_postproc.h"
+#include "math/core/hmc_postproc.h"
 #include "postproc_rule_fixture.h"
 
 namespace {

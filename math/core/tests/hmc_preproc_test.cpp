@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "hmc_preproc.h"
+#include "math/core/hmc_preproc.h"
 
 namespace {
 

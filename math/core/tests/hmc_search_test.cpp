@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "hmc_search.h"
-#include "segmentation_fixtures.h"
+#include "math/core/hmc_search.h"
+#include "math/core/testing/segmentation_fixtures.h"
 
 namespace {
 

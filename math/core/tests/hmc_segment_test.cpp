@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "hmc_segment.h"
+#include "math/core/hmc_segment.h"
 
 namespace {
 

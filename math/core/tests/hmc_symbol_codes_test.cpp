@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "hmc_symbol_codes.h"
+#include "math/core/hmc_symbol_codes.h"
 
 namespace {
 

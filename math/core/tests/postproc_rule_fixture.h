@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "hmc_postproc.h"
+#include "math/core/hmc_postproc.h"
 
 namespace postproc_fixture {
 

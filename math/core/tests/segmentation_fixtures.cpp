@@ -1,12 +1,12 @@
 // Small models and requests for segmentation tests and benchmarks.
-#include "segmentation_fixtures.h"
+#include "math/core/testing/segmentation_fixtures.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "charengine/mhw_engine.h"
-#include "hmc_gmm.h"
+#include "math/core/hmc_gmm.h"
 
 namespace hmc_test {
 

@@ -1,5 +1,5 @@
 // Container assembly: header words first, blocks in a fixed order behind it.
-#include "hmc_container_writer.h"
+#include "math/core/writer/hmc_container_writer.h"
 
 #include <cstdio>
 #include <cstring>

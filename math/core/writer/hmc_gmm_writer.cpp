@@ -1,10 +1,10 @@
 // The symbol-GMM block and its fitting.
-#include "hmc_gmm_writer.h"
+#include "math/core/writer/hmc_gmm_writer.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "hmc_gmm.h"
+#include "math/core/hmc_gmm.h"
 
 namespace hmc {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "hmc_container_writer.h"
+#include "math/core/writer/hmc_container_writer.h"
 
 namespace {
 

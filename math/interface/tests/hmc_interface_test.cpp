@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "hmc_gmm.h"
-#include "hmc_interface.h"
-#include "hmc_relation_model.h"
-#include "test_model.h"
+#include "math/core/hmc_gmm.h"
+#include "math/interface/hmc_interface.h"
+#include "math/analysis/hmc_relation_model.h"
+#include "math/interface/testing/test_model.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "hmc_analysis.h"
-#include "hmc_relation_model.h"
-#include "relation_fixture.h"
-#include "test_model.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/analysis/hmc_relation_model.h"
+#include "math/analysis/testing/relation_fixture.h"
+#include "math/interface/testing/test_model.h"
 
 namespace {
 

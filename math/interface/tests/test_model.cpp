@@ -1,6 +1,6 @@
 // The test container: prototypes are training samples of the glyphs projected by pooling four features
 // to a dimension, one cluster per class.
-#include "test_model.h"
+#include "math/interface/testing/test_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "charengine/testing/synthetic_glyphs.h"
 #include "charengine/writer/mhw_model_writer.h"
 #include "charengine/writer/sgm_rel_writer.h"
-#include "hmc_gmm_writer.h"
-#include "relation_fixture.h"
-#include "segmentation_fixtures.h"
+#include "math/core/writer/hmc_gmm_writer.h"
+#include "math/analysis/testing/relation_fixture.h"
+#include "math/core/testing/segmentation_fixtures.h"
 
 namespace hmc_test {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "eq_rec_stub.h"
-#include "hmc_container_writer.h"
+#include "math/jni/eq_rec_stub.h"
+#include "math/core/writer/hmc_container_writer.h"
 #include "log_recorder.h"
-#include "test_model.h"
+#include "math/interface/testing/test_model.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "eq_rec_stub.h"
-#include "hmc_interface.h"
+#include "math/jni/eq_rec_stub.h"
+#include "math/interface/hmc_interface.h"
 
 extern "C" jobjectArray KWEQ_GetCharInfo(JNIEnv* env, jobject object);
 

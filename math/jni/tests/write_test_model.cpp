@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "formula_generator.h"
-#include "test_model.h"
+#include "math/core/testing/formula_generator.h"
+#include "math/interface/testing/test_model.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "char_eval.h"
-#include "char_samples.h"
+#include "math/model/char_eval.h"
+#include "math/model/char_samples.h"
 #include "charengine/mhw_dbn.h"
 #include "charengine/mhw_engine.h"
 #include "charengine/mhw_recog_lib.h"
 #include "charengine/testing/synthetic_glyphs.h"
-#include "hmc_gmm.h"
+#include "math/core/hmc_gmm.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "char_eval.h"
-#include "gmm_groups.h"
-#include "hmc_container_writer.h"
-#include "hmc_gmm.h"
-#include "hmc_interface.h"
-#include "segmentation_fixtures.h"
-#include "test_model.h"
+#include "math/model/char_eval.h"
+#include "math/model/gmm_groups.h"
+#include "math/core/writer/hmc_container_writer.h"
+#include "math/core/hmc_gmm.h"
+#include "math/interface/hmc_interface.h"
+#include "math/core/testing/segmentation_fixtures.h"
+#include "math/interface/testing/test_model.h"
 
 namespace {
 

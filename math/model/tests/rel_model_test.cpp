@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "hmc_analysis.h"
-#include "hmc_interface.h"
-#include "hmc_language_model.h"
-#include "rel_samples.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/interface/hmc_interface.h"
+#include "math/analysis/hmc_language_model.h"
+#include "math/model/rel_samples.h"
 
 namespace {
 

@@ -228,7 +228,7 @@ def codes_of(args):
     """The class codes in ascending order, from the stroke-count table the tools share."""
     import re
     here = os.path.dirname(os.path.abspath(__file__))
-    text = open(os.path.join(here, "..", "..", "core", "hmc_code_stroke.inc")).read()
+    text = open(os.path.join(here, "..", "..", "core", "include", "math", "core", "hmc_code_stroke.inc")).read()
     return [int(m, 16) for m in re.findall(r"\{0x([0-9A-F]{4}),", text)]
 
 

@@ -9,7 +9,7 @@
 
 #include "airbrush_pattern.h"
 #include "airbrush_pen.h"
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 
 namespace Quill {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "brushpen_artwork.h"
 #include "brushpen_pen.h"
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 
 namespace Quill {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "brushpen_pen.h"
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "log_recorder.h"
 
 namespace Quill {

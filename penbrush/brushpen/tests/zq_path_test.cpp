@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "zq_path.h"
+#include "platform/penengine/zq_path.h"
 
 namespace Quill {
 namespace {

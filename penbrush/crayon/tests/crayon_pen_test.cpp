@@ -8,7 +8,7 @@
 
 #include "crayon_artwork.h"
 #include "crayon_pen.h"
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "log_recorder.h"
 
 namespace Quill {

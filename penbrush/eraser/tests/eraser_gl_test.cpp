@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "eraser_gl_pen.h"
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "log_recorder.h"
 
 namespace Quill {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "skia.h"
+#include "platform/penengine/skia.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "log_recorder.h"
 #include "parameter_binding.h"
 #include "shader_cache.h"

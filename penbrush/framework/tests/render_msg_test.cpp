@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "render_msg.h"
 #include "testbrush/test_brush.h"
 

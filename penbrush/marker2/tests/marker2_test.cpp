@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "log_recorder.h"
 #include "marker2_pen.h"
 

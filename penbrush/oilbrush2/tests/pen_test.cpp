@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "log_recorder.h"
 #include "oilbrush2_pen.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gl_engine.h"
+#include "platform/penengine/gl_engine.h"
 #include "watercolor_pattern.h"
 #include "watercolor_pen.h"
 

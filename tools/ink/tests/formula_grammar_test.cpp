@@ -12,7 +12,7 @@
 #include "formula_ink.h"
 #include "formula_layout.h"
 #include "test_library.h"
-#include "hmc_latex_reader.h"
+#include "math/analysis/hmc_latex_reader.h"
 
 namespace ink {
 namespace {

@@ -10,7 +10,7 @@
 #include "brush_selector.h"
 #include "managed_object.h"
 #include "parameter_binding.h"
-#include "pen.h"
+#include "platform/penengine/pen.h"
 
 namespace Quill {
 

@@ -1,0 +1,82 @@
+/* Segmentation: the strokes are cut into symbols of 1 to 6 consecutive strokes by a beam search over
+ * such partitions, scored per stroke group by the symbol GMM and the single-character engine, and the
+ * best partitions become the request's segmentation hypotheses. The search records below live only
+ * inside one call, in one work block. */
+#ifndef MATH_CORE_HMC_SEARCH_H
+#define MATH_CORE_HMC_SEARCH_H
+
+#include <stdint.h>
+
+#include "math/core/hmc_engine.h"
+#include "math/core/hmc_gmm.h"
+#include "math/core/hmc_preproc.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+  HMC_SEARCH_HYPOTHESES = 64, /* room in the work block */
+  HMC_BEAM_WIDTH = 62,        /* hypotheses the beam keeps */
+  HMC_GROUP_SIZES = 6,        /* a symbol has 1 to 6 strokes */
+  HMC_SEARCH_KEPT = 10,       /* search hypotheses ranked and kept */
+  HMC_SEG_NO_WORK_BLOCK = 20, /* hmcSegAndRecog could not allocate its work block */
+};
+
+/* One symbol of a partial segmentation, 34 i16. */
+typedef struct HMC_SEARCH_SYMBOL {
+  int16_t left, right, top, bottom; /* union of its strokes' boxes; empty is 0x7FFF, 0, 0x7FFF, 0 */
+  int32_t confidence;               /* 100 x a lower-ranked distance / the best, -100 without candidates */
+  uint16_t codes[10];
+  uint16_t scores[10]; /* distances of the single-character engine, smaller is better */
+  int16_t candidateCount;
+  int16_t strokeCount;
+  int16_t mergedHeight, mergedWidth; /* set only by the function-word merges */
+  int16_t centreX, centreY;          /* point-weighted mean of its strokes' means */
+  int16_t pointCount;
+  int16_t firstStroke;
+} HMC_SEARCH_SYMBOL;
+
+typedef struct HMC_SEARCH_HYPOTHESIS {
+  int32_t score; /* higher is better */
+  HMC_SEARCH_SYMBOL symbols[HMC_MAX_SYMBOLS];
+  int16_t symbolCount; /* closed symbols */
+} HMC_SEARCH_HYPOTHESIS;
+
+/* Everything the search keeps during one call (about 560 KB, so it is allocated per request). */
+typedef struct HMC_SEARCH_BLOCK {
+  HMC_SEARCH_HYPOTHESIS hypotheses[HMC_SEARCH_HYPOTHESES];
+  int16_t openStart[HMC_SEARCH_HYPOTHESES]; /* first stroke of each hypothesis's open group */
+  int16_t openSize[HMC_SEARCH_HYPOTHESES];  /* its size index 0..5 (size - 1) */
+  int32_t groupScores[HMC_MAX_STROKES][HMC_GROUP_SIZES]; /* (start stroke, size index), higher is better */
+} HMC_SEARCH_BLOCK;
+
+/* Segments the preprocessed ink of context into up to 8 hypotheses with ranked candidates, then runs
+ * candidate post-processing on them. 0 on success, 10 for more than 128 strokes, 1 for none, and
+ * HMC_SEG_NO_WORK_BLOCK when the work block cannot be allocated (the hypotheses then hold one symbol
+ * per stroke without candidates and hypothesisCount is 0). */
+int hmcSegAndRecog(HMC_INK_CONTEXT* context, HMC_ENGINE* engine);
+
+/* The search over a zeroed work block; returns the number of search hypotheses kept (1 to 10), ranked
+ * best first, with their candidate lists fused and expanded. */
+int hmcGmmScoring(HMC_INK_CONTEXT* context, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work);
+
+/* The steps of the search, for tests and tools. lists, boxes and ref are those of the group scoring. */
+/* Grows the beam stroke by stroke over work->groupScores; returns the number of search hypotheses. */
+int hmcBeamSearch(HMC_SEARCH_BLOCK* work, const HMC_GROUP_CANDIDATES (*lists)[6],
+                  const HMC_STROKE_BOX* boxes, const HMC_STROKE* strokes, int strokeCount, int ref);
+/* Final scores, ranking (best first, ties in their order) and the cut to 10; returns the number kept. */
+int hmcRankHypotheses(HMC_SEARCH_BLOCK* work, int count, int strokeCount, int ref);
+/* Adjusts the group score table (and some candidate lists) for groups whose best code has rules:
+ * function words, multi-stroke symbols and strokes that are merely side by side. */
+void hmcGroupScoreRules(const HMC_INK_CONTEXT* context, HMC_GROUP_CANDIDATES (*lists)[6],
+                        const HMC_STROKE_BOX* boxes, int ref, int32_t (*groupScores)[HMC_GROUP_SIZES]);
+/* Three letters m, a, x (or m, i, n) on one line become the function word max (min). */
+void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
+#ifdef __cplusplus
+}
+static_assert(sizeof(HMC_SEARCH_SYMBOL) == 68, "34 i16");
+#endif
+
+#endif /* MATH_CORE_HMC_SEARCH_H */
