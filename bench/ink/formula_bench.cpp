@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "font_readers.h"
-#include "formula_ink.h"
-#include "page_composer.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/formula_ink.h"
+#include "tools/ink/page_composer.h"
 
 namespace {
 

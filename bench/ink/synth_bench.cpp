@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "font_readers.h"
-#include "glyph_library.h"
-#include "synthesizer.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/glyph_library.h"
+#include "tools/ink/synthesizer.h"
 
 namespace {
 

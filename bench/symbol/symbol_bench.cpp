@@ -17,7 +17,7 @@
 #include "jni/sfinder_handle.h"
 #include "hwr/sfinder.h"
 #include "support/symbol_pages.h"
-#include "rng.h"
+#include "tools/ink/rng.h"
 #include "symbol_model_data.h"
 #include "symbol_training.h"
 

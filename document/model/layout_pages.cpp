@@ -5,9 +5,9 @@
 #include <fstream>
 #include <set>
 
-#include "font_readers.h"
-#include "formula_layout.h"
-#include "rng.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/formula_layout.h"
+#include "tools/ink/rng.h"
 
 namespace layout_pages {
 

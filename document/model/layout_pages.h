@@ -11,7 +11,7 @@
 
 #include "core/stroke_storage.h"
 #include "dla/dla_classifier.h"
-#include "page_composer.h"
+#include "tools/ink/page_composer.h"
 
 namespace layout_pages {
 

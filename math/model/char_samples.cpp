@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rng.h"
+#include "tools/ink/rng.h"
 
 namespace mhw_model {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "font_readers.h"
+#include "tools/ink/font_readers.h"
 #include "symbol_model_data.h"
 
 namespace symbol_training {

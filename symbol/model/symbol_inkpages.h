@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "glyph_library.h"
+#include "tools/ink/glyph_library.h"
 #include "hwr/sfinder.h"
-#include "page_composer.h"
+#include "tools/ink/page_composer.h"
 
 namespace symbol_training {
 

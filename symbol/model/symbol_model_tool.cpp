@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "font_readers.h"
+#include "tools/ink/font_readers.h"
 #include "hwr/scr_engine.h"
 #include "hwr/sfinder_stages.h"
-#include "rng.h"
+#include "tools/ink/rng.h"
 #include "symbol_model_data.h"
 #include "symbol_training.h"
 

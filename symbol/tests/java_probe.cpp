@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hwr/sfinder.h"
-#include "rng.h"
+#include "tools/ink/rng.h"
 #include "support/symbol_pages.h"
 #include "symbol_inkpages.h"
 

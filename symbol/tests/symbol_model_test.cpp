@@ -18,7 +18,7 @@
 #include "hwr/global_preproc.h"
 #include "hwr/scr_interface.h"
 #include "hwr/scr_recog.h"
-#include "rng.h"
+#include "tools/ink/rng.h"
 #include "symbol_model_data.h"
 #include "tests/support/recognizer_work.h"
 #include "symbol_training.h"

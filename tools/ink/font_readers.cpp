@@ -1,5 +1,5 @@
 // Readers of Hershey .jhf, LibreCAD .lff and hanzi-writer-data medians.
-#include "font_readers.h"
+#include "tools/ink/font_readers.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Formula trees, the writer's LaTeX of them, their reader-order truth, and the template grammar.
-#include "formula_grammar.h"
+#include "tools/ink/formula_grammar.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,7 +7,7 @@
 
 #include "math/core/hmc_code_stroke.inc"
 #include "math/core/hmc_symbol_tables.inc"
-#include "rng.h"
+#include "tools/ink/rng.h"
 
 namespace ink {
 namespace {

@@ -1,11 +1,11 @@
 // Layout noise, glyph placement, writing order and the stroke truth of a handwritten formula.
-#include "formula_ink.h"
+#include "tools/ink/formula_ink.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "rng.h"
+#include "tools/ink/rng.h"
 
 namespace ink {
 namespace {

@@ -1,5 +1,5 @@
 // The LaTeX for hfmath, the matching of its leaves to the tree's symbols, and the layout file reader.
-#include "formula_layout.h"
+#include "tools/ink/formula_layout.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ink_types.h"
+#include "tools/ink/ink_types.h"
 
 namespace ink {
 

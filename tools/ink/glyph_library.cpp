@@ -1,6 +1,6 @@
 // Building the glyph library from its table: reading the sources, cleaning the fonts' quirks,
 // putting strokes in the direction people draw them and applying each allograph's edits.
-#include "glyph_library.h"
+#include "tools/ink/glyph_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +12,10 @@
 #include <set>
 #include <sstream>
 
-#include "font_readers.h"
+#include "tools/ink/font_readers.h"
 #include "glyph_cleaning.h"
 #include "math/core/hmc_code_stroke.inc"
-#include "rng.h"
+#include "tools/ink/rng.h"
 
 namespace ink {
 namespace {

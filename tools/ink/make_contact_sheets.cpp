@@ -25,9 +25,9 @@
 #include <string>
 
 #include "canvas.h"
-#include "font_readers.h"
-#include "glyph_library.h"
-#include "rng.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/glyph_library.h"
+#include "tools/ink/rng.h"
 
 namespace {
 

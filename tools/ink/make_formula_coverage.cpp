@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "formula_grammar.h"
+#include "tools/ink/formula_grammar.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "formula_grammar.h"
-#include "formula_layout.h"
+#include "tools/ink/formula_grammar.h"
+#include "tools/ink/formula_layout.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "canvas.h"
-#include "font_readers.h"
-#include "formula_ink.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/formula_ink.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "canvas.h"
-#include "font_readers.h"
-#include "page_composer.h"
-#include "rng.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/page_composer.h"
+#include "tools/ink/rng.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args;

@@ -1,13 +1,13 @@
 // The page composer: text lines and drawings in time order, with per-stroke truth.
-#include "page_composer.h"
+#include "tools/ink/page_composer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "font_readers.h"
-#include "formula_ink.h"
-#include "rng.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/formula_ink.h"
+#include "tools/ink/rng.h"
 
 namespace ink {
 namespace {

@@ -3,13 +3,13 @@
 // sparse medians into curves), per-stroke overshoot and jitter, a low-frequency elastic warp, the
 // glyph-wide affine distortion (aspect, slant, rotation), then the pen's time course: a bell-shaped
 // speed along each stroke sampled at the digitizer's fixed rate, with tremor, rounded to device units.
-#include "synthesizer.h"
+#include "tools/ink/synthesizer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <thread>
 
-#include "rng.h"
+#include "tools/ink/rng.h"
 
 namespace ink {
 namespace {

@@ -1,11 +1,11 @@
 // Writers of the two ranges and the test of which range a writer belongs to.
-#include "writer.h"
+#include "tools/ink/writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "rng.h"
+#include "tools/ink/rng.h"
 
 namespace ink {
 namespace {

@@ -9,9 +9,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "formula_grammar.h"
-#include "glyph_library.h"
-#include "rng.h"
+#include "tools/ink/formula_grammar.h"
+#include "tools/ink/glyph_library.h"
+#include "tools/ink/rng.h"
 
 namespace hmc_test {
 

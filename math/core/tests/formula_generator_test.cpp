@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "math/core/testing/formula_generator.h"
-#include "formula_grammar.h"
+#include "tools/ink/formula_grammar.h"
 #include "math/core/hmc_preproc.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "font_readers.h"
+#include "tools/ink/font_readers.h"
 
 namespace ink {
 namespace {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "formula_grammar.h"
-#include "formula_ink.h"
-#include "formula_layout.h"
+#include "tools/ink/formula_grammar.h"
+#include "tools/ink/formula_ink.h"
+#include "tools/ink/formula_layout.h"
 #include "test_library.h"
 #include "math/analysis/hmc_latex_reader.h"
 

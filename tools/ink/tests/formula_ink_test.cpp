@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "formula_ink.h"
+#include "tools/ink/formula_ink.h"
 #include "test_library.h"
 
 namespace ink {

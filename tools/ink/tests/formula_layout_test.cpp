@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "formula_layout.h"
+#include "tools/ink/formula_layout.h"
 
 namespace ink {
 namespace {

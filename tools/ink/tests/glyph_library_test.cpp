@@ -6,9 +6,9 @@
 #include <cmath>
 #include <set>
 
-#include "font_readers.h"
-#include "glyph_library.h"
-#include "rng.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/glyph_library.h"
+#include "tools/ink/rng.h"
 #include "test_library.h"
 
 namespace ink {

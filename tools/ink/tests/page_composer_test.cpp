@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "font_readers.h"
-#include "page_composer.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/page_composer.h"
 #include "test_library.h"
 
 namespace ink {

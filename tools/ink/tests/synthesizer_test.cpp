@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "font_readers.h"
-#include "synthesizer.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/synthesizer.h"
 
 namespace ink {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "glyph_library.h"
+#include "tools/ink/glyph_library.h"
 
 namespace ink {
 

@@ -9,14 +9,14 @@
 
 #include <fstream>
 
-#include "font_readers.h"
-#include "formula_ink.h"
-#include "glyph_library.h"
-#include "page_composer.h"
-#include "rng.h"
-#include "synthesizer.h"
+#include "tools/ink/font_readers.h"
+#include "tools/ink/formula_ink.h"
+#include "tools/ink/glyph_library.h"
+#include "tools/ink/page_composer.h"
+#include "tools/ink/rng.h"
+#include "tools/ink/synthesizer.h"
 #include "test_library.h"
-#include "writer.h"
+#include "tools/ink/writer.h"
 
 namespace ink {
 namespace {

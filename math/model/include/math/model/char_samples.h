@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "charengine/mhw_records.h"
-#include "glyph_library.h"
+#include "tools/ink/glyph_library.h"
 
 namespace mhw_model {
 

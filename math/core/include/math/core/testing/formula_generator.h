@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "formula_grammar.h"
+#include "tools/ink/formula_grammar.h"
 #include "math/core/hmc_segment.h"
 #include "math/core/hmc_symbol_codes.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ink_types.h"
+#include "tools/ink/ink_types.h"
 
 namespace ink {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ink_types.h"
-#include "writer.h"
+#include "tools/ink/ink_types.h"
+#include "tools/ink/writer.h"
 
 namespace ink {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "ink_types.h"
-#include "synthesizer.h"
+#include "tools/ink/ink_types.h"
+#include "tools/ink/synthesizer.h"
 
 namespace ink {
 

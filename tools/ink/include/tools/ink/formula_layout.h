@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "formula_grammar.h"
+#include "tools/ink/formula_grammar.h"
 
 namespace ink {
 

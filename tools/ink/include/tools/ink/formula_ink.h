@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "formula_grammar.h"
-#include "formula_layout.h"
-#include "glyph_library.h"
-#include "synthesizer.h"
+#include "tools/ink/formula_grammar.h"
+#include "tools/ink/formula_layout.h"
+#include "tools/ink/glyph_library.h"
+#include "tools/ink/synthesizer.h"
 
 namespace ink {
 
