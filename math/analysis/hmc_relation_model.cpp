@@ -23,6 +23,30 @@ float costBound(int score) {
   return std::nextafter(std::nextafter(near, INFINITY), INFINITY);
 }
 
+// The lowest cost among a class's components. The running cost only grows with further features
+// (for a sound model), so a component is dropped once it reaches the best cost so far or `bound`,
+// whichever is lower (INFINITY: the best so far alone).
+float classCost(const SGM_REL_CLASS& k, const float* features, float bound) {
+  float m = 1.0e10f;
+  for (int j = 0; j < SGM_REL_COMPONENTS; ++j) {
+    const float* mean = k.means + SGM_REL_FEATURES * j;
+    const float* inv = k.inverseVariances + SGM_REL_FEATURES * j;
+    const float limit = m < bound ? m : bound;
+    float s = k.constantTerms[j] - k.weightTerms[j];
+    bool abandoned = false;
+    for (int f = 0; f < SGM_REL_FEATURES; ++f) {
+      const float d = features[f] - mean[f];
+      s += d * d * inv[f];
+      if (f < SGM_REL_FEATURES - 1 && !(s < limit)) {
+        abandoned = true;
+        break;
+      }
+    }
+    if (!abandoned && s < m) m = s;
+  }
+  return m;
+}
+
 }  // namespace
 
 extern "C" {
@@ -50,25 +74,7 @@ int getGmmScore_REL(const float* features, const SGM_REL* binding, int /*ignored
   int bestScore = SGM_REL_NO_CLASS;
   for (int c = 0; c < SGM_REL_CLASSES; ++c) {
     marks[c] = -1;
-    const SGM_REL_CLASS& k = binding->classes[c];
-    float m = 1.0e10f;
-    for (int j = 0; j < SGM_REL_COMPONENTS; ++j) {
-      const float* mean = k.means + SGM_REL_FEATURES * j;
-      const float* inv = k.inverseVariances + SGM_REL_FEATURES * j;
-      float s = k.constantTerms[j] - k.weightTerms[j];
-      bool abandoned = false;
-      for (int f = 0; f < SGM_REL_FEATURES; ++f) {
-        const float d = features[f] - mean[f];
-        s += d * d * inv[f];
-        // The running cost only grows with further features (for a sound model), so a component
-        // already no better than the best one is dropped.
-        if (f < SGM_REL_FEATURES - 1 && !(s < m)) {
-          abandoned = true;
-          break;
-        }
-      }
-      if (!abandoned && s < m) m = s;
-    }
+    const float m = classCost(binding->classes[c], features, INFINITY);
     const int score = scoreOf(m);
     scores[c] = score;
     if (score < bestScore) {
@@ -109,24 +115,7 @@ void hmcRelationBestTwo(const float* features, const SGM_REL* binding, int first
       if (needed < INT_MIN) continue;                                // nothing can
       bound = needed >= INT_MAX ? INFINITY : costBound(static_cast<int>(needed + 1));
     }
-    const SGM_REL_CLASS& k = binding->classes[c];
-    float m = 1.0e10f;
-    for (int j = 0; j < SGM_REL_COMPONENTS; ++j) {
-      const float* mean = k.means + SGM_REL_FEATURES * j;
-      const float* inv = k.inverseVariances + SGM_REL_FEATURES * j;
-      const float limit = m < bound ? m : bound;
-      float s = k.constantTerms[j] - k.weightTerms[j];
-      bool abandoned = false;
-      for (int f = 0; f < SGM_REL_FEATURES; ++f) {
-        const float d = features[f] - mean[f];
-        s += d * d * inv[f];
-        if (f < SGM_REL_FEATURES - 1 && !(s < limit)) {
-          abandoned = true;
-          break;
-        }
-      }
-      if (!abandoned && s < m) m = s;
-    }
+    const float m = classCost(binding->classes[c], features, bound);
     if (!(m < bound)) continue;
     const int score = scoreOf(m);
     const auto ahead = [](int sa, int ca, int sb, int cb) { return cb < 0 || sa < sb || (sa == sb && ca < cb); };
