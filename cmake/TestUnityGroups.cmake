@@ -63,4 +63,70 @@ set(UNITY_GROUPS_spatialvoice_tests
   "spatialvoice/tests/transform_test.cpp:spatialvoice/tests/simd_test.cpp:spatialvoice/tests/kernels_test.cpp:spatialvoice/tests/highrate_test.cpp:spatialvoice/tests/src_test.cpp:spatialvoice/tests/wavrun_test.cpp"
   "spatialvoice/tests/limiter_test.cpp:spatialvoice/tests/conv_test.cpp"
 )
-# scripts/unity-groups <build folder> inkcalli_engine_test inkshape_analyzers_test inkshape_geometry_test inkshape_beautifier_test inkcalli_contour_test inkshape_recognition_test telbridged_tests telbridged_unit_tests spatialvoice_tests
+# math_analysis_test: 17 sources, 3 groups, 4 compiled on their own
+set(UNITY_GROUPS_math_analysis_test
+  "math/analysis/tests/hmc_relation_model_test.cpp:math/analysis/tests/hmc_relations_test.cpp:math/analysis/tests/hmc_links_test.cpp:math/analysis/tests/hmc_latex_reader_test.cpp:math/analysis/tests/hmc_tree_builder_test.cpp:math/analysis/tests/hmc_grammar_test.cpp:math/analysis/tests/hmc_analysis_test.cpp:math/analysis/tests/hmc_bar_repair_test.cpp"
+  "math/analysis/tests/hmc_latex_writer_test.cpp:math/analysis/tests/hmc_bracket_repair_test.cpp:math/analysis/tests/hmc_point_repair_test.cpp"
+  "math/analysis/tests/hmc_language_model_test.cpp:math/analysis/tests/hmc_comma_repair_test.cpp"
+)
+# math_core_test: 15 sources, 1 groups, 11 compiled on their own
+set(UNITY_GROUPS_math_core_test
+  "math/core/tests/hmc_symbol_codes_test.cpp:math/core/tests/hmc_engine_test.cpp:math/core/tests/hmc_segment_test.cpp:math/core/tests/hmc_fusion_test.cpp"
+)
+# math_interface_test: 3 sources, 1 groups, 0 compiled on their own
+set(UNITY_GROUPS_math_interface_test
+  "math/interface/tests/hmc_interface_test.cpp:math/interface/tests/hmc_container_writer_test.cpp:math/interface/tests/hmc_output_order_test.cpp"
+)
+# ink_test: 10 sources, 1 groups, 3 compiled on their own
+set(UNITY_GROUPS_ink_test
+  "tools/ink/tests/font_readers_test.cpp:tools/ink/tests/synthesizer_test.cpp:tools/ink/tests/glyph_cleaning_test.cpp:tools/ink/tests/glyph_library_test.cpp:tools/ink/tests/canvas_test.cpp:tools/ink/tests/formula_ink_test.cpp:tools/ink/tests/writer_test.cpp"
+)
+# symbol_hwr_test: 7 sources, 2 groups, 3 compiled on their own
+set(UNITY_GROUPS_symbol_hwr_test
+  "symbol/tests/last_error_test.cpp:symbol/tests/scr_interface_test.cpp"
+  "symbol/tests/hwr_math_test.cpp:symbol/tests/global_preproc_test.cpp"
+)
+# inkdoc_snet_test: 7 sources, 3 groups, 1 compiled on their own
+set(UNITY_GROUPS_inkdoc_snet_test
+  "document/tests/vector_matrix_test.cpp:document/tests/vector_function_test.cpp"
+  "document/tests/gru_test.cpp:document/tests/network_reference_test.cpp"
+  "document/tests/layers_test.cpp:document/tests/sbf_reader_test.cpp"
+)
+# rootlauncher_test: 7 sources, 1 groups, 4 compiled on their own
+set(UNITY_GROUPS_rootlauncher_test
+  "rootlauncher/tests/container_test.cpp:rootlauncher/tests/kernel_sandbox.cpp:rootlauncher/tests/launcher_process_test.cpp"
+)
+# charengine_test: 6 sources, 1 groups, 2 compiled on their own
+set(UNITY_GROUPS_charengine_test
+  "engines/charengine/tests/mhw_features_test.cpp:engines/charengine/tests/mhw_math_test.cpp:engines/charengine/tests/mhw_engine_test.cpp:engines/charengine/tests/mhw_recognition_test.cpp"
+)
+# lensassist_test: 6 sources, 2 groups, 1 compiled on their own
+set(UNITY_GROUPS_lensassist_test
+  "lensassist/tests/frame_params_test.cpp:lensassist/tests/threshold_grid_test.cpp:lensassist/tests/nv21_to_rgb_test.cpp"
+  "lensassist/tests/vector_kernels_test.cpp:lensassist/tests/gles_renderer_test.cpp"
+)
+# hwaddrinit_test: 4 sources, 1 groups, 1 compiled on their own
+set(UNITY_GROUPS_hwaddrinit_test
+  "hwaddrinit/tests/mac_text_test.cpp:hwaddrinit/tests/random_mac_test.cpp:hwaddrinit/tests/private_root.cpp"
+)
+# penbrush_framework_test: 3 sources, 1 groups, 0 compiled on their own
+set(UNITY_GROUPS_penbrush_framework_test
+  "penbrush/framework/tests/render_msg_test.cpp:penbrush/framework/tests/gl_lifecycle_test.cpp:penbrush/framework/tests/stamp_reach_test.cpp"
+)
+# penbrush_oilbrush2_test: 3 sources, 1 groups, 0 compiled on their own
+set(UNITY_GROUPS_penbrush_oilbrush2_test
+  "penbrush/oilbrush2/tests/curve_math_test.cpp:penbrush/oilbrush2/tests/geometry_test.cpp:penbrush/oilbrush2/tests/pen_test.cpp"
+)
+# penbrush_brushpen_test: 3 sources, 1 groups, 0 compiled on their own
+set(UNITY_GROUPS_penbrush_brushpen_test
+  "penbrush/brushpen/tests/brushpen_gl_test.cpp:penbrush/brushpen/tests/brushpen_pen_test.cpp:penbrush/brushpen/tests/zq_path_test.cpp"
+)
+# penbrush_eraser_test: 3 sources, 1 groups, 1 compiled on their own
+set(UNITY_GROUPS_penbrush_eraser_test
+  "penbrush/eraser/tests/skia_test.cpp:penbrush/eraser/tests/eraser_gl_test.cpp"
+)
+# penbrush_crayon_test: 2 sources, 1 groups, 0 compiled on their own
+set(UNITY_GROUPS_penbrush_crayon_test
+  "penbrush/crayon/tests/crayon_gl_test.cpp:penbrush/crayon/tests/crayon_pen_test.cpp"
+)
+# scripts/unity-groups <build folder> inkcalli_engine_test inkshape_analyzers_test inkshape_geometry_test inkshape_beautifier_test inkcalli_contour_test inkshape_recognition_test telbridged_tests telbridged_unit_tests spatialvoice_tests math_analysis_test math_core_test math_interface_test ink_test symbol_hwr_test inkdoc_snet_test rootlauncher_test charengine_test lensassist_test hwaddrinit_test penbrush_framework_test penbrush_oilbrush2_test penbrush_brushpen_test penbrush_eraser_test penbrush_crayon_test

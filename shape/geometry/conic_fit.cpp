@@ -6,6 +6,8 @@
 namespace NRR {
 namespace RecognitionAlgorithms {
 
+template bool largestRealEigenvector<6>(const Eigen::Matrix<float, 6, 6>&, Eigen::Matrix<float, 6, 1>&);
+
 bool fitConic(const PointFVector& points, Conic& out)
 {
     using Matrix6f = Eigen::Matrix<float, 6, 6>;

@@ -38,6 +38,11 @@ bool largestRealEigenvector(const Eigen::Matrix<float, N, N>& m, Eigen::Matrix<f
     return true;
 }
 
+// The eigen solver is the slowest code in this library to compile: each size is instantiated once, in
+// the fit that uses it (line_fit.cpp, conic_fit.cpp), and every other includer links to that copy.
+extern template bool largestRealEigenvector<3>(const Eigen::Matrix<float, 3, 3>&, Eigen::Matrix<float, 3, 1>&);
+extern template bool largestRealEigenvector<6>(const Eigen::Matrix<float, 6, 6>&, Eigen::Matrix<float, 6, 1>&);
+
 // The coefficient vectors a constrained fit tries, in order: for a full-rank scatter matrix S the
 // largest real eigenvector of S^-1 * K; for rank 0 the unit vectors; otherwise the kernel columns of S.
 template <int N>

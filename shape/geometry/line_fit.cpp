@@ -11,6 +11,8 @@
 namespace NRR {
 namespace RecognitionAlgorithms {
 
+template bool largestRealEigenvector<3>(const Eigen::Matrix<float, 3, 3>&, Eigen::Matrix<float, 3, 1>&);
+
 bool fitLineEquation(const PointFVector& points, Line& out)
 {
     Eigen::Matrix3f scatter = Eigen::Matrix3f::Zero();

@@ -8,6 +8,15 @@
 
 #include "math/checks/recognition_checks.h"
 
+// AddressSanitizer's own macros: GCC defines __SANITIZE_ADDRESS__, clang answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define CHECKS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CHECKS_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
 using hmc_checks::Recognizer;
@@ -37,16 +46,27 @@ TEST(FencesBalanced, TellsPairedFromUnpaired) {
   for (const auto& c : cases) EXPECT_EQ(hmc_checks::fencesBalanced(c.latex), c.balanced) << c.latex;
 }
 
-// 10,000 generated formulas of every family and style, in fifty shards of 200 (each within the time a
-// test is given in the sanitizer build).
+// 10,000 generated formulas of every family and style, in fifty shards of 200. The sanitizer build,
+// several times slower per recognition, runs every tenth formula of each shard (1,000 in all): it
+// looks for memory and undefined-behaviour faults on the same paths, while the release build checks
+// the pairing over all 10,000.
+#ifdef CHECKS_UNDER_ASAN
+constexpr int kFormulaStep = 10;
+#else
+constexpr int kFormulaStep = 1;
+#endif
+constexpr int kShardFormulas = 200;
+constexpr int kRunFormulas = kShardFormulas / kFormulaStep;
+
 class FencesPaired : public testing::TestWithParam<int> {};
 
 TEST_P(FencesPaired, InEveryAnswer) {
   Recognizer& r = recognizer();
   ASSERT_TRUE(r.ready());
   int answered = 0, fences = 0;
-  for (int k = 0; k < 200; ++k) {
-    const hmc_test::Formula f = hmc_checks::mixedFormula(static_cast<uint32_t>(GetParam() * 200 + k));
+  for (int k = 0; k < kShardFormulas; k += kFormulaStep) {
+    const int index = GetParam() * kShardFormulas + k;
+    const hmc_test::Formula f = hmc_checks::mixedFormula(static_cast<uint32_t>(index));
     if (f.strokes.empty() || f.strokes.size() >= HMC_MAX_STROKES) continue;
     const Recognizer::Answer a = r.recognize(f.ink());
     for (const std::u16string& c : a.candidates) {
@@ -54,13 +74,14 @@ TEST_P(FencesPaired, InEveryAnswer) {
       for (char16_t u : c) bytes += u < 0x100 ? static_cast<char>(u) : '?';
       ++answered;
       fences += bytes.find("\\left") != std::string::npos ? 1 : 0;
-      EXPECT_TRUE(hmc_checks::fencesBalanced(bytes)) << "formula " << GetParam() * 200 + k << ": " << f.latex
-                                                      << " read as " << bytes;
+      EXPECT_TRUE(hmc_checks::fencesBalanced(bytes)) << "formula " << index << ": " << f.latex << " read as "
+                                                      << bytes;
     }
   }
-  // Most formulas are answered, and fences occur among the answers.
-  EXPECT_GT(answered, 180);
-  EXPECT_GT(fences, 3);
+  // Nearly every formula is answered, and fences occur among the answers (in a quarter to a third of
+  // them; a tenth of the formulas run is the floor, 20 of 200 or 2 of 20).
+  EXPECT_GT(answered * 10, kRunFormulas * 9);
+  EXPECT_GE(fences * 10, kRunFormulas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, FencesPaired, testing::Range(0, 50));
