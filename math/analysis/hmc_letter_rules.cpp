@@ -17,7 +17,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kIntersection = 0x2229, kPartial = 0x2202, kLogicalAnd = 0x2227, kAlpha = 0x3B1, kMu = 0x3BC,
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
-               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016;
+               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -701,16 +701,12 @@ bool afterIntegral(const Call& call, const Chain& chain, int k) {
 
 // Letters whose capital has the small letter's shape, so that only the size tells them apart.
 bool sameShapeCapital(Code c) { return oneOf(c, {'C', 'O', 'S', 'U', 'V', 'W', 'X', 'Z'}); }
+bool sameShapeSmall(Code c) { return oneOf(c, {'c', 'o', 's', 'u', 'v', 'w', 'x', 'z'}); }
 
-// A capital of the same shape as its small letter, with the small one among its candidates, written
-// clearly lower than the chain's own full-height symbols (digits, capitals of other shapes, letters
-// with an ascender) is the small letter. The classifier's order between the two moves with the pen's
-// sampling and the drawing's scale; the height against the formula's own symbols does not. The margin
-// leaves a letter written between the two sizes to the classifier.
-bool smallFromHeight(Call& call, const Chain& chain, int k) {
-  const int q = chain.nodes[k];
-  const Code c = call.top(q);
-  if (!sameShapeCapital(c) || rankOf(call.symbol(q), static_cast<Code>(c + 0x20), HMC_SEG_CANDIDATES) < 0) return false;
+// The median height of the chain's full-height symbols other than the one at position k (digits,
+// capitals of other shapes, letters with an ascender; the lower middle one of an even count), 0
+// without any.
+int fullHeight(const Call& call, const Chain& chain, int k) {
   int heights[HMC_MAX_SYMBOLS];
   int count = 0;
   for (int j = 0; j < chain.count && count < HMC_MAX_SYMBOLS; ++j) {
@@ -720,12 +716,95 @@ bool smallFromHeight(Call& call, const Chain& chain, int k) {
       continue;
     heights[count++] = height(call.boxes[i]);
   }
-  if (count == 0) return false;
-  // The median full height (the lower middle one of an even count).
+  if (count == 0) return 0;
   for (int a = 1; a < count; ++a)
     for (int b = a; b > 0 && heights[b - 1] > heights[b]; --b) std::swap(heights[b - 1], heights[b]);
-  const int full = heights[(count - 1) / 2];
-  return 4 * height(call.boxes[q]) < 3 * full && call.promote(q, static_cast<Code>(c + 0x20));
+  return heights[(count - 1) / 2];
+}
+
+// A letter of a same-shape pair takes its case from its height against the chain's own full-height
+// symbols: the small letter when it is not about as high as they are (below 0.8 of their median,
+// as the rules that put a capital between capitals reckon it), the capital above 0.92 of it
+// (written small letters stay below 0.8 of the digits' height in 19 of 20 cases and go above 0.92
+// hardly ever; capitals fall below 0.85 of it only rarely); between the two the classifier's order
+// stands. A capital shape written that low is the small letter
+// whether or not the classifier listed it (the two are one shape); a capital is taken only when the
+// classifier offered it, and not when a small letter of its height stands elsewhere in the chain.
+// The letter's entries of the case its height rules out become the other case (once) or go, so that
+// no later reading of the list (the language model's paths, single-symbol substitutions) brings
+// that case back.
+bool caseFromHeight(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
+  const int full = fullHeight(call, chain, k);
+  if (full == 0) return false;
+  const int h = height(call.boxes[q]);
+  bool smallOfItsHeight = false;
+  for (int j = 0; j < chain.count && !smallOfItsHeight; ++j) {
+    const Code d = call.top(chain.nodes[j]);
+    smallOfItsHeight = j != k && isSmallLetter(d) && (d == 'x' || aboutAsHigh(h, height(call.boxes[chain.nodes[j]])));
+  }
+  const Code small = static_cast<Code>(c | 0x20), capital = static_cast<Code>(c & ~0x20);
+  Code keep = 0, drop = 0;
+  if (5 * h < 4 * full) {
+    keep = small;
+    drop = capital;
+  } else if (25 * h > 23 * full && !smallOfItsHeight) {
+    keep = capital;
+    drop = small;
+  }
+  bool listed = false;
+  for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES; ++j) listed = listed || s.codes[j] == keep;
+  if (keep == 0 || (keep == capital && !listed)) return false;
+  for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES;) {
+    if (s.codes[j] != drop) {
+      ++j;
+    } else if (!listed) {
+      s.codes[j++] = keep;
+      listed = true;
+    } else {
+      hmcDelete(drop, &s);
+    }
+  }
+  call.promote(q, keep);
+  return c != keep;
+}
+
+// Whether the symbol at position k of the chain reaches below the baseline of its neighbours by more
+// than a quarter of its height, as the tail of chi does: the baseline is the lowest bottom of the
+// symbol before and after it that sit on the line (digits, capitals, letters without a descender)
+// and end in its lower half (a neighbour ending higher is raised, as a misplaced script is).
+bool descends(const Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  int base = -1;
+  for (const int i : {k > 0 ? chain.nodes[k - 1] : -1, static_cast<int>(call.nodes[q].next)}) {
+    if (i < 0) continue;
+    const Code d = call.top(i);
+    const bool onLine = isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
+    const int bottom = call.boxes[i].bottom;
+    if (onLine && 2 * (bottom - call.boxes[q].top) >= height(call.boxes[q]) && bottom > base) base = bottom;
+  }
+  return base >= 0 && 4 * (call.boxes[q].bottom - base) > height(call.boxes[q]);
+}
+
+// The letter x keeps its look-alikes among its candidates only where their own shape or place could
+// say so: chi where the symbol descends below the line, the times sign where a product can stand
+// (no script, and on either side a symbol a product has there). Otherwise they go, so that no later
+// reading of the list turns the x into one of them.
+void xLookAlikes(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || s.firstStroke < 0) return;
+  if (!descends(call, chain, k))
+    while (rankOf(s, kChi, HMC_SEG_CANDIDATES) > 0) hmcDelete(kChi, &s);
+  if (rankOf(s, kTimes, HMC_SEG_CANDIDATES) > 0) {
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    const bool product = bare(call, q) && p >= 0 && x >= 0 && productNeighbour(call, p, true) &&
+                         productNeighbour(call, x, false);
+    while (!product && rankOf(s, kTimes, HMC_SEG_CANDIDATES) > 0) hmcDelete(kTimes, &s);
+  }
 }
 
 void sizePass(Call& call, Chain& chain) {
@@ -763,10 +842,11 @@ void sizePass(Call& call, Chain& chain) {
       else if (c == 'X' && rankOf(s, 'x', 2) > 0)
         call.promote(q, 'x');
       else
-        smallFromHeight(call, chain, k);
+        caseFromHeight(call, chain, k);
     } else {
-      smallFromHeight(call, chain, k);
+      caseFromHeight(call, chain, k);
     }
+    xLookAlikes(call, chain, k);
   }
 }
 

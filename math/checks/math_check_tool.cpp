@@ -6,6 +6,9 @@
 //       each clean formula in its 320 drawings (40 pen speeds x 8 scales, sub-pixel offsets): how
 //       often the commonest answer and the right answer come back, and every answer with its count;
 //       then the Java tests' own "x^{2}+1" scaled and moved the same 320 ways
+//   math_check_tool detail <container> <formula index>
+//       the drawings of one clean formula (index 20: the Java formula) that do not read right: the
+//       drawing's number, pen step, scale and offset, and everything HmcRecog gave back
 //   math_check_tool fences <container> <first> <count>
 //       mixedFormula(first ... first + count - 1) recognized: answers whose \left and \right do
 //       not pair up
@@ -69,6 +72,22 @@ int stability(Recognizer& r, const std::vector<int>& chosen) {
   return 0;
 }
 
+int detail(Recognizer& r, int k) {
+  const std::vector<hmc_checks::Drawing> drawings = hmc_checks::stabilityDrawings();
+  const bool java = k >= static_cast<int>(hmc_checks::cleanFormulas().size());
+  const std::string right = java ? "x^{2}+1" : hmc_checks::cleanFormulas()[k].latex;
+  for (size_t i = 0; i < drawings.size(); ++i) {
+    const hmc_checks::Drawing& d = drawings[i];
+    const std::vector<uint16_t> ink = java ? hmc_checks::scaledInk(hmc_checks::javaFormulaInk(), d.scale, d.dx, d.dy)
+                                           : hmc_checks::drawClean(hmc_checks::cleanFormulas()[k], d);
+    const Recognizer::Answer a = r.recognize(ink);
+    if (a.first() == right) continue;
+    std::printf("%zu step %.4f scale %.1f dx %.3f dy %.3f: %s\n", i, d.step, d.scale, d.dx, d.dy,
+                hmc_checks::describe(a).c_str());
+  }
+  return 0;
+}
+
 int fences(Recognizer& r, uint32_t first, int count) {
   long unbalanced = 0, answered = 0;
   for (int k = 0; k < count; ++k) {
@@ -107,6 +126,7 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) chosen.push_back(std::atoi(argv[i]));
     return stability(r, chosen);
   }
+  if (command == "detail" && argc == 4 && std::atoi(argv[3]) >= 0) return detail(r, std::atoi(argv[3]));
   if (command == "fences" && argc == 5)
     return fences(r, static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)), std::atoi(argv[4]));
   std::fprintf(stderr, "unknown command or arguments\n");

@@ -121,6 +121,20 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
     if (seven) win('7');
   }
 
+  // An arrow whose one stroke is an upright bar through the middle of the other, flat one, reaching
+  // above and below it, is a plus: an arrow's head is bent and sits at the end of its shaft.
+  if (top() == kArrow && at12('+')) {
+    for (int j = 0; j < 2; ++j) {
+      const Box &u = k[j], &f = k[1 - j];
+      const int mid = (u.l + u.r) >> 1;
+      if (3 * u.w <= u.h && 3 * f.h <= f.w && 4 * (mid - f.l) >= f.w && 4 * (f.r - mid) >= f.w && u.t < f.t &&
+          u.b > f.b) {
+        win('+');
+        break;
+      }
+    }
+  }
+
   // f against +: the lower stroke starts at its top and heads down to the right, or the symbol is a
   // small one on a line of digits and letters. A third point not right of the first is no + stem.
   if (top() == 'f' && at12('+')) {

@@ -17,6 +17,7 @@ using Code = HMC_SYMBOL_CODE;
 constexpr Code kIntersection = 0x2229, kPartial = 0x2202, kArc = 0x2312, kAlpha = 0x3B1, kMu = 0x3BC,
                kLogicalAnd = 0x2227, kIntegral = 0x222B;
 constexpr Code kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3, kBullet = 0x2219, kSin = 0x4E01;
+constexpr Code kChi = 0x3C7;
 constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
                kPerpendicular = 0x22A5;
 
@@ -129,7 +130,7 @@ void raiseThird(Row& r) {
 }
 
 TEST(LetterRules, LetterXFromTheTimesSign) {
-  const Sym two{{'2'}}, three{{'3'}}, a{{'a'}}, b{{'b'}}, plus{{'+'}}, times{{kTimes, 'X', 'x'}, 2};
+  const Sym two{{'2'}}, three{{'3'}}, a{{'a'}}, b{{'b'}}, plus{{'+'}}, times{{kTimes, 'X', 'x'}, 2, {}, 30, 25};
   const Case cases[] = {
       {"first in its chain", {times, plus, two}, 0, 'x'},
       {"last in its chain", {two, plus, times}, 2, 'x'},
@@ -196,7 +197,7 @@ TEST(LetterRules, SizesAgainstTheChain) {
       {"before d: c", {capA, plus, {{'c'}}, {{'d'}}}, 2, 'c'},
       {"x with X second, five sixths of D: X", {capD, plus, {{'x', 'X'}, 1, {}, 30, 34}}, 2, 'X'},
       {"a little shorter: x", {capD, plus, {{'x', 'X'}, 1, {}, 30, 33}}, 2, 'x'},
-      {"X third: x", {capD, plus, {{'x', 'y', 'K', 'X'}}}, 2, 'x'},
+      {"X third: x", {capD, plus, {{'x', 'y', 'K', 'X'}, 1, {}, 30, 35}}, 2, 'x'},
       {"C below 1.2 times the a: c", {{{'a'}, 1, {}, 30, 30}, plus, {{'C'}, 1, {}, 30, 35}}, 2, 'c'},
       {"C at 1.2 times: C", {{{'a'}, 1, {}, 30, 30}, plus, {{'C'}, 1, {}, 30, 36}}, 2, 'C'},
       {"a small product sign with pi second: pi", {x, {{kProduct, kPi}, 2, {}, 30, 59}, {{'y'}}}, 1, kPi},
@@ -220,24 +221,79 @@ TEST(LetterRules, SizesAgainstTheChain) {
   for (const Case& c : cases) run(c);
 }
 
-TEST(LetterRules, SameShapeCapitalsAgainstTheFullHeight) {
+// A case whose target symbol's whole candidate list is looked at afterwards.
+struct ListAt {
+  const char* name;
+  std::vector<Sym> row;
+  int target;
+  std::vector<Code> codes;  // the target's list afterwards, top first
+  std::function<void(Row&)> ink = nullptr;
+};
+
+void runListAt(const ListAt& c) {
+  SCOPED_TRACE(c.name);
+  Row r(c.row);
+  if (c.ink) c.ink(r);
+  r.refine();
+  const int t = r.ids[static_cast<size_t>(c.target)];
+  const HMC_SEG_SYMBOL& s = r.s.symbol(t);
+  EXPECT_EQ(std::vector<Code>(s.codes, s.codes + s.candidateCount), c.codes);
+  EXPECT_EQ(r.s.node(t).code, static_cast<int16_t>(c.codes[0]));
+}
+
+// Against a full height of 40: small below 32, capital above 36.8, the classifier's order between.
+TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
   const Sym plus{{'+'}}, one{{'1'}, 1, {}, 30, 40}, seven{{'7'}, 1, {}, 30, 40};
-  const Case cases[] = {
-      {"X under three quarters of the digit's height, x among its candidates: x", {{{'X', 'x'}, 1, {}, 30, 29}, plus, one},
-       0, 'x'},
-      {"three quarters: X", {{{'X', 'x'}, 1, {}, 30, 30}, plus, one}, 0, 'X'},
-      {"without x among its candidates: X", {{{'X', 'K'}, 1, {}, 30, 20}, plus, one}, 0, 'X'},
-      {"no full-height symbol in the chain: X", {{{'X', 'x'}, 1, {}, 30, 20}, plus, {{'y'}, 1, {}, 30, 40}}, 0, 'X'},
-      {"against a capital of another shape: s", {{{'A'}, 1, {}, 30, 40}, plus, {{'S', '5', 's'}, 1, {}, 30, 25}}, 2, 's'},
-      {"against a letter with an ascender: c", {{{'C', 'c'}, 1, {}, 30, 20}, {{'d'}, 1, {}, 30, 40}}, 0, 'c'},
-      {"a capital of the same shape is no reference: W", {{{'W', 'w'}, 1, {}, 30, 20}, plus, {{'V'}, 1, {}, 30, 40}}, 0, 'W'},
+  const ListAt cases[] = {
+      {"X under 0.8 of the digit's height, x among its candidates: x, and X goes",
+       {{{'X', 'K', 'x'}, 1, {}, 30, 31}, plus, one}, 0, {'x', 'K'}},
+      {"X at 0.8: left to the classifier", {{{'X', 'x'}, 1, {}, 30, 32}, plus, one}, 0, {'X', 'x'}},
+      {"x at 0.8: left to the classifier", {{{'x', 'X'}, 1, {}, 30, 32}, plus, one}, 0, {'x', 'X'}},
+      {"x under 0.8: X goes", {{{'x', 'K', 'X'}, 1, {}, 30, 31}, plus, one}, 0, {'x', 'K'}},
+      {"x at 0.92: left to the classifier", {{{'x', 'X'}, 1, {}, 30, 36}, plus, one}, 0, {'x', 'X'}},
+      {"x above 0.92: X, and x goes", {{{'x', 'X'}, 1, {}, 30, 37}, plus, one}, 0, {'X'}},
+      {"X above 0.92: x goes", {{{'X', 'x', 'K'}, 1, {}, 30, 37}, plus, one}, 0, {'X', 'K'}},
+      {"x as tall as the digit without X among its candidates: x", {{{'x', 'K'}, 1, {}, 30, 40}, plus, one}, 0, {'x', 'K'}},
+      {"X at half the digit's height, x not listed: x all the same", {{{'X', 'K'}, 1, {}, 30, 20}, plus, one}, 0,
+       {'x', 'K'}},
+      {"X listed twice with chi: x alone", {{{'X', kChi, kChi, 'X'}, 1, {}, 30, 20}, plus, one}, 0, {'x'}},
+      {"a small x elsewhere in the chain keeps a tall x small",
+       {{{'x', 'X'}, 1, {}, 30, 40}, plus, one, plus, {{'x'}, 1, {}, 30, 25}}, 0, {'x', 'X'}},
+      {"no full-height symbol in the chain: X", {{{'X', 'x'}, 1, {}, 30, 20}, plus, {{'y'}, 1, {}, 30, 40}}, 0, {'X', 'x'}},
+      {"against a capital of another shape: s", {{{'A'}, 1, {}, 30, 40}, plus, {{'S', '5', 's'}, 1, {}, 30, 25}}, 2,
+       {'s', '5'}},
+      {"against a letter with an ascender: c", {{{'C', 'c'}, 1, {}, 30, 20}, {{'d'}, 1, {}, 30, 40}}, 0, {'c'}},
+      {"a capital of the same shape is no reference: W", {{{'W', 'w'}, 1, {}, 30, 20}, plus, {{'V'}, 1, {}, 30, 40}}, 0,
+       {'W', 'w'}},
       {"the median of the full heights, not the tallest: Z",
-       {{{'Z', 'z'}, 1, {}, 30, 31}, plus, {{'1'}, 1, {}, 30, 40}, {{'2'}, 1, {}, 30, 40}, {{'3'}, 1, {}, 30, 200}}, 0, 'Z'},
+       {{{'Z', 'z'}, 1, {}, 30, 34}, plus, {{'1'}, 1, {}, 30, 40}, {{'2'}, 1, {}, 30, 40}, {{'3'}, 1, {}, 30, 200}}, 0,
+       {'Z', 'z'}},
       {"nor the shortest: u",
-       {{{'U', 'u'}, 1, {}, 30, 20}, plus, {{'1'}, 1, {}, 30, 10}, {{'2'}, 1, {}, 30, 40}, {{'3'}, 1, {}, 30, 40}}, 0, 'u'},
-      {"the D rule keeps its X", {{{'D'}}, plus, {{'x', 'X'}, 1, {}, 30, 34}, seven}, 2, 'X'},
+       {{{'U', 'u'}, 1, {}, 30, 20}, plus, {{'1'}, 1, {}, 30, 10}, {{'2'}, 1, {}, 30, 40}, {{'3'}, 1, {}, 30, 40}}, 0,
+       {'u'}},
+      {"the D rule keeps its X", {{{'D'}}, plus, {{'x', 'X'}, 1, {}, 30, 34}, seven}, 2, {'X', 'x'}},
   };
-  for (const Case& c : cases) run(c);
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Chi stays among an x's candidates only where the x reaches below the line, the times sign only where
+// a product can stand.
+TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
+  const Sym a{{'a'}}, n{{'n'}}, b{{'b'}}, two{{'2'}}, three{{'3'}}, plus{{'+'}};
+  const ListAt cases[] = {
+      {"chi second on the line: chi goes", {a, {{'x', kChi}}, n}, 1, {'x'}},
+      {"reaching more than a quarter of its height below the line: chi stays", {a, {{'x', kChi}, 1, {}, 30, 40, 11}, n},
+       1, {'x', kChi}},
+      {"a quarter: chi goes", {a, {{'x', kChi}, 1, {}, 30, 40, 10}, n}, 1, {'x'}},
+      {"beside a raised digit only: chi goes", {{{'x', kChi}}, {{'2'}, 1, {}, 20, 15}}, 0, {'x'}},
+      {"below a neighbour with a descender only: chi goes", {{{'y'}, 1, {}, 30, 60}, {{'x', kChi}, 1, {}, 30, 40, 20}}, 1,
+       {'x'}},
+      {"the times sign between a digit and a letter: stays", {two, {{'x', kTimes}}, a}, 1, {'x', kTimes}},
+      {"first in its chain: goes", {{{'x', kTimes}}, plus, two}, 0, {'x'}},
+      {"after a plus sign: goes", {two, plus, {{'x', kTimes}}, three}, 2, {'x'}},
+      {"with an exponent: goes", {a, {{'x', kTimes}}, two, b}, 1, {'x'}, raiseThird},
+  };
+  for (const ListAt& c : cases) runListAt(c);
 }
 
 // The single stroke of symbol k starts at y and ends at y + dy.

@@ -10,7 +10,7 @@ namespace {
 
 using namespace postproc_fixture;
 
-constexpr HMC_SYMBOL_CODE kTimes = 0xD7, kSum = 0x2211, kPlusMinus = 0xB1;
+constexpr HMC_SYMBOL_CODE kTimes = 0xD7, kSum = 0x2211, kPlusMinus = 0xB1, kArrow = 0x2192, kTheta = 0x3B8;
 
 struct Row {
   const char* name;
@@ -50,6 +50,25 @@ TEST(HmcTwoStrokeRules, TimesSignBecomesXOrPlus) {
        {kTimes, 'y', '+'}, {}, {kTimes, 'y', '+'}, {}},
       {"vertical overlap + 1 just below 0.4 of the width: +", {line(0, 0, 99, 50), line(0, 12, 99, 60)},
        {kTimes, 'y', '+'}, {}, {'+', 'y', kTimes}, {}},
+  });
+}
+
+TEST(HmcTwoStrokeRules, ArrowWithAnUprightBarAcrossItsMiddleIsAPlus) {
+  const Stroke shaft = line(0, 50, 100, 50);
+  runRows({
+      {"a bar through the middle, drawn second: +", {shaft, line(50, 0, 50, 100)}, {kArrow, kTheta, '+'}, {},
+       {'+', kTheta, kArrow}, {}},
+      {"drawn first: +", {line(50, 0, 50, 100), shaft}, {kArrow, '+'}, {}, {'+', kArrow}, {}},
+      {"just over a quarter of the shaft from its end: +", {shaft, line(74, 0, 74, 100)}, {kArrow, '+'}, {},
+       {'+', kArrow}, {}},
+      {"nearer the end, where a head stands: the arrow", {shaft, line(76, 0, 76, 100)}, {kArrow, '+'}, {},
+       {kArrow, '+'}, {}},
+      {"a bent head at the end: the arrow", {shaft, join({line(70, 20, 100, 50), line(100, 50, 70, 80)})},
+       {kArrow, '+'}, {}, {kArrow, '+'}, {}},
+      {"a bar not reaching below the shaft: the arrow", {shaft, line(50, 0, 50, 50)}, {kArrow, '+'}, {},
+       {kArrow, '+'}, {}},
+      {"+ third: the arrow", {shaft, line(50, 0, 50, 100)}, {kArrow, kTheta, 't', '+'}, {},
+       {kArrow, kTheta, 't', '+'}, {}},
   });
 }
 

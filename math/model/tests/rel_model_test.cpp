@@ -83,7 +83,7 @@ TEST(AssembledContainer, StartsTheEngineAndRecognizesHeldOutFormulas) {
   ASSERT_GT(r.formulas, 30);
   EXPECT_EQ(r.failed, 0);
   // The placeholder symbol GMM scores every group alike and leaves segmentation to chance; the trained
-  // one gives 95.9 % segmented, 81.6 % symbols right and 3 of the 40 formulas whole (7.5 %).
+  // one gives 96.2 % segmented, 85.0 % symbols right and 4 of the 40 formulas whole (10.0 %).
   EXPECT_GE(r.segmentShare(), TRAINED_GMM ? TRAINED_SEGMENTATION_FLOOR : SEGMENTATION_FLOOR);
   EXPECT_GE(r.symbolShare(), TRAINED_GMM ? TRAINED_SYMBOL_FLOOR : SYMBOL_FLOOR);
   if (TRAINED_GMM) {
