@@ -320,13 +320,17 @@ int PrepareRecogLibrarySized(const void* block, size_t available, MHW_RECOG_LIB_
 }
 
 void MhwProjectFeatures(const MHW_RECOG_LIB_INFO* lib, const uint8_t* features, int8_t* y) {
+  // The features widened once to 16 bits: products of two 16-bit values summed in 32 bits are
+  // what the target's multiply-add instructions compute, so the compiler can use them.
+  int16_t wide[MHW_FEATURES];
+  for (int j = 0; j < MHW_FEATURES; ++j) wide[j] = features[j];
   for (int k = 0; k < lib->reducedDim; ++k) {
     int64_t v;
     if (lib->transform8 != nullptr) {
       const int8_t* row = lib->transform8 + static_cast<int64_t>(k) * MHW_FEATURES;
       // 784 products of a byte and an i8 (each within +-32,640) sum within 32 bits, in any order.
       int32_t s = 0;
-      for (int j = 0; j < MHW_FEATURES; ++j) s += int32_t{features[j]} * row[j];
+      for (int j = 0; j < MHW_FEATURES; ++j) s += int32_t{wide[j]} * int32_t{static_cast<int16_t>(row[j])};
       const int64_t d = lib->transformDivisor;
       v = s >= 0 ? (s + d / 2) / d : (s - d / 2) / d;
     } else {
@@ -337,7 +341,7 @@ void MhwProjectFeatures(const MHW_RECOG_LIB_INFO* lib, const uint8_t* features, 
       for (int j0 = 0; j0 < MHW_FEATURES; j0 += kWideProducts) {
         const int end = j0 + kWideProducts < MHW_FEATURES ? j0 + kWideProducts : MHW_FEATURES;
         int32_t part = 0;
-        for (int j = j0; j < end; ++j) part += int32_t{features[j]} * row[j];
+        for (int j = j0; j < end; ++j) part += int32_t{wide[j]} * row[j];
         s += part;
       }
       v = s >= 0 ? (s + 16384) / 32768 : (s - 16384) / 32768;
