@@ -2,7 +2,8 @@
 //   build/dev-math-release/bench/math_gmm_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 // SegAndRecogTrainedGmm runs hmcSegAndRecog on a generated formula of 20 symbols with the committed
 // character models and symbol GMM; GmmScoringTrainedGmm scores the same formula's groups with the
-// mixture alone (features computed beforehand), so its time over the first's is the mixture's share.
+// mixture alone (features computed beforehand), so its time over the first's is the mixture's share;
+// GmmScoringPrepared scores them with the per-request scorer that segmentation uses.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "math/model/char_eval.h"
 #include "math/model/gmm_groups.h"
+#include "math/core/hmc_gmm_scorer.h"
 #include "math/core/hmc_group_features.h"
 #include "math/core/hmc_search.h"
 #include "math/core/testing/segmentation_fixtures.h"
@@ -81,6 +83,19 @@ void GmmScoringTrainedGmm(benchmark::State& state) {
   state.counters["scored groups"] = static_cast<double>(f.features.size());
 }
 BENCHMARK(GmmScoringTrainedGmm)->Unit(benchmark::kMillisecond);
+
+// The same groups through the scorer that segmentation prepares once per request (its preparation
+// timed with them); equal scores, so the two times compare the ways of reaching them.
+void GmmScoringPrepared(benchmark::State& state) {
+  Fixture& f = fixture();
+  const auto* model = reinterpret_cast<const HMC_GMM_MODEL*>(f.engine.engine->gmmModel);
+  for (auto _ : state) {
+    const hmc::GmmScorer scorer(model);
+    for (const auto& raw : f.features) benchmark::DoNotOptimize(scorer.score(raw.data()));
+  }
+  state.counters["scored groups"] = static_cast<double>(f.features.size());
+}
+BENCHMARK(GmmScoringPrepared)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // DBN block binding and the network classifier.
 #include "charengine/mhw_dbn.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -14,6 +16,16 @@ namespace {
 constexpr int kOk = 100;
 constexpr uint32_t kMaxBlockSize = 0x10000000;
 constexpr int kMaxClasses = 20000;
+constexpr int kOutputsPerPass = 512;  // outputs summed together (their sums stay on the stack)
+
+// part[i] += v * row[i] for i < n. Blocks of 16 have a fixed length, so the compiler uses vector
+// operations for them.
+void addScaledRow(int32_t* part, const int16_t* row, int32_t v, int n) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16)
+    for (int k = 0; k < 16; ++k) part[i + k] += v * row[i + k];
+  for (; i < n; ++i) part[i] += v * row[i];
+}
 
 int bindDbn(const void* block, uint64_t available, MHW_DBN_LIB_INFO* info) {
   if (block == nullptr || info == nullptr || reinterpret_cast<uintptr_t>(block) % 4 != 0) return 0;
@@ -106,10 +118,31 @@ int DbnLayerForward(const int16_t* input, int inputCount, const int16_t* weights
   if (input == nullptr || weights == nullptr || sums == nullptr || inputCount <= 0 || rowCount <= 0 ||
       outputCount <= 0 || inputCount != rowCount)
     return 0;
-  for (int i = 0; i < outputCount; ++i) {
-    int64_t sum = 0;
-    for (int j = 0; j < inputCount; ++j) sum += int64_t{input[j]} * weights[static_cast<int64_t>(j) * outputCount + i];
-    sums[i] = sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum));
+  // Weights are stored input by input, so the sums are taken row by row: each input's row of
+  // weights is read once, in order, and added to every output at once. Integer sums do not depend
+  // on their order; 32-bit partial sums over a run of rows stay exact while the run's products,
+  // each at most the largest input times 32,768, cannot together pass the 32-bit range, and the
+  // runs are added in 64 bits.
+  int32_t largest = 0;
+  for (int j = 0; j < inputCount; ++j) {
+    const int32_t v = input[j] < 0 ? -int32_t{input[j]} : input[j];
+    if (v > largest) largest = v;
+  }
+  const int run = largest == 0 ? inputCount : static_cast<int>(std::min<int64_t>(inputCount, INT32_MAX / (int64_t{largest} * 32768)));
+  int64_t total[kOutputsPerPass];
+  int32_t part[kOutputsPerPass];
+  for (int i0 = 0; i0 < outputCount; i0 += kOutputsPerPass) {
+    const int width = std::min(kOutputsPerPass, outputCount - i0);
+    std::fill(total, total + width, int64_t{0});
+    for (int j0 = 0; j0 < inputCount; j0 += run) {
+      std::fill(part, part + width, 0);
+      const int end = static_cast<int>(std::min<int64_t>(inputCount, int64_t{j0} + run));
+      for (int j = j0; j < end; ++j)
+        if (input[j] != 0) addScaledRow(part, weights + static_cast<int64_t>(j) * outputCount + i0, input[j], width);
+      for (int i = 0; i < width; ++i) total[i] += part[i];
+    }
+    for (int i = 0; i < width; ++i)
+      sums[i0 + i] = total[i] > INT32_MAX ? INT32_MAX : (total[i] < INT32_MIN ? INT32_MIN : static_cast<int32_t>(total[i]));
   }
   return kOk;
 }

@@ -6,6 +6,7 @@
 // scribble cannot turn a dense bin into an empty one (or a histogram total into zero).
 #include "charengine/mhw_features.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -350,24 +351,28 @@ int ExtractFeatureBetween2Points(int x1, int y1, int x2, int y2, int last, uint1
 }
 
 int BlurDirectionPlanes(uint16_t* planes, uint16_t* temp) {
+  // Each blurred value is the 7 x 7 mask's weighted sum of the cells around 2r, 2c. Most cells of a
+  // character's direction plane are empty, so every non-empty cell adds its share to the (at most
+  // 4 x 4) blurred values it reaches instead; integer sums do not depend on their order.
   for (int p = 0; p < MHW_PLANES; ++p) {
     // Output plane p lands at p * 49, over planes already consumed, so read from a copy.
     std::memcpy(temp, planes + p * kPlaneCells, kPlaneCells * sizeof(uint16_t));
-    for (int r = 0; r < MHW_BLURRED; ++r) {
-      for (int c = 0; c < MHW_BLURRED; ++c) {
-        uint64_t sum = 0;
-        for (int i = 0; i < 7; ++i) {
-          const int row = 2 * r - 3 + i;
-          if (row < 0 || row >= MHW_CELLS) continue;
-          for (int j = 0; j < 7; ++j) {
-            const int col = 2 * c - 3 + j;
-            if (col < 0 || col >= MHW_CELLS) continue;
-            sum += uint64_t{temp[row * MHW_CELLS + col]} * static_cast<uint64_t>(g_mhwBlurMask[i][j]);
-          }
-        }
-        const uint64_t value = sum >> 14;
-        planes[p * 49 + r * MHW_BLURRED + c] = value > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(value);
+    uint64_t sums[MHW_BLURRED * MHW_BLURRED] = {};
+    for (int row = 0; row < MHW_CELLS; ++row) {
+      // Blurred row r covers cell rows 2r - 3 .. 2r + 3.
+      const int rFirst = std::max(0, (row - 2) >> 1), rLast = std::min(MHW_BLURRED - 1, (row + 3) >> 1);
+      for (int col = 0; col < MHW_CELLS; ++col) {
+        const uint64_t v = temp[row * MHW_CELLS + col];
+        if (v == 0) continue;
+        const int cFirst = std::max(0, (col - 2) >> 1), cLast = std::min(MHW_BLURRED - 1, (col + 3) >> 1);
+        for (int r = rFirst; r <= rLast; ++r)
+          for (int c = cFirst; c <= cLast; ++c)
+            sums[r * MHW_BLURRED + c] += v * static_cast<uint64_t>(g_mhwBlurMask[row - 2 * r + 3][col - 2 * c + 3]);
       }
+    }
+    for (int k = 0; k < MHW_BLURRED * MHW_BLURRED; ++k) {
+      const uint64_t value = sums[k] >> 14;
+      planes[p * 49 + k] = value > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(value);
     }
   }
   return kOk;

@@ -18,6 +18,7 @@ constexpr int kOk = 100;
 constexpr uint32_t kMaxBlockSize = 0x10000000;
 constexpr int kCodebookBytes = 512;
 constexpr uint16_t kNoClassCode = 0xFFFF;
+constexpr int kWideProducts = 256;  // products of a byte and an i16 whose sum stays within 32 bits
 
 bool bitsShared(int32_t a, int32_t b) { return (a & b) != 0; }
 int absInt(int v) { return v < 0 ? -v : v; }
@@ -319,18 +320,30 @@ int PrepareRecogLibrarySized(const void* block, size_t available, MHW_RECOG_LIB_
 }
 
 void MhwProjectFeatures(const MHW_RECOG_LIB_INFO* lib, const uint8_t* features, int8_t* y) {
+  // The features widened once to 16 bits: products of two 16-bit values summed in 32 bits are
+  // what the target's multiply-add instructions compute, so the compiler can use them.
+  int16_t wide[MHW_FEATURES];
+  for (int j = 0; j < MHW_FEATURES; ++j) wide[j] = features[j];
   for (int k = 0; k < lib->reducedDim; ++k) {
-    int64_t s = 0;
     int64_t v;
     if (lib->transform8 != nullptr) {
       const int8_t* row = lib->transform8 + static_cast<int64_t>(k) * MHW_FEATURES;
-      for (int j = 0; j < MHW_FEATURES; ++j) s += int64_t{features[j]} * row[j];
+      // 784 products of a byte and an i8 (each within +-32,640) sum within 32 bits, in any order.
+      int32_t s = 0;
+      for (int j = 0; j < MHW_FEATURES; ++j) s += int32_t{wide[j]} * int32_t{static_cast<int16_t>(row[j])};
       const int64_t d = lib->transformDivisor;
       v = s >= 0 ? (s + d / 2) / d : (s - d / 2) / d;
     } else {
-      // 784 products of a byte and an i16 pass 32 bits.
+      // 784 products of a byte and an i16 pass 32 bits, but 256 of them (each within +-8,355,840)
+      // do not: partial sums of 256 are exact in 32 bits and the whole in 64.
       const int16_t* row = lib->transform16 + static_cast<int64_t>(k) * MHW_FEATURES;
-      for (int j = 0; j < MHW_FEATURES; ++j) s += int64_t{features[j]} * row[j];
+      int64_t s = 0;
+      for (int j0 = 0; j0 < MHW_FEATURES; j0 += kWideProducts) {
+        const int end = j0 + kWideProducts < MHW_FEATURES ? j0 + kWideProducts : MHW_FEATURES;
+        int32_t part = 0;
+        for (int j = j0; j < end; ++j) part += int32_t{wide[j]} * row[j];
+        s += part;
+      }
       v = s >= 0 ? (s + 16384) / 32768 : (s - 16384) / 32768;
     }
     y[k] = clampToByte(v - lib->transformOffset);
@@ -338,19 +351,51 @@ void MhwProjectFeatures(const MHW_RECOG_LIB_INFO* lib, const uint8_t* features, 
 }
 
 uint32_t EuclideanDistance2_CC(const int8_t* a, const int8_t* b, int n, uint32_t limit) {
-  const uint32_t* sq = g_punSquareValuesLUT + 256;
+  // Squares of i8 differences are at most 65,025: blocks of 16 sum exactly in 32 bits, and the
+  // blocks' fixed length lets the compiler use vector operations.
   uint32_t sum = 0;
-  if (limit == 0) {
-    for (int i = 0; i < n; ++i) sum += sq[a[i] - b[i]];
-    return sum;
-  }
-  // Checking the limit every eight dimensions keeps the common (rejected) case short.
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    for (int j = i; j < i + 8; ++j) sum += sq[a[j] - b[j]];
-    if (sum > limit) return sum;
+  if (limit == 0) {
+    for (; i + 16 <= n; i += 16) {
+      int32_t block = 0;
+      for (int k = 0; k < 16; ++k) {
+        const int32_t d = a[i + k] - b[i + k];
+        block += d * d;
+      }
+      sum += static_cast<uint32_t>(block);
+    }
+  } else {
+    // Checking the limit every eight dimensions keeps the common (rejected) case short; the sum
+    // returned on passing it is the one at that eight-dimension point.
+    for (; i + 16 <= n; i += 16) {
+      int32_t squares[16];
+      for (int k = 0; k < 16; ++k) {
+        const int32_t d = a[i + k] - b[i + k];
+        squares[k] = d * d;
+      }
+      int32_t low = 0, high = 0;
+      for (int k = 0; k < 8; ++k) {
+        low += squares[k];
+        high += squares[k + 8];
+      }
+      sum += static_cast<uint32_t>(low);
+      if (sum > limit) return sum;
+      sum += static_cast<uint32_t>(high);
+      if (sum > limit) return sum;
+    }
+    if (i + 8 <= n) {
+      for (int k = i; k < i + 8; ++k) {
+        const int32_t d = a[k] - b[k];
+        sum += static_cast<uint32_t>(d * d);
+      }
+      i += 8;
+      if (sum > limit) return sum;
+    }
   }
-  for (; i < n; ++i) sum += sq[a[i] - b[i]];
+  for (; i < n; ++i) {
+    const int32_t d = a[i] - b[i];
+    sum += static_cast<uint32_t>(d * d);
+  }
   return sum;
 }
 

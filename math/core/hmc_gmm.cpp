@@ -1,9 +1,12 @@
 // The symbol-GMM binding, its two-set distance, the zone histogram and the model's data tables.
 #include "math/core/hmc_gmm.h"
 
+#include "math/core/hmc_gmm_scorer.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "math/core/hmc_code_stroke.inc"
 
@@ -43,6 +46,44 @@ constexpr DirectionTable kDirections = makeDirectionTable();
 constexpr size_t kMeanAt = 0, kScaleAt = 184, kWeight1At = 368, kMeans1At = 6368, kPrecisions1At = 282368,
                  kNorm1At = 558368, kWeight2At = 564368, kMeans2At = 570368, kPrecisions2At = 846368,
                  kNorm2At = 1122368;
+
+// Continues a component's distance as the set's defining scan takes it: from acc, the sum of its
+// first `from` features, feature by feature in order, abandoned once the sum is not below best
+// (the last feature decides by the final sum). Returns the new best: the sum when it finished
+// below best, best otherwise.
+inline float finishComponent(float acc, int from, const float* mean, const float* precision, const float* x,
+                             float best) {
+  int d = from;
+  for (; d < HMC_GMM_FEATURES; ++d) {
+    const float diff = x[d] - mean[d];
+    acc += diff * diff * precision[d];
+    // A component is abandoned once it cannot win; the last feature decides by the final sum.
+    if (d < HMC_GMM_FEATURES - 1 && !(acc < best)) break;
+  }
+  return d == HMC_GMM_FEATURES && acc < best ? acc : best;
+}
+
+// When every component was abandoned the best stays 1e10, and 1e12 holds in no int: saturate.
+int32_t scaledDistance(float best) {
+  const double scaled = static_cast<double>(best) * 100.0;
+  if (!(scaled < 2147483647.0)) return std::numeric_limits<int32_t>::max();
+  if (!(scaled > -2147483648.0)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(scaled);
+}
+
+void normalise(const HMC_GMM_MODEL* model, const int16_t* raw, float* x) {
+  for (int k = 0; k < HMC_GMM_FEATURES; ++k) {
+    const int16_t v = raw[hmcGmmFeatureIndex[k]];
+    x[k] = v == HMC_FEATURE_NONE ? 0.0f : (static_cast<float>(v) - model->featureMean[k]) * model->featureScale[k];
+  }
+}
+
+int32_t scoreOf(int32_t nonSymbols, int32_t symbols) {
+  const int64_t score = int64_t{nonSymbols} - symbols;
+  if (score > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (score < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(score);
+}
 
 }  // namespace
 
@@ -94,33 +135,15 @@ int32_t hmcGmmSetDistance(const HMC_GMM_MODEL* model, int set, const float* x) {
   for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
     const float* mean = means + j * HMC_GMM_FEATURES;
     const float* precision = precisions + j * HMC_GMM_FEATURES;
-    float acc = norm[j] - weight[j];
-    int d = 0;
-    for (; d < HMC_GMM_FEATURES; ++d) {
-      const float diff = x[d] - mean[d];
-      acc += diff * diff * precision[d];
-      // A component is abandoned once it cannot win; the last feature decides by the final sum.
-      if (d < HMC_GMM_FEATURES - 1 && !(acc < best)) break;
-    }
-    if (d == HMC_GMM_FEATURES && acc < best) best = acc;
+    best = finishComponent(norm[j] - weight[j], 0, mean, precision, x, best);
   }
-  // When every component was abandoned the best stays 1e10, and 1e12 holds in no int: saturate.
-  const double scaled = static_cast<double>(best) * 100.0;
-  if (!(scaled < 2147483647.0)) return std::numeric_limits<int32_t>::max();
-  if (!(scaled > -2147483648.0)) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(scaled);
+  return scaledDistance(best);
 }
 
 int32_t hmcGmmScore(const HMC_GMM_MODEL* model, const int16_t* raw) {
   float x[HMC_GMM_FEATURES];
-  for (int k = 0; k < HMC_GMM_FEATURES; ++k) {
-    const int16_t v = raw[hmcGmmFeatureIndex[k]];
-    x[k] = v == HMC_FEATURE_NONE ? 0.0f : (static_cast<float>(v) - model->featureMean[k]) * model->featureScale[k];
-  }
-  const int64_t score = int64_t{hmcGmmSetDistance(model, 1, x)} - hmcGmmSetDistance(model, 2, x);
-  if (score > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (score < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(score);
+  normalise(model, raw, x);
+  return scoreOf(hmcGmmSetDistance(model, 1, x), hmcGmmSetDistance(model, 2, x));
 }
 
 void hmcZoneHistogram(const uint16_t* points, int count, HMC_RECT box, double f, uint16_t* counters) {
@@ -162,3 +185,120 @@ void hmcZoneHistogram(const uint16_t* points, int count, HMC_RECT box, double f,
 }
 
 }  // extern "C"
+
+namespace hmc {
+
+namespace {
+constexpr int kBlocks = (HMC_GMM_COMPONENTS + GmmScorer::kLanes - 1) / GmmScorer::kLanes;
+static_assert(GmmScorer::kLeadFeatures < HMC_GMM_FEATURES - 1, "the lead ends before the last feature's rule");
+static_assert(GmmScorer::kLanes == 4, "lane masks are 4 bits, vectors 16 bytes");
+constexpr unsigned kAllLanes = 0xF;
+
+// Four floats operated on lane by lane, each lane an ordinary IEEE single (so every lane's sum is
+// what scalar code gives). GCC and Clang map the vector type onto the target's vector registers;
+// other compilers get the plain array, with the same results.
+#if defined(__GNUC__)
+typedef float Lanes __attribute__((vector_size(GmmScorer::kLanes * sizeof(float))));
+inline Lanes larger(Lanes a, Lanes b) { return a > b ? a : b; }
+typedef int32_t LaneMask __attribute__((vector_size(GmmScorer::kLanes * sizeof(int32_t))));
+inline unsigned lanesBelow(Lanes a, Lanes b) {
+  const LaneMask bits = (a < b) & LaneMask{1, 2, 4, 8};
+  return static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+}
+inline int lowestLane(unsigned m) { return __builtin_ctz(m); }
+#else
+struct Lanes {
+  float v[GmmScorer::kLanes];
+  float operator[](int l) const { return v[l]; }
+};
+inline Lanes operator-(Lanes a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes; ++l) a.v[l] -= b.v[l]; return a; }
+inline Lanes operator*(Lanes a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes; ++l) a.v[l] *= b.v[l]; return a; }
+inline Lanes& operator+=(Lanes& a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes; ++l) a.v[l] += b.v[l]; return a; }
+inline Lanes larger(Lanes a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes; ++l) a.v[l] = a.v[l] > b.v[l] ? a.v[l] : b.v[l]; return a; }
+inline unsigned lanesBelow(Lanes a, Lanes b) {
+  unsigned m = 0;
+  for (int l = 0; l < GmmScorer::kLanes; ++l) m |= (a.v[l] < b.v[l] ? 1u : 0u) << l;
+  return m;
+}
+inline int lowestLane(unsigned m) { int l = 0; while ((m & 1u) == 0) m >>= 1, ++l; return l; }
+#endif
+inline Lanes load(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline Lanes splat(float f) { return Lanes{f, f, f, f}; }
+inline unsigned lanesNaN(Lanes a) {
+  unsigned m = 0;
+  for (int l = 0; l < GmmScorer::kLanes; ++l) m |= (a[l] != a[l] ? 1u : 0u) << l;
+  return m;
+}
+}  // namespace
+
+GmmScorer::GmmScorer(const HMC_GMM_MODEL* model) : model_(model) {
+  constexpr int L = kLanes, K = kLeadFeatures;
+  for (int set = 1; set <= 2; ++set) {
+    Set& s = sets_[set - 1];
+    const float* weight = set == 1 ? model->weightTerm1 : model->weightTerm2;
+    const float* norm = set == 1 ? model->normTerm1 : model->normTerm2;
+    s.means = set == 1 ? model->means1 : model->means2;
+    s.precisions = set == 1 ? model->precisions1 : model->precisions2;
+    // Lanes past the last component start at +inf with zero terms, so they are never below a best.
+    s.start.assign(kBlocks * L, std::numeric_limits<float>::infinity());
+    s.leadMeans.assign(kBlocks * K * L, 0.0f);
+    s.leadPrecisions.assign(kBlocks * K * L, 0.0f);
+    for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
+      const int b = j / L, l = j % L;
+      s.start[b * L + l] = norm[j] - weight[j];
+      for (int d = 0; d < K; ++d) {
+        s.leadMeans[(b * K + d) * L + l] = s.means[j * HMC_GMM_FEATURES + d];
+        s.leadPrecisions[(b * K + d) * L + l] = s.precisions[j * HMC_GMM_FEATURES + d];
+      }
+    }
+  }
+}
+
+// The scan's best over one set. Component j (lane l of block b) is abandoned by the scan at the
+// first of its leading features whose partial sum is not below the best left by components
+// 0..j-1, so it survives the lead exactly when the largest of its leading partial sums is below
+// that best (and none is NaN, which the final partial sum then shows). The lead uses the best
+// from before the block, which is no lower, only to drop a block whose every lane is already out.
+float GmmScorer::best(const Set& s, const float* x) const {
+  constexpr int L = kLanes, K = kLeadFeatures;
+  float best = 1e10f;
+  for (int b = 0; b < kBlocks; ++b) {
+    const float* mean = s.leadMeans.data() + b * K * L;
+    const float* precision = s.leadPrecisions.data() + b * K * L;
+    Lanes acc = load(s.start.data() + b * L), top = splat(-std::numeric_limits<float>::infinity());
+    const Lanes bound = splat(best);
+    unsigned live = kAllLanes;
+    for (int d = 0; d < K && live != 0; ++d) {
+      const Lanes diff = splat(x[d]) - load(mean + d * L);
+      acc += diff * diff * load(precision + d * L);
+      top = larger(acc, top);
+      if (d % 8 == 7) live = lanesBelow(top, bound);
+    }
+    if (live == 0) continue;
+    live = lanesBelow(top, bound) | lanesNaN(acc);
+    for (; live != 0; live &= live - 1) {
+      const int l = lowestLane(live);
+      const int j = b * L + l;
+      if (j >= HMC_GMM_COMPONENTS) break;
+      if (!(top[l] < best) || acc[l] != acc[l]) continue;
+      best = finishComponent(acc[l], K, s.means + j * HMC_GMM_FEATURES, s.precisions + j * HMC_GMM_FEATURES, x, best);
+    }
+  }
+  return best;
+}
+
+int32_t GmmScorer::setDistance(int set, const float* x) const {
+  return scaledDistance(best(sets_[set == 1 ? 0 : 1], x));
+}
+
+int32_t GmmScorer::score(const int16_t* raw) const {
+  float x[HMC_GMM_FEATURES];
+  normalise(model_, raw, x);
+  return scoreOf(setDistance(1, x), setDistance(2, x));
+}
+
+}  // namespace hmc

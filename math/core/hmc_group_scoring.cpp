@@ -12,10 +12,12 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "charengine/mhw_engine.h"
 #include "math/core/hmc_gmm.h"
+#include "math/core/hmc_gmm_scorer.h"
 #include "math/core/hmc_group_features.h"
 #include "math/core/hmc_segment.h"
 
@@ -644,13 +646,15 @@ int hmcScoreStrokeGroupsWithFeatures(const HMC_INK_CONTEXT* context, const HMC_G
   hmc::StrokeGroups groups(context, boxes, area, lists);
   const int n = groups.prepare(ref);
   const bool bound = model != nullptr && model->block != nullptr;
+  std::optional<hmc::GmmScorer> scorer;
+  if (bound && n > 0) scorer.emplace(model);
   int packed = 0;
   for (int i = 0; i < n; ++i)
     for (int s = 0; s < 6 && i + s < n; ++s) {
       int16_t f[HMC_RAW_FEATURES];
       const bool scored = groups.features(i, s + 1, f);
       if (features) std::memcpy(features[i][s], f, sizeof f);
-      scores[packed++] = !scored ? HMC_GROUP_REJECTED : bound ? hmcGmmScore(model, f) : 0;
+      scores[packed++] = !scored ? HMC_GROUP_REJECTED : bound ? scorer->score(f) : 0;
     }
   return n;
 }

@@ -3,7 +3,10 @@
 // and their rounded square roots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "charengine/mhw_features.h"
@@ -117,6 +120,49 @@ TEST(MhwFeatures, PathPassSeesTheMoveBetweenStrokes) {
   }
   EXPECT_EQ(strokePlane5, 0);  // nothing is written at 225 degrees
   EXPECT_GT(pathPlane5, 0);    // the move from (64, 0) to (0, 64) is
+}
+
+TEST(MhwFeatures, BlurEqualsTheMasksWeightedSumsOfCells) {
+  // Against the definition: each blurred value the mask's weighted sum of the 7 x 7 cells around
+  // 2r, 2c (cells off the plane count 0), shifted by 14 and saturated. Planes: random cells at three
+  // densities, single cells in every position (the edges and corners take partial masks), and all
+  // cells at 65,535 (saturation).
+  auto plain = [](const std::vector<uint16_t>& in) {
+    std::vector<uint16_t> out(8 * 49);
+    for (int p = 0; p < 8; ++p)
+      for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c) {
+          uint64_t sum = 0;
+          for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 7; ++j) {
+              const int row = 2 * r - 3 + i, col = 2 * c - 3 + j;
+              if (row >= 0 && row < 13 && col >= 0 && col < 13)
+                sum += uint64_t{in[p * 169 + row * 13 + col]} * static_cast<uint64_t>(g_mhwBlurMask[i][j]);
+            }
+          out[p * 49 + r * 7 + c] = static_cast<uint16_t>(std::min<uint64_t>(sum >> 14, 0xFFFF));
+        }
+    return out;
+  };
+  std::vector<std::vector<uint16_t>> cases;
+  std::mt19937 rng(23);
+  for (int percent : {5, 30, 100}) {
+    std::vector<uint16_t> planes(8 * 169);
+    for (auto& v : planes) v = static_cast<uint16_t>(static_cast<int>(rng() % 100) < percent ? rng() % 65536 : 0);
+    cases.push_back(planes);
+  }
+  for (int cell = 0; cell < 169; ++cell) {
+    std::vector<uint16_t> planes(8 * 169, 0);
+    planes[(cell % 8) * 169 + cell] = static_cast<uint16_t>(1000 + cell);
+    cases.push_back(planes);
+  }
+  cases.emplace_back(8 * 169, 65535);
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "case " << k);
+    std::vector<uint16_t> planes = cases[k], temp(169);
+    ASSERT_EQ(BlurDirectionPlanes(planes.data(), temp.data()), 100);
+    const std::vector<uint16_t> expected = plain(cases[k]);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), planes.begin()));
+  }
 }
 
 TEST(MhwFeatures, FeatureWorkAreaMustCoverTheBlurTemporary) {

@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "charengine/mhw_dbn.h"
 #include "charengine/mhw_engine.h"
+#include "charengine/mhw_features.h"
 #include "charengine/mhw_math.h"
 #include "charengine/mhw_recog_lib.h"
 #include "charengine/testing/model_fixtures.h"
@@ -370,6 +372,121 @@ TEST(DbnClassifier, LayerSumsDoNotWrap) {
   ASSERT_EQ(DbnLayerForward(input.data(), 784, weights.data(), 784, 1, &sum), 100);
   EXPECT_EQ(sum, INT32_MAX);
   EXPECT_EQ(DbnLayerForward(input.data(), 784, weights.data(), 783, 1, &sum), 0);
+}
+
+// --- Integer kernels against their plain definitions ---------------------------------------------
+
+// The squared distance summed one dimension at a time, the limit checked after every eighth.
+uint32_t plainDistance(const int8_t* a, const int8_t* b, int n, uint32_t limit) {
+  uint32_t sum = 0;
+  for (int i = 0; i < n; ++i) {
+    sum += static_cast<uint32_t>((a[i] - b[i]) * (a[i] - b[i]));
+    if (limit != 0 && i % 8 == 7 && sum > limit) return sum;
+  }
+  return sum;
+}
+
+TEST(IntegerKernels, DistanceStopsWhereThePlainSumDoes) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> byte(-128, 127);
+  for (int n : {1, 7, 8, 9, 15, 16, 17, 23, 24, 28, 31, 33, 40, 100, 784}) {
+    for (int fill = 0; fill < 2; ++fill) {
+      SCOPED_TRACE("n " + std::to_string(n) + (fill ? ", extremes" : ", random"));
+      std::vector<int8_t> a(n), b(n);
+      for (int i = 0; i < n; ++i) {
+        a[i] = static_cast<int8_t>(fill ? (i % 2 ? 127 : -128) : byte(rng));
+        b[i] = static_cast<int8_t>(fill ? (i % 2 ? -128 : 127) : byte(rng));
+      }
+      // Limits just at and just below the sum at each check point, and around the whole sum.
+      const uint32_t whole = plainDistance(a.data(), b.data(), n, 0);
+      std::vector<uint32_t> limits = {0, 1, whole, whole - 1, whole + 1};
+      for (int k = 8; k <= n; k += 8) {
+        const uint32_t at = plainDistance(a.data(), b.data(), k, 0);
+        limits.insert(limits.end(), {at, at - 1, at + 1});
+      }
+      for (uint32_t limit : limits)
+        EXPECT_EQ(EuclideanDistance2_CC(a.data(), b.data(), n, limit), plainDistance(a.data(), b.data(), n, limit))
+            << "limit " << limit;
+    }
+  }
+}
+
+TEST(IntegerKernels, LayerSumsEqualPlainSums) {
+  struct Row {
+    const char* name;
+    int inputs, outputs;
+    int low, high;      // input range
+    int zeroEvery;      // every k-th input is 0 (0: none)
+  } rows[] = {
+      {"byte features into one output", 784, 1, 0, 255, 3},
+      {"activations into two passes of outputs, not a multiple of 16", 300, 700, 0, 1000, 5},
+      {"extreme inputs: runs of one row", 50, 33, -32768, 32767, 0},
+      {"all inputs 0", 20, 17, 0, 0, 0},
+  };
+  std::mt19937 rng(5);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::uniform_int_distribution<int> in(row.low, row.high), w(-32768, 32767);
+    std::vector<int16_t> input(row.inputs), weights(static_cast<size_t>(row.inputs) * row.outputs);
+    for (int j = 0; j < row.inputs; ++j)
+      input[j] = static_cast<int16_t>(row.zeroEvery && j % row.zeroEvery == 0 ? 0 : in(rng));
+    for (auto& v : weights) v = static_cast<int16_t>(w(rng));
+    // Make the first output saturate upwards and the second downwards where inputs allow it.
+    if (row.outputs > 1 && row.high > 0)
+      for (int j = 0; j < row.inputs; ++j) {
+        weights[static_cast<size_t>(j) * row.outputs] = static_cast<int16_t>(input[j] >= 0 ? 32767 : -32768);
+        weights[static_cast<size_t>(j) * row.outputs + 1] = static_cast<int16_t>(input[j] >= 0 ? -32768 : 32767);
+      }
+    std::vector<int32_t> sums(row.outputs, 12345);
+    ASSERT_EQ(DbnLayerForward(input.data(), row.inputs, weights.data(), row.inputs, row.outputs, sums.data()), 100);
+    for (int i = 0; i < row.outputs; ++i) {
+      int64_t plain = 0;
+      for (int j = 0; j < row.inputs; ++j) plain += int64_t{input[j]} * weights[static_cast<size_t>(j) * row.outputs + i];
+      const int32_t expected =
+          plain > INT32_MAX ? INT32_MAX : (plain < INT32_MIN ? INT32_MIN : static_cast<int32_t>(plain));
+      ASSERT_EQ(sums[i], expected) << "output " << i;
+    }
+  }
+}
+
+TEST(IntegerKernels, ProjectionEqualsPlainRoundedSums) {
+  // Both transform widths, with rows of extreme values (their sums pass 32 bits for i16 rows) and
+  // random ones, against the sums taken in 64 bits one product at a time.
+  constexpr int kDims = 6;
+  std::mt19937 rng(9);
+  std::vector<uint8_t> features(MHW_FEATURES);
+  for (auto& v : features) v = static_cast<uint8_t>(rng() % 256);
+  std::vector<uint8_t> full(MHW_FEATURES, 255);
+  std::vector<int8_t> rows8(kDims * MHW_FEATURES);
+  std::vector<int16_t> rows16(kDims * MHW_FEATURES);
+  for (int k = 0; k < kDims; ++k)
+    for (int j = 0; j < MHW_FEATURES; ++j) {
+      const size_t at = static_cast<size_t>(k) * MHW_FEATURES + j;
+      rows8[at] = static_cast<int8_t>(k == 0 ? -128 : (k == 1 ? 127 : static_cast<int>(rng() % 256) - 128));
+      rows16[at] = static_cast<int16_t>(k == 0 ? -32768 : (k == 1 ? 32767 : static_cast<int>(rng() % 65536) - 32768));
+    }
+  for (const auto* f : {&features, &full})
+    for (bool narrow : {true, false}) {
+      SCOPED_TRACE(std::string(narrow ? "i8" : "i16") + (f == &full ? ", features 255" : ", random features"));
+      MHW_RECOG_LIB_INFO lib{};
+      lib.reducedDim = kDims;
+      lib.transformDivisor = 3001;
+      lib.transformOffset = -7;
+      if (narrow) lib.transform8 = rows8.data();
+      else lib.transform16 = rows16.data();
+      int8_t y[kDims];
+      MhwProjectFeatures(&lib, f->data(), y);
+      for (int k = 0; k < kDims; ++k) {
+        int64_t s = 0;
+        for (int j = 0; j < MHW_FEATURES; ++j) {
+          const size_t at = static_cast<size_t>(k) * MHW_FEATURES + j;
+          s += int64_t{(*f)[j]} * (narrow ? int64_t{rows8[at]} : int64_t{rows16[at]});
+        }
+        const int64_t d = narrow ? 3001 : 32768;
+        const int64_t v = (s >= 0 ? (s + d / 2) / d : (s - d / 2) / d) + 7;
+        EXPECT_EQ(y[k], static_cast<int8_t>(v < -128 ? -128 : (v > 127 ? 127 : v))) << "dimension " << k;
+      }
+    }
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "charengine/mhw_engine.h"
 #include "charengine/mhw_recog_lib.h"
 #include "charengine/testing/synthetic_glyphs.h"
 #include "math/core/hmc_gmm.h"
+#include "math/core/hmc_gmm_scorer.h"
 #include "math/core/writer/hmc_gmm_writer.h"
 #include "math/core/testing/segmentation_fixtures.h"
 
@@ -86,25 +89,31 @@ TEST(HmcGmm, FeatureOfTenThousandNormalisesToZero) {
 }
 
 TEST(HmcGmm, ComponentsAreAbandonedAtTheBestAndDistancesSaturate) {
-  // Component 0 ends at 10. Component 1 starts at its norm term; its feature 1 has a negative
-  // precision, so its sum would fall below 10 if it got there. Starting exactly at 10 it is
-  // abandoned after feature 0; starting at 9.5 it finishes at 8.5.
+  // Component 0 ends at 10. Component 1 starts at its norm term; one of its features (early, or
+  // late, after the scorer's vector lead) has a negative precision, so its sum would fall below 10
+  // if it got there. Starting exactly at 10 it is abandoned after feature 0; starting at 9.5 it
+  // finishes at 8.5. The prepared scorer must abandon it at the same point.
   struct Row {
     const char* name;
     float norm1;
+    int feature;
     int32_t distance;
-  } rows[] = {{"equal to the best: abandoned", 10.0f, 1000}, {"below: finishes", 9.5f, 850}};
+  } rows[] = {{"equal to the best: abandoned", 10.0f, 1, 1000},
+              {"below: finishes", 9.5f, 1, 850},
+              {"equal, the negative term late: abandoned", 10.0f, 44, 1000},
+              {"below, the negative term late: finishes", 9.5f, 44, 850}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     hmc::GmmModel m = hmc_test::flatGmm();
     m.symbols.resize(2);
     m.symbols[0].normTerm = 10.0f;
     m.symbols[1].normTerm = row.norm1;
-    m.symbols[1].mean[1] = 1.0f;
-    m.symbols[1].precision[1] = -1.0f;
+    m.symbols[1].mean[row.feature] = 1.0f;
+    m.symbols[1].precision[row.feature] = -1.0f;
     Scored s(m);
     float x[HMC_GMM_FEATURES] = {};
     EXPECT_EQ(hmcGmmSetDistance(&s.model, 2, x), row.distance);
+    EXPECT_EQ(hmc::GmmScorer(&s.model).setDistance(2, x), row.distance);
   }
   // Every component abandoned (all spares): 1e10 x 100 holds in no int.
   hmc::GmmModel spares = hmc_test::flatGmm();
@@ -115,6 +124,99 @@ TEST(HmcGmm, ComponentsAreAbandonedAtTheBestAndDistancesSaturate) {
   int16_t raw[HMC_RAW_FEATURES];
   for (int16_t& v : raw) v = 10000;
   EXPECT_EQ(hmcGmmScore(&s.model, raw), INT_MAX);  // INT_MAX - 0
+}
+
+// The set distance written out plainly: components in order, each summed from norm - weight feature
+// by feature and abandoned once its sum is not below the best (the last feature decides by the sum).
+float plainBest(const HMC_GMM_MODEL& m, int set, const float* x) {
+  const float* weight = set == 1 ? m.weightTerm1 : m.weightTerm2;
+  const float* norm = set == 1 ? m.normTerm1 : m.normTerm2;
+  const float* means = set == 1 ? m.means1 : m.means2;
+  const float* precisions = set == 1 ? m.precisions1 : m.precisions2;
+  float best = 1e10f;
+  for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
+    float acc = norm[j] - weight[j];
+    bool abandoned = false;
+    for (int d = 0; d < HMC_GMM_FEATURES && !abandoned; ++d) {
+      const float diff = x[d] - means[j * HMC_GMM_FEATURES + d];
+      acc += diff * diff * precisions[j * HMC_GMM_FEATURES + d];
+      abandoned = d < HMC_GMM_FEATURES - 1 && !(acc < best);
+    }
+    if (!abandoned && acc < best) best = acc;
+  }
+  return best;
+}
+
+int32_t hundredfold(float best) {
+  const double scaled = static_cast<double>(best) * 100.0;
+  return !(scaled < 2147483647.0) ? INT_MAX : (!(scaled > -2147483648.0) ? INT_MIN : static_cast<int32_t>(scaled));
+}
+
+TEST(GmmScorer, DistancesAndScoresEqualThePlainScanBitForBit) {
+  // Full sets of 1,500 components. Points are drawn near components (long scans, many of them past
+  // the vector lead) and far from all; the rows add exact ties, precisions of either sign (where
+  // the scan's abandon point decides), and infinities and NaNs.
+  enum Kind { kPlain, kTies, kSigned, kNonFinite };
+  struct Row {
+    const char* name;
+    Kind kind;
+  } rows[] = {{"positive precisions", kPlain},
+              {"ten distinct components repeated (ties)", kTies},
+              {"negative precisions in the lead and after it", kSigned},
+              {"infinite and NaN terms", kNonFinite}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::mt19937 rng(17);
+    std::normal_distribution<float> normal(0.0f, 1.0f);
+    std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+    hmc::GmmModel m;
+    for (int k = 0; k < HMC_GMM_FEATURES; ++k) m.featureMean[k] = 3.0f, m.featureScale[k] = 0.25f;
+    for (auto* set : {&m.nonSymbols, &m.symbols}) {
+      set->resize(HMC_GMM_COMPONENTS);
+      for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
+        hmc::GmmComponent& c = (*set)[j];
+        if (row.kind == kTies && j >= 10) {
+          c = (*set)[j % 10];
+          continue;
+        }
+        c.normTerm = 20.0f * uniform(rng);
+        c.weightTerm = 5.0f * uniform(rng);
+        for (int d = 0; d < HMC_GMM_FEATURES; ++d) {
+          c.mean[d] = 2.0f * normal(rng);
+          c.precision[d] = 0.05f + 2.0f * uniform(rng);
+          if (row.kind == kSigned && uniform(rng) < 0.1f) c.precision[d] = -c.precision[d];
+        }
+        if (row.kind == kNonFinite && j % 7 == 3) {
+          const float inf = std::numeric_limits<float>::infinity();
+          const int d = j % HMC_GMM_FEATURES;
+          switch (j % 4) {
+            case 0: c.precision[d] = inf; break;                               // inf, or NaN where x = mean
+            case 1: c.normTerm = -inf; break;                                   // wins unless a NaN follows
+            case 2: c.mean[d] = std::numeric_limits<float>::quiet_NaN(); break;  // never wins
+            default: c.precision[d] = -inf; break;
+          }
+        }
+      }
+    }
+    Scored s(m);
+    const hmc::GmmScorer scorer(&s.model);
+    for (int point = 0; point < 120; ++point) {
+      float x[HMC_GMM_FEATURES];
+      const hmc::GmmComponent& near = m.symbols[rng() % HMC_GMM_COMPONENTS];
+      for (int d = 0; d < HMC_GMM_FEATURES; ++d)
+        x[d] = point % 3 == 0 ? 6.0f * normal(rng) : near.mean[d] + (point % 3 == 1 ? 0.0f : 0.3f * normal(rng));
+      for (int set = 1; set <= 2; ++set) {
+        const int32_t expected = hundredfold(plainBest(s.model, set, x));
+        ASSERT_EQ(scorer.setDistance(set, x), expected) << "point " << point << ", set " << set;
+        ASSERT_EQ(hmcGmmSetDistance(&s.model, set, x), expected) << "point " << point << ", set " << set;
+      }
+    }
+    for (int point = 0; point < 40; ++point) {
+      int16_t raw[HMC_RAW_FEATURES];
+      for (int16_t& v : raw) v = static_cast<int16_t>(point % 5 == 0 ? 10000 : static_cast<int>(rng() % 41) - 20);
+      ASSERT_EQ(scorer.score(raw), hmcGmmScore(&s.model, raw)) << "raw point " << point;
+    }
+  }
 }
 
 TEST(HmcGmm, ZoneHistogramAtItsCellEdges) {

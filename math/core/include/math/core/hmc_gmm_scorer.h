@@ -1,0 +1,44 @@
+// The symbol GMM's group score prepared once for the many groups of one request: scores equal to
+// hmcGmmScore's, bit for bit, in less time.
+#ifndef MATH_CORE_HMC_GMM_SCORER_H
+#define MATH_CORE_HMC_GMM_SCORER_H
+
+#include <cstdint>
+#include <vector>
+
+#include "math/core/hmc_gmm.h"
+
+namespace hmc {
+
+// hmcGmmScore takes each set's components one at a time, every one a chain of 46 additions that
+// is abandoned once it cannot win. The scorer takes the first kLeadFeatures of four components at
+// once (each component's sum still in its own order, so every partial sum is the scan's), and only
+// the components still able to win go on one at a time from there. It copies those leading means
+// and precisions into blocks of four (about 780 KB); the model must outlive it and not change.
+class GmmScorer {
+ public:
+  static constexpr int kLanes = 4;
+  static constexpr int kLeadFeatures = 32;
+
+  explicit GmmScorer(const HMC_GMM_MODEL* model);
+  // hmcGmmScore(model, raw).
+  int32_t score(const int16_t* raw) const;
+  // hmcGmmSetDistance(model, set, x).
+  int32_t setDistance(int set, const float* x) const;
+
+ private:
+  struct Set {
+    const float* means;       // [component][46], the model's
+    const float* precisions;  // [component][46], the model's
+    std::vector<float> start;                  // [block][lane]: norm - weight, +inf for lanes past the last
+    std::vector<float> leadMeans, leadPrecisions;  // [block][feature < kLeadFeatures][lane]
+  };
+  float best(const Set& s, const float* x) const;
+
+  const HMC_GMM_MODEL* model_;
+  Set sets_[2];
+};
+
+}  // namespace hmc
+
+#endif  // MATH_CORE_HMC_GMM_SCORER_H
