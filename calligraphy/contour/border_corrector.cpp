@@ -76,6 +76,7 @@ void CBorderCorrector::TraceBorderRegion(Border* border, Outpoint* out, float fi
   joinSides(border, out, points, flags, &count);
   const float cell = RegionCellSize(points.data, count, fitError);
   out->loopCount = TraceFilledRegion(points.data, count, cell, out->loopPoints, &out->loopPointCount);
+  out->breakIndexCount = BreakTracedLoops(out->loopPoints, out->loopPointCount, out->breakIndices);
 }
 
 void CBorderCorrector::RemoveWholeBorderInnerSegments(MyArray<ssTagPOINTf>& points, int* count, Outpoint* out) {

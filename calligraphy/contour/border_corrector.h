@@ -18,8 +18,8 @@ class CBorderCorrector {
   // The repair for strokes too long for the engine pool: joins the sides and cuts loops at virtual
   // points as GetWholeBorder does (recording wholeBorder), then traces the outline of the region
   // the whole border fills on cells of RegionCellSize (fitError) into out's loopPoints,
-  // loopPointCount and loopCount, with no break indices. innerSegments, crossPoints and
-  // repairedBorder stay empty: the border is not cut into pieces.
+  // loopPointCount and loopCount, with break indices from BreakTracedLoops. innerSegments,
+  // crossPoints and repairedBorder stay empty: the border is not cut into pieces.
   void TraceBorderRegion(Border* border, Outpoint* out, float fitError);
   // Finds and removes the inner pieces; what is left becomes the repaired border.
   void RemoveWholeBorderInnerSegments(MyArray<ssTagPOINTf>& points, int* count, Outpoint* out);

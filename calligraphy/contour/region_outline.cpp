@@ -271,3 +271,87 @@ int TraceFilledRegion(const ssTagPOINTf* border, int count, float cell, MyArray<
     }
   return loopCount;
 }
+
+int BreakTracedLoops(const MyArray<ssTagPOINTf>& loops, int loopPointCount, MyArray<int>& breaks) {
+  const ssTagPOINTf* P = loops.data;
+  auto isMarker = [&](int i) { return P[i].x == float(kNoPointCoord) && P[i].y == float(kNoPointCoord); };
+  struct Loop {
+    int start, n;
+  };
+  ScratchVector<Loop> spans;
+  for (int start = 0, end = 0; start < loopPointCount; start = end + 1) {
+    end = start;
+    while (end < loopPointCount && !isMarker(end)) ++end;
+    if (end > start) spans.push_back({start, end - start});
+  }
+  // The turn at each point, in degrees; each loop breaks at its sharpest.
+  ScratchVector<double> turn(size_t(loopPointCount > 0 ? loopPointCount : 0), 0.0);
+  ScratchVector<char> isBreak(turn.size(), 0);
+  ScratchVector<int> corners;
+  int pieces = 0, points = 0;
+  for (const Loop& l : spans) {
+    int sharpest = l.start;
+    for (int k = 0; k < l.n; ++k) {
+      const ssTagPOINTf& a = P[l.start + (k + l.n - 1) % l.n];
+      const ssTagPOINTf& b = P[l.start + k];
+      const ssTagPOINTf& c = P[l.start + (k + 1) % l.n];
+      const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, vx = double(c.x) - b.x, vy = double(c.y) - b.y;
+      const double t = std::fabs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy)) * 57.29577951308232;
+      turn[size_t(l.start + k)] = t;
+      if (t > turn[size_t(sharpest)]) sharpest = l.start + k;
+      if (t >= double(kBreakTurnDegrees)) corners.push_back(l.start + k);
+    }
+    isBreak[size_t(sharpest)] = 1;
+    ++pieces;
+    points += l.n;
+  }
+  // Then the sharpest corners, as many as the budget holds.
+  std::stable_sort(corners.begin(), corners.end(), [&](int a, int b) { return turn[size_t(a)] > turn[size_t(b)]; });
+  for (int c : corners) {
+    if (pieces >= kBreakPieces) break;
+    if (isBreak[size_t(c)] != 0) continue;
+    isBreak[size_t(c)] = 1;
+    ++pieces;
+  }
+  // Then long stretches between breaks (around the loop's end too), each at its sharpest turn away
+  // from its ends, until none spans more than partPoints: about kBreakPieces more parts at most.
+  const int partPoints = std::max(kMaxPartPoints, (2 * points + kBreakPieces - 1) / kBreakPieces);
+  for (const Loop& l : spans) {
+    const int n = l.n;
+    char* at = isBreak.data() + l.start;
+    const double* bend = turn.data() + l.start;
+    for (bool split = true; split;) {
+      split = false;
+      int first = 0;
+      while (at[first] == 0) ++first;
+      for (int a = first, steps = 0; steps < n;) {
+        int b = (a + 1) % n, length = 1;
+        while (at[b] == 0) {
+          b = (b + 1) % n;
+          ++length;
+        }
+        if (length > partPoints) {
+          int best = (a + length / 2) % n;
+          for (int k = length / 4; k <= length - length / 4; ++k)
+            if (bend[(a + k) % n] > bend[best]) best = (a + k) % n;
+          at[best] = 1;
+          split = true;
+        }
+        steps += length;
+        a = b;
+      }
+    }
+  }
+  int written = 0;
+  auto put = [&](int value) {
+    const unsigned needed = unsigned(written + 1);
+    if (breaks.capacity < needed) EnsureArrayRoom(breaks, std::max(needed, 2 * breaks.capacity + 16));
+    breaks.data[written++] = value;
+  };
+  for (const Loop& l : spans) {
+    for (int k = 0; k < l.n; ++k)
+      if (isBreak[size_t(l.start + k)] != 0) put(l.start + k);
+    put(-1);
+  }
+  return written;
+}

@@ -36,4 +36,19 @@ float RegionCellSize(const ssTagPOINTf* border, int count, float fitError);
 int TraceFilledRegion(const ssTagPOINTf* border, int count, float cell, MyArray<ssTagPOINTf>& loops,
                       int* loopPointCount);
 
+// Where the fit cuts traced loops into parts, as the fitter takes break indices: per loop, the
+// indices (into loops) of its break points in order, then -1. Parts stay short: the fit's cost
+// grows faster than a part's length, and a long stroke's loops are refitted several times before
+// they fit the output. Each loop breaks at its sharpest turn; then at its corners (turns of
+// kBreakTurnDegrees or more, as where two passes of the pen meet), sharpest first, up to
+// kBreakPieces parts in all; then wherever a part would span more than kMaxPartPoints points (or
+// more, for a stroke with more than kBreakPieces x kMaxPartPoints / 2 points, so that this step
+// too adds about kBreakPieces parts at most), at its sharpest turn away from its ends. Every part
+// takes at least one cubic, so that two budgets of parts leave most of the output's room free.
+// Returns the number of entries written.
+constexpr float kBreakTurnDegrees = 60.0f;
+constexpr int kMaxPartPoints = 32;
+constexpr int kBreakPieces = 100;
+int BreakTracedLoops(const MyArray<ssTagPOINTf>& loops, int loopPointCount, MyArray<int>& breaks);
+
 #endif  // CALLIGRAPHY_CONTOUR_REGION_OUTLINE_H

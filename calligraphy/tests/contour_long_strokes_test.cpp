@@ -392,6 +392,7 @@ TEST_F(ContourLongStrokesTest, OnlyStrokesBeyondThePoolAreTraced) {
       {StrokeShape::kPlain, 1230, 487, 0xf3015e85580393d7ull},   {StrokeShape::kPlain, 1231, 0, 0},
       {StrokeShape::kZigzag, 1204, 157, 0x741baaa0b9b6835cull},  {StrokeShape::kZigzag, 1205, 0, 0},
       {StrokeShape::kScribble, 2361, 90, 0x9d93ba6b7a6ceec2ull}, {StrokeShape::kScribble, 2362, 0, 0},
+      {StrokeShape::kTangle, 2346, 85, 0x2464f3cc1e03aaedull},   {StrokeShape::kTangle, 2347, 0, 0},
   };
   const ContourStyleParams style = styleParams(36);
   for (const Row& row : rows) {
@@ -493,10 +494,10 @@ TEST_F(ContourLongStrokesTest, TracedOutlinesFollowTheFilledRegion) {
   // Strokes far beyond the pool: every one gets an outline within the cap whose curves run along
   // the boundary of the region its border fills (checked with the tests' own winding count). The
   // fit strays up to 10 pixels from the traced loops, which lie within two pixels of the region:
-  // measured at most 8.6 pixels for scribbles, tangles and cross-outs, whose fill then also holds
+  // measured at most 9.4 pixels for scribbles, tangles and cross-outs, whose fill then also holds
   // every point of the stroke's centre line. A long plain stroke's outline cannot keep to 10
   // pixels within the cap (about 140 waves a side against 255 cubics), so its loops are refitted
-  // coarser until they fit: measured up to 85 pixels off, and its centre line may leave the fill.
+  // coarser until they fit: measured up to 103 pixels off, and its centre line may leave the fill.
   struct Row {
     StrokeShape shape;
     int points;

@@ -3,6 +3,7 @@
 // traced corners stay to the border, and how the cell grows for very large borders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -148,6 +149,46 @@ TEST(ContourRegionOutlineTest, CellsGrowOnlyWhereTheGridWouldBeTooLarge) {
     int count = 0;
     ASSERT_EQ(TraceFilledRegion(border.data(), int(border.size()), cell, loops, &count), 1);
     EXPECT_NEAR(loopAreas(loops, count)[0], -double(row.side) * row.side, 1.5 * cell * 4.0 * row.side * 1.5);
+  }
+}
+
+TEST(ContourRegionOutlineTest, LoopsBreakAtCornersAndIntoShortParts) {
+  // A square (four right-angle corners, nine points a side) and a circle of 200 points (no
+  // corner): every loop ends its list with -1, the square breaks at exactly its corners, and no
+  // part of the circle spans more than kMaxPartPoints points.
+  std::vector<ssTagPOINTf> loops;
+  const ssTagPOINTf marker = {-1024.0f, -1024.0f, 0.0f, 0.0f};
+  for (int side = 0; side < 4; ++side)
+    for (int k = 0; k < 9; ++k) {
+      const float t = 10.0f * k;
+      const ssTagPOINTf p[4] = {{0, t, 0, 0}, {t, 90, 0, 0}, {90, 90 - t, 0, 0}, {90 - t, 0, 0, 0}};
+      loops.push_back(p[side]);
+    }
+  loops.push_back(marker);
+  const int circleStart = int(loops.size());
+  for (int k = 0; k < 200; ++k) {
+    const double a = k * 6.283185307179586 / 200;
+    loops.push_back({float(300 + 100 * std::cos(a)), float(300 - 100 * std::sin(a)), 0.0f, 0.0f});
+  }
+  loops.push_back(marker);
+  MyArray<ssTagPOINTf> array;
+  EnsureArrayRoom(array, unsigned(loops.size()));
+  std::copy(loops.begin(), loops.end(), array.data);
+  MyArray<int> breaks;
+  const int count = BreakTracedLoops(array, int(loops.size()), breaks);
+  const std::vector<int> list(breaks.data, breaks.data + count);
+  const auto end = std::find(list.begin(), list.end(), -1);
+  ASSERT_NE(end, list.end());
+  EXPECT_EQ(std::vector<int>(list.begin(), end), (std::vector<int>{0, 9, 18, 27}));
+  const std::vector<int> circle(end + 1, list.end());
+  ASSERT_FALSE(circle.empty());
+  EXPECT_EQ(circle.back(), -1);
+  ASSERT_GE(circle.size(), 2u);
+  for (size_t k = 0; k + 1 < circle.size(); ++k) {
+    const int next = k + 2 < circle.size() ? circle[k + 1] : circle[0] + 200;  // around the end
+    EXPECT_GE(circle[k], circleStart);
+    EXPECT_LE(next - circle[k], kMaxPartPoints) << k;
+    EXPECT_GT(next - circle[k], 0) << k;
   }
 }
 
