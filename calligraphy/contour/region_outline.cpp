@@ -241,8 +241,8 @@ int TraceFilledRegion(const ssTagPOINTf* border, int count, float cell, MyArray<
         taken[size_t(j) * cornersPerRow + size_t(i)] |= uint8_t(1u << d);
         i += kStepX[d];
         j += kStepY[d];
-        // Right turn first, then straight on, then left; at a corner where two loops touch this
-        // keeps the cells on the right together and the two loops apart.
+        // Right turn first, then straight on, then left: where cells of the region touch only at
+        // a corner, each keeps a loop of its own.
         int next = -1;
         for (int turn : {1, 0, 3})
           if (boundaryEdge(g, i, j, (d + turn) % 4)) {
