@@ -1,29 +1,18 @@
-// The border repair driver and the joining of the two sides.
+// The border repair driver and the joining of the two sides; for strokes beyond the engine pool, the
+// traced outline of the region the joined border fills.
 #include "contour/border_corrector.h"
 
 #include <vector>
 
 #include "contour/border_segmentation.h"
 #include "contour/polyline_intersection.h"
+#include "contour/region_outline.h"
 
-void CBorderCorrector::FixBorder(Border* border, Outpoint* out) {
-  out->wholeBorderCount = 0;
-  out->innerSegmentCount = 0;
-  out->repairedBorderCount = 0;
-  // The sweep never leaves both sides empty; should a caller, there is nothing to repair.
-  if (border->side1Count <= 0 && border->side2Count <= 0) return;
-  const unsigned room = 8u * unsigned(border->side1Count + border->side2Count + 2);
-  MyArray<ssTagPOINTf> points;
-  MyArray<int> flags;
-  EnsureArrayRoom(points, room);
-  EnsureArrayRoom(flags, room);
-  int count = 0;
-  GetWholeBorder(border, out, points, flags, &count);
-  RemoveWholeBorderInnerSegments(points, &count, out);
-}
+namespace {
 
-void CBorderCorrector::GetWholeBorder(Border* border, Outpoint* out, MyArray<ssTagPOINTf>& points,
-                                     MyArray<int>& flags, int* count) {
+// Side 1, then side 2 from its second point on, loops at virtual points cut, consecutive repeats
+// removed; the result is recorded as the whole border.
+void joinSides(Border* border, Outpoint* out, MyArray<ssTagPOINTf>& points, MyArray<int>& flags, int* count) {
   for (int i = 0; i < border->side1Count; ++i) {
     points[unsigned(*count)] = border->side1Points.data[i];
     flags[unsigned(*count)] = border->side1Flags.data[i];
@@ -42,7 +31,52 @@ void CBorderCorrector::GetWholeBorder(Border* border, Outpoint* out, MyArray<ssT
   EnsureArrayRoom(out->wholeBorder, unsigned(kept));
   for (int i = 0; i < kept; ++i) out->wholeBorder.data[i] = points.data[i];
   out->wholeBorderCount = kept;
+}
+
+// Clears the repair's counts and gives points and flags room for the joined sides and what cutting
+// them adds; false when there is nothing to repair (the sweep never leaves both sides empty, but a
+// caller might).
+bool startRepair(const Border* border, Outpoint* out, MyArray<ssTagPOINTf>& points, MyArray<int>& flags) {
+  out->wholeBorderCount = 0;
+  out->innerSegmentCount = 0;
+  out->repairedBorderCount = 0;
+  if (border->side1Count <= 0 && border->side2Count <= 0) return false;
+  const unsigned room = 8u * unsigned(border->side1Count + border->side2Count + 2);
+  EnsureArrayRoom(points, room);
+  EnsureArrayRoom(flags, room);
+  return true;
+}
+
+}  // namespace
+
+void CBorderCorrector::FixBorder(Border* border, Outpoint* out) {
+  MyArray<ssTagPOINTf> points;
+  MyArray<int> flags;
+  if (!startRepair(border, out, points, flags)) return;
+  int count = 0;
+  GetWholeBorder(border, out, points, flags, &count);
+  RemoveWholeBorderInnerSegments(points, &count, out);
+}
+
+void CBorderCorrector::GetWholeBorder(Border* border, Outpoint* out, MyArray<ssTagPOINTf>& points,
+                                     MyArray<int>& flags, int* count) {
+  joinSides(border, out, points, flags, count);
   BreakBorderIntoMonotonePieces(points, count);
+}
+
+void CBorderCorrector::TraceBorderRegion(Border* border, Outpoint* out, float fitError) {
+  out->crossPointCount = 0;
+  out->loopPointCount = 0;
+  out->loopCount = 0;
+  out->breakIndexCount = 0;
+  MyArray<ssTagPOINTf> points;
+  MyArray<int> flags;
+  if (!startRepair(border, out, points, flags)) return;
+  int count = 0;
+  joinSides(border, out, points, flags, &count);
+  const float cell = RegionCellSize(points.data, count, fitError);
+  out->loopCount = TraceFilledRegion(points.data, count, cell, out->loopPoints, &out->loopPointCount);
+  out->breakIndexCount = BreakTracedLoops(out->loopPoints, out->loopPointCount, out->breakIndices);
 }
 
 void CBorderCorrector::RemoveWholeBorderInnerSegments(MyArray<ssTagPOINTf>& points, int* count, Outpoint* out) {

@@ -15,6 +15,12 @@ class CBorderCorrector {
   // Joins side 1 with side 2 from its second point on, cuts loops at virtual points, removes
   // consecutive repeats, records the whole border and cuts it into pieces.
   void GetWholeBorder(Border* border, Outpoint* out, MyArray<ssTagPOINTf>& points, MyArray<int>& flags, int* count);
+  // The repair for strokes too long for the engine pool: joins the sides and cuts loops at virtual
+  // points as GetWholeBorder does (recording wholeBorder), then traces the outline of the region
+  // the whole border fills on cells of RegionCellSize (fitError) into out's loopPoints,
+  // loopPointCount and loopCount, with break indices from BreakTracedLoops. innerSegments,
+  // crossPoints and repairedBorder stay empty: the border is not cut into pieces.
+  void TraceBorderRegion(Border* border, Outpoint* out, float fitError);
   // Finds and removes the inner pieces; what is left becomes the repaired border.
   void RemoveWholeBorderInnerSegments(MyArray<ssTagPOINTf>& points, int* count, Outpoint* out);
   // Records the self-crossing points of each side, then cuts each side's loops at virtual points.

@@ -581,6 +581,7 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
 
   // Work buffers that the pool cannot hold come from the heap, so that a long stroke still gets
   // its outline; all of them go back before the loops are extracted.
+  const unsigned long heapServedBefore = PoolScratch::heapServed();
   PoolScratch scratch;
   ssTagPOINT* A = scratch.take<ssTagPOINT>(unsigned(n + 1));
   ssTagPOINT* B = scratch.take<ssTagPOINT>(unsigned(n + 1));
@@ -626,6 +627,12 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
   out.keptCount = m;
 
   float* G = scratch.take<float>(unsigned(m));
+  // A stroke whose buffers so far (these and the resampler's) outgrew the pool is beyond what the
+  // piece-by-piece repair was ever given: it cuts the border at every self-crossing and tests each
+  // piece, which a long scribble (a hundred thousand crossings) cannot afford within a frame.
+  // Such a stroke gets the outline of the region its border fills, traced at a resolution of an
+  // eighth of the fit's error; every stroke within the pool keeps the exact repair.
+  const bool beyondPool = PoolScratch::heapServed() != heapServedBefore;
   mWidthCalculator->GetPolylineWidth(K.data(), m, G, mPixelDensity);
   {
     Border border;
@@ -665,11 +672,13 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
       }
       s.count = s.outCount;
     }
-    g_BorderCorrector.FixBorder(&border, &out);
+    if (beyondPool) g_BorderCorrector.TraceBorderRegion(&border, &out, std::sqrt(float(mFitErrorBound)));
+    else g_BorderCorrector.FixBorder(&border, &out);
   }
   scratch.release();
-  loopExtract(out.repairedBorder, out.repairedBorderCount, out.loopPoints, &out.loopPointCount, &out.loopCount,
-              out.crossPoints, out.crossPointCount, out.breakIndices, &out.breakIndexCount);
+  if (!beyondPool)
+    loopExtract(out.repairedBorder, out.repairedBorderCount, out.loopPoints, &out.loopPointCount, &out.loopCount,
+                out.crossPoints, out.crossPointCount, out.breakIndices, &out.breakIndexCount);
   RemoveDuplicatePoints(out.loopPointsInt, out.loopPoints, out.loopPointCount, out.breakIndices, &out.breakIndexCount);
   getOutputBezier(&out, false);
   if (out.outputCount > 0 || out.wholeBorderCount < 3) return;

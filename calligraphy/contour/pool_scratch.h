@@ -38,13 +38,19 @@ class PoolScratch {
       heap_.reserve(heap_.size() + 1);  // so that the block is recorded once it is taken
       p = TakeScratchBlock(bytes);      // aligned for any record
       heap_.emplace_back(p, size_t(bytes));
+      ++heapServed_;
     }
     return static_cast<T*>(p);
   }
 
+  // Requests, over every scratch so far, that the pool could not hold and the heap served. A step
+  // that compares the figure before and after its requests learns whether it outgrew the pool.
+  static unsigned long heapServed() { return heapServed_; }
+
  private:
   int taken_ = 0;  // bytes of the pool
   std::vector<std::pair<void*, size_t>> heap_;  // blocks of the scratch heap and their sizes
+  static inline unsigned long heapServed_ = 0;  // the engine runs one call at a time
 };
 
 #endif  // CALLIGRAPHY_CONTOUR_POOL_SCRATCH_H

@@ -14,9 +14,11 @@
 #include "contour/border_segmentation.h"
 #include "contour/contour_style_drawing.h"
 #include "contour/loop_output.h"
+#include "contour/region_outline.h"
 #include "engine/mem_pool.h"
 #include "engine_fixture.h"
 #include "outline_checks.h"
+#include "region_winding.h"
 #include "stroke_shapes.h"
 
 namespace {
@@ -371,6 +373,162 @@ TEST_F(ContourLongStrokesTest, StrokesWhoseBorderLoopsDoNotCloseDrawTheirWholeBo
     EXPECT_LE(farthest, 20.0);
     EXPECT_EQ(cb_check_mempool_point(), 0u);
   }
+}
+
+// Strokes whose work buffers outgrow the engine pool are outlined by tracing the region their
+// border fills; every other stroke keeps the piece-by-piece repair. The pool holds 1,473,363 bytes
+// and the resampler alone takes 48 per budget entry (4 per pixel of length), so the limit lies near
+// 7,400 pixels of stroke. The rows are the last stroke of each shape (seed 7, style 36) that the
+// engine drew before long strokes could come from the heap, with the outline it drew then, and
+// the first stroke, one point longer, for which it gave up and drew nothing.
+TEST_F(ContourLongStrokesTest, OnlyStrokesBeyondThePoolAreTraced) {
+  struct Row {
+    StrokeShape shape;
+    int points;
+    int outputCount;  // 0: drew nothing then, traced now
+    uint64_t hash;    // FNV-1a of the output drawn then
+  };
+  const Row rows[] = {
+      {StrokeShape::kPlain, 1230, 487, 0xf3015e85580393d7ull},   {StrokeShape::kPlain, 1231, 0, 0},
+      {StrokeShape::kZigzag, 1204, 157, 0x741baaa0b9b6835cull},  {StrokeShape::kZigzag, 1205, 0, 0},
+      {StrokeShape::kScribble, 2361, 90, 0x9d93ba6b7a6ceec2ull}, {StrokeShape::kScribble, 2362, 0, 0},
+      {StrokeShape::kTangle, 2346, 85, 0x2464f3cc1e03aaedull},   {StrokeShape::kTangle, 2347, 0, 0},
+  };
+  const ContourStyleParams style = styleParams(36);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << StrokeShapeName(row.shape) << " of " << row.points << " points");
+    ContourStyleSetup setup;
+    ASSERT_TRUE(SetUpContourStyle(setup, style.styleId, style.p4, style.p5, kStrokePixelDensity));
+    std::vector<ssTagPOINT> stroke = MakeStroke(row.shape, row.points, 7);
+    Outpoint out;
+    setup.creator->GetContour(stroke.data(), row.points, float(style.p5), out, false);
+    expectWellFormed(out);
+    if (row.outputCount > 0) {  // repaired piece by piece, exactly as then
+      EXPECT_GT(out.repairedBorderCount, 0);
+      EXPECT_EQ(out.outputCount, row.outputCount);
+      EXPECT_EQ(fnv1a(out.outputPoints.data, sizeof(ssTagPOINT) * size_t(out.outputCount)), row.hash);
+    } else {  // traced: the border is recorded but never cut into pieces
+      EXPECT_GT(out.wholeBorderCount, 0);
+      EXPECT_EQ(out.repairedBorderCount, 0);
+      EXPECT_EQ(out.innerSegmentCount, 0);
+    }
+    EXPECT_EQ(cb_check_mempool_point(), 0u);
+  }
+}
+
+// Signed areas of the loops in points[0..count - 1] (each ended by a marker; negative for a loop
+// with the region on its left), and each loop's mean point.
+struct LoopFigures {
+  double area, meanX, meanY;
+};
+template <typename Point>
+std::vector<LoopFigures> loopFigures(const Point* P, int count) {
+  std::vector<LoopFigures> loops;
+  for (int i = 0, start = 0; i < count; ++i) {
+    if (!(P[i].x == -1024 && P[i].y == -1024)) continue;
+    LoopFigures f = {0.0, 0.0, 0.0};
+    for (int k = start; k < i; ++k) {
+      const Point& b = P[k + 1 < i ? k + 1 : start];
+      f.area += (double(P[k].x) * b.y - double(b.x) * P[k].y) / 2.0;
+      f.meanX += double(P[k].x) / (i - start);
+      f.meanY += double(P[k].y) / (i - start);
+    }
+    loops.push_back(f);
+    start = i + 1;
+  }
+  return loops;
+}
+
+TEST_F(ContourLongStrokesTest, TracedLoopsMatchTheRepairedOnesWithinThePool) {
+  // Strokes the piece-by-piece repair handles, traced from the same whole border: the same
+  // loops (by area, within 1.5 %; slivers of under 20 square pixels aside), the outer one running
+  // as the repaired one does (region on its left). The repair joins a loop's pieces in either
+  // direction, so its holes run either way (plain 1,000 / style 38: 9 of its 11 holes run like the
+  // outer loop; at style 35 even the outer loop runs the other way); traced holes always run
+  // against the outer loops, as a non-zero fill of the outline needs, and their middles are
+  // indeed not filled.
+  struct Row {
+    StrokeShape shape;
+    int points, styleId;
+  };
+  const Row rows[] = {{StrokeShape::kScribble, 400, 38}, {StrokeShape::kTangle, 400, 34},
+                      {StrokeShape::kZigzag, 1000, 36}, {StrokeShape::kPlain, 1000, 38}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << StrokeShapeName(row.shape) << " of " << row.points << " points, style "
+                                    << row.styleId);
+    Outpoint repaired;
+    ASSERT_TRUE(outlineSeeded(row.shape, row.points, row.styleId, repaired));
+    ASSERT_GT(repaired.repairedBorderCount, 0);
+    MyArray<ssTagPOINTf> traced;
+    int tracedCount = 0;
+    const float cell = RegionCellSize(repaired.wholeBorder.data, repaired.wholeBorderCount, 10.0f);
+    TraceFilledRegion(repaired.wholeBorder.data, repaired.wholeBorderCount, cell, traced, &tracedCount);
+
+    // Slivers and single points that the repair leaves aside, largest first.
+    auto sized = [](std::vector<LoopFigures> loops) {
+      loops.erase(std::remove_if(loops.begin(), loops.end(),
+                                 [](const LoopFigures& f) { return std::fabs(f.area) < 20.0; }),
+                  loops.end());
+      std::stable_sort(loops.begin(), loops.end(),
+                       [](const LoopFigures& a, const LoopFigures& b) { return std::fabs(a.area) > std::fabs(b.area); });
+      return loops;
+    };
+    const std::vector<LoopFigures> want = sized(loopFigures(repaired.loopPointsInt.data, repaired.loopPointCount));
+    const std::vector<LoopFigures> got = sized(loopFigures(traced.data, tracedCount));
+    ASSERT_EQ(got.size(), want.size());
+    ASSERT_FALSE(got.empty());
+    EXPECT_LT(want[0].area, 0.0);
+    EXPECT_LT(got[0].area, 0.0);
+    const RegionWinding region(repaired.wholeBorder.data, repaired.wholeBorderCount);
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(std::fabs(got[k].area), std::fabs(want[k].area), 0.015 * std::fabs(want[k].area)) << k;
+      EXPECT_EQ(got[k].area > 0.0, k > 0) << k;  // only the first, largest, is an outer loop here
+      if (k > 0) {
+        EXPECT_FALSE(region.filled(got[k].meanX, got[k].meanY)) << k;
+      }
+    }
+  }
+}
+
+TEST_F(ContourLongStrokesTest, TracedOutlinesFollowTheFilledRegion) {
+  // Strokes far beyond the pool: every one gets an outline within the cap whose curves run along
+  // the boundary of the region its border fills (checked with the tests' own winding count). The
+  // fit strays up to 10 pixels from the traced loops, which lie within two pixels of the region:
+  // measured at most 9.4 pixels for scribbles, tangles and cross-outs, whose fill then also holds
+  // every point of the stroke's centre line. A long plain stroke's outline cannot keep to 10
+  // pixels within the cap (about 140 waves a side against 255 cubics), so its loops are refitted
+  // coarser until they fit: measured up to 103 pixels off, and its centre line may leave the fill.
+  struct Row {
+    StrokeShape shape;
+    int points;
+    double near;           // pixels
+    bool fitsAtFirstBound;  // the centre line then lies inside the fill
+  };
+  const Row rows[] = {{StrokeShape::kScribble, 4000, 14, true}, {StrokeShape::kScribble, 8000, 14, true},
+                      {StrokeShape::kTangle, 4000, 14, true},   {StrokeShape::kTangle, 8000, 14, true},
+                      {StrokeShape::kZigzag, 4000, 14, true},   {StrokeShape::kZigzag, 8000, 14, true},
+                      {StrokeShape::kPlain, 4000, 120, false},  {StrokeShape::kPlain, 8000, 120, false}};
+  for (const Row& row : rows)
+    for (const ContourStyleParams& style : kContourStyles) {
+      SCOPED_TRACE(testing::Message() << StrokeShapeName(row.shape) << " of " << row.points << " points, style "
+                                      << style.styleId);
+      Outpoint out;
+      ASSERT_TRUE(outlineSeeded(row.shape, row.points, style.styleId, out));
+      expectWellFormed(out);
+      EXPECT_EQ(out.repairedBorderCount, 0);  // traced
+      EXPECT_EQ(cb_check_mempool_point(), 0u);
+      const RegionWinding region(out.wholeBorder.data, out.wholeBorderCount);
+      const auto sampled = sampledLoops(out);
+      int far = 0;
+      for (const auto& loop : sampled)
+        for (const auto& p : loop) far += region.boundaryWithin(p.first, p.second, row.near) ? 0 : 1;
+      EXPECT_EQ(far, 0);
+      if (!row.fitsAtFirstBound) continue;
+      int outside = 0;
+      for (int i = 0; i < out.keptCount; ++i)
+        if (windingAround(sampled, out.keptPoints.data[i].x, out.keptPoints.data[i].y) == 0) ++outside;
+      EXPECT_EQ(outside, 0);
+    }
 }
 
 }  // namespace
