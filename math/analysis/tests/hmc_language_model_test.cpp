@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -249,7 +250,9 @@ TEST(LanguageModel, PunishmentSumsIn64Bits) {
   const int32_t punished = hmcGetPathScoreByLm(nullptr, 0, s.tree, s.hyp->symbols, &path, &recog);
   hmcSetRecPunishCoef(1200, 2200, 2200, 2400);
   const int64_t cost = int64_t{40000} * 65535;
-  EXPECT_NEAR(punished, free - static_cast<double>(cost) / 127, 1.0);
+  // Each score is its sum divided by the 127 relations, truncated toward zero: the free sum is
+  // positive and the punished one negative, so the two truncations part by less than 2 in all.
+  EXPECT_LT(std::fabs(punished - (free - static_cast<double>(cost) / 127)), 2.0);
 }
 
 // x ? x ? ... where each ? is a 3 that could be a +: after "x" a "+" is far more usual.

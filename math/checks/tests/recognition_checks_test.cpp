@@ -91,14 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Shards, FencesPaired, testing::Range(0, 50));
 // "x^{2}+1" (the generator's default pen and jitter) scaled and moved the same ways: right in all.
 class Stability : public testing::TestWithParam<int> {};
 
-// The goal, and the formulas that today's character models keep below it (their misread shapes and
-// scripts: the "=" of "=12" as "I|", the 1 of "n+1" as l or I, scripts of a^2+b^2=c^2 flattened,
-// a lone x over a fraction bar as X...). These hold a floor a few points under their present share
-// until the models improve; raise them then.
+// The goal, and the formulas that today's character models keep below it (their misread shapes: the
+// "=" of "=12" as "I|", the 1 of "n+1" as l or I, a lone x over a fraction bar as X...). These hold a
+// floor a few points under their present share until the models improve; raise them then.
 int stableSharePercent(int formula) {
   switch (formula) {
-    case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 88.1 % today
-    case 7: return 90;   // a^{2}+b^{2}=c^{2}: 92.5 %
+    case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 88.4 % today
     case 8: return 75;   // \frac{x}{2}=4: 78.8 %
     case 10: return 70;  // 3\left(x+2\right)=12: 74.4 % ("=12" as "I|2")
     case 13: return 58;  // n+1: 61.9 % ("n+l")

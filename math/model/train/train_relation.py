@@ -2,7 +2,7 @@
 
     /usr/bin/python3 train_relation.py <train.f32> <validation.f32> <params.f32> [--seed 84]
         [--components 64] [--iterations 60] [--floor 0.02] [--mirrored-weight 1.0]
-        [--max-per-class 50000] [--checkpoint <folder>]
+        [--max-per-class 50000] [--prior 0] [--checkpoint <folder>]
 
 Dumps come from `rel_model_tool dump` (eleven floats a record: nine raw features, the class, 1 for
 a pair taken against writing order, 2 for a pair without a direct link, labelled with the relation of
@@ -17,6 +17,15 @@ is the block's floats in order (offsets, scales, then per class weight terms, me
 variances, constant terms) for `rel_model_tool export`. With --checkpoint each fitted class is
 saved as it is done and a rerun with the same arguments starts after the last saved class (each
 class draws from its own generator, seeded by the seed and the class, so the result is one run's).
+
+Each class's mixture is fitted on its own pairs and its weights sum to one, so the block carries no
+class frequency: a pair that looks like both a baseline neighbour and a script goes to whichever
+class places it more tightly, although baseline neighbours are fifty to a hundred times as common.
+--prior s folds the classes' frequencies into the weight terms: class c's terms gain
+s x 2 log(P(c) / P(commonest)), P counted over the training pairs the engine scores (linked, in
+writing order; one added to each count), so the commonest class keeps its terms and rarer classes
+cost more. s = 1 is the plain prior; s is chosen on validation formulas (MANIFEST.md). Only the
+weight terms change, so a checkpointed fit takes another s without refitting.
 """
 import argparse
 import os
@@ -98,14 +107,14 @@ def fit_class(z, m, iterations, floor, rng, weights):
     return w, mu, var
 
 
-def class_costs(z, model):
+def class_costs(z, model, prior_terms):
     out = np.full((len(z), 10), 1.0e10)
     for c, p in enumerate(model):
         if p is None:
             continue
         w, mu, var = p
         for at in range(0, len(z), 20000):
-            out[at:at + 20000, c] = component_costs(z[at:at + 20000], w, mu, var).min(1)
+            out[at:at + 20000, c] = component_costs(z[at:at + 20000], w, mu, var).min(1) - prior_terms[c]
     return out
 
 
@@ -120,6 +129,7 @@ def main():
     ap.add_argument("--floor", type=float, default=0.02)
     ap.add_argument("--mirrored-weight", type=float, default=1.0)
     ap.add_argument("--max-per-class", type=int, default=50000)
+    ap.add_argument("--prior", type=float, default=0.0, help="strength of the class prior in the weight terms")
     ap.add_argument("--indirect", action="store_true", help="fit also on pairs without a direct link")
     ap.add_argument("--checkpoint", help="folder for one file per fitted class; a rerun continues from it")
     a = ap.parse_args()
@@ -134,6 +144,11 @@ def main():
         offsets[k] = v.mean()
         scales[k] = 1.0 / max(v.std(), 1e-6)
     z = normalise(x, offsets, scales)
+    counts = np.bincount(y[kind == 0], minlength=10).astype(np.float64) + 1.0
+    log_prior = np.log(counts / counts.sum())
+    prior_terms = a.prior * 2.0 * (log_prior - log_prior.max())
+    if a.prior:
+        print("prior terms: " + " ".join(f"{v:.3f}" for v in prior_terms), file=sys.stderr)
     weights = np.where(mirrored, a.mirrored_weight, 1.0)
     model = []
     for c in range(10):
@@ -161,7 +176,7 @@ def main():
     for name, sel in (("linked, in writing order", kv == 0), ("linked, both ways", kv < 2), ("not linked", kv == 2)):
         if not sel.any():
             continue
-        costs = class_costs(zv[sel], model)
+        costs = class_costs(zv[sel], model, prior_terms)
         pred = costs.argmin(1)
         acc = (pred == yv[sel]).mean()
         worst = costs.min(1).max()
@@ -172,12 +187,12 @@ def main():
             if s.any():
                 print(f"  class {c}: {s.sum()} pairs, right {100 * (pred[s] == c).mean():.2f} %", file=sys.stderr)
     out = [offsets, scales]
-    for p in model:
+    for c, p in enumerate(model):
         if p is None:  # no sample: a class that never wins
             out += [np.zeros(64), np.zeros(64 * K), np.zeros(64 * K), np.full(64, 1.0e10)]
             continue
         w, mu, var = p
-        out += [2 * np.log(w), mu.ravel(), (1.0 / var).ravel(), np.log(var).sum(1)]
+        out += [2 * np.log(w) + prior_terms[c], mu.ravel(), (1.0 / var).ravel(), np.log(var).sum(1)]
     np.concatenate(out).astype("<f4").tofile(a.out)
 
 
