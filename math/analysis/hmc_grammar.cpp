@@ -135,11 +135,17 @@ int rewrite(char* t, int n) {
   return n;
 }
 
-// CYK with one value per cell, the first nonterminal found; ' ' is none.
+// CYK with one value per cell, the first nonterminal found; ' ' is none. A cell depends only on the
+// tokens it spans, and the candidates of one request are checked one after another with long common
+// beginnings: the cells that lie within the tokens shared with the previous parse are kept.
 char parse(const char* t, int n) {
   static char cell[HMC_GRAMMAR_MAX_TOKENS][HMC_GRAMMAR_MAX_TOKENS + 1];  // [start][length]
+  static char previous[HMC_GRAMMAR_MAX_TOKENS];
+  static int previousCount = 0;
   const Grammar& g = grammar();
-  for (int i = 0; i < n; ++i) {
+  int shared = 0;
+  while (shared < n && shared < previousCount && previous[shared] == t[shared]) ++shared;
+  for (int i = shared; i < n; ++i) {
     cell[i][1] = ' ';
     for (int r = 0; r < g.count; ++r)
       if (g.rules[r][2] == 0 && g.rules[r][1] == t[i]) {
@@ -148,14 +154,18 @@ char parse(const char* t, int n) {
       }
   }
   for (int length = 2; length <= n; ++length)
-    for (int i = 0; i + length <= n; ++i) {
+    for (int i = shared >= length ? shared - length + 1 : 0; i + length <= n; ++i) {
       char value = ' ';
       for (int left = 1; left < length && value == ' '; ++left) {
-        // Cell values are nonterminals or ' ', all below 128.
-        value = g.firstRule[static_cast<unsigned char>(cell[i][left])][static_cast<unsigned char>(cell[i + left][length - left])];
+        // Cell values are nonterminals or ' ', all below 128; no rule has ' ' on its right.
+        const char first = cell[i][left];
+        if (first == ' ') continue;
+        value = g.firstRule[static_cast<unsigned char>(first)][static_cast<unsigned char>(cell[i + left][length - left])];
       }
       cell[i][length] = value;
     }
+  std::memcpy(previous, t, static_cast<size_t>(n));
+  previousCount = n;
   return n >= 1 ? cell[0][n] : ' ';
 }
 
@@ -263,9 +273,13 @@ bool listed(const HMC_SYMBOL_CODE* list, int size, HMC_SYMBOL_CODE code) {
 extern "C" {
 
 int hmcMatchPrefix(const char* text, int* position, const char* pattern) {
-  const size_t length = std::strlen(pattern);
-  if (std::strncmp(text + *position, pattern, length) != 0) return 0;
-  *position += static_cast<int>(length);
+  // Character by character: most patterns tried at a position fail on their first character, and
+  // a text that ends inside the pattern fails on its terminating zero.
+  const char* at = text + *position;
+  int length = 0;
+  for (; pattern[length] != 0; ++length)
+    if (at[length] != pattern[length]) return 0;
+  *position += length;
   return 1;
 }
 

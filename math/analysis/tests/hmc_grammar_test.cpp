@@ -2,6 +2,7 @@
 // equation systems and matrices, and the look-alike pairs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -106,6 +107,42 @@ TEST(Grammar, Expressions) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(hmcIsCorrectExpression(c.text), c.expected);
   }
+}
+
+TEST(Grammar, CheckedOneAfterAnotherAsOnItsOwn) {
+  // Candidates that share their beginning with the one checked before, against the same texts
+  // checked after a text that shares nothing with them. Formulas alternate operands and operators;
+  // a change puts any piece anywhere, which the grammar may or may not accept.
+  const char* const operands[] = {"x", "2", "y^{2}", "\\frac{1}{x}", "\\sqrt{x}", "a_{n}", "(x+1)", "\\sin x"};
+  const char* const operators[] = {"+", "-", "=", "(", ")", ","};
+  std::srand(96);
+  auto piece = [&](bool operand) {
+    return operand ? operands[std::rand() % 8] : operators[std::rand() % (std::rand() % 4 == 0 ? 6 : 3)];
+  };
+  int accepted = 0, checked = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<std::string> formula;
+    const int length = 1 + 2 * (std::rand() % 20);
+    for (int k = 0; k < length; ++k) formula.push_back(piece(k % 2 == 0));
+    for (int variant = 0; variant < 12; ++variant) {
+      // One piece replaced, or the end cut or grown.
+      const int change = std::rand() % 3;
+      const size_t at = static_cast<size_t>(std::rand()) % formula.size();
+      if (change == 0) formula[at] = piece(at % 2 == 0);
+      else if (change == 1 && formula.size() > 2) formula.pop_back();
+      else formula.push_back(piece(formula.size() % 2 == 0));
+      std::string text;
+      for (const std::string& p : formula) text += p;
+      const int inSequence = hmcIsCorrectNonMatrix(text.c_str());
+      ASSERT_EQ(hmcIsCorrectNonMatrix("!"), 0);
+      EXPECT_EQ(inSequence, hmcIsCorrectNonMatrix(text.c_str())) << text;
+      accepted += inSequence;
+      ++checked;
+    }
+  }
+  // Both answers occur often enough for a stale cell to show.
+  EXPECT_GT(accepted, checked / 5);
+  EXPECT_LT(accepted, checked * 4 / 5);
 }
 
 TEST(Grammar, MatricesAndEquationSystems) {
