@@ -560,6 +560,9 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
   uint32_t* classDist = pieces.take<uint32_t>(wanted);
   if (classDist == nullptr) return -200;
   int count = 0;
+  // How many listed classes end in each low byte: most prototypes belong to classes that are not
+  // listed, and a zero here says so without searching the list.
+  uint8_t listedByLowByte[256] = {};
   for (int64_t w = 0; w < words; ++w) {
     if (bitmap[w] == 0) continue;
     for (int b = 0; b < 16; ++b) {
@@ -567,11 +570,12 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
       const uint32_t proto = static_cast<uint32_t>(w * 16 + b);
       const uint16_t cls = lib.protoClass[proto];
       int at = -1;
-      for (int i = 0; i < count; ++i)
-        if (classes[i] == cls) {
-          at = i;
-          break;
-        }
+      if (listedByLowByte[cls & 0xFF] != 0)
+        for (int i = 0; i < count; ++i)
+          if (classes[i] == cls) {
+            at = i;
+            break;
+          }
       if (at >= 0) {
         const uint32_t d = protoDistance(lib, y, proto, classDist[at]);
         if (d < classDist[at]) {
@@ -588,11 +592,16 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
         }
       } else if (count < wanted) {
         classes[count] = cls;
+        ++listedByLowByte[cls & 0xFF];
         classDist[count] = protoDistance(lib, y, proto, 0);
         if (++count == wanted && ResortCandidateSet(classes, classDist, count) != kOk) return -210;
       } else {
         const uint32_t d = protoDistance(lib, y, proto, classDist[wanted - 1]);
-        if (d < classDist[wanted - 1]) insertDroppingLast(classes, classDist, wanted, cls, d, 8);
+        if (d < classDist[wanted - 1]) {
+          --listedByLowByte[classes[wanted - 1] & 0xFF];
+          ++listedByLowByte[cls & 0xFF];
+          insertDroppingLast(classes, classDist, wanted, cls, d, 8);
+        }
       }
     }
   }
