@@ -289,20 +289,78 @@ void insertDroppingLast(uint16_t* ids, uint32_t* distances, int n, uint16_t id, 
   distances[pos] = d;
 }
 
-uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t proto, uint32_t limit) {
+// The searches measure every prototype and cluster through these, and most measurements end after
+// the first eight dimensions: the call would cost as much as the work.
+#if defined(__GNUC__)
+#define MHW_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define MHW_ALWAYS_INLINE inline
+#endif
+
+// EuclideanDistance2_CC.
+MHW_ALWAYS_INLINE uint32_t squaredDistance(const int8_t* a, const int8_t* b, int n, uint32_t limit) {
+  // Squares of i8 differences are at most 65,025: blocks of 16 sum exactly in 32 bits, and the
+  // blocks' fixed length lets the compiler use vector operations.
+  uint32_t sum = 0;
+  int i = 0;
+  if (limit == 0) {
+    for (; i + 16 <= n; i += 16) {
+      int32_t block = 0;
+      for (int k = 0; k < 16; ++k) {
+        const int32_t d = a[i + k] - b[i + k];
+        block += d * d;
+      }
+      sum += static_cast<uint32_t>(block);
+    }
+  } else {
+    // Checking the limit every eight dimensions keeps the common (rejected) case short; the sum
+    // returned on passing it is the one at that eight-dimension point.
+    for (; i + 16 <= n; i += 16) {
+      int32_t squares[16];
+      for (int k = 0; k < 16; ++k) {
+        const int32_t d = a[i + k] - b[i + k];
+        squares[k] = d * d;
+      }
+      int32_t low = 0, high = 0;
+      for (int k = 0; k < 8; ++k) {
+        low += squares[k];
+        high += squares[k + 8];
+      }
+      sum += static_cast<uint32_t>(low);
+      if (sum > limit) return sum;
+      sum += static_cast<uint32_t>(high);
+      if (sum > limit) return sum;
+    }
+    if (i + 8 <= n) {
+      for (int k = i; k < i + 8; ++k) {
+        const int32_t d = a[k] - b[k];
+        sum += static_cast<uint32_t>(d * d);
+      }
+      i += 8;
+      if (sum > limit) return sum;
+    }
+  }
+  for (; i < n; ++i) {
+    const int32_t d = a[i] - b[i];
+    sum += static_cast<uint32_t>(d * d);
+  }
+  return sum;
+}
+
+MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t proto, uint32_t limit) {
   const int e = lib.reducedDim;
   if (lib.codedProtos != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedProtos + uint64_t{proto} * lib.codedProtoBytes, lib.protoCodebook, e,
                                  limit);
-  return EuclideanDistance2_CC(y, lib.plainProtos + uint64_t{proto} * e, e, limit);
+  return squaredDistance(y, lib.plainProtos + uint64_t{proto} * e, e, limit);
 }
 
-uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t cluster, uint32_t limit) {
+MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t cluster, uint32_t limit) {
   const int h = lib.centreDim;
   if (lib.codedCentres != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedCentres + uint64_t{cluster} * lib.codedCentreBytes,
                                  lib.centreCodebook, h, limit);
-  return EuclideanDistance2_CC(y, lib.plainCentres + uint64_t{cluster} * h, h, limit);
+  return squaredDistance(y, lib.plainCentres + uint64_t{cluster} * h, h, limit);
 }
 
 int8_t clampToByte(int64_t v) { return static_cast<int8_t>(v < -128 ? -128 : (v > 127 ? 127 : v)); }
@@ -351,52 +409,7 @@ void MhwProjectFeatures(const MHW_RECOG_LIB_INFO* lib, const uint8_t* features, 
 }
 
 uint32_t EuclideanDistance2_CC(const int8_t* a, const int8_t* b, int n, uint32_t limit) {
-  // Squares of i8 differences are at most 65,025: blocks of 16 sum exactly in 32 bits, and the
-  // blocks' fixed length lets the compiler use vector operations.
-  uint32_t sum = 0;
-  int i = 0;
-  if (limit == 0) {
-    for (; i + 16 <= n; i += 16) {
-      int32_t block = 0;
-      for (int k = 0; k < 16; ++k) {
-        const int32_t d = a[i + k] - b[i + k];
-        block += d * d;
-      }
-      sum += static_cast<uint32_t>(block);
-    }
-  } else {
-    // Checking the limit every eight dimensions keeps the common (rejected) case short; the sum
-    // returned on passing it is the one at that eight-dimension point.
-    for (; i + 16 <= n; i += 16) {
-      int32_t squares[16];
-      for (int k = 0; k < 16; ++k) {
-        const int32_t d = a[i + k] - b[i + k];
-        squares[k] = d * d;
-      }
-      int32_t low = 0, high = 0;
-      for (int k = 0; k < 8; ++k) {
-        low += squares[k];
-        high += squares[k + 8];
-      }
-      sum += static_cast<uint32_t>(low);
-      if (sum > limit) return sum;
-      sum += static_cast<uint32_t>(high);
-      if (sum > limit) return sum;
-    }
-    if (i + 8 <= n) {
-      for (int k = i; k < i + 8; ++k) {
-        const int32_t d = a[k] - b[k];
-        sum += static_cast<uint32_t>(d * d);
-      }
-      i += 8;
-      if (sum > limit) return sum;
-    }
-  }
-  for (; i < n; ++i) {
-    const int32_t d = a[i] - b[i];
-    sum += static_cast<uint32_t>(d * d);
-  }
-  return sum;
+  return squaredDistance(a, b, n, limit);
 }
 
 uint32_t EuclideanDistance2_VQ(const int8_t* x, const uint8_t* codes, const int8_t* codebook, int n, uint32_t limit) {
