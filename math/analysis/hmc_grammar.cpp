@@ -171,6 +171,29 @@ char parse(const char* t, int n) {
 
 char parsePrefix(const char* t, int n) { return n >= 1 ? parse(t, n) : ' '; }
 
+// Whether the grammar derives the tokens (or all but a final comma). Candidates that differ only
+// within a token class (a letter for another, one digit for another) give the same tokens: the
+// answers for the last 64 token strings are kept.
+bool parsed(const char* t, int n) {
+  struct Entry {
+    int count = -1;
+    char tokens[HMC_GRAMMAR_MAX_TOKENS];
+    bool accepted = false;
+  };
+  static Entry recent[64];
+  static int next = 0;
+  for (const Entry& e : recent)
+    if (e.count == n && std::memcmp(e.tokens, t, static_cast<size_t>(n)) == 0) return e.accepted;
+  const bool accepted =
+      parse(t, n) == grammar().start || (n >= 2 && t[n - 1] == ',' && parsePrefix(t, n - 1) == grammar().start);
+  Entry& e = recent[next];
+  next = (next + 1) % 64;
+  e.count = n;
+  std::memcpy(e.tokens, t, static_cast<size_t>(n));
+  e.accepted = accepted;
+  return accepted;
+}
+
 bool rejected(const char* t, int n) {
   for (int i = 0; i < n; ++i) {
     const char a = t[i], b = i + 1 < n ? t[i + 1] : 0, c = i + 2 < n ? t[i + 2] : 0, d = i + 3 < n ? t[i + 3] : 0;
@@ -327,8 +350,7 @@ int hmcIsCorrectNonMatrix(const char* text) {
   char t[HMC_GRAMMAR_MAX_TOKENS + 1];
   int n = hmcTokenizeLatex(text, t);
   n = rewrite(t, n);
-  const bool accepted = parse(t, n) == grammar().start ||
-                        (n >= 2 && t[n - 1] == ',' && parsePrefix(t, n - 1) == grammar().start);
+  const bool accepted = parsed(t, n);
   if (accepted) return rejected(t, n) ? 0 : 1;
   return extraShape(text, t, n) ? 1 : 0;
 }

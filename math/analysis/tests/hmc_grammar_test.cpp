@@ -109,10 +109,22 @@ TEST(Grammar, Expressions) {
   }
 }
 
+// Checks 64 short texts whose tokens occur in no formula, so that the next check answers from a
+// parse that shares nothing with earlier ones.
+void checkUnrelatedTexts() {
+  const char marks[] = "!?@#";
+  for (int k = 0; k < 64; ++k) {
+    std::string text(1, marks[k % 4]);
+    if (k >= 4) text += marks[(k / 4) % 4];
+    if (k >= 16) text += marks[k / 16];
+    ASSERT_EQ(hmcIsCorrectNonMatrix(text.c_str()), 0);
+  }
+}
+
 TEST(Grammar, CheckedOneAfterAnotherAsOnItsOwn) {
-  // Candidates that share their beginning with the one checked before, against the same texts
-  // checked after a text that shares nothing with them. Formulas alternate operands and operators;
-  // a change puts any piece anywhere, which the grammar may or may not accept.
+  // Candidates that share their beginning (or all their tokens) with ones checked before, against
+  // the same texts checked after texts that share nothing with them. Formulas alternate operands
+  // and operators; a change puts any piece anywhere, which the grammar may or may not accept.
   const char* const operands[] = {"x", "2", "y^{2}", "\\frac{1}{x}", "\\sqrt{x}", "a_{n}", "(x+1)", "\\sin x"};
   const char* const operators[] = {"+", "-", "=", "(", ")", ","};
   std::srand(96);
@@ -134,7 +146,7 @@ TEST(Grammar, CheckedOneAfterAnotherAsOnItsOwn) {
       std::string text;
       for (const std::string& p : formula) text += p;
       const int inSequence = hmcIsCorrectNonMatrix(text.c_str());
-      ASSERT_EQ(hmcIsCorrectNonMatrix("!"), 0);
+      checkUnrelatedTexts();
       EXPECT_EQ(inSequence, hmcIsCorrectNonMatrix(text.c_str())) << text;
       accepted += inSequence;
       ++checked;
@@ -143,6 +155,14 @@ TEST(Grammar, CheckedOneAfterAnotherAsOnItsOwn) {
   // Both answers occur often enough for a stale cell to show.
   EXPECT_GT(accepted, checked / 5);
   EXPECT_LT(accepted, checked * 4 / 5);
+}
+
+TEST(Grammar, TextsOfTheSameTokensKeepTheirOwnExtraShape) {
+  // "+x" and "/x" are both an operator and an operand; only the one that starts with "+" passes.
+  for (int order = 0; order < 2; ++order) {
+    EXPECT_EQ(hmcIsCorrectNonMatrix(order == 0 ? "+x" : "/x"), order == 0 ? 1 : 0);
+    EXPECT_EQ(hmcIsCorrectNonMatrix(order == 0 ? "/x" : "+x"), order == 0 ? 0 : 1);
+  }
 }
 
 TEST(Grammar, MatricesAndEquationSystems) {
