@@ -363,6 +363,17 @@ MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const i
   return squaredDistance(y, lib.plainCentres + uint64_t{cluster} * h, h, limit);
 }
 
+// Index (0 for 0x8000, 15 for 1) of the highest set bit of a non-zero 16-bit value.
+inline int highestBit16(uint32_t bits) {
+#if defined(__GNUC__)
+  return __builtin_clz(bits) - 16;
+#else
+  int b = 0;
+  while ((bits & (0x8000u >> b)) == 0) ++b;
+  return b;
+#endif
+}
+
 int8_t clampToByte(int64_t v) { return static_cast<int8_t>(v < -128 ? -128 : (v > 127 ? 127 : v)); }
 
 }  // namespace
@@ -577,9 +588,10 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
   // listed, and a zero here says so without searching the list.
   uint8_t listedByLowByte[256] = {};
   for (int64_t w = 0; w < words; ++w) {
-    if (bitmap[w] == 0) continue;
-    for (int b = 0; b < 16; ++b) {
-      if ((bitmap[w] & (0x8000u >> b)) == 0) continue;
+    // The marked bits of the word, first (highest) first.
+    for (uint32_t bits = bitmap[w]; bits != 0;) {
+      const int b = highestBit16(bits);
+      bits &= ~(0x8000u >> b);
       const uint32_t proto = static_cast<uint32_t>(w * 16 + b);
       const uint16_t cls = lib.protoClass[proto];
       int at = -1;
