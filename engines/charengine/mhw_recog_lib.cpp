@@ -299,33 +299,28 @@ void insertDroppingLast(uint16_t* ids, uint32_t* distances, int n, uint16_t id, 
 
 // EuclideanDistance2_CC.
 MHW_ALWAYS_INLINE uint32_t squaredDistance(const int8_t* a, const int8_t* b, int n, uint32_t limit) {
-  // Squares of i8 differences are at most 65,025: blocks of 16 sum exactly in 32 bits, and the
-  // blocks' fixed length lets the compiler use vector operations.
+  // i8 differences fit 16 bits and their squares (at most 65,025) sum exactly in 32 bits by blocks
+  // of 16: the fixed length and the 16-bit products let the compiler use the target's multiply-add
+  // of 16-bit pairs.
   uint32_t sum = 0;
   int i = 0;
   if (limit == 0) {
     for (; i + 16 <= n; i += 16) {
+      int16_t d[16];
+      for (int k = 0; k < 16; ++k) d[k] = static_cast<int16_t>(a[i + k] - b[i + k]);
       int32_t block = 0;
-      for (int k = 0; k < 16; ++k) {
-        const int32_t d = a[i + k] - b[i + k];
-        block += d * d;
-      }
+      for (int k = 0; k < 16; ++k) block += int32_t{d[k]} * d[k];
       sum += static_cast<uint32_t>(block);
     }
   } else {
     // Checking the limit every eight dimensions keeps the common (rejected) case short; the sum
     // returned on passing it is the one at that eight-dimension point.
     for (; i + 16 <= n; i += 16) {
-      int32_t squares[16];
-      for (int k = 0; k < 16; ++k) {
-        const int32_t d = a[i + k] - b[i + k];
-        squares[k] = d * d;
-      }
+      int16_t d[16];
+      for (int k = 0; k < 16; ++k) d[k] = static_cast<int16_t>(a[i + k] - b[i + k]);
       int32_t low = 0, high = 0;
-      for (int k = 0; k < 8; ++k) {
-        low += squares[k];
-        high += squares[k + 8];
-      }
+      for (int k = 0; k < 8; ++k) low += int32_t{d[k]} * d[k];
+      for (int k = 8; k < 16; ++k) high += int32_t{d[k]} * d[k];
       sum += static_cast<uint32_t>(low);
       if (sum > limit) return sum;
       sum += static_cast<uint32_t>(high);
@@ -347,7 +342,8 @@ MHW_ALWAYS_INLINE uint32_t squaredDistance(const int8_t* a, const int8_t* b, int
   return sum;
 }
 
-MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t proto, uint32_t limit) {
+MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t proto,
+                                         uint32_t limit) {
   const int e = lib.reducedDim;
   if (lib.codedProtos != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedProtos + uint64_t{proto} * lib.codedProtoBytes, lib.protoCodebook, e,
@@ -355,7 +351,8 @@ MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const in
   return squaredDistance(y, lib.plainProtos + uint64_t{proto} * e, e, limit);
 }
 
-MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t cluster, uint32_t limit) {
+MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t cluster,
+                                          uint32_t limit) {
   const int h = lib.centreDim;
   if (lib.codedCentres != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedCentres + uint64_t{cluster} * lib.codedCentreBytes,
