@@ -289,20 +289,86 @@ void insertDroppingLast(uint16_t* ids, uint32_t* distances, int n, uint16_t id, 
   distances[pos] = d;
 }
 
-uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t proto, uint32_t limit) {
+// The searches measure every prototype and cluster through these, and most measurements end after
+// the first eight dimensions: the call would cost as much as the work.
+#if defined(__GNUC__)
+#define MHW_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define MHW_ALWAYS_INLINE inline
+#endif
+
+// EuclideanDistance2_CC.
+MHW_ALWAYS_INLINE uint32_t squaredDistance(const int8_t* a, const int8_t* b, int n, uint32_t limit) {
+  // i8 differences fit 16 bits and their squares (at most 65,025) sum exactly in 32 bits by blocks
+  // of 16: the fixed length and the 16-bit products let the compiler use the target's multiply-add
+  // of 16-bit pairs.
+  uint32_t sum = 0;
+  int i = 0;
+  if (limit == 0) {
+    for (; i + 16 <= n; i += 16) {
+      int16_t d[16];
+      for (int k = 0; k < 16; ++k) d[k] = static_cast<int16_t>(a[i + k] - b[i + k]);
+      int32_t block = 0;
+      for (int k = 0; k < 16; ++k) block += int32_t{d[k]} * d[k];
+      sum += static_cast<uint32_t>(block);
+    }
+  } else {
+    // Checking the limit every eight dimensions keeps the common (rejected) case short; the sum
+    // returned on passing it is the one at that eight-dimension point.
+    for (; i + 16 <= n; i += 16) {
+      int16_t d[16];
+      for (int k = 0; k < 16; ++k) d[k] = static_cast<int16_t>(a[i + k] - b[i + k]);
+      int32_t low = 0, high = 0;
+      for (int k = 0; k < 8; ++k) low += int32_t{d[k]} * d[k];
+      for (int k = 8; k < 16; ++k) high += int32_t{d[k]} * d[k];
+      sum += static_cast<uint32_t>(low);
+      if (sum > limit) return sum;
+      sum += static_cast<uint32_t>(high);
+      if (sum > limit) return sum;
+    }
+    if (i + 8 <= n) {
+      for (int k = i; k < i + 8; ++k) {
+        const int32_t d = a[k] - b[k];
+        sum += static_cast<uint32_t>(d * d);
+      }
+      i += 8;
+      if (sum > limit) return sum;
+    }
+  }
+  for (; i < n; ++i) {
+    const int32_t d = a[i] - b[i];
+    sum += static_cast<uint32_t>(d * d);
+  }
+  return sum;
+}
+
+MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t proto,
+                                         uint32_t limit) {
   const int e = lib.reducedDim;
   if (lib.codedProtos != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedProtos + uint64_t{proto} * lib.codedProtoBytes, lib.protoCodebook, e,
                                  limit);
-  return EuclideanDistance2_CC(y, lib.plainProtos + uint64_t{proto} * e, e, limit);
+  return squaredDistance(y, lib.plainProtos + uint64_t{proto} * e, e, limit);
 }
 
-uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t cluster, uint32_t limit) {
+MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t cluster,
+                                          uint32_t limit) {
   const int h = lib.centreDim;
   if (lib.codedCentres != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedCentres + uint64_t{cluster} * lib.codedCentreBytes,
                                  lib.centreCodebook, h, limit);
-  return EuclideanDistance2_CC(y, lib.plainCentres + uint64_t{cluster} * h, h, limit);
+  return squaredDistance(y, lib.plainCentres + uint64_t{cluster} * h, h, limit);
+}
+
+// Index (0 for 0x8000, 15 for 1) of the highest set bit of a non-zero 16-bit value.
+inline int highestBit16(uint32_t bits) {
+#if defined(__GNUC__)
+  return __builtin_clz(bits) - 16;
+#else
+  int b = 0;
+  while ((bits & (0x8000u >> b)) == 0) ++b;
+  return b;
+#endif
 }
 
 int8_t clampToByte(int64_t v) { return static_cast<int8_t>(v < -128 ? -128 : (v > 127 ? 127 : v)); }
@@ -351,52 +417,7 @@ void MhwProjectFeatures(const MHW_RECOG_LIB_INFO* lib, const uint8_t* features, 
 }
 
 uint32_t EuclideanDistance2_CC(const int8_t* a, const int8_t* b, int n, uint32_t limit) {
-  // Squares of i8 differences are at most 65,025: blocks of 16 sum exactly in 32 bits, and the
-  // blocks' fixed length lets the compiler use vector operations.
-  uint32_t sum = 0;
-  int i = 0;
-  if (limit == 0) {
-    for (; i + 16 <= n; i += 16) {
-      int32_t block = 0;
-      for (int k = 0; k < 16; ++k) {
-        const int32_t d = a[i + k] - b[i + k];
-        block += d * d;
-      }
-      sum += static_cast<uint32_t>(block);
-    }
-  } else {
-    // Checking the limit every eight dimensions keeps the common (rejected) case short; the sum
-    // returned on passing it is the one at that eight-dimension point.
-    for (; i + 16 <= n; i += 16) {
-      int32_t squares[16];
-      for (int k = 0; k < 16; ++k) {
-        const int32_t d = a[i + k] - b[i + k];
-        squares[k] = d * d;
-      }
-      int32_t low = 0, high = 0;
-      for (int k = 0; k < 8; ++k) {
-        low += squares[k];
-        high += squares[k + 8];
-      }
-      sum += static_cast<uint32_t>(low);
-      if (sum > limit) return sum;
-      sum += static_cast<uint32_t>(high);
-      if (sum > limit) return sum;
-    }
-    if (i + 8 <= n) {
-      for (int k = i; k < i + 8; ++k) {
-        const int32_t d = a[k] - b[k];
-        sum += static_cast<uint32_t>(d * d);
-      }
-      i += 8;
-      if (sum > limit) return sum;
-    }
-  }
-  for (; i < n; ++i) {
-    const int32_t d = a[i] - b[i];
-    sum += static_cast<uint32_t>(d * d);
-  }
-  return sum;
+  return squaredDistance(a, b, n, limit);
 }
 
 uint32_t EuclideanDistance2_VQ(const int8_t* x, const uint8_t* codes, const int8_t* codebook, int n, uint32_t limit) {
@@ -560,18 +581,23 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
   uint32_t* classDist = pieces.take<uint32_t>(wanted);
   if (classDist == nullptr) return -200;
   int count = 0;
+  // How many listed classes end in each low byte: most prototypes belong to classes that are not
+  // listed, and a zero here says so without searching the list.
+  uint8_t listedByLowByte[256] = {};
   for (int64_t w = 0; w < words; ++w) {
-    if (bitmap[w] == 0) continue;
-    for (int b = 0; b < 16; ++b) {
-      if ((bitmap[w] & (0x8000u >> b)) == 0) continue;
+    // The marked bits of the word, first (highest) first.
+    for (uint32_t bits = bitmap[w]; bits != 0;) {
+      const int b = highestBit16(bits);
+      bits &= ~(0x8000u >> b);
       const uint32_t proto = static_cast<uint32_t>(w * 16 + b);
       const uint16_t cls = lib.protoClass[proto];
       int at = -1;
-      for (int i = 0; i < count; ++i)
-        if (classes[i] == cls) {
-          at = i;
-          break;
-        }
+      if (listedByLowByte[cls & 0xFF] != 0)
+        for (int i = 0; i < count; ++i)
+          if (classes[i] == cls) {
+            at = i;
+            break;
+          }
       if (at >= 0) {
         const uint32_t d = protoDistance(lib, y, proto, classDist[at]);
         if (d < classDist[at]) {
@@ -588,11 +614,16 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
         }
       } else if (count < wanted) {
         classes[count] = cls;
+        ++listedByLowByte[cls & 0xFF];
         classDist[count] = protoDistance(lib, y, proto, 0);
         if (++count == wanted && ResortCandidateSet(classes, classDist, count) != kOk) return -210;
       } else {
         const uint32_t d = protoDistance(lib, y, proto, classDist[wanted - 1]);
-        if (d < classDist[wanted - 1]) insertDroppingLast(classes, classDist, wanted, cls, d, 8);
+        if (d < classDist[wanted - 1]) {
+          --listedByLowByte[classes[wanted - 1] & 0xFF];
+          ++listedByLowByte[cls & 0xFF];
+          insertDroppingLast(classes, classDist, wanted, cls, d, 8);
+        }
       }
     }
   }

@@ -1,6 +1,7 @@
 // The expression grammar check and the look-alike pairs.
 #include "math/analysis/hmc_grammar.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -135,31 +136,105 @@ int rewrite(char* t, int n) {
   return n;
 }
 
-// CYK with one value per cell, the first nonterminal found; ' ' is none.
+// Positions 0..86 as two 64-bit words of bits.
+struct Positions {
+  uint64_t word[2] = {0, 0};
+  void set(int p) { word[p >> 6] |= uint64_t{1} << (p & 63); }
+  // Keeps the positions up to and including last.
+  void keepUpTo(int last) {
+    for (int w = 0; w < 2; ++w) {
+      const int bits = last + 1 - 64 * w;
+      word[w] = bits <= 0 ? 0 : (bits >= 64 ? word[w] : word[w] & ((uint64_t{1} << bits) - 1));
+    }
+  }
+};
+
+int lowestPosition(uint64_t bits) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(bits);
+#else
+  int p = 0;
+  while ((bits & 1) == 0) bits >>= 1, ++p;
+  return p;
+#endif
+}
+
+// CYK with one value per cell, the first nonterminal found (by the split point, left to right); ' '
+// is none. No rule has ' ' on its right side, so only splits whose two parts are both derived can
+// give one: for each start the ends of its derived spans and for each end the starts of its derived
+// spans are kept as bits, and their common positions are the splits tried.
+//
+// A cell depends only on the tokens it spans, and the candidates of one request are checked one
+// after another with long common beginnings: the cells that lie within the tokens shared with the
+// previous parse are kept.
 char parse(const char* t, int n) {
   static char cell[HMC_GRAMMAR_MAX_TOKENS][HMC_GRAMMAR_MAX_TOKENS + 1];  // [start][length]
+  static Positions derivedEnds[HMC_GRAMMAR_MAX_TOKENS];        // [start]: ends of derived spans
+  static Positions derivedStarts[HMC_GRAMMAR_MAX_TOKENS + 1];  // [end]: starts of derived spans
+  static char previous[HMC_GRAMMAR_MAX_TOKENS];
+  static int previousCount = 0;
   const Grammar& g = grammar();
-  for (int i = 0; i < n; ++i) {
-    cell[i][1] = ' ';
+  int shared = 0;
+  while (shared < n && shared < previousCount && previous[shared] == t[shared]) ++shared;
+  for (int i = 0; i < n; ++i) derivedEnds[i].keepUpTo(i < shared ? shared : i);
+  for (int e = shared + 1; e <= n; ++e) derivedStarts[e] = Positions{};
+  auto put = [&](int i, int length, char value) {
+    cell[i][length] = value;
+    if (value == ' ') return;
+    derivedEnds[i].set(i + length);
+    derivedStarts[i + length].set(i);
+  };
+  for (int i = shared; i < n; ++i) {
+    char value = ' ';
     for (int r = 0; r < g.count; ++r)
       if (g.rules[r][2] == 0 && g.rules[r][1] == t[i]) {
-        cell[i][1] = g.rules[r][0];
+        value = g.rules[r][0];
         break;
       }
+    put(i, 1, value);
   }
   for (int length = 2; length <= n; ++length)
-    for (int i = 0; i + length <= n; ++i) {
+    for (int i = shared >= length ? shared - length + 1 : 0; i + length <= n; ++i) {
+      const int e = i + length;
       char value = ' ';
-      for (int left = 1; left < length && value == ' '; ++left) {
-        // Cell values are nonterminals or ' ', all below 128.
-        value = g.firstRule[static_cast<unsigned char>(cell[i][left])][static_cast<unsigned char>(cell[i + left][length - left])];
-      }
-      cell[i][length] = value;
+      for (int w = 0; w < 2 && value == ' '; ++w)
+        for (uint64_t splits = derivedEnds[i].word[w] & derivedStarts[e].word[w]; splits != 0 && value == ' ';
+             splits &= splits - 1) {
+          const int p = 64 * w + lowestPosition(splits);
+          // Cell values are nonterminals or ' ', all below 128.
+          value = g.firstRule[static_cast<unsigned char>(cell[i][p - i])][static_cast<unsigned char>(cell[p][e - p])];
+        }
+      put(i, length, value);
     }
+  std::memcpy(previous, t, static_cast<size_t>(n));
+  previousCount = n;
   return n >= 1 ? cell[0][n] : ' ';
 }
 
 char parsePrefix(const char* t, int n) { return n >= 1 ? parse(t, n) : ' '; }
+
+// Whether the grammar derives the tokens (or all but a final comma). Candidates that differ only
+// within a token class (a letter for another, one digit for another) give the same tokens: the
+// answers for the last 64 token strings are kept.
+bool parsed(const char* t, int n) {
+  struct Entry {
+    int count = -1;
+    char tokens[HMC_GRAMMAR_MAX_TOKENS];
+    bool accepted = false;
+  };
+  static Entry recent[64];
+  static int next = 0;
+  for (const Entry& e : recent)
+    if (e.count == n && std::memcmp(e.tokens, t, static_cast<size_t>(n)) == 0) return e.accepted;
+  const bool accepted =
+      parse(t, n) == grammar().start || (n >= 2 && t[n - 1] == ',' && parsePrefix(t, n - 1) == grammar().start);
+  Entry& e = recent[next];
+  next = (next + 1) % 64;
+  e.count = n;
+  std::memcpy(e.tokens, t, static_cast<size_t>(n));
+  e.accepted = accepted;
+  return accepted;
+}
 
 bool rejected(const char* t, int n) {
   for (int i = 0; i < n; ++i) {
@@ -263,9 +338,13 @@ bool listed(const HMC_SYMBOL_CODE* list, int size, HMC_SYMBOL_CODE code) {
 extern "C" {
 
 int hmcMatchPrefix(const char* text, int* position, const char* pattern) {
-  const size_t length = std::strlen(pattern);
-  if (std::strncmp(text + *position, pattern, length) != 0) return 0;
-  *position += static_cast<int>(length);
+  // Character by character: most patterns tried at a position fail on their first character, and
+  // a text that ends inside the pattern fails on its terminating zero.
+  const char* at = text + *position;
+  int length = 0;
+  for (; pattern[length] != 0; ++length)
+    if (at[length] != pattern[length]) return 0;
+  *position += length;
   return 1;
 }
 
@@ -313,8 +392,7 @@ int hmcIsCorrectNonMatrix(const char* text) {
   char t[HMC_GRAMMAR_MAX_TOKENS + 1];
   int n = hmcTokenizeLatex(text, t);
   n = rewrite(t, n);
-  const bool accepted = parse(t, n) == grammar().start ||
-                        (n >= 2 && t[n - 1] == ',' && parsePrefix(t, n - 1) == grammar().start);
+  const bool accepted = parsed(t, n);
   if (accepted) return rejected(t, n) ? 0 : 1;
   return extraShape(text, t, n) ? 1 : 0;
 }

@@ -258,12 +258,21 @@ GmmScorer::GmmScorer(const HMC_GMM_MODEL* model) : model_(model) {
   }
 }
 
+#if defined(__GNUC__)
+// The scan's loops ran up to 30 % slower with the function at another offset from a 64-byte
+// boundary, which any unrelated change elsewhere in the program moves; a fixed start keeps their
+// speed from depending on other code.
+#define HMC_GMM_HOT_START __attribute__((aligned(64)))
+#else
+#define HMC_GMM_HOT_START
+#endif
+
 // The scan's best over one set. Component j (lane l of block b) is abandoned by the scan at the
 // first of its leading features whose partial sum is not below the best left by components
 // 0..j-1, so it survives the lead exactly when the largest of its leading partial sums is below
 // that best (and none is NaN, which the final partial sum then shows). The lead uses the best
 // from before the block, which is no lower, only to drop a block whose every lane is already out.
-float GmmScorer::best(const Set& s, const float* x) const {
+HMC_GMM_HOT_START float GmmScorer::best(const Set& s, const float* x) const {
   constexpr int L = kLanes, K = kLeadFeatures;
   float best = 1e10f;
   for (int b = 0; b < kBlocks; ++b) {

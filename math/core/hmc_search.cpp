@@ -67,7 +67,12 @@ class Beam {
        const HMC_STROKE* strokes, int n, int ref)
       : w_(work), lists_(lists), boxes_(boxes), strokes_(strokes), n_(n), ref_(ref) {}
 
+  // The beam keeps its hypotheses in the work block's slots through a table of positions: giving
+  // up a hypothesis moves the positions after it down by one, as the order of the beam requires,
+  // without moving the hypotheses (each holds up to 128 symbols). The slots are put in the order of
+  // the positions at the end.
   int run() {
+    for (int p = 0; p < HMC_SEARCH_HYPOTHESES; ++p) slot_[p] = static_cast<int16_t>(p);
     int count = 1;
     w_.hypotheses[0].score = 0;
     w_.hypotheses[0].symbolCount = 0;
@@ -77,10 +82,11 @@ class Beam {
     for (int s = 0; s < n_; ++s) {
       int existing = count;
       for (int h = 0; h < existing;) {
-        ++w_.openSize[h];
-        join(h, s);
-        if (!mayGrow(h, s)) {
-          close(h, s);
+        const int u = slot_[h];
+        ++w_.openSize[u];
+        join(u, s);
+        if (!mayGrow(u, s)) {
+          close(u, s);
           ++h;
           continue;
         }
@@ -91,12 +97,13 @@ class Beam {
           if (r == h) continue;  // the one that took its place is processed next
           if (r < h) --h;
         }
-        copy(h, count);
-        close(count, s);
+        copy(slot_[h], slot_[count]);
+        close(slot_[count], s);
         ++count;
         ++h;
       }
     }
+    arrange(count);
     return count;
   }
 
@@ -213,12 +220,14 @@ class Beam {
     return std::max(y.right, b.right) - std::min(y.left, b.left) < 2 * ref_;
   }
 
-  // The hypothesis the beam gives up first: the lowest score per stroke before its open group.
+  // The position of the hypothesis the beam gives up first: the lowest score per stroke before its
+  // open group.
   int weakest(int count) const {
     int worst = 0;
     int64_t worstKey = 0;
     for (int h = 0; h < count; ++h) {
-      const int64_t key = w_.openStart[h] > 0 ? w_.hypotheses[h].score / w_.openStart[h] : 0;
+      const int u = slot_[h];
+      const int64_t key = w_.openStart[u] > 0 ? w_.hypotheses[u].score / w_.openStart[u] : 0;
       if (h == 0 || key < worstKey) {
         worst = h;
         worstKey = key;
@@ -226,9 +235,35 @@ class Beam {
     }
     return worst;
   }
+  // Gives up the hypothesis at position r; its slot becomes the free one after the last position.
   void remove(int r, int& count) {
-    for (int h = r; h + 1 < count; ++h) copy(h + 1, h);
+    const int16_t freed = slot_[r];
+    for (int h = r; h + 1 < count; ++h) slot_[h] = slot_[h + 1];
+    slot_[count - 1] = freed;
     --count;
+  }
+  // Moves the hypotheses so that position p is slot p for the first count positions. Slots behind
+  // the last position hold nothing that is kept; the one of the last position is the spare.
+  void arrange(int count) {
+    int16_t where[HMC_SEARCH_HYPOTHESES];  // position of each slot
+    for (int p = 0; p < HMC_SEARCH_HYPOTHESES; ++p) where[slot_[p]] = static_cast<int16_t>(p);
+    for (int p = 0; p < count; ++p) {
+      const int u = slot_[p];
+      if (u == p) continue;
+      const int q = where[p];  // the position whose hypothesis is in slot p, after p
+      if (q >= count) {
+        copy(u, p);  // slot p holds nothing that is kept
+      } else {
+        const int spare = slot_[HMC_SEARCH_HYPOTHESES - 1];
+        copy(p, spare);
+        copy(u, p);
+        copy(spare, u);
+      }
+      slot_[q] = static_cast<int16_t>(u);
+      where[u] = static_cast<int16_t>(q);
+      slot_[p] = static_cast<int16_t>(p);
+      where[p] = static_cast<int16_t>(p);
+    }
   }
   void copy(int from, int to) {
     HMC_SEARCH_HYPOTHESIS& d = w_.hypotheses[to];
@@ -247,6 +282,7 @@ class Beam {
   const HMC_STROKE* strokes_;
   int n_;
   int ref_;
+  int16_t slot_[HMC_SEARCH_HYPOTHESES] = {};  // slot of the hypothesis at each position
 };
 
 class Search {

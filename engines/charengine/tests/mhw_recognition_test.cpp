@@ -3,6 +3,7 @@
 // small models on synthetic glyphs and recognise held-out samples drawn with other seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -43,6 +44,71 @@ TEST(PrototypeClassifier, NearestPrototypeDecidesEachClassDistance) {
   EXPECT_EQ(a.area->candidates[1].value, 49);
   EXPECT_EQ(a.area->candidates[2].code, 0);
   EXPECT_EQ(a.area->candidates[2].value, 48000);
+}
+
+TEST(PrototypeClassifier, RanksClassesByNearestPrototypeAmongManyClasses) {
+  // 700 classes (numbers that share their low byte, 256 apart) of 1-8 prototypes near a random
+  // place of their own, spread over 16 clusters (all searched): the ten classes with the nearest prototypes, in order,
+  // each with that distance.
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> value(-60, 60), noise(-4, 4), perClass(1, 8), clusterOf(0, 15);
+    mhw::RecogLibraryModel s = mhw_test::tinyLibrary();
+    const int e = 8, classes = 700, clusters = 16;
+    s.reducedDim = s.centreDim = s.subspaceCount = e;
+    s.transform16.assign(static_cast<size_t>(e) * 784, 0);
+    s.classCodes.clear();
+    s.classMasks.assign(classes, 1);
+    s.protoClass.clear();
+    s.plainProtos.clear();
+    std::vector<std::vector<uint16_t>> members(clusters);
+    std::vector<std::pair<uint32_t, int>> ranked;  // (nearest distance, class)
+    for (int c = 0; c < classes; ++c) {
+      s.classCodes.push_back(static_cast<uint16_t>(0x100 + c));
+      uint32_t nearest = UINT32_MAX;
+      int centre[e];
+      for (int& v : centre) v = value(rng);
+      for (int k = perClass(rng); k > 0; --k) {
+        members[static_cast<size_t>(clusterOf(rng))].push_back(static_cast<uint16_t>(s.protoClass.size()));
+        s.protoClass.push_back(static_cast<uint16_t>(c));
+        uint32_t d = 0;
+        for (int j = 0; j < e; ++j) {
+          const int v = centre[j] + noise(rng);
+          s.plainProtos.push_back(static_cast<int8_t>(v));
+          d += static_cast<uint32_t>(v * v);
+        }
+        nearest = std::min(nearest, d);
+      }
+      ranked.emplace_back(nearest, c);
+    }
+    s.plainCentres.assign(static_cast<size_t>(clusters) * e, 0);
+    s.clusterMasks.assign(clusters, 1);
+    s.clusterStarts.clear();
+    s.members.clear();
+    for (const auto& m : members) {
+      s.clusterStarts.push_back(static_cast<int32_t>(s.members.size()));
+      s.members.insert(s.members.end(), m.begin(), m.end());
+    }
+    s.clusterStarts.push_back(static_cast<int32_t>(s.members.size()));
+    std::sort(ranked.begin(), ranked.end());
+    const Words lib = mhw::writeRecogLibrary(s);
+    MHW_RECOG_LIB_INFO info;
+    ASSERT_GT(PrepareRecogLibrary(lib.data(), &info), 0);
+    Area a(WTGetRamSize());
+    ASSERT_EQ(WTRecognizeInit(a.area, a.size(), lib.data()), 0);
+    auto points = aStroke();
+    ASSERT_EQ(RecognizeOneCharacter(a.area, points.data(), static_cast<int>(points.size()), 0), 100);
+    ASSERT_EQ(a.area->candidateCount, 10);
+    for (size_t i = 0; i < 10; ++i) {
+      EXPECT_EQ(a.area->candidates[i].value, ranked[i].first) << "rank " << i;
+      // Classes of equal distance keep the order in which they were met, which is not checked here.
+      const bool tied = (i > 0 && ranked[i - 1].first == ranked[i].first) || ranked[i + 1].first == ranked[i].first;
+      if (!tied) {
+        EXPECT_EQ(a.area->candidates[i].code, 0x100 + ranked[i].second) << "rank " << i;
+      }
+    }
+  }
 }
 
 TEST(PrototypeClassifier, RangeMaskAndBeamChooseWhatIsSearched) {

@@ -2,6 +2,7 @@
 // equation systems and matrices, and the look-alike pairs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -105,6 +106,62 @@ TEST(Grammar, Expressions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(hmcIsCorrectExpression(c.text), c.expected);
+  }
+}
+
+// Checks 64 short texts whose tokens occur in no formula, so that the next check answers from a
+// parse that shares nothing with earlier ones.
+void checkUnrelatedTexts() {
+  const char marks[] = "!?@#";
+  for (int k = 0; k < 64; ++k) {
+    std::string text(1, marks[k % 4]);
+    if (k >= 4) text += marks[(k / 4) % 4];
+    if (k >= 16) text += marks[k / 16];
+    ASSERT_EQ(hmcIsCorrectNonMatrix(text.c_str()), 0);
+  }
+}
+
+TEST(Grammar, CheckedOneAfterAnotherAsOnItsOwn) {
+  // Candidates that share their beginning (or all their tokens) with ones checked before, against
+  // the same texts checked after texts that share nothing with them. Formulas alternate operands
+  // and operators; a change puts any piece anywhere, which the grammar may or may not accept.
+  const char* const operands[] = {"x", "2", "y^{2}", "\\frac{1}{x}", "\\sqrt{x}", "a_{n}", "(x+1)", "\\sin x"};
+  const char* const operators[] = {"+", "-", "=", "(", ")", ","};
+  std::srand(96);
+  auto piece = [&](bool operand) {
+    return operand ? operands[std::rand() % 8] : operators[std::rand() % (std::rand() % 4 == 0 ? 6 : 3)];
+  };
+  int accepted = 0, checked = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<std::string> formula;
+    const int length = 1 + 2 * (std::rand() % 20);
+    for (int k = 0; k < length; ++k) formula.push_back(piece(k % 2 == 0));
+    for (int variant = 0; variant < 12; ++variant) {
+      // One piece replaced, or the end cut or grown.
+      const int change = std::rand() % 3;
+      const size_t at = static_cast<size_t>(std::rand()) % formula.size();
+      if (change == 0) formula[at] = piece(at % 2 == 0);
+      else if (change == 1 && formula.size() > 2) formula.pop_back();
+      else formula.push_back(piece(formula.size() % 2 == 0));
+      std::string text;
+      for (const std::string& p : formula) text += p;
+      const int inSequence = hmcIsCorrectNonMatrix(text.c_str());
+      checkUnrelatedTexts();
+      EXPECT_EQ(inSequence, hmcIsCorrectNonMatrix(text.c_str())) << text;
+      accepted += inSequence;
+      ++checked;
+    }
+  }
+  // Both answers occur often enough for a stale cell to show.
+  EXPECT_GT(accepted, checked / 5);
+  EXPECT_LT(accepted, checked * 4 / 5);
+}
+
+TEST(Grammar, TextsOfTheSameTokensKeepTheirOwnExtraShape) {
+  // "+x" and "/x" are both an operator and an operand; only the one that starts with "+" passes.
+  for (int order = 0; order < 2; ++order) {
+    EXPECT_EQ(hmcIsCorrectNonMatrix(order == 0 ? "+x" : "/x"), order == 0 ? 1 : 0);
+    EXPECT_EQ(hmcIsCorrectNonMatrix(order == 0 ? "/x" : "+x"), order == 0 ? 0 : 1);
   }
 }
 

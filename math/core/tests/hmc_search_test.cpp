@@ -133,6 +133,68 @@ TEST(HmcSearch, BeamEvictsAtSixtyTwo) {
   }
 }
 
+// The beam written over a plain list, for strokes in one spot where every group may grow to six
+// strokes: grow or close each hypothesis in order, and when the beam is full give up the first of
+// the lowest scores per stroke before the open group.
+struct PlainHypothesis {
+  int64_t score = 0;
+  Partition sizes;
+  int openStart = 0, openSize = -1;
+};
+std::vector<PlainHypothesis> plainBeam(const HMC_SEARCH_BLOCK& w, int n) {
+  std::vector<PlainHypothesis> beam(1);
+  for (int s = 0; s < n; ++s) {
+    auto close = [&](PlainHypothesis& y) {
+      y.score += int64_t{y.openSize + 1} * w.groupScores[y.openStart][y.openSize];
+      y.sizes.push_back(y.openSize + 1);
+      y.openStart = s + 1;
+      y.openSize = -1;
+    };
+    size_t existing = beam.size();
+    for (size_t h = 0; h < existing;) {
+      ++beam[h].openSize;
+      if (beam[h].openSize >= 5 || s == n - 1) {
+        close(beam[h++]);
+        continue;
+      }
+      if (beam.size() >= HMC_BEAM_WIDTH) {
+        size_t r = 0;
+        auto key = [&](size_t k) { return beam[k].openStart > 0 ? beam[k].score / beam[k].openStart : 0; };
+        for (size_t k = 1; k < beam.size(); ++k)
+          if (key(k) < key(r)) r = k;
+        beam.erase(beam.begin() + static_cast<long>(r));
+        if (r < existing) --existing;
+        if (r == h) continue;
+        if (r < h) --h;
+      }
+      PlainHypothesis split = beam[h];
+      close(split);
+      beam.push_back(split);
+      ++h;
+    }
+  }
+  return beam;
+}
+
+TEST(HmcSearch, BeamOrderEqualsThePlainListsUnderEviction) {
+  // Random group scores over 8-24 strokes in one spot: the beam is full from stroke 6 on and gives
+  // up hypotheses at every position, so every hypothesis's place in the order is checked.
+  std::srand(96);
+  for (int trial = 0; trial < 40; ++trial) {
+    const int n = 8 + trial % 17;
+    Beam b(sameSpot(n), 'x');
+    for (int i = 0; i < n; ++i)
+      for (int size = 0; size < 6; ++size) b.work->groupScores[i][size] = std::rand() % 2001 - 1000;
+    const std::vector<PlainHypothesis> want = plainBeam(*b.work, n);
+    ASSERT_EQ(b.run(), static_cast<int>(want.size())) << "strokes " << n;
+    for (int h = 0; h < b.count; ++h) {
+      SCOPED_TRACE(testing::Message() << "strokes " << n << " position " << h);
+      EXPECT_EQ(b.work->hypotheses[h].score, want[static_cast<size_t>(h)].score);
+      EXPECT_EQ(b.partition(h), want[static_cast<size_t>(h)].sizes);
+    }
+  }
+}
+
 TEST(HmcSearch, RankingKeepsTheEarlierOfEqualScoresAndTheBestTen) {
   auto work = std::unique_ptr<HMC_SEARCH_BLOCK, void (*)(void*)>(
       static_cast<HMC_SEARCH_BLOCK*>(std::calloc(1, sizeof(HMC_SEARCH_BLOCK))), std::free);
