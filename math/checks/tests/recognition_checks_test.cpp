@@ -97,7 +97,7 @@ class Stability : public testing::TestWithParam<int> {};
 // until the models improve; raise them then.
 int stableSharePercent(int formula) {
   switch (formula) {
-    case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 88.1 % today
+    case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 87.2 % today
     case 7: return 90;   // a^{2}+b^{2}=c^{2}: 92.5 %
     case 8: return 75;   // \frac{x}{2}=4: 78.8 %
     case 10: return 70;  // 3\left(x+2\right)=12: 74.4 % ("=12" as "I|2")
