@@ -74,8 +74,13 @@ void CBorderCorrector::TraceBorderRegion(Border* border, Outpoint* out, float fi
   if (!startRepair(border, out, points, flags)) return;
   int count = 0;
   joinSides(border, out, points, flags, &count);
-  const float cell = RegionCellSize(points.data, count, fitError);
-  out->loopCount = TraceFilledRegion(points.data, count, cell, out->loopPoints, &out->loopPointCount);
+  TraceWholeBorder(out, fitError);
+}
+
+void CBorderCorrector::TraceWholeBorder(Outpoint* out, float fitError) {
+  const float cell = RegionCellSize(out->wholeBorder.data, out->wholeBorderCount, fitError);
+  out->loopCount =
+      TraceFilledRegion(out->wholeBorder.data, out->wholeBorderCount, cell, out->loopPoints, &out->loopPointCount);
   out->breakIndexCount = BreakTracedLoops(out->loopPoints, out->loopPointCount, out->breakIndices);
 }
 

@@ -21,6 +21,9 @@ class CBorderCorrector {
   // loopPointCount and loopCount, with break indices from BreakTracedLoops. innerSegments,
   // crossPoints and repairedBorder stay empty: the border is not cut into pieces.
   void TraceBorderRegion(Border* border, Outpoint* out, float fitError);
+  // Traces the region out's wholeBorder fills, as TraceBorderRegion does, into loopPoints,
+  // loopPointCount and loopCount with break indices from BreakTracedLoops; the other records stay.
+  void TraceWholeBorder(Outpoint* out, float fitError);
   // Finds and removes the inner pieces; what is left becomes the repaired border.
   void RemoveWholeBorderInnerSegments(MyArray<ssTagPOINTf>& points, int* count, Outpoint* out);
   // Records the self-crossing points of each side, then cuts each side's loops at virtual points.

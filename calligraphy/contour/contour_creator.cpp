@@ -676,9 +676,19 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
     else g_BorderCorrector.FixBorder(&border, &out);
   }
   scratch.release();
-  if (!beyondPool)
+  if (!beyondPool) {
+    BorderClosure closure;
     loopExtract(out.repairedBorder, out.repairedBorderCount, out.loopPoints, &out.loopPointCount, &out.loopCount,
-                out.crossPoints, out.crossPointCount, out.breakIndices, &out.breakIndexCount);
+                out.crossPoints, out.crossPointCount, out.breakIndices, &out.breakIndexCount, &closure);
+    // Some loops closed but a large part of the outline did not: where the sweep folds back along
+    // its own edge, a stretch of the outer outline can be cut out as inner, and the rest of that
+    // loop then ends in dead ends and is dropped while the holes still close. Drawing only the
+    // holes would lose the ink round them, so the stroke gets the traced outline of the region
+    // its whole border fills, as a stroke beyond the pool does. (A border that closes no loop at
+    // all draws its whole border below.)
+    if (out.loopCount > 0 && closure.leftOpen())
+      g_BorderCorrector.TraceWholeBorder(&out, std::sqrt(float(mFitErrorBound)));
+  }
   RemoveDuplicatePoints(out.loopPointsInt, out.loopPoints, out.loopPointCount, out.breakIndices, &out.breakIndexCount);
   getOutputBezier(&out, false);
   if (out.outputCount > 0 || out.wholeBorderCount < 3) return;

@@ -61,6 +61,17 @@ bool isSliver(const ScratchVector<Run>& chain, size_t first, const ssTagPOINTf* 
   return thin;
 }
 
+// The length of the run's polyline.
+double runLength(const Run& run, const ssTagPOINTf* P) {
+  const int step = run.to >= run.from ? 1 : -1;
+  double length = 0.0;
+  for (int k = run.from; k != run.to; k += step) {
+    const double dx = double(P[k + step].x) - P[k].x, dy = double(P[k + step].y) - P[k].y;
+    length += std::sqrt(dx * dx + dy * dy);
+  }
+  return length;
+}
+
 // The first run of the chain that starts where the chain now ends (chain.size() when none): the
 // runs from there on close a loop.
 size_t closingRun(const ScratchVector<Run>& chain, const ssTagPOINTf* P) {
@@ -131,16 +142,22 @@ int IsInnerIntersectPoint(MyArray<ssTagPOINTf>&, int, ssTagPOINTf* point, MyArra
   return 0;
 }
 
+bool BorderClosure::leftOpen() const { return droppedLength > kOpenBorderShare * pieceLength; }
+
 void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOINTf>& loops, int* loopPointCount,
                  int* loopCount, MyArray<ssTagPOINTf>& crossPoints, int crossCount, MyArray<int>& breakIndices,
-                 int* breakCount) {
+                 int* breakCount, BorderClosure* closure) {
   *loopPointCount = 0;
   *loopCount = 0;
   *breakCount = 0;
+  BorderClosure measured;
   EnsureArrayRoom(loops, unsigned(2 * (borderCount > 0 ? borderCount : 0) + 1));
   EnsureArrayRoom(breakIndices, 1024u);
   for (unsigned i = 0; i < breakIndices.capacity; ++i) breakIndices.data[i] = 0;
-  if (borderCount <= 0) return;
+  if (borderCount <= 0) {
+    if (closure != nullptr) *closure = measured;
+    return;
+  }
   const ssTagPOINTf* P = border.data;
   const CrossingPointLookup crossings(crossPoints.data, crossCount);
 
@@ -159,6 +176,7 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
   for (size_t r = 0; r < runs.size(); ++r) {
     if (dropped[r]) continue;
     remaining.push_back(runs[r]);
+    measured.pieceLength += runLength(runs[r], P);
     for (size_t s = r + 1; s < runs.size(); ++s)
       if (pointsEqual(P[runs[s].from], P[runs[r].from]) && pointsEqual(P[runs[s].to], P[runs[r].to])) dropped[s] = true;
   }
@@ -233,9 +251,13 @@ void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOI
         found = true;
         takeOut(i);
       }
-      if (!found) chain.pop_back();  // a dead end: that piece is lost
+      if (!found) {  // a dead end: that piece is lost
+        measured.droppedLength += runLength(chain.back(), P);
+        chain.pop_back();
+      }
     }
   }
+  if (closure != nullptr) *closure = measured;
 }
 
 int IsSegmentRight(MyArray<ssTagPOINT>& loopPoints, int count, const int* breakIndices, int breakCount) {

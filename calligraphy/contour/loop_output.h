@@ -11,13 +11,26 @@ constexpr int kHeadTailMarker = -4096;
 // Detector lists hold at most this many points.
 constexpr int kDetectorListPoints = 4096;
 
+// How much of a border loopExtract left unclosed: the length of its pieces (a piece found twice
+// counted once) and of those it dropped because they closed no loop.
+struct BorderClosure {
+  double pieceLength = 0.0;
+  double droppedLength = 0.0;
+  // True when more than kOpenBorderShare of the pieces' length was dropped. A repaired border
+  // whose outline closes loses at most short dead ends and slivers; one that loses this much has
+  // lost whole stretches of outline, as where a piece of the outline was cut out as an inner one.
+  bool leftOpen() const;
+};
+constexpr double kOpenBorderShare = 0.25;
+
 // Chains the border's pieces (runs of at least 2 points closed by markers) into closed loops, each
 // followed by a marker in loops; per loop, the indices of its points that are crossing points,
 // then -1, in breakIndices. A chain closes where it comes back to one of its own points; a piece
-// that closes no loop, or only a sliver retracing one line, is dropped.
+// that closes no loop, or only a sliver retracing one line, is dropped. *closure, when given,
+// receives the pieces' length and the dropped length.
 void loopExtract(MyArray<ssTagPOINTf>& border, int borderCount, MyArray<ssTagPOINTf>& loops, int* loopPointCount,
                  int* loopCount, MyArray<ssTagPOINTf>& crossPoints, int crossCount, MyArray<int>& breakIndices,
-                 int* breakCount);
+                 int* breakCount, BorderClosure* closure = nullptr);
 // 1 when point is within 0.001 (x and y) of a crossing point.
 int IsInnerIntersectPoint(MyArray<ssTagPOINTf>& border, int borderCount, ssTagPOINTf* point,
                           MyArray<ssTagPOINTf>& crossPoints, int crossCount);

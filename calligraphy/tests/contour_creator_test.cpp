@@ -199,6 +199,42 @@ TEST_F(ContourCreatorTest, LoopExtractionWhereCapsOverlap) {
   EXPECT_EQ(cb_check_mempool_point(), 0u);
 }
 
+TEST_F(ContourCreatorTest, LoopExtractionMeasuresWhatItLeavesOpen) {
+  // A ring of 40 with a spur of one pixel (2^0.5) off a corner loses only the spur; a square of
+  // 100 round a hole of 20 whose right side was cut out loses its other three sides (300 of 380)
+  // while the hole still closes. Only the second has left its outline open.
+  struct Row {
+    const char* name;
+    std::vector<ssTagPOINTf> border;
+    int loops;
+    double pieceLength, droppedLength;
+    bool open;
+  } rows[] = {
+      {"ring with a spur",
+       {F(0, 0), F(10, 0), F(10, 10), kMarkF, F(10, 10), F(0, 10), F(0, 0), kMarkF, F(10, 10), F(11, 11), kMarkF},
+       1, 40.0 + std::sqrt(2.0), std::sqrt(2.0), false},
+      {"hole without its outer loop",
+       {F(100, 100), F(0, 100), kMarkF, F(0, 100), F(0, 0), kMarkF, F(0, 0), F(100, 0), kMarkF,  // three sides
+        F(40, 40), F(60, 40), F(60, 60), kMarkF, F(60, 60), F(40, 60), F(40, 40), kMarkF},       // the hole
+       1, 380.0, 300.0, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    MyArray<ssTagPOINTf> border, loops, cross;
+    for (size_t i = 0; i < r.border.size(); ++i) border[unsigned(i)] = r.border[i];
+    MyArray<int> breaks;
+    int loopPoints = 0, loopCount = 0, breakCount = 0;
+    BorderClosure closure;
+    loopExtract(border, int(r.border.size()), loops, &loopPoints, &loopCount, cross, 0, breaks, &breakCount,
+                &closure);
+    EXPECT_EQ(loopCount, r.loops);
+    EXPECT_NEAR(closure.pieceLength, r.pieceLength, 1e-4);
+    EXPECT_NEAR(closure.droppedLength, r.droppedLength, 1e-4);
+    EXPECT_EQ(closure.leftOpen(), r.open);
+  }
+  EXPECT_EQ(cb_check_mempool_point(), 0u);
+}
+
 TEST_F(ContourCreatorTest, CornerDivision) {
   // A 100-degree turn at (10, 0): a three-point part between the edges' midpoints, except in style
   // 103 where only turns above 120 degrees are rounded.

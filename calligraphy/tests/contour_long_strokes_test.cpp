@@ -185,7 +185,9 @@ const Captured kCaptured[] = {
     {StrokeShape::kPlain, 400, 36, 149, 0x3bcc92c05c928f03ull},
     {StrokeShape::kPlain, 400, 37, 189, 0x715cbd0c3f3b1dbfull},
     {StrokeShape::kPlain, 400, 38, 257, 0xc0e8d9aa8a94d086ull},
-    {StrokeShape::kPlain, 1000, 34, 386, 0x54f5617015d918f7ull},
+    // Drew only its holes (386 entries, FNV-1a 0x54f5617015d918f7): its outer loop did not close,
+    // so the ink round the holes was lost. Now the traced outline of its region.
+    {StrokeShape::kPlain, 1000, 34, 635, 0x04cf2f3f9c7f6d02ull},
     {StrokeShape::kPlain, 1000, 35, 589, 0x1f705778384c663dull},
     {StrokeShape::kPlain, 1000, 36, 383, 0x925040efa3a532fbull},
     {StrokeShape::kPlain, 1000, 37, 445, 0x2f59836c141934a1ull},
@@ -439,6 +441,15 @@ std::vector<LoopFigures> loopFigures(const Point* P, int count) {
   return loops;
 }
 
+// The loops of at least minArea square pixels, largest first.
+std::vector<LoopFigures> bySize(std::vector<LoopFigures> loops, double minArea) {
+  auto small = [&](const LoopFigures& f) { return std::fabs(f.area) < minArea; };
+  loops.erase(std::remove_if(loops.begin(), loops.end(), small), loops.end());
+  std::stable_sort(loops.begin(), loops.end(),
+                   [](const LoopFigures& a, const LoopFigures& b) { return std::fabs(a.area) > std::fabs(b.area); });
+  return loops;
+}
+
 TEST_F(ContourLongStrokesTest, TracedLoopsMatchTheRepairedOnesWithinThePool) {
   // Strokes the piece-by-piece repair handles, traced from the same whole border: the same
   // loops (by area, within 1.5 %; slivers of under 20 square pixels aside), the outer one running
@@ -464,17 +475,10 @@ TEST_F(ContourLongStrokesTest, TracedLoopsMatchTheRepairedOnesWithinThePool) {
     const float cell = RegionCellSize(repaired.wholeBorder.data, repaired.wholeBorderCount, 10.0f);
     TraceFilledRegion(repaired.wholeBorder.data, repaired.wholeBorderCount, cell, traced, &tracedCount);
 
-    // Slivers and single points that the repair leaves aside, largest first.
-    auto sized = [](std::vector<LoopFigures> loops) {
-      loops.erase(std::remove_if(loops.begin(), loops.end(),
-                                 [](const LoopFigures& f) { return std::fabs(f.area) < 20.0; }),
-                  loops.end());
-      std::stable_sort(loops.begin(), loops.end(),
-                       [](const LoopFigures& a, const LoopFigures& b) { return std::fabs(a.area) > std::fabs(b.area); });
-      return loops;
-    };
-    const std::vector<LoopFigures> want = sized(loopFigures(repaired.loopPointsInt.data, repaired.loopPointCount));
-    const std::vector<LoopFigures> got = sized(loopFigures(traced.data, tracedCount));
+    // Slivers and single points that the repair leaves aside.
+    const std::vector<LoopFigures> want =
+        bySize(loopFigures(repaired.loopPointsInt.data, repaired.loopPointCount), 20.0);
+    const std::vector<LoopFigures> got = bySize(loopFigures(traced.data, tracedCount), 20.0);
     ASSERT_EQ(got.size(), want.size());
     ASSERT_FALSE(got.empty());
     EXPECT_LT(want[0].area, 0.0);
@@ -488,6 +492,65 @@ TEST_F(ContourLongStrokesTest, TracedLoopsMatchTheRepairedOnesWithinThePool) {
       }
     }
   }
+}
+
+TEST_F(ContourLongStrokesTest, StrokesWhoseOuterLoopDoesNotCloseGetTheTracedOutline) {
+  // A plain stroke whose repaired border closes its holes but not the outer loop round them. At a
+  // fold of the sweep the border runs back over its own edge, and two of its edges cross at too
+  // flat an angle to give a crossing point, so the border is not cut there; the fold's middle pass
+  // lies inside the ink and is cut out as inner, which leaves the outer loop 23 pixels open. Only
+  // the holes were drawn, and the ink round them was lost. The stroke now gets the traced outline
+  // of the region its whole border fills: one outer loop, region on its left, enclosing the ink,
+  // and the same holes, running the other way.
+  Outpoint out;
+  ASSERT_TRUE(outlineSeeded(StrokeShape::kPlain, 1000, 34, out));
+  ASSERT_GT(out.repairedBorderCount, 0);  // repaired piece by piece first
+  expectWellFormed(out);
+  EXPECT_EQ(cb_check_mempool_point(), 0u);
+
+  // What the repaired border closes: holes only, most of its length left open.
+  MyArray<ssTagPOINTf> repairedLoops;
+  MyArray<int> breaks;
+  int loopPoints = 0, loopCount = 0, breakCount = 0;
+  BorderClosure closure;
+  loopExtract(out.repairedBorder, out.repairedBorderCount, repairedLoops, &loopPoints, &loopCount, out.crossPoints,
+              out.crossPointCount, breaks, &breakCount, &closure);
+  ASSERT_GT(loopCount, 0);
+  EXPECT_TRUE(closure.leftOpen());
+  // Loops under 100 square pixels (ten pixels a side, the fit's error distance) aside.
+  const std::vector<LoopFigures> holes = bySize(loopFigures(repairedLoops.data, loopPoints), 100.0);
+
+  // The loops drawn: the outer loop first by size, then those holes.
+  const std::vector<LoopFigures> drawn = bySize(loopFigures(out.loopPointsInt.data, out.loopPointCount), 100.0);
+  ASSERT_EQ(drawn.size(), holes.size() + 1);
+  EXPECT_LT(drawn[0].area, 0.0);
+  const RegionWinding region(out.wholeBorder.data, out.wholeBorderCount);
+  double holesArea = 0.0;
+  for (size_t k = 1; k < drawn.size(); ++k) {
+    EXPECT_GT(drawn[k].area, 0.0) << k;
+    EXPECT_NEAR(drawn[k].area, std::fabs(holes[k - 1].area), 0.015 * std::fabs(holes[k - 1].area)) << k;
+    EXPECT_FALSE(region.filled(drawn[k].meanX, drawn[k].meanY)) << k;
+    holesArea += drawn[k].area;
+  }
+  // The outer loop less the holes is the filled region's area (counted on a 2-pixel grid).
+  float left = out.wholeBorder.data[0].x, right = left, top = out.wholeBorder.data[0].y, bottom = top;
+  for (int i = 0; i < out.wholeBorderCount; ++i) {
+    left = std::min(left, out.wholeBorder.data[i].x);
+    right = std::max(right, out.wholeBorder.data[i].x);
+    top = std::min(top, out.wholeBorder.data[i].y);
+    bottom = std::max(bottom, out.wholeBorder.data[i].y);
+  }
+  double filledArea = 0.0;
+  for (double y = top + 1.0; y < bottom; y += 2.0)
+    for (double x = left + 1.0; x < right; x += 2.0) filledArea += region.filled(x, y) ? 4.0 : 0.0;
+  EXPECT_NEAR(-drawn[0].area - holesArea, filledArea, 0.02 * filledArea);
+
+  // The ink is drawn: every point of the stroke's centre line lies in the outline's fill.
+  const auto sampled = sampledLoops(out);
+  int outside = 0;
+  for (int i = 0; i < out.keptCount; ++i)
+    if (windingAround(sampled, out.keptPoints.data[i].x, out.keptPoints.data[i].y) == 0) ++outside;
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(ContourLongStrokesTest, TracedOutlinesFollowTheFilledRegion) {
