@@ -807,6 +807,31 @@ void xLookAlikes(Call& call, const Chain& chain, int k) {
   }
 }
 
+// A prime rides high beside its base: its foot stays above the base's middle. A short stroke read as
+// a prime whose foot reaches below that middle, by more than a tenth of the taller of the two, stands
+// on the line or hangs below it as a subscript does, and is the "1" the classifier listed behind it.
+// The base is the symbol before it on its line; the first symbol of a script is measured against the
+// symbol that carries the script (no prime is a subscript). The prime's entries go, so that no later
+// reading of the list brings it back.
+bool oneNotPrime(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != '\'' || s.firstStroke < 0 || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) return false;
+  int base = k > 0 ? chain.nodes[k - 1] : -1;
+  if (k == 0 && chain.parent >= 0 &&
+      (call.nodes[chain.parent].upper == chain.head || call.nodes[chain.parent].lower == chain.head))
+    base = chain.parent;
+  if (base < 0) return false;
+  const HMC_RECT& b = call.boxes[base];
+  const HMC_RECT& r = call.boxes[q];
+  const int taller = height(b) > height(r) ? height(b) : height(r);
+  if (!(10 * (r.bottom - mid(b)) > taller)) return false;
+  call.promote(q, '1');
+  while (rankOf(s, '\'', HMC_SEG_CANDIDATES) >= 0) hmcDelete('\'', &s);
+  call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  return true;
+}
+
 void sizePass(Call& call, Chain& chain) {
   const Stats st = chainStats(call, chain);
   int aHeight = 0;
@@ -931,7 +956,10 @@ bool lettersSecondRules(Call& call, Chain& chain, int node) { return secondRules
 bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpendicular(call, chain, node); }
 bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
 void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
-void qBecomesNine(Call& call, Chain& chain) { qToNine(call, chain); }
+void qBecomesNine(Call& call, Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  qToNine(call, chain);
+}
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }
 
 }  // namespace hmc_refine

@@ -138,7 +138,8 @@ bool ellipsisScripts(Call& call, Chain& chain, int node);
 
 // Letter and operator repair: look-alikes decided by their neighbours, the chain's codes, strokes and
 // sizes (the first and second node rules, removing the perpendicular sign), the pass that picks
-// small or capital letters by height, and the last rule that reads "q" as "9".
+// small or capital letters by height, and the last chain rule: a prime below its base's middle read
+// as "1", and "q" read as "9".
 bool lettersFirstRules(Call& call, Chain& chain, int node);
 bool lettersSecondRules(Call& call, Chain& chain, int node);
 bool perpendicularRemoved(Call& call, Chain& chain, int node);

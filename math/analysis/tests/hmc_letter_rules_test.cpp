@@ -296,6 +296,30 @@ TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Symbol 1 becomes the only symbol of symbol 0's subscript.
+void subscriptOfFirst(Row& r) {
+  r.s.node(r.ids[0]).next = -1;
+  r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+}
+
+// A stroke read as a prime with "1" behind it, by where its foot sits against its base's middle (the
+// base 40 high from 0: middle 19; the margin a tenth of the taller of the two).
+TEST(LetterRules, PrimeOrOneByPlace) {
+  const Sym x{{'x'}}, two{{'2'}}, f{{'f'}}, equals{{'='}, 2, {}, 30, 12, 20};
+  const auto prime = [](int h, int top) { return Sym{{'\'', '1', 'l'}, 1, {}, 8, h, top}; };
+  const ListAt cases[] = {
+      {"high beside its letter: prime", {f, prime(14, 0), x}, 1, {'\'', '1', 'l'}},
+      {"foot 3 below the middle, inside the margin: prime", {f, prime(23, 0)}, 1, {'\'', '1', 'l'}},
+      {"foot 5 below: 1, and the prime goes", {f, prime(25, 0)}, 1, {'1', 'l'}},
+      {"spanning the digit height on the line: 1", {two, prime(40, 0)}, 1, {'1', 'l'}},
+      {"after an equals sign, on the line of a script: 1", {x, equals, prime(30, 10)}, 2, {'1', 'l'}},
+      {"without 1 among its candidates: prime", {two, {{'\'', 'l'}, 1, {}, 8, 40, 0}}, 1, {'\'', 'l'}},
+      {"first on the main line: prime", {prime(40, 0), two}, 0, {'\'', '1', 'l'}},
+      {"alone in a subscript: 1", {{{'m'}}, prime(25, 30)}, 1, {'1', 'l'}, subscriptOfFirst},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // The single stroke of symbol k starts at y and ends at y + dy.
 std::function<void(Row&)> fallsFrom(int k, int y, int dy) {
   return [k, y, dy](Row& r) {
