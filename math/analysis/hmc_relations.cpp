@@ -49,6 +49,15 @@ bool in(Code c, const char* set) {
     if (c == static_cast<unsigned char>(*p)) return true;
   return false;
 }
+// How tall a symbol's ink stands against a digit of the same hand: letters without ascender or
+// descender reach about 0.6 of it, i and t about 0.8, the rest (digits, capitals, tall letters) all of it.
+double heightShare(Code c) {
+  if (in(c, "acemnorsuvwxz") || c == 0x3B1 || c == 0x3B5 || c == 0x3B9 || c == 0x3BA || c == 0x3BD || c == 0x3BF ||
+      c == 0x3C0 || c == 0x3C3 || c == 0x3C4 || c == 0x3C5 || c == 0x3C9)
+    return 0.6;
+  if (c == 'i' || c == 't') return 0.8;
+  return 1.0;
+}
 bool is(int rel, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), rel) != codes.end(); }
 
 // The model relation of a pair depends on its nine raw features and the model's values alone, and the
@@ -181,6 +190,9 @@ struct Stage : hmc_analysis::TreeView {
   void logBasePass() const;
   void triplesPass() const;
   void primesPass() const;
+  void scriptSizesPass() const;
+  int rowHeight(int base, int script, int after) const;
+  bool standsApart(int base, int script) const;
 };
 
 void Stage::modelRelations(const SGM_REL* model) const {
@@ -635,6 +647,65 @@ void Stage::primesPass() const {
   }
 }
 
+// The height of a digit on the base's line: the median over the base and the letters and digits
+// on its line (the script candidate and the symbol after it left out), each scaled by its kind's
+// share; 0 when there is none.
+int Stage::rowHeight(int base, int script, int after) const {
+  int heights[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int k = 0; k < ink; ++k) {
+    if (k == script || k == after || !isLetterOrDigit(code(k))) continue;
+    if (k != base && !is(rel(base, k), {1, 6})) continue;
+    const HMC_RECT& b = saved(k);
+    heights[count++] = static_cast<int>((b.bottom - b.top + 1) / heightShare(code(k)));
+  }
+  if (count == 0) return 0;
+  std::sort(heights, heights + count);
+  return count % 2 == 1 ? heights[count / 2] : (heights[count / 2 - 1] + heights[count / 2]) / 2;
+}
+
+// The candidate stands above or below something the base does not (a fraction bar, a radical): it
+// belongs to another structure.
+bool Stage::standsApart(int base, int script) const {
+  for (int k = 0; k < n; ++k)
+    if (k != base && k != script && is(rel(script, k), {2, 7, 5, 10}) && rel(base, k) != rel(script, k)) return true;
+  return false;
+}
+
+// Writers raise a script less than a typeset formula does; what gives it away is its size. The
+// symbol after a letter, digit or function word that the stage left on its line is the base's
+// superscript (subscript) when its ink is clearly smaller than its kind stands on that line and its
+// bottom clearly above (below) the base's. A minus written before such a symbol goes with it
+// (e^{-x}). Both margins are fractions of the line's digit height; a symbol more than twice as wide
+// as high is no script by its size.
+void Stage::scriptSizesPass() const {
+  constexpr double kSmaller = 0.75, kShifted = 0.12, kFlat = 2.0;
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code ci = code(i);
+    if (!isLetterOrDigit(ci) && !(hmcIsFunctionWord(ci) && ci != kLog && !isBigOperator(ci))) continue;
+    int j = i + 1, s = j;  // s: the symbol whose size decides, j: the first of the script
+    if (rel(i, j) != 1) continue;
+    if (code(j) == '-') {
+      s = j + 1;
+      if (s >= ink || rel(i, s) != 1 || rel(j, s) != 1) continue;
+      // The minus stands level with the symbol after it, or a little above it.
+      if (CY(j) < box(s).top - 0.3 * H(s) || CY(j) > box(s).bottom) continue;
+    }
+    if (!isLetterOrDigit(code(s)) || standsApart(i, s)) continue;
+    const int row = rowHeight(i, s, s == j ? -1 : j);
+    if (row <= 0) continue;
+    const HMC_RECT& b = saved(s);
+    const int inkH = b.bottom - b.top + 1;
+    if (b.right - b.left + 1 > kFlat * inkH) continue;  // an equals sign or a bar read as a letter
+    if (inkH / heightShare(code(s)) >= kSmaller * row) continue;
+    const int shift = box(s).bottom - box(i).bottom;
+    const int r = shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
+    if (r == 0 || (r == 3 && s != j)) continue;
+    set(i, j, r);
+    if (s != j) set(i, s, r);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -686,6 +757,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_BAR_ROWS) != 0) s.barRowsPass();
   if ((passes & HMC_REL_PASS_ONE_AS_BAR) != 0) s.oneAsBarPass();
   if ((passes & HMC_REL_PASS_LOG_BASE) != 0) s.logBasePass();
+  if ((passes & HMC_REL_PASS_SCRIPT_SIZES) != 0) s.scriptSizesPass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();

@@ -501,6 +501,35 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_OPERATORS, {{0, 1, 7}}, {{0, 1, 1}}},
       {"a numerator stands over its bar", {{'a', {10, 20, 5, 15}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_OPERATORS,
        {{0, 1, 2}}, {{0, 1, 2}}},
+      // Script sizes: x (a small letter, a digit's 0.6) and a 4 on one line give a digit height of 31;
+      // the candidate after x is a script below 0.75 of that and shifted by more than 0.12 of it.
+      {"a small raised digit after a letter is its superscript",
+       {{'x', x}, {'2', {22, 29, 4, 18}}, {'4', {34, 49, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}, {0, 2, 1}}},
+      {"a small lowered one its subscript", {{'x', x}, {'2', {22, 29, 22, 36}}, {'4', {34, 49, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 3}, {0, 2, 1}}},
+      {"a small one on the base's bottom line stays on the line",
+       {{'x', x}, {'2', {22, 29, 14, 28}}, {'4', {34, 49, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      {"a raised one of the line's size stays on the line",
+       {{'x', x}, {'2', {22, 35, 0, 25}}, {'4', {34, 49, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      {"an equals sign read as a 2 is no script", {{'x', x}, {'2', {22, 45, 12, 20}}, {'4', {50, 65, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      // The same ink after a capital: as a digit it is small, as a small letter it has its kind's size.
+      {"a raised digit of a small letter's height after a capital is its superscript",
+       {{'A', {0, 19, 0, 29}}, {'2', {22, 35, 8, 24}}, {'4', {40, 55, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}}},
+      {"a small letter there is on the line", {{'A', {0, 19, 0, 29}}, {'x', {22, 35, 8, 24}}, {'4', {40, 55, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      {"a minus before a small raised symbol goes up with it (e^{-x})",
+       {{'e', {0, 19, 10, 29}}, {'-', {22, 29, 12, 13}}, {'x', {31, 40, 6, 18}}, {'4', {44, 59, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 4}, {0, 2, 4}, {0, 3, 1}, {2, 3, 1}}},
+      {"a small raised numerator after a digit stays over its bar",
+       {{'2', {0, 15, 0, 29}}, {'1', {20, 25, 0, 12}}, {'-', {18, 32, 14, 15}}, {'2', {20, 30, 17, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 2}, {1, 3, 2}, {2, 3, 2}},
+       {{0, 1, 1}, {1, 2, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
