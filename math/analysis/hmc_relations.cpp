@@ -49,15 +49,6 @@ bool in(Code c, const char* set) {
     if (c == static_cast<unsigned char>(*p)) return true;
   return false;
 }
-// How tall a symbol's ink stands against a digit of the same hand: letters without ascender or
-// descender reach about 0.6 of it, i and t about 0.8, the rest (digits, capitals, tall letters) all of it.
-double heightShare(Code c) {
-  if (in(c, "acemnorsuvwxz") || c == 0x3B1 || c == 0x3B5 || c == 0x3B9 || c == 0x3BA || c == 0x3BD || c == 0x3BF ||
-      c == 0x3C0 || c == 0x3C3 || c == 0x3C4 || c == 0x3C5 || c == 0x3C9)
-    return 0.6;
-  if (c == 'i' || c == 't') return 0.8;
-  return 1.0;
-}
 bool is(int rel, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), rel) != codes.end(); }
 
 // The model relation of a pair depends on its nine raw features and the model's values alone, and the
@@ -657,7 +648,7 @@ int Stage::rowHeight(int base, int script, int after) const {
     if (k == script || k == after || !isLetterOrDigit(code(k))) continue;
     if (k != base && !is(rel(base, k), {1, 6})) continue;
     const HMC_RECT& b = saved(k);
-    heights[count++] = static_cast<int>((b.bottom - b.top + 1) / heightShare(code(k)));
+    heights[count++] = static_cast<int>((b.bottom - b.top + 1) / hmc_analysis::heightShare(code(k)));
   }
   if (count == 0) return 0;
   std::sort(heights, heights + count);
@@ -676,33 +667,50 @@ bool Stage::standsApart(int base, int script) const {
 // symbol after a letter, digit or function word that the stage left on its line is the base's
 // superscript (subscript) when its ink is clearly smaller than its kind stands on that line and its
 // bottom clearly above (below) the base's. A minus written before such a symbol goes with it
-// (e^{-x}). Both margins are fractions of the line's digit height; a symbol more than twice as wide
-// as high is no script by its size.
+// (e^{-x}), and so do the operands after it of the same size and shift, with a plus or minus
+// between them (x^{a+b}). Both margins are fractions of the line's digit height: below 0.75 of it
+// and shifted by more than 0.12 of it, or below 0.9 and shifted by more than 0.3. A symbol more than
+// twice as wide as high is no script by its size.
 void Stage::scriptSizesPass() const {
-  constexpr double kSmaller = 0.75, kShifted = 0.12, kFlat = 2.0;
+  constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kFlat = 2.0;
+  // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
+  const auto bySize = [this](int i, int s, int row) {
+    if (!isLetterOrDigit(code(s)) || standsApart(i, s)) return 0;
+    const HMC_RECT& b = saved(s);
+    const int inkH = b.bottom - b.top + 1;
+    if (b.right - b.left + 1 > kFlat * inkH) return 0;  // an equals sign or a bar read as a letter
+    const double size = inkH / hmc_analysis::heightShare(code(s));
+    const int shift = box(s).bottom - box(i).bottom;
+    if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? 4 : 3;
+    if (size >= kSmaller * row) return 0;
+    return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
+  };
   for (int i = 0; i + 1 < ink; ++i) {
     const Code ci = code(i);
     if (!isLetterOrDigit(ci) && !(hmcIsFunctionWord(ci) && ci != kLog && !isBigOperator(ci))) continue;
-    int j = i + 1, s = j;  // s: the symbol whose size decides, j: the first of the script
-    if (rel(i, j) != 1) continue;
+    const int j = i + 1;
+    int s = j;  // the symbol whose size decides; j is the first of the script
     if (code(j) == '-') {
+      // The minus may already be the script's; it stands level with the symbol after it, or a little
+      // above it.
       s = j + 1;
-      if (s >= ink || rel(i, s) != 1 || rel(j, s) != 1) continue;
-      // The minus stands level with the symbol after it, or a little above it.
+      if (s >= ink || rel(i, s) != 1 || !is(rel(i, j), {1, 3, 4}) || is(rel(j, s), {2, 7})) continue;
       if (CY(j) < box(s).top - 0.3 * H(s) || CY(j) > box(s).bottom) continue;
+    } else if (rel(i, j) != 1) {
+      continue;
     }
-    if (!isLetterOrDigit(code(s)) || standsApart(i, s)) continue;
     const int row = rowHeight(i, s, s == j ? -1 : j);
     if (row <= 0) continue;
-    const HMC_RECT& b = saved(s);
-    const int inkH = b.bottom - b.top + 1;
-    if (b.right - b.left + 1 > kFlat * inkH) continue;  // an equals sign or a bar read as a letter
-    if (inkH / heightShare(code(s)) >= kSmaller * row) continue;
-    const int shift = box(s).bottom - box(i).bottom;
-    const int r = shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
-    if (r == 0 || (r == 3 && s != j)) continue;
+    const int r = bySize(i, s, row);
+    if (r == 0 || (s != j && (r == 3 || !is(rel(i, j), {1, r})))) continue;
     set(i, j, r);
-    if (s != j) set(i, s, r);
+    set(i, s, r);
+    for (int k = s + 1; k < ink;) {
+      const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
+      if (o >= ink || rel(i, k) != 1 || rel(i, o) != 1 || bySize(i, o, row) != r) break;
+      for (int m = k; m <= o; ++m) set(i, m, r);
+      k = o + 1;
+    }
   }
 }
 

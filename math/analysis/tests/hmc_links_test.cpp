@@ -186,11 +186,12 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
        {{1, 0, 10}}, HMC_LINK_REPAIR_RADICAND, {{1, HMC_LINK_CONTAINER, 0, -1}}},
       {"one under its bar is", {{0x221A, {0, 49, 0, 29}}, {'x', {30, 39, 10, 19}}}, {{1, 0, 10}},
        HMC_LINK_REPAIR_RADICAND, {{1, HMC_LINK_CONTAINER, 0, 0}}},
-      {"a letter's script more than 0.3 of its height away is dropped", {{'x', {0, 9, 10, 19}}, {'2', {14, 17, 0, 5}}},
+      // An x 10 high stands for a line 10 / 0.6 high: its reach is 0.3 of that, 5.
+      {"a letter's script more than 0.3 of its height away is dropped", {{'x', {0, 9, 10, 19}}, {'2', {15, 18, 0, 5}}},
        {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
-      {"at 0.3 it is kept", {{'x', {0, 9, 10, 19}}, {'2', {12, 15, 0, 5}}}, {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH,
+      {"at 0.3 it is kept", {{'x', {0, 9, 10, 19}}, {'2', {14, 17, 0, 5}}}, {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH,
        {{1, HMC_LINK_SUP_BASE, 0, 0}}},
-      // The k's core box leaves out its ascender (14 high, 0.3 of it 4.2); its ink is 20 high.
+      // The k's core box leaves out its ascender (15 high, 0.3 of it 4.5); its ink is 20 high.
       {"a k keeps a script 0.3 of its ink's height away", {{'k', {0, 9, 0, 19}}, {'2', {15, 18, 0, 5}}}, {{1, 0, 9}},
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, 0}}},
       {"and drops one beyond", {{'k', {0, 9, 0, 19}}, {'2', {16, 19, 0, 5}}}, {{1, 0, 9}},
