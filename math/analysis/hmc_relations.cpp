@@ -699,6 +699,8 @@ void Stage::scriptSizesPass() const {
     } else if (rel(i, j) != 1) {
       continue;
     }
+    // A differential keeps its line whatever the sizes (dx).
+    if (ci == 'd' && (in(code(s), "txyzTXYZ") || code(s) == 0xD7)) continue;
     const int row = rowHeight(i, s, s == j ? -1 : j);
     if (row <= 0) continue;
     const int r = bySize(i, s, row);
