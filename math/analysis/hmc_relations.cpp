@@ -181,6 +181,9 @@ struct Stage : hmc_analysis::TreeView {
   void logBasePass() const;
   void triplesPass() const;
   void primesPass() const;
+  void scriptSizesPass() const;
+  int rowHeight(int base, int script, int after) const;
+  bool standsApart(int base, int script) const;
 };
 
 void Stage::modelRelations(const SGM_REL* model) const {
@@ -635,6 +638,84 @@ void Stage::primesPass() const {
   }
 }
 
+// The height of a digit on the base's line: the median over the base and the letters and digits
+// on its line (the script candidate and the symbol after it left out), each scaled by its kind's
+// share; 0 when there is none.
+int Stage::rowHeight(int base, int script, int after) const {
+  int heights[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int k = 0; k < ink; ++k) {
+    if (k == script || k == after || !isLetterOrDigit(code(k))) continue;
+    if (k != base && !is(rel(base, k), {1, 6})) continue;
+    const HMC_RECT& b = saved(k);
+    heights[count++] = static_cast<int>((b.bottom - b.top + 1) / hmc_analysis::heightShare(code(k)));
+  }
+  if (count == 0) return 0;
+  std::sort(heights, heights + count);
+  return count % 2 == 1 ? heights[count / 2] : (heights[count / 2 - 1] + heights[count / 2]) / 2;
+}
+
+// The candidate stands above or below something the base does not (a fraction bar, a radical): it
+// belongs to another structure.
+bool Stage::standsApart(int base, int script) const {
+  for (int k = 0; k < n; ++k)
+    if (k != base && k != script && is(rel(script, k), {2, 7, 5, 10}) && rel(base, k) != rel(script, k)) return true;
+  return false;
+}
+
+// Writers raise a script less than a typeset formula does; what gives it away is its size. The
+// symbol after a letter, digit or function word that the stage left on its line is the base's
+// superscript (subscript) when its ink is clearly smaller than its kind stands on that line and its
+// bottom clearly above (below) the base's. A minus written before such a symbol goes with it
+// (e^{-x}), and so do the operands after it of the same size and shift, with a plus or minus
+// between them (x^{a+b}). Both margins are fractions of the line's digit height: below 0.75 of it
+// and shifted by more than 0.12 of it, or below 0.9 and shifted by more than 0.3. A symbol more than
+// twice as wide as high is no script by its size.
+void Stage::scriptSizesPass() const {
+  constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kFlat = 2.0;
+  // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
+  const auto bySize = [this](int i, int s, int row) {
+    if (!isLetterOrDigit(code(s)) || standsApart(i, s)) return 0;
+    const HMC_RECT& b = saved(s);
+    const int inkH = b.bottom - b.top + 1;
+    if (b.right - b.left + 1 > kFlat * inkH) return 0;  // an equals sign or a bar read as a letter
+    const double size = inkH / hmc_analysis::heightShare(code(s));
+    const int shift = box(s).bottom - box(i).bottom;
+    if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? 4 : 3;
+    if (size >= kSmaller * row) return 0;
+    return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
+  };
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code ci = code(i);
+    if (!isLetterOrDigit(ci) && !(hmcIsFunctionWord(ci) && ci != kLog && !isBigOperator(ci))) continue;
+    const int j = i + 1;
+    int s = j;  // the symbol whose size decides; j is the first of the script
+    if (code(j) == '-') {
+      // The minus may already be the script's; it stands level with the symbol after it, or a little
+      // above it.
+      s = j + 1;
+      if (s >= ink || rel(i, s) != 1 || !is(rel(i, j), {1, 3, 4}) || is(rel(j, s), {2, 7})) continue;
+      if (CY(j) < box(s).top - 0.3 * H(s) || CY(j) > box(s).bottom) continue;
+    } else if (rel(i, j) != 1) {
+      continue;
+    }
+    // A differential keeps its line whatever the sizes (dx).
+    if (ci == 'd' && (in(code(s), "txyzTXYZ") || code(s) == 0xD7)) continue;
+    const int row = rowHeight(i, s, s == j ? -1 : j);
+    if (row <= 0) continue;
+    const int r = bySize(i, s, row);
+    if (r == 0 || (s != j && (r == 3 || !is(rel(i, j), {1, r})))) continue;
+    set(i, j, r);
+    set(i, s, r);
+    for (int k = s + 1; k < ink;) {
+      const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
+      if (o >= ink || rel(i, k) != 1 || rel(i, o) != 1 || bySize(i, o, row) != r) break;
+      for (int m = k; m <= o; ++m) set(i, m, r);
+      k = o + 1;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -686,6 +767,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_BAR_ROWS) != 0) s.barRowsPass();
   if ((passes & HMC_REL_PASS_ONE_AS_BAR) != 0) s.oneAsBarPass();
   if ((passes & HMC_REL_PASS_LOG_BASE) != 0) s.logBasePass();
+  if ((passes & HMC_REL_PASS_SCRIPT_SIZES) != 0) s.scriptSizesPass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();

@@ -186,10 +186,16 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
        {{1, 0, 10}}, HMC_LINK_REPAIR_RADICAND, {{1, HMC_LINK_CONTAINER, 0, -1}}},
       {"one under its bar is", {{0x221A, {0, 49, 0, 29}}, {'x', {30, 39, 10, 19}}}, {{1, 0, 10}},
        HMC_LINK_REPAIR_RADICAND, {{1, HMC_LINK_CONTAINER, 0, 0}}},
-      {"a letter's script more than 0.3 of its height away is dropped", {{'x', {0, 9, 10, 19}}, {'2', {14, 17, 0, 5}}},
+      // An x 10 high stands for a line 10 / 0.6 high: its reach is 0.3 of that, 5.
+      {"a letter's script more than 0.3 of its height away is dropped", {{'x', {0, 9, 10, 19}}, {'2', {15, 18, 0, 5}}},
        {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
-      {"at 0.3 it is kept", {{'x', {0, 9, 10, 19}}, {'2', {12, 15, 0, 5}}}, {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH,
+      {"at 0.3 it is kept", {{'x', {0, 9, 10, 19}}, {'2', {14, 17, 0, 5}}}, {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH,
        {{1, HMC_LINK_SUP_BASE, 0, 0}}},
+      // The k's core box leaves out its ascender (15 high, 0.3 of it 4.5); its ink is 20 high.
+      {"a k keeps a script 0.3 of its ink's height away", {{'k', {0, 9, 0, 19}}, {'2', {15, 18, 0, 5}}}, {{1, 0, 9}},
+       HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, 0}}},
+      {"and drops one beyond", {{'k', {0, 9, 0, 19}}, {'2', {16, 19, 0, 5}}}, {{1, 0, 9}},
+       HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
       // x is the upper bar's denominator and the symbol nearest above the lower bar.
       {"a lower bar of a stack names the upper bar above it",
        {{'-', {0, 29, 10, 11}}, {'x', {10, 19, 14, 23}}, {'-', {0, 29, 30, 31}}}, {{0, 1, 2}, {2, 1, 7}, {2, 0, 7}},
@@ -203,9 +209,16 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
     SCOPED_TRACE(c.name);
     Links l({});
     for (size_t k = 0; k < c.symbols.size(); ++k) {
-      const HMC_RECT b = c.symbols[k].second;
-      l.t->codes[k] = c.symbols[k].first;
+      // The given box is the ink's; the core box leaves out an ascender (0.3 of the height), as
+      // preparation does.
+      const HMC_RECT ink = c.symbols[k].second;
+      HMC_RECT b = ink;
+      const HMC_SYMBOL_CODE code = c.symbols[k].first;
+      if (code == 'b' || code == 'd' || code == 'h' || code == 'i' || code == 'k')
+        b.top = static_cast<int16_t>(b.top + (b.bottom - b.top) * 0.3);
+      l.t->codes[k] = code;
       l.t->boxes[k] = b;
+      l.work->savedBoxes[k] = ink;
       l.work->cx[k] = static_cast<int16_t>((b.left + b.right) >> 1);
       l.work->cy[k] = static_cast<int16_t>((b.top + b.bottom) >> 1);
     }

@@ -39,8 +39,8 @@ int hmcPrepareTree(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hypothesis, const HM
                    HMC_ANALYSIS_WORK* work);
 
 /* The correction passes, each one bit, for the caller that needs to leave some out. They run in
- * this order: pairs, context, one bar, limits, bar rows, flat "1", log base, operators, closing
- * bracket, triples, commas, primes. */
+ * this order: pairs, context, one bar, limits, bar rows, flat "1", log base, script sizes,
+ * operators, closing bracket, triples, commas, primes. */
 enum {
   HMC_REL_PASS_PAIRS = 1,       /* pass 1: the rulebook of pairs */
   HMC_REL_PASS_CONTEXT = 2,     /* pass 2: relations carried over three consecutive symbols */
@@ -54,7 +54,8 @@ enum {
   HMC_REL_PASS_TRIPLES = 512,   /* runs of three symbols of one size */
   HMC_REL_PASS_PRIMES = 1024,   /* a prime stands on its symbol's baseline */
   HMC_REL_PASS_BAR_ROWS = 2048, /* bars side by side on one line */
-  HMC_REL_PASSES_ALL = 4095,
+  HMC_REL_PASS_SCRIPT_SIZES = 4096, /* a small raised or lowered neighbour is a script */
+  HMC_REL_PASSES_ALL = 8191,
 };
 
 /* Model relations of every pair, then the correction passes named in `passes`. */
