@@ -382,8 +382,23 @@ bool sigmaDoubt(Call& call, int n) {
   return true;
 }
 
+// An equals sign written in one stroke (the upper bar, a return to the left, the lower bar) has the
+// path of a z, but not its shape: it is far wider than high, where a z, Z or 2 is about as wide as
+// high. In writers' ink a one-stroke "=" is at least 2.18 times as wide as high and a one-stroke z or
+// 2 at most 1.58 times; 1.8 lies between with room on both sides. The look-alikes leave the list, so
+// that no later reading of it brings them back.
+bool equalsNotZ(Call& call, int n) {
+  HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!oneOf(s.codes[0], {'z', 'Z', '2'}) || !singleStroke(s) || rankOf(s, '=', HMC_SEG_CANDIDATES) < 0) return false;
+  if (!(width(call.boxes[n]) > 1.8 * height(call.boxes[n]))) return false;
+  call.promote(n, '=');
+  for (const Code c : {'z', 'Z', '2'})
+    while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+  return true;
+}
+
 bool firstRules(Call& call, Chain& chain, int n) {
-  return timesFromX(call, chain, n) || xFromTimes(call, chain, n) || oneOrNFromIntersection(call, chain, n) ||
+  return equalsNotZ(call, n) || timesFromX(call, chain, n) || xFromTimes(call, chain, n) || oneOrNFromIntersection(call, chain, n) ||
          nFromEta(call, n) || letterFromDigit(call, chain, n) || exclamationMark(call, chain, n) || iFromOne(call, n) ||
          yAndZAfterX(call, chain, n) || twoOrZ(call, chain, n) || alphaInContext(call, chain, n) ||
          aFromNineOrG(call, n) || capitalC(call, chain, n) || capitalO(call, chain, n) || sigmaDoubt(call, n) ||

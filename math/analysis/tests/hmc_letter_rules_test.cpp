@@ -296,6 +296,23 @@ TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A one-stroke symbol read as z, Z or 2 with "=" among its candidates, 40 high: the equals sign when
+// it is more than 1.8 times as wide (over 72), and its look-alikes leave the list.
+TEST(LetterRules, EqualsSignWrittenInOneStroke) {
+  const Sym y{{'y'}}, n{{'n'}};  // neither a digit nor a full-height letter: no other rule acts
+  const auto wide = [](std::vector<Code> codes, int w, int strokes = 1) { return Sym{codes, strokes, {}, w, 40}; };
+  const ListAt cases[] = {
+      {"z 73 wide: =", {y, wide({'z', '=', 'Z', '2', 'I'}, 73), n}, 1, {'=', 'I'}},
+      {"72 wide: z stays", {y, wide({'z', '=', 'Z', '2', 'I'}, 72), n}, 1, {'z', '=', 'Z', '2', 'I'}},
+      {"a wide 2 with = fourth: =", {y, wide({'2', 'z', '1', '=', '7'}, 120), n}, 1, {'=', '1', '7'}},
+      {"a wide Z first in its chain: =", {wide({'Z', 'z', '='}, 120), n}, 0, {'='}},
+      {"two strokes: z stays", {y, wide({'z', '='}, 120, 2), n}, 1, {'z', '='}},
+      {"without = among its candidates: z stays", {y, wide({'z', '2'}, 120), n}, 1, {'z', '2'}},
+      {"a wide symbol read as another letter: stays", {y, wide({'m', '='}, 120), n}, 1, {'m', '='}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // Symbol 1 becomes the only symbol of symbol 0's subscript.
 void subscriptOfFirst(Row& r) {
   r.s.node(r.ids[0]).next = -1;
