@@ -847,6 +847,56 @@ bool oneNotPrime(Call& call, const Chain& chain, int k) {
   return true;
 }
 
+// Whether the chain's symbols strictly between positions i and j include an operand: anything but an
+// operator sign (a fraction bar, which has a lower, counts as an operand).
+bool operandBetween(const Call& call, const Chain& chain, int i, int j) {
+  for (int k = i + 1; k < j; ++k) {
+    const int q = chain.nodes[k];
+    if (!isOperator(call.top(q)) || call.nodes[q].lower >= 0) return true;
+  }
+  return false;
+}
+
+// Where a number may stand beside a bar: the chain's end, an operator sign, a digit, or the bracket
+// that opens (on the left) or closes (on the right) around it.
+bool numberSide(const Call& call, int q, bool left) {
+  if (q < 0) return true;
+  const Code c = call.top(q);
+  if (isDigit(c) || (isOperator(c) && call.nodes[q].lower < 0)) return true;
+  return left ? oneOf(c, {'(', '['}) : oneOf(c, {')', ']'});
+}
+
+// A bar stands beside its partner around an operand (an absolute value); one without a partner is a
+// conditional or a divides sign between two quantities, or the digit one the classifier listed
+// behind it. The bars of the chain pair in order, each with the next one when an operand lies
+// between them. An unpaired bar with no script, "1" among its candidates, less than one and a half
+// times the height of the chain's full-height symbols where it has any (a fence around the rows of a
+// determinant is taller), and on
+// each side a place a number may stand (not a letter, as in a conditional or a divides sign) becomes
+// the 1; the bar
+// leaves its list, so that no later reading of it brings the bar back.
+void oneNotLoneBar(Call& call, const Chain& chain) {
+  int bars[kMaxNodes];
+  int count = 0;
+  for (int k = 0; k < chain.count; ++k)
+    if (call.top(chain.nodes[k]) == '|') bars[count++] = k;
+  for (int b = 0; b < count; ++b) {
+    if (b + 1 < count && operandBetween(call, chain, bars[b], bars[b + 1])) {
+      ++b;  // the pair's closing bar
+      continue;
+    }
+    const int k = bars[b], q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;  // a fence around rows, not a digit
+    if (!numberSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !numberSide(call, call.nodes[q].next, false)) continue;
+    call.promote(q, '1');
+    while (rankOf(s, '|', HMC_SEG_CANDIDATES) >= 0) hmcDelete('|', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
 void sizePass(Call& call, Chain& chain) {
   const Stats st = chainStats(call, chain);
   int aHeight = 0;
@@ -971,8 +1021,9 @@ bool lettersSecondRules(Call& call, Chain& chain, int node) { return secondRules
 bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpendicular(call, chain, node); }
 bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
 void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
-void qBecomesNine(Call& call, Chain& chain) {
+void lastChainRules(Call& call, Chain& chain) {
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  oneNotLoneBar(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

@@ -206,7 +206,7 @@ TEST(LetterRules, SizesAgainstTheChain) {
       {"tau with T second beside a capital: T", {capA, {{kTau, 'T'}}}, 1, 'T'},
       {"beside a small letter: tau", {x, {{kTau, 'T'}}}, 1, kTau},
       {"a bar with 1 second in a chain of two: 1", {{{'|', '1'}}, {{'2'}}}, 0, '1'},
-      {"in a chain of three: the bar", {{{'|', '1'}}, {{'2'}}, {{'3'}}}, 0, '|'},
+      {"in a chain of three: the bar", {{{'|', '1'}}, {{'a'}}, {{'3'}}}, 0, '|'},
       {"x over twice the small letters' height: X", {{{'a'}, 1, {}, 30, 20}, plus, {{'x', 'X'}, 1, {}, 30, 41}}, 2, 'X'},
       {"twice their height: x", {{{'a'}, 1, {}, 30, 20}, plus, {{'x', 'X'}, 1, {}, 30, 40}}, 2, 'x'},
       {"s after an element sign: S", {{{'a'}, 1, {}, 30, 40}, {{0x2208}}, {{'s', 'S'}, 1, {}, 30, 20}}, 2, 'S'},
@@ -309,6 +309,33 @@ TEST(LetterRules, EqualsSignWrittenInOneStroke) {
       {"two strokes: z stays", {y, wide({'z', '='}, 120, 2), n}, 1, {'z', '='}},
       {"without = among its candidates: z stays", {y, wide({'z', '2'}, 120), n}, 1, {'z', '2'}},
       {"a wide symbol read as another letter: stays", {y, wide({'m', '='}, 120), n}, 1, {'m', '='}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A bar with "1" among its candidates: the bars of a chain pair around an operand; one without a
+// partner, with a number's place on each side, is the 1 (and the bar leaves its list).
+TEST(LetterRules, OneForABarWithoutAPartner) {
+  const Sym two{{'2'}}, three{{'3'}}, x{{'x'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const auto bar = [](int h = 40) { return Sym{{'|', 'I', 'l', '1'}, 1, {}, 8, h}; };
+  const std::vector<Code> bar1{'|', 'I', 'l', '1'}, one{'1', 'I', 'l'};
+  const ListAt cases[] = {
+      {"after an equals sign, before a digit: 1", {three, equals, bar(), two, plus, x}, 2, one},
+      {"at the end after a plus sign: 1", {x, plus, bar()}, 2, one},
+      {"an absolute value's opening bar stays", {bar(), x, plus, two, bar(), plus, three}, 0, bar1},
+      {"and its closing bar", {bar(), x, plus, two, bar(), plus, three}, 4, bar1},
+      {"two bars around an equals sign only: the first a 1", {bar(), equals, bar(), plus, x}, 0, one},
+      {"and the second", {bar(), equals, bar(), plus, x}, 2, one},
+      {"between letters, as a conditional: stays", {x, bar(), {{'y'}}, plus, two}, 1, bar1},
+      {"carrying limits below, as after an antiderivative: stays", {two, plus, bar(), three, two}, 2, bar1,
+       [](Row& r) {
+         r.s.node(r.ids[2]).next = static_cast<int16_t>(r.ids[4]);
+         r.s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[3]);
+         r.s.node(r.ids[3]).next = -1;
+       }},
+      {"without 1 among its candidates: stays", {three, plus, {{'|', 'I'}, 1, {}, 8, 40}, two}, 2, {'|', 'I'}},
+      {"just under 1.5 times the digits' height: 1", {three, plus, bar(59), two}, 2, one},
+      {"at 1.5 times, as a fence around rows: stays", {three, plus, bar(60), two}, 2, bar1},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
