@@ -718,23 +718,58 @@ bool afterIntegral(const Call& call, const Chain& chain, int k) {
 bool sameShapeCapital(Code c) { return oneOf(c, {'C', 'O', 'S', 'U', 'V', 'W', 'X', 'Z'}); }
 bool sameShapeSmall(Code c) { return oneOf(c, {'c', 'o', 's', 'u', 'v', 'w', 'x', 'z'}); }
 
-// The median height of the chain's full-height symbols other than the one at position k (digits,
-// capitals of other shapes, letters with an ascender; the lower middle one of an even count), 0
-// without any.
-int fullHeight(const Call& call, const Chain& chain, int k) {
+// The median height of the full-height symbols (digits, capitals of other shapes, letters with an
+// ascender) among count nodes, leaving out the node skip; 0 without any. Of an even count the upper
+// middle one: a script that the structure left on the line is a short digit or letter, where a
+// full-height symbol is rarely written taller than its neighbours.
+int fullHeightOf(const Call& call, const int16_t* nodes, int count, int skip) {
   int heights[HMC_MAX_SYMBOLS];
-  int count = 0;
-  for (int j = 0; j < chain.count && count < HMC_MAX_SYMBOLS; ++j) {
-    const int i = chain.nodes[j];
+  int found = 0;
+  for (int j = 0; j < count && found < HMC_MAX_SYMBOLS; ++j) {
+    const int i = nodes[j];
     const Code d = call.top(i);
-    if (j == k || !(isDigit(d) || (isCapital(d) && !sameShapeCapital(d)) || oneOf(d, {'b', 'd', 'f', 'h', 'k', 'l'})))
+    if (i == skip || !(isDigit(d) || (isCapital(d) && !sameShapeCapital(d)) || oneOf(d, {'b', 'd', 'f', 'h', 'k', 'l'})))
       continue;
-    heights[count++] = height(call.boxes[i]);
+    heights[found++] = height(call.boxes[i]);
   }
-  if (count == 0) return 0;
-  for (int a = 1; a < count; ++a)
+  if (found == 0) return 0;
+  for (int a = 1; a < found; ++a)
     for (int b = a; b > 0 && heights[b - 1] > heights[b]; --b) std::swap(heights[b - 1], heights[b]);
-  return heights[(count - 1) / 2];
+  return heights[found / 2];
+}
+
+// The nodes of the row that starts at head, in order (at most kMaxNodes); their number.
+int rowNodes(const Call& call, int head, int16_t* out) {
+  int count = 0;
+  for (int a = head; a >= 0 && count < kMaxNodes; a = call.nodes[a].next) out[count++] = static_cast<int16_t>(a);
+  return count;
+}
+
+// The full height of a fraction's numerator or denominator without a full-height symbol of its own:
+// that of the fraction's other part, else that of the row the fraction bar stands on (the parts are
+// written at the row's size, unlike a script). 0 for other chains and without any.
+int fractionFullHeight(const Call& call, const Chain& chain) {
+  const int bar = chain.parent;
+  if (bar < 0 || call.top(bar) != '-') return 0;
+  const HMC_TREE_NODE& b = call.nodes[bar];
+  if (b.upper < 0 || b.lower < 0 || (b.upper != chain.head && b.lower != chain.head)) return 0;
+  int16_t row[kMaxNodes];
+  int count = rowNodes(call, b.upper == chain.head ? b.lower : b.upper, row);
+  const int other = fullHeightOf(call, row, count, -1);
+  if (other > 0) return other;
+  for (int q = 0; q < call.queueLength; ++q) {
+    count = rowNodes(call, call.heads[q], row);
+    for (int j = 0; j < count; ++j)
+      if (row[j] == bar) return fullHeightOf(call, row, count, -1);
+  }
+  return 0;
+}
+
+// The full height a letter at position k of the chain is measured against: the chain's own, else
+// its fraction's.
+int fullHeight(const Call& call, const Chain& chain, int k) {
+  const int own = fullHeightOf(call, chain.nodes, chain.count, chain.nodes[k]);
+  return own > 0 ? own : fractionFullHeight(call, chain);
 }
 
 // A letter of a same-shape pair takes its case from its height against the chain's own full-height
@@ -1022,6 +1057,8 @@ bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpe
 bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
 void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
 void lastChainRules(Call& call, Chain& chain) {
+  // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
+  if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   oneNotLoneBar(call, chain);
   qToNine(call, chain);

@@ -272,6 +272,39 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
        {{{'U', 'u'}, 1, {}, 30, 20}, plus, {{'1'}, 1, {}, 30, 10}, {{'2'}, 1, {}, 30, 40}, {{'3'}, 1, {}, 30, 40}}, 0,
        {'u'}},
       {"the D rule keeps its X", {{{'D'}}, plus, {{'x', 'X'}, 1, {}, 30, 34}, seven}, 2, {'X', 'x'}},
+      {"of two full heights the upper one (a script left on the line is short): x",
+       {{{'X', 'x'}, 1, {}, 30, 30}, {{'2'}, 1, {}, 30, 20}, plus, {{'4'}, 1, {}, 30, 40}}, 0, {'x'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Symbol 1 becomes the only symbol of symbol 0's subscript.
+void subscriptOfFirst(Row& r) {
+  r.s.node(r.ids[0]).next = -1;
+  r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+}
+
+// Symbol 0 is a fraction bar over symbol 1 and under it symbol 2; the bar's next is symbol 3.
+void fractionOfNextTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[0]).next = r.ids.size() > 3 ? static_cast<int16_t>(r.ids[3]) : -1;
+  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[2]);
+  s.node(r.ids[1]).next = s.node(r.ids[2]).next = -1;
+}
+
+// A fraction's part without a full-height symbol of its own (a lone letter, too) is measured against
+// the other part, else the row the bar stands on; a script is not.
+TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, two{{'2'}}, four{{'4'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"a lone X over a digit, 0.625 of its height: x", {bar, letter('X', 'x', 25), two, equals, four}, 1, {'x'},
+       fractionOfNextTwo},
+      {"a lone x as tall as the digit under it: X", {bar, letter('x', 'X', 38), two, equals, four}, 1, {'X'},
+       fractionOfNextTwo},
+      {"over n, against the row's 4: x", {bar, letter('X', 'x', 25), n, equals, four}, 1, {'x'}, fractionOfNextTwo},
+      {"a lone X in a subscript stays", {two, letter('X', 'x', 20)}, 1, {'X', 'x'}, subscriptOfFirst},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -338,12 +371,6 @@ TEST(LetterRules, OneForABarWithoutAPartner) {
       {"at 1.5 times, as a fence around rows: stays", {three, plus, bar(60), two}, 2, bar1},
   };
   for (const ListAt& c : cases) runListAt(c);
-}
-
-// Symbol 1 becomes the only symbol of symbol 0's subscript.
-void subscriptOfFirst(Row& r) {
-  r.s.node(r.ids[0]).next = -1;
-  r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
 }
 
 // A stroke read as a prime with "1" behind it, by where its foot sits against its base's middle (the

@@ -92,12 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Shards, FencesPaired, testing::Range(0, 50));
 class Stability : public testing::TestWithParam<int> {};
 
 // The goal, and the formulas that today's character models keep below it (their misread shapes: the
-// 1 of "n+1" as l, a lone x over a fraction bar as X...). These hold a
+// 1 of "n+1" as l...). These hold a
 // floor a few points under their present share until the models improve; raise them then.
 int stableSharePercent(int formula) {
   switch (formula) {
     case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 86.9-88.4 % today
-    case 8: return 75;   // \frac{x}{2}=4: 79.4 %
     case 13: return 66;  // n+1: 70.9 % ("n+l")
     case 18: return 87;  // \frac{a}{b}: 90.9 %
     default: return 95;
