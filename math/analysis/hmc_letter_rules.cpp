@@ -932,6 +932,26 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
   }
 }
 
+// The letter o and the digit 0 are one shape, which the classifier scores alike. A symbol read as
+// "O" or "o" with "0" among its first three candidates at a score within a fifth of the top one is
+// the digit where a number stands: before it an operator sign, a digit or an opening bracket, after
+// it the same, a closing bracket or the chain's end. A letter beside it or the bracket of O(n)
+// keeps the letter, and so does the first place of a chain, where a formula names what it defines
+// ("O = ..."). The letters leave its list, so that no later reading of it brings them back.
+void zeroNotO(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!(s.codes[0] == 'O' || s.codes[0] == 'o') || s.firstStroke < 0) continue;
+    const int zero = rankOf(s, '0', 2);
+    if (zero < 0 || !close(s, zero, 1.2)) continue;
+    if (k == 0 || !numberSide(call, chain.nodes[k - 1], true) || !numberSide(call, call.nodes[q].next, false)) continue;
+    call.promote(q, '0');
+    for (const Code c : {'O', 'o'})
+      while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+  }
+}
+
 void sizePass(Call& call, Chain& chain) {
   const Stats st = chainStats(call, chain);
   int aHeight = 0;
@@ -1061,6 +1081,7 @@ void lastChainRules(Call& call, Chain& chain) {
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   oneNotLoneBar(call, chain);
+  zeroNotO(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

@@ -278,6 +278,29 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// "O" or "o" with "0" among its first three candidates scoring within a fifth: the digit where a number
+// stands (and the letters leave its list). Where the O stays, the 5 of the chain's height has the small
+// o leave its list.
+TEST(LetterRules, ZeroForAnOWhereANumberStands) {
+  const Sym c{{'c'}}, five{{'5'}}, equals{{'='}}, plus{{'+'}}, open{{'('}}, close{{')'}};
+  const auto o = [](std::vector<uint16_t> scores, std::vector<Code> codes = {'O', 'o', '0'}) {
+    return Sym{codes, 1, scores};
+  };
+  const std::vector<uint16_t> alike{100, 100, 100};
+  const ListAt cases[] = {
+      {"after an equals sign at the chain's end: 0", {c, equals, o(alike)}, 2, {'0'}},
+      {"between digits and operators: 0", {five, plus, o(alike), five}, 2, {'0'}},
+      {"0 scoring 1.19 times the top: 0", {c, equals, o({100, 100, 119})}, 2, {'0'}},
+      {"1.2 times: O stays", {c, equals, o({100, 100, 120})}, 2, {'O', 'o', '0'}},
+      {"0 fourth: O stays", {c, equals, o({100, 100, 100, 100}, {'O', 'o', 'Q', '0'})}, 2, {'O', 'o', 'Q', '0'}},
+      {"first in its chain, before an equals sign: O stays", {o(alike), equals, five}, 0, {'O', '0'}},
+      {"after a letter: O stays", {five, c, o(alike), plus, five}, 2, {'O', '0'}},
+      {"before an opening bracket, as in O(n): O stays", {five, plus, o(alike), open, c, close}, 2, {'O', '0'}},
+      {"inside brackets: 0", {c, open, o(alike), close}, 2, {'0'}},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // Symbol 1 becomes the only symbol of symbol 0's subscript.
 void subscriptOfFirst(Row& r) {
   r.s.node(r.ids[0]).next = -1;
