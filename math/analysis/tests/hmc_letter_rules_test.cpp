@@ -301,6 +301,24 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// A one-stroke l or I with "1" among its candidates: the digit after an operator sign or an opening
+// bracket and before an operator sign, a digit, a closing bracket or the chain's end.
+TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
+  const Sym n{{'n'}}, two{{'2'}}, plus{{'+'}}, equals{{'='}}, open{{'('}}, close{{')'}}, w{{'w'}};
+  const Sym l{{'l', 'I', '|', '1'}}, capI{{'I', 'l', '1'}};
+  const ListAt cases[] = {
+      {"n+l at the chain's end: 1", {n, plus, l}, 2, {'1', '|'}},
+      {"I between an equals sign and a plus sign: 1", {n, equals, capI, plus, two}, 2, {'1'}},
+      {"after an opening bracket, before a digit: 1", {n, open, l, two, close}, 2, {'1', '|'}},
+      {"after a digit, as in 2l: stays", {two, l, plus, w}, 1, {'l', 'I', '|', '1'}},
+      {"before a letter, as in +lw: stays", {two, plus, l, w}, 2, {'l', 'I', '|', '1'}},
+      {"first in its chain: stays", {l, equals, two}, 0, {'l', 'I', '|', '1'}},
+      {"without 1 among its candidates: stays", {n, plus, {{'l', 'I'}}}, 2, {'l', 'I'}},
+      {"two strokes: stays", {n, plus, {{'l', '1'}, 2}}, 2, {'l', '1'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // Symbol 1 becomes the only symbol of symbol 0's subscript.
 void subscriptOfFirst(Row& r) {
   r.s.node(r.ids[0]).next = -1;
