@@ -970,6 +970,26 @@ void oneNotL(Call& call, const Chain& chain) {
   }
 }
 
+// A written 1 is narrow: in writers' ink its box is under 0.9 of its height wide, flag and foot
+// included. A symbol read as "1" that is as wide is another shape that the classifier scores alike
+// (an a, a 2, the perpendicular sign): "1" leaves its list and the next candidate comes up. Not
+// beside a digit, nor where the list holds a flat arc or the intersection sign: there the rules
+// before read wide shapes (those two, the perpendicular sign beside a digit) as a 1 by their place.
+void notAOne(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '1' || s.firstStroke < 0 || s.candidateCount < 2) continue;
+    const int x = call.nodes[q].next;
+    const bool besideDigit = (k > 0 && isDigit(call.top(chain.nodes[k - 1]))) || (x >= 0 && isDigit(call.top(x)));
+    if (besideDigit || rankOf(s, kArc, HMC_SEG_CANDIDATES) > 0 || rankOf(s, kIntersection, HMC_SEG_CANDIDATES) > 0)
+      continue;
+    if (!(10 * width(call.boxes[q]) >= 9 * height(call.boxes[q]))) continue;
+    while (s.candidateCount > 1 && (s.codes[0] == '1' || rankOf(s, '1', HMC_SEG_CANDIDATES) > 0)) hmcDelete('1', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
 void sizePass(Call& call, Chain& chain) {
   const Stats st = chainStats(call, chain);
   int aHeight = 0;
@@ -1101,6 +1121,7 @@ void lastChainRules(Call& call, Chain& chain) {
   oneNotLoneBar(call, chain);
   zeroNotO(call, chain);
   oneNotL(call, chain);
+  notAOne(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }
