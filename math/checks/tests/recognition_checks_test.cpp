@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Shards, FencesPaired, testing::Range(0, 50));
 // "x^{2}+1" (the generator's default pen and jitter) scaled and moved the same ways: right in all.
 class Stability : public testing::TestWithParam<int> {};
 
-// The goal, and the formulas that today's character models keep below it (their misread shapes: a
-// fraction read as "12"). These hold a
-// floor a few points under their present share until the models improve; raise them then.
+// The goal, and the formulas that today's character models keep below it (their misread shape: a
+// fraction read as "12"). These hold a floor a few points under their present share until the models
+// improve; raise them then.
 int stableSharePercent(int formula) {
   switch (formula) {
     case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 86.9-88.4 % today
