@@ -398,11 +398,11 @@ bool equalsNotZ(Call& call, int n) {
 }
 
 bool firstRules(Call& call, Chain& chain, int n) {
-  return equalsNotZ(call, n) || timesFromX(call, chain, n) || xFromTimes(call, chain, n) || oneOrNFromIntersection(call, chain, n) ||
-         nFromEta(call, n) || letterFromDigit(call, chain, n) || exclamationMark(call, chain, n) || iFromOne(call, n) ||
-         yAndZAfterX(call, chain, n) || twoOrZ(call, chain, n) || alphaInContext(call, chain, n) ||
-         aFromNineOrG(call, n) || capitalC(call, chain, n) || capitalO(call, chain, n) || sigmaDoubt(call, n) ||
-         twoFromTau(call, chain, n);
+  return equalsNotZ(call, n) || timesFromX(call, chain, n) || xFromTimes(call, chain, n) ||
+         oneOrNFromIntersection(call, chain, n) || nFromEta(call, n) || letterFromDigit(call, chain, n) ||
+         exclamationMark(call, chain, n) || iFromOne(call, n) || yAndZAfterX(call, chain, n) ||
+         twoOrZ(call, chain, n) || alphaInContext(call, chain, n) || aFromNineOrG(call, n) ||
+         capitalC(call, chain, n) || capitalO(call, chain, n) || sigmaDoubt(call, n) || twoFromTau(call, chain, n);
 }
 
 bool logWord(Call& call, int n) {
@@ -906,10 +906,9 @@ bool numberSide(const Call& call, int q, bool left) {
 // behind it. The bars of the chain pair in order, each with the next one when an operand lies
 // between them. An unpaired bar with no script, "1" among its candidates, less than one and a half
 // times the height of the chain's full-height symbols where it has any (a fence around the rows of a
-// determinant is taller), and on
-// each side a place a number may stand (not a letter, as in a conditional or a divides sign) becomes
-// the 1; the bar
-// leaves its list, so that no later reading of it brings the bar back.
+// determinant is taller), and on each side a place a number may stand (not a letter, as in a
+// conditional or a divides sign) becomes the 1; the bar leaves its list, so that no later reading of
+// it brings the bar back.
 void oneNotLoneBar(Call& call, const Chain& chain) {
   int bars[kMaxNodes];
   int count = 0;
