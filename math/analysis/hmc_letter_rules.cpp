@@ -382,12 +382,27 @@ bool sigmaDoubt(Call& call, int n) {
   return true;
 }
 
+// An equals sign written in one stroke (the upper bar, a return to the left, the lower bar) has the
+// path of a z, but not its shape: it is far wider than high, where a z, Z or 2 is about as wide as
+// high. In writers' ink a one-stroke "=" is at least 2.18 times as wide as high and a one-stroke z or
+// 2 at most 1.58 times; 1.8 lies between with room on both sides. The look-alikes leave the list, so
+// that no later reading of it brings them back.
+bool equalsNotZ(Call& call, int n) {
+  HMC_SEG_SYMBOL& s = call.symbol(n);
+  if (!oneOf(s.codes[0], {'z', 'Z', '2'}) || !singleStroke(s) || rankOf(s, '=', HMC_SEG_CANDIDATES) < 0) return false;
+  if (!(width(call.boxes[n]) > 1.8 * height(call.boxes[n]))) return false;
+  call.promote(n, '=');
+  for (const Code c : {'z', 'Z', '2'})
+    while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+  return true;
+}
+
 bool firstRules(Call& call, Chain& chain, int n) {
-  return timesFromX(call, chain, n) || xFromTimes(call, chain, n) || oneOrNFromIntersection(call, chain, n) ||
-         nFromEta(call, n) || letterFromDigit(call, chain, n) || exclamationMark(call, chain, n) || iFromOne(call, n) ||
-         yAndZAfterX(call, chain, n) || twoOrZ(call, chain, n) || alphaInContext(call, chain, n) ||
-         aFromNineOrG(call, n) || capitalC(call, chain, n) || capitalO(call, chain, n) || sigmaDoubt(call, n) ||
-         twoFromTau(call, chain, n);
+  return equalsNotZ(call, n) || timesFromX(call, chain, n) || xFromTimes(call, chain, n) ||
+         oneOrNFromIntersection(call, chain, n) || nFromEta(call, n) || letterFromDigit(call, chain, n) ||
+         exclamationMark(call, chain, n) || iFromOne(call, n) || yAndZAfterX(call, chain, n) ||
+         twoOrZ(call, chain, n) || alphaInContext(call, chain, n) || aFromNineOrG(call, n) ||
+         capitalC(call, chain, n) || capitalO(call, chain, n) || sigmaDoubt(call, n) || twoFromTau(call, chain, n);
 }
 
 bool logWord(Call& call, int n) {
@@ -703,23 +718,58 @@ bool afterIntegral(const Call& call, const Chain& chain, int k) {
 bool sameShapeCapital(Code c) { return oneOf(c, {'C', 'O', 'S', 'U', 'V', 'W', 'X', 'Z'}); }
 bool sameShapeSmall(Code c) { return oneOf(c, {'c', 'o', 's', 'u', 'v', 'w', 'x', 'z'}); }
 
-// The median height of the chain's full-height symbols other than the one at position k (digits,
-// capitals of other shapes, letters with an ascender; the lower middle one of an even count), 0
-// without any.
-int fullHeight(const Call& call, const Chain& chain, int k) {
+// The median height of the full-height symbols (digits, capitals of other shapes, letters with an
+// ascender) among count nodes, leaving out the node skip; 0 without any. Of an even count the upper
+// middle one: a script that the structure left on the line is a short digit or letter, where a
+// full-height symbol is rarely written taller than its neighbours.
+int fullHeightOf(const Call& call, const int16_t* nodes, int count, int skip) {
   int heights[HMC_MAX_SYMBOLS];
-  int count = 0;
-  for (int j = 0; j < chain.count && count < HMC_MAX_SYMBOLS; ++j) {
-    const int i = chain.nodes[j];
+  int found = 0;
+  for (int j = 0; j < count && found < HMC_MAX_SYMBOLS; ++j) {
+    const int i = nodes[j];
     const Code d = call.top(i);
-    if (j == k || !(isDigit(d) || (isCapital(d) && !sameShapeCapital(d)) || oneOf(d, {'b', 'd', 'f', 'h', 'k', 'l'})))
+    if (i == skip || !(isDigit(d) || (isCapital(d) && !sameShapeCapital(d)) || oneOf(d, {'b', 'd', 'f', 'h', 'k', 'l'})))
       continue;
-    heights[count++] = height(call.boxes[i]);
+    heights[found++] = height(call.boxes[i]);
   }
-  if (count == 0) return 0;
-  for (int a = 1; a < count; ++a)
+  if (found == 0) return 0;
+  for (int a = 1; a < found; ++a)
     for (int b = a; b > 0 && heights[b - 1] > heights[b]; --b) std::swap(heights[b - 1], heights[b]);
-  return heights[(count - 1) / 2];
+  return heights[found / 2];
+}
+
+// The nodes of the row that starts at head, in order (at most kMaxNodes); their number.
+int rowNodes(const Call& call, int head, int16_t* out) {
+  int count = 0;
+  for (int a = head; a >= 0 && count < kMaxNodes; a = call.nodes[a].next) out[count++] = static_cast<int16_t>(a);
+  return count;
+}
+
+// The full height of a fraction's numerator or denominator without a full-height symbol of its own:
+// that of the fraction's other part, else that of the row the fraction bar stands on (the parts are
+// written at the row's size, unlike a script). 0 for other chains and without any.
+int fractionFullHeight(const Call& call, const Chain& chain) {
+  const int bar = chain.parent;
+  if (bar < 0 || call.top(bar) != '-') return 0;
+  const HMC_TREE_NODE& b = call.nodes[bar];
+  if (b.upper < 0 || b.lower < 0 || (b.upper != chain.head && b.lower != chain.head)) return 0;
+  int16_t row[kMaxNodes];
+  int count = rowNodes(call, b.upper == chain.head ? b.lower : b.upper, row);
+  const int other = fullHeightOf(call, row, count, -1);
+  if (other > 0) return other;
+  for (int q = 0; q < call.queueLength; ++q) {
+    count = rowNodes(call, call.heads[q], row);
+    for (int j = 0; j < count; ++j)
+      if (row[j] == bar) return fullHeightOf(call, row, count, -1);
+  }
+  return 0;
+}
+
+// The full height a letter at position k of the chain is measured against: the chain's own, else
+// its fraction's.
+int fullHeight(const Call& call, const Chain& chain, int k) {
+  const int own = fullHeightOf(call, chain.nodes, chain.count, chain.nodes[k]);
+  return own > 0 ? own : fractionFullHeight(call, chain);
 }
 
 // A letter of a same-shape pair takes its case from its height against the chain's own full-height
@@ -830,6 +880,113 @@ bool oneNotPrime(Call& call, const Chain& chain, int k) {
   while (rankOf(s, '\'', HMC_SEG_CANDIDATES) >= 0) hmcDelete('\'', &s);
   call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
   return true;
+}
+
+// Whether the chain's symbols strictly between positions i and j include an operand: anything but an
+// operator sign (a fraction bar, which has a lower, counts as an operand).
+bool operandBetween(const Call& call, const Chain& chain, int i, int j) {
+  for (int k = i + 1; k < j; ++k) {
+    const int q = chain.nodes[k];
+    if (!isOperator(call.top(q)) || call.nodes[q].lower >= 0) return true;
+  }
+  return false;
+}
+
+// Where a number may stand beside a bar: the chain's end, an operator sign, a digit, or the bracket
+// that opens (on the left) or closes (on the right) around it.
+bool numberSide(const Call& call, int q, bool left) {
+  if (q < 0) return true;
+  const Code c = call.top(q);
+  if (isDigit(c) || (isOperator(c) && call.nodes[q].lower < 0)) return true;
+  return left ? oneOf(c, {'(', '['}) : oneOf(c, {')', ']'});
+}
+
+// A bar stands beside its partner around an operand (an absolute value); one without a partner is a
+// conditional or a divides sign between two quantities, or the digit one the classifier listed
+// behind it. The bars of the chain pair in order, each with the next one when an operand lies
+// between them. An unpaired bar with no script, "1" among its candidates, less than one and a half
+// times the height of the chain's full-height symbols where it has any (a fence around the rows of a
+// determinant is taller), and on each side a place a number may stand (not a letter, as in a
+// conditional or a divides sign) becomes the 1; the bar leaves its list, so that no later reading of
+// it brings the bar back.
+void oneNotLoneBar(Call& call, const Chain& chain) {
+  int bars[kMaxNodes];
+  int count = 0;
+  for (int k = 0; k < chain.count; ++k)
+    if (call.top(chain.nodes[k]) == '|') bars[count++] = k;
+  for (int b = 0; b < count; ++b) {
+    if (b + 1 < count && operandBetween(call, chain, bars[b], bars[b + 1])) {
+      ++b;  // the pair's closing bar
+      continue;
+    }
+    const int k = bars[b], q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;  // a fence around rows, not a digit
+    if (!numberSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !numberSide(call, call.nodes[q].next, false)) continue;
+    call.promote(q, '1');
+    while (rankOf(s, '|', HMC_SEG_CANDIDATES) >= 0) hmcDelete('|', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
+// The letter o and the digit 0 are one shape, which the classifier scores alike. A symbol read as
+// "O" or "o" with "0" among its first three candidates at a score within a fifth of the top one is
+// the digit where a number stands: before it an operator sign, a digit or an opening bracket, after
+// it the same, a closing bracket or the chain's end. A letter beside it or the bracket of O(n)
+// keeps the letter, and so does the first place of a chain, where a formula names what it defines
+// ("O = ..."). The letters leave its list, so that no later reading of it brings them back.
+void zeroNotO(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!(s.codes[0] == 'O' || s.codes[0] == 'o') || s.firstStroke < 0) continue;
+    const int zero = rankOf(s, '0', 2);
+    if (zero < 0 || !close(s, zero, 1.2)) continue;
+    if (k == 0 || !numberSide(call, chain.nodes[k - 1], true) || !numberSide(call, call.nodes[q].next, false)) continue;
+    call.promote(q, '0');
+    for (const Code c : {'O', 'o'})
+      while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+  }
+}
+
+// A plain upright stroke read as the letter l or I, with "1" among its candidates, is the digit where
+// only a number can stand: after an operator sign or an opening bracket, and before an operator sign,
+// a digit, a closing bracket or the chain's end ("n+1"). After a digit or before a letter it stays a
+// letter (2l, lw), and so at the first place of a chain, where a formula names what it defines. The
+// letters leave its list, so that no later reading of it brings them back.
+void oneNotL(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q)) continue;
+    if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 || isDigit(call.top(p)) || !numberSide(call, p, true)) continue;
+    if (!numberSide(call, x, false)) continue;
+    call.promote(q, '1');
+    for (const Code c : {'l', 'I'})
+      while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+  }
+}
+
+// A written 1 is narrow: in writers' ink its box is under 0.9 of its height wide, flag and foot
+// included. A symbol read as "1" that is as wide is another shape that the classifier scores alike
+// (an a, a 2, the perpendicular sign): "1" leaves its list and the next candidate comes up. Not
+// beside a digit, nor where the list holds a flat arc or the intersection sign: there the rules
+// before read wide shapes (those two, the perpendicular sign beside a digit) as a 1 by their place.
+void notAOne(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '1' || s.firstStroke < 0 || s.candidateCount < 2) continue;
+    const int x = call.nodes[q].next;
+    const bool besideDigit = (k > 0 && isDigit(call.top(chain.nodes[k - 1]))) || (x >= 0 && isDigit(call.top(x)));
+    if (besideDigit || rankOf(s, kArc, HMC_SEG_CANDIDATES) > 0 || rankOf(s, kIntersection, HMC_SEG_CANDIDATES) > 0)
+      continue;
+    if (!(10 * width(call.boxes[q]) >= 9 * height(call.boxes[q]))) continue;
+    while (s.candidateCount > 1 && (s.codes[0] == '1' || rankOf(s, '1', HMC_SEG_CANDIDATES) > 0)) hmcDelete('1', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
 }
 
 void sizePass(Call& call, Chain& chain) {
@@ -956,8 +1113,14 @@ bool lettersSecondRules(Call& call, Chain& chain, int node) { return secondRules
 bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpendicular(call, chain, node); }
 bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
 void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
-void qBecomesNine(Call& call, Chain& chain) {
+void lastChainRules(Call& call, Chain& chain) {
+  // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
+  if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  oneNotLoneBar(call, chain);
+  zeroNotO(call, chain);
+  oneNotL(call, chain);
+  notAOne(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

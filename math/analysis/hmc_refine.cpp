@@ -137,7 +137,7 @@ const NodeGroup kNodeGroups[16] = {
     {"letters and operators, last rules", lettersLastRules, After::kEndTurn},
     {"subscript commas in lists", subscriptCommas, After::kEndTurn},
 };
-const ChainRule kChainEndRule = symbolUnderBarOrRadical, kSizePass = letterSizePass, kLastRule = qBecomesNine;
+const ChainRule kChainEndRule = symbolUnderBarOrRadical, kSizePass = letterSizePass, kLastRule = lastChainRules;
 
 namespace {
 

@@ -138,14 +138,14 @@ bool ellipsisScripts(Call& call, Chain& chain, int node);
 
 // Letter and operator repair: look-alikes decided by their neighbours, the chain's codes, strokes and
 // sizes (the first and second node rules, removing the perpendicular sign), the pass that picks
-// small or capital letters by height, and the last chain rule: a prime below its base's middle read
-// as "1", and "q" read as "9".
+// small or capital letters by height, and the last chain rules: a prime below its base's middle read
+// as "1", a bar without a partner where a number may stand read as "1", and "q" read as "9".
 bool lettersFirstRules(Call& call, Chain& chain, int node);
 bool lettersSecondRules(Call& call, Chain& chain, int node);
 bool perpendicularRemoved(Call& call, Chain& chain, int node);
 bool lettersLastRules(Call& call, Chain& chain, int node);
 void letterSizePass(Call& call, Chain& chain);
-void qBecomesNine(Call& call, Chain& chain);
+void lastChainRules(Call& call, Chain& chain);
 // The symbol after a fraction bar or a radical moved into its denominator or radicand by its box.
 void symbolUnderBarOrRadical(Call& call, Chain& chain);
 

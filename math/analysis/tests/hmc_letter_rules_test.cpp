@@ -206,7 +206,7 @@ TEST(LetterRules, SizesAgainstTheChain) {
       {"tau with T second beside a capital: T", {capA, {{kTau, 'T'}}}, 1, 'T'},
       {"beside a small letter: tau", {x, {{kTau, 'T'}}}, 1, kTau},
       {"a bar with 1 second in a chain of two: 1", {{{'|', '1'}}, {{'2'}}}, 0, '1'},
-      {"in a chain of three: the bar", {{{'|', '1'}}, {{'2'}}, {{'3'}}}, 0, '|'},
+      {"in a chain of three: the bar", {{{'|', '1'}}, {{'a'}}, {{'3'}}}, 0, '|'},
       {"x over twice the small letters' height: X", {{{'a'}, 1, {}, 30, 20}, plus, {{'x', 'X'}, 1, {}, 30, 41}}, 2, 'X'},
       {"twice their height: x", {{{'a'}, 1, {}, 30, 20}, plus, {{'x', 'X'}, 1, {}, 30, 40}}, 2, 'x'},
       {"s after an element sign: S", {{{'a'}, 1, {}, 30, 40}, {{0x2208}}, {{'s', 'S'}, 1, {}, 30, 20}}, 2, 'S'},
@@ -272,6 +272,98 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
        {{{'U', 'u'}, 1, {}, 30, 20}, plus, {{'1'}, 1, {}, 30, 10}, {{'2'}, 1, {}, 30, 40}, {{'3'}, 1, {}, 30, 40}}, 0,
        {'u'}},
       {"the D rule keeps its X", {{{'D'}}, plus, {{'x', 'X'}, 1, {}, 30, 34}, seven}, 2, {'X', 'x'}},
+      {"of two full heights the upper one (a script left on the line is short): x",
+       {{{'X', 'x'}, 1, {}, 30, 30}, {{'2'}, 1, {}, 30, 20}, plus, {{'4'}, 1, {}, 30, 40}}, 0, {'x'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// "O" or "o" with "0" among its first three candidates scoring within a fifth: the digit where a number
+// stands (and the letters leave its list). Where the O stays, the 5 of the chain's height has the small
+// o leave its list.
+TEST(LetterRules, ZeroForAnOWhereANumberStands) {
+  const Sym c{{'c'}}, five{{'5'}}, equals{{'='}}, plus{{'+'}}, open{{'('}}, close{{')'}};
+  const auto o = [](std::vector<uint16_t> scores, std::vector<Code> codes = {'O', 'o', '0'}) {
+    return Sym{codes, 1, scores};
+  };
+  const std::vector<uint16_t> alike{100, 100, 100};
+  const ListAt cases[] = {
+      {"after an equals sign at the chain's end: 0", {c, equals, o(alike)}, 2, {'0'}},
+      {"between digits and operators: 0", {five, plus, o(alike), five}, 2, {'0'}},
+      {"0 scoring 1.19 times the top: 0", {c, equals, o({100, 100, 119})}, 2, {'0'}},
+      {"1.2 times: O stays", {c, equals, o({100, 100, 120})}, 2, {'O', 'o', '0'}},
+      {"0 fourth: O stays", {c, equals, o({100, 100, 100, 100}, {'O', 'o', 'Q', '0'})}, 2, {'O', 'o', 'Q', '0'}},
+      {"first in its chain, before an equals sign: O stays", {o(alike), equals, five}, 0, {'O', '0'}},
+      {"after a letter: O stays", {five, c, o(alike), plus, five}, 2, {'O', '0'}},
+      {"before an opening bracket, as in O(n): O stays", {five, plus, o(alike), open, c, close}, 2, {'O', '0'}},
+      {"inside brackets: 0", {c, open, o(alike), close}, 2, {'0'}},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
+// A one-stroke l or I with "1" among its candidates: the digit after an operator sign or an opening
+// bracket and before an operator sign, a digit, a closing bracket or the chain's end.
+TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
+  const Sym n{{'n'}}, two{{'2'}}, plus{{'+'}}, equals{{'='}}, open{{'('}}, close{{')'}}, w{{'w'}};
+  const Sym l{{'l', 'I', '|', '1'}}, capI{{'I', 'l', '1'}};
+  const ListAt cases[] = {
+      {"n+l at the chain's end: 1", {n, plus, l}, 2, {'1', '|'}},
+      {"I between an equals sign and a plus sign: 1", {n, equals, capI, plus, two}, 2, {'1'}},
+      {"after an opening bracket, before a digit: 1", {n, open, l, two, close}, 2, {'1', '|'}},
+      {"after a digit, as in 2l: stays", {two, l, plus, w}, 1, {'l', 'I', '|', '1'}},
+      {"before a letter, as in +lw: stays", {two, plus, l, w}, 2, {'l', 'I', '|', '1'}},
+      {"first in its chain: stays", {l, equals, two}, 0, {'l', 'I', '|', '1'}},
+      {"without 1 among its candidates: stays", {n, plus, {{'l', 'I'}}}, 2, {'l', 'I'}},
+      {"two strokes: stays", {n, plus, {{'l', '1'}, 2}}, 2, {'l', '1'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A symbol read as "1", 40 high, at least 0.9 of its height wide (36): not a 1; "1" leaves its list
+// (a flat arc read as 1 keeps it: LookAlikesByIntent).
+TEST(LetterRules, NoOneAsWideAsHigh) {
+  const Sym plus{{'+'}}, two{{'2'}};
+  const auto one = [](std::vector<Code> codes, int w) { return Sym{codes, 1, {}, w, 40}; };
+  const ListAt cases[] = {
+      {"36 wide with a second: a", {one({'1', 'a', '7'}, 36), plus, two}, 0, {'a', '7'}},
+      {"35 wide: 1 stays", {one({'1', 'a', '7'}, 35), plus, two}, 0, {'1', 'a', '7'}},
+      {"listed twice: both go", {two, plus, one({'1', '1', 'a'}, 40)}, 2, {'a'}},
+      {"the only candidate: stays", {one({'1'}, 40), plus, two}, 0, {'1'}},
+      {"with the intersection sign listed: stays", {one({'1', 'a', 0x2229}, 40), plus, two}, 0, {'1', 'a', 0x2229}},
+      {"beside a digit: stays", {two, one({'1', 'a'}, 40), plus}, 1, {'1', 'a'}},
+      {"with the perpendicular sign listed, between letters: the perpendicular sign",
+       {{{'F'}}, one({'1', 0x22A5, 'a'}, 40), {{'V'}}}, 1, {0x22A5, 'a'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Symbol 1 becomes the only symbol of symbol 0's subscript.
+void subscriptOfFirst(Row& r) {
+  r.s.node(r.ids[0]).next = -1;
+  r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+}
+
+// Symbol 0 is a fraction bar over symbol 1 and under it symbol 2; the bar's next is symbol 3.
+void fractionOfNextTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[0]).next = r.ids.size() > 3 ? static_cast<int16_t>(r.ids[3]) : -1;
+  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[2]);
+  s.node(r.ids[1]).next = s.node(r.ids[2]).next = -1;
+}
+
+// A fraction's part without a full-height symbol of its own (a lone letter, too) is measured against
+// the other part, else the row the bar stands on; a script is not.
+TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, two{{'2'}}, four{{'4'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"a lone X over a digit, 0.625 of its height: x", {bar, letter('X', 'x', 25), two, equals, four}, 1, {'x'},
+       fractionOfNextTwo},
+      {"a lone x as tall as the digit under it: X", {bar, letter('x', 'X', 38), two, equals, four}, 1, {'X'},
+       fractionOfNextTwo},
+      {"over n, against the row's 4: x", {bar, letter('X', 'x', 25), n, equals, four}, 1, {'x'}, fractionOfNextTwo},
+      {"a lone X in a subscript stays", {two, letter('X', 'x', 20)}, 1, {'X', 'x'}, subscriptOfFirst},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -296,10 +388,48 @@ TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
-// Symbol 1 becomes the only symbol of symbol 0's subscript.
-void subscriptOfFirst(Row& r) {
-  r.s.node(r.ids[0]).next = -1;
-  r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+// A one-stroke symbol read as z, Z or 2 with "=" among its candidates, 40 high: the equals sign when
+// it is more than 1.8 times as wide (over 72), and its look-alikes leave the list.
+TEST(LetterRules, EqualsSignWrittenInOneStroke) {
+  const Sym y{{'y'}}, n{{'n'}};  // neither a digit nor a full-height letter: no other rule acts
+  const auto wide = [](std::vector<Code> codes, int w, int strokes = 1) { return Sym{codes, strokes, {}, w, 40}; };
+  const ListAt cases[] = {
+      {"z 73 wide: =", {y, wide({'z', '=', 'Z', '2', 'I'}, 73), n}, 1, {'=', 'I'}},
+      {"72 wide: z stays", {y, wide({'z', '=', 'Z', '2', 'I'}, 72), n}, 1, {'z', '=', 'Z', '2', 'I'}},
+      {"a wide 2 with = fourth: =", {y, wide({'2', 'z', '1', '=', '7'}, 120), n}, 1, {'=', '1', '7'}},
+      {"a wide Z first in its chain: =", {wide({'Z', 'z', '='}, 120), n}, 0, {'='}},
+      {"two strokes: z stays", {y, wide({'z', '='}, 120, 2), n}, 1, {'z', '='}},
+      {"without = among its candidates: z stays", {y, wide({'z', '2'}, 120), n}, 1, {'z', '2'}},
+      {"a wide symbol read as another letter: stays", {y, wide({'m', '='}, 120), n}, 1, {'m', '='}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A bar with "1" among its candidates: the bars of a chain pair around an operand; one without a
+// partner, with a number's place on each side, is the 1 (and the bar leaves its list).
+TEST(LetterRules, OneForABarWithoutAPartner) {
+  const Sym two{{'2'}}, three{{'3'}}, x{{'x'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const auto bar = [](int h = 40) { return Sym{{'|', 'I', 'l', '1'}, 1, {}, 8, h}; };
+  const std::vector<Code> bar1{'|', 'I', 'l', '1'}, one{'1', 'I', 'l'};
+  const ListAt cases[] = {
+      {"after an equals sign, before a digit: 1", {three, equals, bar(), two, plus, x}, 2, one},
+      {"at the end after a plus sign: 1", {x, plus, bar()}, 2, one},
+      {"an absolute value's opening bar stays", {bar(), x, plus, two, bar(), plus, three}, 0, bar1},
+      {"and its closing bar", {bar(), x, plus, two, bar(), plus, three}, 4, bar1},
+      {"two bars around an equals sign only: the first a 1", {bar(), equals, bar(), plus, x}, 0, one},
+      {"and the second", {bar(), equals, bar(), plus, x}, 2, one},
+      {"between letters, as a conditional: stays", {x, bar(), {{'y'}}, plus, two}, 1, bar1},
+      {"carrying limits below, as after an antiderivative: stays", {two, plus, bar(), three, two}, 2, bar1,
+       [](Row& r) {
+         r.s.node(r.ids[2]).next = static_cast<int16_t>(r.ids[4]);
+         r.s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[3]);
+         r.s.node(r.ids[3]).next = -1;
+       }},
+      {"without 1 among its candidates: stays", {three, plus, {{'|', 'I'}, 1, {}, 8, 40}, two}, 2, {'|', 'I'}},
+      {"just under 1.5 times the digits' height: 1", {three, plus, bar(59), two}, 2, one},
+      {"at 1.5 times, as a fence around rows: stays", {three, plus, bar(60), two}, 2, bar1},
+  };
+  for (const ListAt& c : cases) runListAt(c);
 }
 
 // A stroke read as a prime with "1" behind it, by where its foot sits against its base's middle (the

@@ -91,16 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Shards, FencesPaired, testing::Range(0, 50));
 // "x^{2}+1" (the generator's default pen and jitter) scaled and moved the same ways: right in all.
 class Stability : public testing::TestWithParam<int> {};
 
-// The goal, and the formulas that today's character models keep below it (their misread shapes: the
-// "=" of "=12" as "I|", the 1 of "n+1" as l or I, a lone x over a fraction bar as X...). These hold a
-// floor a few points under their present share until the models improve; raise them then.
+// The goal, and the formulas that today's character models keep below it (their misread shape: a
+// fraction read as "12"). These hold a floor a few points under their present share until the models
+// improve; raise them then.
 int stableSharePercent(int formula) {
   switch (formula) {
     case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 86.9-88.4 % today
-    case 8: return 75;   // \frac{x}{2}=4: 79.4 %
-    case 10: return 70;  // 3\left(x+2\right)=12: 73.1 % ("=12" as "I|2")
-    case 13: return 58;  // n+1: 62.8 % ("n+l")
-    case 18: return 87;  // \frac{a}{b}: 90.9 %
     default: return 95;
   }
 }
