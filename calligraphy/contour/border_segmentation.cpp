@@ -584,6 +584,15 @@ namespace {
 // strays by a few rounding steps at most, far inside this.
 constexpr double kRightMargin = 1e-9;
 
+// floor(t) held to 0 .. count - 1 (0 for a NaN t), without calling floor for every test point: t
+// and floor(t) lie on the same side of 0 and of the whole number count, and a t that is not
+// negative truncates to its floor.
+inline int clampedFloor(double t, int count) {
+  if (!(t >= 0.0)) return 0;
+  if (!(t < double(count))) return count - 1;
+  return int(t);
+}
+
 // Buckets of equal height over a y range, each item filed in every bucket from its lowest to its
 // highest y, so that a line at y finds in bucketOf(y) every item whose y extent holds it.
 class YBuckets {
@@ -621,12 +630,7 @@ class YBuckets {
   }
 
   // Non-decreasing in y, so a y within an item's extent falls in one of the item's buckets.
-  int bucketOf(double y) const {
-    const double v = std::floor((y - low_) * scale_);
-    if (!(v >= 0.0)) return 0;
-    if (!(v < double(buckets_))) return buckets_ - 1;
-    return int(v);
-  }
+  int bucketOf(double y) const { return clampedFloor((y - low_) * scale_, buckets_); }
   int buckets() const { return buckets_; }
   double low() const { return low_; }
   double high() const { return high_; }
@@ -846,12 +850,7 @@ class WindingIndex {
 
   static double slack(double lo, double hi) { return kRightMargin * (1.0 + std::max(std::fabs(lo), std::fabs(hi))); }
 
-  static int fineOf(const Slab& slab, double y) {
-    const double v = std::floor((y - slab.low) * slab.scale);
-    if (!(v >= 0.0)) return 0;
-    if (!(v < double(slab.fines))) return slab.fines - 1;
-    return int(v);
-  }
+  static int fineOf(const Slab& slab, double y) { return clampedFloor((y - slab.low) * slab.scale, slab.fines); }
 
   // The spanning runs of a slab: a sum for those wholly left of x0, a crossing each for those
   // whose range holds it (running maxima keep that window short).
