@@ -793,6 +793,12 @@ class WindingIndex {
     spanning(coarse, &ta, &tb);
     if (fine >= 0) {
       const Slab& thin = slabs_[size_t(coarse.fineFirst + fine)];
+      // The thin slab's runs are none of the coarse one's and each adds 0 or its direction too:
+      // where the bounds with all of them counted decide both points, the thin slab is not read.
+      auto atMost = [&](const Tally& t) { return t.known + t.rising + thin.rises; };
+      auto atLeast = [&](const Tally& t) { return t.known - t.falling - thin.falls; };
+      if (atMost(ta) < 1 || atMost(tb) < 1) return false;
+      if (atLeast(ta) >= 1 && atLeast(tb) >= 1) return true;
       spanning(thin, &ta, &tb);
       ending(thin, &ta, &tb);
     }
@@ -833,6 +839,7 @@ class WindingIndex {
     int partFirst, partLast;  // partial_[partFirst .. partLast - 1]: the other runs
     int fineFirst, fines;     // a coarse slab's thinner slabs, slabs_[fineFirst ..], if any
     double low, scale;        // the thinner slab of a line at y: (y - low) * scale
+    int rises, falls;         // its runs, spanning or not, by direction
   };
   struct PieceSpan {
     int first, marker;
@@ -1119,6 +1126,9 @@ class WindingIndex {
       maxHi_.push_back(high = std::max(high, entry.xHi));
     }
     slab.spanLast = int(spans_.size());
+    slab.rises = slab.falls = 0;
+    for (int k = slab.spanFirst; k < slab.spanLast; ++k) ++(spans_[size_t(k)].up > 0 ? slab.rises : slab.falls);
+    for (int k = slab.partFirst; k < slab.partLast; ++k) ++(partial_[size_t(k)].up > 0 ? slab.rises : slab.falls);
   }
 
   void fileRuns() {
@@ -1126,7 +1136,7 @@ class WindingIndex {
     buckets_.build(runs_.size(), [&](size_t i) { return runs_[i].yLo; }, [&](size_t i) { return runs_[i].yHi; },
                    kBucketsPerRunHeight);
     const int buckets = buckets_.buckets();
-    slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
+    slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0});
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
@@ -1143,7 +1153,7 @@ class WindingIndex {
       slabs_[size_t(b)].fines = fines;
       slabs_[size_t(b)].low = low;
       slabs_[size_t(b)].scale = high > low ? double(fines) / (high - low) : 0.0;
-      slabs_.resize(slabs_.size() + size_t(fines), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
+      slabs_.resize(slabs_.size() + size_t(fines), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0});
       const Slab coarse = slabs_[size_t(b)];
       // A run can cross lines of thin slab f only when f lies between the slabs of its ends:
       // the runs are listed per thin slab by counting first.
