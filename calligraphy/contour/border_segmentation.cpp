@@ -3,6 +3,8 @@
 #include "contour/border_segmentation.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -950,7 +952,6 @@ class WindingIndex {
   // filed in coarse slab b.
   bool onVertex(int b, double y) const {
     if (double(float(y)) != y) return false;
-    sortVertices(b);
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
     const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
     return std::binary_search(from, to, VertexY{float(y), 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
@@ -959,7 +960,6 @@ class WindingIndex {
   // Whether a sloped edge filed in coarse slab b starts at y; if so the runs of all such edges are
   // stamped.
   bool throughVertex(int b, float y) const {
-    sortVertices(b);
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
     const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
     const auto on = std::equal_range(from, to, VertexY{y, 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
@@ -969,13 +969,24 @@ class WindingIndex {
     return true;
   }
 
-  // Only a line at a y that a float holds can run through a vertex, and few test points lie on one:
-  // a slab's vertices are sorted when a line first asks for them.
-  void sortVertices(int b) const {
-    if (vertexSorted_[size_t(b)] != 0) return;
-    vertexSorted_[size_t(b)] = 1;
-    std::sort(vertexYs_.begin() + vertexFirst_[size_t(b)], vertexYs_.begin() + vertexFirst_[size_t(b) + 1],
-              [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+  // Sorts vertices by y in byte-wide passes over an unsigned key that keeps the floats' order
+  // (the sign bit set on positive values, all bits flipped on negative ones; every y is finite).
+  // Equal y's may end in any order: the lines only ask which runs have a vertex on them.
+  static void sortByY(ScratchVector<VertexY>* list) {
+    auto key = [](float y) {
+      uint32_t bits;
+      std::memcpy(&bits, &y, sizeof bits);
+      return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    };
+    ScratchVector<VertexY> other(list->size());
+    for (int shift = 0; shift < 32; shift += 8) {
+      size_t start[257] = {};
+      for (const VertexY& v : *list) ++start[((key(v.y) >> shift) & 0xFFu) + 1];
+      if (std::find(start + 1, start + 257, list->size()) != start + 257) continue;  // one digit value
+      for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
+      for (const VertexY& v : *list) other[start[(key(v.y) >> shift) & 0xFFu]++] = v;
+      list->swap(other);
+    }
   }
 
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
@@ -1174,18 +1185,15 @@ class WindingIndex {
                  size_t(fineStart[size_t(f) + 1] - fineStart[size_t(f)]), from - tolerance, to + tolerance, nullptr);
       }
     }
-    // The start y of every sloped edge with its run, by coarse slab, sorted by y within each.
+    // The start y of every sloped edge with its run, sorted by y: as bucketOf does not decrease
+    // with y, each coarse slab's vertices then lie together, in slab order.
     vertexFirst_.assign(size_t(buckets) + 1, 0);
     for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
     for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
     vertexYs_.resize(edges_.size());
-    ScratchVector<int> fill(vertexFirst_.begin(), vertexFirst_.end() - 1);
     for (size_t r = 0; r < runs_.size(); ++r)
-      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) {
-        const float y = points_[edges_[size_t(e)]].y;
-        vertexYs_[size_t(fill[size_t(buckets_.bucketOf(y))]++)] = {y, int(r)};
-      }
-    vertexSorted_.assign(size_t(buckets), 0);
+      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) vertexYs_[size_t(e)] = {points_[edges_[size_t(e)]].y, int(r)};
+    sortByY(&vertexYs_);
     stamp_.assign(runs_.size(), 0);
   }
 
@@ -1204,8 +1212,7 @@ class WindingIndex {
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
   ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
-  mutable ScratchVector<VertexY> vertexYs_;  // each slab's sorted once it is first asked for
-  mutable ScratchVector<char> vertexSorted_;
+  ScratchVector<VertexY> vertexYs_;
   mutable ScratchVector<int> stamp_;  // runs through whose vertices the current line runs
   mutable int stamped_ = 0;
   PieceIndex walked_;  // pieces that are not finite and monotone
