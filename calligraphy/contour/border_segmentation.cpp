@@ -1071,21 +1071,23 @@ class WindingIndex {
   // into them, its ends within them and its crossings with their two bounds (computed as the
   // crossings themselves are, so that the slack covers their rounding). False when no edge does.
   bool clip(const Run& run, double yFrom, double yTo, Entry* entry) const {
-    const int* first = edges_.data() + run.edgeFirst;
-    const int* last = edges_.data() + run.edgeLast;
+    // The edges' start y's from the run's own list, not through the border: a slab clips
+    // every run that reaches it, and the run's y's lie together there.
+    const float* ys = edgeY_.data();
+    const int first = run.edgeFirst, last = run.edgeLast;
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     // From the last edge starting at or before the range's near end, on while edges start in it.
-    const int* e;
+    int e;
     if (run.up > 0) {
-      e = std::upper_bound(first, last, yFrom, [&](double y, int i) { return y < points_[i].y; });
+      e = int(std::upper_bound(ys + first, ys + last, yFrom, [](double y, float v) { return y < v; }) - ys);
       if (e != first) --e;
-      entry->edge = int(e - edges_.data());
-      for (; e != last && double(points_[*e].y) <= yTo; ++e) widen(*e, yFrom, yTo, &lo, &hi);
+      entry->edge = e;
+      for (; e != last && double(ys[e]) <= yTo; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     } else {
-      e = std::upper_bound(first, last, yTo, [&](double y, int i) { return y > points_[i].y; });
+      e = int(std::upper_bound(ys + first, ys + last, yTo, [](double y, float v) { return y > v; }) - ys);
       if (e != first) --e;
-      entry->edge = int(e - edges_.data());
-      for (; e != last && double(points_[*e].y) >= yFrom; ++e) widen(*e, yFrom, yTo, &lo, &hi);
+      entry->edge = e;
+      for (; e != last && double(ys[e]) >= yFrom; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     }
     if (!(lo <= hi)) return false;
     const double d = slack(lo, hi);
