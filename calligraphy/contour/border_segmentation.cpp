@@ -1121,6 +1121,10 @@ class WindingIndex {
       const Run& run = runs_[size_t(runs[k])];
       Entry entry{0.0, 0.0, run.yLo, run.yHi, runs[k], 0, run.up};
       const bool spansSlab = double(run.yLo) < yFrom && double(run.yHi) > yTo;
+      if (!spansSlab && rest != nullptr) {  // handed down whatever its range
+        rest->push_back(runs[k]);
+        continue;
+      }
       const bool ranged = clip(run, yFrom, yTo, &entry);
       if (spansSlab && ranged && entry.xHi - entry.xLo <= kFlatRange * height + kFlatPixels) spans.push_back(entry);
       else if (rest != nullptr) rest->push_back(runs[k]);
