@@ -742,8 +742,8 @@ class PieceIndex {
 // range; those runs are kept sorted by the left end of that range, with running sums of their
 // signs and running maxima of the right ends, so that a test point counts the runs wholly left of
 // it in one sum and computes crossings only for the few whose range holds its x. Runs that end
-// within a slab (or are too flat to be ranged usefully) go down to thinner slabs inside it, where
-// again those spanning are summed and only the rest are checked one by one.
+// within a slab (or are too flat to be ranged usefully) are listed apart and checked one by one,
+// and only where the sums leave the answer open: each adds 0 or its direction.
 class WindingIndex {
  public:
   WindingIndex(const ssTagPOINTf* points, int count)
@@ -760,50 +760,37 @@ class WindingIndex {
     int w = walked_.winding(test);
     if (runs_.empty()) return w;
     const int b = buckets_.bucketOf(y0);
-    const Slab& coarse = slabs_[size_t(b)];
-    const Slab* fine = coarse.fines > 0 ? &slabs_[size_t(coarse.fineFirst + fineOf(coarse, y0))] : nullptr;
-    if (double(float(y0)) == y0 && throughVertex(b, float(y0))) {
-      // The line runs through vertices that start sloped edges (now stamped): their runs are
-      // walked near it, every other run is counted on its own.
-      w += eachOnItsOwn(coarse, x0, y0);
-      if (fine != nullptr) w += eachOnItsOwn(*fine, x0, y0);
-      return w;
-    }
-    w += spanning(coarse, x0, y0);
-    if (fine != nullptr) w += spanning(*fine, x0, y0) + ending(*fine, x0, y0);
-    return w;
+    const Slab& slab = slabs_[size_t(b)];
+    // On a line through vertices that start sloped edges (now stamped), their runs are walked
+    // near it and every other run is counted on its own.
+    if (double(float(y0)) == y0 && throughVertex(b, float(y0))) return w + eachOnItsOwn(slab, x0, y0);
+    return w + spanning(slab, x0, y0) + ending(slab, x0, y0);
   }
 
   // Whether winding() is at least 1 at both test points, which lie close together (the two sides
-  // of a piece). Where both lie in the same slabs and neither line runs through a vertex, the
-  // slabs' lists are read once for both, and a run whose crossing a point needs is first only
+  // of a piece). Where both lie in the same slab and neither line runs through a vertex, the
+  // slab's lists are read once for both, and a run whose crossing a point needs is first only
   // noted: every run adds 0 or its direction (+1 or -1) to a winding number, so the runs known to
   // add theirs and the noted ones bound it, and the crossings are computed only where the bounds
-  // leave the answer open. Deep inside a scribble they seldom do.
+  // leave the answer open. Deep inside a scribble they seldom do; the runs that do not span the
+  // slab are read only then.
   bool bothInside(stVectord a, stVectord b) const {
     const double ya = a.y, yb = b.y;
     if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) return winding(a) >= 1 && winding(b) >= 1;
     const int bucket = buckets_.bucketOf(ya);
-    const Slab& coarse = slabs_[size_t(bucket)];
-    const int fine = coarse.fines > 0 ? fineOf(coarse, ya) : -1;
-    if (buckets_.bucketOf(yb) != bucket || (fine >= 0 && fineOf(coarse, yb) != fine) || onVertex(bucket, ya) ||
-        onVertex(bucket, yb))
+    if (buckets_.bucketOf(yb) != bucket || onVertex(bucket, ya) || onVertex(bucket, yb))
       return winding(a) >= 1 && winding(b) >= 1;
+    const Slab& slab = slabs_[size_t(bucket)];
     Tally ta(a), tb(b);
     ta.known = walked_.winding(a);
     tb.known = walked_.winding(b);
-    spanning(coarse, &ta, &tb);
-    if (fine >= 0) {
-      const Slab& thin = slabs_[size_t(coarse.fineFirst + fine)];
-      // The thin slab's runs are none of the coarse one's and each adds 0 or its direction too:
-      // where the bounds with all of them counted decide both points, the thin slab is not read.
-      auto atMost = [&](const Tally& t) { return t.known + t.rising + thin.rises; };
-      auto atLeast = [&](const Tally& t) { return t.known - t.falling - thin.falls; };
-      if (atMost(ta) < 1 || atMost(tb) < 1) return false;
-      if (atLeast(ta) >= 1 && atLeast(tb) >= 1) return true;
-      spanning(thin, &ta, &tb);
-      ending(thin, &ta, &tb);
-    }
+    spanning(slab, &ta, &tb);
+    // Bounds with every run that does not span the slab counted as adding its direction, or not.
+    auto atMost = [&](const Tally& t) { return t.known + t.rising + slab.rises; };
+    auto atLeast = [&](const Tally& t) { return t.known - t.falling - slab.falls; };
+    if (atMost(ta) < 1 || atMost(tb) < 1) return false;
+    if (atLeast(ta) >= 1 && atLeast(tb) >= 1) return true;
+    ending(slab, &ta, &tb);
     return atLeastOne(ta) && atLeastOne(tb);
   }
 
@@ -839,9 +826,7 @@ class WindingIndex {
     int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1]: spanning runs by xLo
     int sumFirst;             // leftSum_[sumFirst + i]: the signs of the first i of them summed
     int partFirst, partLast;  // partial_[partFirst .. partLast - 1]: the other runs
-    int fineFirst, fines;     // a coarse slab's thinner slabs, slabs_[fineFirst ..], if any
-    double low, scale;        // the thinner slab of a line at y: (y - low) * scale
-    int rises, falls;         // its runs, spanning or not, by direction
+    int rises, falls;         // the other runs by direction
   };
   struct PieceSpan {
     int first, marker;
@@ -851,15 +836,11 @@ class WindingIndex {
     int run;
   };
 
-  static constexpr double kBucketsPerRunHeight = 16.0;  // coarse slabs per average run height
-  static constexpr int kEndingPerFine = 3;             // runs ending in a coarse slab per thin slab
-  static constexpr int kMostFines = 64;
+  static constexpr double kBucketsPerRunHeight = 16.0;  // slabs per average run height
   static constexpr double kFlatRange = 4.0;  // a run ranged wider than this times the slab's
   static constexpr double kFlatPixels = 0.5; // height, plus this, is checked on its own
 
   static double slack(double lo, double hi) { return kRightMargin * (1.0 + std::max(std::fabs(lo), std::fabs(hi))); }
-
-  static int fineOf(const Slab& slab, double y) { return clampedFloor((y - slab.low) * slab.scale, slab.fines); }
 
   // The spanning runs of a slab: a sum for those wholly left of x0, a crossing each for those
   // whose range holds it (running maxima keep that window short).
@@ -949,7 +930,7 @@ class WindingIndex {
   }
 
   // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge
-  // filed in coarse slab b.
+  // filed in slab b.
   bool onVertex(int b, double y) const {
     if (double(float(y)) != y) return false;
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
@@ -957,7 +938,7 @@ class WindingIndex {
     return std::binary_search(from, to, VertexY{float(y), 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
   }
 
-  // Whether a sloped edge filed in coarse slab b starts at y; if so the runs of all such edges are
+  // Whether a sloped edge filed in slab b starts at y; if so the runs of all such edges are
   // stamped.
   bool throughVertex(int b, float y) const {
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
@@ -1109,9 +1090,9 @@ class WindingIndex {
   }
 
   // Files runs into slab `index` over the lines from yFrom to yTo (bounds widened by more than
-  // rounding): those spanning it with a useful range among its spans; the others into `rest` when
-  // given (a coarse slab hands them down), else among its partial runs.
-  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo, ScratchVector<int>* rest) {
+  // rounding): those spanning it with a useful range among its spans, the others among its
+  // partial runs.
+  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo) {
     Slab& slab = slabs_[index];
     const double height = yTo - yFrom;
     ScratchVector<Entry>& spans = scratchSpans_;
@@ -1121,13 +1102,8 @@ class WindingIndex {
       const Run& run = runs_[size_t(runs[k])];
       Entry entry{0.0, 0.0, run.yLo, run.yHi, runs[k], 0, run.up};
       const bool spansSlab = double(run.yLo) < yFrom && double(run.yHi) > yTo;
-      if (!spansSlab && rest != nullptr) {  // handed down whatever its range
-        rest->push_back(runs[k]);
-        continue;
-      }
       const bool ranged = clip(run, yFrom, yTo, &entry);
       if (spansSlab && ranged && entry.xHi - entry.xLo <= kFlatRange * height + kFlatPixels) spans.push_back(entry);
-      else if (rest != nullptr) rest->push_back(runs[k]);
       else if (ranged) partial_.push_back(entry);  // a run reaching no line of the slab adds nothing
     }
     slab.partLast = int(partial_.size());
@@ -1144,7 +1120,6 @@ class WindingIndex {
     }
     slab.spanLast = int(spans_.size());
     slab.rises = slab.falls = 0;
-    for (int k = slab.spanFirst; k < slab.spanLast; ++k) ++(spans_[size_t(k)].up > 0 ? slab.rises : slab.falls);
     for (int k = slab.partFirst; k < slab.partLast; ++k) ++(partial_[size_t(k)].up > 0 ? slab.rises : slab.falls);
   }
 
@@ -1153,46 +1128,15 @@ class WindingIndex {
     buckets_.build(runs_.size(), [&](size_t i) { return runs_[i].yLo; }, [&](size_t i) { return runs_[i].yHi; },
                    kBucketsPerRunHeight);
     const int buckets = buckets_.buckets();
-    slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0});
+    slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0});
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
-    ScratchVector<int> rest, fineRuns, fineStart, fineFill;
-    for (int b = 0; b < buckets; ++b) {
-      const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
-      rest.clear();
-      fillSlab(size_t(b), buckets_.begin(b), size_t(buckets_.end(b) - buckets_.begin(b)), low - tolerance,
-               high + tolerance, &rest);
-      if (rest.empty()) continue;
-      const int fines = std::max(1, std::min(kMostFines, int(rest.size()) / kEndingPerFine));
-      const int fineFirst = int(slabs_.size());
-      slabs_[size_t(b)].fineFirst = fineFirst;
-      slabs_[size_t(b)].fines = fines;
-      slabs_[size_t(b)].low = low;
-      slabs_[size_t(b)].scale = high > low ? double(fines) / (high - low) : 0.0;
-      slabs_.resize(slabs_.size() + size_t(fines), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0});
-      const Slab coarse = slabs_[size_t(b)];
-      // A run can cross lines of thin slab f only when f lies between the slabs of its ends:
-      // the runs are listed per thin slab by counting first.
-      fineStart.assign(size_t(fines) + 1, 0);
-      for (int r : rest)
-        for (int f = fineOf(coarse, runs_[size_t(r)].yLo), e = fineOf(coarse, runs_[size_t(r)].yHi); f <= e; ++f)
-          ++fineStart[size_t(f) + 1];
-      for (int f = 0; f < fines; ++f) fineStart[size_t(f) + 1] += fineStart[size_t(f)];
-      fineRuns.resize(size_t(fineStart[size_t(fines)]));
-      fineFill.assign(fineStart.begin(), fineStart.end() - 1);
-      for (int r : rest)
-        for (int f = fineOf(coarse, runs_[size_t(r)].yLo), e = fineOf(coarse, runs_[size_t(r)].yHi); f <= e; ++f)
-          fineRuns[size_t(fineFill[size_t(f)]++)] = r;
-      for (int f = 0; f < fines; ++f) {
-        const double from = f == 0 ? low : low + double(f) / coarse.scale;
-        const double to = f == fines - 1 ? high : low + double(f + 1) / coarse.scale;
-        fillSlab(size_t(fineFirst + f), fineRuns.data() + fineStart[size_t(f)],
-                 size_t(fineStart[size_t(f) + 1] - fineStart[size_t(f)]), from - tolerance, to + tolerance, nullptr);
-      }
-    }
+    for (int b = 0; b < buckets; ++b)
+      fillSlab(size_t(b), buckets_.begin(b), size_t(buckets_.end(b) - buckets_.begin(b)),
+               buckets_.lowerEdge(b) - tolerance, buckets_.upperEdge(b) + tolerance);
     // The start y of every sloped edge with its run, sorted by y: as bucketOf does not decrease
-    // with y, each coarse slab's vertices then lie together, in slab order.
+    // with y, each slab's vertices then lie together, in slab order.
     vertexFirst_.assign(size_t(buckets) + 1, 0);
     for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
     for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
@@ -1212,12 +1156,12 @@ class WindingIndex {
   ScratchVector<float> edgeY_;  // the y where each of them starts
   ScratchVector<PieceSpan> pieces_;
   ScratchVector<Run> runs_;
-  YBuckets buckets_;  // the coarse slabs
-  ScratchVector<Slab> slabs_;  // coarse ones first, then the thin ones
+  YBuckets buckets_;  // the slabs
+  ScratchVector<Slab> slabs_;
   ScratchVector<Entry> spans_, partial_, scratchSpans_;
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
-  ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
+  ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: slab b's
   ScratchVector<VertexY> vertexYs_;
   mutable ScratchVector<int> stamp_;  // runs through whose vertices the current line runs
   mutable int stamped_ = 0;
