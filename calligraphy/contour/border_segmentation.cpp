@@ -754,6 +754,10 @@ class WindingIndex {
     fileRuns();
   }
 
+  // The slabs, and the one a line at y falls in (0 for a NaN y or when there are none).
+  int slabs() const { return runs_.empty() ? 1 : buckets_.buckets(); }
+  int slabOf(double y) const { return runs_.empty() ? 0 : buckets_.bucketOf(y); }
+
   int winding(stVectord test) const {
     const double x0 = test.x, y0 = test.y;
     if (y0 != y0) return 0;
@@ -1173,6 +1177,11 @@ class WindingIndex {
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
   const WindingIndex index(points, count);
+  struct Test {
+    stVectord left, right;
+    int first, marker;
+  };
+  ScratchVector<Test> tests;
   for (int first = 0; first < count;) {
     const int marker = GetNextSegmentFlagIdx(first, points, count);
     if (marker < 0) break;
@@ -1181,15 +1190,24 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       const stVectord m = GetMiddlePosOfSegment(&before, &after, points, first, marker);
       float tx = points[after].x - points[before].x, ty = points[after].y - points[before].y;
       HBLib_normalizeVec2(&tx, &ty);
-      const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
-      const stVectord right = {m.x - 0.0001 * ty, m.y + 0.0001 * tx};
-      if (index.bothInside(left, right)) {
-        inner[unsigned(2 * *innerCount)] = first;
-        inner[unsigned(2 * *innerCount + 1)] = marker;
-        ++*innerCount;
-      }
+      tests.push_back({{m.x + 0.0001 * ty, m.y - 0.0001 * tx}, {m.x - 0.0001 * ty, m.y + 0.0001 * tx}, first, marker});
     }
     first = marker + 1;
+  }
+  // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
+  // tests read them; each answer depends on its piece alone, and the list keeps border order.
+  const int slabs = index.slabs();
+  ScratchVector<int> start(size_t(slabs) + 1, 0), order(tests.size());
+  for (const Test& t : tests) ++start[size_t(index.slabOf(t.left.y)) + 1];
+  for (int b = 0; b < slabs; ++b) start[size_t(b) + 1] += start[size_t(b)];
+  for (size_t k = 0; k < tests.size(); ++k) order[size_t(start[size_t(index.slabOf(tests[k].left.y))]++)] = int(k);
+  ScratchVector<char> inside(tests.size(), 0);
+  for (const int k : order) inside[size_t(k)] = index.bothInside(tests[size_t(k)].left, tests[size_t(k)].right) ? 1 : 0;
+  for (size_t k = 0; k < tests.size(); ++k) {
+    if (inside[k] == 0) continue;
+    inner[unsigned(2 * *innerCount)] = tests[k].first;
+    inner[unsigned(2 * *innerCount + 1)] = tests[k].marker;
+    ++*innerCount;
   }
 }
 
