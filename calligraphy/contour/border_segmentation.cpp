@@ -3,6 +3,8 @@
 #include "contour/border_segmentation.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -584,6 +586,15 @@ namespace {
 // strays by a few rounding steps at most, far inside this.
 constexpr double kRightMargin = 1e-9;
 
+// floor(t) held to 0 .. count - 1 (0 for a NaN t), without calling floor for every test point: t
+// and floor(t) lie on the same side of 0 and of the whole number count, and a t that is not
+// negative truncates to its floor.
+inline int clampedFloor(double t, int count) {
+  if (!(t >= 0.0)) return 0;
+  if (!(t < double(count))) return count - 1;
+  return int(t);
+}
+
 // Buckets of equal height over a y range, each item filed in every bucket from its lowest to its
 // highest y, so that a line at y finds in bucketOf(y) every item whose y extent holds it.
 class YBuckets {
@@ -621,12 +632,7 @@ class YBuckets {
   }
 
   // Non-decreasing in y, so a y within an item's extent falls in one of the item's buckets.
-  int bucketOf(double y) const {
-    const double v = std::floor((y - low_) * scale_);
-    if (!(v >= 0.0)) return 0;
-    if (!(v < double(buckets_))) return buckets_ - 1;
-    return int(v);
-  }
+  int bucketOf(double y) const { return clampedFloor((y - low_) * scale_, buckets_); }
   int buckets() const { return buckets_; }
   double low() const { return low_; }
   double high() const { return high_; }
@@ -736,8 +742,8 @@ class PieceIndex {
 // range; those runs are kept sorted by the left end of that range, with running sums of their
 // signs and running maxima of the right ends, so that a test point counts the runs wholly left of
 // it in one sum and computes crossings only for the few whose range holds its x. Runs that end
-// within a slab (or are too flat to be ranged usefully) go down to thinner slabs inside it, where
-// again those spanning are summed and only the rest are checked one by one.
+// within a slab (or are too flat to be ranged usefully) are listed apart and checked one by one,
+// and only where the sums leave the answer open: each adds 0 or its direction.
 class WindingIndex {
  public:
   WindingIndex(const ssTagPOINTf* points, int count)
@@ -748,50 +754,47 @@ class WindingIndex {
     fileRuns();
   }
 
+  // The slabs, and the one a line at y falls in (0 for a NaN y or when there are none).
+  int slabs() const { return runs_.empty() ? 1 : buckets_.buckets(); }
+  int slabOf(double y) const { return runs_.empty() ? 0 : buckets_.bucketOf(y); }
+
   int winding(stVectord test) const {
     const double x0 = test.x, y0 = test.y;
     if (y0 != y0) return 0;
     int w = walked_.winding(test);
     if (runs_.empty()) return w;
     const int b = buckets_.bucketOf(y0);
-    const Slab& coarse = slabs_[size_t(b)];
-    const Slab* fine = coarse.fines > 0 ? &slabs_[size_t(coarse.fineFirst + fineOf(coarse, y0))] : nullptr;
-    if (double(float(y0)) == y0 && throughVertex(b, float(y0))) {
-      // The line runs through vertices that start sloped edges (now stamped): their runs are
-      // walked near it, every other run is counted on its own.
-      w += eachOnItsOwn(coarse, x0, y0);
-      if (fine != nullptr) w += eachOnItsOwn(*fine, x0, y0);
-      return w;
-    }
-    w += spanning(coarse, x0, y0);
-    if (fine != nullptr) w += spanning(*fine, x0, y0) + ending(*fine, x0, y0);
-    return w;
+    const Slab& slab = slabs_[size_t(b)];
+    // On a line through vertices that start sloped edges (now stamped), their runs are walked
+    // near it and every other run is counted on its own.
+    if (double(float(y0)) == y0 && throughVertex(b, float(y0))) return w + eachOnItsOwn(slab, x0, y0);
+    return w + spanning(slab, x0, y0) + ending(slab, x0, y0);
   }
 
   // Whether winding() is at least 1 at both test points, which lie close together (the two sides
-  // of a piece). Where both lie in the same slabs and neither line runs through a vertex, the
-  // slabs' lists are read once for both, and a run whose crossing a point needs is first only
+  // of a piece). Where both lie in the same slab and neither line runs through a vertex, the
+  // slab's lists are read once for both, and a run whose crossing a point needs is first only
   // noted: every run adds 0 or its direction (+1 or -1) to a winding number, so the runs known to
   // add theirs and the noted ones bound it, and the crossings are computed only where the bounds
-  // leave the answer open. Deep inside a scribble they seldom do.
+  // leave the answer open. Deep inside a scribble they seldom do; the runs that do not span the
+  // slab are read only then.
   bool bothInside(stVectord a, stVectord b) const {
     const double ya = a.y, yb = b.y;
     if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) return winding(a) >= 1 && winding(b) >= 1;
     const int bucket = buckets_.bucketOf(ya);
-    const Slab& coarse = slabs_[size_t(bucket)];
-    const int fine = coarse.fines > 0 ? fineOf(coarse, ya) : -1;
-    if (buckets_.bucketOf(yb) != bucket || (fine >= 0 && fineOf(coarse, yb) != fine) || onVertex(bucket, ya) ||
-        onVertex(bucket, yb))
+    if (buckets_.bucketOf(yb) != bucket || onVertex(bucket, ya) || onVertex(bucket, yb))
       return winding(a) >= 1 && winding(b) >= 1;
+    const Slab& slab = slabs_[size_t(bucket)];
     Tally ta(a), tb(b);
     ta.known = walked_.winding(a);
     tb.known = walked_.winding(b);
-    spanning(coarse, &ta, &tb);
-    if (fine >= 0) {
-      const Slab& thin = slabs_[size_t(coarse.fineFirst + fine)];
-      spanning(thin, &ta, &tb);
-      ending(thin, &ta, &tb);
-    }
+    spanning(slab, &ta, &tb);
+    // Bounds with every run that does not span the slab counted as adding its direction, or not.
+    auto atMost = [&](const Tally& t) { return t.known + t.rising + slab.rises; };
+    auto atLeast = [&](const Tally& t) { return t.known - t.falling - slab.falls; };
+    if (atMost(ta) < 1 || atMost(tb) < 1) return false;
+    if (atLeast(ta) >= 1 && atLeast(tb) >= 1) return true;
+    ending(slab, &ta, &tb);
     return atLeastOne(ta) && atLeastOne(tb);
   }
 
@@ -827,8 +830,7 @@ class WindingIndex {
     int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1]: spanning runs by xLo
     int sumFirst;             // leftSum_[sumFirst + i]: the signs of the first i of them summed
     int partFirst, partLast;  // partial_[partFirst .. partLast - 1]: the other runs
-    int fineFirst, fines;     // a coarse slab's thinner slabs, slabs_[fineFirst ..], if any
-    double low, scale;        // the thinner slab of a line at y: (y - low) * scale
+    int rises, falls;         // the other runs by direction
   };
   struct PieceSpan {
     int first, marker;
@@ -838,20 +840,11 @@ class WindingIndex {
     int run;
   };
 
-  static constexpr double kBucketsPerRunHeight = 16.0;  // coarse slabs per average run height
-  static constexpr int kEndingPerFine = 3;             // runs ending in a coarse slab per thin slab
-  static constexpr int kMostFines = 64;
+  static constexpr double kBucketsPerRunHeight = 16.0;  // slabs per average run height
   static constexpr double kFlatRange = 4.0;  // a run ranged wider than this times the slab's
   static constexpr double kFlatPixels = 0.5; // height, plus this, is checked on its own
 
   static double slack(double lo, double hi) { return kRightMargin * (1.0 + std::max(std::fabs(lo), std::fabs(hi))); }
-
-  static int fineOf(const Slab& slab, double y) {
-    const double v = std::floor((y - slab.low) * slab.scale);
-    if (!(v >= 0.0)) return 0;
-    if (!(v < double(slab.fines))) return slab.fines - 1;
-    return int(v);
-  }
 
   // The spanning runs of a slab: a sum for those wholly left of x0, a crossing each for those
   // whose range holds it (running maxima keep that window short).
@@ -941,19 +934,17 @@ class WindingIndex {
   }
 
   // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge
-  // filed in coarse slab b.
+  // filed in slab b.
   bool onVertex(int b, double y) const {
     if (double(float(y)) != y) return false;
-    sortVertices(b);
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
     const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
     return std::binary_search(from, to, VertexY{float(y), 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
   }
 
-  // Whether a sloped edge filed in coarse slab b starts at y; if so the runs of all such edges are
+  // Whether a sloped edge filed in slab b starts at y; if so the runs of all such edges are
   // stamped.
   bool throughVertex(int b, float y) const {
-    sortVertices(b);
     const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
     const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
     const auto on = std::equal_range(from, to, VertexY{y, 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
@@ -963,13 +954,24 @@ class WindingIndex {
     return true;
   }
 
-  // Only a line at a y that a float holds can run through a vertex, and few test points lie on one:
-  // a slab's vertices are sorted when a line first asks for them.
-  void sortVertices(int b) const {
-    if (vertexSorted_[size_t(b)] != 0) return;
-    vertexSorted_[size_t(b)] = 1;
-    std::sort(vertexYs_.begin() + vertexFirst_[size_t(b)], vertexYs_.begin() + vertexFirst_[size_t(b) + 1],
-              [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+  // Sorts vertices by y in byte-wide passes over an unsigned key that keeps the floats' order
+  // (the sign bit set on positive values, all bits flipped on negative ones; every y is finite).
+  // Equal y's may end in any order: the lines only ask which runs have a vertex on them.
+  static void sortByY(ScratchVector<VertexY>* list) {
+    auto key = [](float y) {
+      uint32_t bits;
+      std::memcpy(&bits, &y, sizeof bits);
+      return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    };
+    ScratchVector<VertexY> other(list->size());
+    for (int shift = 0; shift < 32; shift += 8) {
+      size_t start[257] = {};
+      for (const VertexY& v : *list) ++start[((key(v.y) >> shift) & 0xFFu) + 1];
+      if (std::find(start + 1, start + 257, list->size()) != start + 257) continue;  // one digit value
+      for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
+      for (const VertexY& v : *list) other[start[(key(v.y) >> shift) & 0xFFu]++] = v;
+      list->swap(other);
+    }
   }
 
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
@@ -1054,21 +1056,23 @@ class WindingIndex {
   // into them, its ends within them and its crossings with their two bounds (computed as the
   // crossings themselves are, so that the slack covers their rounding). False when no edge does.
   bool clip(const Run& run, double yFrom, double yTo, Entry* entry) const {
-    const int* first = edges_.data() + run.edgeFirst;
-    const int* last = edges_.data() + run.edgeLast;
+    // The edges' start y's from the run's own list, not through the border: a slab clips
+    // every run that reaches it, and the run's y's lie together there.
+    const float* ys = edgeY_.data();
+    const int first = run.edgeFirst, last = run.edgeLast;
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     // From the last edge starting at or before the range's near end, on while edges start in it.
-    const int* e;
+    int e;
     if (run.up > 0) {
-      e = std::upper_bound(first, last, yFrom, [&](double y, int i) { return y < points_[i].y; });
+      e = int(std::upper_bound(ys + first, ys + last, yFrom, [](double y, float v) { return y < v; }) - ys);
       if (e != first) --e;
-      entry->edge = int(e - edges_.data());
-      for (; e != last && double(points_[*e].y) <= yTo; ++e) widen(*e, yFrom, yTo, &lo, &hi);
+      entry->edge = e;
+      for (; e != last && double(ys[e]) <= yTo; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     } else {
-      e = std::upper_bound(first, last, yTo, [&](double y, int i) { return y > points_[i].y; });
+      e = int(std::upper_bound(ys + first, ys + last, yTo, [](double y, float v) { return y > v; }) - ys);
       if (e != first) --e;
-      entry->edge = int(e - edges_.data());
-      for (; e != last && double(points_[*e].y) >= yFrom; ++e) widen(*e, yFrom, yTo, &lo, &hi);
+      entry->edge = e;
+      for (; e != last && double(ys[e]) >= yFrom; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     }
     if (!(lo <= hi)) return false;
     const double d = slack(lo, hi);
@@ -1090,9 +1094,9 @@ class WindingIndex {
   }
 
   // Files runs into slab `index` over the lines from yFrom to yTo (bounds widened by more than
-  // rounding): those spanning it with a useful range among its spans; the others into `rest` when
-  // given (a coarse slab hands them down), else among its partial runs.
-  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo, ScratchVector<int>* rest) {
+  // rounding): those spanning it with a useful range among its spans, the others among its
+  // partial runs.
+  void fillSlab(size_t index, const int* runs, size_t count, double yFrom, double yTo) {
     Slab& slab = slabs_[index];
     const double height = yTo - yFrom;
     ScratchVector<Entry>& spans = scratchSpans_;
@@ -1104,7 +1108,6 @@ class WindingIndex {
       const bool spansSlab = double(run.yLo) < yFrom && double(run.yHi) > yTo;
       const bool ranged = clip(run, yFrom, yTo, &entry);
       if (spansSlab && ranged && entry.xHi - entry.xLo <= kFlatRange * height + kFlatPixels) spans.push_back(entry);
-      else if (rest != nullptr) rest->push_back(runs[k]);
       else if (ranged) partial_.push_back(entry);  // a run reaching no line of the slab adds nothing
     }
     slab.partLast = int(partial_.size());
@@ -1120,6 +1123,8 @@ class WindingIndex {
       maxHi_.push_back(high = std::max(high, entry.xHi));
     }
     slab.spanLast = int(spans_.size());
+    slab.rises = slab.falls = 0;
+    for (int k = slab.partFirst; k < slab.partLast; ++k) ++(partial_[size_t(k)].up > 0 ? slab.rises : slab.falls);
   }
 
   void fileRuns() {
@@ -1127,56 +1132,22 @@ class WindingIndex {
     buckets_.build(runs_.size(), [&](size_t i) { return runs_[i].yLo; }, [&](size_t i) { return runs_[i].yHi; },
                    kBucketsPerRunHeight);
     const int buckets = buckets_.buckets();
-    slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
+    slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0});
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
-    ScratchVector<int> rest, fineRuns, fineStart, fineFill;
-    for (int b = 0; b < buckets; ++b) {
-      const double low = buckets_.lowerEdge(b), high = buckets_.upperEdge(b);
-      rest.clear();
-      fillSlab(size_t(b), buckets_.begin(b), size_t(buckets_.end(b) - buckets_.begin(b)), low - tolerance,
-               high + tolerance, &rest);
-      if (rest.empty()) continue;
-      const int fines = std::max(1, std::min(kMostFines, int(rest.size()) / kEndingPerFine));
-      const int fineFirst = int(slabs_.size());
-      slabs_[size_t(b)].fineFirst = fineFirst;
-      slabs_[size_t(b)].fines = fines;
-      slabs_[size_t(b)].low = low;
-      slabs_[size_t(b)].scale = high > low ? double(fines) / (high - low) : 0.0;
-      slabs_.resize(slabs_.size() + size_t(fines), Slab{0, 0, 0, 0, 0, 0, 0, 0.0, 0.0});
-      const Slab coarse = slabs_[size_t(b)];
-      // A run can cross lines of thin slab f only when f lies between the slabs of its ends:
-      // the runs are listed per thin slab by counting first.
-      fineStart.assign(size_t(fines) + 1, 0);
-      for (int r : rest)
-        for (int f = fineOf(coarse, runs_[size_t(r)].yLo), e = fineOf(coarse, runs_[size_t(r)].yHi); f <= e; ++f)
-          ++fineStart[size_t(f) + 1];
-      for (int f = 0; f < fines; ++f) fineStart[size_t(f) + 1] += fineStart[size_t(f)];
-      fineRuns.resize(size_t(fineStart[size_t(fines)]));
-      fineFill.assign(fineStart.begin(), fineStart.end() - 1);
-      for (int r : rest)
-        for (int f = fineOf(coarse, runs_[size_t(r)].yLo), e = fineOf(coarse, runs_[size_t(r)].yHi); f <= e; ++f)
-          fineRuns[size_t(fineFill[size_t(f)]++)] = r;
-      for (int f = 0; f < fines; ++f) {
-        const double from = f == 0 ? low : low + double(f) / coarse.scale;
-        const double to = f == fines - 1 ? high : low + double(f + 1) / coarse.scale;
-        fillSlab(size_t(fineFirst + f), fineRuns.data() + fineStart[size_t(f)],
-                 size_t(fineStart[size_t(f) + 1] - fineStart[size_t(f)]), from - tolerance, to + tolerance, nullptr);
-      }
-    }
-    // The start y of every sloped edge with its run, by coarse slab, sorted by y within each.
+    for (int b = 0; b < buckets; ++b)
+      fillSlab(size_t(b), buckets_.begin(b), size_t(buckets_.end(b) - buckets_.begin(b)),
+               buckets_.lowerEdge(b) - tolerance, buckets_.upperEdge(b) + tolerance);
+    // The start y of every sloped edge with its run, sorted by y: as bucketOf does not decrease
+    // with y, each slab's vertices then lie together, in slab order.
     vertexFirst_.assign(size_t(buckets) + 1, 0);
     for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
     for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
     vertexYs_.resize(edges_.size());
-    ScratchVector<int> fill(vertexFirst_.begin(), vertexFirst_.end() - 1);
     for (size_t r = 0; r < runs_.size(); ++r)
-      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) {
-        const float y = points_[edges_[size_t(e)]].y;
-        vertexYs_[size_t(fill[size_t(buckets_.bucketOf(y))]++)] = {y, int(r)};
-      }
-    vertexSorted_.assign(size_t(buckets), 0);
+      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) vertexYs_[size_t(e)] = {points_[edges_[size_t(e)]].y, int(r)};
+    sortByY(&vertexYs_);
     stamp_.assign(runs_.size(), 0);
   }
 
@@ -1189,14 +1160,13 @@ class WindingIndex {
   ScratchVector<float> edgeY_;  // the y where each of them starts
   ScratchVector<PieceSpan> pieces_;
   ScratchVector<Run> runs_;
-  YBuckets buckets_;  // the coarse slabs
-  ScratchVector<Slab> slabs_;  // coarse ones first, then the thin ones
+  YBuckets buckets_;  // the slabs
+  ScratchVector<Slab> slabs_;
   ScratchVector<Entry> spans_, partial_, scratchSpans_;
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
-  ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: coarse slab b's
-  mutable ScratchVector<VertexY> vertexYs_;  // each slab's sorted once it is first asked for
-  mutable ScratchVector<char> vertexSorted_;
+  ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: slab b's
+  ScratchVector<VertexY> vertexYs_;
   mutable ScratchVector<int> stamp_;  // runs through whose vertices the current line runs
   mutable int stamped_ = 0;
   PieceIndex walked_;  // pieces that are not finite and monotone
@@ -1207,6 +1177,11 @@ class WindingIndex {
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
   const WindingIndex index(points, count);
+  struct Test {
+    stVectord left, right;
+    int first, marker;
+  };
+  ScratchVector<Test> tests;
   for (int first = 0; first < count;) {
     const int marker = GetNextSegmentFlagIdx(first, points, count);
     if (marker < 0) break;
@@ -1215,15 +1190,24 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       const stVectord m = GetMiddlePosOfSegment(&before, &after, points, first, marker);
       float tx = points[after].x - points[before].x, ty = points[after].y - points[before].y;
       HBLib_normalizeVec2(&tx, &ty);
-      const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
-      const stVectord right = {m.x - 0.0001 * ty, m.y + 0.0001 * tx};
-      if (index.bothInside(left, right)) {
-        inner[unsigned(2 * *innerCount)] = first;
-        inner[unsigned(2 * *innerCount + 1)] = marker;
-        ++*innerCount;
-      }
+      tests.push_back({{m.x + 0.0001 * ty, m.y - 0.0001 * tx}, {m.x - 0.0001 * ty, m.y + 0.0001 * tx}, first, marker});
     }
     first = marker + 1;
+  }
+  // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
+  // tests read them; each answer depends on its piece alone, and the list keeps border order.
+  const int slabs = index.slabs();
+  ScratchVector<int> start(size_t(slabs) + 1, 0), order(tests.size());
+  for (const Test& t : tests) ++start[size_t(index.slabOf(t.left.y)) + 1];
+  for (int b = 0; b < slabs; ++b) start[size_t(b) + 1] += start[size_t(b)];
+  for (size_t k = 0; k < tests.size(); ++k) order[size_t(start[size_t(index.slabOf(tests[k].left.y))]++)] = int(k);
+  ScratchVector<char> inside(tests.size(), 0);
+  for (const int k : order) inside[size_t(k)] = index.bothInside(tests[size_t(k)].left, tests[size_t(k)].right) ? 1 : 0;
+  for (size_t k = 0; k < tests.size(); ++k) {
+    if (inside[k] == 0) continue;
+    inner[unsigned(2 * *innerCount)] = tests[k].first;
+    inner[unsigned(2 * *innerCount + 1)] = tests[k].marker;
+    ++*innerCount;
   }
 }
 

@@ -171,9 +171,6 @@ float get_DistancePoint2s(Point2S_ a, Point2S_ b) { return len2(float(a.x - b.x)
 float HBLib_get_Distance(Point2i a, Point2i b) { return len2(float(a.x - b.x), float(a.y - b.y)); }
 float HBLib_get_Distance(Point2f a, Point2f b) { return len2(a.x - b.x, a.y - b.y); }
 
-bool pointsEqual(ssTagPOINTf a, ssTagPOINTf b) {
-  return std::fabs(double(a.x) - b.x) < 0.001 && std::fabs(double(a.y) - b.y) < 0.001;
-}
 bool pointsEqual(ssTagPOINT a, ssTagPOINT b) { return a.x == b.x && a.y == b.y; }
 bool IsSamePoint(ssTagPOINTf a, ssTagPOINTf b) {
   return std::fabs(double(a.x) - b.x) >= 0.001 || std::fabs(double(a.y) - b.y) >= 0.001;

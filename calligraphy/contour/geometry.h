@@ -5,6 +5,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_GEOMETRY_H
 #define CALLIGRAPHY_CONTOUR_GEOMETRY_H
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/cb_types.h"
@@ -161,7 +162,10 @@ float get_Distance(ssTagPOINTf a, ssTagPOINTf b);
 float get_DistancePoint2s(Point2S_ a, Point2S_ b);
 float HBLib_get_Distance(Point2i a, Point2i b);
 float HBLib_get_Distance(Point2f a, Point2f b);
-bool pointsEqual(ssTagPOINTf a, ssTagPOINTf b);
+// Within 0.001 in x and in y. Inline: the border repair asks it for every point it writes.
+inline bool pointsEqual(ssTagPOINTf a, ssTagPOINTf b) {
+  return std::fabs(double(a.x) - b.x) < 0.001 && std::fabs(double(a.y) - b.y) < 0.001;
+}
 bool pointsEqual(ssTagPOINT a, ssTagPOINT b);
 // True when the points DIFFER (the name is kept for its callers).
 bool IsSamePoint(ssTagPOINTf a, ssTagPOINTf b);

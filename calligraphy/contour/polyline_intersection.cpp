@@ -91,14 +91,18 @@ struct CrossingSink {
   }
 };
 
-float coord(const ssTagPOINTf& p, bool x) { return x ? p.x : p.y; }
+// A point's coordinate along a chain's monotone axis, the axis fixed when compiled: the walks
+// below read it at every step.
+template <bool X>
+float coord(const ssTagPOINTf& p) {
+  return X ? p.x : p.y;
+}
 
 // Both chains monotone in the same axis: walk both from their low end, always advancing the one
 // whose current segment ends first.
-template <typename Sink>
-void mergeWalk(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1, const Monotone_Chain& c2,
-               const Sink& sink) {
-  const bool x = c1.xMonotone == 1;
+template <bool X, typename Sink>
+void mergeWalkAlong(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1, const Monotone_Chain& c2,
+                    const Sink& sink) {
   const int step1 = c1.increasing ? 1 : -1, step2 = c2.increasing ? 1 : -1;
   int g = c1.increasing ? c1.start : c1.end;
   const int gEnd = c1.increasing ? c1.end : c1.start;
@@ -106,32 +110,42 @@ void mergeWalk(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain&
   const int fEnd = c2.increasing ? c2.end : c2.start;
   while (g != gEnd && f != fEnd) {
     const int l = g + step1, h = f + step2;
-    if (coord(p[g], x) > coord(q[h], x)) {
+    if (coord<X>(p[g]) > coord<X>(q[h])) {
       f = h;
-    } else if (coord(q[f], x) > coord(p[l], x)) {
+    } else if (coord<X>(q[f]) > coord<X>(p[l])) {
       g = l;
     } else {
       if (segmentsCross(p[g], p[l], q[f], q[h])) sink.record(g < l ? g : l, f < h ? f : h);
-      if (coord(q[h], x) < coord(p[l], x)) f = h;
+      if (coord<X>(q[h]) < coord<X>(p[l])) f = h;
       else g = l;
     }
   }
 }
 
+template <typename Sink>
+void mergeWalk(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1, const Monotone_Chain& c2,
+               const Sink& sink) {
+  if (c1.xMonotone == 1) mergeWalkAlong<true>(p, q, c1, c2, sink);
+  else mergeWalkAlong<false>(p, q, c1, c2, sink);
+}
+
 // Cuts a chain's index range [*a, *b] to the part that can meet [lo, hi] along its monotone axis,
 // keeping the segments that enter and leave it. False when no segment is left.
-bool cutRange(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
-  const bool x = c.xMonotone == 1;
+template <bool X>
+bool cutRangeAlong(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
   *a = c.start;
   *b = c.end;
   if (c.increasing) {
-    while (*a < *b && coord(p[*a + 1], x) < lo) ++*a;
-    while (*b > *a && coord(p[*b - 1], x) > hi) --*b;
+    while (*a < *b && coord<X>(p[*a + 1]) < lo) ++*a;
+    while (*b > *a && coord<X>(p[*b - 1]) > hi) --*b;
   } else {
-    while (*b > *a && coord(p[*b - 1], x) < lo) --*b;
-    while (*a < *b && coord(p[*a + 1], x) > hi) ++*a;
+    while (*b > *a && coord<X>(p[*b - 1]) < lo) --*b;
+    while (*a < *b && coord<X>(p[*a + 1]) > hi) ++*a;
   }
   return *a < *b;
+}
+bool cutRange(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
+  return c.xMonotone == 1 ? cutRangeAlong<true>(p, c, lo, hi, a, b) : cutRangeAlong<false>(p, c, lo, hi, a, b);
 }
 
 void crossChains(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain& c1, const Monotone_Chain& c2,

@@ -103,6 +103,56 @@ TEST(ContourInnerPiecesTest, IndexAgreesWithTheWalkOnDegenerateBorders) {
   }
 }
 
+TEST(ContourInnerPiecesTest, IndexAgreesWithTheWalkOnNearTangentStrands) {
+  // Cut borders with many strands, so that the index has coarse and thin slabs: a walk that comes
+  // back along itself a hair's breadth away (crossing at flat angles, within 1e-5 to 1e-3 px), points
+  // repeated, and coordinates on a quarter-pixel grid, whose test lines a float holds and which run
+  // through vertices.
+  struct Case {
+    unsigned seed;
+    int points;
+    float gap;         // offset of the returning strand; 0: none
+    int repeatEvery;   // every n-th point twice; 0: none
+    bool quarterGrid;  // coordinates rounded to 0.25
+  };
+  const Case cases[] = {
+      {1, 300, 1e-5f, 0, false}, {2, 300, 1e-3f, 7, false}, {3, 400, 0.0f, 3, true},
+      {4, 400, 1e-4f, 5, true},  {5, 600, 2e-5f, 0, true},  {6, 600, 0.0f, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    std::mt19937 rng(c.seed);
+    std::uniform_real_distribution<float> step(-3.0f, 3.0f);
+    std::vector<ssTagPOINTf> walk;
+    float x = 20.0f, y = 20.0f;
+    for (int i = 0; i < c.points; ++i) {
+      x = std::min(40.0f, std::max(0.0f, x + step(rng)));
+      y = std::min(40.0f, std::max(0.0f, y + step(rng)));
+      walk.push_back({x, y, 0.0f, 0.0f});
+    }
+    if (c.gap > 0.0f)  // back along the walk, drifting across it
+      for (int i = c.points - 1; i >= 0; i -= 2) {
+        const float drift = c.gap * float(i % 9 - 4);
+        walk.push_back({walk[size_t(i)].x + drift, walk[size_t(i)].y - c.gap, 0.0f, 0.0f});
+      }
+    MyArray<ssTagPOINTf> cut;
+    int count = 0;
+    for (size_t i = 0; i < walk.size(); ++i) {
+      ssTagPOINTf p = walk[i];
+      if (c.quarterGrid) p = {std::round(p.x * 4.0f) / 4.0f, std::round(p.y * 4.0f) / 4.0f, 0.0f, 0.0f};
+      cut[unsigned(count++)] = p;
+      if (c.repeatEvery > 0 && i % size_t(c.repeatEvery) == 0) cut[unsigned(count++)] = p;
+    }
+    cut[unsigned(count++)] = cut.data[0];
+    BreakWholeBorderToSegments(cut, &count);
+    FurtherBreakSegmentsToSegments(cut, &count);
+    const std::vector<ssTagPOINTf> pieces(cut.data, cut.data + count);
+    const std::vector<int> walked = innerPiecesByWalk(pieces.data(), count);
+    EXPECT_FALSE(walked.empty());
+    EXPECT_EQ(innerPiecesIndexed(pieces), walked);
+  }
+}
+
 // Outlines captured from the engine before the indexed inner-piece search and the coarser refit
 // existed (the same strokes, seed = point count): output count and FNV-1a of the output points'
 // bytes. None of these strokes overran the output cap then; one drew nothing.
