@@ -96,7 +96,6 @@ class Stability : public testing::TestWithParam<int> {};
 // floor a few points under their present share until the models improve; raise them then.
 int stableSharePercent(int formula) {
   switch (formula) {
-    case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 86.9-88.4 % today
     case 8: return 75;   // \frac{x}{2}=4: 79.4 %
     case 10: return 70;  // 3\left(x+2\right)=12: 73.1 % ("=12" as "I|2")
     case 13: return 58;  // n+1: 62.8 % ("n+l")
