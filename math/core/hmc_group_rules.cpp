@@ -16,7 +16,9 @@ namespace {
 constexpr uint16_t kEnd = 0xFFFF, kEta = 0x3B7, kSubset = 0x2282, kEllipsis = 0x2026, kSin = 0x4E01, kCos = 0x4E02,
                    kTan = 0x4E03, kArcsin = 0x4E07, kArccos = 0x4E08, kArctan = 0x4E09, kLim = 0x4E19, kLn = 0x4E22,
                    kLog = 0x4E23, kArc = 0x4E28, kCm = 0x4F05, kRadical = 0x221A,
-                   kMidlineEllipsis = 0x22EF, kPi = 0x3C0;
+                   kMidlineEllipsis = 0x22EF, kPi = 0x3C0, kUpTack = 0x22A5;
+// How far a fraction bar reaches beyond an upright numerator on each side, in the upright's height (+1).
+constexpr double kNumeratorBarReach = 0.2;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -724,9 +726,18 @@ bool GroupRules::lateRules(uint16_t C, uint16_t C2) {
     }
     if (fired) return true;
   }
-  if (C == '1' && s == 2 && L(i + 1, '-') && follows()) {
+  if (s == 2 && L(i + 1, '-') && follows()) {
+    // A 1 over a bar with ink standing under the bar is a numerator, not a 1 with its foot. The classifier
+    // also reads such a pair as the up tack, or reads the 1 alone as a vertical bar or an l; then the
+    // first stroke must be upright and the bar must reach well beyond it on both sides (a foot is about
+    // as wide as the digit).
     const HMC_STROKE &a = S(i), &b = S(i + 1), &c = S(i + 2);
-    if (b.top > a.bottom + 0.1 * gh1_ && xOverlap(c, b) + 1 > 0.8 * w1(c) && w1(c) < w1(b) && b.bottom < c.top) {
+    const bool one = C == '1';
+    const bool upright = (C == kUpTack || Lany(i, {'1', '|', 'l'})) && h1(a) >= 3 * w1(a);
+    const double reach = kNumeratorBarReach * h1(a);
+    const bool wide = b.left < a.left - reach && b.right > a.right + reach;
+    if ((one || (upright && wide)) && b.top > a.bottom + 0.1 * gh1_ && xOverlap(c, b) + 1 > 0.8 * w1(c) &&
+        w1(c) < w1(b) && b.bottom < c.top) {
       add(2, -10000);
       return true;
     }

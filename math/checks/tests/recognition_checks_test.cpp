@@ -91,15 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, FencesPaired, testing::Range(0, 50));
 // "x^{2}+1" (the generator's default pen and jitter) scaled and moved the same ways: right in all.
 class Stability : public testing::TestWithParam<int> {};
 
-// The goal, and the formulas that today's character models keep below it (their misread shape: a
-// fraction read as "12"). These hold a floor a few points under their present share until the models
-// improve; raise them then.
-int stableSharePercent(int formula) {
-  switch (formula) {
-    case 6: return 85;   // \frac{1}{2}+\frac{1}{3}: 86.9-88.4 % today
-    default: return 95;
-  }
-}
+// Every formula holds the goal.
+constexpr int kStableSharePercent = 95;
 
 TEST_P(Stability, SameAnswerUnderSpeedAndScale) {
   Recognizer& r = recognizer();
@@ -124,7 +117,7 @@ TEST_P(Stability, SameAnswerUnderSpeedAndScale) {
     count = std::max(count, n);
   }
   SCOPED_TRACE(right + ":" + all);
-  EXPECT_GE(count * 100, stableSharePercent(GetParam()) * 320);
+  EXPECT_GE(count * 100, kStableSharePercent * 320);
   if (GetParam() == 20) {
     EXPECT_EQ(seen[right], 320);
   }

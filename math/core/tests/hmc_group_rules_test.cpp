@@ -382,6 +382,41 @@ TEST(HmcGroupRules, MultiStrokeSymbols) {
   });
 }
 
+// An upright stroke 100 high (x 95..96), the stroke after it and a third stroke; G(0, 2) reads code.
+std::function<void(Groups&)> uprightOver(uint16_t upright, std::vector<int> bar, std::vector<int> third,
+                                         uint16_t code) {
+  return [=](Groups& g) {
+    g.stroke(95, 0, 96, 99, {upright});
+    g.stroke(bar[0], bar[1], bar[2], bar[3], {'-'});
+    g.stroke(third[0], third[1], third[2], third[3], {'2'});
+    g.read(0, 2, {code, '1'});
+  };
+}
+
+TEST(HmcGroupRules, AnUprightOverABarWithInkUnderItIsANumerator) {
+  constexpr uint16_t kUpTack = 0x22A5;
+  // A fraction bar 15 below the upright, reaching 45 beyond it on each side, and a 2 under the bar.
+  const std::vector<int> bar = {50, 115, 141, 118}, two = {60, 135, 130, 230};
+  runRows({
+      {"read as 1: -10000", uprightOver('1', bar, two, '1'), 0, 2, -10000},
+      {"read as the up tack: -10000", uprightOver('|', bar, two, kUpTack), 0, 2, -10000},
+      {"the up tack, its bar reaching 21 beyond on each side: -10000",
+       uprightOver('|', {74, 115, 117, 118}, {80, 135, 110, 230}, kUpTack), 0, 2, -10000},
+      {"the up tack, a foot reaching 20 beyond: nothing",
+       uprightOver('|', {75, 115, 116, 118}, {80, 135, 110, 230}, kUpTack), 0, 2, 0},
+      {"the up tack touching its bar: nothing", uprightOver('|', {50, 100, 141, 103}, two, kUpTack), 0, 2, 0},
+      {"nothing under the bar, the next stroke beside it: nothing",
+       uprightOver('|', bar, {160, 40, 220, 118}, kUpTack), 0, 2, 0},
+      {"a round first stroke over the bar: nothing",
+       [&](Groups& g) {
+         uprightOver('|', bar, two, kUpTack)(g);
+         g.strokes[0].left = 80, g.strokes[0].right = 113;  // 34 wide, 100 high
+       },
+       0, 2, 0},
+      {"a third stroke wider than the bar: nothing", uprightOver('|', bar, {40, 135, 150, 230}, kUpTack), 0, 2, 0},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
