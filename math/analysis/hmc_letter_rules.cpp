@@ -17,7 +17,8 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kIntersection = 0x2229, kPartial = 0x2202, kLogicalAnd = 0x2227, kAlpha = 0x3B1, kMu = 0x3BC,
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
-               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7;
+               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
+               kRing = 0x2218;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -839,6 +840,21 @@ bool descends(const Call& call, const Chain& chain, int k) {
   return base >= 0 && 4 * (call.boxes[q].bottom - base) > height(call.boxes[q]);
 }
 
+// The line the symbols beside position k of the chain stand on: the lowest bottom of the symbol
+// before and after it that sit on the line (digits, capitals, letters without a descender); -1 when
+// neither does.
+int lineOf(const Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  int base = -1;
+  for (const int i : {k > 0 ? chain.nodes[k - 1] : -1, static_cast<int>(call.nodes[q].next)}) {
+    if (i < 0) continue;
+    const Code d = call.top(i);
+    const bool onLine = isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
+    if (onLine && call.boxes[i].bottom > base) base = call.boxes[i].bottom;
+  }
+  return base;
+}
+
 // The letter x keeps its look-alikes among its candidates only where their own shape or place could
 // say so: chi where the symbol descends below the line, the times sign where a product can stand
 // (no script, and on either side a symbol a product has there). Otherwise they go, so that no later
@@ -927,6 +943,32 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
     if (!numberSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !numberSide(call, call.nodes[q].next, false)) continue;
     call.promote(q, '1');
     while (rankOf(s, '|', HMC_SEG_CANDIDATES) >= 0) hmcDelete('|', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
+// The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
+// size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
+// between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
+// below 0.65 of them, a 0 is about as high as the other digits; a point, under a fifth, is no ring)
+// and its foot above the line of its neighbours by more than a quarter of its height (a 0 or an o
+// stands on the line). A symbol read as 0, o or O with the ring listed at the top score, with no
+// script and an operand on each side, that is that small and that high is the ring; the look-alikes
+// leave its list, so that no later reading of it brings them back.
+void ringNotZero(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'0', 'o', 'O'}) || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
+    const int ring = rankOf(s, kRing, HMC_SEG_CANDIDATES);
+    if (ring < 0 || s.scores[ring] != s.scores[0]) continue;
+    const Code pc = call.top(p), xc = call.top(x);
+    if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
+    const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
+    if (full == 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (lineOf(call, chain, k) - call.boxes[q].bottom) > h)) continue;
+    call.promote(q, kRing);
+    for (const Code c : {'0', 'o', 'O'})
+      while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
     call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
   }
 }
@@ -1118,6 +1160,7 @@ void lastChainRules(Call& call, Chain& chain) {
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   oneNotLoneBar(call, chain);
+  ringNotZero(call, chain);
   zeroNotO(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);

@@ -301,6 +301,32 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// A 0 / o / O that ties with the ring operator, between digits 40 high standing on the line at 39:
+// the ring when under 0.7 of their height and over a fifth of it, and its foot more than a quarter
+// of its height above the line.
+TEST(LetterRules, RingOperatorBySizeAndPlace) {
+  constexpr Code kRing = 0x2218;
+  const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}};
+  const auto ring = [](int h, int top, std::vector<uint16_t> scores = {100, 100, 100, 100}) {
+    return Sym{{'0', 'o', 'O', kRing}, 1, scores, 20, h, top};
+  };
+  const std::vector<Code> stays{'0', 'o', 'O', kRing};
+  const ListAt cases[] = {
+      {"small and raised between digits: the ring", {five, ring(20, 10), five}, 1, {kRing}},
+      {"foot 6 above the line at 20 high: the ring", {five, ring(20, 14), five}, 1, {kRing}},
+      {"foot 5 above the line: stays", {five, ring(20, 15), five}, 1, stays},
+      {"standing on the line: stays", {five, ring(20, 20), five}, 1, stays},
+      {"27 high: the ring", {five, ring(27, 0), five}, 1, {kRing}},
+      {"28 high (0.7): stays", {five, ring(28, 0), five}, 1, stays},
+      {"8 high, a point: stays", {five, ring(8, 10), five}, 1, stays},
+      {"the ring scoring below the top: stays", {five, ring(20, 10, {100, 100, 100, 101}), five}, 1, stays},
+      {"after a plus sign: stays", {five, plus, ring(20, 10), five}, 2, stays},
+      {"at the chain's end: stays", {five, five, ring(20, 10)}, 2, stays},
+      {"no full-height symbol in the chain: stays", {close, ring(20, 10), open}, 1, stays},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A one-stroke l or I with "1" among its candidates: the digit after an operator sign or an opening
 // bracket and before an operator sign, a digit, a closing bracket or the chain's end.
 TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
