@@ -973,6 +973,34 @@ void ringNotZero(Call& call, const Chain& chain) {
   }
 }
 
+// A set's name: a capital, a number set, the empty set.
+bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
+
+// Intersection and union are written as tall as the sets they join, where the letters n and u are
+// small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between two
+// sets (a capital or a number set; on the left also a closing, on the right an opening bracket) and at
+// least 0.8 of the height of the taller of them, stands where an operator is expected and is the
+// sign; the letter leaves its list, so that no later reading of it brings it back.
+void capOrCupNotLetter(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!(c == 'n' || c == 'u') || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
+    const Code sign = c == 'n' ? kIntersection : kUnion;
+    if (rankOf(s, sign, HMC_SEG_CANDIDATES) < 0) continue;
+    const Code pc = call.top(p), xc = call.top(x);
+    if (!(setOperand(pc) || oneOf(pc, {')', '}'})) || !(setOperand(xc) || oneOf(xc, {'(', '{'}))) continue;
+    int tallest = 0;
+    for (const int i : {p, x})
+      if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
+    if (tallest == 0 || !(5 * height(call.boxes[q]) >= 4 * tallest)) continue;
+    call.promote(q, sign);
+    while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
 // The letter o and the digit 0 are one shape, which the classifier scores alike. A symbol read as
 // "O" or "o" with "0" among its first three candidates at a score within a fifth of the top one is
 // the digit where a number stands: before it an operator sign, a digit or an opening bracket, after
@@ -1161,6 +1189,7 @@ void lastChainRules(Call& call, Chain& chain) {
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
+  capOrCupNotLetter(call, chain);
   zeroNotO(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);
