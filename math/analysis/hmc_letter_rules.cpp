@@ -973,6 +973,37 @@ void ringNotZero(Call& call, const Chain& chain) {
   }
 }
 
+// The double bar has two meanings: a pair of them around an operand is a norm, one alone between two
+// quantities is "parallel". Double bars of the chain (either reading on top, the other listed) pair
+// in order, each with the next one when an operand lies between them; both bars of a pair read as the
+// norm sign, and "parallel" leaves their lists, so that no later reading of them brings it back. An
+// unpaired double bar keeps what the rules before decided.
+void normPairs(Call& call, const Chain& chain) {
+  int bars[kMaxNodes];
+  int count = 0;
+  for (int k = 0; k < chain.count; ++k) {
+    const HMC_SEG_SYMBOL& s = call.symbol(chain.nodes[k]);
+    const Code c = s.codes[0];
+    if (s.firstStroke >= 0 && (c == kNorm || c == kParallel) && rankOf(s, c == kNorm ? kParallel : kNorm, HMC_SEG_CANDIDATES) > 0)
+      bars[count++] = k;
+    else if (c == kNorm || c == kParallel)
+      bars[count++] = -1 - k;  // a double bar with one reading: it still takes its place in the pairing
+  }
+  for (int b = 0; b + 1 < count; ++b) {
+    const int i = bars[b] >= 0 ? bars[b] : -1 - bars[b], j = bars[b + 1] >= 0 ? bars[b + 1] : -1 - bars[b + 1];
+    if (!operandBetween(call, chain, i, j)) continue;
+    for (const int e : {bars[b], bars[b + 1]}) {
+      if (e < 0) continue;
+      const int q = chain.nodes[e];
+      HMC_SEG_SYMBOL& s = call.symbol(q);
+      call.promote(q, kNorm);
+      while (rankOf(s, kParallel, HMC_SEG_CANDIDATES) > 0) hmcDelete(kParallel, &s);
+      call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    }
+    ++b;  // the pair's closing bar
+  }
+}
+
 // A set's name: a capital, a number set, the empty set.
 bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
 
@@ -1190,6 +1221,7 @@ void lastChainRules(Call& call, Chain& chain) {
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);
+  normPairs(call, chain);
   zeroNotO(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);

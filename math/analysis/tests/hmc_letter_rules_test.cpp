@@ -347,6 +347,21 @@ TEST(LetterRules, CapAndCupBetweenSets) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// Double bars (two strokes, 80 high) pair around an operand as a norm; one alone keeps its reading.
+TEST(LetterRules, DoubleBarsPairedAroundAnOperandAreANorm) {
+  constexpr Code kParallel = 0x2225, kNorm = 0x2016;
+  const Sym plus{{'+'}}, k{{'k'}}, a{{'a'}}, b{{'b'}};
+  const Sym par{{kParallel, kNorm}, 2, {}, 20, 80}, parOnly{{kParallel}, 2, {}, 20, 80};
+  const ListAt cases[] = {
+      {"opening bar of a pair", {plus, par, k, par, plus}, 1, {kNorm}},
+      {"closing bar of a pair", {plus, par, k, par, plus}, 3, {kNorm}},
+      {"paired with a bar that has one reading", {plus, parOnly, k, par, plus}, 3, {kNorm}},
+      {"alone between letters: stays", {a, par, b}, 1, {kParallel, kNorm}},
+      {"two bars around an operator only: stays", {a, par, plus, par, b}, 3, {kParallel, kNorm}},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A one-stroke l or I with "1" among its candidates: the digit after an operator sign or an opening
 // bracket and before an operator sign, a digit, a closing bracket or the chain's end.
 TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
