@@ -1007,11 +1007,12 @@ void normPairs(Call& call, const Chain& chain) {
 // A set's name: a capital, a number set, the empty set.
 bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
 
-// Intersection and union are written as tall as the sets they join, where the letters n and u are
-// small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between two
-// sets (a capital or a number set; on the left also a closing, on the right an opening bracket) and at
-// least 0.8 of the height of the taller of them, stands where an operator is expected and is the
-// sign; the letter leaves its list, so that no later reading of it brings it back.
+// Intersection and union are written about as tall as the sets they join, where the letters n and u
+// are small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between
+// two sets (a capital or a number set; on the left also a closing, on the right an opening bracket)
+// and at least 0.7 of the height of the taller of them, stands where an operator is expected and is
+// the sign (written signs misread as the letter stand at 0.62 to 0.86 of that height); the letter
+// leaves its list, so that no later reading of it brings it back.
 void capOrCupNotLetter(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
@@ -1025,7 +1026,7 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     int tallest = 0;
     for (const int i : {p, x})
       if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
-    if (tallest == 0 || !(5 * height(call.boxes[q]) >= 4 * tallest)) continue;
+    if (tallest == 0 || !(10 * height(call.boxes[q]) >= 7 * tallest)) continue;
     call.promote(q, sign);
     while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
     call.nodes[q].code = static_cast<int16_t>(s.codes[0]);

@@ -327,15 +327,15 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
-// An n or u with the cap or cup sign listed, between sets 40 high: the sign from 0.8 of their height.
+// An n or u with the cap or cup sign listed, between sets 40 high: the sign from 0.7 of their height.
 TEST(LetterRules, CapAndCupBetweenSets) {
   constexpr Code kUnion = 0x222A, kRationals = 0x211A;
   const Sym a{{'A'}}, b{{'B'}}, q{{kRationals}}, close{{')'}}, open{{'('}}, x{{'x'}}, y{{'y'}};
   const auto sym = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
   const ListAt cases[] = {
       {"between capitals, as tall: cap", {a, sym({'n', kIntersection, 'h'}, 40), b}, 1, {kIntersection, 'h'}},
-      {"32 high (0.8): cap", {a, sym({'n', kIntersection}, 32), b}, 1, {kIntersection}},
-      {"31 high: n stays", {a, sym({'n', kIntersection}, 31), b}, 1, {'n', kIntersection}},
+      {"28 high (0.7): cap", {a, sym({'n', kIntersection}, 28), b}, 1, {kIntersection}},
+      {"27 high: n stays", {a, sym({'n', kIntersection}, 27), b}, 1, {'n', kIntersection}},
       {"between number sets: cup", {q, sym({'u', kUnion, 'v'}, 38), q}, 1, {kUnion, 'v'}},
       {"after a bracket, before a set: cap", {close, sym({'n', kIntersection}, 40), b}, 1, {kIntersection}},
       {"brackets on both sides, no set to measure: n stays", {close, sym({'n', kIntersection}, 40), open}, 1,
