@@ -823,11 +823,11 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   return c != keep;
 }
 
-// Whether the symbol at position k of the chain reaches below the baseline of its neighbours by more
-// than a quarter of its height, as the tail of chi does: the baseline is the lowest bottom of the
-// symbol before and after it that sit on the line (digits, capitals, letters without a descender)
-// and end in its lower half (a neighbour ending higher is raised, as a misplaced script is).
-bool descends(const Call& call, const Chain& chain, int k) {
+// The line the symbols beside position k of the chain stand on: the lowest bottom of the symbol
+// before and after it that sit on the line (digits, capitals, letters without a descender); with
+// lowerHalf only those that end in the symbol's lower half (a neighbour ending higher is raised, as
+// a misplaced script is). -1 when none does.
+int lineOf(const Call& call, const Chain& chain, int k, bool lowerHalf) {
   const int q = chain.nodes[k];
   int base = -1;
   for (const int i : {k > 0 ? chain.nodes[k - 1] : -1, static_cast<int>(call.nodes[q].next)}) {
@@ -835,24 +835,17 @@ bool descends(const Call& call, const Chain& chain, int k) {
     const Code d = call.top(i);
     const bool onLine = isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
     const int bottom = call.boxes[i].bottom;
-    if (onLine && 2 * (bottom - call.boxes[q].top) >= height(call.boxes[q]) && bottom > base) base = bottom;
-  }
-  return base >= 0 && 4 * (call.boxes[q].bottom - base) > height(call.boxes[q]);
-}
-
-// The line the symbols beside position k of the chain stand on: the lowest bottom of the symbol
-// before and after it that sit on the line (digits, capitals, letters without a descender); -1 when
-// neither does.
-int lineOf(const Call& call, const Chain& chain, int k) {
-  const int q = chain.nodes[k];
-  int base = -1;
-  for (const int i : {k > 0 ? chain.nodes[k - 1] : -1, static_cast<int>(call.nodes[q].next)}) {
-    if (i < 0) continue;
-    const Code d = call.top(i);
-    const bool onLine = isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
-    if (onLine && call.boxes[i].bottom > base) base = call.boxes[i].bottom;
+    const bool inLowerHalf = 2 * (bottom - call.boxes[q].top) >= height(call.boxes[q]);
+    if (onLine && (inLowerHalf || !lowerHalf) && bottom > base) base = bottom;
   }
   return base;
+}
+
+// Whether the symbol at position k of the chain reaches below the baseline of its neighbours (those
+// ending in its lower half) by more than a quarter of its height, as the tail of chi does.
+bool descends(const Call& call, const Chain& chain, int k) {
+  const int base = lineOf(call, chain, k, true);
+  return base >= 0 && 4 * (call.boxes[chain.nodes[k]].bottom - base) > height(call.boxes[chain.nodes[k]]);
 }
 
 // The letter x keeps its look-alikes among its candidates only where their own shape or place could
@@ -965,7 +958,7 @@ void ringNotZero(Call& call, const Chain& chain) {
     const Code pc = call.top(p), xc = call.top(x);
     if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
     const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
-    if (full == 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (lineOf(call, chain, k) - call.boxes[q].bottom) > h)) continue;
+    if (full == 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (lineOf(call, chain, k, false) - call.boxes[q].bottom) > h)) continue;
     call.promote(q, kRing);
     for (const Code c : {'0', 'o', 'O'})
       while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
