@@ -17,7 +17,8 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kIntersection = 0x2229, kPartial = 0x2202, kLogicalAnd = 0x2227, kAlpha = 0x3B1, kMu = 0x3BC,
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
-               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7;
+               kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
+               kRing = 0x2218;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -822,11 +823,11 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   return c != keep;
 }
 
-// Whether the symbol at position k of the chain reaches below the baseline of its neighbours by more
-// than a quarter of its height, as the tail of chi does: the baseline is the lowest bottom of the
-// symbol before and after it that sit on the line (digits, capitals, letters without a descender)
-// and end in its lower half (a neighbour ending higher is raised, as a misplaced script is).
-bool descends(const Call& call, const Chain& chain, int k) {
+// The line the symbols beside position k of the chain stand on: the lowest bottom of the symbol
+// before and after it that sit on the line (digits, capitals, letters without a descender); with
+// lowerHalf only those that end in the symbol's lower half (a neighbour ending higher is raised, as
+// a misplaced script is). -1 when none does.
+int lineOf(const Call& call, const Chain& chain, int k, bool lowerHalf) {
   const int q = chain.nodes[k];
   int base = -1;
   for (const int i : {k > 0 ? chain.nodes[k - 1] : -1, static_cast<int>(call.nodes[q].next)}) {
@@ -834,9 +835,17 @@ bool descends(const Call& call, const Chain& chain, int k) {
     const Code d = call.top(i);
     const bool onLine = isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
     const int bottom = call.boxes[i].bottom;
-    if (onLine && 2 * (bottom - call.boxes[q].top) >= height(call.boxes[q]) && bottom > base) base = bottom;
+    const bool inLowerHalf = 2 * (bottom - call.boxes[q].top) >= height(call.boxes[q]);
+    if (onLine && (inLowerHalf || !lowerHalf) && bottom > base) base = bottom;
   }
-  return base >= 0 && 4 * (call.boxes[q].bottom - base) > height(call.boxes[q]);
+  return base;
+}
+
+// Whether the symbol at position k of the chain reaches below the baseline of its neighbours (those
+// ending in its lower half) by more than a quarter of its height, as the tail of chi does.
+bool descends(const Call& call, const Chain& chain, int k) {
+  const int base = lineOf(call, chain, k, true);
+  return base >= 0 && 4 * (call.boxes[chain.nodes[k]].bottom - base) > height(call.boxes[chain.nodes[k]]);
 }
 
 // The letter x keeps its look-alikes among its candidates only where their own shape or place could
@@ -927,6 +936,92 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
     if (!numberSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !numberSide(call, call.nodes[q].next, false)) continue;
     call.promote(q, '1');
     while (rankOf(s, '|', HMC_SEG_CANDIDATES) >= 0) hmcDelete('|', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
+// The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
+// size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
+// between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
+// below 0.65 of them, a 0 is about as high as the other digits; a point, under a fifth, is no ring)
+// and its foot above the line of its neighbours by more than a quarter of its height (a 0 or an o
+// stands on the line). A symbol read as 0, o or O with the ring listed at the top score, with no
+// script and an operand on each side, that is that small and that high is the ring; the look-alikes
+// leave its list, so that no later reading of it brings them back.
+void ringNotZero(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'0', 'o', 'O'}) || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
+    const int ring = rankOf(s, kRing, HMC_SEG_CANDIDATES);
+    if (ring < 0 || s.scores[ring] != s.scores[0]) continue;
+    const Code pc = call.top(p), xc = call.top(x);
+    if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
+    const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
+    if (full == 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (lineOf(call, chain, k, false) - call.boxes[q].bottom) > h)) continue;
+    call.promote(q, kRing);
+    for (const Code c : {'0', 'o', 'O'})
+      while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
+// The double bar has two meanings: a pair of them around an operand is a norm, one alone between two
+// quantities is "parallel". Double bars of the chain (either reading on top, the other listed) pair
+// in order, each with the next one when an operand lies between them; both bars of a pair read as the
+// norm sign, and "parallel" leaves their lists, so that no later reading of them brings it back. An
+// unpaired double bar keeps what the rules before decided.
+void normPairs(Call& call, const Chain& chain) {
+  int bars[kMaxNodes];
+  int count = 0;
+  for (int k = 0; k < chain.count; ++k) {
+    const HMC_SEG_SYMBOL& s = call.symbol(chain.nodes[k]);
+    const Code c = s.codes[0];
+    if (s.firstStroke >= 0 && (c == kNorm || c == kParallel) && rankOf(s, c == kNorm ? kParallel : kNorm, HMC_SEG_CANDIDATES) > 0)
+      bars[count++] = k;
+    else if (c == kNorm || c == kParallel)
+      bars[count++] = -1 - k;  // a double bar with one reading: it still takes its place in the pairing
+  }
+  for (int b = 0; b + 1 < count; ++b) {
+    const int i = bars[b] >= 0 ? bars[b] : -1 - bars[b], j = bars[b + 1] >= 0 ? bars[b + 1] : -1 - bars[b + 1];
+    if (!operandBetween(call, chain, i, j)) continue;
+    for (const int e : {bars[b], bars[b + 1]}) {
+      if (e < 0) continue;
+      const int q = chain.nodes[e];
+      HMC_SEG_SYMBOL& s = call.symbol(q);
+      call.promote(q, kNorm);
+      while (rankOf(s, kParallel, HMC_SEG_CANDIDATES) > 0) hmcDelete(kParallel, &s);
+      call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    }
+    ++b;  // the pair's closing bar
+  }
+}
+
+// A set's name: a capital, a number set, the empty set.
+bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
+
+// Intersection and union are written about as tall as the sets they join, where the letters n and u
+// are small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between
+// two sets (a capital or a number set; on the left also a closing, on the right an opening bracket)
+// and at least 0.7 of the height of the taller of them, stands where an operator is expected and is
+// the sign (written signs misread as the letter stand at 0.62 to 0.86 of that height); the letter
+// leaves its list, so that no later reading of it brings it back.
+void capOrCupNotLetter(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!(c == 'n' || c == 'u') || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
+    const Code sign = c == 'n' ? kIntersection : kUnion;
+    if (rankOf(s, sign, HMC_SEG_CANDIDATES) < 0) continue;
+    const Code pc = call.top(p), xc = call.top(x);
+    if (!(setOperand(pc) || oneOf(pc, {')', '}'})) || !(setOperand(xc) || oneOf(xc, {'(', '{'}))) continue;
+    int tallest = 0;
+    for (const int i : {p, x})
+      if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
+    if (tallest == 0 || !(10 * height(call.boxes[q]) >= 7 * tallest)) continue;
+    call.promote(q, sign);
+    while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
     call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
   }
 }
@@ -1118,6 +1213,9 @@ void lastChainRules(Call& call, Chain& chain) {
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   oneNotLoneBar(call, chain);
+  ringNotZero(call, chain);
+  capOrCupNotLetter(call, chain);
+  normPairs(call, chain);
   zeroNotO(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);

@@ -301,6 +301,67 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// A 0 / o / O that ties with the ring operator, between digits 40 high standing on the line at 39:
+// the ring when under 0.7 of their height and over a fifth of it, and its foot more than a quarter
+// of its height above the line.
+TEST(LetterRules, RingOperatorBySizeAndPlace) {
+  constexpr Code kRing = 0x2218;
+  const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}};
+  const auto ring = [](int h, int top, std::vector<uint16_t> scores = {100, 100, 100, 100}) {
+    return Sym{{'0', 'o', 'O', kRing}, 1, scores, 20, h, top};
+  };
+  const std::vector<Code> stays{'0', 'o', 'O', kRing};
+  const ListAt cases[] = {
+      {"small and raised between digits: the ring", {five, ring(20, 10), five}, 1, {kRing}},
+      {"foot 6 above the line at 20 high: the ring", {five, ring(20, 14), five}, 1, {kRing}},
+      {"foot 5 above the line: stays", {five, ring(20, 15), five}, 1, stays},
+      {"standing on the line: stays", {five, ring(20, 20), five}, 1, stays},
+      {"27 high: the ring", {five, ring(27, 0), five}, 1, {kRing}},
+      {"28 high (0.7): stays", {five, ring(28, 0), five}, 1, stays},
+      {"8 high, a point: stays", {five, ring(8, 10), five}, 1, stays},
+      {"the ring scoring below the top: stays", {five, ring(20, 10, {100, 100, 100, 101}), five}, 1, stays},
+      {"after a plus sign: stays", {five, plus, ring(20, 10), five}, 2, stays},
+      {"at the chain's end: stays", {five, five, ring(20, 10)}, 2, stays},
+      {"no full-height symbol in the chain: stays", {close, ring(20, 10), open}, 1, stays},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
+// An n or u with the cap or cup sign listed, between sets 40 high: the sign from 0.7 of their height.
+TEST(LetterRules, CapAndCupBetweenSets) {
+  constexpr Code kUnion = 0x222A, kRationals = 0x211A;
+  const Sym a{{'A'}}, b{{'B'}}, q{{kRationals}}, close{{')'}}, open{{'('}}, x{{'x'}}, y{{'y'}};
+  const auto sym = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
+  const ListAt cases[] = {
+      {"between capitals, as tall: cap", {a, sym({'n', kIntersection, 'h'}, 40), b}, 1, {kIntersection, 'h'}},
+      {"28 high (0.7): cap", {a, sym({'n', kIntersection}, 28), b}, 1, {kIntersection}},
+      {"27 high: n stays", {a, sym({'n', kIntersection}, 27), b}, 1, {'n', kIntersection}},
+      {"between number sets: cup", {q, sym({'u', kUnion, 'v'}, 38), q}, 1, {kUnion, 'v'}},
+      {"after a bracket, before a set: cap", {close, sym({'n', kIntersection}, 40), b}, 1, {kIntersection}},
+      {"brackets on both sides, no set to measure: n stays", {close, sym({'n', kIntersection}, 40), open}, 1,
+       {'n', kIntersection}},
+      {"between small letters: n stays", {x, sym({'n', kIntersection}, 40), y}, 1, {'n', kIntersection}},
+      {"at the chain's end: u stays", {a, sym({'u', kUnion}, 40)}, 1, {'u', kUnion}},
+      {"the sign not listed: n stays", {a, sym({'n', 'h'}, 40), b}, 1, {'n', 'h'}},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
+// Double bars (two strokes, 80 high) pair around an operand as a norm; one alone keeps its reading.
+TEST(LetterRules, DoubleBarsPairedAroundAnOperandAreANorm) {
+  constexpr Code kParallel = 0x2225, kNorm = 0x2016;
+  const Sym plus{{'+'}}, k{{'k'}}, a{{'a'}}, b{{'b'}};
+  const Sym par{{kParallel, kNorm}, 2, {}, 20, 80}, parOnly{{kParallel}, 2, {}, 20, 80};
+  const ListAt cases[] = {
+      {"opening bar of a pair", {plus, par, k, par, plus}, 1, {kNorm}},
+      {"closing bar of a pair", {plus, par, k, par, plus}, 3, {kNorm}},
+      {"paired with a bar that has one reading", {plus, parOnly, k, par, plus}, 3, {kNorm}},
+      {"alone between letters: stays", {a, par, b}, 1, {kParallel, kNorm}},
+      {"two bars around an operator only: stays", {a, par, plus, par, b}, 3, {kParallel, kNorm}},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A one-stroke l or I with "1" among its candidates: the digit after an operator sign or an opening
 // bracket and before an operator sign, a digit, a closing bracket or the chain's end.
 TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
