@@ -17,6 +17,12 @@
 namespace {
 
 constexpr uint16_t kListEnd = 0xFFFF;
+constexpr uint16_t kIntegral = 0x222B, kDx = 0x4E24, kDt = 0x4E27;
+// A differential's letter: its bottom within this share of the d's height of the d's bottom (a y's down
+// to the descender share below it), its height at most this share of the d's, and its left at most this
+// share of the d's height behind the d.
+constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialHeight = 0.85,
+                 kDifferentialGap = 1.0;
 
 int32_t saturate(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -177,6 +183,68 @@ class Beam {
     y.symbolCount = static_cast<int16_t>(out);
   }
 
+  // d (the best or second candidate) then x, y, z or t after an integral sign become the differential
+  // (dx, dy, dz, dt), one per integral, when the letter stands on the d's line close behind it and
+  // below its ascender: a d and a letter apart, raised, lowered or as tall are left alone (dy/dx in a
+  // fraction has no integral before it).
+  static bool readsD(const HMC_SEARCH_SYMBOL& a) {
+    return (a.candidateCount > 0 && a.codes[0] == 'd') || (a.candidateCount > 1 && a.codes[1] == 'd');
+  }
+  static void mergeDifferentials(HMC_SEARCH_HYPOTHESIS& y) {
+    int open = 0;  // integrals still waiting for their differential
+    int out = 0;
+    for (int t = 0; t < y.symbolCount;) {
+      const HMC_SEARCH_SYMBOL& a = y.symbols[t];
+      if (a.candidateCount > 0 && a.codes[0] == kIntegral) ++open;
+      if (a.candidateCount > 0 && a.codes[0] >= kDx && a.codes[0] <= kDt && open > 0) --open;
+      uint16_t merged = 0;
+      if (open > 0 && t + 1 < y.symbolCount && readsD(a)) {
+        const HMC_SEARCH_SYMBOL& b = y.symbols[t + 1];
+        const uint16_t v = b.candidateCount > 0 ? b.codes[0] : 0;
+        const int h = a.bottom - a.top + 1, hb = b.bottom - b.top + 1;
+        // y hangs below the line, so it is judged by its top: below the d's ascender.
+        const bool descends = v == 'y';
+        const bool onLine = a.bottom - b.bottom <= kDifferentialLine * h &&
+                            b.bottom - a.bottom <= (descends ? kDifferentialDescender : kDifferentialLine) * h;
+        const bool shorter = descends ? b.top - a.top >= (1 - kDifferentialHeight) * h
+                                      : hb <= kDifferentialHeight * h && b.top >= a.top;
+        const bool close = b.left > a.left && b.left - a.right <= kDifferentialGap * h;
+        if (onLine && shorter && close) {
+          if (v == 'x') merged = kDx;
+          if (v == 'y') merged = kDx + 1;
+          if (v == 'z') merged = kDx + 2;
+          if (v == 't') merged = kDt;
+        }
+      }
+      HMC_SEARCH_SYMBOL s = a;
+      if (merged != 0) {
+        const HMC_SEARCH_SYMBOL& b = y.symbols[t + 1];
+        s.left = std::min(a.left, b.left);
+        s.right = std::max(a.right, b.right);
+        s.top = std::min(a.top, b.top);
+        s.bottom = std::max(a.bottom, b.bottom);
+        const int points = a.pointCount + b.pointCount;
+        if (points > 0) {
+          s.centreX = static_cast<int16_t>((a.centreX * a.pointCount + b.centreX * b.pointCount) / points);
+          s.centreY = static_cast<int16_t>((a.centreY * a.pointCount + b.centreY * b.pointCount) / points);
+        }
+        s.pointCount = static_cast<int16_t>(points);
+        s.strokeCount = static_cast<int16_t>(a.strokeCount + b.strokeCount);
+        s.mergedHeight = static_cast<int16_t>(s.bottom - s.top);
+        s.mergedWidth = static_cast<int16_t>(s.right - s.left);
+        s.codes[0] = merged;
+        s.candidateCount = 1;
+        for (int k = 1; k < 10; ++k) s.codes[k] = s.scores[k] = kListEnd;
+        --open;
+        t += 2;
+      } else {
+        ++t;
+      }
+      y.symbols[out++] = s;
+    }
+    y.symbolCount = static_cast<int16_t>(out);
+  }
+
  private:
   // Stroke s joins the open symbol of hypothesis h.
   void join(int h, int s) {
@@ -323,7 +391,10 @@ class Search {
       Beam beam(w_, lists_.get(), boxes_.data(), c_.strokes, n_, ref_);
       count = beam.rank(beam.run());
     }
-    for (int h = 0; h < count; ++h) Beam::mergeFunctionWords(w_.hypotheses[h]);
+    for (int h = 0; h < count; ++h) {
+      Beam::mergeFunctionWords(w_.hypotheses[h]);
+      Beam::mergeDifferentials(w_.hypotheses[h]);
+    }
     for (int h = 0; h < count; ++h) {
       int first = 0;
       for (int k = 0; k < w_.hypotheses[h].symbolCount; ++k) {
@@ -370,6 +441,8 @@ int hmcRankHypotheses(HMC_SEARCH_BLOCK* work, int count, int strokeCount, int re
 }
 
 void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeFunctionWords(*hypothesis); }
+
+void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeDifferentials(*hypothesis); }
 
 int hmcGmmScoring(HMC_INK_CONTEXT* context, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work) {
   return Search(context, engine, work).run();

@@ -277,6 +277,76 @@ TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
   EXPECT_EQ(max.candidateCount, 1);
 }
 
+HMC_SEARCH_SYMBOL boxed(uint16_t code, int left, int top, int right, int bottom, uint16_t second = 0) {
+  HMC_SEARCH_SYMBOL s = letter(code, left, top, 1);
+  s.right = static_cast<int16_t>(right);
+  s.bottom = static_cast<int16_t>(bottom);
+  if (second != 0) {
+    s.codes[1] = second;
+    s.scores[1] = 120;
+    s.candidateCount = 2;
+  }
+  return s;
+}
+
+TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
+  // A d 100 high (top 0, bottom 100) from 100 to 160; the letter behind it starts at 165.
+  const HMC_SEARCH_SYMBOL integral = boxed(0x222B, 0, -40, 60, 140), d = boxed('d', 100, 0, 160, 100),
+                          x = boxed('x', 165, 45, 210, 100), plus = boxed('+', 260, 40, 300, 80);
+  // The same d and x again, 300 further right (behind the plus).
+  const HMC_SEARCH_SYMBOL d2 = boxed('d', 400, 0, 460, 100), x2 = boxed('x', 465, 45, 510, 100);
+  struct Row {
+    const char* name;
+    std::vector<HMC_SEARCH_SYMBOL> symbols;
+    std::vector<uint16_t> codes;
+  } rows[] = {
+      {"integral d x: dx", {integral, d, x}, {0x222B, 0x4E24}},
+      {"no integral: d x stay", {d, x}, {'d', 'x'}},
+      {"integral after the d: d x stay", {d, x, boxed(0x222B, 260, -40, 320, 140)}, {'d', 'x', 0x222B}},
+      {"d read cl first, d second: dx", {integral, boxed(0x4F12, 100, 0, 160, 100, 'd'), x}, {0x222B, 0x4E24}},
+      {"d only third or later: stays", {integral, boxed(0x4F12, 100, 0, 160, 100, 'a'), x}, {0x222B, 0x4F12, 'x'}},
+      {"x raised as a script: stays", {integral, d, boxed('x', 165, 0, 210, 55)}, {0x222B, 'd', 'x'}},
+      {"x lowered below the line: stays", {integral, d, boxed('x', 165, 90, 210, 140)}, {0x222B, 'd', 'x'}},
+      {"letter as tall as the d: stays", {integral, d, boxed('x', 165, 5, 230, 100)}, {0x222B, 'd', 'x'}},
+      {"letter a d's height away: stays", {integral, d, boxed('x', 262, 45, 307, 100)}, {0x222B, 'd', 'x'}},
+      {"letter within a d's height: dx", {integral, d, boxed('x', 255, 45, 300, 100)}, {0x222B, 0x4E24}},
+      {"y hanging below the line: dy", {integral, d, boxed('y', 165, 45, 210, 160)}, {0x222B, 0x4E25}},
+      {"y from the ascender's top: stays", {integral, d, boxed('y', 165, 5, 210, 160)}, {0x222B, 'd', 'y'}},
+      {"t: dt", {integral, d, boxed('t', 165, 25, 200, 100)}, {0x222B, 0x4E27}},
+      {"d a: stays", {integral, d, boxed('a', 165, 45, 210, 100)}, {0x222B, 'd', 'a'}},
+      {"one per integral", {integral, d, x, plus, d2, x2}, {0x222B, 0x4E24, '+', 'd', 'x'}},
+      {"an integral's dx already read: no second",
+       {integral, boxed(0x4E24, 100, 0, 210, 100), plus, d2, x2},
+       {0x222B, 0x4E24, '+', 'd', 'x'}},
+      {"two integrals, two differentials",
+       {integral, boxed(0x222B, 30, -40, 90, 140), d, x, plus, d2, boxed('y', 465, 45, 510, 160)},
+       {0x222B, 0x222B, 0x4E24, '+', 0x4E25}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HMC_SEARCH_HYPOTHESIS h{};
+    for (const HMC_SEARCH_SYMBOL& s : row.symbols) h.symbols[h.symbolCount++] = s;
+    hmcMergeDifferentials(&h);
+    std::vector<uint16_t> codes;
+    for (int k = 0; k < h.symbolCount; ++k) codes.push_back(h.symbols[k].codes[0]);
+    EXPECT_EQ(codes, row.codes);
+  }
+  HMC_SEARCH_HYPOTHESIS h{};
+  for (const HMC_SEARCH_SYMBOL& s : {integral, d, boxed('x', 165, 45, 210, 100)}) h.symbols[h.symbolCount++] = s;
+  h.symbols[2].strokeCount = 2;
+  h.symbols[2].pointCount = 20;
+  hmcMergeDifferentials(&h);
+  ASSERT_EQ(h.symbolCount, 2);
+  const HMC_SEARCH_SYMBOL& dx = h.symbols[1];
+  EXPECT_EQ(dx.strokeCount, 3);
+  EXPECT_EQ(dx.pointCount, 30);
+  EXPECT_EQ(dx.left, 100);
+  EXPECT_EQ(dx.right, 210);
+  EXPECT_EQ(dx.top, 0);
+  EXPECT_EQ(dx.bottom, 100);
+  EXPECT_EQ(dx.candidateCount, 1);
+}
+
 TEST(HmcSearch, SegmentsWholeRequests) {
   hmc_test::TestEngine e(hmc_test::rankedLibrary({'1', '2'}), hmc_test::unsureDbn(), hmc_test::flatGmm());
   {

@@ -74,6 +74,10 @@ void hmcGroupScoreRules(const HMC_INK_CONTEXT* context, HMC_GROUP_CANDIDATES (*l
 /* Three letters m, a, x (or m, i, n) on one line become the function word max (min). */
 void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
+/* d and a small x, y, z or t close behind it on its line, after an integral sign: one differential symbol
+ * (0x4E24-0x4E27), one per integral. */
+void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
 #ifdef __cplusplus
 }
 static_assert(sizeof(HMC_SEARCH_SYMBOL) == 68, "34 i16");
