@@ -940,6 +940,56 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
   }
 }
 
+// A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none, or under 0.92 of them), takes the small case when a small letter of the
+// x-height stands elsewhere in the formula about as high as it is (within a fifth, as aboutAsHigh
+// reckons it): written capitals stand half as high again as the small letters beside them. The
+// capital leaves its list, so that no later reading of it brings it back. Only the X: the other
+// capitals of that shape keep the rules that weigh them against the small letters of their chain.
+void smallLikeItsLetters(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'X' || s.firstStroke < 0 || rankOf(s, 'x', HMC_SEG_CANDIDATES) < 0) continue;
+    const int h = height(call.boxes[q]), full = fullHeight(call, chain, k);
+    if (full > 0 && 25 * h > 23 * full) continue;
+    bool besideSmall = false;
+    for (int j = 0; j < call.hyp->symbolCount && !besideSmall; ++j) {
+      const Code d = call.top(j);
+      besideSmall = j != q && call.symbol(j).firstStroke >= 0 &&
+                    (sameShapeSmall(d) || oneOf(d, {'a', 'e', 'm', 'n', 'r'})) && aboutAsHigh(h, height(call.boxes[j]));
+    }
+    if (!besideSmall) continue;
+    call.promote(q, 'x');
+    while (rankOf(s, 'X', HMC_SEG_CANDIDATES) >= 0) hmcDelete('X', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
+// A slash divides the operands on its two sides; one stroke read as a slash without an operand on a
+// side (the chain's end, an operator sign, a bracket that opens on its right or closes on its left)
+// divides nothing and is the upright 1 when the classifier listed 1 or the bar behind it. Not one
+// that carries a script, nor one half as tall again as the chain's full-height symbols.
+void oneNotSlash(Call& call, const Chain& chain) {
+  const auto operand = [&call](int q, bool left) {
+    if (q < 0) return false;
+    const Code c = call.top(q);
+    if (isOperator(c) && call.nodes[q].lower < 0) return false;
+    return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
+  };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '/' || !singleStroke(s) || !bare(call, q)) continue;
+    if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 && rankOf(s, '|', HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;
+    if (operand(k > 0 ? chain.nodes[k - 1] : -1, true) && operand(call.nodes[q].next, false)) continue;
+    call.promote(q, '1');
+    while (rankOf(s, '/', HMC_SEG_CANDIDATES) >= 0) hmcDelete('/', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
 // The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
 // size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
 // between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
@@ -1212,6 +1262,7 @@ void lastChainRules(Call& call, Chain& chain) {
   // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  oneNotSlash(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);
@@ -1219,6 +1270,7 @@ void lastChainRules(Call& call, Chain& chain) {
   zeroNotO(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);
+  smallLikeItsLetters(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }
