@@ -18,7 +18,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
-               kRing = 0x2218;
+               kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -990,6 +990,26 @@ void oneNotSlash(Call& call, const Chain& chain) {
   }
 }
 
+// The empty set and the capital phi are one shape to the classifier, which scores them alike; the
+// place decides. Where a set stands (after or before an equals sign, a set relation or operation, or
+// inside braces) a symbol read as phi with the empty set listed within a fifth of its score is the
+// empty set; one with a script, or before an opening bracket (a function's argument), stays phi. Phi
+// leaves its list, so that no later reading of it brings it back.
+void emptySetWhereASetStands(Call& call, const Chain& chain) {
+  const auto setSide = [](Code c) { return c == '=' || c == 0x2260 || c == 0x2216 || isSetSign(c); };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const int r = rankOf(s, kEmptySet, HMC_SEG_CANDIDATES);
+    if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || !bare(call, q) || r < 0 || !close(s, r, 1.2)) continue;
+    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
+    if (xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
+    call.promote(q, kEmptySet);
+    while (rankOf(s, kCapitalPhi, HMC_SEG_CANDIDATES) >= 0) hmcDelete(kCapitalPhi, &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
 // The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
 // size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
 // between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
@@ -1266,6 +1286,7 @@ void lastChainRules(Call& call, Chain& chain) {
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);
+  emptySetWhereASetStands(call, chain);
   normPairs(call, chain);
   zeroNotO(call, chain);
   oneNotL(call, chain);

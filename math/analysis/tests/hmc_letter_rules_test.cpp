@@ -510,6 +510,28 @@ TEST(LetterRules, XAsHighAsTheSmallLetters) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Phi with the empty set listed at a like score, by its place: the empty set where a set stands.
+TEST(LetterRules, EmptySetWhereASetStands) {
+  constexpr Code kPhi = 0x3A6, kEmpty = 0x2205, kIn = 0x2208;
+  const Sym x{{'x'}}, a{{'a'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14}, in{{kIn}};
+  const Sym open{{'('}, 1, {}, 12, 48}, brace{{'{'}, 1, {}, 12, 48}, closeBrace{{'}'}, 1, {}, 12, 48};
+  const auto phi = [](uint16_t emptyScore = 500) {
+    return Sym{{kPhi, kEmpty, 0x3D5}, 2, {500, emptyScore, 1700}};
+  };
+  const std::vector<Code> empty{kEmpty, 0x3D5}, kept{kPhi, kEmpty, 0x3D5};
+  const ListAt cases[] = {
+      {"after a membership sign: the empty set", {x, in, phi()}, 2, empty},
+      {"before an equals sign", {phi(), equals, a}, 0, empty},
+      {"inside braces", {brace, phi(), closeBrace}, 1, empty},
+      {"the empty set's score 1.19 times phi's", {x, in, phi(595)}, 2, empty},
+      {"1.2 times: stays", {x, in, phi(600)}, 2, kept},
+      {"between a letter and a plus sign: stays", {a, phi(), plus, x}, 1, kept},
+      {"after a set sign, before an opening bracket: stays", {x, in, phi(), open, x}, 2, kept},
+      {"after a set sign, carrying an exponent: stays", {in, phi(), a, equals}, 1, kept, raiseThird},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
