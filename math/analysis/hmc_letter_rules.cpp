@@ -4,6 +4,7 @@
 #include "math/core/hmc_postproc.h"
 #include "hmc_refine_rules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace hmc_refine {
@@ -1010,6 +1011,32 @@ void emptySetWhereASetStands(Call& call, const Chain& chain) {
   }
 }
 
+// The small y hangs below the line that its chain stands on, the capital Y stands on it. A symbol
+// read as Y with y listed whose foot lies more than a quarter of its height below the median foot of
+// the chain's symbols that stand on the line (digits, capitals other than Y, small letters without a
+// descender) is the y; the capital leaves its list, so that no later reading of it brings it back.
+void smallYBelowTheLine(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'Y' || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) continue;
+    int feet[kMaxNodes];
+    int found = 0;
+    for (int j = 0; j < chain.count; ++j) {
+      const Code d = call.top(chain.nodes[j]);
+      if (j != k && (isDigit(d) || (isCapital(d) && d != 'Y') ||
+                     (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}))))
+        feet[found++] = call.boxes[chain.nodes[j]].bottom;
+    }
+    if (found == 0) continue;
+    std::nth_element(feet, feet + found / 2, feet + found);
+    if (!(4 * (call.boxes[q].bottom - feet[found / 2]) > height(call.boxes[q]))) continue;
+    call.promote(q, 'y');
+    while (rankOf(s, 'Y', HMC_SEG_CANDIDATES) >= 0) hmcDelete('Y', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
 // The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
 // size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
 // between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
@@ -1292,6 +1319,7 @@ void lastChainRules(Call& call, Chain& chain) {
   oneNotL(call, chain);
   notAOne(call, chain);
   smallLikeItsLetters(call, chain);
+  smallYBelowTheLine(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

@@ -532,6 +532,21 @@ TEST(LetterRules, EmptySetWhereASetStands) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Y with y listed, 40 high, by its foot against the line its chain stands on (the digits' feet at 39):
+// more than 10 below, the y.
+TEST(LetterRules, SmallYHangsBelowTheLine) {
+  const Sym two{{'2'}}, three{{'3'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14}, g{{'g'}, 1, {}, 30, 40, 15};
+  const auto fork = [](int top) { return Sym{{'Y', 'y', 0x3B3}, 2, {}, 30, 40, top}; };
+  const ListAt cases[] = {
+      {"foot 11 below the digits' line: y", {two, fork(11), equals, three}, 1, {'y', 0x3B3}},
+      {"10 below: stays", {two, fork(10), equals, three}, 1, {'Y', 'y', 0x3B3}},
+      {"on the line: stays", {two, fork(0), plus, three}, 1, {'Y', 'y', 0x3B3}},
+      {"nothing on the line beside it, a g only: stays", {g, fork(15), plus}, 1, {'Y', 'y', 0x3B3}},
+      {"y not listed: stays", {two, {{'Y', 0x3B3}, 2, {}, 30, 40, 15}, three}, 1, {'Y', 0x3B3}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
