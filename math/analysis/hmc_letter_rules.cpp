@@ -941,11 +941,21 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
   }
 }
 
-// A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none, or under 0.92 of them), takes the small case when a small letter of the
-// x-height stands elsewhere in the formula about as high as it is (within a fifth, as aboutAsHigh
-// reckons it): written capitals stand half as high again as the small letters beside them. The
-// capital leaves its list, so that no later reading of it brings it back. Only the X: the other
-// capitals of that shape keep the rules that weigh them against the small letters of their chain.
+// Brings keep up in symbol q and takes every entry of drop out of its list, so that no later reading
+// of the list (the language model's paths, single-symbol substitutions) brings drop back.
+void decide(Call& call, int q, Code keep, Code drop) {
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  call.promote(q, keep);
+  while (rankOf(s, drop, HMC_SEG_CANDIDATES) >= 0) hmcDelete(drop, &s);
+  call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+}
+
+// A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
+// or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
+// in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
+// capitals stand half as high again as the small letters beside them. The capital leaves its list.
+// Only the X: the other capitals of that shape keep the rules that weigh them against the small
+// letters of their chain.
 void smallLikeItsLetters(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -960,16 +970,15 @@ void smallLikeItsLetters(Call& call, const Chain& chain) {
                     (sameShapeSmall(d) || oneOf(d, {'a', 'e', 'm', 'n', 'r'})) && aboutAsHigh(h, height(call.boxes[j]));
     }
     if (!besideSmall) continue;
-    call.promote(q, 'x');
-    while (rankOf(s, 'X', HMC_SEG_CANDIDATES) >= 0) hmcDelete('X', &s);
-    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    decide(call, q, 'x', 'X');
   }
 }
 
 // A slash divides the operands on its two sides; one stroke read as a slash without an operand on a
 // side (the chain's end, an operator sign, a bracket that opens on its right or closes on its left)
-// divides nothing and is the upright 1 when the classifier listed 1 or the bar behind it. Not one
-// that carries a script, nor one half as tall again as the chain's full-height symbols.
+// divides nothing and is the upright 1 when the classifier listed 1 or the bar behind it; the slash
+// leaves its list. Not one that carries a script, nor one half as tall again as the chain's
+// full-height symbols.
 void oneNotSlash(Call& call, const Chain& chain) {
   const auto operand = [&call](int q, bool left) {
     if (q < 0) return false;
@@ -985,9 +994,7 @@ void oneNotSlash(Call& call, const Chain& chain) {
     const int full = fullHeight(call, chain, k);
     if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;
     if (operand(k > 0 ? chain.nodes[k - 1] : -1, true) && operand(call.nodes[q].next, false)) continue;
-    call.promote(q, '1');
-    while (rankOf(s, '/', HMC_SEG_CANDIDATES) >= 0) hmcDelete('/', &s);
-    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    decide(call, q, '1', '/');
   }
 }
 
@@ -995,7 +1002,7 @@ void oneNotSlash(Call& call, const Chain& chain) {
 // place decides. Where a set stands (after or before an equals sign, a set relation or operation, or
 // inside braces) a symbol read as phi with the empty set listed within a fifth of its score is the
 // empty set; one with a script, or before an opening bracket (a function's argument), stays phi. Phi
-// leaves its list, so that no later reading of it brings it back.
+// leaves its list.
 void emptySetWhereASetStands(Call& call, const Chain& chain) {
   const auto setSide = [](Code c) { return c == '=' || c == 0x2260 || c == 0x2216 || isSetSign(c); };
   for (int k = 0; k < chain.count; ++k) {
@@ -1005,16 +1012,14 @@ void emptySetWhereASetStands(Call& call, const Chain& chain) {
     if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || !bare(call, q) || r < 0 || !close(s, r, 1.2)) continue;
     const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
     if (xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
-    call.promote(q, kEmptySet);
-    while (rankOf(s, kCapitalPhi, HMC_SEG_CANDIDATES) >= 0) hmcDelete(kCapitalPhi, &s);
-    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    decide(call, q, kEmptySet, kCapitalPhi);
   }
 }
 
 // The small y hangs below the line that its chain stands on, the capital Y stands on it. A symbol
 // read as Y with y listed whose foot lies more than a quarter of its height below the median foot of
 // the chain's symbols that stand on the line (digits, capitals other than Y, small letters without a
-// descender) is the y; the capital leaves its list, so that no later reading of it brings it back.
+// descender) is the y; the capital leaves its list.
 void smallYBelowTheLine(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -1031,9 +1036,7 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
     if (found == 0) continue;
     std::nth_element(feet, feet + found / 2, feet + found);
     if (!(4 * (call.boxes[q].bottom - feet[found / 2]) > height(call.boxes[q]))) continue;
-    call.promote(q, 'y');
-    while (rankOf(s, 'Y', HMC_SEG_CANDIDATES) >= 0) hmcDelete('Y', &s);
-    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    decide(call, q, 'y', 'Y');
   }
 }
 
