@@ -4,6 +4,7 @@
 #include "math/core/hmc_postproc.h"
 #include "hmc_refine_rules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace hmc_refine {
@@ -18,7 +19,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
-               kRing = 0x2218;
+               kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -940,6 +941,105 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
   }
 }
 
+// Brings keep up in symbol q and takes every entry of drop out of its list, so that no later reading
+// of the list (the language model's paths, single-symbol substitutions) brings drop back.
+void decide(Call& call, int q, Code keep, Code drop) {
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  call.promote(q, keep);
+  while (rankOf(s, drop, HMC_SEG_CANDIDATES) >= 0) hmcDelete(drop, &s);
+  call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+}
+
+// A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
+// or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
+// in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
+// capitals stand half as high again as the small letters beside them. The capital leaves its list.
+// Only the X: the other capitals of that shape keep the rules that weigh them against the small
+// letters of their chain.
+void smallLikeItsLetters(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'X' || s.firstStroke < 0 || rankOf(s, 'x', HMC_SEG_CANDIDATES) < 0) continue;
+    const int h = height(call.boxes[q]), full = fullHeight(call, chain, k);
+    if (full > 0 && 25 * h > 23 * full) continue;
+    bool besideSmall = false;
+    for (int j = 0; j < call.hyp->symbolCount && !besideSmall; ++j) {
+      const Code d = call.top(j);
+      besideSmall = j != q && call.symbol(j).firstStroke >= 0 &&
+                    (sameShapeSmall(d) || oneOf(d, {'a', 'e', 'm', 'n', 'r'})) && aboutAsHigh(h, height(call.boxes[j]));
+    }
+    if (!besideSmall) continue;
+    decide(call, q, 'x', 'X');
+  }
+}
+
+// A slash divides the operands on its two sides; one stroke read as a slash without an operand on a
+// side (the chain's end, an operator sign, a bracket that opens on its right or closes on its left)
+// divides nothing and is the upright 1 when the classifier listed 1 or the bar behind it; the slash
+// leaves its list. Not one that carries a script, nor one half as tall again as the chain's
+// full-height symbols.
+void oneNotSlash(Call& call, const Chain& chain) {
+  const auto operand = [&call](int q, bool left) {
+    if (q < 0) return false;
+    const Code c = call.top(q);
+    if (isOperator(c) && call.nodes[q].lower < 0) return false;
+    return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
+  };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '/' || !singleStroke(s) || !bare(call, q)) continue;
+    if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 && rankOf(s, '|', HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;
+    if (operand(k > 0 ? chain.nodes[k - 1] : -1, true) && operand(call.nodes[q].next, false)) continue;
+    decide(call, q, '1', '/');
+  }
+}
+
+// The empty set and the capital phi are one shape to the classifier, which scores them alike; the
+// place decides. Where a set stands (after or before an equals sign, a set relation or operation, or
+// inside braces) a symbol read as phi with the empty set listed within a fifth of its score is the
+// empty set; one with a script, or before an opening bracket (a function's argument), stays phi. Phi
+// leaves its list.
+void emptySetWhereASetStands(Call& call, const Chain& chain) {
+  const auto setSide = [](Code c) { return c == '=' || c == 0x2260 || c == 0x2216 || isSetSign(c); };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const int r = rankOf(s, kEmptySet, HMC_SEG_CANDIDATES);
+    if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || !bare(call, q) || r < 0 || !close(s, r, 1.2)) continue;
+    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
+    if (xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
+    decide(call, q, kEmptySet, kCapitalPhi);
+  }
+}
+
+// The small y hangs below the line that its chain stands on, the capital Y stands on it. A symbol
+// read as Y with y listed whose foot lies more than a quarter of its height below the median foot of
+// the chain's symbols that stand on the line (digits, capitals other than Y, small letters without a
+// descender) is the y; the capital leaves its list.
+void smallYBelowTheLine(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'Y' || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) continue;
+    int feet[kMaxNodes];
+    int found = 0;
+    for (int j = 0; j < chain.count; ++j) {
+      const Code d = call.top(chain.nodes[j]);
+      if (j != k && (isDigit(d) || (isCapital(d) && d != 'Y') ||
+                     (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}))))
+        feet[found++] = call.boxes[chain.nodes[j]].bottom;
+    }
+    if (found == 0) continue;
+    std::nth_element(feet, feet + found / 2, feet + found);
+    if (!(4 * (call.boxes[q].bottom - feet[found / 2]) > height(call.boxes[q]))) continue;
+    decide(call, q, 'y', 'Y');
+  }
+}
+
 // The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
 // size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
 // between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
@@ -1212,13 +1312,17 @@ void lastChainRules(Call& call, Chain& chain) {
   // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  oneNotSlash(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);
+  emptySetWhereASetStands(call, chain);
   normPairs(call, chain);
   zeroNotO(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);
+  smallLikeItsLetters(call, chain);
+  smallYBelowTheLine(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

@@ -493,6 +493,82 @@ TEST(LetterRules, OneForABarWithoutAPartner) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// An X that its chain's full-height symbols do not make a capital is the x when a small letter of the
+// formula stands about as high as it (an a 25 high: up to 31).
+TEST(LetterRules, XAsHighAsTheSmallLetters) {
+  const Sym plus{{'+'}}, two{{'2'}}, y{{'y'}, 1, {}, 30, 40};
+  const auto a = [](int h) { return Sym{{'a'}, 1, {}, 30, h}; };
+  const auto cross = [](int h) { return Sym{{'X', 'x'}, 2, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"beside an a as high, no full-height symbol: x", {a(25), plus, cross(25)}, 2, {'x'}},
+      {"1.24 times the a: x", {a(25), plus, cross(31)}, 2, {'x'}},
+      {"1.28 times: stays", {a(25), plus, cross(32)}, 2, {'X', 'x'}},
+      {"as high as the chain's digit: stays", {a(31), two, cross(38)}, 2, {'X', 'x'}},
+      {"no small letter of its height in the formula: stays", {plus, cross(25), y}, 1, {'X', 'x'}},
+      {"x not listed: stays", {a(25), plus, {{'X', 'K'}, 2, {}, 30, 25}}, 2, {'X', 'K'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Phi with the empty set listed at a like score, by its place: the empty set where a set stands.
+TEST(LetterRules, EmptySetWhereASetStands) {
+  constexpr Code kPhi = 0x3A6, kEmpty = 0x2205, kIn = 0x2208;
+  const Sym x{{'x'}}, a{{'a'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14}, in{{kIn}};
+  const Sym open{{'('}, 1, {}, 12, 48}, brace{{'{'}, 1, {}, 12, 48}, closeBrace{{'}'}, 1, {}, 12, 48};
+  const auto phi = [](uint16_t emptyScore = 500) {
+    return Sym{{kPhi, kEmpty, 0x3D5}, 2, {500, emptyScore, 1700}};
+  };
+  const std::vector<Code> empty{kEmpty, 0x3D5}, kept{kPhi, kEmpty, 0x3D5};
+  const ListAt cases[] = {
+      {"after a membership sign: the empty set", {x, in, phi()}, 2, empty},
+      {"before an equals sign", {phi(), equals, a}, 0, empty},
+      {"inside braces", {brace, phi(), closeBrace}, 1, empty},
+      {"the empty set's score 1.19 times phi's", {x, in, phi(595)}, 2, empty},
+      {"1.2 times: stays", {x, in, phi(600)}, 2, kept},
+      {"between a letter and a plus sign: stays", {a, phi(), plus, x}, 1, kept},
+      {"after a set sign, before an opening bracket: stays", {x, in, phi(), open, x}, 2, kept},
+      {"after a set sign, carrying an exponent: stays", {in, phi(), a, equals}, 1, kept, raiseThird},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Y with y listed, 40 high, by its foot against the line its chain stands on (the digits' feet at 39):
+// more than 10 below, the y.
+TEST(LetterRules, SmallYHangsBelowTheLine) {
+  const Sym two{{'2'}}, three{{'3'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14}, g{{'g'}, 1, {}, 30, 40, 15};
+  const auto fork = [](int top) { return Sym{{'Y', 'y', 0x3B3}, 2, {}, 30, 40, top}; };
+  const ListAt cases[] = {
+      {"foot 11 below the digits' line: y", {two, fork(11), equals, three}, 1, {'y', 0x3B3}},
+      {"10 below: stays", {two, fork(10), equals, three}, 1, {'Y', 'y', 0x3B3}},
+      {"on the line: stays", {two, fork(0), plus, three}, 1, {'Y', 'y', 0x3B3}},
+      {"nothing on the line beside it, a g only: stays", {g, fork(15), plus}, 1, {'Y', 'y', 0x3B3}},
+      {"y not listed: stays", {two, {{'Y', 0x3B3}, 2, {}, 30, 40, 15}, three}, 1, {'Y', 0x3B3}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
+// it is the 1 (and the slash leaves its list).
+TEST(LetterRules, OneForASlashThatDividesNothing) {
+  const Sym two{{'2'}}, five{{'5'}}, x{{'x'}}, minus{{'-'}, 1, {}, 30, 4, 18}, equals{{'='}, 2, {}, 30, 12, 14};
+  const Sym open{{'('}, 1, {}, 12, 48}, close{{')'}, 1, {}, 12, 48};
+  const auto slash = [](int h = 40) { return Sym{{'/', 'I', '|', '1'}, 1, {}, 14, h}; };
+  const std::vector<Code> kept{'/', 'I', '|', '1'}, one{'1', 'I', '|'};
+  const ListAt cases[] = {
+      {"at the chain's end after a minus sign: 1", {five, x, minus, slash()}, 3, one},
+      {"first, before an opening bracket: 1", {slash(), open, x, close}, 0, one},
+      {"between two digits: stays", {five, slash(), two}, 1, kept},
+      {"after a closing bracket, before a digit: stays", {open, x, close, slash(), two}, 3, kept},
+      {"the bar listed, not 1: 1", {two, equals, {{'/', 'I', '|'}, 1, {}, 14, 40}}, 2, {'1', 'I'}},
+      {"neither 1 nor the bar listed: stays", {two, equals, {{'/', 'I'}, 1, {}, 14, 40}}, 2, {'/', 'I'}},
+      {"two strokes: stays", {two, equals, {{'/', 'I', '|', '1'}, 2, {}, 14, 40}}, 2, kept},
+      {"carrying an exponent: stays", {two, slash(), five, equals}, 1, kept, raiseThird},
+      {"just under 1.5 times the digits' height: 1", {two, equals, slash(59)}, 2, one},
+      {"at 1.5 times: stays", {two, equals, slash(60)}, 2, kept},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A stroke read as a prime with "1" behind it, by where its foot sits against its base's middle (the
 // base 40 high from 0: middle 19; the margin a tenth of the taller of the two).
 TEST(LetterRules, PrimeOrOneByPlace) {
