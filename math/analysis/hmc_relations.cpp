@@ -28,6 +28,8 @@ bool isArrowOrArc(Code c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
 bool isIntegral(Code c) { return c == kIntegral || c == kContour; }
 bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
 bool isLetterOrDigit(Code c) { return isLetter(c) || hmcIsDigit(c); }
+// The number sets written with a double stroke.
+bool isDoubleStruck(Code c) { return c == 0x2102 || c == 0x2115 || c == 0x211A || c == 0x211D || c == 0x2124; }
 // The product dot and the ring operator.
 bool isDotOrRing(Code c) { return c == 0x2219 || c == 0x2218; }
 // Signs that take no scripts: the operators but the minus, and the relation signs beyond their
@@ -39,7 +41,7 @@ bool takesNoScript(Code c) {
 }
 bool isCapital(Code c) { return (c >= 'A' && c <= 'Z') || hmcIsGreekCapital(c); }
 bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
-constexpr Code kPhi = 0x3D5, kLog = 0x4E23;
+constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218;
 bool isLogicSymbol(Code c) {
   return c == 0x2200 || c == 0x2203 || c == 0x2204 || c == 0x2208 || c == 0x2209 || c == 0x220B || c == 0x2229 ||
          c == 0x222A;
@@ -182,6 +184,7 @@ struct Stage : hmc_analysis::TreeView {
   void triplesPass() const;
   void primesPass() const;
   void scriptSizesPass() const;
+  bool ringBetweenOperands(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
 };
@@ -456,6 +459,8 @@ void Stage::operatorPass() const {
 // them and the sign is nearer its height (the plus of a_{k+1}). The product dot and the ring take
 // no scripts (a wide word after them is not their subscript) but may be scripts (the degree ring).
 void Stage::signsTakeNoScripts() const {
+  for (int i = 0; i + 1 < ink; ++i)
+    if (rel(i, i + 1) == 4 && ringBetweenOperands(i, i + 1)) set(i, i + 1, 1);
   const auto continuesScript = [this](int i, int j, int r) {
     for (int k = i + 1; k < j; ++k)
       if (rel(i, k) == r && !isOperator(code(k)) && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(i))) return true;
@@ -636,6 +641,22 @@ void Stage::primesPass() const {
     for (int k = p + 1; k < n; ++k)
       if (rel(p - 1, k) == 1 && is(rel(p, k), {2, 3, 4})) set(p, k, 1);
   }
+}
+
+// A small round symbol read as a zero or an o, with the ring operator next in its list, standing
+// between two operands with its bottom below the middle of the one before it, sits at an
+// operator's height: it is the ring between them (ax∘8), not a raised zero. A raised zero stays
+// clear of its base's lower half.
+bool Stage::ringBetweenOperands(int base, int j) const {
+  const int k = j + 1;
+  if (k >= ink || !in(code(j), "0oO") || !w->ringTied[j]) return false;
+  const auto operand = [](Code c) {
+    return isLetterOrDigit(c) || c == '(' || c == kRadical || isDoubleStruck(c) ||
+           (hmcIsFunctionWord(c) && !isBigOperator(c));
+  };
+  if (!operand(code(base)) && code(base) != ')') return false;
+  if (!operand(code(k)) || rel(base, k) != 1) return false;
+  return H(j) < 0.7 * std::max(H(base), H(k)) && box(j).bottom > CY(base) && box(j).bottom < box(base).bottom;
 }
 
 // The height of a digit on the base's line: the median over the base and the letters and digits

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -560,6 +561,46 @@ TEST(RelationStage, LaterPasses) {
       EXPECT_EQ(r.t->relation[e.i][e.j], e.code) << e.i << "," << e.j;
       EXPECT_EQ(r.t->relation[e.j][e.i], hmcInverseRelation(e.code)) << e.j << "," << e.i;
     }
+  }
+}
+
+// A zero with the ring operator tied beside it in its list, between an x and an 8: where it stands
+// decides whether it is the ring on their line or a raised zero.
+TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
+  const HMC_RECT x = {0, 19, 10, 29}, eight = {32, 45, 0, 29};
+  const HMC_RECT ring = {22, 29, 12, 22};  // its bottom below the x's middle
+  struct Case {
+    const char* name;
+    HMC_RECT zero;
+    HMC_SYMBOL_CODE after;
+    int ringScore;  // the ring's score beside the zero's 1000; 0: not listed
+    int want;
+  } cases[] = {
+      {"tied, at operator height between operands: the ring's line", ring, '8', 1000, 1},
+      {"not listed: the raised zero stays", ring, '8', 0, 4},
+      {"listed below the zero: the raised zero stays", ring, '8', 1200, 4},
+      {"clear of the x's lower half: a raised zero", {22, 29, 2, 12}, '8', 1000, 4},
+      {"reaching under the x: no raised symbol", {22, 29, 22, 31}, '8', 1000, 4},
+      {"followed by an operator: a raised zero (x^{0}+8)", ring, '+', 1000, 4},
+      {"followed by a function word", ring, 0x4E05, 1000, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r({{'x', x}, {'0', c.zero}, {c.after, eight}});
+    HMC_SEG_SYMBOL& zero = r.h.hypotheses[0].symbols[1];
+    zero.scores[0] = 1000;
+    if (c.ringScore > 0) {
+      zero.codes[1] = 'o';
+      zero.scores[1] = 1000;
+      zero.codes[2] = 0x2218;
+      zero.scores[2] = static_cast<uint16_t>(c.ringScore);
+      zero.candidateCount = 3;
+    }
+    hmcPrepareTree(r.t, &r.h.hypotheses[0], r.h.context(), 0, r.work.get());
+    // The model's raised zero; the size pass and the operator pass after it.
+    for (const auto& e : {std::array<int, 3>{0, 1, 4}, {0, 2, 1}, {1, 2, 1}}) hmcSetRelation(r.t, e[0], e[1], e[2]);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES | HMC_REL_PASS_OPERATORS);
+    EXPECT_EQ(r.t->relation[0][1], c.want);
   }
 }
 
