@@ -39,6 +39,12 @@ bool takesNoScript(Code c) {
          c == 0x224C || c == 0x2252 || c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B ||
          (c >= 0x2282 && c <= 0x2289);
 }
+// What an operand may start with: a letter, digit or number set, an opening bracket, a radical or a
+// function word.
+bool startsOperand(Code c) {
+  return isLetterOrDigit(c) || isDoubleStruck(c) || c == '(' || c == kRadical ||
+         (hmcIsFunctionWord(c) && !isBigOperator(c));
+}
 bool isCapital(Code c) { return (c >= 'A' && c <= 'Z') || hmcIsGreekCapital(c); }
 bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
 constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218;
@@ -178,6 +184,7 @@ struct Stage : hmc_analysis::TreeView {
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
+  void writtenLimits() const;
   void barRowsPass() const;
   void oneAsBarPass() const;
   void logBasePass() const;
@@ -564,9 +571,23 @@ bool Stage::barBetween(int top, int bottom) const {
   return false;
 }
 
+// Writers put the limit of lim low at its right end rather than centred under it (lim_{n\to\infty}),
+// and the model reads it as lim's line or subscript. A run of small symbols right after lim whose
+// middles lie in its lowest quarter, the first reaching below it, is its limit.
+void Stage::writtenLimits() const {
+  for (int op = 0; op + 1 < ink; ++op) {
+    if (code(op) != kLim || !is(rel(op, op + 1), {1, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
+    const auto low = [this, op](int k) {
+      return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
+    };
+    for (int k = op + 1; k < ink && is(rel(op, k), {1, 3}) && low(k); ++k) set(op, k, 2);
+  }
+}
+
 // Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
 // symbols before and after the operator on its line (unless the limit reaches into that line).
 void Stage::limitsPass() const {
+  writtenLimits();
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;
     for (int l = 0; l < n; ++l) {
@@ -611,13 +632,31 @@ void Stage::oneAsBarPass() const {
 }
 
 // The symbol right after \log: its base when small and low, else its argument on the line.
+// Writers lower a base less than type does: a small letter or digit whose bottom reaches into the
+// lowest fifth of the word (below the g's bowl) is the base too, and so are the letters and digits
+// of its size and depth after it (log_{10}). A symbol resting on the word's line is no superscript.
 void Stage::logBasePass() const {
   for (int i = 0; i + 1 < ink; ++i) {
     if (code(i) != kLog) continue;
     const int j = i + 1, r = rel(i, j);
     const bool small = H(j) < 0.7 * H(i), low = box(j).top > CY(i);
-    if (r == 3 && !(small && low)) set(i, j, 1);
+    const auto lowered = [this, i](int k) {
+      return isLetterOrDigit(code(k)) && H(k) < 0.7 * H(i) && box(k).bottom > box(i).bottom - 0.2 * H(i);
+    };
+    if (r == 3 && !(small && low) && !lowered(j)) set(i, j, 1);
     else if (r == 1 && small && low && box(j).bottom > box(i).bottom) set(i, j, 3);
+    else if (r == 1 && lowered(j)) {
+      // The base's run: letters and digits of the first one's size (by kind) and depth; an argument
+      // must follow it, or it was the argument itself (log a + ...).
+      const double size = H(j) / hmc_analysis::heightShare(code(j));
+      int end = j + 1;
+      while (end < ink && rel(i, end) == 1 && lowered(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
+        ++end;
+      if (end >= n || !startsOperand(code(end)) || rel(i, end) != 1) continue;
+      for (int k = j; k < end; ++k) set(i, k, 3);
+    } else if (r == 4 && isLetterOrDigit(code(j)) && box(j).bottom > CY(i)) {
+      set(i, j, 1);
+    }
   }
 }
 
@@ -650,12 +689,8 @@ void Stage::primesPass() const {
 bool Stage::ringBetweenOperands(int base, int j) const {
   const int k = j + 1;
   if (k >= ink || !in(code(j), "0oO") || !w->ringTied[j]) return false;
-  const auto operand = [](Code c) {
-    return isLetterOrDigit(c) || c == '(' || c == kRadical || isDoubleStruck(c) ||
-           (hmcIsFunctionWord(c) && !isBigOperator(c));
-  };
-  if (!operand(code(base)) && code(base) != ')') return false;
-  if (!operand(code(k)) || rel(base, k) != 1) return false;
+  if (!startsOperand(code(base)) && code(base) != ')') return false;
+  if (!startsOperand(code(k)) || rel(base, k) != 1) return false;
   return H(j) < 0.7 * std::max(H(base), H(k)) && box(j).bottom > CY(base) && box(j).bottom < box(base).bottom;
 }
 
