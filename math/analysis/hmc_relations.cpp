@@ -750,8 +750,14 @@ void Stage::scriptSizesPass() const {
       // The minus may already be the script's; it stands level with the symbol after it, or a little
       // above it.
       s = j + 1;
-      if (s >= ink || rel(i, s) != 1 || !is(rel(i, j), {1, 3, 4}) || is(rel(j, s), {2, 7})) continue;
+      if (s >= ink || !is(rel(i, j), {1, 3, 4}) || is(rel(j, s), {2, 7})) continue;
       if (CY(j) < box(s).top - 0.3 * H(s) || CY(j) > box(s).bottom) continue;
+      // The model raised the operand but left the raised minus before it on the line (h^{-1}).
+      if (rel(i, s) == 4 && rel(i, j) == 1 && CY(j) < CY(i)) {
+        set(i, j, 4);
+        continue;
+      }
+      if (rel(i, s) != 1) continue;
     } else if (rel(i, j) != 1) {
       continue;
     }
