@@ -741,6 +741,16 @@ void Stage::scriptSizesPass() const {
     if (size >= kSmaller * row) return 0;
     return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
   };
+  // Operands after the script's symbol s of the same size and shift, with a plus or minus between
+  // them, join the script r of i.
+  const auto goOn = [this, &bySize](int i, int s, int r, int row) {
+    for (int k = s + 1; k < ink;) {
+      const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
+      if (o >= ink || rel(i, k) != 1 || rel(i, o) != 1 || bySize(i, o, row) != r) break;
+      for (int m = k; m <= o; ++m) set(i, m, r);
+      k = o + 1;
+    }
+  };
   for (int i = 0; i + 1 < ink; ++i) {
     const Code ci = code(i);
     if (!isLetterOrDigit(ci) && !(hmcIsFunctionWord(ci) && ci != kLog && !isBigOperator(ci))) continue;
@@ -759,6 +769,12 @@ void Stage::scriptSizesPass() const {
       }
       if (rel(i, s) != 1) continue;
     } else if (rel(i, j) != 1) {
+      // A script the stage already made, confirmed by its size: operands after it go on with it.
+      // Only a letter's or digit's, over a plus or minus (x^{2+3}).
+      if (!is(rel(i, j), {3, 4}) || !isLetterOrDigit(ci) || j + 1 >= ink || !in(code(j + 1), "+-")) continue;
+      if (ci == 'd' && (in(code(j), "txyzTXYZ") || code(j) == 0xD7)) continue;
+      const int row = rowHeight(i, j, -1);
+      if (row > 0 && bySize(i, j, row) == rel(i, j)) goOn(i, j, rel(i, j), row);
       continue;
     }
     // A differential keeps its line whatever the sizes (dx).
@@ -769,12 +785,7 @@ void Stage::scriptSizesPass() const {
     if (r == 0 || (s != j && (r == 3 || !is(rel(i, j), {1, r})))) continue;
     set(i, j, r);
     set(i, s, r);
-    for (int k = s + 1; k < ink;) {
-      const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
-      if (o >= ink || rel(i, k) != 1 || rel(i, o) != 1 || bySize(i, o, row) != r) break;
-      for (int m = k; m <= o; ++m) set(i, m, r);
-      k = o + 1;
-    }
+    goOn(i, s, r, row);
   }
 }
 
