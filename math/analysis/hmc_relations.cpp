@@ -28,6 +28,8 @@ bool isArrowOrArc(Code c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
 bool isIntegral(Code c) { return c == kIntegral || c == kContour; }
 bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
 bool isLetterOrDigit(Code c) { return isLetter(c) || hmcIsDigit(c); }
+// The number sets written with a double stroke.
+bool isDoubleStruck(Code c) { return c == 0x2102 || c == 0x2115 || c == 0x211A || c == 0x211D || c == 0x2124; }
 // The product dot and the ring operator.
 bool isDotOrRing(Code c) { return c == 0x2219 || c == 0x2218; }
 // Signs that take no scripts: the operators but the minus, and the relation signs beyond their
@@ -37,9 +39,15 @@ bool takesNoScript(Code c) {
          c == 0x224C || c == 0x2252 || c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B ||
          (c >= 0x2282 && c <= 0x2289);
 }
+// What an operand may start with: a letter, digit or number set, an opening bracket, a radical or a
+// function word.
+bool startsOperand(Code c) {
+  return isLetterOrDigit(c) || isDoubleStruck(c) || c == '(' || c == kRadical ||
+         (hmcIsFunctionWord(c) && !isBigOperator(c));
+}
 bool isCapital(Code c) { return (c >= 'A' && c <= 'Z') || hmcIsGreekCapital(c); }
 bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
-constexpr Code kPhi = 0x3D5, kLog = 0x4E23;
+constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218;
 bool isLogicSymbol(Code c) {
   return c == 0x2200 || c == 0x2203 || c == 0x2204 || c == 0x2208 || c == 0x2209 || c == 0x220B || c == 0x2229 ||
          c == 0x222A;
@@ -176,12 +184,14 @@ struct Stage : hmc_analysis::TreeView {
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
+  void writtenLimits() const;
   void barRowsPass() const;
   void oneAsBarPass() const;
   void logBasePass() const;
   void triplesPass() const;
   void primesPass() const;
   void scriptSizesPass() const;
+  bool ringBetweenOperands(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
 };
@@ -456,6 +466,8 @@ void Stage::operatorPass() const {
 // them and the sign is nearer its height (the plus of a_{k+1}). The product dot and the ring take
 // no scripts (a wide word after them is not their subscript) but may be scripts (the degree ring).
 void Stage::signsTakeNoScripts() const {
+  for (int i = 0; i + 1 < ink; ++i)
+    if (rel(i, i + 1) == 4 && ringBetweenOperands(i, i + 1)) set(i, i + 1, 1);
   const auto continuesScript = [this](int i, int j, int r) {
     for (int k = i + 1; k < j; ++k)
       if (rel(i, k) == r && !isOperator(code(k)) && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(i))) return true;
@@ -559,9 +571,23 @@ bool Stage::barBetween(int top, int bottom) const {
   return false;
 }
 
+// Writers put the limit of lim low at its right end rather than centred under it (lim_{n\to\infty}),
+// and the model reads it as lim's line or subscript. A run of small symbols right after lim whose
+// middles lie in its lowest quarter, the first reaching below it, is its limit.
+void Stage::writtenLimits() const {
+  for (int op = 0; op + 1 < ink; ++op) {
+    if (code(op) != kLim || !is(rel(op, op + 1), {1, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
+    const auto low = [this, op](int k) {
+      return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
+    };
+    for (int k = op + 1; k < ink && is(rel(op, k), {1, 3}) && low(k); ++k) set(op, k, 2);
+  }
+}
+
 // Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
 // symbols before and after the operator on its line (unless the limit reaches into that line).
 void Stage::limitsPass() const {
+  writtenLimits();
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;
     for (int l = 0; l < n; ++l) {
@@ -606,13 +632,31 @@ void Stage::oneAsBarPass() const {
 }
 
 // The symbol right after \log: its base when small and low, else its argument on the line.
+// Writers lower a base less than type does: a small letter or digit whose bottom reaches into the
+// lowest fifth of the word (below the g's bowl) is the base too, and so are the letters and digits
+// of its size and depth after it (log_{10}). A symbol resting on the word's line is no superscript.
 void Stage::logBasePass() const {
   for (int i = 0; i + 1 < ink; ++i) {
     if (code(i) != kLog) continue;
     const int j = i + 1, r = rel(i, j);
     const bool small = H(j) < 0.7 * H(i), low = box(j).top > CY(i);
-    if (r == 3 && !(small && low)) set(i, j, 1);
+    const auto lowered = [this, i](int k) {
+      return isLetterOrDigit(code(k)) && H(k) < 0.7 * H(i) && box(k).bottom > box(i).bottom - 0.2 * H(i);
+    };
+    if (r == 3 && !(small && low) && !lowered(j)) set(i, j, 1);
     else if (r == 1 && small && low && box(j).bottom > box(i).bottom) set(i, j, 3);
+    else if (r == 1 && lowered(j)) {
+      // The base's run: letters and digits of the first one's size (by kind) and depth; an argument
+      // must follow it, or it was the argument itself (log a + ...).
+      const double size = H(j) / hmc_analysis::heightShare(code(j));
+      int end = j + 1;
+      while (end < ink && rel(i, end) == 1 && lowered(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
+        ++end;
+      if (end >= n || !startsOperand(code(end)) || rel(i, end) != 1) continue;
+      for (int k = j; k < end; ++k) set(i, k, 3);
+    } else if (r == 4 && isLetterOrDigit(code(j)) && box(j).bottom > CY(i)) {
+      set(i, j, 1);
+    }
   }
 }
 
@@ -636,6 +680,18 @@ void Stage::primesPass() const {
     for (int k = p + 1; k < n; ++k)
       if (rel(p - 1, k) == 1 && is(rel(p, k), {2, 3, 4})) set(p, k, 1);
   }
+}
+
+// A small round symbol read as a zero or an o, with the ring operator next in its list, standing
+// between two operands with its bottom below the middle of the one before it, sits at an
+// operator's height: it is the ring between them (ax∘8), not a raised zero. A raised zero stays
+// clear of its base's lower half.
+bool Stage::ringBetweenOperands(int base, int j) const {
+  const int k = j + 1;
+  if (k >= ink || !in(code(j), "0oO") || !w->ringTied[j]) return false;
+  if (!startsOperand(code(base)) && code(base) != ')') return false;
+  if (!startsOperand(code(k)) || rel(base, k) != 1) return false;
+  return H(j) < 0.7 * std::max(H(base), H(k)) && box(j).bottom > CY(base) && box(j).bottom < box(base).bottom;
 }
 
 // The height of a digit on the base's line: the median over the base and the letters and digits
@@ -685,6 +741,16 @@ void Stage::scriptSizesPass() const {
     if (size >= kSmaller * row) return 0;
     return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
   };
+  // Operands after the script's symbol s of the same size and shift, with a plus or minus between
+  // them, join the script r of i.
+  const auto goOn = [this, &bySize](int i, int s, int r, int row) {
+    for (int k = s + 1; k < ink;) {
+      const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
+      if (o >= ink || rel(i, k) != 1 || rel(i, o) != 1 || bySize(i, o, row) != r) break;
+      for (int m = k; m <= o; ++m) set(i, m, r);
+      k = o + 1;
+    }
+  };
   for (int i = 0; i + 1 < ink; ++i) {
     const Code ci = code(i);
     if (!isLetterOrDigit(ci) && !(hmcIsFunctionWord(ci) && ci != kLog && !isBigOperator(ci))) continue;
@@ -694,9 +760,21 @@ void Stage::scriptSizesPass() const {
       // The minus may already be the script's; it stands level with the symbol after it, or a little
       // above it.
       s = j + 1;
-      if (s >= ink || rel(i, s) != 1 || !is(rel(i, j), {1, 3, 4}) || is(rel(j, s), {2, 7})) continue;
+      if (s >= ink || !is(rel(i, j), {1, 3, 4}) || is(rel(j, s), {2, 7})) continue;
       if (CY(j) < box(s).top - 0.3 * H(s) || CY(j) > box(s).bottom) continue;
+      // The model raised the operand but left the raised minus before it on the line (h^{-1}).
+      if (rel(i, s) == 4 && rel(i, j) == 1 && CY(j) < CY(i)) {
+        set(i, j, 4);
+        continue;
+      }
+      if (rel(i, s) != 1) continue;
     } else if (rel(i, j) != 1) {
+      // A script the stage already made, confirmed by its size: operands after it go on with it.
+      // Only a letter's or digit's, over a plus or minus (x^{2+3}).
+      if (!is(rel(i, j), {3, 4}) || !isLetterOrDigit(ci) || j + 1 >= ink || !in(code(j + 1), "+-")) continue;
+      if (ci == 'd' && (in(code(j), "txyzTXYZ") || code(j) == 0xD7)) continue;
+      const int row = rowHeight(i, j, -1);
+      if (row > 0 && bySize(i, j, row) == rel(i, j)) goOn(i, j, rel(i, j), row);
       continue;
     }
     // A differential keeps its line whatever the sizes (dx).
@@ -707,12 +785,7 @@ void Stage::scriptSizesPass() const {
     if (r == 0 || (s != j && (r == 3 || !is(rel(i, j), {1, r})))) continue;
     set(i, j, r);
     set(i, s, r);
-    for (int k = s + 1; k < ink;) {
-      const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
-      if (o >= ink || rel(i, k) != 1 || rel(i, o) != 1 || bySize(i, o, row) != r) break;
-      for (int m = k; m <= o; ++m) set(i, m, r);
-      k = o + 1;
-    }
+    goOn(i, s, r, row);
   }
 }
 

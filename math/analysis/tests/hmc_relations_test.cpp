@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -450,6 +451,29 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_LOG_BASE, {{0, 1, 1}}, {{0, 1, 3}}},
       {"a full-sized one is its argument", {{0x4E23, {0, 29, 10, 29}}, {'x', {31, 45, 12, 29}}}, HMC_REL_PASS_LOG_BASE,
        {{0, 1, 3}}, {{0, 1, 1}}},
+      // Written logs and limits: a log 50 high (its lowest fifth from 39 down), a lim 40 high.
+      {"a writer's base reaching into the word's lowest fifth, an argument after it (log_{3}7)",
+       {{0x4E23, {0, 59, 0, 49}}, {'3', {62, 75, 15, 45}}, {'7', {80, 100, 0, 40}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 1}, {0, 2, 1}}, {{0, 1, 3}, {0, 2, 1}}},
+      {"a base of two digits, the full-sized argument after it (log_{10}5)",
+       {{0x4E23, {0, 59, 0, 49}}, {'1', {62, 66, 15, 45}}, {'0', {69, 80, 16, 45}}, {'5', {85, 105, 0, 40}}},
+       HMC_REL_PASS_LOG_BASE, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}}, {{0, 1, 3}, {0, 2, 3}, {0, 3, 1}}},
+      {"the same ink followed by an operator is the argument (log a+)",
+       {{0x4E23, {0, 59, 0, 49}}, {'a', {62, 75, 25, 45}}, {'+', {80, 95, 25, 40}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 1}, {0, 2, 1}}, {{0, 1, 1}}},
+      {"and so it is at the end", {{0x4E23, {0, 59, 0, 49}}, {'a', {62, 75, 25, 45}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a letter the model raised but resting on the word's line is the argument",
+       {{0x4E23, {0, 59, 0, 49}}, {'x', {62, 78, 25, 47}}}, HMC_REL_PASS_LOG_BASE, {{0, 1, 4}}, {{0, 1, 1}}},
+      {"a raised one stays a superscript", {{0x4E23, {0, 59, 0, 49}}, {'2', {62, 72, 0, 18}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 4}}, {{0, 1, 4}}},
+      {"a writer's limit low at lim's right end, the operand after it on the line",
+       {{0x4E19, {0, 89, 0, 39}}, {'n', {85, 99, 32, 46}}, {0x2192, {102, 120, 34, 42}}, {0x221E, {123, 140, 32, 44}},
+        {'1', {150, 160, 0, 30}}},
+       HMC_REL_PASS_LIMITS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}}, {{0, 1, 2}, {0, 2, 2}, {0, 3, 2}, {0, 4, 1}}},
+      {"a first symbol not reaching below lim is on its line",
+       {{0x4E19, {0, 89, 0, 39}}, {'n', {92, 106, 24, 38}}, {'1', {150, 160, 0, 30}}}, HMC_REL_PASS_LIMITS,
+       {{0, 1, 1}, {0, 2, 1}}, {{0, 1, 1}, {0, 2, 1}}},
       {"a middle symbol of its neighbours' size is on their line",
        {{'x', x}, {'a', {22, 41, 5, 24}}, {'c', {44, 63, 5, 24}}}, HMC_REL_PASS_TRIPLES, {{0, 1, 4}, {0, 2, 1}},
        {{0, 1, 1}}},
@@ -526,6 +550,13 @@ TEST(RelationStage, LaterPasses) {
        {{'e', {0, 19, 10, 29}}, {'-', {22, 29, 12, 13}}, {'x', {31, 40, 6, 18}}, {'4', {44, 59, 0, 29}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 4}, {0, 3, 1}, {2, 3, 1}}},
+      {"a raised minus before an operand the model raised goes up with it (h^{-1})",
+       {{'h', {0, 19, 0, 29}}, {'-', {21, 27, 4, 5}}, {'1', {29, 32, 0, 12}}, {'+', {36, 46, 10, 20}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 4}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 4}, {0, 2, 4}, {0, 3, 1}}},
+      {"a minus under the base's middle stays on the line",
+       {{'x', x}, {'-', {21, 27, 21, 22}}, {'1', {29, 32, 12, 30}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 4}, {1, 2, 1}}, {{0, 1, 1}}},
       {"one nearly of the line's size raised by a third of it is a superscript",
        {{'x', {0, 19, 20, 39}}, {'2', {22, 33, 2, 26}}, {'4', {40, 55, 10, 39}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}}},
@@ -536,6 +567,14 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}, {3, 4, 1}},
        {{0, 1, 4}, {0, 2, 4}, {0, 3, 4}, {0, 4, 1}}},
+      {"a script the model made goes on over a plus with operands of its size (x^{2+3})",
+       {{'x', x}, {'2', {22, 29, 4, 18}}, {'+', {31, 37, 6, 12}}, {'3', {39, 45, 2, 16}}, {'4', {60, 75, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 4}, {0, 2, 4}, {0, 3, 4}, {0, 4, 1}}},
+      {"without the plus the next symbol keeps its line",
+       {{'x', x}, {'2', {22, 29, 4, 18}}, {'3', {31, 37, 2, 16}}, {'4', {60, 75, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}}, {{0, 1, 4}, {0, 2, 1}}},
       {"a full-sized one after the plus is back on the line (x^{2}+3)",
        {{'x', x}, {'2', {22, 29, 4, 18}}, {'+', {33, 45, 14, 26}}, {'3', {48, 63, 0, 29}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}},
@@ -560,6 +599,46 @@ TEST(RelationStage, LaterPasses) {
       EXPECT_EQ(r.t->relation[e.i][e.j], e.code) << e.i << "," << e.j;
       EXPECT_EQ(r.t->relation[e.j][e.i], hmcInverseRelation(e.code)) << e.j << "," << e.i;
     }
+  }
+}
+
+// A zero with the ring operator tied beside it in its list, between an x and an 8: where it stands
+// decides whether it is the ring on their line or a raised zero.
+TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
+  const HMC_RECT x = {0, 19, 10, 29}, eight = {32, 45, 0, 29};
+  const HMC_RECT ring = {22, 29, 12, 22};  // its bottom below the x's middle
+  struct Case {
+    const char* name;
+    HMC_RECT zero;
+    HMC_SYMBOL_CODE after;
+    int ringScore;  // the ring's score beside the zero's 1000; 0: not listed
+    int want;
+  } cases[] = {
+      {"tied, at operator height between operands: the ring's line", ring, '8', 1000, 1},
+      {"not listed: the raised zero stays", ring, '8', 0, 4},
+      {"listed below the zero: the raised zero stays", ring, '8', 1200, 4},
+      {"clear of the x's lower half: a raised zero", {22, 29, 2, 12}, '8', 1000, 4},
+      {"reaching under the x: no raised symbol", {22, 29, 22, 31}, '8', 1000, 4},
+      {"followed by an operator: a raised zero (x^{0}+8)", ring, '+', 1000, 4},
+      {"followed by a function word", ring, 0x4E05, 1000, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r({{'x', x}, {'0', c.zero}, {c.after, eight}});
+    HMC_SEG_SYMBOL& zero = r.h.hypotheses[0].symbols[1];
+    zero.scores[0] = 1000;
+    if (c.ringScore > 0) {
+      zero.codes[1] = 'o';
+      zero.scores[1] = 1000;
+      zero.codes[2] = 0x2218;
+      zero.scores[2] = static_cast<uint16_t>(c.ringScore);
+      zero.candidateCount = 3;
+    }
+    hmcPrepareTree(r.t, &r.h.hypotheses[0], r.h.context(), 0, r.work.get());
+    // The model's raised zero; the size pass and the operator pass after it.
+    for (const auto& e : {std::array<int, 3>{0, 1, 4}, {0, 2, 1}, {1, 2, 1}}) hmcSetRelation(r.t, e[0], e[1], e[2]);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES | HMC_REL_PASS_OPERATORS);
+    EXPECT_EQ(r.t->relation[0][1], c.want);
   }
 }
 

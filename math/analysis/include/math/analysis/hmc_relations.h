@@ -25,6 +25,7 @@ typedef struct HMC_ANALYSIS_WORK {
   int16_t firstStroke[HMC_MAX_SYMBOLS]; /* -1 for an EasyEdit item */
   int16_t strokeCount[HMC_MAX_SYMBOLS];
   HMC_SYMBOL_CODE second[HMC_MAX_SYMBOLS]; /* candidate 1, 0 when none */
+  int8_t ringTied[HMC_MAX_SYMBOLS]; /* 1 when the ring operator is listed with candidate 0's score */
   int32_t avgH; /* mean core height */
   int8_t modelBest[HMC_MAX_SYMBOLS][HMC_MAX_SYMBOLS]; /* model relation codes, mirrored; 0 none */
   int8_t modelSecond[HMC_MAX_SYMBOLS][HMC_MAX_SYMBOLS];
