@@ -30,6 +30,8 @@ plain([(0x393, "\\Gamma"), (0x394, "\\Delta"), (0x3A9, "\\Omega"), (0x3B1, "\\al
        (0x3BB, "\\lambda"), (0x3BC, "\\mu"), (0x3BD, "\\nu"), (0x3C0, "\\pi"), (0x3C1, "\\rho"),
        (0x3C3, "\\sigma"), (0x3C4, "\\tau"), (0x3C6, "\\varphi"), (0x3C7, "\\chi"), (0x3C8, "\\psi"),
        (0x3C9, "\\omega"), (0x3D5, "\\phi")])
+# Written only: the look-alike rules answer a capital Phi for an empty set; no reader text names it.
+add(0x3A6, "\\Phi", [])
 add(0x2016, "\\|", ["\\|", "\\lVert", "\\rVert", "\\Vert"]); add(0x2026, "\\ldots", ["\\ldots", "\\cdots"])
 plain([(0x20A9, "\\won"), (0x20AC, "\\euro"), (0x2102, "\\mathbb{C}"), (0x2115, "\\mathbb{N}"),
        (0x211A, "\\mathbb{Q}"), (0x211D, "\\mathbb{R}"), (0x2124, "\\mathbb{Z}")])
@@ -87,7 +89,7 @@ for c, _, rs in S:
     reader += [(c, r) for r in rs + ALIASES.get(c, [])]
 reader.sort(key=lambda e: (e[0], e[1]))
 writer.sort()
-assert len(writer) == 174, len(writer)
+assert len(writer) == 175, len(writer)
 assert len(reader) == 207, len(reader)
 assert len({c for c, _ in writer}) == len(writer)
 assert len({t for _, t in reader}) == len(reader)

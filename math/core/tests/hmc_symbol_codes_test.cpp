@@ -7,6 +7,7 @@
 #include <string>
 
 #include "math/core/hmc_symbol_codes.h"
+#include "tools/ink/formula_grammar.h"
 
 namespace {
 
@@ -59,6 +60,18 @@ TEST(SymbolCodes, EveryPrivateCodeHasWriterText) {
       EXPECT_EQ(inTable, used) << std::hex << code;
     }
   }
+}
+
+// Every class the recognizer can answer, and the capital Phi that the look-alike rules put in an
+// empty set's place, is written as LaTeX a reader accepts: printable ASCII, never the code's low byte
+// (the Phi came out as the byte 0xA6).
+TEST(SymbolCodes, EveryMathClassIsWrittenAsPrintableText) {
+  for (HMC_SYMBOL_CODE code : ink::mathClassCodes()) {
+    const std::string text = written(code);
+    ASSERT_FALSE(text.empty()) << std::hex << code;
+    for (char c : text) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << std::hex << code << " " << text;
+  }
+  EXPECT_EQ(written(0x3A6), "\\Phi");
 }
 
 TEST(SymbolCodes, ReaderLookups) {

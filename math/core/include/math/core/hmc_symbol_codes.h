@@ -37,8 +37,8 @@ typedef struct HMC_LATEX_SYMBOL {
 } HMC_LATEX_SYMBOL;
 
 enum {
-  HMC_CODE_LATEX_RECORDS = 203, /* the first 174 filled, the rest zero */
-  HMC_CODE_LATEX_FILLED = 174,
+  HMC_CODE_LATEX_RECORDS = 203, /* the first 175 filled, the rest zero */
+  HMC_CODE_LATEX_FILLED = 175,
   HMC_SYMBOL_TABLE_RECORDS = 210, /* the first 207 filled, the rest zero */
   HMC_SYMBOL_TABLE_FILLED = 207,
 };
