@@ -137,6 +137,37 @@ class Beam {
     return std::min(count, static_cast<int>(HMC_SEARCH_KEPT));
   }
 
+  // The symbols parts[0..count) as one symbol with the given code: their joint box, their centre
+  // weighted by points, their strokes and points. The code is certain: one candidate, nothing behind
+  // it for the fusion to weigh.
+  static HMC_SEARCH_SYMBOL joined(const HMC_SEARCH_SYMBOL* parts, int count, uint16_t code) {
+    HMC_SEARCH_SYMBOL s = parts[0];
+    int points = 0, strokes = 0, sumX = 0, sumY = 0;
+    for (int k = 0; k < count; ++k) {
+      const HMC_SEARCH_SYMBOL& p = parts[k];
+      s.left = std::min(s.left, p.left);
+      s.right = std::max(s.right, p.right);
+      s.top = std::min(s.top, p.top);
+      s.bottom = std::max(s.bottom, p.bottom);
+      points += p.pointCount;
+      strokes += p.strokeCount;
+      sumX += p.centreX * p.pointCount;
+      sumY += p.centreY * p.pointCount;
+    }
+    if (points > 0) {
+      s.centreX = static_cast<int16_t>(sumX / points);
+      s.centreY = static_cast<int16_t>(sumY / points);
+    }
+    s.pointCount = static_cast<int16_t>(points);
+    s.strokeCount = static_cast<int16_t>(strokes);
+    s.mergedHeight = static_cast<int16_t>(s.bottom - s.top);
+    s.mergedWidth = static_cast<int16_t>(s.right - s.left);
+    s.codes[0] = code;
+    s.candidateCount = 1;
+    for (int k = 1; k < 10; ++k) s.codes[k] = s.scores[k] = kListEnd;
+    return s;
+  }
+
   // max and min written letter by letter on one line become one symbol each.
   static void mergeFunctionWords(HMC_SEARCH_HYPOTHESIS& y) {
     auto overlap = [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
@@ -154,31 +185,12 @@ class Beam {
           if (b.codes[0] == 'i' && c.codes[0] == 'n') merged = 0x4E12;
         }
       }
-      HMC_SEARCH_SYMBOL s = *a;
       if (merged != 0) {
-        const HMC_SEARCH_SYMBOL &b = y.symbols[t + 1], &c = y.symbols[t + 2];
-        s.left = std::min({a->left, b.left, c.left});
-        s.right = std::max({a->right, b.right, c.right});
-        s.top = std::min({a->top, b.top, c.top});
-        s.bottom = std::max({a->bottom, b.bottom, c.bottom});
-        const int points = a->pointCount + b.pointCount + c.pointCount;
-        if (points > 0) {
-          s.centreX = static_cast<int16_t>((a->centreX * a->pointCount + b.centreX * b.pointCount + c.centreX * c.pointCount) / points);
-          s.centreY = static_cast<int16_t>((a->centreY * a->pointCount + b.centreY * b.pointCount + c.centreY * c.pointCount) / points);
-        }
-        s.pointCount = static_cast<int16_t>(points);
-        s.strokeCount = static_cast<int16_t>(a->strokeCount + b.strokeCount + c.strokeCount);
-        s.mergedHeight = static_cast<int16_t>(s.bottom - s.top);
-        s.mergedWidth = static_cast<int16_t>(s.right - s.left);
-        // The word is certain: one candidate, nothing behind it for the fusion to weigh.
-        s.codes[0] = merged;
-        s.candidateCount = 1;
-        for (int k = 1; k < 10; ++k) s.codes[k] = s.scores[k] = kListEnd;
+        y.symbols[out++] = joined(a, 3, merged);
         t += 3;
       } else {
-        ++t;
+        y.symbols[out++] = y.symbols[t++];
       }
-      y.symbols[out++] = s;
     }
     y.symbolCount = static_cast<int16_t>(out);
   }
@@ -216,31 +228,13 @@ class Beam {
           if (v == 't') merged = kDt;
         }
       }
-      HMC_SEARCH_SYMBOL s = a;
       if (merged != 0) {
-        const HMC_SEARCH_SYMBOL& b = y.symbols[t + 1];
-        s.left = std::min(a.left, b.left);
-        s.right = std::max(a.right, b.right);
-        s.top = std::min(a.top, b.top);
-        s.bottom = std::max(a.bottom, b.bottom);
-        const int points = a.pointCount + b.pointCount;
-        if (points > 0) {
-          s.centreX = static_cast<int16_t>((a.centreX * a.pointCount + b.centreX * b.pointCount) / points);
-          s.centreY = static_cast<int16_t>((a.centreY * a.pointCount + b.centreY * b.pointCount) / points);
-        }
-        s.pointCount = static_cast<int16_t>(points);
-        s.strokeCount = static_cast<int16_t>(a.strokeCount + b.strokeCount);
-        s.mergedHeight = static_cast<int16_t>(s.bottom - s.top);
-        s.mergedWidth = static_cast<int16_t>(s.right - s.left);
-        s.codes[0] = merged;
-        s.candidateCount = 1;
-        for (int k = 1; k < 10; ++k) s.codes[k] = s.scores[k] = kListEnd;
+        y.symbols[out++] = joined(&a, 2, merged);
         --open;
         t += 2;
       } else {
-        ++t;
+        y.symbols[out++] = y.symbols[t++];
       }
-      y.symbols[out++] = s;
     }
     y.symbolCount = static_cast<int16_t>(out);
   }

@@ -237,6 +237,17 @@ HMC_SEARCH_SYMBOL letter(uint16_t code, int left, int top, int strokes) {
   return s;
 }
 
+// The best codes of a hypothesis of the given symbols after one of the search's merges.
+std::vector<uint16_t> topCodesAfter(void (*merge)(HMC_SEARCH_HYPOTHESIS*),
+                                    const std::vector<HMC_SEARCH_SYMBOL>& symbols) {
+  HMC_SEARCH_HYPOTHESIS h{};
+  for (const HMC_SEARCH_SYMBOL& s : symbols) h.symbols[h.symbolCount++] = s;
+  merge(&h);
+  std::vector<uint16_t> codes;
+  for (int k = 0; k < h.symbolCount; ++k) codes.push_back(h.symbols[k].codes[0]);
+  return codes;
+}
+
 TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
   struct Row {
     const char* name;
@@ -254,15 +265,7 @@ TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
        {letter('m', 0, 0, 1), letter('a', 50, 0, 1), letter('x', 50, 0, 2)},
        {'m', 'a', 'x'}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    HMC_SEARCH_HYPOTHESIS h{};
-    for (const HMC_SEARCH_SYMBOL& s : row.symbols) h.symbols[h.symbolCount++] = s;
-    hmcMergeMaxMinLetters(&h);
-    std::vector<uint16_t> codes;
-    for (int k = 0; k < h.symbolCount; ++k) codes.push_back(h.symbols[k].codes[0]);
-    EXPECT_EQ(codes, row.codes);
-  }
+  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeMaxMinLetters, row.symbols), row.codes) << row.name;
   HMC_SEARCH_HYPOTHESIS h{};
   for (const HMC_SEARCH_SYMBOL& s : {letter('m', 0, 0, 1), letter('a', 50, 10, 1), letter('x', 100, 0, 2)})
     h.symbols[h.symbolCount++] = s;
@@ -322,15 +325,7 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
        {integral, boxed(0x222B, 30, -40, 90, 140), d, x, plus, d2, boxed('y', 465, 45, 510, 160)},
        {0x222B, 0x222B, 0x4E24, '+', 0x4E25}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    HMC_SEARCH_HYPOTHESIS h{};
-    for (const HMC_SEARCH_SYMBOL& s : row.symbols) h.symbols[h.symbolCount++] = s;
-    hmcMergeDifferentials(&h);
-    std::vector<uint16_t> codes;
-    for (int k = 0; k < h.symbolCount; ++k) codes.push_back(h.symbols[k].codes[0]);
-    EXPECT_EQ(codes, row.codes);
-  }
+  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeDifferentials, row.symbols), row.codes) << row.name;
   HMC_SEARCH_HYPOTHESIS h{};
   for (const HMC_SEARCH_SYMBOL& s : {integral, d, boxed('x', 165, 45, 210, 100)}) h.symbols[h.symbolCount++] = s;
   h.symbols[2].strokeCount = 2;
