@@ -5,6 +5,7 @@
 #include "hmc_refine_rules.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace hmc_refine {
@@ -384,6 +385,17 @@ bool sigmaDoubt(Call& call, int n) {
   return true;
 }
 
+// Brings keep up in symbol q and takes every entry of the look-alikes in drop out of its list, so
+// that no later reading of the list (the language model's paths, single-symbol substitutions) brings
+// them back.
+void decide(Call& call, int q, Code keep, std::initializer_list<Code> drop) {
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  call.promote(q, keep);
+  for (const Code c : drop)
+    while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+  call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+}
+
 // An equals sign written in one stroke (the upper bar, a return to the left, the lower bar) has the
 // path of a z, but not its shape: it is far wider than high, where a z, Z or 2 is about as wide as
 // high. In writers' ink a one-stroke "=" is at least 2.18 times as wide as high and a one-stroke z or
@@ -393,9 +405,7 @@ bool equalsNotZ(Call& call, int n) {
   HMC_SEG_SYMBOL& s = call.symbol(n);
   if (!oneOf(s.codes[0], {'z', 'Z', '2'}) || !singleStroke(s) || rankOf(s, '=', HMC_SEG_CANDIDATES) < 0) return false;
   if (!(width(call.boxes[n]) > 1.8 * height(call.boxes[n]))) return false;
-  call.promote(n, '=');
-  for (const Code c : {'z', 'Z', '2'})
-    while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+  decide(call, n, '=', {'z', 'Z', '2'});
   return true;
 }
 
@@ -886,9 +896,7 @@ bool oneNotPrime(Call& call, const Chain& chain, int k) {
   const HMC_RECT& r = call.boxes[q];
   const int taller = height(b) > height(r) ? height(b) : height(r);
   if (!(10 * (r.bottom - mid(b)) > taller)) return false;
-  call.promote(q, '1');
-  while (rankOf(s, '\'', HMC_SEG_CANDIDATES) >= 0) hmcDelete('\'', &s);
-  call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  decide(call, q, '1', {'\''});
   return true;
 }
 
@@ -935,19 +943,8 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
     const int full = fullHeight(call, chain, k);
     if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;  // a fence around rows, not a digit
     if (!numberSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !numberSide(call, call.nodes[q].next, false)) continue;
-    call.promote(q, '1');
-    while (rankOf(s, '|', HMC_SEG_CANDIDATES) >= 0) hmcDelete('|', &s);
-    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    decide(call, q, '1', {'|'});
   }
-}
-
-// Brings keep up in symbol q and takes every entry of drop out of its list, so that no later reading
-// of the list (the language model's paths, single-symbol substitutions) brings drop back.
-void decide(Call& call, int q, Code keep, Code drop) {
-  HMC_SEG_SYMBOL& s = call.symbol(q);
-  call.promote(q, keep);
-  while (rankOf(s, drop, HMC_SEG_CANDIDATES) >= 0) hmcDelete(drop, &s);
-  call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
 }
 
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
@@ -970,7 +967,7 @@ void smallLikeItsLetters(Call& call, const Chain& chain) {
                     (sameShapeSmall(d) || oneOf(d, {'a', 'e', 'm', 'n', 'r'})) && aboutAsHigh(h, height(call.boxes[j]));
     }
     if (!besideSmall) continue;
-    decide(call, q, 'x', 'X');
+    decide(call, q, 'x', {'X'});
   }
 }
 
@@ -994,7 +991,7 @@ void oneNotSlash(Call& call, const Chain& chain) {
     const int full = fullHeight(call, chain, k);
     if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;
     if (operand(k > 0 ? chain.nodes[k - 1] : -1, true) && operand(call.nodes[q].next, false)) continue;
-    decide(call, q, '1', '/');
+    decide(call, q, '1', {'/'});
   }
 }
 
@@ -1012,7 +1009,7 @@ void emptySetWhereASetStands(Call& call, const Chain& chain) {
     if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || !bare(call, q) || r < 0 || !close(s, r, 1.2)) continue;
     const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
     if (xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
-    decide(call, q, kEmptySet, kCapitalPhi);
+    decide(call, q, kEmptySet, {kCapitalPhi});
   }
 }
 
@@ -1036,7 +1033,7 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
     if (found == 0) continue;
     std::nth_element(feet, feet + found / 2, feet + found);
     if (!(4 * (call.boxes[q].bottom - feet[found / 2]) > height(call.boxes[q]))) continue;
-    decide(call, q, 'y', 'Y');
+    decide(call, q, 'y', {'Y'});
   }
 }
 
@@ -1059,10 +1056,7 @@ void ringNotZero(Call& call, const Chain& chain) {
     if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
     const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
     if (full == 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (lineOf(call, chain, k, false) - call.boxes[q].bottom) > h)) continue;
-    call.promote(q, kRing);
-    for (const Code c : {'0', 'o', 'O'})
-      while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
-    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    decide(call, q, kRing, {'0', 'o', 'O'});
   }
 }
 
@@ -1085,14 +1079,8 @@ void normPairs(Call& call, const Chain& chain) {
   for (int b = 0; b + 1 < count; ++b) {
     const int i = bars[b] >= 0 ? bars[b] : -1 - bars[b], j = bars[b + 1] >= 0 ? bars[b + 1] : -1 - bars[b + 1];
     if (!operandBetween(call, chain, i, j)) continue;
-    for (const int e : {bars[b], bars[b + 1]}) {
-      if (e < 0) continue;
-      const int q = chain.nodes[e];
-      HMC_SEG_SYMBOL& s = call.symbol(q);
-      call.promote(q, kNorm);
-      while (rankOf(s, kParallel, HMC_SEG_CANDIDATES) > 0) hmcDelete(kParallel, &s);
-      call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
-    }
+    for (const int e : {bars[b], bars[b + 1]})
+      if (e >= 0) decide(call, chain.nodes[e], kNorm, {kParallel});
     ++b;  // the pair's closing bar
   }
 }
@@ -1120,9 +1108,7 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     for (const int i : {p, x})
       if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
     if (tallest == 0 || !(10 * height(call.boxes[q]) >= 7 * tallest)) continue;
-    call.promote(q, sign);
-    while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
-    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+    decide(call, q, sign, {c});
   }
 }
 
@@ -1140,9 +1126,7 @@ void zeroNotO(Call& call, const Chain& chain) {
     const int zero = rankOf(s, '0', 2);
     if (zero < 0 || !close(s, zero, 1.2)) continue;
     if (k == 0 || !numberSide(call, chain.nodes[k - 1], true) || !numberSide(call, call.nodes[q].next, false)) continue;
-    call.promote(q, '0');
-    for (const Code c : {'O', 'o'})
-      while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+    decide(call, q, '0', {'O', 'o'});
   }
 }
 
@@ -1158,9 +1142,7 @@ void oneNotL(Call& call, const Chain& chain) {
     if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q)) continue;
     if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 || isDigit(call.top(p)) || !numberSide(call, p, true)) continue;
     if (!numberSide(call, x, false)) continue;
-    call.promote(q, '1');
-    for (const Code c : {'l', 'I'})
-      while (rankOf(s, c, HMC_SEG_CANDIDATES) > 0) hmcDelete(c, &s);
+    decide(call, q, '1', {'l', 'I'});
   }
 }
 
