@@ -52,7 +52,7 @@ std::string ThreadStates(pid_t pid) {
 }
 
 // Waits until every thread of pid is in one of the given states.
-bool WaitForThreads(pid_t pid, const std::string& allowed, int timeoutMs = 3000) {
+bool WaitForThreads(pid_t pid, const std::string& allowed, int timeoutMs = kArrivalMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
     const std::string states = ThreadStates(pid);
@@ -97,7 +97,7 @@ void TakeOverWhilePaused(Pending pending) {
   const std::string event = daemon.nextStackEvent();
   if (pending == Pending::kClose && event.empty()) {
     // The close was taken first: the daemon ends the way a closing client ends it.
-    EXPECT_EQ(daemon.waitExit(3000), 255);
+    EXPECT_EQ(daemon.waitExit(kArrivalMs), 255);
     close(second);
     return;
   }
@@ -148,7 +148,7 @@ TEST(DaemonLoad, ManyClientsAtOnceThenThousandsOfRequestsWhileStackThreadsNotify
     for (std::thread& t : connecting) t.join();
   }
   for (int fd : clients) ASSERT_GE(fd, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalMs);
   auto accepted = [&] {
     int n = 0;
     for (const std::string& line : daemon.logLines()) n += line == "V/[IMS6.0]: new connection";
@@ -185,7 +185,7 @@ TEST(DaemonLoad, ManyClientsAtOnceThenThousandsOfRequestsWhileStackThreadsNotify
   bool notified = false;
   std::thread channel([&] {
     while (reported < static_cast<int>(kRequests) || !notified) {
-      const std::string line = daemon.stackLine(10000);
+      const std::string line = daemon.stackLine();
       if (line.empty()) return;
       if (line == "done") notified = true;
       else if (line == Submitted(reported + 1, reported + 1)) ++reported;
@@ -199,7 +199,7 @@ TEST(DaemonLoad, ManyClientsAtOnceThenThousandsOfRequestsWhileStackThreadsNotify
   int notifications = 0;
   std::string fault;
   while (fault.empty() && (nextToken <= kRequests || notifications < kNotifyThreads * kNotifyEach)) {
-    if (!ReadFrame(client, &frame, 5000)) {
+    if (!ReadFrame(client, &frame)) {
       fault = "no frame";
     } else if (frame.type == 2) {
       // 10020 carries nothing: any payload byte here is a torn frame.

@@ -18,6 +18,12 @@ class MessageLite;
 
 namespace telbridged_test {
 
+// The deadline of a wait for something that must come (a frame, a stand-in line, a log line, a
+// listening socket, an exit). Such a wait returns as soon as it comes, so a passing run never waits
+// this long; it is generous so that a loaded machine does not fail sound runs. A check that nothing
+// comes passes its own short window instead.
+constexpr int kArrivalMs = 30000;
+
 struct DaemonOptions {
   // Extra environment (overrides). An empty value removes the variable.
   std::map<std::string, std::string> env;
@@ -53,18 +59,18 @@ class Daemon {
   const std::string& dir() const { return dir_; }
 
   // Connects a client to the control socket, retrying until the daemon listens. -1 on time-out.
-  int connectClient(int timeoutMs = 3000);
+  int connectClient(int timeoutMs = kArrivalMs);
   // The exit status (0-255), 128 + signal for a killed daemon, or -1 when it still runs after
   // timeoutMs.
   int waitExit(int timeoutMs);
 
   // The next line the stand-in stack wrote ("init ...", "request ...", "done"), or "" on time-out.
-  std::string stackLine(int timeoutMs = 3000);
+  std::string stackLine(int timeoutMs = kArrivalMs);
   // The next line that is not "done".
-  std::string nextStackEvent(int timeoutMs = 3000);
+  std::string nextStackEvent(int timeoutMs = kArrivalMs);
   // Sends a command to the stand-in stack and waits until it has run. False when it was refused or
   // did not finish in time.
-  bool stack(const std::string& command, int timeoutMs = 5000);
+  bool stack(const std::string& command, int timeoutMs = kArrivalMs);
   // Sends a command without waiting.
   void stackNoWait(const std::string& command);
 
@@ -74,7 +80,7 @@ class Daemon {
   std::vector<std::string> logLines() const;
   bool hasLog(const std::string& line) const;
   // Waits until the line appears.
-  bool waitForLog(const std::string& line, int timeoutMs = 3000) const;
+  bool waitForLog(const std::string& line, int timeoutMs = kArrivalMs) const;
 
  private:
   std::string dir_;
@@ -90,7 +96,7 @@ std::string RequestRecord(uint32_t token, const google::protobuf::MessageLite& r
 // Writes all bytes; false on error.
 bool WriteAll(int fd, const std::string& bytes);
 // Reads one frame; false on time-out or end of stream.
-bool ReadFrame(int fd, Frame* frame, int timeoutMs = 3000);
+bool ReadFrame(int fd, Frame* frame, int timeoutMs = kArrivalMs);
 // The quoted form of the stand-in's channel.
 std::string Q(const std::string& bytes);
 

@@ -206,7 +206,7 @@ TEST_F(Served, ClientThatStopsReceivingEndsTheDaemonWithoutASignal) {
   // the daemon, not a SIGPIPE that would kill it.
   ASSERT_EQ(shutdown(client_, SHUT_RD), 0);
   daemon_.stackNoWait("notify plain 10020");  // the daemon may be gone before the stack reports back
-  EXPECT_EQ(daemon_.waitExit(3000), 255);
+  EXPECT_EQ(daemon_.waitExit(kArrivalMs), 255);
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: IMS Response: unexpected error on write errno: 32"));
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: OnCommandsSocketClosed: reset telbridged"));
 }
@@ -214,7 +214,7 @@ TEST_F(Served, ClientThatStopsReceivingEndsTheDaemonWithoutASignal) {
 TEST_F(Served, ClientClosingEndsTheDaemonWithStatus255) {
   close(client_);
   client_ = -1;
-  EXPECT_EQ(daemon_.waitExit(3000), 255);
+  EXPECT_EQ(daemon_.waitExit(kArrivalMs), 255);
   EXPECT_TRUE(daemon_.hasLog("V/[IMS6.0]: EOS. Closing command socket"));
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: OnCommandsSocketClosed: reset telbridged"));
 }
@@ -224,7 +224,7 @@ TEST_F(Served, OverlongRecordTakesTheReadErrorPath) {
   std::string record("\x00\x00\x80\x01", 4);
   record += std::string(0x8001, 'x');
   WriteAll(client_, record);  // the daemon may be gone before the last byte
-  EXPECT_EQ(daemon_.waitExit(3000), 255);
+  EXPECT_EQ(daemon_.waitExit(kArrivalMs), 255);
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: Error on reading command socket errno: 27"));  // EFBIG
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: OnCommandsSocketClosed: reset telbridged"));
 }
@@ -265,7 +265,7 @@ TEST_F(Served, ClientThatStopsReadingIsGivenUpAndTheDaemonEnds) {
   // The client never reads: once the socket is full the writer waits its bound, then gives the
   // client up instead of holding the stack's threads.
   daemon_.stackNoWait("many 1 40 respond 1 general 103 1 0 0 " + Q(std::string(30000, 's')) + " 0");
-  EXPECT_EQ(daemon_.waitExit(8000), 255);
+  EXPECT_EQ(daemon_.waitExit(kArrivalMs), 255);
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: IMS Response: unexpected error on write errno: 110"));  // ETIMEDOUT
   EXPECT_TRUE(daemon_.hasLog("E/[IMS6.0]: OnCommandsSocketClosed: reset telbridged"));
 }
@@ -289,7 +289,7 @@ TEST(DaemonStartUp, NoUsableSocketInTheEnvironmentEndsIt) {
     if (row.value != nullptr) options.env["ANDROID_SOCKET_telbridged"] = row.value;
     Daemon daemon(options);
     EXPECT_EQ(daemon.stackLine(), "init 0");  // the stack was started before the socket was read
-    EXPECT_EQ(daemon.waitExit(3000), 255);
+    EXPECT_EQ(daemon.waitExit(kArrivalMs), 255);
     EXPECT_TRUE(daemon.hasLog("E/[IMS6.0]: Failed to get socket"));
   }
 }
@@ -306,7 +306,7 @@ TEST(DaemonStartUp, DescriptorThatIsNotASocketFailsToListen) {
   dup2(saved, 0);
   close(saved);
   fclose(file);
-  EXPECT_EQ(daemon.waitExit(3000), 255);
+  EXPECT_EQ(daemon.waitExit(kArrivalMs), 255);
   EXPECT_TRUE(daemon.hasLog("E/[IMS6.0]: Failed to listen on control socket '0':Socket operation on non-socket"));
 }
 
@@ -315,7 +315,7 @@ TEST(DaemonStartUp, StackThatFailsToStartEndsIt) {
   options.env["IMSSTACK_STANDIN_INIT_RESULT"] = "-1";
   Daemon daemon(options);
   EXPECT_EQ(daemon.stackLine(), "init -1");
-  EXPECT_EQ(daemon.waitExit(3000), 255);
+  EXPECT_EQ(daemon.waitExit(kArrivalMs), 255);
   EXPECT_TRUE(daemon.hasLog("E/[IMS6.0]: Ims Stack init failed"));
 }
 
@@ -379,7 +379,7 @@ TEST(DaemonIdentity, RootThatCannotSwitchIdentityStops) {
   DaemonOptions options;
   options.unmappedUserNamespace = true;
   Daemon daemon(options);
-  int status = daemon.waitExit(3000);
+  int status = daemon.waitExit(kArrivalMs);
   if (status == 126) GTEST_SKIP() << "no user namespaces here";
   EXPECT_EQ(status, 255);
   EXPECT_TRUE(daemon.hasLog("E/[IMS6.0]: Failed to switch to uid 1000 errno: 22"));  // EINVAL: unmapped

@@ -240,7 +240,7 @@ Served serve(bool fresh, RandomMessages& messages, uint32_t seed) {
   });
   std::vector<uint32_t> tokens;
   for (;;) {
-    const std::string line = daemon.nextStackEvent(10000);
+    const std::string line = daemon.nextStackEvent();
     if (line.empty()) break;
     run.stack.push_back(line);
     const uint32_t token = static_cast<uint32_t>(std::stoul(line.substr(8)));
@@ -250,7 +250,7 @@ Served serve(bool fresh, RandomMessages& messages, uint32_t seed) {
   writer.join();
 
   std::thread reader([&] {
-    for (Frame frame; ReadFrame(client, &frame, 10000);) {
+    for (Frame frame; ReadFrame(client, &frame);) {
       run.frames.push_back(std::to_string(frame.type) + " " + std::to_string(frame.token) + " " + Q(frame.payload));
       if (frame.token == kSentinel) break;
     }

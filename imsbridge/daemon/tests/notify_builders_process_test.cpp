@@ -633,7 +633,7 @@ class Notifications : public ::testing::Test {
   bool notify(const std::string& record, Notify* out, std::string* payload = nullptr) {
     if (!daemon_.stack("notify " + record)) return false;
     Frame frame;
-    if (!ReadFrame(client_, &frame, 2000)) return false;
+    if (!ReadFrame(client_, &frame)) return false;
     EXPECT_EQ(frame.type, 2u);
     EXPECT_EQ(frame.token, 0u);
     if (payload != nullptr) *payload = frame.payload;
@@ -945,7 +945,7 @@ TEST_F(NotificationsWhileRequestsFlow, FramesFromFourStackThreadsNeverInterleave
   std::thread reader([&] {
     while (notifications + responses < kThreads * kEach + kRequests) {
       Frame frame;
-      if (!ReadFrame(client_, &frame, 5000)) break;
+      if (!ReadFrame(client_, &frame)) break;
       if (frame.type == 2 && frame.token == 0 && frame.payload == want) {
         ++notifications;
       } else if (frame.type == 1) {
@@ -966,7 +966,7 @@ TEST_F(NotificationsWhileRequestsFlow, FramesFromFourStackThreadsNeverInterleave
     int reported = 0;
     bool done = false;
     while (reported < kRequests || !done) {
-      const std::string line = daemon_.stackLine(10000);
+      const std::string line = daemon_.stackLine();
       if (line.empty()) return;
       if (line == "done") done = true;
       else if (line.rfind("request ", 0) == 0) ++reported;

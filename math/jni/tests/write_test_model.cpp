@@ -1,7 +1,11 @@
 // Writes the test container as "hwr_equation.dat" into a directory, with "ink.txt": one line per
-// sample, "<name> <expected candidate> <x y pairs as Java hands them, -1 ending a stroke>", and
-// "formula.txt", a line of the same form with a handwritten "x^{2}+1" of the formula generator (glyph
-// library, training allographs) for the tests on the assembled model container.
+// sample, "<name>\t<expected candidate>\t<x y pairs as Java hands them, -1 ending a stroke>" (tabs
+// between the fields, as a LaTeX may hold spaces; spaces between the numbers), and
+// "formula.txt", lines of the same form for the tests on the assembled model container: "square", a
+// handwritten "x^{2}+1" of the formula generator (glyph library, training allographs), and
+// "school<seed>", the school formulas of seeds 3000001-3000010 drawn by held-out writers, each with
+// its own seed, as the model tools draw and measure that set. They are taken by seed, not by how well
+// they read.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,8 +51,8 @@ int main(int argc, char** argv) {
   std::FILE* f = std::fopen((dir + "ink.txt").c_str(), "w");
   if (f == nullptr) return 1;
   for (const auto& s : samples) {
-    std::fprintf(f, "%s %s", s.name, s.expected);
-    for (int32_t v : hmc_test::javaInk(s.ink)) std::fprintf(f, " %d", v);
+    std::fprintf(f, "%s\t%s\t", s.name, s.expected);
+    for (int32_t v : hmc_test::javaInk(s.ink)) std::fprintf(f, "%d ", v);
     std::fprintf(f, "\n");
   }
   if (std::fclose(f) != 0) return 1;
@@ -60,8 +64,24 @@ int main(int argc, char** argv) {
   const hmc_test::Formula formula = hmc_test::drawFormula(tree, o);
   f = std::fopen((dir + "formula.txt").c_str(), "w");
   if (f == nullptr) return 1;
-  std::fprintf(f, "square %s", formula.latex.c_str());
-  for (int32_t v : hmc_test::javaInk(formula.ink())) std::fprintf(f, " %d", v);
-  std::fprintf(f, "\n");
+  const auto line = [f](const std::string& name, const hmc_test::Formula& drawn) {
+    std::fprintf(f, "%s\t%s\t", name.c_str(), drawn.latex.c_str());
+    for (int32_t v : hmc_test::javaInk(drawn.ink())) std::fprintf(f, "%d ", v);
+    std::fprintf(f, "\n");
+  };
+  line("square", formula);
+  for (uint32_t seed = 3000001; seed <= 3000010; ++seed) {
+    hmc_test::DrawOptions school;
+    school.seed = seed;
+    school.glyphs = hmc_test::GlyphSource::kWritersHeldOut;
+    const hmc_test::Formula drawn = hmc_test::drawFormula(hmc_test::grammarFormula(seed, ink::FormulaFamily::School), school);
+    // The model tools leave out a formula of more strokes than the engine takes; these ten must be
+    // the ten they read.
+    if (drawn.strokes.size() >= HMC_MAX_STROKES) {
+      std::fprintf(stderr, "school formula %u has too many strokes: %s\n", seed, drawn.latex.c_str());
+      return 1;
+    }
+    line("school" + std::to_string(seed), drawn);
+  }
   return std::fclose(f) == 0 ? 0 : 1;
 }

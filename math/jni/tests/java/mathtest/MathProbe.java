@@ -58,13 +58,15 @@ public final class MathProbe {
     /** A sample of another file of the same form in the test model's directory. */
     public static Sample sample(String name, String file) throws IOException {
         for (String line : Files.readAllLines(Paths.get(modelDirectory(), file), StandardCharsets.UTF_8)) {
-            String[] f = line.trim().split(" ");
-            if (!f[0].equals(name)) {
+            // Name, expected candidate (a LaTeX may hold spaces) and points, tab-separated.
+            String[] f = line.split("\t");
+            if (f.length != 3 || !f[0].equals(name)) {
                 continue;
             }
-            int[] points = new int[f.length - 2];
+            String[] numbers = f[2].trim().split(" ");
+            int[] points = new int[numbers.length];
             for (int i = 0; i < points.length; i++) {
-                points[i] = Integer.parseInt(f[i + 2]);
+                points[i] = Integer.parseInt(numbers[i]);
             }
             return new Sample(f[1], points);
         }

@@ -241,4 +241,28 @@ public class MathRecognizerTest {
             assertEquals(s.expected, out.split("\uffff")[0]);
         }
     }
+
+    /**
+     * Ten school formulas in the hands of writers the models never saw (seeds 3000001-3000010, taken
+     * in order, not by how well they read): candidate 0 is exactly their LaTeX for at least eight.
+     */
+    @Test
+    public void assembledContainerReadsSchoolFormulasOfUnseenWriters() throws Exception {
+        // 320 dpi: the model tools' writing area, 2000 x 1200 at 126 dots per centimetre.
+        assertEquals(0, lib.KWEQ_InitWithScreenInfo(System.getenv("MATH_MODEL_DIR"), 0, 2000, 1200, 320));
+        int right = 0;
+        StringBuilder pairs = new StringBuilder();
+        for (int seed = 3000001; seed <= 3000010; seed++) {
+            MathProbe.Sample s = MathProbe.sample("school" + seed, "formula.txt");
+            String out = lib.KWEQ_Recog(s.points, s.pairs());
+            assertNotNull("a candidate list for " + seed, out);
+            String read = out.split("\uffff")[0];
+            right += read.equals(s.expected) ? 1 : 0;
+            pairs.append(String.format("%n%d expected %s read %s", seed, s.expected, read));
+        }
+        // As above, only the trained symbol GMM segments ink well enough to read formulas.
+        if ("1".equals(System.getenv("MATH_TRAINED_GMM"))) {
+            assertTrue(right + " of 10 right:" + pairs, right >= 8);
+        }
+    }
 }
