@@ -256,7 +256,18 @@ class Beam {
     for (int t = 0; t < y.symbolCount;) {
       const HMC_SEARCH_SYMBOL& a = y.symbols[t];
       if (a.candidateCount > 0 && a.codes[0] == kIntegral) ++open;
-      if (a.candidateCount > 0 && a.codes[0] >= kDx && a.codes[0] <= kDt && open > 0) --open;
+      if (a.candidateCount > 0 && a.codes[0] >= kDx && a.codes[0] <= kDt && open > 0) {
+        // The group already reads as the differential this integral waits for: it is certain, as the
+        // differential the merge below builds is (with the rest of its list kept, later steps could
+        // still make it the d alone, dt =0 read as d =0).
+        --open;
+        y.symbols[out] = a;
+        y.symbols[out].candidateCount = 1;
+        for (int k = 1; k < 10; ++k) y.symbols[out].codes[k] = y.symbols[out].scores[k] = kListEnd;
+        ++out;
+        ++t;
+        continue;
+      }
       uint16_t merged = 0;
       if (open > 0 && t + 1 < y.symbolCount && readsD(a)) {
         const HMC_SEARCH_SYMBOL& b = y.symbols[t + 1];

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "math/core/hmc_search.h"
@@ -326,6 +327,17 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
        {0x222B, 0x222B, 0x4E24, '+', 0x4E25}},
   };
   for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeDifferentials, row.symbols), row.codes) << row.name;
+  // A group the search already reads as dt (d second) keeps only that reading after an integral.
+  const HMC_SEARCH_SYMBOL dt = boxed(0x4E27, 100, 0, 200, 100, 'd');
+  for (const auto& [symbols, candidates] :
+       std::vector<std::pair<std::vector<HMC_SEARCH_SYMBOL>, int>>{{{integral, dt}, 1}, {{dt}, 2}, {{dt, integral}, 2}}) {
+    HMC_SEARCH_HYPOTHESIS g{};
+    for (const HMC_SEARCH_SYMBOL& s : symbols) g.symbols[g.symbolCount++] = s;
+    hmcMergeDifferentials(&g);
+    const int k = symbols[0].codes[0] == 0x222B ? 1 : 0;
+    EXPECT_EQ(g.symbols[k].codes[0], 0x4E27);
+    EXPECT_EQ(g.symbols[k].candidateCount, candidates) << symbols.size() << " symbols, integral at " << 1 - k;
+  }
   HMC_SEARCH_HYPOTHESIS h{};
   for (const HMC_SEARCH_SYMBOL& s : {integral, d, boxed('x', 165, 45, 210, 100)}) h.symbols[h.symbolCount++] = s;
   h.symbols[2].strokeCount = 2;
