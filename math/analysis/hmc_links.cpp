@@ -217,15 +217,25 @@ void Linker::repairs(int mask) const {
     }
   }
   if (mask & HMC_LINK_REPAIR_FAR_LIMITS) {
+    // A limit wider than its operator stands centred over (or under) it, so its first symbol may begin
+    // well beside the operator: such a symbol stays in the limit when the symbol after it, or a script
+    // of it, hangs over (under) the same operator.
+    auto limitGoesOn = [&](int i, int k, int back) {
+      for (int j = 0; j < n; ++j)
+        if (j != k && link(j, back) == i &&
+            (link(k, HMC_LINK_RIGHT) == j || link(j, HMC_LINK_SUB_BASE) == k || link(j, HMC_LINK_SUP_BASE) == k))
+          return true;
+      return false;
+    };
     for (int i = 0; i < n; ++i) {
       if (!isBigOperator(code(i))) continue;
       for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
         const int k = link(i, slot);
         if (k < 0) continue;
         const int gap = slot == HMC_LINK_ABOVE ? box(i).top - box(k).bottom : box(k).top - box(i).bottom;
-        if (gap > 1.3 * W(i) || ox(i, k) < -0.5 * W(i)) {
+        const int back = slot == HMC_LINK_ABOVE ? HMC_LINK_BELOW : HMC_LINK_ABOVE;
+        if (gap > 1.3 * W(i) || (ox(i, k) < -0.5 * W(i) && !limitGoesOn(i, k, back))) {
           link(i, slot) = -1;
-          const int back = slot == HMC_LINK_ABOVE ? HMC_LINK_BELOW : HMC_LINK_ABOVE;
           if (link(k, back) == i) link(k, back) = -1;
         }
       }

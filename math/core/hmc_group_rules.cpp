@@ -19,6 +19,11 @@ constexpr uint16_t kEnd = 0xFFFF, kEta = 0x3B7, kSubset = 0x2282, kEllipsis = 0x
                    kMidlineEllipsis = 0x22EF, kPi = 0x3C0, kUpTack = 0x22A5;
 // How far a fraction bar reaches beyond an upright numerator on each side, in the upright's height (+1).
 constexpr double kNumeratorBarReach = 0.2;
+// A dot beside a symbol: its box's larger side below this share of the reference size, the rest of its
+// group at least kDotRest times that side high, the dot's middle below kDotLevel of the rest's height
+// from its top and at most a dot's size under its bottom.
+constexpr double kDotSize = 1 / 6.0, kDotRest = 2.5, kDotLevel = 0.25;
+constexpr int32_t kBesideDot = 20000;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -99,6 +104,7 @@ class GroupRules {
   bool dots();
   bool ellipsisGroup();
   bool ellipsisOfBars();
+  void besideDot();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -124,6 +130,34 @@ void GroupRules::group() {
   best_ = list(i_, s_).scores[0];
   second_ = code(i_, s_, 1) != 0 ? list(i_, s_).scores[1] : 0;
   if (!functionWords(C)) symbols(C);
+  besideDot();
+}
+
+// A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
+// dot at the middle) is a symbol of its own: the group that holds it as its first or last stroke loses
+// kBesideDot. An i's or j's dot stands above the rest, a ! or ? has its dot under it, and the dots of
+// ellipses, colons and the like have no larger rest.
+void GroupRules::besideDot() {
+  if (s_ < 2) return;
+  for (const int d : {i_, i_ + s_ - 1}) {
+    const HMC_STROKE& dot = S(d);
+    const int size = std::max(h1(dot), w1(dot));
+    if (size >= ref_ * kDotSize) continue;
+    int l = 0x7FFF, r = -0x8000, t = 0x7FFF, b = -0x8000;
+    for (int k = i_; k < i_ + s_; ++k) {
+      if (k == d) continue;
+      l = std::min<int>(l, S(k).left);
+      r = std::max<int>(r, S(k).right);
+      t = std::min<int>(t, S(k).top);
+      b = std::max<int>(b, S(k).bottom);
+    }
+    const int restH = b - t + 1, middle = (dot.top + dot.bottom) / 2;
+    if (restH < kDotRest * size || (dot.right >= l && dot.left <= r)) continue;
+    if (middle > t + kDotLevel * restH && middle <= b + size) {
+      add(s_, -kBesideDot);
+      return;
+    }
+  }
 }
 
 // The rules of the function words; true when one of them fired.

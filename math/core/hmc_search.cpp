@@ -23,6 +23,11 @@ constexpr uint16_t kIntegral = 0x222B, kDx = 0x4E24, kDt = 0x4E27;
 // share of the d's height behind the d.
 constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialHeight = 0.85,
                  kDifferentialGap = 1.0;
+// The second part of a function word: its left at most this share of the first part's height behind the
+// first, its bottom within this share of the first's bottom, its top at most this share above (the t of
+// tan after arc) or below (inf and sup after the l of lim) the first's top; an h's bottom within kHTop of
+// the first's bottom and its top at most kHTop below the first's top.
+constexpr double kWordGap = 0.5, kWordLine = 0.5, kWordRise = 0.7, kWordDrop = 0.5, kHTop = 0.2;
 
 int32_t saturate(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -195,6 +200,49 @@ class Beam {
     y.symbolCount = static_cast<int16_t>(out);
   }
 
+  // A function word longer than the search's six strokes comes out in two parts: lim then inf or sup,
+  // arg then min or max, arc then sin, cos or tan, and sin, cos, tan or cot then h. The parts become one
+  // word when the second (its best or second candidate) starts close behind the first on its line; a
+  // word's argument stands further off. An h joins only when it reaches up to the word's top (above it
+  // after cos) and stands on its line, as the h of a hyperbolic function does: a lowered or raised h is
+  // a script.
+  static bool reads(const HMC_SEARCH_SYMBOL& s, uint16_t code) {
+    return (s.candidateCount > 0 && s.codes[0] == code) || (s.candidateCount > 1 && s.codes[1] == code);
+  }
+  static uint16_t wordOfParts(const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
+    static constexpr struct {
+      uint16_t first, second, word;
+    } kParts[] = {{0x4E19, 0x4E17, 0x4E20}, {0x4E19, 0x4E18, 0x4E21}, {0x4E14, 0x4E12, 0x4E15},
+                  {0x4E14, 0x4E13, 0x4E16}, {0x4E28, 0x4E01, 0x4E07}, {0x4E28, 0x4E02, 0x4E08},
+                  {0x4E28, 0x4E03, 0x4E09}, {0x4E01, 'h', 0x4E04},    {0x4E02, 'h', 0x4E05},
+                  {0x4E03, 'h', 0x4E06},    {0x4E10, 'h', 0x4E11}};
+    if (a.candidateCount <= 0) return 0;
+    const double h = a.bottom - a.top + 1;
+    const bool close = b.left > a.left && b.left - a.right <= kWordGap * h;
+    const bool onLine = std::abs(b.bottom - a.bottom) <= kWordLine * h;
+    const bool level = b.top - a.top >= -kWordRise * h && b.top - a.top <= kWordDrop * h;
+    if (!close || !onLine || !level) return 0;
+    for (const auto& p : kParts) {
+      if (a.codes[0] != p.first || !reads(b, p.second)) continue;
+      if (p.second == 'h' && (b.top - a.top > kHTop * h || std::abs(b.bottom - a.bottom) > kHTop * h)) return 0;
+      return p.word;
+    }
+    return 0;
+  }
+  static void mergeWordParts(HMC_SEARCH_HYPOTHESIS& y) {
+    int out = 0;
+    for (int t = 0; t < y.symbolCount;) {
+      const uint16_t word = t + 1 < y.symbolCount ? wordOfParts(y.symbols[t], y.symbols[t + 1]) : 0;
+      if (word != 0) {
+        y.symbols[out++] = joined(&y.symbols[t], 2, word);
+        t += 2;
+      } else {
+        y.symbols[out++] = y.symbols[t++];
+      }
+    }
+    y.symbolCount = static_cast<int16_t>(out);
+  }
+
   // d (the best or second candidate) then x, y, z or t after an integral sign become the differential
   // (dx, dy, dz, dt), one per integral, when the letter stands on the d's line close behind it and
   // below its ascender: a d and a letter apart, raised, lowered or as tall are left alone (dy/dx in a
@@ -208,7 +256,18 @@ class Beam {
     for (int t = 0; t < y.symbolCount;) {
       const HMC_SEARCH_SYMBOL& a = y.symbols[t];
       if (a.candidateCount > 0 && a.codes[0] == kIntegral) ++open;
-      if (a.candidateCount > 0 && a.codes[0] >= kDx && a.codes[0] <= kDt && open > 0) --open;
+      if (a.candidateCount > 0 && a.codes[0] >= kDx && a.codes[0] <= kDt && open > 0) {
+        // The group already reads as the differential this integral waits for: it is certain, as the
+        // differential the merge below builds is (with the rest of its list kept, later steps could
+        // still make it the d alone, dt =0 read as d =0).
+        --open;
+        y.symbols[out] = a;
+        y.symbols[out].candidateCount = 1;
+        for (int k = 1; k < 10; ++k) y.symbols[out].codes[k] = y.symbols[out].scores[k] = kListEnd;
+        ++out;
+        ++t;
+        continue;
+      }
       uint16_t merged = 0;
       if (open > 0 && t + 1 < y.symbolCount && readsD(a)) {
         const HMC_SEARCH_SYMBOL& b = y.symbols[t + 1];
@@ -387,6 +446,7 @@ class Search {
     }
     for (int h = 0; h < count; ++h) {
       Beam::mergeFunctionWords(w_.hypotheses[h]);
+      Beam::mergeWordParts(w_.hypotheses[h]);
       Beam::mergeDifferentials(w_.hypotheses[h]);
     }
     for (int h = 0; h < count; ++h) {
@@ -437,6 +497,8 @@ int hmcRankHypotheses(HMC_SEARCH_BLOCK* work, int count, int strokeCount, int re
 void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeFunctionWords(*hypothesis); }
 
 void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeDifferentials(*hypothesis); }
+
+void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeWordParts(*hypothesis); }
 
 int hmcGmmScoring(HMC_INK_CONTEXT* context, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work) {
   return Search(context, engine, work).run();

@@ -417,6 +417,43 @@ TEST(HmcGroupRules, AnUprightOverABarWithInkUnderItIsANumerator) {
   });
 }
 
+TEST(HmcGroupRules, ADotBesideASymbolAndLevelWithItStandsAlone) {
+  // ref 100: a dot is below 16.7 on its larger side. The first stroke is the symbol, the second the
+  // dot, unless the row gives them the other way round; the pair reads y, which no other rule names.
+  auto pair = [](std::vector<int> first, std::vector<int> second) {
+    return [=](Groups& g) {
+      g.stroke(first[0], first[1], first[2], first[3], {'1'});
+      g.stroke(second[0], second[1], second[2], second[3], {'.'});
+      g.read(0, 2, {'y'});
+    };
+  };
+  const std::vector<int> one = {0, 0, 20, 100};
+  runRows({
+      {"a decimal point after a 1, on its line: -20000", pair(one, {35, 92, 43, 100}), 0, 2, -20000},
+      {"a point written before the digit: -20000", pair({0, 92, 8, 100}, {20, 0, 60, 100}), 0, 2, -20000},
+      {"a centred dot after a letter: -20000", pair({0, 40, 50, 100}, {60, 66, 68, 74}), 0, 2, -20000},
+      {"its middle a dot's size under the line: -20000", pair(one, {35, 105, 43, 113}), 0, 2, -20000},
+      {"further down: nothing", pair(one, {35, 106, 43, 114}), 0, 2, 0},
+      {"an i's dot above its stem, a little to the right: nothing", pair({0, 40, 8, 100}, {12, 20, 20, 28}), 0, 2, 0},
+      {"a dot in the top quarter beside a 1: nothing", pair(one, {35, 10, 43, 18}), 0, 2, 0},
+      {"just below the top quarter: -20000", pair(one, {35, 24, 43, 32}), 0, 2, -20000},
+      {"a !'s dot under its stroke: nothing", pair({0, 0, 8, 80}, {0, 92, 8, 100}), 0, 2, 0},
+      {"a dot touching the symbol's side: nothing", pair(one, {20, 92, 28, 100}), 0, 2, 0},
+      {"a stroke of a sixth of the line: nothing", pair(one, {35, 84, 51, 100}), 0, 2, 0},
+      {"just under a sixth: -20000", pair(one, {35, 85, 50, 100}), 0, 2, -20000},
+      {"two dots (no larger rest): nothing", pair({0, 92, 8, 100}, {20, 92, 28, 100}), 0, 2, 0},
+      {"the rest 2.5 dots high: -20000", pair({0, 80, 8, 100}, {20, 92, 27, 99}), 0, 2, -20000},
+      {"the dot in the middle of a group: nothing",
+       [](Groups& g) {
+         g.stroke(0, 0, 20, 100, {'1'});
+         g.stroke(35, 92, 43, 100, {'.'});
+         g.stroke(60, 0, 100, 100, {'2'});
+         g.read(0, 3, {'y'});
+       },
+       0, 3, 0},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.

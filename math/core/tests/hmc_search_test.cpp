@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "math/core/hmc_search.h"
@@ -326,6 +327,17 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
        {0x222B, 0x222B, 0x4E24, '+', 0x4E25}},
   };
   for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeDifferentials, row.symbols), row.codes) << row.name;
+  // A group the search already reads as dt (d second) keeps only that reading after an integral.
+  const HMC_SEARCH_SYMBOL dt = boxed(0x4E27, 100, 0, 200, 100, 'd');
+  for (const auto& [symbols, candidates] :
+       std::vector<std::pair<std::vector<HMC_SEARCH_SYMBOL>, int>>{{{integral, dt}, 1}, {{dt}, 2}, {{dt, integral}, 2}}) {
+    HMC_SEARCH_HYPOTHESIS g{};
+    for (const HMC_SEARCH_SYMBOL& s : symbols) g.symbols[g.symbolCount++] = s;
+    hmcMergeDifferentials(&g);
+    const int k = symbols[0].codes[0] == 0x222B ? 1 : 0;
+    EXPECT_EQ(g.symbols[k].codes[0], 0x4E27);
+    EXPECT_EQ(g.symbols[k].candidateCount, candidates) << symbols.size() << " symbols, integral at " << 1 - k;
+  }
   HMC_SEARCH_HYPOTHESIS h{};
   for (const HMC_SEARCH_SYMBOL& s : {integral, d, boxed('x', 165, 45, 210, 100)}) h.symbols[h.symbolCount++] = s;
   h.symbols[2].strokeCount = 2;
@@ -340,6 +352,63 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
   EXPECT_EQ(dx.top, 0);
   EXPECT_EQ(dx.bottom, 100);
   EXPECT_EQ(dx.candidateCount, 1);
+}
+
+TEST(HmcSearch, JoinsTheTwoPartsOfALongFunctionWord) {
+  // The first part is 100 high (top 0, bottom 100) and ends at 300; a close second part starts at 312.
+  const HMC_SEARCH_SYMBOL lim = boxed(0x4E19, 0, 0, 300, 100), arg = boxed(0x4E14, 0, 0, 300, 100),
+                          arc = boxed(0x4E28, 0, 0, 300, 100), sin = boxed(0x4E01, 0, 0, 300, 100),
+                          cos = boxed(0x4E02, 0, 0, 300, 100);
+  struct Row {
+    const char* name;
+    std::vector<HMC_SEARCH_SYMBOL> symbols;
+    std::vector<uint16_t> codes;
+  } rows[] = {
+      {"lim sup (sup lower, p below the line): limsup", {lim, boxed(0x4E18, 312, 30, 500, 133)}, {0x4E21}},
+      {"lim inf: liminf", {lim, boxed(0x4E17, 312, 0, 500, 100)}, {0x4E20}},
+      {"arg min (g below the line): argmin", {arg, boxed(0x4E12, 310, 0, 520, 67)}, {0x4E15}},
+      {"arg max: argmax", {arg, boxed(0x4E13, 310, 0, 520, 67)}, {0x4E16}},
+      {"arc tan (t above): arctan", {arc, boxed(0x4E03, 320, -45, 600, 100)}, {0x4E09}},
+      {"arc sin: arcsin", {arc, boxed(0x4E01, 320, -45, 600, 100)}, {0x4E07}},
+      {"arc cos: arccos", {arc, boxed(0x4E02, 320, 0, 600, 100)}, {0x4E08}},
+      {"sin h: sinh", {sin, boxed('h', 312, 0, 380, 100)}, {0x4E04}},
+      {"tan h read b first, h second: tanh", {boxed(0x4E03, 0, 0, 300, 100), boxed('b', 312, 0, 380, 100, 'h')}, {0x4E06}},
+      {"cot h: coth", {boxed(0x4E10, 0, 0, 300, 100), boxed('h', 312, -20, 380, 100)}, {0x4E11}},
+      {"cos h (h above the small letters): cosh", {cos, boxed('h', 312, -60, 380, 100)}, {0x4E05}},
+      {"h an argument's gap away: stays", {sin, boxed('h', 370, 0, 440, 100)}, {0x4E01, 'h'}},
+      {"h within half the word's height: sinh", {sin, boxed('h', 345, 0, 415, 100)}, {0x4E04}},
+      {"h lowered as a subscript: stays", {sin, boxed('h', 312, 50, 360, 125)}, {0x4E01, 'h'}},
+      {"h raised as a superscript: stays", {sin, boxed('h', 312, -50, 360, 25)}, {0x4E01, 'h'}},
+      {"h only third: stays", {sin, boxed('b', 312, 0, 380, 100, 'k')}, {0x4E01, 'b'}},
+      {"sup far behind lim: stays", {lim, boxed(0x4E18, 400, 30, 600, 133)}, {0x4E19, 0x4E18}},
+      {"sup below lim (a limit): stays", {lim, boxed(0x4E18, 312, 160, 500, 260)}, {0x4E19, 0x4E18}},
+      {"sup reaching far below the line: stays", {lim, boxed(0x4E18, 312, 40, 500, 180)}, {0x4E19, 0x4E18}},
+      {"sup starting low: stays", {lim, boxed(0x4E18, 312, 60, 500, 140)}, {0x4E19, 0x4E18}},
+      {"tan rising far above arc: stays", {arc, boxed(0x4E03, 320, -80, 600, 100)}, {0x4E28, 0x4E03}},
+      {"sup left of lim: stays", {boxed(0x4E19, 200, 0, 300, 100), boxed(0x4E18, 150, 30, 350, 133)}, {0x4E19, 0x4E18}},
+      {"lim read second only: stays", {boxed('l', 0, 0, 300, 100, 0x4E19), boxed(0x4E18, 312, 30, 500, 133)}, {'l', 0x4E18}},
+      {"arc x: stays", {arc, boxed('x', 320, 0, 400, 100)}, {0x4E28, 'x'}},
+      {"x sin h: the word after the letter",
+       {boxed('x', -100, 0, -40, 100), sin, boxed('h', 312, 0, 380, 100), boxed('+', 500, 20, 560, 80)},
+       {'x', 0x4E04, '+'}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeWordParts, row.symbols), row.codes) << row.name;
+  HMC_SEARCH_HYPOTHESIS h{};
+  for (const HMC_SEARCH_SYMBOL& s : {lim, boxed(0x4E18, 312, 30, 500, 133)}) h.symbols[h.symbolCount++] = s;
+  h.symbols[0].strokeCount = 6;
+  h.symbols[0].pointCount = 60;
+  h.symbols[1].strokeCount = 5;
+  h.symbols[1].pointCount = 50;
+  hmcMergeWordParts(&h);
+  ASSERT_EQ(h.symbolCount, 1);
+  const HMC_SEARCH_SYMBOL& limsup = h.symbols[0];
+  EXPECT_EQ(limsup.strokeCount, 11);
+  EXPECT_EQ(limsup.pointCount, 110);
+  EXPECT_EQ(limsup.left, 0);
+  EXPECT_EQ(limsup.right, 500);
+  EXPECT_EQ(limsup.top, 0);
+  EXPECT_EQ(limsup.bottom, 133);
+  EXPECT_EQ(limsup.candidateCount, 1);
 }
 
 TEST(HmcSearch, SegmentsWholeRequests) {

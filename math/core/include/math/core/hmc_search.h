@@ -78,6 +78,10 @@ void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
  * (0x4E24-0x4E27), one per integral. */
 void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
+/* The two parts of a function word the search cannot take in one group (lim inf, lim sup, arg min,
+ * arg max, arc sin/cos/tan, sin/cos/tan/cot h) close together on one line: the one word. */
+void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
 #ifdef __cplusplus
 }
 static_assert(sizeof(HMC_SEARCH_SYMBOL) == 68, "34 i16");
