@@ -41,14 +41,16 @@ bool strictlyInside(const ssTagPOINTf& r, const ssTagPOINTf& a, const ssTagPOINT
 #endif
 
 // is2SegmentCrossing's answer from the four end points and their four cross products (d1, d2: b0
-// and b1 against a's line; d3, d4: a0 and a1 against b's line). Ordered so that the common answer
-// comes first: two end points on one strict side of the other's line (both cross products
-// non-zero, of one sign) rule out a shared end point (which makes one of them exactly 0) and a
-// proper crossing, leaving only the end-point-inside tests.
+// and b1 against a's line; d3, d4: a0 and a1 against b's line). Ordered so that the common answers
+// come first: two end points on one strict side of the other's line (both cross products
+// non-zero, of one sign) rule out a shared end point (which makes one of them exactly 0: for a0 ==
+// b1, d3 is bx * by - by * bx) and a proper crossing, leaving only the end-point-inside tests.
 CONTOUR_ALWAYS_INLINE bool crossDecision(const ssTagPOINTf& a0, const ssTagPOINTf& a1, const ssTagPOINTf& b0,
                                          const ssTagPOINTf& b1, float d1, float d2, float d3, float d4) {
   const bool oneSide = (d1 > 0.0f && d2 > 0.0f) || (d1 < 0.0f && d2 < 0.0f);
   if (!oneSide) {
+    if ((d3 > 0.0f && d4 > 0.0f) || (d3 < 0.0f && d4 < 0.0f))
+      return (d1 == 0.0f && strictlyInside(b0, a0, a1)) || (d2 == 0.0f && strictlyInside(b1, a0, a1));
     if (samePoint(a0, b0) || samePoint(a0, b1) || samePoint(a1, b0) || samePoint(a1, b1)) return true;
     if (d1 * d2 < 0.0f && d3 * d4 < 0.0f) return true;
     if ((d1 == 0.0f && strictlyInside(b0, a0, a1)) || (d2 == 0.0f && strictlyInside(b1, a0, a1))) return true;
