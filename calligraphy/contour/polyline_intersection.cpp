@@ -134,7 +134,7 @@ void mergeWalk(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain&
 // Cuts a chain's index range [*a, *b] to the part that can meet [lo, hi] along its monotone axis,
 // keeping the segments that enter and leave it. False when no segment is left.
 template <bool X>
-bool cutRangeAlong(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
+CONTOUR_ALWAYS_INLINE bool cutRangeAlong(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
   *a = c.start;
   *b = c.end;
   if (c.increasing) {
@@ -146,7 +146,7 @@ bool cutRangeAlong(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, floa
   }
   return *a < *b;
 }
-bool cutRange(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
+CONTOUR_ALWAYS_INLINE bool cutRange(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
   return c.xMonotone == 1 ? cutRangeAlong<true>(p, c, lo, hi, a, b) : cutRangeAlong<false>(p, c, lo, hi, a, b);
 }
 
@@ -183,8 +183,9 @@ struct AppendSink {
 // the one starting there, so it is computed once. The pairs tested, the arithmetic and the order
 // are crossChains', so the crossings are too.
 template <typename Sink>
-void crossChainsSelf(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monotone_Chain& c2, const Sink& sink) {
-  if (!boxesOverlap(c1.bounds, c2.bounds)) return;
+void crossChainsSelf(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monotone_Chain& c2, const Sink& sink,
+                     bool boxesKnownToOverlap = false) {
+  if (!boxesKnownToOverlap && !boxesOverlap(c1.bounds, c2.bounds)) return;
   if (c1.xMonotone == c2.xMonotone) {
     mergeWalk(p, p, c1, c2, sink);
     return;
@@ -288,6 +289,21 @@ ScratchVector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
 // are then at least this large, so the product is negative and too large to round to zero.
 constexpr double kApartInY = 1e-18;
 
+// Chains whose bounds overlap exactly also overlap under is2RectsOverlapping when no coordinate
+// reaches this: an end of one range lies within the other, so its two differences are of one
+// sign (or zero) and their product, below 4e36, neither overflows nor turns into NaN.
+constexpr float kModerate = 1e18f;
+
+bool moderateBounds(const Monotone_Chain* chains, int n) {
+  for (int i = 0; i < n; ++i) {
+    const Rectf& r = chains[i].bounds;
+    if (!(std::fabs(r.xMin) < kModerate && std::fabs(r.xMax) < kModerate && std::fabs(r.yMin) < kModerate &&
+          std::fabs(r.yMax) < kModerate))
+      return false;
+  }
+  return true;
+}
+
 // The self-crossings of the chain pairs whose boxes overlap, visited in the order of the loop
 // over all pairs (i < j) that checks every pair's boxes; returns their number. Chains sorted by
 // their left edge are swept once, so only chains overlapping in x are compared (whatever the
@@ -302,6 +318,7 @@ int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, 
     int chain;
   };
   const ScratchVector<int> order = byLeftEdge(chains, n);
+  const bool moderate = moderateBounds(chains, n);
   ScratchVector<Swept> swept(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     const Rectf& r = chains[order[size_t(k)]].bounds;
@@ -317,7 +334,10 @@ int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, 
       if (sb.yLo - sa.yHi > kApartInY || sa.yLo - sb.yHi > kApartInY) continue;
       const std::pair<int, int> pair = std::minmax(sa.chain, sb.chain);
       const int begin = found.size();
-      crossChainsSelf(points, chains[pair.first], chains[pair.second], sink);  // checks the boxes first
+      // The sweep's order puts sb's left edge within sa's x range; the box test is needed only
+      // where the y ranges do not overlap exactly (or coordinates are huge).
+      const bool overlap = moderate && sb.yLo <= sa.yHi && sa.yLo <= sb.yHi;
+      crossChainsSelf(points, chains[pair.first], chains[pair.second], sink, overlap);
       found.close(pair.first, pair.second, begin);
     }
   }
