@@ -956,21 +956,37 @@ class WindingIndex {
 
   // Sorts vertices by y in byte-wide passes over an unsigned key that keeps the floats' order
   // (the sign bit set on positive values, all bits flipped on negative ones; every y is finite).
-  // Equal y's may end in any order: the lines only ask which runs have a vertex on them.
+  // Each vertex is sorted as one 64-bit word, its key above its run, so that the key is made once
+  // and the four digit counts come from one reading. Equal y's may end in any order: the lines
+  // only ask which runs have a vertex on them.
   static void sortByY(ScratchVector<VertexY>* list) {
-    auto key = [](float y) {
+    const size_t n = list->size();
+    ScratchVector<uint64_t> words(n), other(n);
+    size_t count[4][257] = {};
+    for (size_t i = 0; i < n; ++i) {
       uint32_t bits;
-      std::memcpy(&bits, &y, sizeof bits);
-      return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-    };
-    ScratchVector<VertexY> other(list->size());
-    for (int shift = 0; shift < 32; shift += 8) {
-      size_t start[257] = {};
-      for (const VertexY& v : *list) ++start[((key(v.y) >> shift) & 0xFFu) + 1];
-      if (std::find(start + 1, start + 257, list->size()) != start + 257) continue;  // one digit value
-      for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
-      for (const VertexY& v : *list) other[start[(key(v.y) >> shift) & 0xFFu]++] = v;
-      list->swap(other);
+      std::memcpy(&bits, &(*list)[i].y, sizeof bits);
+      const uint32_t key = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+      words[i] = uint64_t(key) << 32 | uint32_t((*list)[i].run);
+      ++count[0][(key & 0xFFu) + 1];
+      ++count[1][((key >> 8) & 0xFFu) + 1];
+      ++count[2][((key >> 16) & 0xFFu) + 1];
+      ++count[3][(key >> 24) + 1];
+    }
+    for (int d = 0; d < 4; ++d) {
+      size_t* start = count[d];
+      if (std::find(start + 1, start + 257, n) != start + 257) continue;  // one digit value
+      for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
+      const int shift = 32 + 8 * d;
+      for (const uint64_t w : words) other[start[(w >> shift) & 0xFFu]++] = w;
+      words.swap(other);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t key = uint32_t(words[i] >> 32);
+      const uint32_t bits = (key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key;
+      float y;
+      std::memcpy(&y, &bits, sizeof y);
+      (*list)[i] = {y, int(uint32_t(words[i]))};
     }
   }
 
