@@ -323,11 +323,31 @@ ScratchVector<Cut> bordersCuts(const ssTagPOINTf* border, int n) {
       ScratchVector<int> fill(first.begin(), first.end() - 1);
       for (const Cut& c : cuts) bySegment[size_t(fill[size_t(c.segment)]++)] = c;
     }
+    // A long group is sorted through 64-bit words, a distance's bits above the cut's place in the
+    // group: distances are not negative (nor -0), so their bits order as they do, and equal ones
+    // keep the order made, as a stable sort keeps it.
+    ScratchVector<uint64_t> words;
+    ScratchVector<Cut> group;
     for (int k = 0; k < n; ++k) {
       Cut* from = bySegment.data() + first[size_t(k)];
       Cut* to = bySegment.data() + first[size_t(k) + 1];
       if (to - from > 16) {
-        std::stable_sort(from, to, byDistance);
+        const size_t m = size_t(to - from);
+        words.resize(m);
+        bool plain = true;
+        for (size_t j = 0; j < m; ++j) {
+          uint32_t bits;
+          std::memcpy(&bits, &from[j].distance, sizeof bits);
+          plain = plain && (bits & 0x80000000u) == 0;
+          words[j] = uint64_t(bits) << 32 | uint32_t(j);
+        }
+        if (!plain) {
+          std::stable_sort(from, to, byDistance);
+          continue;
+        }
+        std::sort(words.begin(), words.end());
+        group.assign(from, to);
+        for (size_t j = 0; j < m; ++j) from[j] = group[size_t(uint32_t(words[j]))];
         continue;
       }
       for (Cut* i = from + 1; i < to; ++i)
