@@ -58,6 +58,15 @@ CONTOUR_ALWAYS_INLINE bool crossDecision(const ssTagPOINTf& a0, const ssTagPOINT
   return (d3 == 0.0f && strictlyInside(a0, b0, b1)) || (d4 == 0.0f && strictlyInside(a1, b0, b1));
 }
 
+// The common answer "no crossing", decided from the cross products alone and without a branch on
+// their signs (which fall either way as often): the two ends of one segment strictly on one side
+// of the other's line (a positive product of their two cross products, never NaN), neither end of
+// the other on the first one's line. It leaves crossDecision (which finds the same) only the
+// rest, including products too small to be told from 0.
+CONTOUR_ALWAYS_INLINE bool commonNo(float d1, float d2, float d3, float d4) {
+  return ((d1 * d2 > 0.0f) & (d3 != 0.0f) & (d4 != 0.0f)) | ((d3 * d4 > 0.0f) & (d1 != 0.0f) & (d2 != 0.0f));
+}
+
 // is2SegmentCrossing on the four end points, inlined into the searches, which test far more
 // segment pairs than cross.
 CONTOUR_ALWAYS_INLINE bool segmentsCross(const ssTagPOINTf& a0, const ssTagPOINTf& a1, const ssTagPOINTf& b0,
@@ -67,6 +76,7 @@ CONTOUR_ALWAYS_INLINE bool segmentsCross(const ssTagPOINTf& a0, const ssTagPOINT
   const float d2 = crossf(ax, ay, b1.x - a0.x, b1.y - a0.y);
   const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
   const float d4 = crossf(bx, by, a1.x - b0.x, a1.y - b0.y);
+  if (commonNo(d1, d2, d3, d4)) return false;
   return crossDecision(a0, a1, b0, b1, d1, d2, d3, d4);
 }
 
@@ -208,8 +218,7 @@ void crossChainsSelf(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monot
       const float bx = b1p.x - b0.x, by = b1p.y - b0.y;
       const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
       const float d4 = crossf(bx, by, a1p.x - b0.x, a1p.y - b0.y);
-      // The common answer: both of b's ends strictly on one side of a's line, neither of a's on b's.
-      if (((d1 > 0.0f && d2 > 0.0f) || (d1 < 0.0f && d2 < 0.0f)) && d3 != 0.0f && d4 != 0.0f) continue;
+      if (commonNo(d1, d2, d3, d4)) continue;
       if (crossDecision(a0, a1p, b0, b1p, d1, d2, d3, d4)) sink.record(i, k);
     }
   }
