@@ -680,11 +680,12 @@ class YBuckets {
 //    kRightMargin, and only crossings at or left of the test point count.
 class PieceIndex {
  public:
+  // The pieces end at markers[0], markers[1], ... (each the next marker after the one before).
   template <typename Keep>
-  PieceIndex(const ssTagPOINTf* points, int count, Keep keep) : points_(points), count_(count) {
-    for (int first = 0; first < count;) {
-      const int marker = GetNextSegmentFlagIdx(first, points, count);
-      if (marker < 0) break;
+  PieceIndex(const ssTagPOINTf* points, int count, const ScratchVector<int>& markers, Keep keep)
+      : points_(points), count_(count) {
+    int first = 0;
+    for (const int marker : markers) {
       if (marker - first >= 2 && keep(first, marker)) addPiece(first, marker);  // one point: no edge
       first = marker + 1;
     }
@@ -766,8 +767,9 @@ class PieceIndex {
 // and only where the sums leave the answer open: each adds 0 or its direction.
 class WindingIndex {
  public:
-  WindingIndex(const ssTagPOINTf* points, int count)
-      : points_(points), count_(count), walked_(points, count, [&](int first, int marker) {
+  // markers: where the border's pieces end, in order (see PieceIndex).
+  WindingIndex(const ssTagPOINTf* points, int count, const ScratchVector<int>& markers)
+      : points_(points), count_(count), walked_(points, count, markers, [&](int first, int marker) {
           return !addIfMonotone(first, marker);
         }) {
     closeRun();
@@ -1212,15 +1214,23 @@ class WindingIndex {
 
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
-  const WindingIndex index(points, count);
+  // The border's pieces, found once for the index and the tests.
+  ScratchVector<int> markers;
+  for (int first = 0; first < count;) {
+    const int marker = GetNextSegmentFlagIdx(first, points, count);
+    if (marker < 0) break;
+    markers.push_back(marker);
+    first = marker + 1;
+  }
+  const WindingIndex index(points, count, markers);
   struct Test {
     stVectord left, right;
     int first, marker;
   };
   ScratchVector<Test> tests;
-  for (int first = 0; first < count;) {
-    const int marker = GetNextSegmentFlagIdx(first, points, count);
-    if (marker < 0) break;
+  tests.reserve(markers.size());
+  int first = 0;
+  for (const int marker : markers) {
     if (marker > first) {
       int before, after;
       const stVectord m = GetMiddlePosOfSegment(&before, &after, points, first, marker);
