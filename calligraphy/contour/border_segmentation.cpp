@@ -615,6 +615,14 @@ inline int clampedFloor(double t, int count) {
   return int(t);
 }
 
+// std::upper_bound(maxima, maxima + end, x) over running maxima, searched back from end: the
+// ranges a point's x falls in are few, so the first maximum above x lies a step or two before end.
+inline int firstAbove(const double* maxima, int end, double x) {
+  int i = end;
+  while (i > 0 && x < maxima[i - 1]) --i;
+  return i;
+}
+
 // Buckets of equal height over a y range, each item filed in every bucket from its lowest to its
 // highest y, so that a line at y finds in bucketOf(y) every item whose y extent holds it.
 class YBuckets {
@@ -875,7 +883,7 @@ class WindingIndex {
     const int n = slab.spanLast - slab.spanFirst;
     const double* maxHi = maxHi_.data() + slab.spanFirst;
     const int i2 = int(std::upper_bound(spans, spans + n, x0, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
-    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, x0) - maxHi);
+    const int i1 = firstAbove(maxHi, i2, x0);
     int w = leftSum_[size_t(slab.sumFirst + i1)];
     for (int i = i1; i < i2; ++i) w += x0 >= spans[i].xHi ? spans[i].up : crossing(spans[i], x0, y0);
     return w;
@@ -909,7 +917,7 @@ class WindingIndex {
     const double xa = ta->point.x, xb = tb->point.x;
     const double xMin = std::min(xa, xb), xMax = std::max(xa, xb);
     const int i2 = int(std::upper_bound(spans, spans + n, xMax, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
-    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, xMin) - maxHi);
+    const int i1 = firstAbove(maxHi, i2, xMin);
     const int left = leftSum_[size_t(slab.sumFirst + i1)];
     ta->known += left;
     tb->known += left;
