@@ -1023,10 +1023,11 @@ class WindingIndex {
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
   // over: it never adds to a winding number); false for any other piece.
   bool addIfMonotone(int first, int marker) {
+    auto finite = [](const ssTagPOINTf& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
     int direction = 0;
-    for (int i = first; i < marker; ++i)
-      if (!std::isfinite(points_[i].x) || !std::isfinite(points_[i].y)) return false;
-    for (int i = first; i + 1 < marker; ++i) {
+    if (!finite(points_[first])) return false;
+    for (int i = first; i + 1 < marker; ++i) {  // every point finite, every edge one way
+      if (!finite(points_[i + 1])) return false;
       const float dy = points_[i + 1].y - points_[i].y;
       const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
       if (s == 0) continue;
@@ -1251,10 +1252,10 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
   // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
   // tests read them; each answer depends on its piece alone, and the list keeps border order.
   const int slabs = index.slabs();
-  ScratchVector<int> start(size_t(slabs) + 1, 0), order(tests.size());
-  for (const Test& t : tests) ++start[size_t(index.slabOf(t.left.y)) + 1];
+  ScratchVector<int> start(size_t(slabs) + 1, 0), order(tests.size()), slabOf(tests.size());
+  for (size_t k = 0; k < tests.size(); ++k) ++start[size_t(slabOf[k] = index.slabOf(tests[k].left.y)) + 1];
   for (int b = 0; b < slabs; ++b) start[size_t(b) + 1] += start[size_t(b)];
-  for (size_t k = 0; k < tests.size(); ++k) order[size_t(start[size_t(index.slabOf(tests[k].left.y))]++)] = int(k);
+  for (size_t k = 0; k < tests.size(); ++k) order[size_t(start[size_t(slabOf[k])]++)] = int(k);
   ScratchVector<char> inside(tests.size(), 0);
   for (const int k : order) inside[size_t(k)] = index.bothInside(tests[size_t(k)].left, tests[size_t(k)].right) ? 1 : 0;
   for (size_t k = 0; k < tests.size(); ++k) {
