@@ -299,18 +299,19 @@ ScratchVector<Cut> bordersCuts(const ssTagPOINTf* border, int n) {
     kept.push_back(c);
   }
 
-  ScratchVector<Cut> cuts;
-  cuts.reserve(2 * kept.size());
+  ScratchVector<Cut> cuts(2 * kept.size());  // written in place, then cut to the number made
+  size_t made = 0;
   bool ordered = true;  // no NaN distance, so that segment and distance order the cuts
   for (const Line_Intersection_Point& c : kept) {
     if (c.segment1 == 0 && c.segment2 == n - 2) continue;  // where the closed border joins itself
     const ssTagPOINTf x = get_Self_Cross_Point(border, n, c.segment1, c.segment2);
     if (x.x == float(kNoPointCoord)) continue;
     const float d1 = get_Distance(border[c.segment1], x), d2 = get_Distance(border[c.segment2], x);
-    cuts.push_back({x, c.segment1, d1});
-    cuts.push_back({x, c.segment2, d2});
+    cuts[made++] = {x, c.segment1, d1};
+    cuts[made++] = {x, c.segment2, d2};
     ordered = ordered && d1 == d1 && d2 == d2;
   }
+  cuts.resize(made);
   auto byDistance = [](const Cut& a, const Cut& b) { return a.distance < b.distance; };
   if (ordered) {
     // Grouped by segment (segments are border indices) by counting, then each group by distance:
