@@ -992,13 +992,17 @@ class WindingIndex {
   // only ask which runs have a vertex on them.
   static void sortByY(ScratchVector<VertexY>* list) {
     const size_t n = list->size();
-    ScratchVector<uint64_t> words(n), other(n);
+    struct Word {  // left unset when made: every word is written before it is read
+      Word() {}
+      uint64_t bits;
+    };
+    ScratchVector<Word> words(n), other(n);
     size_t count[4][257] = {};
     for (size_t i = 0; i < n; ++i) {
       uint32_t bits;
       std::memcpy(&bits, &(*list)[i].y, sizeof bits);
       const uint32_t key = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-      words[i] = uint64_t(key) << 32 | uint32_t((*list)[i].run);
+      words[i].bits = uint64_t(key) << 32 | uint32_t((*list)[i].run);
       ++count[0][(key & 0xFFu) + 1];
       ++count[1][((key >> 8) & 0xFFu) + 1];
       ++count[2][((key >> 16) & 0xFFu) + 1];
@@ -1009,15 +1013,15 @@ class WindingIndex {
       if (std::find(start + 1, start + 257, n) != start + 257) continue;  // one digit value
       for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
       const int shift = 32 + 8 * d;
-      for (const uint64_t w : words) other[start[(w >> shift) & 0xFFu]++] = w;
+      for (const Word w : words) other[start[(w.bits >> shift) & 0xFFu]++] = w;
       words.swap(other);
     }
     for (size_t i = 0; i < n; ++i) {
-      const uint32_t key = uint32_t(words[i] >> 32);
+      const uint32_t key = uint32_t(words[i].bits >> 32);
       const uint32_t bits = (key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key;
       float y;
       std::memcpy(&y, &bits, sizeof y);
-      (*list)[i] = {y, int(uint32_t(words[i]))};
+      (*list)[i] = {y, int(uint32_t(words[i].bits))};
     }
   }
 
@@ -1036,6 +1040,10 @@ class WindingIndex {
       direction = s;
     }
     if (direction == 0) return true;
+    if (edges_.capacity() == 0) {  // room for every edge of the border at once
+      edges_.reserve(size_t(count_));
+      edgeY_.reserve(size_t(count_));
+    }
     const bool continues = open_ && direction == runUp_ && first == lastMarker_ + 1 &&
                            points_[first].y == points_[lastMarker_ - 1].y;
     if (!continues) {
