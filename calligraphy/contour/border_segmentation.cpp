@@ -932,13 +932,18 @@ class WindingIndex {
   }
 
   void ending(const Slab& slab, Tally* ta, Tally* tb) const {
-    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e)
-      for (Tally* t : {ta, tb}) {
-        const double x0 = t->point.x, y0 = t->point.y;
-        if (!(double(e->yLo) < y0 && y0 < double(e->yHi)) || x0 < e->xLo) continue;
-        if (x0 >= e->xHi) t->known += e->up;
-        else note(t, *e);
+    const double xa = ta->point.x, ya = ta->point.y, xb = tb->point.x, yb = tb->point.y;
+    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e) {
+      const double yLo = e->yLo, yHi = e->yHi;
+      if (yLo < ya && ya < yHi && !(xa < e->xLo)) {
+        if (xa >= e->xHi) ta->known += e->up;
+        else note(ta, *e);
       }
+      if (yLo < yb && yb < yHi && !(xb < e->xLo)) {
+        if (xb >= e->xHi) tb->known += e->up;
+        else note(tb, *e);
+      }
+    }
   }
 
   int ending(const Slab& slab, double x0, double y0) const {
