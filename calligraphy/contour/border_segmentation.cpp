@@ -1172,13 +1172,19 @@ class WindingIndex {
       else if (ranged) partial_.push_back(entry);  // a run reaching no line of the slab adds nothing
     }
     slab.partLast = int(partial_.size());
-    std::sort(spans.begin(), spans.end(), [](const Entry& l, const Entry& r) { return l.xLo < r.xLo; });
+    // Sorted by xLo through small keys: std::sort takes the same steps on them as on the entries
+    // (it sees the same comparisons), so equal xLo's end in the same order, and moves less.
+    ScratchVector<SortKey>& keys = scratchKeys_;
+    keys.resize(spans.size());
+    for (size_t k = 0; k < spans.size(); ++k) keys[k] = {spans[k].xLo, int(k)};
+    std::sort(keys.begin(), keys.end(), [](const SortKey& l, const SortKey& r) { return l.xLo < r.xLo; });
     slab.spanFirst = int(spans_.size());
     slab.sumFirst = int(leftSum_.size());
     int sum = 0;
     double high = -std::numeric_limits<double>::infinity();
     leftSum_.push_back(0);
-    for (const Entry& entry : spans) {
+    for (const SortKey& key : keys) {
+      const Entry& entry = spans[size_t(key.entry)];
       spans_.push_back(entry);
       leftSum_.push_back(sum += entry.up);
       maxHi_.push_back(high = std::max(high, entry.xHi));
@@ -1224,6 +1230,11 @@ class WindingIndex {
   YBuckets buckets_;  // the slabs
   ScratchVector<Slab> slabs_;
   ScratchVector<Entry> spans_, partial_, scratchSpans_;
+  struct SortKey {
+    double xLo;
+    int entry;
+  };
+  ScratchVector<SortKey> scratchKeys_;
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
   ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: slab b's
