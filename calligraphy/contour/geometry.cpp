@@ -166,7 +166,6 @@ float get_Distance(ssTagPOINT a, ssTagPOINT b) {
   const long long dx = a.x - b.x, dy = a.y - b.y;
   return std::sqrt(float(dx * dx + dy * dy));
 }
-float get_Distance(ssTagPOINTf a, ssTagPOINTf b) { return len2(a.x - b.x, a.y - b.y); }
 float get_DistancePoint2s(Point2S_ a, Point2S_ b) { return len2(float(a.x - b.x), float(a.y - b.y)); }
 float HBLib_get_Distance(Point2i a, Point2i b) { return len2(float(a.x - b.x), float(a.y - b.y)); }
 float HBLib_get_Distance(Point2f a, Point2f b) { return len2(a.x - b.x, a.y - b.y); }
