@@ -1275,14 +1275,26 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
     first = marker + 1;
   }
   // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
-  // tests read them; each answer depends on its piece alone, and the list keeps border order.
+  // tests read them; the test points are copied into that order rather than read through it (a
+  // cache miss a test). Each answer depends on its piece alone, and the list keeps border order.
   const int slabs = index.slabs();
-  ScratchVector<int> start(size_t(slabs) + 1, 0), order(tests.size()), slabOf(tests.size());
+  ScratchVector<int> start(size_t(slabs) + 1, 0), slabOf(tests.size());
   for (size_t k = 0; k < tests.size(); ++k) ++start[size_t(slabOf[k] = index.slabOf(tests[k].left.y)) + 1];
   for (int b = 0; b < slabs; ++b) start[size_t(b) + 1] += start[size_t(b)];
-  for (size_t k = 0; k < tests.size(); ++k) order[size_t(start[size_t(slabOf[k])]++)] = int(k);
+  struct Sides {
+    Sides() {}  // left unset when made: every one is written before it is read
+    stVectord left, right;
+    int test;
+  };
+  ScratchVector<Sides> bySlab(tests.size());
+  for (size_t k = 0; k < tests.size(); ++k) {
+    Sides& to = bySlab[size_t(start[size_t(slabOf[k])]++)];
+    to.left = tests[k].left;
+    to.right = tests[k].right;
+    to.test = int(k);
+  }
   ScratchVector<char> inside(tests.size(), 0);
-  for (const int k : order) inside[size_t(k)] = index.bothInside(tests[size_t(k)].left, tests[size_t(k)].right) ? 1 : 0;
+  for (const Sides& t : bySlab) inside[size_t(t.test)] = index.bothInside(t.left, t.right) ? 1 : 0;
   for (size_t k = 0; k < tests.size(); ++k) {
     if (inside[k] == 0) continue;
     inner[unsigned(2 * *innerCount)] = tests[k].first;
