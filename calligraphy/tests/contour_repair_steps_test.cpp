@@ -329,40 +329,30 @@ std::vector<Line_Intersection_Point> selfCrossings(const std::vector<ssTagPOINTf
 
 }  // namespace plain
 
-// Polylines whose strands come back a hair's breadth along themselves (1e-5 to 1e-3 px apart),
-// cross at flat angles, repeat points, run collinear on a quarter-pixel grid or along one sloped
-// line back and forth.
+// Polylines whose strands come back a hair's breadth along themselves (1e-5 to 1e-3 px apart,
+// drifting across), cross at flat angles, repeat points, run collinear on a quarter-pixel grid
+// (the seeded strokes' integer points scaled) or along one sloped line back and forth.
 std::vector<std::vector<ssTagPOINTf>> nearTangentPolylines() {
   struct Case {
-    unsigned seed;
+    StrokeShape shape;
     int points;
-    float gap;
-    int repeatEvery;
-    bool quarterGrid;
+    float gap;        // offset of the returning strand; 0: none
+    int repeatEvery;  // every n-th point twice; 0: none
   };
-  const Case cases[] = {{1, 300, 1e-5f, 0, false}, {2, 300, 1e-3f, 7, false}, {3, 400, 0.0f, 3, true},
-                        {4, 400, 1e-4f, 5, true},  {5, 600, 2e-5f, 0, true}};
+  const Case cases[] = {{StrokeShape::kScribble, 300, 1e-5f, 0}, {StrokeShape::kTangle, 300, 1e-3f, 7},
+                        {StrokeShape::kScribble, 400, 0.0f, 3},  {StrokeShape::kZigzag, 300, 1e-4f, 5},
+                        {StrokeShape::kTangle, 500, 2e-5f, 0}};
   std::vector<std::vector<ssTagPOINTf>> lines;
   for (const Case& c : cases) {
-    std::mt19937 rng(c.seed);
-    std::uniform_real_distribution<float> step(-3.0f, 3.0f);
-    std::vector<ssTagPOINTf> walk;
-    float x = 20.0f, y = 20.0f;
-    for (int i = 0; i < c.points; ++i) {
-      x = std::min(40.0f, std::max(0.0f, x + step(rng)));
-      y = std::min(40.0f, std::max(0.0f, y + step(rng)));
-      walk.push_back({x, y, 0.0f, 0.0f});
-    }
-    if (c.gap > 0.0f)
-      for (int i = c.points - 1; i >= 0; i -= 2)
-        walk.push_back({walk[size_t(i)].x + c.gap * float(i % 9 - 4), walk[size_t(i)].y - c.gap, 0.0f, 0.0f});
     std::vector<ssTagPOINTf> line;
-    for (size_t i = 0; i < walk.size(); ++i) {
-      ssTagPOINTf p = walk[i];
-      if (c.quarterGrid) p = {std::round(p.x * 4.0f) / 4.0f, std::round(p.y * 4.0f) / 4.0f, 0.0f, 0.0f};
-      line.push_back(p);
-      if (c.repeatEvery > 0 && i % size_t(c.repeatEvery) == 0) line.push_back(p);
+    for (const ssTagPOINT& p : MakeStroke(c.shape, c.points, uint32_t(c.points + 98))) {
+      const ssTagPOINTf q = {0.25f * float(p.x), 0.25f * float(p.y), 0.0f, 0.0f};
+      line.push_back(q);
+      if (c.repeatEvery > 0 && line.size() % size_t(c.repeatEvery) == 0) line.push_back(q);
     }
+    const size_t there = line.size();
+    for (size_t i = there; c.gap > 0.0f && i-- > 0;)
+      if (i % 2 == 0) line.push_back({line[i].x + c.gap * float(int(i % 9) - 4), line[i].y - c.gap, 0.0f, 0.0f});
     lines.push_back(line);
   }
   std::mt19937 rng(7);
