@@ -299,18 +299,19 @@ ScratchVector<Cut> bordersCuts(const ssTagPOINTf* border, int n) {
     kept.push_back(c);
   }
 
-  ScratchVector<Cut> cuts;
-  cuts.reserve(2 * kept.size());
+  ScratchVector<Cut> cuts(2 * kept.size());  // written in place, then cut to the number made
+  size_t made = 0;
   bool ordered = true;  // no NaN distance, so that segment and distance order the cuts
   for (const Line_Intersection_Point& c : kept) {
     if (c.segment1 == 0 && c.segment2 == n - 2) continue;  // where the closed border joins itself
     const ssTagPOINTf x = get_Self_Cross_Point(border, n, c.segment1, c.segment2);
     if (x.x == float(kNoPointCoord)) continue;
     const float d1 = get_Distance(border[c.segment1], x), d2 = get_Distance(border[c.segment2], x);
-    cuts.push_back({x, c.segment1, d1});
-    cuts.push_back({x, c.segment2, d2});
+    cuts[made++] = {x, c.segment1, d1};
+    cuts[made++] = {x, c.segment2, d2};
     ordered = ordered && d1 == d1 && d2 == d2;
   }
+  cuts.resize(made);
   auto byDistance = [](const Cut& a, const Cut& b) { return a.distance < b.distance; };
   if (ordered) {
     // Grouped by segment (segments are border indices) by counting, then each group by distance:
@@ -323,11 +324,31 @@ ScratchVector<Cut> bordersCuts(const ssTagPOINTf* border, int n) {
       ScratchVector<int> fill(first.begin(), first.end() - 1);
       for (const Cut& c : cuts) bySegment[size_t(fill[size_t(c.segment)]++)] = c;
     }
+    // A long group is sorted through 64-bit words, a distance's bits above the cut's place in the
+    // group: distances are not negative (nor -0), so their bits order as they do, and equal ones
+    // keep the order made, as a stable sort keeps it.
+    ScratchVector<uint64_t> words;
+    ScratchVector<Cut> group;
     for (int k = 0; k < n; ++k) {
       Cut* from = bySegment.data() + first[size_t(k)];
       Cut* to = bySegment.data() + first[size_t(k) + 1];
       if (to - from > 16) {
-        std::stable_sort(from, to, byDistance);
+        const size_t m = size_t(to - from);
+        words.resize(m);
+        bool plain = true;
+        for (size_t j = 0; j < m; ++j) {
+          uint32_t bits;
+          std::memcpy(&bits, &from[j].distance, sizeof bits);
+          plain = plain && (bits & 0x80000000u) == 0;
+          words[j] = uint64_t(bits) << 32 | uint32_t(j);
+        }
+        if (!plain) {
+          std::stable_sort(from, to, byDistance);
+          continue;
+        }
+        std::sort(words.begin(), words.end());
+        group.assign(from, to);
+        for (size_t j = 0; j < m; ++j) from[j] = group[size_t(uint32_t(words[j]))];
         continue;
       }
       for (Cut* i = from + 1; i < to; ++i)
@@ -595,6 +616,14 @@ inline int clampedFloor(double t, int count) {
   return int(t);
 }
 
+// std::upper_bound(maxima, maxima + end, x) over running maxima, searched back from end: the
+// ranges a point's x falls in are few, so the first maximum above x lies a step or two before end.
+inline int firstAbove(const double* maxima, int end, double x) {
+  int i = end;
+  while (i > 0 && x < maxima[i - 1]) --i;
+  return i;
+}
+
 // Buckets of equal height over a y range, each item filed in every bucket from its lowest to its
 // highest y, so that a line at y finds in bucketOf(y) every item whose y extent holds it.
 class YBuckets {
@@ -660,11 +689,12 @@ class YBuckets {
 //    kRightMargin, and only crossings at or left of the test point count.
 class PieceIndex {
  public:
+  // The pieces end at markers[0], markers[1], ... (each the next marker after the one before).
   template <typename Keep>
-  PieceIndex(const ssTagPOINTf* points, int count, Keep keep) : points_(points), count_(count) {
-    for (int first = 0; first < count;) {
-      const int marker = GetNextSegmentFlagIdx(first, points, count);
-      if (marker < 0) break;
+  PieceIndex(const ssTagPOINTf* points, int count, const ScratchVector<int>& markers, Keep keep)
+      : points_(points), count_(count) {
+    int first = 0;
+    for (const int marker : markers) {
       if (marker - first >= 2 && keep(first, marker)) addPiece(first, marker);  // one point: no edge
       first = marker + 1;
     }
@@ -746,8 +776,9 @@ class PieceIndex {
 // and only where the sums leave the answer open: each adds 0 or its direction.
 class WindingIndex {
  public:
-  WindingIndex(const ssTagPOINTf* points, int count)
-      : points_(points), count_(count), walked_(points, count, [&](int first, int marker) {
+  // markers: where the border's pieces end, in order (see PieceIndex).
+  WindingIndex(const ssTagPOINTf* points, int count, const ScratchVector<int>& markers)
+      : points_(points), count_(count), walked_(points, count, markers, [&](int first, int marker) {
           return !addIfMonotone(first, marker);
         }) {
     closeRun();
@@ -853,7 +884,7 @@ class WindingIndex {
     const int n = slab.spanLast - slab.spanFirst;
     const double* maxHi = maxHi_.data() + slab.spanFirst;
     const int i2 = int(std::upper_bound(spans, spans + n, x0, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
-    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, x0) - maxHi);
+    const int i1 = firstAbove(maxHi, i2, x0);
     int w = leftSum_[size_t(slab.sumFirst + i1)];
     for (int i = i1; i < i2; ++i) w += x0 >= spans[i].xHi ? spans[i].up : crossing(spans[i], x0, y0);
     return w;
@@ -887,7 +918,7 @@ class WindingIndex {
     const double xa = ta->point.x, xb = tb->point.x;
     const double xMin = std::min(xa, xb), xMax = std::max(xa, xb);
     const int i2 = int(std::upper_bound(spans, spans + n, xMax, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
-    const int i1 = int(std::upper_bound(maxHi, maxHi + i2, xMin) - maxHi);
+    const int i1 = firstAbove(maxHi, i2, xMin);
     const int left = leftSum_[size_t(slab.sumFirst + i1)];
     ta->known += left;
     tb->known += left;
@@ -901,13 +932,18 @@ class WindingIndex {
   }
 
   void ending(const Slab& slab, Tally* ta, Tally* tb) const {
-    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e)
-      for (Tally* t : {ta, tb}) {
-        const double x0 = t->point.x, y0 = t->point.y;
-        if (!(double(e->yLo) < y0 && y0 < double(e->yHi)) || x0 < e->xLo) continue;
-        if (x0 >= e->xHi) t->known += e->up;
-        else note(t, *e);
+    const double xa = ta->point.x, ya = ta->point.y, xb = tb->point.x, yb = tb->point.y;
+    for (const Entry* e = partial_.data() + slab.partFirst; e != partial_.data() + slab.partLast; ++e) {
+      const double yLo = e->yLo, yHi = e->yHi;
+      if (yLo < ya && ya < yHi && !(xa < e->xLo)) {
+        if (xa >= e->xHi) ta->known += e->up;
+        else note(ta, *e);
       }
+      if (yLo < yb && yb < yHi && !(xb < e->xLo)) {
+        if (xb >= e->xHi) tb->known += e->up;
+        else note(tb, *e);
+      }
+    }
   }
 
   int ending(const Slab& slab, double x0, double y0) const {
@@ -956,31 +992,52 @@ class WindingIndex {
 
   // Sorts vertices by y in byte-wide passes over an unsigned key that keeps the floats' order
   // (the sign bit set on positive values, all bits flipped on negative ones; every y is finite).
-  // Equal y's may end in any order: the lines only ask which runs have a vertex on them.
+  // Each vertex is sorted as one 64-bit word, its key above its run, so that the key is made once
+  // and the four digit counts come from one reading. Equal y's may end in any order: the lines
+  // only ask which runs have a vertex on them.
   static void sortByY(ScratchVector<VertexY>* list) {
-    auto key = [](float y) {
-      uint32_t bits;
-      std::memcpy(&bits, &y, sizeof bits);
-      return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    const size_t n = list->size();
+    struct Word {  // left unset when made: every word is written before it is read
+      Word() {}
+      uint64_t bits;
     };
-    ScratchVector<VertexY> other(list->size());
-    for (int shift = 0; shift < 32; shift += 8) {
-      size_t start[257] = {};
-      for (const VertexY& v : *list) ++start[((key(v.y) >> shift) & 0xFFu) + 1];
-      if (std::find(start + 1, start + 257, list->size()) != start + 257) continue;  // one digit value
-      for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
-      for (const VertexY& v : *list) other[start[(key(v.y) >> shift) & 0xFFu]++] = v;
-      list->swap(other);
+    ScratchVector<Word> words(n), other(n);
+    size_t count[4][257] = {};
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t bits;
+      std::memcpy(&bits, &(*list)[i].y, sizeof bits);
+      const uint32_t key = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+      words[i].bits = uint64_t(key) << 32 | uint32_t((*list)[i].run);
+      ++count[0][(key & 0xFFu) + 1];
+      ++count[1][((key >> 8) & 0xFFu) + 1];
+      ++count[2][((key >> 16) & 0xFFu) + 1];
+      ++count[3][(key >> 24) + 1];
+    }
+    for (int d = 0; d < 4; ++d) {
+      size_t* start = count[d];
+      if (std::find(start + 1, start + 257, n) != start + 257) continue;  // one digit value
+      for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
+      const int shift = 32 + 8 * d;
+      for (const Word w : words) other[start[(w.bits >> shift) & 0xFFu]++] = w;
+      words.swap(other);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t key = uint32_t(words[i].bits >> 32);
+      const uint32_t bits = (key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key;
+      float y;
+      std::memcpy(&y, &bits, sizeof y);
+      (*list)[i] = {y, int(uint32_t(words[i].bits))};
     }
   }
 
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
   // over: it never adds to a winding number); false for any other piece.
   bool addIfMonotone(int first, int marker) {
+    auto finite = [](const ssTagPOINTf& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
     int direction = 0;
-    for (int i = first; i < marker; ++i)
-      if (!std::isfinite(points_[i].x) || !std::isfinite(points_[i].y)) return false;
-    for (int i = first; i + 1 < marker; ++i) {
+    if (!finite(points_[first])) return false;
+    for (int i = first; i + 1 < marker; ++i) {  // every point finite, every edge one way
+      if (!finite(points_[i + 1])) return false;
       const float dy = points_[i + 1].y - points_[i].y;
       const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
       if (s == 0) continue;
@@ -988,6 +1045,10 @@ class WindingIndex {
       direction = s;
     }
     if (direction == 0) return true;
+    if (edges_.capacity() == 0) {  // room for every edge of the border at once
+      edges_.reserve(size_t(count_));
+      edgeY_.reserve(size_t(count_));
+    }
     const bool continues = open_ && direction == runUp_ && first == lastMarker_ + 1 &&
                            points_[first].y == points_[lastMarker_ - 1].y;
     if (!continues) {
@@ -1111,13 +1172,19 @@ class WindingIndex {
       else if (ranged) partial_.push_back(entry);  // a run reaching no line of the slab adds nothing
     }
     slab.partLast = int(partial_.size());
-    std::sort(spans.begin(), spans.end(), [](const Entry& l, const Entry& r) { return l.xLo < r.xLo; });
+    // Sorted by xLo through small keys: std::sort takes the same steps on them as on the entries
+    // (it sees the same comparisons), so equal xLo's end in the same order, and moves less.
+    ScratchVector<SortKey>& keys = scratchKeys_;
+    keys.resize(spans.size());
+    for (size_t k = 0; k < spans.size(); ++k) keys[k] = {spans[k].xLo, int(k)};
+    std::sort(keys.begin(), keys.end(), [](const SortKey& l, const SortKey& r) { return l.xLo < r.xLo; });
     slab.spanFirst = int(spans_.size());
     slab.sumFirst = int(leftSum_.size());
     int sum = 0;
     double high = -std::numeric_limits<double>::infinity();
     leftSum_.push_back(0);
-    for (const Entry& entry : spans) {
+    for (const SortKey& key : keys) {
+      const Entry& entry = spans[size_t(key.entry)];
       spans_.push_back(entry);
       leftSum_.push_back(sum += entry.up);
       maxHi_.push_back(high = std::max(high, entry.xHi));
@@ -1163,6 +1230,11 @@ class WindingIndex {
   YBuckets buckets_;  // the slabs
   ScratchVector<Slab> slabs_;
   ScratchVector<Entry> spans_, partial_, scratchSpans_;
+  struct SortKey {
+    double xLo;
+    int entry;
+  };
+  ScratchVector<SortKey> scratchKeys_;
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
   ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: slab b's
@@ -1176,15 +1248,23 @@ class WindingIndex {
 
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
-  const WindingIndex index(points, count);
+  // The border's pieces, found once for the index and the tests.
+  ScratchVector<int> markers;
+  for (int first = 0; first < count;) {
+    const int marker = GetNextSegmentFlagIdx(first, points, count);
+    if (marker < 0) break;
+    markers.push_back(marker);
+    first = marker + 1;
+  }
+  const WindingIndex index(points, count, markers);
   struct Test {
     stVectord left, right;
     int first, marker;
   };
   ScratchVector<Test> tests;
-  for (int first = 0; first < count;) {
-    const int marker = GetNextSegmentFlagIdx(first, points, count);
-    if (marker < 0) break;
+  tests.reserve(markers.size());
+  int first = 0;
+  for (const int marker : markers) {
     if (marker > first) {
       int before, after;
       const stVectord m = GetMiddlePosOfSegment(&before, &after, points, first, marker);
@@ -1195,14 +1275,26 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
     first = marker + 1;
   }
   // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
-  // tests read them; each answer depends on its piece alone, and the list keeps border order.
+  // tests read them; the test points are copied into that order rather than read through it (a
+  // cache miss a test). Each answer depends on its piece alone, and the list keeps border order.
   const int slabs = index.slabs();
-  ScratchVector<int> start(size_t(slabs) + 1, 0), order(tests.size());
-  for (const Test& t : tests) ++start[size_t(index.slabOf(t.left.y)) + 1];
+  ScratchVector<int> start(size_t(slabs) + 1, 0), slabOf(tests.size());
+  for (size_t k = 0; k < tests.size(); ++k) ++start[size_t(slabOf[k] = index.slabOf(tests[k].left.y)) + 1];
   for (int b = 0; b < slabs; ++b) start[size_t(b) + 1] += start[size_t(b)];
-  for (size_t k = 0; k < tests.size(); ++k) order[size_t(start[size_t(index.slabOf(tests[k].left.y))]++)] = int(k);
+  struct Sides {
+    Sides() {}  // left unset when made: every one is written before it is read
+    stVectord left, right;
+    int test;
+  };
+  ScratchVector<Sides> bySlab(tests.size());
+  for (size_t k = 0; k < tests.size(); ++k) {
+    Sides& to = bySlab[size_t(start[size_t(slabOf[k])]++)];
+    to.left = tests[k].left;
+    to.right = tests[k].right;
+    to.test = int(k);
+  }
   ScratchVector<char> inside(tests.size(), 0);
-  for (const int k : order) inside[size_t(k)] = index.bothInside(tests[size_t(k)].left, tests[size_t(k)].right) ? 1 : 0;
+  for (const Sides& t : bySlab) inside[size_t(t.test)] = index.bothInside(t.left, t.right) ? 1 : 0;
   for (size_t k = 0; k < tests.size(); ++k) {
     if (inside[k] == 0) continue;
     inner[unsigned(2 * *innerCount)] = tests[k].first;

@@ -166,7 +166,6 @@ float get_Distance(ssTagPOINT a, ssTagPOINT b) {
   const long long dx = a.x - b.x, dy = a.y - b.y;
   return std::sqrt(float(dx * dx + dy * dy));
 }
-float get_Distance(ssTagPOINTf a, ssTagPOINTf b) { return len2(a.x - b.x, a.y - b.y); }
 float get_DistancePoint2s(Point2S_ a, Point2S_ b) { return len2(float(a.x - b.x), float(a.y - b.y)); }
 float HBLib_get_Distance(Point2i a, Point2i b) { return len2(float(a.x - b.x), float(a.y - b.y)); }
 float HBLib_get_Distance(Point2f a, Point2f b) { return len2(a.x - b.x, a.y - b.y); }
@@ -389,8 +388,20 @@ ssTagPOINTf get_2Segment_Cross_Point(ssTagPOINTf a1, ssTagPOINTf a2, ssTagPOINTf
 }
 ssTagPOINTf get_Self_Cross_Point(const ssTagPOINTf* polyline, int count, int i, int j) {
   if (polyline == nullptr || i < 0 || j < 0 || i > count - 2 || j > count - 2) return noPointF();
-  int f1, f2;
-  return get_Cross_Point({polyline[i], polyline[i + 1]}, {polyline[j], polyline[j + 1]}, &f1, &f2);
+  // get_Cross_Point's point with the same arithmetic, without the on-segment flags nobody asks
+  // for here, and without the slope rule's own point where the general formula gives the answer
+  // (a border repair asks this for every crossing of a scribble).
+  const ssTagPOINTf &a1 = polyline[i], &a2 = polyline[i + 1], &b1 = polyline[j], &b2 = polyline[j + 1];
+  if (cross(a2.x - a1.x, a2.y - a1.y, b2.x - b1.x, b2.y - b1.y) == 0.0f) return noPointF();
+  if (a1.x == a2.x || b1.x == b2.x) {
+    float x, y;
+    if (!slopeIntersection(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, &x, &y)) return noPointF();
+    return {x, y, 0.0f, 0.0f};
+  }
+  const float ka = (a2.y - a1.y) / (a2.x - a1.x), kb = (b2.y - b1.y) / (b2.x - b1.x);
+  if (std::fabs(ka - kb) < 0.01f) return noPointF();
+  const Point2f p = HBLib_calIntersectPointXYf({a1.x, a1.y}, {a2.x, a2.y}, {b1.x, b1.y}, {b2.x, b2.y});
+  return {p.x, p.y, 0.0f, 0.0f};
 }
 ssTagPOINTf solve_equation(float a, float b, float c, float d) {
   const float det = c * b - a * d;

@@ -158,7 +158,11 @@ ssTagPOINT POINT_F_2_POINT(stPointf p);
 ssTagPOINTf rtbPOINT_rtbPOINTf(ssTagPOINT p);
 ssTagPOINT rtbPOINTf_rtbPOINT(ssTagPOINTf p);  // coordinates truncated toward zero
 float get_Distance(ssTagPOINT a, ssTagPOINT b);
-float get_Distance(ssTagPOINTf a, ssTagPOINTf b);
+// Inline: the border repair measures where every crossing lies along its two segments.
+inline float get_Distance(ssTagPOINTf a, ssTagPOINTf b) {
+  const float x = a.x - b.x, y = a.y - b.y;
+  return static_cast<float>(std::sqrt(double(x) * x + double(y) * y));
+}
 float get_DistancePoint2s(Point2S_ a, Point2S_ b);
 float HBLib_get_Distance(Point2i a, Point2i b);
 float HBLib_get_Distance(Point2f a, Point2f b);

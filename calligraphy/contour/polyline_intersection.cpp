@@ -41,19 +41,30 @@ bool strictlyInside(const ssTagPOINTf& r, const ssTagPOINTf& a, const ssTagPOINT
 #endif
 
 // is2SegmentCrossing's answer from the four end points and their four cross products (d1, d2: b0
-// and b1 against a's line; d3, d4: a0 and a1 against b's line). Ordered so that the common answer
-// comes first: two end points on one strict side of the other's line (both cross products
-// non-zero, of one sign) rule out a shared end point (which makes one of them exactly 0) and a
-// proper crossing, leaving only the end-point-inside tests.
+// and b1 against a's line; d3, d4: a0 and a1 against b's line). Ordered so that the common answers
+// come first: two end points on one strict side of the other's line (both cross products
+// non-zero, of one sign) rule out a shared end point (which makes one of them exactly 0: for a0 ==
+// b1, d3 is bx * by - by * bx) and a proper crossing, leaving only the end-point-inside tests.
 CONTOUR_ALWAYS_INLINE bool crossDecision(const ssTagPOINTf& a0, const ssTagPOINTf& a1, const ssTagPOINTf& b0,
                                          const ssTagPOINTf& b1, float d1, float d2, float d3, float d4) {
   const bool oneSide = (d1 > 0.0f && d2 > 0.0f) || (d1 < 0.0f && d2 < 0.0f);
   if (!oneSide) {
+    if ((d3 > 0.0f && d4 > 0.0f) || (d3 < 0.0f && d4 < 0.0f))
+      return (d1 == 0.0f && strictlyInside(b0, a0, a1)) || (d2 == 0.0f && strictlyInside(b1, a0, a1));
     if (samePoint(a0, b0) || samePoint(a0, b1) || samePoint(a1, b0) || samePoint(a1, b1)) return true;
     if (d1 * d2 < 0.0f && d3 * d4 < 0.0f) return true;
     if ((d1 == 0.0f && strictlyInside(b0, a0, a1)) || (d2 == 0.0f && strictlyInside(b1, a0, a1))) return true;
   }
   return (d3 == 0.0f && strictlyInside(a0, b0, b1)) || (d4 == 0.0f && strictlyInside(a1, b0, b1));
+}
+
+// The common answer "no crossing", decided from the cross products alone and without a branch on
+// their signs (which fall either way as often): the two ends of one segment strictly on one side
+// of the other's line (a positive product of their two cross products, never NaN), neither end of
+// the other on the first one's line. It leaves crossDecision (which finds the same) only the
+// rest, including products too small to be told from 0.
+CONTOUR_ALWAYS_INLINE bool commonNo(float d1, float d2, float d3, float d4) {
+  return ((d1 * d2 > 0.0f) & (d3 != 0.0f) & (d4 != 0.0f)) | ((d3 * d4 > 0.0f) & (d1 != 0.0f) & (d2 != 0.0f));
 }
 
 // is2SegmentCrossing on the four end points, inlined into the searches, which test far more
@@ -65,6 +76,7 @@ CONTOUR_ALWAYS_INLINE bool segmentsCross(const ssTagPOINTf& a0, const ssTagPOINT
   const float d2 = crossf(ax, ay, b1.x - a0.x, b1.y - a0.y);
   const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
   const float d4 = crossf(bx, by, a1.x - b0.x, a1.y - b0.y);
+  if (commonNo(d1, d2, d3, d4)) return false;
   return crossDecision(a0, a1, b0, b1, d1, d2, d3, d4);
 }
 
@@ -132,7 +144,7 @@ void mergeWalk(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_Chain&
 // Cuts a chain's index range [*a, *b] to the part that can meet [lo, hi] along its monotone axis,
 // keeping the segments that enter and leave it. False when no segment is left.
 template <bool X>
-bool cutRangeAlong(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
+CONTOUR_ALWAYS_INLINE bool cutRangeAlong(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
   *a = c.start;
   *b = c.end;
   if (c.increasing) {
@@ -144,7 +156,7 @@ bool cutRangeAlong(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, floa
   }
   return *a < *b;
 }
-bool cutRange(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
+CONTOUR_ALWAYS_INLINE bool cutRange(const ssTagPOINTf* p, const Monotone_Chain& c, float lo, float hi, int* a, int* b) {
   return c.xMonotone == 1 ? cutRangeAlong<true>(p, c, lo, hi, a, b) : cutRangeAlong<false>(p, c, lo, hi, a, b);
 }
 
@@ -181,8 +193,9 @@ struct AppendSink {
 // the one starting there, so it is computed once. The pairs tested, the arithmetic and the order
 // are crossChains', so the crossings are too.
 template <typename Sink>
-void crossChainsSelf(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monotone_Chain& c2, const Sink& sink) {
-  if (!boxesOverlap(c1.bounds, c2.bounds)) return;
+void crossChainsSelf(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monotone_Chain& c2, const Sink& sink,
+                     bool boxesKnownToOverlap = false) {
+  if (!boxesKnownToOverlap && !boxesOverlap(c1.bounds, c2.bounds)) return;
   if (c1.xMonotone == c2.xMonotone) {
     mergeWalk(p, p, c1, c2, sink);
     return;
@@ -205,8 +218,7 @@ void crossChainsSelf(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monot
       const float bx = b1p.x - b0.x, by = b1p.y - b0.y;
       const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y);
       const float d4 = crossf(bx, by, a1p.x - b0.x, a1p.y - b0.y);
-      // The common answer: both of b's ends strictly on one side of a's line, neither of a's on b's.
-      if (((d1 > 0.0f && d2 > 0.0f) || (d1 < 0.0f && d2 < 0.0f)) && d3 != 0.0f && d4 != 0.0f) continue;
+      if (commonNo(d1, d2, d3, d4)) continue;
       if (crossDecision(a0, a1p, b0, b1p, d1, d2, d3, d4)) sink.record(i, k);
     }
   }
@@ -286,6 +298,21 @@ ScratchVector<int> byLeftEdge(const Monotone_Chain* chains, int n) {
 // are then at least this large, so the product is negative and too large to round to zero.
 constexpr double kApartInY = 1e-18;
 
+// Chains whose bounds overlap exactly also overlap under is2RectsOverlapping when no coordinate
+// reaches this: an end of one range lies within the other, so its two differences are of one
+// sign (or zero) and their product, below 4e36, neither overflows nor turns into NaN.
+constexpr float kModerate = 1e18f;
+
+bool moderateBounds(const Monotone_Chain* chains, int n) {
+  for (int i = 0; i < n; ++i) {
+    const Rectf& r = chains[i].bounds;
+    if (!(std::fabs(r.xMin) < kModerate && std::fabs(r.xMax) < kModerate && std::fabs(r.yMin) < kModerate &&
+          std::fabs(r.yMax) < kModerate))
+      return false;
+  }
+  return true;
+}
+
 // The self-crossings of the chain pairs whose boxes overlap, visited in the order of the loop
 // over all pairs (i < j) that checks every pair's boxes; returns their number. Chains sorted by
 // their left edge are swept once, so only chains overlapping in x are compared (whatever the
@@ -300,6 +327,7 @@ int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, 
     int chain;
   };
   const ScratchVector<int> order = byLeftEdge(chains, n);
+  const bool moderate = moderateBounds(chains, n);
   ScratchVector<Swept> swept(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     const Rectf& r = chains[order[size_t(k)]].bounds;
@@ -315,7 +343,10 @@ int sweepSelfCrossings(const ssTagPOINTf* points, const Monotone_Chain* chains, 
       if (sb.yLo - sa.yHi > kApartInY || sa.yLo - sb.yHi > kApartInY) continue;
       const std::pair<int, int> pair = std::minmax(sa.chain, sb.chain);
       const int begin = found.size();
-      crossChainsSelf(points, chains[pair.first], chains[pair.second], sink);  // checks the boxes first
+      // The sweep's order puts sb's left edge within sa's x range; the box test is needed only
+      // where the y ranges do not overlap exactly (or coordinates are huge).
+      const bool overlap = moderate && sb.yLo <= sa.yHi && sa.yLo <= sb.yHi;
+      crossChainsSelf(points, chains[pair.first], chains[pair.second], sink, overlap);
       found.close(pair.first, pair.second, begin);
     }
   }

@@ -2,7 +2,11 @@
 // and rounding of the zoom.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "contour/geometry.h"
 
@@ -50,6 +54,38 @@ TEST(ContourGeometryTest, SelfCrossPointRejectsIndexesOutsideTheSegments) {
     EXPECT_EQ(p.y, -1024.0f);
   }
   EXPECT_EQ(get_Self_Cross_Point(nullptr, 4, 0, 2).x, -1024.0f);
+}
+
+TEST(ContourGeometryTest, SelfCrossPointIsTheCrossPointOfItsTwoSegments) {
+  // Bit for bit get_Cross_Point's point, over the slope rule's cases (either or both segments
+  // vertical, parallel, slopes closer than 0.01, a point repeated, a NaN) and seeded segments,
+  // half of them on a coarse grid where vertical and parallel segments are common.
+  const float nan = std::nanf("");
+  std::vector<std::array<ssTagPOINTf, 4>> cases = {
+      {P(3, 0), P(3, 9), P(0, 4), P(8, 6)},       {P(0, 4), P(8, 6), P(3, 0), P(3, 9)},
+      {P(3, 0), P(3, 9), P(5, 0), P(5, 9)},       {P(0, 0), P(10, 10), P(0, 5), P(10, 15)},
+      {P(0, 0), P(100, 100), P(0, 1), P(200, 202)}, {P(0, 2), P(9, 2), P(4, 0), P(5, 7)},
+      {P(1, 1), P(1, 1), P(0, 3), P(4, 0)},       {P(0, 0), P(nan, 5), P(0, 5), P(5, 0)},
+  };
+  std::mt19937 random(98);
+  std::uniform_real_distribution<float> any(-50.0f, 50.0f);
+  std::uniform_int_distribution<int> grid(-4, 4);
+  for (int k = 0; k < 4000; ++k) {
+    std::array<ssTagPOINTf, 4> c;
+    for (ssTagPOINTf& p : c) p = k % 2 == 0 ? P(any(random), any(random)) : P(float(grid(random)), float(grid(random)));
+    cases.push_back(c);
+  }
+  int points = 0;
+  for (size_t t = 0; t < cases.size(); ++t) {
+    SCOPED_TRACE(t);
+    const std::array<ssTagPOINTf, 4>& c = cases[t];
+    int f1, f2;
+    const ssTagPOINTf expected = get_Cross_Point({c[0], c[1]}, {c[2], c[3]}, &f1, &f2);
+    const ssTagPOINTf got = get_Self_Cross_Point(c.data(), 4, 0, 2);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got.x << "," << got.y << " vs " << expected.x << "," << expected.y;
+    points += expected.x != -1024.0f;
+  }
+  EXPECT_GT(points, 2000);
 }
 
 TEST(ContourGeometryTest, EqualityThresholds) {

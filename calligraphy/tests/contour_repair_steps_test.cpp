@@ -231,6 +231,179 @@ TEST_F(ContourRepairStepsTest, CrossingSearchesMatchTheLoopOverEveryChainPair) {
   }
 }
 
+// The self-crossing search as it stood before its segment test was reordered and the sweep
+// passed over box tests: the segment test with its checks in their first order, the box test,
+// and the chain-pair walks, run over every chain pair i < j. Kept here as the oracle.
+namespace plain {
+
+float crossf(float ux, float uy, float vx, float vy) { return ux * vy - uy * vx; }
+bool inRange(float v, float lo, float hi) { return (v - lo) * (hi - v) >= 0.0f; }
+bool rangesOverlap(float aLo, float aHi, float bLo, float bHi) {
+  return inRange(aLo, bLo, bHi) || inRange(aHi, bLo, bHi) || inRange(bLo, aLo, aHi) || inRange(bHi, aLo, aHi);
+}
+bool samePoint(const ssTagPOINTf& a, const ssTagPOINTf& b) { return a.x == b.x && a.y == b.y; }
+bool strictlyInside(const ssTagPOINTf& r, const ssTagPOINTf& a, const ssTagPOINTf& b) {
+  const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
+  const double squared = ex * ex + ey * ey;
+  if (squared == 0.0) return false;
+  const double t = ((double(r.x) - a.x) * ex + (double(r.y) - a.y) * ey) / squared;
+  return t > 0.0 && t < 1.0;
+}
+bool segmentsCross(const ssTagPOINTf& a0, const ssTagPOINTf& a1, const ssTagPOINTf& b0, const ssTagPOINTf& b1) {
+  const float ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+  const float d1 = crossf(ax, ay, b0.x - a0.x, b0.y - a0.y), d2 = crossf(ax, ay, b1.x - a0.x, b1.y - a0.y);
+  const float d3 = crossf(bx, by, a0.x - b0.x, a0.y - b0.y), d4 = crossf(bx, by, a1.x - b0.x, a1.y - b0.y);
+  if (samePoint(a0, b0) || samePoint(a0, b1) || samePoint(a1, b0) || samePoint(a1, b1)) return true;
+  if (d1 * d2 < 0.0f && d3 * d4 < 0.0f) return true;
+  if (d1 == 0.0f && strictlyInside(b0, a0, a1)) return true;
+  if (d2 == 0.0f && strictlyInside(b1, a0, a1)) return true;
+  if (d3 == 0.0f && strictlyInside(a0, b0, b1)) return true;
+  return d4 == 0.0f && strictlyInside(a1, b0, b1);
+}
+float along(const ssTagPOINTf& p, bool x) { return x ? p.x : p.y; }
+
+// Chains c1 < c2 of polyline p: (segment on c1, segment on c2) as found.
+void crossChains(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monotone_Chain& c2,
+                 std::vector<Line_Intersection_Point>* out) {
+  const Rectf &r1 = c1.bounds, &r2 = c2.bounds;
+  if (!rangesOverlap(r1.xMin, r1.xMax, r2.xMin, r2.xMax) || !rangesOverlap(r1.yMin, r1.yMax, r2.yMin, r2.yMax)) return;
+  if (c1.xMonotone == c2.xMonotone) {  // merge walk from both low ends
+    const bool x = c1.xMonotone == 1;
+    const int step1 = c1.increasing ? 1 : -1, step2 = c2.increasing ? 1 : -1;
+    int g = c1.increasing ? c1.start : c1.end, f = c2.increasing ? c2.start : c2.end;
+    const int gEnd = c1.increasing ? c1.end : c1.start, fEnd = c2.increasing ? c2.end : c2.start;
+    while (g != gEnd && f != fEnd) {
+      const int l = g + step1, h = f + step2;
+      if (along(p[g], x) > along(p[h], x)) {
+        f = h;
+      } else if (along(p[f], x) > along(p[l], x)) {
+        g = l;
+      } else {
+        if (segmentsCross(p[g], p[l], p[f], p[h])) out->push_back({std::min(g, l), std::min(f, h)});
+        if (along(p[h], x) < along(p[l], x)) f = h;
+        else g = l;
+      }
+    }
+    return;
+  }
+  // Each chain's index range cut to the other's box along its own axis, then every pair.
+  auto cut = [&](const Monotone_Chain& c, const Rectf& r, int* a, int* b) {
+    const bool x = c.xMonotone == 1;
+    const float lo = x ? r.xMin : r.yMin, hi = x ? r.xMax : r.yMax;
+    *a = c.start;
+    *b = c.end;
+    if (c.increasing) {
+      while (*a < *b && along(p[*a + 1], x) < lo) ++*a;
+      while (*b > *a && along(p[*b - 1], x) > hi) --*b;
+    } else {
+      while (*b > *a && along(p[*b - 1], x) < lo) --*b;
+      while (*a < *b && along(p[*a + 1], x) > hi) ++*a;
+    }
+    return *a < *b;
+  };
+  int a1, b1, a2, b2;
+  if (!cut(c1, r2, &a1, &b1) || !cut(c2, r1, &a2, &b2)) return;
+  for (int i = a1; i < b1; ++i)
+    for (int k = a2; k < b2; ++k)
+      if (segmentsCross(p[i], p[i + 1], p[k], p[k + 1])) out->push_back({i, k});
+}
+
+std::vector<Line_Intersection_Point> selfCrossings(const std::vector<ssTagPOINTf>& points) {
+  std::vector<Line_Intersection_Point> all, found;
+  const int n = int(points.size());
+  if (n < 2) return all;
+  std::vector<Monotone_Chain> chains(static_cast<size_t>(n));
+  int chainCount = 0;
+  getMonotoneChain(points.data(), n, chains.data(), &chainCount);
+  for (int i = 0; i < chainCount; ++i)
+    for (int j = i + 1; j < chainCount; ++j) {
+      found.clear();
+      crossChains(points.data(), chains[size_t(i)], chains[size_t(j)], &found);
+      for (const Line_Intersection_Point& c : found) {
+        const int s1 = std::min(c.segment1, c.segment2), s2 = std::max(c.segment1, c.segment2);
+        if (s2 - s1 != 1) all.push_back({s1, s2});
+      }
+    }
+  return all;
+}
+
+}  // namespace plain
+
+// Polylines whose strands come back a hair's breadth along themselves (1e-5 to 1e-3 px apart,
+// drifting across), cross at flat angles, repeat points, run collinear on a quarter-pixel grid
+// (the seeded strokes' integer points scaled) or along one sloped line back and forth.
+std::vector<std::vector<ssTagPOINTf>> nearTangentPolylines() {
+  struct Case {
+    StrokeShape shape;
+    int points;
+    float gap;        // offset of the returning strand; 0: none
+    int repeatEvery;  // every n-th point twice; 0: none
+  };
+  const Case cases[] = {{StrokeShape::kScribble, 300, 1e-5f, 0}, {StrokeShape::kTangle, 300, 1e-3f, 7},
+                        {StrokeShape::kScribble, 400, 0.0f, 3},  {StrokeShape::kZigzag, 300, 1e-4f, 5},
+                        {StrokeShape::kTangle, 500, 2e-5f, 0}};
+  std::vector<std::vector<ssTagPOINTf>> lines;
+  for (const Case& c : cases) {
+    std::vector<ssTagPOINTf> line;
+    for (const ssTagPOINT& p : MakeStroke(c.shape, c.points, uint32_t(c.points + 98))) {
+      const ssTagPOINTf q = {0.25f * float(p.x), 0.25f * float(p.y), 0.0f, 0.0f};
+      line.push_back(q);
+      if (c.repeatEvery > 0 && line.size() % size_t(c.repeatEvery) == 0) line.push_back(q);
+    }
+    const size_t there = line.size();
+    for (size_t i = there; c.gap > 0.0f && i-- > 0;)
+      if (i % 2 == 0) line.push_back({line[i].x + c.gap * float(int(i % 9) - 4), line[i].y - c.gap, 0.0f, 0.0f});
+    lines.push_back(line);
+  }
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> t(0.0f, 30.0f);
+  std::vector<ssTagPOINTf> sloped;  // back and forth along y = 0.3 x + 1.1, rounded to floats
+  for (int i = 0; i < 200; ++i) {
+    const float u = t(rng);
+    sloped.push_back({u, 0.3f * u + 1.1f, 0.0f, 0.0f});
+  }
+  lines.push_back(sloped);
+  return lines;
+}
+
+TEST_F(ContourRepairStepsTest, CrossingSearchesMatchThePlainSearchOverEveryChainPair) {
+  // The sweep's crossings, and their order, are those of the plain search kept above, on grid
+  // borders (shared vertices, collinear overlaps), swept borders of seeded strokes and
+  // near-tangent polylines; the segment test answers as the plain one on every segment pair of
+  // the grid borders.
+  std::vector<std::vector<ssTagPOINTf>> lines = nearTangentPolylines();
+  const std::vector<Sample> grids = gridBorders(150, 1198);
+  for (const Sample& s : grids) lines.push_back(s.points);
+  for (const Sample& s : sweptBorders()) lines.push_back(s.points);
+  size_t crossings = 0;
+  for (size_t t = 0; t < lines.size(); ++t) {
+    SCOPED_TRACE(t);
+    const std::vector<ssTagPOINTf>& points = lines[t];
+    const int n = int(points.size());
+    const std::vector<Line_Intersection_Point> expected = plain::selfCrossings(points);
+    crossings += expected.size();
+    const ScratchVector<Line_Intersection_Point> every = getAllLineSelfIntersectPoints(points.data(), n);
+    EXPECT_EQ(std::vector<Line_Intersection_Point>(every.begin(), every.end()), expected);
+    EXPECT_EQ(crossingsBySearch(points, int(expected.size()) + 8), expected);
+    std::vector<Line_Intersection_Point> near;
+    for (const Line_Intersection_Point& c : expected)
+      if (c.segment2 - c.segment1 <= 9 || c.segment2 - c.segment1 >= n - 10) near.push_back(c);
+    EXPECT_EQ(getLineLocalSelfIntersectPoint(points.data(), n, 9, n - 10), near);
+  }
+  EXPECT_GT(crossings, size_t(20000));
+  int pairs = 0, crossing = 0;
+  for (const Sample& s : grids) {
+    const ssTagPOINTf* p = s.points.data();
+    for (size_t i = 0; i + 1 < s.points.size(); ++i)
+      for (size_t k = 0; k + 1 < s.points.size(); ++k, ++pairs) {
+        const bool expected = plain::segmentsCross(p[i], p[i + 1], p[k], p[k + 1]);
+        crossing += expected;
+        ASSERT_EQ(is2SegmentCrossing(p, int(i), int(i + 1), p, int(k), int(k + 1)), expected) << i << " " << k;
+      }
+  }
+  EXPECT_GT(crossing, pairs / 10);
+}
+
 TEST_F(ContourRepairStepsTest, VirtualPointLoopsMatchTheShortestCrossingOverAll) {
   // The plain step: for every flagged point the shortest crossing around it among all crossings
   // (getShortestLIPOINTcontainingVirtual), a cut when it spans at most 9 segments, a bypass for a
