@@ -282,12 +282,14 @@ void Linker::shapeRepairs(int mask) const {
     }
   }
   if (mask & HMC_LINK_REPAIR_RADICAND) {
-    // A radical's contents lie under its bar: a symbol whose centre is right of the radical, or off
-    // its centre by more than 0.8 of its height, is beyond it.
+    // A radical's contents lie under its bar: a symbol whose centre is right of the radical (and of
+    // what the relation stage took into its radicand past a short bar), or off its centre by more
+    // than 0.8 of its height, is beyond it.
     for (int i = 0; i < n; ++i) {
       const int r = link(i, HMC_LINK_CONTAINER);
       if (r < 0) continue;
-      if (CX(i) > box(r).right || std::abs(CY(i) - CY(r)) > 0.8 * H(r)) link(i, HMC_LINK_CONTAINER) = -1;
+      const int reach = std::max<int>(box(r).right, w->radicandRight[r]);
+      if (CX(i) > reach || std::abs(CY(i) - CY(r)) > 0.8 * H(r)) link(i, HMC_LINK_CONTAINER) = -1;
     }
   }
   if (mask & HMC_LINK_REPAIR_SCRIPT_REACH) {

@@ -191,6 +191,8 @@ struct Stage : hmc_analysis::TreeView {
   void triplesPass() const;
   void primesPass() const;
   void scriptSizesPass() const;
+  void radicandsPass() const;
+  bool joinsRadicand(int root, int m) const;
   bool ringBetweenOperands(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
@@ -789,6 +791,46 @@ void Stage::scriptSizesPass() const {
   }
 }
 
+// Whether m, written after a radical's radicand and not yet inside it, belongs to the radicand:
+// it stands under the bar's height, belongs to no other radical, and either is the script written
+// right after a letter or digit inside (the 2 of \sqrt{a^{2}+b^{2}}), follows an operator that ends
+// the radicand (a radicand never ends in a plus or minus), or is the operand next on the line of the
+// radicand's last symbol, the bar covering more than half the gap to it.
+bool Stage::joinsRadicand(int root, int m) const {
+  if (is(rel(root, m), {5, 6, 7, 2}) || box(m).bottom < box(root).top + 0.3 * H(root) || CX(m) < CX(root))
+    return false;
+  for (int k = 0; k < ink; ++k)
+    if (k != root && code(k) == kRadical && is(rel(k, m), {5, 8})) return false;
+  // A letter or digit more than twice as wide as high is an equals sign or bar read as one.
+  const bool operand = isLetterOrDigit(code(m)) && saved(m).right - saved(m).left <= 2 * (saved(m).bottom - saved(m).top);
+  int last = -1;  // the radicand's last symbol in writing order
+  for (int k = 0; k < ink; ++k)
+    if (k != m && rel(root, k) == 5) last = k;
+  if (last < 0 || m != last + 1) return false;
+  if (operand && isLetterOrDigit(code(last)) && is(rel(last, m), {3, 4})) return true;
+  if (rel(last, m) != 1 || !is(rel(root, m), {0, 1})) return false;
+  if (isOperator(code(last))) return (operand || (startsOperand(code(m)) && !isLetterOrDigit(code(m)))) && code(last) != '=';
+  // The writer's bar stops short: it covers more than half the gap to the next letter or digit.
+  return operand && isLetterOrDigit(code(last)) && 2 * box(root).right > box(last).right + box(m).left;
+}
+
+// Writers end a radical's bar short of its radicand's last symbols, and the model then puts them
+// after the radical. The digits of a number go in with its first digit (\sqrt{8x-62}).
+void Stage::radicandsPass() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    for (int m = root + 1; m < ink; ++m) {
+      if (!joinsRadicand(root, m)) continue;
+      set(root, m, 5);
+      while (m + 1 < ink && hmcIsDigit(code(m)) && hmcIsDigit(code(m + 1)) && rel(m, m + 1) == 1 &&
+             is(rel(root, m + 1), {0, 1}))
+        set(root, ++m, 5);
+      // The link stage measures the radical's reach to here.
+      w->radicandRight[root] = static_cast<int16_t>(std::max<int>(w->radicandRight[root], box(m).right));
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -842,6 +884,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_LOG_BASE) != 0) s.logBasePass();
   if ((passes & HMC_REL_PASS_SCRIPT_SIZES) != 0) s.scriptSizesPass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
+  if ((passes & HMC_REL_PASS_RADICANDS) != 0) s.radicandsPass();
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();
   if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();

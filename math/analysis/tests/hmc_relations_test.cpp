@@ -642,6 +642,65 @@ TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   }
 }
 
+// Writers end a radical's bar short of the radicand's last symbols. A radical (0) over its first
+// symbols; the relations of the model as before, then the radicand pass and the container links.
+TEST(RelationStage, ARadicandRunsPastAShortBar) {
+  struct Rel {
+    int i, j, code;
+  };
+  const HMC_RECT root = {0, 59, 0, 39};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    std::vector<Rel> before;
+    std::vector<int> joined, kept;  // symbols that go into the radicand, and that stay after it
+  } cases[] = {
+      {"a script written right after a digit inside goes in (\\sqrt{a^{2}+3^{2}})",
+       {{0x221A, root}, {'3', {40, 52, 8, 35}}, {'2', {62, 70, 4, 16}}},
+       {{0, 1, 5}, {0, 2, 1}, {1, 2, 4}}, {2}, {}},
+      {"one above the bar's reach is the radical's own",
+       {{0x221A, {0, 59, 10, 49}}, {'3', {40, 52, 18, 45}}, {'2', {62, 70, 0, 12}}},
+       {{0, 1, 5}, {0, 2, 1}, {1, 2, 4}}, {}, {2}},
+      {"another radical's degree stays with it",
+       {{0x221A, root}, {'3', {40, 52, 8, 35}}, {'4', {62, 70, 4, 16}}, {0x221A, {66, 120, 0, 39}}},
+       {{0, 1, 5}, {0, 2, 1}, {1, 2, 4}, {3, 2, 8}}, {}, {2}},
+      {"the operand after a plus that ends the radicand goes in (\\sqrt{x+}x)",
+       {{0x221A, root}, {'x', {10, 25, 15, 35}}, {'+', {35, 50, 18, 32}}, {'x', {70, 85, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {3}, {}},
+      {"and the digits of its number with it (\\sqrt{8-62}), not what follows",
+       {{0x221A, root},
+        {'8', {10, 22, 5, 35}},
+        {'-', {30, 45, 20, 21}},
+        {'6', {65, 77, 5, 35}},
+        {'2', {82, 94, 5, 35}},
+        {'x', {100, 112, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {0, 4, 1}, {0, 5, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}, {3, 4}, {5}},
+      {"a letter the bar reaches more than halfway to goes in (\\sqrt{4+9t})",
+       {{0x221A, root}, {'9', {30, 44, 5, 35}}, {'x', {58, 70, 15, 35}}}, {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {2}, {}},
+      {"one it reaches less than halfway to follows the radical (\\sqrt{9}x)",
+       {{0x221A, {0, 50, 0, 39}}, {'9', {30, 44, 5, 35}}, {'x', {60, 72, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {}, {2}},
+      {"an equals sign read as a z is no operand",
+       {{0x221A, root}, {'9', {30, 44, 5, 35}}, {'z', {50, 80, 15, 22}}}, {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_RADICANDS);
+    hmcNeighbourLinks(r.t, r.work.get(), HMC_LINK_REPAIR_RADICAND);
+    for (int m : c.joined) {
+      EXPECT_EQ(r.t->relation[0][m], 5) << m;
+      EXPECT_EQ(r.t->relation[m][0], 10) << m;
+      EXPECT_EQ(r.t->links[m][HMC_LINK_CONTAINER], 0) << m;  // the link repair keeps it
+    }
+    for (int m : c.kept) {
+      EXPECT_NE(r.t->relation[0][m], 5) << m;
+      EXPECT_EQ(r.t->links[m][HMC_LINK_CONTAINER], -1) << m;
+    }
+  }
+}
+
 // Every relation written is mirrored with its inverse, after each stage, on generated formulas; the
 // links name no symbol itself and lie in range.
 TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
