@@ -208,9 +208,16 @@ void Linker::repairs(int mask) const {
     for (int i = 0; i < n; ++i) {
       const int k = link(i, HMC_LINK_RIGHT);
       if (k < 0) continue;
+      // The gap is measured from the end of the base's scripts: a long script (a_{n+1}) is no gap.
       bool base = false;
-      for (int j = 0; j < n && !base; ++j) base = link(j, HMC_LINK_SUP_BASE) == i || link(j, HMC_LINK_SUB_BASE) == i;
-      if (base && box(k).left - box(i).right > std::max(2 * avgH, 2 * H(i))) {
+      int end = box(i).right;
+      for (int j = 0; j < n; ++j) {
+        if (link(j, HMC_LINK_SUP_BASE) != i && link(j, HMC_LINK_SUB_BASE) != i) continue;
+        base = true;
+        for (int e = j, steps = 0; e >= 0 && e != k && box(e).right < box(k).left && steps < n; e = link(e, HMC_LINK_RIGHT), ++steps)
+          end = std::max<int>(end, box(e).right);
+      }
+      if (base && box(k).left - end > std::max(2 * avgH, 2 * H(i))) {
         link(i, HMC_LINK_RIGHT) = -1;
         if (link(k, HMC_LINK_LEFT) == i) link(k, HMC_LINK_LEFT) = -1;
       }

@@ -743,6 +743,14 @@ void Stage::scriptSizesPass() const {
     if (size >= kSmaller * row) return 0;
     return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
   };
+  // The height of s's ink taken to a digit's by its kind's share; a capital of the same shape as its
+  // small letter (X for x) counts as the small one, the larger of the two.
+  const auto size = [this](int s) {
+    const HMC_RECT& b = saved(s);
+    const Code c = code(s);
+    const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
+    return (b.bottom - b.top + 1) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
+  };
   // Operands after the script's symbol s of the same size and shift, with a plus or minus between
   // them, join the script r of i.
   const auto goOn = [this, &bySize](int i, int s, int r, int row) {
@@ -775,8 +783,27 @@ void Stage::scriptSizesPass() const {
       // Only a letter's or digit's, over a plus or minus (x^{2+3}).
       if (!is(rel(i, j), {3, 4}) || !isLetterOrDigit(ci) || j + 1 >= ink || !in(code(j + 1), "+-")) continue;
       if (ci == 'd' && (in(code(j), "txyzTXYZ") || code(j) == 0xD7)) continue;
-      const int row = rowHeight(i, j, -1);
-      if (row > 0 && bySize(i, j, row) == rel(i, j)) goOn(i, j, rel(i, j), row);
+      const int row = rowHeight(i, j, -1), r = rel(i, j);
+      if (row <= 0) continue;
+      if (bySize(i, j, row) == r) goOn(i, j, r, row);
+      // Writers set a script barely off the line (a_{n+1}, x^{2+n}): a script of a script's size
+      // goes on over a sign level with it (its centre no nearer the base's) to operands of a script's
+      // size whose bottom lies on the script's side of the base's.
+      const bool smallScript = size(j) < kSmaller * row;
+      for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, r}) && rel(i, k + 1) == 1; k += 2) {
+        const int o = k + 1, shift = box(o).bottom - box(i).bottom;
+        if (!isLetterOrDigit(code(o)) || standsApart(i, o)) break;
+        if (rel(i, k) == r) {
+          // The sign is the script's already: a script does not end in it, so the operand after it
+          // goes on unless it stands nearer the base's middle than the sign's.
+          if (std::abs(CY(o) - CY(k)) >= std::abs(CY(o) - CY(i))) break;
+        } else if (!smallScript || size(o) >= kSmaller * row || (r == 4 ? shift >= 0 : shift <= 0) ||
+                   std::abs(CY(k) - CY(k - 1)) > std::abs(CY(k) - CY(i))) {
+          break;
+        }
+        set(i, k, r);
+        set(i, o, r);
+      }
       continue;
     }
     // A differential keeps its line whatever the sizes (dx).
