@@ -730,7 +730,8 @@ bool Stage::standsApart(int base, int script) const {
 // and shifted by more than 0.12 of it, or below 0.9 and shifted by more than 0.3. A symbol more than
 // twice as wide as high is no script by its size.
 void Stage::scriptSizesPass() const {
-  constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kFlat = 2.0;
+  constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kTiny = 0.6, kTinyShift = 0.05;
+  constexpr double kFlat = 2.0;
   // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
   const auto bySize = [this](int i, int s, int row) {
     if (!isLetterOrDigit(code(s)) || standsApart(i, s)) return 0;
@@ -740,6 +741,11 @@ void Stage::scriptSizesPass() const {
     const double size = inkH / hmc_analysis::heightShare(code(s));
     const int shift = box(s).bottom - box(i).bottom;
     if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? 4 : 3;
+    // A digit below 0.6 of the line's digit height is no symbol of the line: a slight shift tells its
+    // side (ax^{2} with the 2 level with the x's top). Letters are left out: writers' small letters
+    // vary too much in size; so is a zero, as a small ring is as often a degree sign or the part of a
+    // percent sign.
+    if (hmcIsDigit(code(s)) && code(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
     if (size >= kSmaller * row) return 0;
     return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
   };

@@ -579,6 +579,18 @@ TEST(RelationStage, LaterPasses) {
        {{'x', x}, {'2', {22, 29, 4, 18}}, {'+', {33, 45, 14, 26}}, {'3', {48, 63, 0, 29}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      // The x stands for a line 33 high, the 4 for 30 (31 between them); the 2 is 15 high, its bottom 2
+      // above the x's, too little for the other tiers.
+      {"a digit of half the line's height slightly raised is a superscript (ax^{2})",
+       {{'x', {0, 19, 10, 29}}, {'2', {22, 29, 13, 27}}, {'4', {40, 55, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}}},
+      {"a letter of that size stays on the line", {{'x', {0, 19, 10, 29}}, {'n', {22, 29, 18, 27}}, {'4', {40, 55, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      {"so does a small zero (a degree sign, a part of a percent sign)",
+       {{'x', {0, 19, 10, 29}}, {'0', {22, 29, 13, 27}}, {'4', {40, 55, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      {"and a digit of two thirds of the line's height", {{'x', {0, 19, 10, 29}}, {'2', {22, 29, 8, 27}}, {'4', {40, 55, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
       // a's ink stands for a line 33 high, the 4 for 30: the line's digit height is 30.
       {"a small script barely off the line goes on over a sign level with it (a_{n+1})",
        {{'a', {0, 19, 10, 29}}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'1', {38, 41, 18, 32}},
