@@ -192,6 +192,7 @@ struct Stage : hmc_analysis::TreeView {
   void primesPass() const;
   void scriptSizesPass() const;
   void radicandsPass() const;
+  void leadingSignsPass() const;
   bool joinsRadicand(int root, int m) const;
   bool ringBetweenOperands(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
@@ -847,6 +848,25 @@ bool Stage::joinsRadicand(int root, int m) const {
   return operand && isLetterOrDigit(code(last)) && 2 * box(root).right > box(last).right + box(m).left;
 }
 
+// A minus or plus-minus written just before a numerator's first symbol, on that symbol's row and
+// clear above the bar, which the bar reaches more than halfway to, starts the numerator (-b over 2a).
+void Stage::leadingSignsPass() const {
+  for (int j = 0; j + 1 < ink; ++j) {
+    const int k = j + 1;
+    if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != 1) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == j || bar == k || code(bar) != '-' || rel(k, bar) != 2 || is(rel(j, bar), {2, 7})) continue;
+      if (W(bar) <= 2 * W(k) || box(j).bottom >= box(bar).top || box(bar).left > box(k).left) continue;
+      if (std::abs(CY(j) - CY(k)) >= std::abs(CY(j) - CY(bar))) continue;
+      // The bar reaches more than halfway from the first symbol to the sign, or the sign stands on
+      // the numerator's row rather than on the line of the symbol before it (x = -b over 2a).
+      const int p = j - 1;
+      const bool offLine = p >= 0 && rel(p, bar) == 1 && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p));
+      if (2 * box(bar).left < box(j).right + box(k).left || offLine) set(j, bar, 2);
+    }
+  }
+}
+
 // Writers end a radical's bar short of its radicand's last symbols, and the model then puts them
 // after the radical. The digits of a number go in with its first digit (\sqrt{8x-62}).
 void Stage::radicandsPass() const {
@@ -917,7 +937,10 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_LOG_BASE) != 0) s.logBasePass();
   if ((passes & HMC_REL_PASS_SCRIPT_SIZES) != 0) s.scriptSizesPass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
-  if ((passes & HMC_REL_PASS_RADICANDS) != 0) s.radicandsPass();
+  if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
+    s.radicandsPass();
+    s.leadingSignsPass();
+  }
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();
   if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();

@@ -579,6 +579,16 @@ TEST(RelationStage, LaterPasses) {
        {{'x', x}, {'2', {22, 29, 4, 18}}, {'+', {33, 45, 14, 26}}, {'3', {48, 63, 0, 29}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      // An equals sign (0), a minus (1), a numerator's b (2) over its bar (3).
+      {"a minus before a numerator that the bar reaches more than halfway to starts it",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {25, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 2}}},
+      {"so does one on the numerator's row that the bar stops short of",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {28, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 2}}},
+      {"one nearer the equals sign's line stays on that line",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 17, 18}}, {'b', {30, 37, 2, 16}}, {'-', {28, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
       // The x stands for a line 33 high, the 4 for 30 (31 between them); the 2 is 15 high, its bottom 2
       // above the x's, too little for the other tiers.
       {"a digit of half the line's height slightly raised is a superscript (ax^{2})",
@@ -720,7 +730,7 @@ TEST(RelationStage, ARadicandRunsPastAShortBar) {
     SCOPED_TRACE(c.name);
     HandStage r(c.symbols);
     for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
-    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_RADICANDS);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
     hmcNeighbourLinks(r.t, r.work.get(), HMC_LINK_REPAIR_RADICAND);
     for (int m : c.joined) {
       EXPECT_EQ(r.t->relation[0][m], 5) << m;

@@ -43,7 +43,7 @@ int hmcPrepareTree(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hypothesis, const HM
 
 /* The correction passes, each one bit, for the caller that needs to leave some out. They run in
  * this order: pairs, context, one bar, limits, bar rows, flat "1", log base, script sizes,
- * operators, radicands, closing bracket, triples, commas, primes. */
+ * operators, short bars, closing bracket, triples, commas, primes. */
 enum {
   HMC_REL_PASS_PAIRS = 1,       /* pass 1: the rulebook of pairs */
   HMC_REL_PASS_CONTEXT = 2,     /* pass 2: relations carried over three consecutive symbols */
@@ -58,7 +58,7 @@ enum {
   HMC_REL_PASS_PRIMES = 1024,   /* a prime stands on its symbol's baseline */
   HMC_REL_PASS_BAR_ROWS = 2048, /* bars side by side on one line */
   HMC_REL_PASS_SCRIPT_SIZES = 4096, /* a small raised or lowered neighbour is a script */
-  HMC_REL_PASS_RADICANDS = 8192, /* a radicand's last symbols past a short bar */
+  HMC_REL_PASS_SHORT_BARS = 8192, /* a radicand or numerator going on past a short bar */
   HMC_REL_PASSES_ALL = 16383,
 };
 
