@@ -233,7 +233,11 @@ void Linker::repairs(int mask) const {
         if (gap > 1.3 * W(i) || ox(i, k) < -0.5 * W(i)) {
           link(i, slot) = -1;
           const int back = slot == HMC_LINK_ABOVE ? HMC_LINK_BELOW : HMC_LINK_ABOVE;
-          if (link(k, back) == i) link(k, back) = -1;
+          // A symbol that goes on lim's limit row begun nearer the word (the infinity of n\to\infty
+          // written low right of lim) keeps the word: its left neighbour names it too.
+          const int l = link(k, HMC_LINK_LEFT);
+          const bool rowGoesOn = code(i) == 0x4E19 && l >= 0 && link(l, back) == i;
+          if (link(k, back) == i && !rowGoesOn) link(k, back) = -1;
         }
       }
     }

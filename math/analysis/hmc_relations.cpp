@@ -576,14 +576,24 @@ bool Stage::barBetween(int top, int bottom) const {
 
 // Writers put the limit of lim low at its right end rather than centred under it (lim_{n\to\infty}),
 // and the model reads it as lim's line or subscript. A run of small symbols right after lim whose
-// middles lie in its lowest quarter, the first reaching below it, is its limit.
+// middles lie in its lowest quarter, the first reaching below it, is its limit (the first may be
+// the limit already). What stands over or under a fraction bar on lim's line is the fraction's, not
+// lim's limit or script (the n of \frac{1}{n} written level with the limit).
 void Stage::writtenLimits() const {
   for (int op = 0; op + 1 < ink; ++op) {
-    if (code(op) != kLim || !is(rel(op, op + 1), {1, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
+    if (code(op) != kLim) continue;
+    for (int bar = op + 1; bar < ink; ++bar) {
+      if (code(bar) != '-' || rel(op, bar) != 1) continue;
+      for (int s = op + 1; s < ink; ++s)
+        if (s != bar && is(rel(op, s), {2, 7, 3, 4}) && is(rel(s, bar), {2, 7}) && 2 * ox(bar, s) > W(s) &&
+            box(s).left > box(op).right)
+          set(op, s, 1);
+    }
+    if (!is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
     const auto low = [this, op](int k) {
       return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
     };
-    for (int k = op + 1; k < ink && is(rel(op, k), {1, 3}) && low(k); ++k) set(op, k, 2);
+    for (int k = op + 1; k < ink && is(rel(op, k), {1, 2, 3}) && low(k); ++k) set(op, k, 2);
   }
 }
 

@@ -579,6 +579,12 @@ TEST(RelationStage, LaterPasses) {
        {{'x', x}, {'2', {22, 29, 4, 18}}, {'+', {33, 45, 14, 26}}, {'3', {48, 63, 0, 29}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      {"a limit the model put under lim goes on with the low run after it",
+       {{0x4E19, {0, 89, 0, 39}}, {'n', {80, 92, 30, 45}}, {0x2192, {94, 108, 32, 42}}, {0x221E, {110, 124, 34, 42}}},
+       HMC_REL_PASS_LIMITS, {{0, 1, 2}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}}, {{0, 1, 2}, {0, 2, 2}, {0, 3, 2}}},
+      {"the parts of a fraction after lim are no limit or script of it",
+       {{0x4E19, {0, 89, 0, 39}}, {'1', {112, 118, 0, 15}}, {'-', {105, 125, 18, 19}}, {'n', {108, 122, 22, 34}}},
+       HMC_REL_PASS_LIMITS, {{0, 1, 4}, {0, 2, 1}, {0, 3, 2}, {1, 2, 2}, {2, 3, 2}}, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}}},
       // An equals sign (0), a minus (1), a numerator's b (2) over its bar (3).
       {"a minus before a numerator that the bar reaches more than halfway to starts it",
        {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {25, 80, 20, 21}}},
