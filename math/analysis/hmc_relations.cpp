@@ -275,7 +275,8 @@ bool Stage::inkPair(int i, int j) const {
   const HMC_RECT &a = box(i), &b = box(j), &Bi = saved(i), &Bj = saved(j);
   const bool iBig = isBigOperator(ci), jBig = isBigOperator(cj);
   int r = rel(i, j);
-  if (r == 10 && ci != kRadical) {
+  // Only a radical contains another symbol, whichever of the two is written first.
+  if ((r == 10 && ci != kRadical) || (r == 5 && ci != kRadical)) {
     takeSecond(i, j);
     r = rel(i, j);
   }
@@ -658,12 +659,18 @@ void Stage::logBasePass() const {
     };
     if (r == 3 && !(small && low) && !lowered(j)) set(i, j, 1);
     else if (r == 1 && small && low && box(j).bottom > box(i).bottom) set(i, j, 3);
-    else if (r == 1 && lowered(j)) {
+    else if ((r == 1 || r == 3) && lowered(j)) {
       // The base's run: letters and digits of the first one's size (by kind) and depth; an argument
-      // must follow it, or it was the argument itself (log a + ...).
+      // must follow it, or it was the argument itself (log a + ...). A first symbol already the base
+      // takes the rest of its run too (the 0 of log_{10}).
       const double size = H(j) / hmc_analysis::heightShare(code(j));
       int end = j + 1;
-      while (end < ink && rel(i, end) == 1 && lowered(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
+      // Later symbols of the run sit at its first one's depth (within 0.1 of the word's height).
+      const auto inRun = [&](int k) {
+        return lowered(k) || (isLetterOrDigit(code(k)) && H(k) < 0.7 * H(i) &&
+                              std::abs(box(k).bottom - box(j).bottom) < 0.1 * H(i));
+      };
+      while (end < ink && rel(i, end) == 1 && inRun(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
         ++end;
       if (end >= n || !startsOperand(code(end)) || rel(i, end) != 1) continue;
       for (int k = j; k < end; ++k) set(i, k, 3);
