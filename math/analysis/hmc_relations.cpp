@@ -345,10 +345,13 @@ bool Stage::inkPair(int i, int j) const {
     return byOrder(CX(i) < CX(j)), true;
   if (ci == '-' && (G == 3 || G == 4) && y > 0.5 * minH && x < 0) return byOrder(CX(i) < CX(j)), true;
   // A degree sits over the radical's tick, reaching into its box as an item degree must; a symbol
-  // further left, such as the exponent of what stands before the radical, is none.
+  // further left, such as the exponent of what stands before the radical, is none. Written right
+  // after the radical, it is its degree also a little left of the box (closer than a tenth of its
+  // height): an exponent of what stands before comes earlier.
   const bool jDegreeLike = hmcIsDigit(cj) || hmcIsLatinLetter(cj), iDegreeLike = hmcIsDigit(ci) || hmcIsLatinLetter(ci);
+  const bool writtenNext = j == i + 1 && a.left - b.right < 0.1 * Hi;
   if (ci == kRadical && jDegreeLike && CX(j) < CX(i) && b.bottom < CY(i) + 0.1 * Hi && a.top < b.bottom &&
-      leftOfContour(j, i) && x > 0)
+      leftOfContour(j, i) && (x > 0 || writtenNext))
     return set(i, j, 8), true;
   if (cj == kRadical && iDegreeLike && CX(i) < CX(j) && a.bottom < CY(j) + 0.1 * Hj && b.top < a.bottom &&
       leftOfContour(i, j) && x > 0)

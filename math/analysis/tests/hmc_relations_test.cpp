@@ -358,6 +358,8 @@ TEST(RelationStage, PairRulesAtAndAcrossTheirThresholds) {
        {{'3', {22, 28, 10, 32}}, {0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}}, 1, 6, 0, 1, 3},
       {"touching the contour: not either",
        {{'3', {22, 30, 10, 32}}, {0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}}, 1, 6, 0, 1, 1},
+      {"a digit written right after the radical, less than 0.1 of its height left of its box: the degree",
+       {{0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}, {'3', {8, 18, 10, 32}}}, 1, 6, 0, 1, 8},
       {"a digit up-left of a radical but clear of its box: not",
        {{0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}, {'3', {8, 16, 10, 32}}}, 1, 6, 0, 1, 1},
       {"written before the radical, clear of its box: not either",
