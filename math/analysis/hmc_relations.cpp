@@ -868,8 +868,9 @@ bool Stage::joinsRadicand(int root, int m) const {
   return operand && isLetterOrDigit(code(last)) && 2 * box(root).right > box(last).right + box(m).left;
 }
 
-// A minus or plus-minus written just before a numerator's first symbol, on that symbol's row and
-// clear above the bar, which the bar reaches more than halfway to, starts the numerator (-b over 2a).
+// Writers draw a fraction bar short of the numerator's ends. A minus or plus-minus written just
+// before a numerator's first symbol, on that symbol's row and clear above the bar, which the bar
+// reaches more than halfway to, starts the numerator (-b over 2a).
 void Stage::leadingSignsPass() const {
   for (int j = 0; j + 1 < ink; ++j) {
     const int k = j + 1;
@@ -883,6 +884,18 @@ void Stage::leadingSignsPass() const {
       const int p = j - 1;
       const bool offLine = p >= 0 && rel(p, bar) == 1 && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p));
       if (2 * box(bar).left < box(j).right + box(k).left || offLine) set(j, bar, 2);
+    }
+  }
+  // A script written right after a symbol over (under) a bar, past the bar's end, is over (under)
+  // it with its base (the 2 of y^{2} at a numerator's end).
+  for (int k = 0; k + 1 < ink; ++k) {
+    const int m = k + 1;
+    if (!isLetterOrDigit(code(k)) || !isLetterOrDigit(code(m)) || !is(rel(k, m), {3, 4})) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      const bool over = rel(k, bar) == 2;
+      if (box(m).left <= box(bar).right || box(m).left - box(bar).right > H(k)) continue;
+      if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) set(m, bar, rel(k, bar));
     }
   }
 }

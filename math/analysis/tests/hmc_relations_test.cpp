@@ -602,6 +602,13 @@ TEST(RelationStage, LaterPasses) {
       {"one nearer the equals sign's line stays on that line",
        {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 17, 18}}, {'b', {30, 37, 2, 16}}, {'-', {28, 80, 20, 21}}},
        HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
+      // A numerator's y (0) with its superscript 2 (1) past the end of the bar (2).
+      {"a script written right after a numerator's last symbol past the bar's end stays over the bar",
+       {{'y', {30, 39, 2, 16}}, {'2', {42, 47, 0, 8}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_SHORT_BARS,
+       {{0, 1, 4}, {0, 2, 2}, {1, 2, 6}}, {{1, 2, 2}}},
+      {"one reaching down to the bar's line is not",
+       {{'y', {30, 39, 2, 16}}, {'2', {42, 47, 12, 24}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_SHORT_BARS,
+       {{0, 1, 4}, {0, 2, 2}, {1, 2, 6}}, {{1, 2, 6}}},
       // The x stands for a line 33 high, the 4 for 30 (31 between them); the 2 is 15 high, its bottom 2
       // above the x's, too little for the other tiers.
       {"a digit of half the line's height slightly raised is a superscript (ax^{2})",
