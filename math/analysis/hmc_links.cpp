@@ -208,9 +208,16 @@ void Linker::repairs(int mask) const {
     for (int i = 0; i < n; ++i) {
       const int k = link(i, HMC_LINK_RIGHT);
       if (k < 0) continue;
+      // The gap is measured from the end of the base's scripts: a long script (a_{n+1}) is no gap.
       bool base = false;
-      for (int j = 0; j < n && !base; ++j) base = link(j, HMC_LINK_SUP_BASE) == i || link(j, HMC_LINK_SUB_BASE) == i;
-      if (base && box(k).left - box(i).right > std::max(2 * avgH, 2 * H(i))) {
+      int end = box(i).right;
+      for (int j = 0; j < n; ++j) {
+        if (link(j, HMC_LINK_SUP_BASE) != i && link(j, HMC_LINK_SUB_BASE) != i) continue;
+        base = true;
+        for (int e = j, steps = 0; e >= 0 && e != k && box(e).right < box(k).left && steps < n; e = link(e, HMC_LINK_RIGHT), ++steps)
+          end = std::max<int>(end, box(e).right);
+      }
+      if (base && box(k).left - end > std::max(2 * avgH, 2 * H(i))) {
         link(i, HMC_LINK_RIGHT) = -1;
         if (link(k, HMC_LINK_LEFT) == i) link(k, HMC_LINK_LEFT) = -1;
       }
@@ -236,7 +243,11 @@ void Linker::repairs(int mask) const {
         const int back = slot == HMC_LINK_ABOVE ? HMC_LINK_BELOW : HMC_LINK_ABOVE;
         if (gap > 1.3 * W(i) || (ox(i, k) < -0.5 * W(i) && !limitGoesOn(i, k, back))) {
           link(i, slot) = -1;
-          if (link(k, back) == i) link(k, back) = -1;
+          // A symbol that goes on lim's limit row begun nearer the word (the infinity of n\to\infty
+          // written low right of lim) keeps the word: its left neighbour names it too.
+          const int l = link(k, HMC_LINK_LEFT);
+          const bool rowGoesOn = code(i) == 0x4E19 && l >= 0 && link(l, back) == i;
+          if (link(k, back) == i && !rowGoesOn) link(k, back) = -1;
         }
       }
     }
@@ -292,12 +303,14 @@ void Linker::shapeRepairs(int mask) const {
     }
   }
   if (mask & HMC_LINK_REPAIR_RADICAND) {
-    // A radical's contents lie under its bar: a symbol whose centre is right of the radical, or off
-    // its centre by more than 0.8 of its height, is beyond it.
+    // A radical's contents lie under its bar: a symbol whose centre is right of the radical (and of
+    // what the relation stage took into its radicand past a short bar), or off its centre by more
+    // than 0.8 of its height, is beyond it.
     for (int i = 0; i < n; ++i) {
       const int r = link(i, HMC_LINK_CONTAINER);
       if (r < 0) continue;
-      if (CX(i) > box(r).right || std::abs(CY(i) - CY(r)) > 0.8 * H(r)) link(i, HMC_LINK_CONTAINER) = -1;
+      const int reach = std::max<int>(box(r).right, w->radicandRight[r]);
+      if (CX(i) > reach || std::abs(CY(i) - CY(r)) > 0.8 * H(r)) link(i, HMC_LINK_CONTAINER) = -1;
     }
   }
   if (mask & HMC_LINK_REPAIR_SCRIPT_REACH) {

@@ -191,6 +191,9 @@ struct Stage : hmc_analysis::TreeView {
   void triplesPass() const;
   void primesPass() const;
   void scriptSizesPass() const;
+  void radicandsPass() const;
+  void leadingSignsPass() const;
+  bool joinsRadicand(int root, int m) const;
   bool ringBetweenOperands(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
@@ -272,7 +275,8 @@ bool Stage::inkPair(int i, int j) const {
   const HMC_RECT &a = box(i), &b = box(j), &Bi = saved(i), &Bj = saved(j);
   const bool iBig = isBigOperator(ci), jBig = isBigOperator(cj);
   int r = rel(i, j);
-  if (r == 10 && ci != kRadical) {
+  // Only a radical contains another symbol, whichever of the two is written first.
+  if ((r == 10 && ci != kRadical) || (r == 5 && ci != kRadical)) {
     takeSecond(i, j);
     r = rel(i, j);
   }
@@ -341,10 +345,13 @@ bool Stage::inkPair(int i, int j) const {
     return byOrder(CX(i) < CX(j)), true;
   if (ci == '-' && (G == 3 || G == 4) && y > 0.5 * minH && x < 0) return byOrder(CX(i) < CX(j)), true;
   // A degree sits over the radical's tick, reaching into its box as an item degree must; a symbol
-  // further left, such as the exponent of what stands before the radical, is none.
+  // further left, such as the exponent of what stands before the radical, is none. Written right
+  // after the radical, it is its degree also a little left of the box (closer than a tenth of its
+  // height): an exponent of what stands before comes earlier.
   const bool jDegreeLike = hmcIsDigit(cj) || hmcIsLatinLetter(cj), iDegreeLike = hmcIsDigit(ci) || hmcIsLatinLetter(ci);
+  const bool writtenNext = j == i + 1 && a.left - b.right < 0.1 * Hi;
   if (ci == kRadical && jDegreeLike && CX(j) < CX(i) && b.bottom < CY(i) + 0.1 * Hi && a.top < b.bottom &&
-      leftOfContour(j, i) && x > 0)
+      leftOfContour(j, i) && (x > 0 || writtenNext))
     return set(i, j, 8), true;
   if (cj == kRadical && iDegreeLike && CX(i) < CX(j) && a.bottom < CY(j) + 0.1 * Hj && b.top < a.bottom &&
       leftOfContour(i, j) && x > 0)
@@ -573,14 +580,24 @@ bool Stage::barBetween(int top, int bottom) const {
 
 // Writers put the limit of lim low at its right end rather than centred under it (lim_{n\to\infty}),
 // and the model reads it as lim's line or subscript. A run of small symbols right after lim whose
-// middles lie in its lowest quarter, the first reaching below it, is its limit.
+// middles lie in its lowest quarter, the first reaching below it, is its limit (the first may be
+// the limit already). What stands over or under a fraction bar on lim's line is the fraction's, not
+// lim's limit or script (the n of \frac{1}{n} written level with the limit).
 void Stage::writtenLimits() const {
   for (int op = 0; op + 1 < ink; ++op) {
-    if (code(op) != kLim || !is(rel(op, op + 1), {1, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
+    if (code(op) != kLim) continue;
+    for (int bar = op + 1; bar < ink; ++bar) {
+      if (code(bar) != '-' || rel(op, bar) != 1) continue;
+      for (int s = op + 1; s < ink; ++s)
+        if (s != bar && is(rel(op, s), {2, 7, 3, 4}) && is(rel(s, bar), {2, 7}) && 2 * ox(bar, s) > W(s) &&
+            box(s).left > box(op).right)
+          set(op, s, 1);
+    }
+    if (!is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
     const auto low = [this, op](int k) {
       return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
     };
-    for (int k = op + 1; k < ink && is(rel(op, k), {1, 3}) && low(k); ++k) set(op, k, 2);
+    for (int k = op + 1; k < ink && is(rel(op, k), {1, 2, 3}) && low(k); ++k) set(op, k, 2);
   }
 }
 
@@ -645,12 +662,18 @@ void Stage::logBasePass() const {
     };
     if (r == 3 && !(small && low) && !lowered(j)) set(i, j, 1);
     else if (r == 1 && small && low && box(j).bottom > box(i).bottom) set(i, j, 3);
-    else if (r == 1 && lowered(j)) {
+    else if ((r == 1 || r == 3) && lowered(j)) {
       // The base's run: letters and digits of the first one's size (by kind) and depth; an argument
-      // must follow it, or it was the argument itself (log a + ...).
+      // must follow it, or it was the argument itself (log a + ...). A first symbol already the base
+      // takes the rest of its run too (the 0 of log_{10}).
       const double size = H(j) / hmc_analysis::heightShare(code(j));
       int end = j + 1;
-      while (end < ink && rel(i, end) == 1 && lowered(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
+      // Later symbols of the run sit at its first one's depth (within 0.1 of the word's height).
+      const auto inRun = [&](int k) {
+        return lowered(k) || (isLetterOrDigit(code(k)) && H(k) < 0.7 * H(i) &&
+                              std::abs(box(k).bottom - box(j).bottom) < 0.1 * H(i));
+      };
+      while (end < ink && rel(i, end) == 1 && inRun(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
         ++end;
       if (end >= n || !startsOperand(code(end)) || rel(i, end) != 1) continue;
       for (int k = j; k < end; ++k) set(i, k, 3);
@@ -728,7 +751,8 @@ bool Stage::standsApart(int base, int script) const {
 // and shifted by more than 0.12 of it, or below 0.9 and shifted by more than 0.3. A symbol more than
 // twice as wide as high is no script by its size.
 void Stage::scriptSizesPass() const {
-  constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kFlat = 2.0;
+  constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kTiny = 0.6, kTinyShift = 0.05;
+  constexpr double kFlat = 2.0;
   // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
   const auto bySize = [this](int i, int s, int row) {
     if (!isLetterOrDigit(code(s)) || standsApart(i, s)) return 0;
@@ -738,8 +762,21 @@ void Stage::scriptSizesPass() const {
     const double size = inkH / hmc_analysis::heightShare(code(s));
     const int shift = box(s).bottom - box(i).bottom;
     if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? 4 : 3;
+    // A digit below 0.6 of the line's digit height is no symbol of the line: a slight shift tells its
+    // side (ax^{2} with the 2 level with the x's top). Letters are left out: writers' small letters
+    // vary too much in size; so is a zero, as a small ring is as often a degree sign or the part of a
+    // percent sign.
+    if (hmcIsDigit(code(s)) && code(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
     if (size >= kSmaller * row) return 0;
     return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
+  };
+  // The height of s's ink taken to a digit's by its kind's share; a capital of the same shape as its
+  // small letter (X for x) counts as the small one, the larger of the two.
+  const auto size = [this](int s) {
+    const HMC_RECT& b = saved(s);
+    const Code c = code(s);
+    const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
+    return (b.bottom - b.top + 1) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
   };
   // Operands after the script's symbol s of the same size and shift, with a plus or minus between
   // them, join the script r of i.
@@ -773,8 +810,27 @@ void Stage::scriptSizesPass() const {
       // Only a letter's or digit's, over a plus or minus (x^{2+3}).
       if (!is(rel(i, j), {3, 4}) || !isLetterOrDigit(ci) || j + 1 >= ink || !in(code(j + 1), "+-")) continue;
       if (ci == 'd' && (in(code(j), "txyzTXYZ") || code(j) == 0xD7)) continue;
-      const int row = rowHeight(i, j, -1);
-      if (row > 0 && bySize(i, j, row) == rel(i, j)) goOn(i, j, rel(i, j), row);
+      const int row = rowHeight(i, j, -1), r = rel(i, j);
+      if (row <= 0) continue;
+      if (bySize(i, j, row) == r) goOn(i, j, r, row);
+      // Writers set a script barely off the line (a_{n+1}, x^{2+n}): a script of a script's size
+      // goes on over a sign level with it (its centre no nearer the base's) to operands of a script's
+      // size whose bottom lies on the script's side of the base's.
+      const bool smallScript = size(j) < kSmaller * row;
+      for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, r}) && rel(i, k + 1) == 1; k += 2) {
+        const int o = k + 1, shift = box(o).bottom - box(i).bottom;
+        if (!isLetterOrDigit(code(o)) || standsApart(i, o)) break;
+        if (rel(i, k) == r) {
+          // The sign is the script's already: a script does not end in it, so the operand after it
+          // goes on unless it stands nearer the base's middle than the sign's.
+          if (std::abs(CY(o) - CY(k)) >= std::abs(CY(o) - CY(i))) break;
+        } else if (!smallScript || size(o) >= kSmaller * row || (r == 4 ? shift >= 0 : shift <= 0) ||
+                   std::abs(CY(k) - CY(k - 1)) > std::abs(CY(k) - CY(i))) {
+          break;
+        }
+        set(i, k, r);
+        set(i, o, r);
+      }
       continue;
     }
     // A differential keeps its line whatever the sizes (dx).
@@ -786,6 +842,78 @@ void Stage::scriptSizesPass() const {
     set(i, j, r);
     set(i, s, r);
     goOn(i, s, r, row);
+  }
+}
+
+// Whether m, written after a radical's radicand and not yet inside it, belongs to the radicand:
+// it stands under the bar's height, belongs to no other radical, and either is the script written
+// right after a letter or digit inside (the 2 of \sqrt{a^{2}+b^{2}}), follows an operator that ends
+// the radicand (a radicand never ends in a plus or minus), or is the operand next on the line of the
+// radicand's last symbol, the bar covering more than half the gap to it.
+bool Stage::joinsRadicand(int root, int m) const {
+  if (is(rel(root, m), {5, 6, 7, 2}) || box(m).bottom < box(root).top + 0.3 * H(root) || CX(m) < CX(root))
+    return false;
+  for (int k = 0; k < ink; ++k)
+    if (k != root && code(k) == kRadical && is(rel(k, m), {5, 8})) return false;
+  // A letter or digit more than twice as wide as high is an equals sign or bar read as one.
+  const bool operand = isLetterOrDigit(code(m)) && saved(m).right - saved(m).left <= 2 * (saved(m).bottom - saved(m).top);
+  int last = -1;  // the radicand's last symbol in writing order
+  for (int k = 0; k < ink; ++k)
+    if (k != m && rel(root, k) == 5) last = k;
+  if (last < 0 || m != last + 1) return false;
+  if (operand && isLetterOrDigit(code(last)) && is(rel(last, m), {3, 4})) return true;
+  if (rel(last, m) != 1 || !is(rel(root, m), {0, 1})) return false;
+  if (isOperator(code(last))) return (operand || (startsOperand(code(m)) && !isLetterOrDigit(code(m)))) && code(last) != '=';
+  // The writer's bar stops short: it covers more than half the gap to the next letter or digit.
+  return operand && isLetterOrDigit(code(last)) && 2 * box(root).right > box(last).right + box(m).left;
+}
+
+// Writers draw a fraction bar short of the numerator's ends. A minus or plus-minus written just
+// before a numerator's first symbol, on that symbol's row and clear above the bar, which the bar
+// reaches more than halfway to, starts the numerator (-b over 2a).
+void Stage::leadingSignsPass() const {
+  for (int j = 0; j + 1 < ink; ++j) {
+    const int k = j + 1;
+    if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != 1) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == j || bar == k || code(bar) != '-' || rel(k, bar) != 2 || is(rel(j, bar), {2, 7})) continue;
+      if (W(bar) <= 2 * W(k) || box(j).bottom >= box(bar).top || box(bar).left > box(k).left) continue;
+      if (std::abs(CY(j) - CY(k)) >= std::abs(CY(j) - CY(bar))) continue;
+      // The bar reaches more than halfway from the first symbol to the sign, or the sign stands on
+      // the numerator's row rather than on the line of the symbol before it (x = -b over 2a).
+      const int p = j - 1;
+      const bool offLine = p >= 0 && rel(p, bar) == 1 && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p));
+      if (2 * box(bar).left < box(j).right + box(k).left || offLine) set(j, bar, 2);
+    }
+  }
+  // A script written right after a symbol over (under) a bar, past the bar's end, is over (under)
+  // it with its base (the 2 of y^{2} at a numerator's end).
+  for (int k = 0; k + 1 < ink; ++k) {
+    const int m = k + 1;
+    if (!isLetterOrDigit(code(k)) || !isLetterOrDigit(code(m)) || !is(rel(k, m), {3, 4})) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      const bool over = rel(k, bar) == 2;
+      if (box(m).left <= box(bar).right || box(m).left - box(bar).right > H(k)) continue;
+      if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) set(m, bar, rel(k, bar));
+    }
+  }
+}
+
+// Writers end a radical's bar short of its radicand's last symbols, and the model then puts them
+// after the radical. The digits of a number go in with its first digit (\sqrt{8x-62}).
+void Stage::radicandsPass() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    for (int m = root + 1; m < ink; ++m) {
+      if (!joinsRadicand(root, m)) continue;
+      set(root, m, 5);
+      while (m + 1 < ink && hmcIsDigit(code(m)) && hmcIsDigit(code(m + 1)) && rel(m, m + 1) == 1 &&
+             is(rel(root, m + 1), {0, 1}))
+        set(root, ++m, 5);
+      // The link stage measures the radical's reach to here.
+      w->radicandRight[root] = static_cast<int16_t>(std::max<int>(w->radicandRight[root], box(m).right));
+    }
   }
 }
 
@@ -842,6 +970,10 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_LOG_BASE) != 0) s.logBasePass();
   if ((passes & HMC_REL_PASS_SCRIPT_SIZES) != 0) s.scriptSizesPass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
+  if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
+    s.radicandsPass();
+    s.leadingSignsPass();
+  }
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();
   if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();

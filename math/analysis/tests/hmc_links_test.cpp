@@ -196,6 +196,24 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, 0}}},
       {"and drops one beyond", {{'k', {0, 9, 0, 19}}, {'2', {16, 19, 0, 5}}}, {{1, 0, 9}},
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
+      // The infinity ends lim's low limit row and is the nearest to lim's bottom, but lies beyond half
+      // lim's width from it: lim drops it as its lower limit.
+      {"a symbol going on lim's limit row keeps lim over it",
+       {{0x4E19, {0, 39, 0, 19}}, {'n', {30, 37, 22, 29}}, {0x2192, {39, 50, 21, 27}}, {0x221E, {62, 72, 19, 23}}},
+       {{1, 0, 7}, {2, 0, 7}, {3, 0, 7}, {1, 2, 1}, {2, 3, 1}}, HMC_LINK_REPAIR_FAR_LIMITS,
+       {{0, HMC_LINK_BELOW, 3, -1}, {3, HMC_LINK_ABOVE, 0, 0}}},
+      {"not under a sum",
+       {{0x2211, {0, 39, 0, 19}}, {'n', {30, 37, 22, 29}}, {0x2192, {39, 50, 21, 27}}, {0x221E, {62, 72, 19, 23}}},
+       {{1, 0, 7}, {2, 0, 7}, {3, 0, 7}, {1, 2, 1}, {2, 3, 1}}, HMC_LINK_REPAIR_FAR_LIMITS,
+       {{0, HMC_LINK_BELOW, 3, -1}, {3, HMC_LINK_ABOVE, 0, -1}}},
+      {"a base's right neighbour beyond twice its height is dropped",
+       {{'a', {0, 9, 10, 19}}, {'2', {11, 15, 0, 5}}, {'=', {45, 54, 12, 16}}}, {{1, 0, 9}, {0, 2, 1}},
+       HMC_LINK_REPAIR_FAR_RIGHT, {{0, HMC_LINK_RIGHT, 2, -1}, {2, HMC_LINK_LEFT, 0, -1}}},
+      // The gap after a_{n+1} starts at the 1's right edge (27), not at the a's (9).
+      {"the gap is measured from the end of the base's script",
+       {{'a', {0, 9, 10, 19}}, {'n', {10, 15, 16, 22}}, {'+', {17, 23, 16, 22}}, {'1', {25, 27, 14, 22}},
+        {'=', {35, 44, 12, 16}}},
+       {{1, 0, 8}, {1, 2, 1}, {2, 3, 1}, {0, 4, 1}}, HMC_LINK_REPAIR_FAR_RIGHT, {{0, HMC_LINK_RIGHT, 4, 4}}},
       // x is the upper bar's denominator and the symbol nearest above the lower bar.
       {"a lower bar of a stack names the upper bar above it",
        {{'-', {0, 29, 10, 11}}, {'x', {10, 19, 14, 23}}, {'-', {0, 29, 30, 31}}}, {{0, 1, 2}, {2, 1, 7}, {2, 0, 7}},

@@ -358,6 +358,8 @@ TEST(RelationStage, PairRulesAtAndAcrossTheirThresholds) {
        {{'3', {22, 28, 10, 32}}, {0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}}, 1, 6, 0, 1, 3},
       {"touching the contour: not either",
        {{'3', {22, 30, 10, 32}}, {0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}}, 1, 6, 0, 1, 1},
+      {"a digit written right after the radical, less than 0.1 of its height left of its box: the degree",
+       {{0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}, {'3', {8, 18, 10, 32}}}, 1, 6, 0, 1, 8},
       {"a digit up-left of a radical but clear of its box: not",
        {{0x221A, {30, 79, 20, 59}, 1, false, {20, 25, 50, 59}}, {'3', {8, 16, 10, 32}}}, 1, 6, 0, 1, 1},
       {"written before the radical, clear of its box: not either",
@@ -390,6 +392,8 @@ TEST(RelationStage, PairRulesAtAndAcrossTheirThresholds) {
        1, 1},
       {"centred on the radical's right edge it stays inside", {{0x221A, {0, 59, 0, 29}}, {'x', {48, 71, 8, 25}}}, 5, 1,
        0, 1, 5},
+      {"a symbol inside a word only by the model: the second choice", {{0x4E23, {0, 59, 0, 39}}, {'1', {50, 56, 20, 36}}},
+       5, 3, 0, 1, 3},
       {"a digit after a point: right", {{'.', {0, 3, 26, 29}}, {'5', {6, 15, 10, 29}}}, 4, 2, 0, 1, 1},
       {"a point far below the digit leaves it a superscript", {{'.', {0, 3, 36, 39}}, {'5', {6, 15, 10, 29}}}, 4, 2, 0,
        1, 4},
@@ -465,6 +469,9 @@ TEST(RelationStage, LaterPasses) {
        {{0, 1, 1}}, {{0, 1, 1}}},
       {"a letter the model raised but resting on the word's line is the argument",
        {{0x4E23, {0, 59, 0, 49}}, {'x', {62, 78, 25, 47}}}, HMC_REL_PASS_LOG_BASE, {{0, 1, 4}}, {{0, 1, 1}}},
+      {"a base the model made takes the rest of its run at its depth (log_{10}7)",
+       {{0x4E23, {0, 59, 0, 49}}, {'1', {62, 66, 24, 42}}, {'0', {68, 75, 25, 39}}, {'7', {80, 100, 0, 40}}},
+       HMC_REL_PASS_LOG_BASE, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}}, {{0, 1, 3}, {0, 2, 3}, {0, 3, 1}}},
       {"a raised one stays a superscript", {{0x4E23, {0, 59, 0, 49}}, {'2', {62, 72, 0, 18}}}, HMC_REL_PASS_LOG_BASE,
        {{0, 1, 4}}, {{0, 1, 4}}},
       {"a writer's limit low at lim's right end, the operand after it on the line",
@@ -579,6 +586,62 @@ TEST(RelationStage, LaterPasses) {
        {{'x', x}, {'2', {22, 29, 4, 18}}, {'+', {33, 45, 14, 26}}, {'3', {48, 63, 0, 29}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      {"a limit the model put under lim goes on with the low run after it",
+       {{0x4E19, {0, 89, 0, 39}}, {'n', {80, 92, 30, 45}}, {0x2192, {94, 108, 32, 42}}, {0x221E, {110, 124, 34, 42}}},
+       HMC_REL_PASS_LIMITS, {{0, 1, 2}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}}, {{0, 1, 2}, {0, 2, 2}, {0, 3, 2}}},
+      {"the parts of a fraction after lim are no limit or script of it",
+       {{0x4E19, {0, 89, 0, 39}}, {'1', {112, 118, 0, 15}}, {'-', {105, 125, 18, 19}}, {'n', {108, 122, 22, 34}}},
+       HMC_REL_PASS_LIMITS, {{0, 1, 4}, {0, 2, 1}, {0, 3, 2}, {1, 2, 2}, {2, 3, 2}}, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}}},
+      // An equals sign (0), a minus (1), a numerator's b (2) over its bar (3).
+      {"a minus before a numerator that the bar reaches more than halfway to starts it",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {25, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 2}}},
+      {"so does one on the numerator's row that the bar stops short of",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {28, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 2}}},
+      {"one nearer the equals sign's line stays on that line",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 17, 18}}, {'b', {30, 37, 2, 16}}, {'-', {28, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
+      // A numerator's y (0) with its superscript 2 (1) past the end of the bar (2).
+      {"a script written right after a numerator's last symbol past the bar's end stays over the bar",
+       {{'y', {30, 39, 2, 16}}, {'2', {42, 47, 0, 8}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_SHORT_BARS,
+       {{0, 1, 4}, {0, 2, 2}, {1, 2, 6}}, {{1, 2, 2}}},
+      {"one reaching down to the bar's line is not",
+       {{'y', {30, 39, 2, 16}}, {'2', {42, 47, 12, 24}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_SHORT_BARS,
+       {{0, 1, 4}, {0, 2, 2}, {1, 2, 6}}, {{1, 2, 6}}},
+      // The x stands for a line 33 high, the 4 for 30 (31 between them); the 2 is 15 high, its bottom 2
+      // above the x's, too little for the other tiers.
+      {"a digit of half the line's height slightly raised is a superscript (ax^{2})",
+       {{'x', {0, 19, 10, 29}}, {'2', {22, 29, 13, 27}}, {'4', {40, 55, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}}},
+      {"a letter of that size stays on the line", {{'x', {0, 19, 10, 29}}, {'n', {22, 29, 18, 27}}, {'4', {40, 55, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      {"so does a small zero (a degree sign, a part of a percent sign)",
+       {{'x', {0, 19, 10, 29}}, {'0', {22, 29, 13, 27}}, {'4', {40, 55, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      {"and a digit of two thirds of the line's height", {{'x', {0, 19, 10, 29}}, {'2', {22, 29, 8, 27}}, {'4', {40, 55, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
+      // a's ink stands for a line 33 high, the 4 for 30: the line's digit height is 30.
+      {"a small script barely off the line goes on over a sign level with it (a_{n+1})",
+       {{'a', {0, 19, 10, 29}}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'1', {38, 41, 18, 32}},
+        {'4', {60, 75, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {0, 4, 1}}},
+      {"a full-sized operand after the sign stays on the line (a_{n}+1)",
+       {{'a', {0, 19, 10, 29}}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'1', {38, 43, 2, 32}},
+        {'4', {60, 75, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+      {"a script does not end in its own sign: a full-sized one goes on after it (a_{k+1})",
+       {{'a', {0, 19, 10, 29}}, {'k', {21, 30, 14, 36}}, {'+', {32, 38, 24, 32}}, {'1', {40, 43, 18, 36}},
+        {'4', {60, 75, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 3}, {0, 2, 3}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {0, 4, 1}}},
+      {"unless it stands nearer the base's middle",
+       {{'a', {0, 19, 10, 29}}, {'k', {21, 30, 14, 36}}, {'+', {32, 38, 24, 32}}, {'1', {40, 43, 8, 28}},
+        {'4', {60, 75, 0, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 3}, {0, 2, 3}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 1}}},
       {"a small lowered x after a b is its subscript",
        {{'b', {0, 19, 0, 29}}, {'x', {22, 31, 22, 33}}, {'4', {40, 55, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 3}}},
@@ -639,6 +702,65 @@ TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
     for (const auto& e : {std::array<int, 3>{0, 1, 4}, {0, 2, 1}, {1, 2, 1}}) hmcSetRelation(r.t, e[0], e[1], e[2]);
     hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES | HMC_REL_PASS_OPERATORS);
     EXPECT_EQ(r.t->relation[0][1], c.want);
+  }
+}
+
+// Writers end a radical's bar short of the radicand's last symbols. A radical (0) over its first
+// symbols; the relations of the model as before, then the radicand pass and the container links.
+TEST(RelationStage, ARadicandRunsPastAShortBar) {
+  struct Rel {
+    int i, j, code;
+  };
+  const HMC_RECT root = {0, 59, 0, 39};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    std::vector<Rel> before;
+    std::vector<int> joined, kept;  // symbols that go into the radicand, and that stay after it
+  } cases[] = {
+      {"a script written right after a digit inside goes in (\\sqrt{a^{2}+3^{2}})",
+       {{0x221A, root}, {'3', {40, 52, 8, 35}}, {'2', {62, 70, 4, 16}}},
+       {{0, 1, 5}, {0, 2, 1}, {1, 2, 4}}, {2}, {}},
+      {"one above the bar's reach is the radical's own",
+       {{0x221A, {0, 59, 10, 49}}, {'3', {40, 52, 18, 45}}, {'2', {62, 70, 0, 12}}},
+       {{0, 1, 5}, {0, 2, 1}, {1, 2, 4}}, {}, {2}},
+      {"another radical's degree stays with it",
+       {{0x221A, root}, {'3', {40, 52, 8, 35}}, {'4', {62, 70, 4, 16}}, {0x221A, {66, 120, 0, 39}}},
+       {{0, 1, 5}, {0, 2, 1}, {1, 2, 4}, {3, 2, 8}}, {}, {2}},
+      {"the operand after a plus that ends the radicand goes in (\\sqrt{x+}x)",
+       {{0x221A, root}, {'x', {10, 25, 15, 35}}, {'+', {35, 50, 18, 32}}, {'x', {70, 85, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {3}, {}},
+      {"and the digits of its number with it (\\sqrt{8-62}), not what follows",
+       {{0x221A, root},
+        {'8', {10, 22, 5, 35}},
+        {'-', {30, 45, 20, 21}},
+        {'6', {65, 77, 5, 35}},
+        {'2', {82, 94, 5, 35}},
+        {'x', {100, 112, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {0, 4, 1}, {0, 5, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}, {3, 4}, {5}},
+      {"a letter the bar reaches more than halfway to goes in (\\sqrt{4+9t})",
+       {{0x221A, root}, {'9', {30, 44, 5, 35}}, {'x', {58, 70, 15, 35}}}, {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {2}, {}},
+      {"one it reaches less than halfway to follows the radical (\\sqrt{9}x)",
+       {{0x221A, {0, 50, 0, 39}}, {'9', {30, 44, 5, 35}}, {'x', {60, 72, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {}, {2}},
+      {"an equals sign read as a z is no operand",
+       {{0x221A, root}, {'9', {30, 44, 5, 35}}, {'z', {50, 80, 15, 22}}}, {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+    hmcNeighbourLinks(r.t, r.work.get(), HMC_LINK_REPAIR_RADICAND);
+    for (int m : c.joined) {
+      EXPECT_EQ(r.t->relation[0][m], 5) << m;
+      EXPECT_EQ(r.t->relation[m][0], 10) << m;
+      EXPECT_EQ(r.t->links[m][HMC_LINK_CONTAINER], 0) << m;  // the link repair keeps it
+    }
+    for (int m : c.kept) {
+      EXPECT_NE(r.t->relation[0][m], 5) << m;
+      EXPECT_EQ(r.t->links[m][HMC_LINK_CONTAINER], -1) << m;
+    }
   }
 }
 

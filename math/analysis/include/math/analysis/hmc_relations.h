@@ -26,6 +26,8 @@ typedef struct HMC_ANALYSIS_WORK {
   int16_t strokeCount[HMC_MAX_SYMBOLS];
   HMC_SYMBOL_CODE second[HMC_MAX_SYMBOLS]; /* candidate 1, 0 when none */
   int8_t ringTied[HMC_MAX_SYMBOLS]; /* 1 when the ring operator is listed with candidate 0's score */
+  int16_t radicandRight[HMC_MAX_SYMBOLS]; /* radicals: right end of the symbols the relation stage took
+                                             into the radicand past the bar; INT16_MIN when none */
   int32_t avgH; /* mean core height */
   int8_t modelBest[HMC_MAX_SYMBOLS][HMC_MAX_SYMBOLS]; /* model relation codes, mirrored; 0 none */
   int8_t modelSecond[HMC_MAX_SYMBOLS][HMC_MAX_SYMBOLS];
@@ -41,7 +43,7 @@ int hmcPrepareTree(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hypothesis, const HM
 
 /* The correction passes, each one bit, for the caller that needs to leave some out. They run in
  * this order: pairs, context, one bar, limits, bar rows, flat "1", log base, script sizes,
- * operators, closing bracket, triples, commas, primes. */
+ * operators, short bars, closing bracket, triples, commas, primes. */
 enum {
   HMC_REL_PASS_PAIRS = 1,       /* pass 1: the rulebook of pairs */
   HMC_REL_PASS_CONTEXT = 2,     /* pass 2: relations carried over three consecutive symbols */
@@ -56,7 +58,8 @@ enum {
   HMC_REL_PASS_PRIMES = 1024,   /* a prime stands on its symbol's baseline */
   HMC_REL_PASS_BAR_ROWS = 2048, /* bars side by side on one line */
   HMC_REL_PASS_SCRIPT_SIZES = 4096, /* a small raised or lowered neighbour is a script */
-  HMC_REL_PASSES_ALL = 8191,
+  HMC_REL_PASS_SHORT_BARS = 8192, /* a radicand or numerator going on past a short bar */
+  HMC_REL_PASSES_ALL = 16383,
 };
 
 /* Model relations of every pair, then the correction passes named in `passes`. */
