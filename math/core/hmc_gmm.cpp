@@ -236,9 +236,13 @@ inline unsigned lanesEqual(Lanes a, Lanes b) {
 }
 inline int lowestLane(unsigned m) { int l = 0; while ((m & 1u) == 0) m >>= 1, ++l; return l; }
 #endif
-inline Lanes load(const float* p) {
+inline Lanes load(const GmmScorer::Quad& q) {
   Lanes v;
-  std::memcpy(&v, p, sizeof v);
+#if defined(__GNUC__)
+  std::memcpy(&v, __builtin_assume_aligned(q.lane, alignof(GmmScorer::Quad)), sizeof v);
+#else
+  std::memcpy(&v, q.lane, sizeof v);
+#endif
   return v;
 }
 inline Lanes splat(float f) { return Lanes{f, f, f, f}; }
@@ -250,14 +254,14 @@ inline unsigned lanesNaN(Lanes a) {
 
 // Adds features d..d+7 to four components' sums (lead layout: [feature][lane]), each lane's
 // additions in feature order. Unrolled: the loop's own counting cost as much as its arithmetic.
-inline Lanes addEight(Lanes acc, const float* x, const float* mean, const float* precision, int d) {
-  constexpr int L = GmmScorer::kLanes;
+inline Lanes addEight(Lanes acc, const Lanes* x, const GmmScorer::Quad* mean, const GmmScorer::Quad* precision,
+                      int d) {
 #if defined(__GNUC__)
 #pragma GCC unroll 8
 #endif
   for (int k = d; k < d + 8; ++k) {
-    const Lanes diff = splat(x[k]) - load(mean + k * L);
-    acc += diff * diff * load(precision + k * L);
+    const Lanes diff = x[k] - load(mean[k]);
+    acc += diff * diff * load(precision[k]);
   }
   return acc;
 }
@@ -272,15 +276,16 @@ GmmScorer::GmmScorer(const HMC_GMM_MODEL* model) : model_(model) {
     s.means = set == 1 ? model->means1 : model->means2;
     s.precisions = set == 1 ? model->precisions1 : model->precisions2;
     // Lanes past the last component start at +inf with zero terms, so they are never below a best.
-    s.start.assign(kBlocks * L, std::numeric_limits<float>::infinity());
-    s.leadMeans.assign(kBlocks * K * L, 0.0f);
-    s.leadPrecisions.assign(kBlocks * K * L, 0.0f);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    s.start.assign(kBlocks, Quad{{kInf, kInf, kInf, kInf}});
+    s.leadMeans.assign(kBlocks * K, Quad{});
+    s.leadPrecisions.assign(kBlocks * K, Quad{});
     for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
       const int b = j / L, l = j % L;
-      s.start[b * L + l] = norm[j] - weight[j];
+      s.start[b].lane[l] = norm[j] - weight[j];
       for (int d = 0; d < K; ++d) {
-        s.leadMeans[(b * K + d) * L + l] = s.means[j * HMC_GMM_FEATURES + d];
-        s.leadPrecisions[(b * K + d) * L + l] = s.precisions[j * HMC_GMM_FEATURES + d];
+        s.leadMeans[b * K + d].lane[l] = s.means[j * HMC_GMM_FEATURES + d];
+        s.leadPrecisions[b * K + d].lane[l] = s.precisions[j * HMC_GMM_FEATURES + d];
       }
     }
     // A NaN precision is no obstacle: its term is NaN, and a NaN sum is never kept in any order.
@@ -308,14 +313,14 @@ HMC_GMM_HOT_START float GmmScorer::best(const Set& s, const float* x) const {
   constexpr int L = kLanes, K = kLeadFeatures;
   float best = 1e10f;
   for (int b = 0; b < kBlocks; ++b) {
-    const float* mean = s.leadMeans.data() + b * K * L;
-    const float* precision = s.leadPrecisions.data() + b * K * L;
-    Lanes acc = load(s.start.data() + b * L), top = splat(-std::numeric_limits<float>::infinity());
+    const Quad* mean = s.leadMeans.data() + b * K;
+    const Quad* precision = s.leadPrecisions.data() + b * K;
+    Lanes acc = load(s.start[b]), top = splat(-std::numeric_limits<float>::infinity());
     const Lanes bound = splat(best);
     unsigned live = kAllLanes;
     for (int d = 0; d < K && live != 0; ++d) {
-      const Lanes diff = splat(x[d]) - load(mean + d * L);
-      acc += diff * diff * load(precision + d * L);
+      const Lanes diff = splat(x[d]) - load(mean[d]);
+      acc += diff * diff * load(precision[d]);
       top = larger(acc, top);
       if (d % 8 == 7) live = lanesBelow(top, bound);
     }
@@ -342,13 +347,15 @@ HMC_GMM_HOT_START float GmmScorer::best(const Set& s, const float* x) const {
 HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const {
   constexpr int L = kLanes, K = kLeadFeatures, P = kProbeFeatures;
   constexpr float kInf = std::numeric_limits<float>::infinity();
+  Lanes xs[K];  // each feature in every lane
+  for (int d = 0; d < K; ++d) xs[d] = splat(x[d]);
   Lanes probe[kBlocks];
   Lanes least = splat(kInf);
   for (int b = 0; b < kBlocks; ++b) {
-    const float* mean = s.leadMeans.data() + b * K * L;
-    const float* precision = s.leadPrecisions.data() + b * K * L;
-    Lanes acc = load(s.start.data() + b * L);
-    for (int d = 0; d < P; d += 8) acc = addEight(acc, x, mean, precision, d);
+    const Quad* mean = s.leadMeans.data() + b * K;
+    const Quad* precision = s.leadPrecisions.data() + b * K;
+    Lanes acc = load(s.start[b]);
+    for (int d = 0; d < P; d += 8) acc = addEight(acc, xs, mean, precision, d);
     probe[b] = acc;
     least = smaller(acc, least);  // a NaN lane keeps the least so far
   }
@@ -361,18 +368,18 @@ HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const 
     const unsigned at = lanesEqual(probe[b], lowest);
     const int j = b * L + (at != 0 ? lowestLane(at) : 0);
     if (at != 0 && j < HMC_GMM_COMPONENTS)
-      best = finishComponent(s.start[j], 0, s.means + j * HMC_GMM_FEATURES, s.precisions + j * HMC_GMM_FEATURES, x,
+      best = finishComponent(s.start[b].lane[j % L], 0, s.means + j * HMC_GMM_FEATURES, s.precisions + j * HMC_GMM_FEATURES, x,
                              best);
   }
   for (int b = 0; b < kBlocks; ++b) {
     const Lanes bound = splat(best);
     unsigned live = lanesBelow(probe[b], bound);
     if (live == 0) continue;
-    const float* mean = s.leadMeans.data() + b * K * L;
-    const float* precision = s.leadPrecisions.data() + b * K * L;
+    const Quad* mean = s.leadMeans.data() + b * K;
+    const Quad* precision = s.leadPrecisions.data() + b * K;
     Lanes acc = probe[b];
     for (int d = P; d < K; d += 8) {
-      acc = addEight(acc, x, mean, precision, d);
+      acc = addEight(acc, xs, mean, precision, d);
       if ((live = lanesBelow(acc, bound)) == 0) break;
     }
     for (; live != 0; live &= live - 1) {

@@ -25,7 +25,7 @@ class GmmScorer {
  public:
   static constexpr int kLanes = 4;
   static constexpr int kLeadFeatures = 32;
-  static constexpr int kProbeFeatures = 8;
+  static constexpr int kProbeFeatures = 16;
 
   explicit GmmScorer(const HMC_GMM_MODEL* model);
   // hmcGmmScore(model, raw).
@@ -33,12 +33,17 @@ class GmmScorer {
   // hmcGmmSetDistance(model, set, x).
   int32_t setDistance(int set, const float* x) const;
 
+  // One value per lane on a 16-byte boundary, so vector code loads it as one operand.
+  struct alignas(16) Quad {
+    float lane[kLanes];
+  };
+
  private:
   struct Set {
     const float* means;       // [component][46], the model's
     const float* precisions;  // [component][46], the model's
-    std::vector<float> start;                  // [block][lane]: norm - weight, +inf for lanes past the last
-    std::vector<float> leadMeans, leadPrecisions;  // [block][feature < kLeadFeatures][lane]
+    std::vector<Quad> start;  // [block]: norm - weight per lane, +inf for lanes past the last
+    std::vector<Quad> leadMeans, leadPrecisions;  // [block * kLeadFeatures + feature]
     bool orderFree = false;                    // no precision is negative
   };
   float best(const Set& s, const float* x) const;
