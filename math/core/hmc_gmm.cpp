@@ -8,6 +8,9 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "math/core/hmc_code_stroke.inc"
 
@@ -193,8 +196,9 @@ namespace {
 constexpr int kBlocks = (HMC_GMM_COMPONENTS + GmmScorer::kLanes - 1) / GmmScorer::kLanes;
 static_assert(GmmScorer::kLeadFeatures < HMC_GMM_FEATURES - 1, "the lead ends before the last feature's rule");
 static_assert(GmmScorer::kLanes == 4, "lane masks are 4 bits, vectors 16 bytes");
-static_assert(GmmScorer::kProbeFeatures % 8 == 0 && GmmScorer::kProbeFeatures < GmmScorer::kLeadFeatures,
-              "the lead goes on from the probe and checks every eight features");
+static_assert(GmmScorer::kProbeFeatures % 8 == 0 && GmmScorer::kProbeFeatures < GmmScorer::kLeadFeatures &&
+                  GmmScorer::kLeadFeatures % 4 == 0,
+              "the probe is taken in steps of eight features, the rest of the lead in steps of four");
 constexpr unsigned kAllLanes = 0xF;
 
 // Four floats operated on lane by lane, each lane an ordinary IEEE single (so every lane's sum is
@@ -206,8 +210,12 @@ inline Lanes larger(Lanes a, Lanes b) { return a > b ? a : b; }
 inline Lanes smaller(Lanes a, Lanes b) { return a < b ? a : b; }
 typedef int32_t LaneMask __attribute__((vector_size(GmmScorer::kLanes * sizeof(int32_t))));
 inline unsigned lanesBelow(Lanes a, Lanes b) {
+#if defined(__SSE__)
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(a, b)));  // the same bits in one step
+#else
   const LaneMask bits = (a < b) & LaneMask{1, 2, 4, 8};
   return static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+#endif
 }
 inline unsigned lanesEqual(Lanes a, Lanes b) {
   const LaneMask bits = (a == b) & LaneMask{1, 2, 4, 8};
@@ -252,14 +260,15 @@ inline unsigned lanesNaN(Lanes a) {
   return m;
 }
 
-// Adds features d..d+7 to four components' sums (lead layout: [feature][lane]), each lane's
+// Adds features d..d+N-1 to four components' sums (lead layout: [feature][lane]), each lane's
 // additions in feature order. Unrolled: the loop's own counting cost as much as its arithmetic.
-inline Lanes addEight(Lanes acc, const Lanes* x, const GmmScorer::Quad* mean, const GmmScorer::Quad* precision,
+template <int N>
+inline Lanes addSteps(Lanes acc, const Lanes* x, const GmmScorer::Quad* mean, const GmmScorer::Quad* precision,
                       int d) {
 #if defined(__GNUC__)
 #pragma GCC unroll 8
 #endif
-  for (int k = d; k < d + 8; ++k) {
+  for (int k = d; k < d + N; ++k) {
     const Lanes diff = x[k] - load(mean[k]);
     acc += diff * diff * load(precision[k]);
   }
@@ -345,7 +354,7 @@ HMC_GMM_HOT_START float GmmScorer::best(const Set& s, const float* x) const {
 // best, whose final sum is taken first. Every other component then goes on only while its partial
 // sums stay below the best, each sum still the scan's own chain of additions.
 HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const {
-  constexpr int L = kLanes, K = kLeadFeatures, P = kProbeFeatures;
+  constexpr int L = kLanes, K = kLeadFeatures, P = kProbeFeatures, kStep = 4;
   constexpr float kInf = std::numeric_limits<float>::infinity();
   Lanes xs[K];  // each feature in every lane
   for (int d = 0; d < K; ++d) xs[d] = splat(x[d]);
@@ -355,7 +364,7 @@ HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const 
     const Quad* mean = s.leadMeans.data() + b * K;
     const Quad* precision = s.leadPrecisions.data() + b * K;
     Lanes acc = load(s.start[b]);
-    for (int d = 0; d < P; d += 8) acc = addEight(acc, xs, mean, precision, d);
+    for (int d = 0; d < P; d += 8) acc = addSteps<8>(acc, xs, mean, precision, d);
     probe[b] = acc;
     least = smaller(acc, least);  // a NaN lane keeps the least so far
   }
@@ -368,8 +377,8 @@ HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const 
     const unsigned at = lanesEqual(probe[b], lowest);
     const int j = b * L + (at != 0 ? lowestLane(at) : 0);
     if (at != 0 && j < HMC_GMM_COMPONENTS)
-      best = finishComponent(s.start[b].lane[j % L], 0, s.means + j * HMC_GMM_FEATURES, s.precisions + j * HMC_GMM_FEATURES, x,
-                             best);
+      best = finishComponent(s.start[b].lane[j % L], 0, s.means + j * HMC_GMM_FEATURES,
+                             s.precisions + j * HMC_GMM_FEATURES, x, best);
   }
   for (int b = 0; b < kBlocks; ++b) {
     const Lanes bound = splat(best);
@@ -378,8 +387,8 @@ HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const 
     const Quad* mean = s.leadMeans.data() + b * K;
     const Quad* precision = s.leadPrecisions.data() + b * K;
     Lanes acc = probe[b];
-    for (int d = P; d < K; d += 8) {
-      acc = addEight(acc, xs, mean, precision, d);
+    for (int d = P; d < K; d += kStep) {
+      acc = addSteps<kStep>(acc, xs, mean, precision, d);
       if ((live = lanesBelow(acc, bound)) == 0) break;
     }
     for (; live != 0; live &= live - 1) {
