@@ -282,9 +282,17 @@ int MhwSegmentDirection(int x1, int y1, int x2, int y2) {
     const int larger = adx > ady ? adx : ady;
     const int smaller = adx > ady ? ady : adx;
     const int ratio = larger * 256 / smaller;
-    int v = 0;
-    for (int k = 0; k <= 43; ++k)
-      if (g_mhwSlope[k] < ratio) v = k;
+    // The largest k <= 43 whose slope is below the ratio (0 if none); the slopes rise, so halving
+    // finds the first one that is not.
+    int lo = 0, hi = 44;
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      if (g_mhwSlope[mid] < ratio)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    const int v = lo > 0 ? lo - 1 : 0;
     base = adx > ady ? 45 - v : 45 + v;
   }
   int g;

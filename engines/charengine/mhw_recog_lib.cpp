@@ -297,8 +297,10 @@ void insertDroppingLast(uint16_t* ids, uint32_t* distances, int n, uint16_t id, 
 #define MHW_ALWAYS_INLINE inline
 #endif
 
-// EuclideanDistance2_CC.
-MHW_ALWAYS_INLINE uint32_t squaredDistance(const int8_t* a, const int8_t* b, int n, uint32_t limit) {
+// EuclideanDistance2_CC. The searches pass the query already widened to 16 bits (A = int16_t), which
+// saves widening it again for every prototype; the differences and sums are the same.
+template <typename A>
+MHW_ALWAYS_INLINE uint32_t squaredDistance(const A* a, const int8_t* b, int n, uint32_t limit) {
   // i8 differences fit 16 bits and their squares (at most 65,025) sum exactly in 32 bits by blocks
   // of 16: the fixed length and the 16-bit products let the compiler use the target's multiply-add
   // of 16-bit pairs.
@@ -342,22 +344,23 @@ MHW_ALWAYS_INLINE uint32_t squaredDistance(const int8_t* a, const int8_t* b, int
   return sum;
 }
 
-MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t proto,
-                                         uint32_t limit) {
+// y is the query, yWide the same values as int16_t.
+MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, const int16_t* yWide,
+                                         uint32_t proto, uint32_t limit) {
   const int e = lib.reducedDim;
   if (lib.codedProtos != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedProtos + uint64_t{proto} * lib.codedProtoBytes, lib.protoCodebook, e,
                                  limit);
-  return squaredDistance(y, lib.plainProtos + uint64_t{proto} * e, e, limit);
+  return squaredDistance(yWide, lib.plainProtos + uint64_t{proto} * e, e, limit);
 }
 
-MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, uint32_t cluster,
-                                          uint32_t limit) {
+MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, const int16_t* yWide,
+                                          uint32_t cluster, uint32_t limit) {
   const int h = lib.centreDim;
   if (lib.codedCentres != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedCentres + uint64_t{cluster} * lib.codedCentreBytes,
                                  lib.centreCodebook, h, limit);
-  return squaredDistance(y, lib.plainCentres + uint64_t{cluster} * h, h, limit);
+  return squaredDistance(yWide, lib.plainCentres + uint64_t{cluster} * h, h, limit);
 }
 
 // Index (0 for 0x8000, 15 for 1) of the highest set bit of a non-zero 16-bit value.
@@ -521,6 +524,8 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
   auto* y = reinterpret_cast<int8_t*>(scratch);
   MhwProjectFeatures(&lib, features, y);
   pieces.skip(e);
+  int16_t yWide[MHW_FEATURES];
+  for (int j = 0; j < e; ++j) yWide[j] = y[j];
 
   // Nearest clusters.
   const int32_t range = area->rangeMask;
@@ -539,11 +544,11 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
     if (!bitsShared(lib.clusterMasks[c], range)) continue;
     if (listed < beam) {
       clusters[listed] = static_cast<uint16_t>(c);
-      clusterDist[listed] = centreDistance(lib, y, c, 0);
+      clusterDist[listed] = centreDistance(lib, y, yWide, c, 0);
       if (++listed == beam) ResortCandidateSet(clusters, clusterDist, listed);
       continue;
     }
-    const uint32_t d = centreDistance(lib, y, c, clusterDist[beam - 1]);
+    const uint32_t d = centreDistance(lib, y, yWide, c, clusterDist[beam - 1]);
     if (d < clusterDist[beam - 1]) insertDroppingLast(clusters, clusterDist, beam, static_cast<uint16_t>(c), d, 9);
   }
   if (listed == 0) return -140;
@@ -599,7 +604,7 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
             break;
           }
       if (at >= 0) {
-        const uint32_t d = protoDistance(lib, y, proto, classDist[at]);
+        const uint32_t d = protoDistance(lib, y, yWide, proto, classDist[at]);
         if (d < classDist[at]) {
           classDist[at] = d;
           if (count == wanted) {
@@ -615,10 +620,10 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
       } else if (count < wanted) {
         classes[count] = cls;
         ++listedByLowByte[cls & 0xFF];
-        classDist[count] = protoDistance(lib, y, proto, 0);
+        classDist[count] = protoDistance(lib, y, yWide, proto, 0);
         if (++count == wanted && ResortCandidateSet(classes, classDist, count) != kOk) return -210;
       } else {
-        const uint32_t d = protoDistance(lib, y, proto, classDist[wanted - 1]);
+        const uint32_t d = protoDistance(lib, y, yWide, proto, classDist[wanted - 1]);
         if (d < classDist[wanted - 1]) {
           --listedByLowByte[classes[wanted - 1] & 0xFF];
           ++listedByLowByte[cls & 0xFF];

@@ -3,10 +3,14 @@
 
 #include "math/core/hmc_gmm_scorer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "math/core/hmc_code_stroke.inc"
 
@@ -192,6 +196,9 @@ namespace {
 constexpr int kBlocks = (HMC_GMM_COMPONENTS + GmmScorer::kLanes - 1) / GmmScorer::kLanes;
 static_assert(GmmScorer::kLeadFeatures < HMC_GMM_FEATURES - 1, "the lead ends before the last feature's rule");
 static_assert(GmmScorer::kLanes == 4, "lane masks are 4 bits, vectors 16 bytes");
+static_assert(GmmScorer::kProbeFeatures % 8 == 0 && GmmScorer::kProbeFeatures < GmmScorer::kLeadFeatures &&
+                  GmmScorer::kLeadFeatures % 4 == 0,
+              "the probe is taken in steps of eight features, the rest of the lead in steps of four");
 constexpr unsigned kAllLanes = 0xF;
 
 // Four floats operated on lane by lane, each lane an ordinary IEEE single (so every lane's sum is
@@ -200,9 +207,18 @@ constexpr unsigned kAllLanes = 0xF;
 #if defined(__GNUC__)
 typedef float Lanes __attribute__((vector_size(GmmScorer::kLanes * sizeof(float))));
 inline Lanes larger(Lanes a, Lanes b) { return a > b ? a : b; }
+inline Lanes smaller(Lanes a, Lanes b) { return a < b ? a : b; }
 typedef int32_t LaneMask __attribute__((vector_size(GmmScorer::kLanes * sizeof(int32_t))));
 inline unsigned lanesBelow(Lanes a, Lanes b) {
+#if defined(__SSE__)
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(a, b)));  // the same bits in one step
+#else
   const LaneMask bits = (a < b) & LaneMask{1, 2, 4, 8};
+  return static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+#endif
+}
+inline unsigned lanesEqual(Lanes a, Lanes b) {
+  const LaneMask bits = (a == b) & LaneMask{1, 2, 4, 8};
   return static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
 }
 inline int lowestLane(unsigned m) { return __builtin_ctz(m); }
@@ -215,16 +231,26 @@ inline Lanes operator-(Lanes a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes
 inline Lanes operator*(Lanes a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes; ++l) a.v[l] *= b.v[l]; return a; }
 inline Lanes& operator+=(Lanes& a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes; ++l) a.v[l] += b.v[l]; return a; }
 inline Lanes larger(Lanes a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes; ++l) a.v[l] = a.v[l] > b.v[l] ? a.v[l] : b.v[l]; return a; }
+inline Lanes smaller(Lanes a, Lanes b) { for (int l = 0; l < GmmScorer::kLanes; ++l) a.v[l] = a.v[l] < b.v[l] ? a.v[l] : b.v[l]; return a; }
 inline unsigned lanesBelow(Lanes a, Lanes b) {
   unsigned m = 0;
   for (int l = 0; l < GmmScorer::kLanes; ++l) m |= (a.v[l] < b.v[l] ? 1u : 0u) << l;
   return m;
 }
+inline unsigned lanesEqual(Lanes a, Lanes b) {
+  unsigned m = 0;
+  for (int l = 0; l < GmmScorer::kLanes; ++l) m |= (a.v[l] == b.v[l] ? 1u : 0u) << l;
+  return m;
+}
 inline int lowestLane(unsigned m) { int l = 0; while ((m & 1u) == 0) m >>= 1, ++l; return l; }
 #endif
-inline Lanes load(const float* p) {
+inline Lanes load(const GmmScorer::Quad& q) {
   Lanes v;
-  std::memcpy(&v, p, sizeof v);
+#if defined(__GNUC__)
+  std::memcpy(&v, __builtin_assume_aligned(q.lane, alignof(GmmScorer::Quad)), sizeof v);
+#else
+  std::memcpy(&v, q.lane, sizeof v);
+#endif
   return v;
 }
 inline Lanes splat(float f) { return Lanes{f, f, f, f}; }
@@ -232,6 +258,21 @@ inline unsigned lanesNaN(Lanes a) {
   unsigned m = 0;
   for (int l = 0; l < GmmScorer::kLanes; ++l) m |= (a[l] != a[l] ? 1u : 0u) << l;
   return m;
+}
+
+// Adds features d..d+N-1 to four components' sums (lead layout: [feature][lane]), each lane's
+// additions in feature order. Unrolled: the loop's own counting cost as much as its arithmetic.
+template <int N>
+inline Lanes addSteps(Lanes acc, const Lanes* x, const GmmScorer::Quad* mean, const GmmScorer::Quad* precision,
+                      int d) {
+#if defined(__GNUC__)
+#pragma GCC unroll 8
+#endif
+  for (int k = d; k < d + N; ++k) {
+    const Lanes diff = x[k] - load(mean[k]);
+    acc += diff * diff * load(precision[k]);
+  }
+  return acc;
 }
 }  // namespace
 
@@ -244,17 +285,22 @@ GmmScorer::GmmScorer(const HMC_GMM_MODEL* model) : model_(model) {
     s.means = set == 1 ? model->means1 : model->means2;
     s.precisions = set == 1 ? model->precisions1 : model->precisions2;
     // Lanes past the last component start at +inf with zero terms, so they are never below a best.
-    s.start.assign(kBlocks * L, std::numeric_limits<float>::infinity());
-    s.leadMeans.assign(kBlocks * K * L, 0.0f);
-    s.leadPrecisions.assign(kBlocks * K * L, 0.0f);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    s.start.assign(kBlocks, Quad{{kInf, kInf, kInf, kInf}});
+    s.leadMeans.assign(kBlocks * K, Quad{});
+    s.leadPrecisions.assign(kBlocks * K, Quad{});
     for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
       const int b = j / L, l = j % L;
-      s.start[b * L + l] = norm[j] - weight[j];
+      s.start[b].lane[l] = norm[j] - weight[j];
       for (int d = 0; d < K; ++d) {
-        s.leadMeans[(b * K + d) * L + l] = s.means[j * HMC_GMM_FEATURES + d];
-        s.leadPrecisions[(b * K + d) * L + l] = s.precisions[j * HMC_GMM_FEATURES + d];
+        s.leadMeans[b * K + d].lane[l] = s.means[j * HMC_GMM_FEATURES + d];
+        s.leadPrecisions[b * K + d].lane[l] = s.precisions[j * HMC_GMM_FEATURES + d];
       }
     }
+    // A NaN precision is no obstacle: its term is NaN, and a NaN sum is never kept in any order.
+    s.orderFree = true;
+    for (int i = 0; i < HMC_GMM_COMPONENTS * HMC_GMM_FEATURES; ++i)
+      if (s.precisions[i] < 0.0f) s.orderFree = false;
   }
 }
 
@@ -276,14 +322,14 @@ HMC_GMM_HOT_START float GmmScorer::best(const Set& s, const float* x) const {
   constexpr int L = kLanes, K = kLeadFeatures;
   float best = 1e10f;
   for (int b = 0; b < kBlocks; ++b) {
-    const float* mean = s.leadMeans.data() + b * K * L;
-    const float* precision = s.leadPrecisions.data() + b * K * L;
-    Lanes acc = load(s.start.data() + b * L), top = splat(-std::numeric_limits<float>::infinity());
+    const Quad* mean = s.leadMeans.data() + b * K;
+    const Quad* precision = s.leadPrecisions.data() + b * K;
+    Lanes acc = load(s.start[b]), top = splat(-std::numeric_limits<float>::infinity());
     const Lanes bound = splat(best);
     unsigned live = kAllLanes;
     for (int d = 0; d < K && live != 0; ++d) {
-      const Lanes diff = splat(x[d]) - load(mean + d * L);
-      acc += diff * diff * load(precision + d * L);
+      const Lanes diff = splat(x[d]) - load(mean[d]);
+      acc += diff * diff * load(precision[d]);
       top = larger(acc, top);
       if (d % 8 == 7) live = lanesBelow(top, bound);
     }
@@ -300,8 +346,65 @@ HMC_GMM_HOT_START float GmmScorer::best(const Set& s, const float* x) const {
   return best;
 }
 
+// The scan's best over a set whose precisions are none negative. Every term is then non-negative
+// (or NaN, which stays NaN), so a component's partial sums never fall: the scan keeps it exactly when
+// its final sum is below the best so far, and its best is the least final sum of all components
+// (or 1e10), which no order of the components changes. A component's sum over the first features
+// is a lower bound of its final sum; the least of these names a component likely to be near the
+// best, whose final sum is taken first. Every other component then goes on only while its partial
+// sums stay below the best, each sum still the scan's own chain of additions.
+HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const {
+  constexpr int L = kLanes, K = kLeadFeatures, P = kProbeFeatures, kStep = 4;
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  Lanes xs[K];  // each feature in every lane
+  for (int d = 0; d < K; ++d) xs[d] = splat(x[d]);
+  Lanes probe[kBlocks];
+  Lanes least = splat(kInf);
+  for (int b = 0; b < kBlocks; ++b) {
+    const Quad* mean = s.leadMeans.data() + b * K;
+    const Quad* precision = s.leadPrecisions.data() + b * K;
+    Lanes acc = load(s.start[b]);
+    for (int d = 0; d < P; d += 8) acc = addSteps<8>(acc, xs, mean, precision, d);
+    probe[b] = acc;
+    least = smaller(acc, least);  // a NaN lane keeps the least so far
+  }
+  float best = 1e10f;
+  const float low = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+  if (low < kInf) {
+    const Lanes lowest = splat(low);
+    int b = 0;
+    while (b < kBlocks - 1 && lanesEqual(probe[b], lowest) == 0) ++b;
+    const unsigned at = lanesEqual(probe[b], lowest);
+    const int j = b * L + (at != 0 ? lowestLane(at) : 0);
+    if (at != 0 && j < HMC_GMM_COMPONENTS)
+      best = finishComponent(s.start[b].lane[j % L], 0, s.means + j * HMC_GMM_FEATURES,
+                             s.precisions + j * HMC_GMM_FEATURES, x, best);
+  }
+  for (int b = 0; b < kBlocks; ++b) {
+    const Lanes bound = splat(best);
+    unsigned live = lanesBelow(probe[b], bound);
+    if (live == 0) continue;
+    const Quad* mean = s.leadMeans.data() + b * K;
+    const Quad* precision = s.leadPrecisions.data() + b * K;
+    Lanes acc = probe[b];
+    for (int d = P; d < K; d += kStep) {
+      acc = addSteps<kStep>(acc, xs, mean, precision, d);
+      if ((live = lanesBelow(acc, bound)) == 0) break;
+    }
+    for (; live != 0; live &= live - 1) {
+      const int l = lowestLane(live);
+      const int j = b * L + l;
+      if (j >= HMC_GMM_COMPONENTS) break;
+      if (!(acc[l] < best)) continue;
+      best = finishComponent(acc[l], K, s.means + j * HMC_GMM_FEATURES, s.precisions + j * HMC_GMM_FEATURES, x, best);
+    }
+  }
+  return best;
+}
+
 int32_t GmmScorer::setDistance(int set, const float* x) const {
-  return scaledDistance(best(sets_[set == 1 ? 0 : 1], x));
+  const Set& s = sets_[set == 1 ? 0 : 1];
+  return scaledDistance(s.orderFree ? leastSum(s, x) : best(s, x));
 }
 
 int32_t GmmScorer::score(const int16_t* raw) const {

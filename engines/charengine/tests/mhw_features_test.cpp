@@ -59,6 +59,20 @@ TEST(MhwFeatures, DirectionsOfMoves) {
       if (diff > 180) diff = 360 - diff;
       EXPECT_LE(diff, 1.5) << dx << "," << dy;
     }
+  // Every move within the 65 x 65 grid against the table read plainly: the last slope entry (of
+  // 0..43) below the ratio of the longer to the shorter side.
+  for (int dx = -64; dx <= 64; ++dx)
+    for (int dy = -64; dy <= 64; ++dy) {
+      const int adx = std::abs(dx), ady = std::abs(dy);
+      if (adx == 0 || ady == 0) continue;
+      int v = 0;
+      if (adx != ady)
+        for (int k = 0; k <= 43; ++k)
+          if (g_mhwSlope[k] < std::max(adx, ady) * 256 / std::min(adx, ady)) v = k;
+      const int base = adx > ady ? 45 - v : (adx < ady ? 45 + v : 45);
+      const int expected = dx < 0 && dy < 0 ? 180 - base : (dx < 0 ? 180 + base : (dy > 0 ? 360 - base : base));
+      ASSERT_EQ(MhwSegmentDirection(0, 0, dx, dy), expected % 360) << dx << "," << dy;
+    }
 }
 
 TEST(MhwFeatures, HorizontalStrokeFillsPlaneZeroAlongRowSix) {

@@ -155,15 +155,17 @@ int32_t hundredfold(float best) {
 TEST(GmmScorer, DistancesAndScoresEqualThePlainScanBitForBit) {
   // Full sets of 1,500 components. Points are drawn near components (long scans, many of them past
   // the vector lead) and far from all; the rows add exact ties, precisions of either sign (where
-  // the scan's abandon point decides), and infinities and NaNs.
-  enum Kind { kPlain, kTies, kSigned, kNonFinite };
+  // the scan's abandon point decides), and infinities and NaNs, with and without a negative
+  // precision (without one the scorer may take the components in any order).
+  enum Kind { kPlain, kTies, kSigned, kNonFinite, kNonFiniteUnsigned };
   struct Row {
     const char* name;
     Kind kind;
   } rows[] = {{"positive precisions", kPlain},
               {"ten distinct components repeated (ties)", kTies},
               {"negative precisions in the lead and after it", kSigned},
-              {"infinite and NaN terms", kNonFinite}};
+              {"infinite and NaN terms", kNonFinite},
+              {"infinite and NaN terms, no negative precision", kNonFiniteUnsigned}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::mt19937 rng(17);
@@ -186,14 +188,14 @@ TEST(GmmScorer, DistancesAndScoresEqualThePlainScanBitForBit) {
           c.precision[d] = 0.05f + 2.0f * uniform(rng);
           if (row.kind == kSigned && uniform(rng) < 0.1f) c.precision[d] = -c.precision[d];
         }
-        if (row.kind == kNonFinite && j % 7 == 3) {
+        if ((row.kind == kNonFinite || row.kind == kNonFiniteUnsigned) && j % 7 == 3) {
           const float inf = std::numeric_limits<float>::infinity();
           const int d = j % HMC_GMM_FEATURES;
           switch (j % 4) {
             case 0: c.precision[d] = inf; break;                               // inf, or NaN where x = mean
             case 1: c.normTerm = -inf; break;                                   // wins unless a NaN follows
             case 2: c.mean[d] = std::numeric_limits<float>::quiet_NaN(); break;  // never wins
-            default: c.precision[d] = -inf; break;
+            default: c.precision[d] = row.kind == kNonFinite ? -inf : std::numeric_limits<float>::quiet_NaN(); break;
           }
         }
       }

@@ -15,10 +15,17 @@ namespace hmc {
 // once (each component's sum still in its own order, so every partial sum is the scan's), and only
 // the components still able to win go on one at a time from there. It copies those leading means
 // and precisions into blocks of four (about 780 KB); the model must outlive it and not change.
+//
+// Where no precision of a set is negative, every component's partial sums only grow, so a component
+// is kept by the scan exactly when its final sum is below the best of those before it, and the
+// set's distance is the least final sum whatever the order: the scorer then takes a near-best
+// component first (the least sum over the first kProbeFeatures features) and scans the others
+// against its final sum, which drops most of them at once.
 class GmmScorer {
  public:
   static constexpr int kLanes = 4;
   static constexpr int kLeadFeatures = 32;
+  static constexpr int kProbeFeatures = 16;
 
   explicit GmmScorer(const HMC_GMM_MODEL* model);
   // hmcGmmScore(model, raw).
@@ -26,14 +33,21 @@ class GmmScorer {
   // hmcGmmSetDistance(model, set, x).
   int32_t setDistance(int set, const float* x) const;
 
+  // One value per lane on a 16-byte boundary, so vector code loads it as one operand.
+  struct alignas(16) Quad {
+    float lane[kLanes];
+  };
+
  private:
   struct Set {
     const float* means;       // [component][46], the model's
     const float* precisions;  // [component][46], the model's
-    std::vector<float> start;                  // [block][lane]: norm - weight, +inf for lanes past the last
-    std::vector<float> leadMeans, leadPrecisions;  // [block][feature < kLeadFeatures][lane]
+    std::vector<Quad> start;  // [block]: norm - weight per lane, +inf for lanes past the last
+    std::vector<Quad> leadMeans, leadPrecisions;  // [block * kLeadFeatures + feature]
+    bool orderFree = false;                    // no precision is negative
   };
   float best(const Set& s, const float* x) const;
+  float leastSum(const Set& s, const float* x) const;
 
   const HMC_GMM_MODEL* model_;
   Set sets_[2];
