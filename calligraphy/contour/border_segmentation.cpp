@@ -275,6 +275,8 @@ namespace {
 // Where a crossing cuts the border: the crossing point on one of its two segments, at a distance
 // from that segment's start.
 struct Cut {
+  Cut() {}  // left unset when made: the lists of cuts are written before they are read
+  Cut(const ssTagPOINTf& at, int onSegment, float along) : point(at), segment(onSegment), distance(along) {}
   ssTagPOINTf point;
   int segment;
   float distance;
