@@ -275,6 +275,8 @@ namespace {
 // Where a crossing cuts the border: the crossing point on one of its two segments, at a distance
 // from that segment's start.
 struct Cut {
+  Cut() {}  // left unset when made: the lists of cuts are written before they are read
+  Cut(const ssTagPOINTf& at, int onSegment, float along) : point(at), segment(onSegment), distance(along) {}
   ssTagPOINTf point;
   int segment;
   float distance;
@@ -403,6 +405,7 @@ void writeCutBorder(const ssTagPOINTf* border, int n, const ScratchVector<Cut>& 
   };
   ssTagPOINTf current{}, following{};
   bool more = next(&current);
+  bool currentIsMarker = more && IsSegmentMarker(current);  // each point classified once
   bool haveLast = false;
   ssTagPOINTf last{};
   // A piece's first point waits until the piece proves longer than one point.
@@ -415,7 +418,7 @@ void writeCutBorder(const ssTagPOINTf* border, int n, const ScratchVector<Cut>& 
     if (!(haveLast && pointsEqual(current, last) && !beforeMarker)) {
       last = current;
       haveLast = true;
-      if (IsSegmentMarker(current)) {
+      if (currentIsMarker) {
         if (pieceLength != 1) {
           if (holding) sink(held);
           sink(current);
@@ -432,6 +435,7 @@ void writeCutBorder(const ssTagPOINTf* border, int n, const ScratchVector<Cut>& 
       }
     }
     current = following;
+    currentIsMarker = beforeMarker;
     more = hasFollowing;
   }
   if (holding) sink(held);  // a last piece without a marker stays
@@ -443,14 +447,16 @@ template <typename Sink>
 struct TurnCutter {
   Sink& sink;
   bool havePrevious = false;
+  bool previousIsMarker = false;
   ssTagPOINTf previous{};
   int sign = 0;
   void operator()(const ssTagPOINTf& p) {
-    if (IsSegmentMarker(p)) {
+    const bool marker = IsSegmentMarker(p);
+    if (marker) {
       sink(p);
       sign = 0;
     } else {
-      if (havePrevious && !IsSegmentMarker(previous)) {
+      if (havePrevious && !previousIsMarker) {
         const float dy = p.y - previous.y;
         const int s = dy > 0.0f ? 1 : (dy < 0.0f ? -1 : 0);
         if (s != 0) {
@@ -464,6 +470,7 @@ struct TurnCutter {
       sink(p);
     }
     previous = p;
+    previousIsMarker = marker;
     havePrevious = true;
   }
 };
