@@ -20,7 +20,8 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
-               kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6;
+               kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6, kCent = 0xA2,
+               kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -971,6 +972,33 @@ void smallLikeItsLetters(Call& call, const Chain& chain) {
   }
 }
 
+// The number sets are written as their letter with a doubled stroke: R and N with four strokes, Q
+// with three, one more than the plain capital takes. C and Z with two, which a plain C or Z may also
+// have, only after a set relation or operation (membership, subset, cap, cup), where a set stands
+// (before one an element may stand: "Z \in \mathbb{Q}"). The classifier scores the doubled letter
+// alike with the plain one and may not list the set at all; the stroke count and the place decide
+// it, and the letter (and the cent sign, a C with a stroke) leaves its list.
+void numberSetByItsDoubleStroke(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    const int strokes = strokeCount(s);
+    const bool afterSetSign = k > 0 && isSetSign(call.top(chain.nodes[k - 1]));
+    if (c == 'R' && strokes == 4) {
+      decide(call, q, kReals, {'R'});
+    } else if (c == 'N' && strokes == 4) {
+      decide(call, q, kNaturals, {'N'});
+    } else if (c == 'Q' && strokes == 3) {
+      decide(call, q, kRationals, {'Q'});
+    } else if (oneOf(c, {'C', 'c', kCent}) && strokes == 2 && afterSetSign) {
+      decide(call, q, kComplex, {'C', 'c', kCent});
+    } else if (c == 'Z' && strokes == 2 && afterSetSign) {
+      decide(call, q, kIntegers, {'Z', 'z'});
+    }
+  }
+}
+
 // A slash divides the operands on its two sides; one stroke read as a slash without an operand on a
 // side (the chain's end, an operator sign, a bracket that opens on its right or closes on its left)
 // divides nothing and is the upright 1 when the classifier listed 1 or the bar behind it; the slash
@@ -1295,6 +1323,7 @@ void lastChainRules(Call& call, Chain& chain) {
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   oneNotSlash(call, chain);
+  numberSetByItsDoubleStroke(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);

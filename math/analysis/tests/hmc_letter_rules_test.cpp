@@ -547,6 +547,30 @@ TEST(LetterRules, SmallYHangsBelowTheLine) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// The number sets by the doubled stroke of their letter: R and N with four strokes, Q with three,
+// anywhere; C and Z with two only after a set sign. The set need not be listed.
+TEST(LetterRules, NumberSetByItsDoubleStroke) {
+  constexpr Code kIn = 0x2208, kSubset = 0x2282, kCent = 0xA2, kEpsilon = 0x3B5;
+  constexpr Code kC = 0x2102, kN = 0x2115, kQ = 0x211A, kR = 0x211D, kZ = 0x2124;
+  const Sym k{{'k'}}, plus{{'+'}}, in{{kIn}}, subset{{kSubset}};  // k: a full-height letter, no case rule moves C
+  const auto letter = [](std::vector<Code> codes, int strokes) { return Sym{codes, strokes}; };
+  const std::vector<Code> rs{'R', 'P', 'E'}, qs{'Q', 0xA9, '0'}, cs{'C', kEpsilon}, zs{'Z', '='};
+  const ListAt cases[] = {
+      {"R in four strokes after membership: the reals", {k, in, letter(rs, 4)}, 2, {kR, 'P'}},
+      {"R in three strokes: stays", {k, in, letter(rs, 3)}, 2, rs},
+      {"N in four strokes after a plus sign: the naturals", {k, plus, letter({'N', 'w', 'W'}, 4)}, 2, {kN, 'w'}},
+      {"Q in three strokes, first in its chain: the rationals", {letter(qs, 3), plus, k}, 0, {kQ, 0xA9}},
+      {"Q in two strokes: stays", {k, in, letter(qs, 2)}, 2, qs},
+      {"C in two strokes after membership: the complex numbers", {k, in, letter(cs, 2)}, 2, {kC}},
+      {"the cent sign in two strokes after a subset sign", {k, subset, letter({kCent, 'C'}, 2)}, 2, {kC}},
+      {"C in two strokes after a plus sign: stays", {k, plus, letter(cs, 2)}, 2, cs},
+      {"C in one stroke after membership: stays", {k, in, letter(cs, 1)}, 2, cs},
+      {"Z in two strokes after a subset sign: the integers", {k, subset, letter(zs, 2)}, 2, {kZ}},
+      {"Z in two strokes before membership, an element: stays", {letter(zs, 2), in, letter(qs, 3)}, 0, zs},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
