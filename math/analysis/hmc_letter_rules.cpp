@@ -1160,16 +1160,18 @@ void zeroNotO(Call& call, const Chain& chain) {
 
 // A plain upright stroke read as the letter l or I, with "1" among its candidates, is the digit where
 // only a number can stand: after an operator sign or an opening bracket, and before an operator sign,
-// a digit, a closing bracket or the chain's end ("n+1"). After a digit or before a letter it stays a
-// letter (2l, lw), and so at the first place of a chain, where a formula names what it defines. The
-// letters leave its list, so that no later reading of it brings them back.
+// a digit, a closing bracket or the chain's end ("n+1"), or between two digits ("317": no letter
+// stands inside a number). After a digit or before a letter it stays a letter otherwise (2l, lw), and
+// so at the first place of a chain, where a formula names what it defines. The letters leave its
+// list, so that no later reading of it brings them back.
 void oneNotL(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q)) continue;
-    if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 || isDigit(call.top(p)) || !numberSide(call, p, true)) continue;
-    if (!numberSide(call, x, false)) continue;
+    if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
+    const bool betweenDigits = isDigit(call.top(p)) && x >= 0 && isDigit(call.top(x));
+    if (!betweenDigits && (isDigit(call.top(p)) || !numberSide(call, p, true) || !numberSide(call, x, false))) continue;
     decide(call, q, '1', {'l', 'I'});
   }
 }

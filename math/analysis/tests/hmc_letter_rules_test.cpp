@@ -372,6 +372,8 @@ TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
       {"I between an equals sign and a plus sign: 1", {n, equals, capI, plus, two}, 2, {'1'}},
       {"after an opening bracket, before a digit: 1", {n, open, l, two, close}, 2, {'1', '|'}},
       {"after a digit, as in 2l: stays", {two, l, plus, w}, 1, {'l', 'I', '|', '1'}},
+      {"between two digits: 1", {two, l, two, plus, w}, 1, {'1', '|'}},
+      {"after a digit, before a point: stays", {two, l, {{'.'}, 1, {}, 6, 6, 34}, two}, 1, {'l', 'I', '|', '1'}},
       {"before a letter, as in +lw: stays", {two, plus, l, w}, 2, {'l', 'I', '|', '1'}},
       {"first in its chain: stays", {l, equals, two}, 0, {'l', 'I', '|', '1'}},
       {"without 1 among its candidates: stays", {n, plus, {{'l', 'I'}}}, 2, {'l', 'I'}},
