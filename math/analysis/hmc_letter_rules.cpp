@@ -1120,14 +1120,18 @@ bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211
 // are small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between
 // two sets (a capital or a number set; on the left also a closing, on the right an opening bracket)
 // and at least 0.7 of the height of the taller of them, stands where an operator is expected and is
-// the sign (written signs misread as the letter stand at 0.62 to 0.86 of that height); the letter
-// leaves its list, so that no later reading of it brings it back.
+// the sign (written signs misread as the letter stand at 0.62 to 0.86 of that height). Beside a
+// number set or the empty set, which no product of letters holds, the place alone decides it, and
+// the capital U (the cup's own shape) is the cup there too; a U between two capitals may be a
+// matrix of a product and stays. The letter leaves its list, so that no later reading of it brings
+// it back.
 void capOrCupNotLetter(Call& call, const Chain& chain) {
+  const auto namedSet = [](Code c) { return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, kEmptySet}); };
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     const Code c = s.codes[0];
-    if (!(c == 'n' || c == 'u') || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
+    if (!oneOf(c, {'n', 'u', 'U'}) || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
     const Code sign = c == 'n' ? kIntersection : kUnion;
     if (rankOf(s, sign, HMC_SEG_CANDIDATES) < 0) continue;
     const Code pc = call.top(p), xc = call.top(x);
@@ -1135,7 +1139,9 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     int tallest = 0;
     for (const int i : {p, x})
       if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
-    if (tallest == 0 || !(10 * height(call.boxes[q]) >= 7 * tallest)) continue;
+    const bool besideNamedSet = namedSet(pc) || namedSet(xc);
+    const bool asTall = tallest > 0 && 10 * height(call.boxes[q]) >= 7 * tallest;
+    if (!besideNamedSet && (c == 'U' || !asTall)) continue;
     decide(call, q, sign, {c});
   }
 }
