@@ -999,6 +999,25 @@ void numberSetByItsDoubleStroke(Call& call, const Chain& chain) {
   }
 }
 
+// The angle sign and the L are one shape turned about, which the classifier may score alike; the
+// pen tells them apart. An L's stroke starts at its stem, on the left; the angle's one stroke starts
+// and ends on its right, at the ends of its two arms, whichever way it is drawn (in writers' ink both
+// ends lie beyond 0.86 of the width from the left, an L's first point within 0.22 of it). A
+// one-stroke symbol read as L with the angle listed whose stroke starts and ends in the right third
+// of its box is the angle; the L leaves its list.
+void angleNotL(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'L' || !singleStroke(s) || rankOf(s, kAngle, HMC_SEG_CANDIDATES) < 0) continue;
+    const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+    const HMC_RECT& b = call.boxes[q];
+    const int third = b.left + 2 * width(b) / 3;
+    if (!(st.firstX >= third && st.lastX >= third)) continue;
+    decide(call, q, kAngle, {'L'});
+  }
+}
+
 // A slash divides the operands on its two sides; one stroke read as a slash without an operand on a
 // side (the chain's end, an operator sign, a bracket that opens on its right or closes on its left)
 // divides nothing and is the upright 1 when the classifier listed 1 or the bar behind it; the slash
@@ -1332,6 +1351,7 @@ void lastChainRules(Call& call, Chain& chain) {
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   oneNotSlash(call, chain);
   numberSetByItsDoubleStroke(call, chain);
+  angleNotL(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);

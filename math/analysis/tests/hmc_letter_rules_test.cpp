@@ -576,6 +576,29 @@ TEST(LetterRules, NumberSetByItsDoubleStroke) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A one-stroke L with the angle listed, 30 wide, by where its stroke starts and ends (counted from
+// its left edge): both at 20 or beyond, the angle.
+TEST(LetterRules, AngleByTheEndsOfItsStroke) {
+  constexpr Code kAngle = 0x2220;
+  const Sym b{{'B'}}, c{{'C'}}, corner{{'L', '[', kAngle}};
+  const auto ends = [](int first, int last) {
+    return [first, last](Row& r) {
+      HMC_STROKE& st = r.stroke(1, 0);
+      st.firstX = static_cast<int16_t>(st.left + first);
+      st.lastX = static_cast<int16_t>(st.left + last);
+    };
+  };
+  const ListAt cases[] = {
+      {"both ends on the right: the angle", {b, corner, c}, 1, {kAngle, '['}, ends(29, 28)},
+      {"both at 20: the angle", {b, corner, c}, 1, {kAngle, '['}, ends(20, 20)},
+      {"starting at 19: stays", {b, corner, c}, 1, {'L', '[', kAngle}, ends(19, 29)},
+      {"starting at the stem, on the left: stays", {b, corner, c}, 1, {'L', '[', kAngle}, ends(0, 29)},
+      {"two strokes: stays", {b, {{'L', '[', kAngle}, 2}, c}, 1, {'L', '[', kAngle}, ends(29, 28)},
+      {"the angle not listed: stays", {b, {{'L', '['}}, c}, 1, {'L', '['}, ends(29, 28)},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
