@@ -1018,10 +1018,11 @@ void angleNotL(Call& call, const Chain& chain) {
   }
 }
 
-// A slash divides the operands on its two sides; one stroke read as a slash without an operand on a
-// side (the chain's end, an operator sign, a bracket that opens on its right or closes on its left)
-// divides nothing and is the upright 1 when the classifier listed 1 or the bar behind it; the slash
-// leaves its list. Not one that carries a script, nor one half as tall again as the chain's
+// A slash divides the operands on its two sides, as a backslash takes one set from another; one
+// stroke read as either without an operand on a side (the chain's end, an operator sign, a bracket
+// that opens on its right or closes on its left) divides nothing and is the upright 1 when the
+// classifier listed 1 or the bar behind it; the slash leaves its list. A backslash, which also
+// stands alone for itself, only where a number stands on both sides (as numberSide reckons it). Not one that carries a script, nor one half as tall again as the chain's
 // full-height symbols.
 void oneNotSlash(Call& call, const Chain& chain) {
   const auto operand = [&call](int q, bool left) {
@@ -1033,12 +1034,15 @@ void oneNotSlash(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != '/' || !singleStroke(s) || !bare(call, q)) continue;
+    const Code c = s.codes[0];
+    if (!(c == '/' || c == '\\') || !singleStroke(s) || !bare(call, q)) continue;
     if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 && rankOf(s, '|', HMC_SEG_CANDIDATES) < 0) continue;
     const int full = fullHeight(call, chain, k);
     if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;
-    if (operand(k > 0 ? chain.nodes[k - 1] : -1, true) && operand(call.nodes[q].next, false)) continue;
-    decide(call, q, '1', {'/'});
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    if (operand(p, true) && operand(x, false)) continue;
+    if (c == '\\' && !(numberSide(call, p, true) && numberSide(call, x, false))) continue;
+    decide(call, q, '1', {c});
   }
 }
 

@@ -606,6 +606,7 @@ TEST(LetterRules, OneForASlashThatDividesNothing) {
   const Sym open{{'('}, 1, {}, 12, 48}, close{{')'}, 1, {}, 12, 48};
   const auto slash = [](int h = 40) { return Sym{{'/', 'I', '|', '1'}, 1, {}, 14, h}; };
   const std::vector<Code> kept{'/', 'I', '|', '1'}, one{'1', 'I', '|'};
+  const Sym backslash{{'\\', '|', '1'}, 1, {}, 14, 40};
   const ListAt cases[] = {
       {"at the chain's end after a minus sign: 1", {five, x, minus, slash()}, 3, one},
       {"first, before an opening bracket: 1", {slash(), open, x, close}, 0, one},
@@ -617,6 +618,9 @@ TEST(LetterRules, OneForASlashThatDividesNothing) {
       {"carrying an exponent: stays", {two, slash(), five, equals}, 1, kept, raiseThird},
       {"just under 1.5 times the digits' height: 1", {two, equals, slash(59)}, 2, one},
       {"at 1.5 times: stays", {two, equals, slash(60)}, 2, kept},
+      {"a backslash between a plus and an equals sign: 1", {five, {{'+'}}, backslash, equals, two}, 2, {'1', '|'}},
+      {"a backslash first, before a digit: 1", {backslash, two, equals, five}, 0, {'1', '|'}},
+      {"a backslash after a minus sign, before a letter: stays", {five, minus, backslash, x}, 2, {'\\', '|', '1'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
