@@ -1093,7 +1093,10 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
 // between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
 // below 0.65 of them, a 0 is about as high as the other digits; a point, under a fifth, is no ring)
 // and its foot above the line of its neighbours by more than a quarter of its height (a 0 or an o
-// stands on the line). A symbol read as 0, o or O with the ring listed at the top score, with no
+// stands on the line). Where the chain has no full-height symbol or neither neighbour stands on the
+// line as a digit or Latin letter does, its operands measure it: the taller of them and the lower
+// of their feet, when they are letters (Greek too) or brackets around it from outside, as in
+// (f)\circ(g); a 0 inside a pair of brackets is no ring. A symbol read as 0, o or O with the ring listed at the top score, with no
 // script and an operand on each side, that is that small and that high is the ring; the look-alikes
 // leave its list, so that no later reading of it brings them back.
 void ringNotZero(Call& call, const Chain& chain) {
@@ -1105,8 +1108,18 @@ void ringNotZero(Call& call, const Chain& chain) {
     if (ring < 0 || s.scores[ring] != s.scores[0]) continue;
     const Code pc = call.top(p), xc = call.top(x);
     if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
-    const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
-    if (full == 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (lineOf(call, chain, k, false) - call.boxes[q].bottom) > h)) continue;
+    // Without a full-height symbol or a neighbour on the line to measure against, the operands
+    // beside it stand in: letters, a bracket closing on its left or opening on its right.
+    int besideHeight = 0, besideLine = -1;
+    for (const int i : {p, x}) {
+      const Code c = call.top(i);
+      if (!(isLetter(c) || (i == p && oneOf(c, {')', ']'})) || (i == x && oneOf(c, {'(', '['})))) continue;
+      besideHeight = std::max(besideHeight, height(call.boxes[i]));
+      besideLine = std::max(besideLine, static_cast<int>(call.boxes[i].bottom));
+    }
+    const int own = fullHeight(call, chain, k), full = own > 0 ? own : besideHeight, h = height(call.boxes[q]);
+    const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : besideLine;
+    if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (line - call.boxes[q].bottom) > h)) continue;
     decide(call, q, kRing, {'0', 'o', 'O'});
   }
 }

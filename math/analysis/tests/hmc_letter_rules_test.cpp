@@ -306,7 +306,7 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
 // of its height above the line.
 TEST(LetterRules, RingOperatorBySizeAndPlace) {
   constexpr Code kRing = 0x2218;
-  const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}};
+  const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}}, theta{{0x3B8}}, mu{{kMu}};
   const auto ring = [](int h, int top, std::vector<uint16_t> scores = {100, 100, 100, 100}) {
     return Sym{{'0', 'o', 'O', kRing}, 1, scores, 20, h, top};
   };
@@ -322,7 +322,11 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"the ring scoring below the top: stays", {five, ring(20, 10, {100, 100, 100, 101}), five}, 1, stays},
       {"after a plus sign: stays", {five, plus, ring(20, 10), five}, 2, stays},
       {"at the chain's end: stays", {five, five, ring(20, 10)}, 2, stays},
-      {"no full-height symbol in the chain: stays", {close, ring(20, 10), open}, 1, stays},
+      {"no full-height symbol, between a closing and an opening bracket: measured against them, the ring",
+       {close, ring(20, 10), open}, 1, {kRing}},
+      {"inside a pair of brackets: stays", {five, open, ring(20, 10), close}, 2, stays},
+      {"between Greek letters, nothing else to measure against: the ring", {theta, ring(20, 10), mu}, 1, {kRing}},
+      {"between them, standing on their line: no ring", {theta, ring(20, 20), mu}, 1, {'o', '0', 'O', kRing}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
