@@ -21,7 +21,8 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
                kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6, kCent = 0xA2,
-               kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124;
+               kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124,
+               kNu = 0x3BD;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -1018,6 +1019,25 @@ void angleNotL(Call& call, const Chain& chain) {
   }
 }
 
+// The v and the nu are one shape to the classifier, which scores them alike; the pen tells them
+// apart. A v's first stroke runs down to the vertex in the middle of its box; the nu's left arm is
+// upright, so that its first stroke ends at the bottom on the left (in writers' ink within a tenth
+// of the width from the left edge, a v's from 0.4 of it). A symbol of two or more strokes read as
+// v or V with nu listed whose first stroke ends in the lowest quarter of its box and within its left
+// quarter is the nu; the letter leaves its list.
+void nuNotV(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!(c == 'v' || c == 'V') || strokeCount(s) < 2 || rankOf(s, kNu, HMC_SEG_CANDIDATES) < 0) continue;
+    const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+    const HMC_RECT& b = call.boxes[q];
+    if (!(4 * (st.lastY - b.top) >= 3 * height(b) && 4 * (st.lastX - b.left) < width(b))) continue;
+    decide(call, q, kNu, {c});
+  }
+}
+
 // A slash divides the operands on its two sides, as a backslash takes one set from another; one
 // stroke read as either without an operand on a side (the chain's end, an operator sign, a bracket
 // that opens on its right or closes on its left) divides nothing and is the upright 1 when the
@@ -1369,6 +1389,7 @@ void lastChainRules(Call& call, Chain& chain) {
   oneNotSlash(call, chain);
   numberSetByItsDoubleStroke(call, chain);
   angleNotL(call, chain);
+  nuNotV(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);

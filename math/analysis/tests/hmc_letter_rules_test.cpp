@@ -603,6 +603,30 @@ TEST(LetterRules, AngleByTheEndsOfItsStroke) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// A v with nu listed, 30 wide and 40 high, by where its first stroke ends (from its left and top
+// edges): in the lowest quarter (30 down or more) and the left quarter (under 7.5 across), the nu.
+TEST(LetterRules, NuByTheEndOfItsFirstStroke) {
+  constexpr Code kNu = 0x3BD;
+  const Sym a{{'a'}}, b{{'b'}}, vee{{'v', kNu, 'V'}, 2};
+  const auto end = [](int across, int down) {
+    return [across, down](Row& r) {
+      HMC_STROKE& st = r.stroke(1, 0);
+      st.lastX = static_cast<int16_t>(st.left + across);
+      st.lastY = static_cast<int16_t>(st.top + down);
+    };
+  };
+  const ListAt cases[] = {
+      {"the first arm upright to the bottom left: nu", {a, vee, b}, 1, {kNu, 'V'}, end(1, 39)},
+      {"ending 7 across, 30 down: nu", {a, vee, b}, 1, {kNu, 'V'}, end(7, 30)},
+      {"8 across: stays", {a, vee, b}, 1, {'v', kNu, 'V'}, end(8, 39)},
+      {"29 down: stays", {a, vee, b}, 1, {'v', kNu, 'V'}, end(1, 29)},
+      {"the vertex in the middle, as a v's: stays", {a, vee, b}, 1, {'v', kNu, 'V'}, end(15, 39)},
+      {"one stroke: stays", {a, {{'v', kNu, 'V'}}, b}, 1, {'v', kNu, 'V'}, end(1, 39)},
+      {"nu not listed: stays", {a, {{'v', 'V'}, 2}, b}, 1, {'v', 'V'}, end(1, 39)},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
