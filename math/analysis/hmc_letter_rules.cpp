@@ -22,7 +22,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
                kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6, kCent = 0xA2,
                kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124,
-               kNu = 0x3BD;
+               kNu = 0x3BD, kGamma = 0x3B3;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -1038,6 +1038,36 @@ void nuNotV(Call& call, const Chain& chain) {
   }
 }
 
+// Where the first stroke of a two-stroke letter ends tells eta from n and gamma from y, which the
+// classifier scores alike. The first stroke of an n is its left leg and ends on the line; the eta's
+// left leg is as short as the n's but its right leg descends, so that the leg ends well above its
+// box's bottom (in writers' ink at 0.6 to 0.7 of the height, an n's at 0.9 or lower). A y's first
+// stroke is either its short left arm, ending at the fork half-way down, or its long right arm,
+// starting on the right; the gamma's first stroke runs from the left down to the bottom of its
+// tail (a y's left arm ends at 0.7 of the height at most, the gamma's at the bottom). Each acts only
+// where the classifier put the letter first and listed the Greek one, and not where the rules
+// before decided the letter from its place (an eta read as n after "ta", a y between x and z).
+void greekByTheFirstStroke(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!(c == 'n' || c == 'y') || strokeCount(s) != 2 || call.initialCodes[q] != c) continue;
+    const Code greek = c == 'n' ? kEta : kGamma;
+    if (rankOf(s, greek, HMC_SEG_CANDIDATES) < 0) continue;
+    const Code p1 = k > 0 ? call.top(chain.nodes[k - 1]) : 0, p2 = k > 1 ? call.top(chain.nodes[k - 2]) : 0;
+    if ((c == 'n' && p2 == 't' && p1 == 'a') || (c == 'y' && oneOf(p1, {'x', 'X', kTimes}))) continue;
+    const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+    const HMC_RECT& b = call.boxes[q];
+    const int h = height(b), w = width(b);
+    if (!(st.lastY > st.firstY && 4 * (st.firstX - b.left) < w)) continue;  // down from the left
+    const int end = st.lastY - b.top;
+    const bool greekEnd = c == 'n' ? 10 * end < 8 * h && 3 * (st.lastX - b.left) < w : 20 * end >= 17 * h;
+    if (!greekEnd) continue;
+    decide(call, q, greek, {c});
+  }
+}
+
 // A slash divides the operands on its two sides, as a backslash takes one set from another; one
 // stroke read as either without an operand on a side (the chain's end, an operator sign, a bracket
 // that opens on its right or closes on its left) divides nothing and is the upright 1 when the
@@ -1390,6 +1420,7 @@ void lastChainRules(Call& call, Chain& chain) {
   numberSetByItsDoubleStroke(call, chain);
   angleNotL(call, chain);
   nuNotV(call, chain);
+  greekByTheFirstStroke(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);

@@ -627,6 +627,38 @@ TEST(LetterRules, NuByTheEndOfItsFirstStroke) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// Two-stroke n and y with eta and gamma listed, 30 wide and 40 high, by their first stroke (from the
+// box's left and top edges): an n's leg ending above 32 down, on the left, is the eta; a y's first
+// stroke from the left down to 34 or lower is the gamma.
+TEST(LetterRules, EtaAndGammaByTheirFirstStroke) {
+  constexpr Code kEta = 0x3B7, kGamma = 0x3B3;
+  const Sym a{{'a'}}, b{{'b'}}, t{{'t'}}, x{{'x'}}, z{{'z'}}, n{{'n', kEta, 'h'}, 2}, y{{'y', kGamma, 'Y'}, 2};
+  const auto first = [](int symbol, int x0, int y0, int x1, int y1) {
+    return [=](Row& r) {
+      HMC_STROKE& st = r.stroke(symbol, 0);
+      st.firstX = static_cast<int16_t>(st.left + x0);
+      st.firstY = static_cast<int16_t>(st.top + y0);
+      st.lastX = static_cast<int16_t>(st.left + x1);
+      st.lastY = static_cast<int16_t>(st.top + y1);
+    };
+  };
+  const std::vector<Code> nStays{'n', kEta, 'h'}, yStays{'y', kGamma, 'Y'};
+  const ListAt cases[] = {
+      {"n, the left leg ending 26 down: eta", {a, n, b}, 1, {kEta, 'h'}, first(1, 2, 8, 5, 26)},
+      {"ending 31 down: eta", {a, n, b}, 1, {kEta, 'h'}, first(1, 2, 8, 5, 31)},
+      {"ending 32 down: stays", {a, n, b}, 1, nStays, first(1, 2, 8, 5, 32)},
+      {"ending at the middle: stays", {a, n, b}, 1, nStays, first(1, 2, 8, 15, 26)},
+      {"drawn upwards: stays", {a, n, b}, 1, nStays, first(1, 2, 39, 5, 8)},
+      {"in the word tan: stays", {t, a, n, b}, 2, nStays, first(2, 2, 8, 5, 26)},
+      {"y, from the left down to 34: gamma", {a, y, b}, 1, {kGamma, 'Y'}, first(1, 2, 4, 12, 34)},
+      {"down to 33: stays", {a, y, b}, 1, yStays, first(1, 2, 4, 12, 33)},
+      {"the long right arm first: stays", {a, y, b}, 1, yStays, first(1, 28, 0, 2, 39)},
+      {"after an x: stays", {x, y, z}, 1, yStays, first(1, 2, 4, 12, 39)},
+      {"one stroke: stays", {a, {{'y', kGamma, 'Y'}}, b}, 1, yStays, first(1, 2, 4, 12, 39)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
