@@ -1268,6 +1268,25 @@ void oneNotL(Call& call, const Chain& chain) {
   }
 }
 
+// A formula names what it defines first: an upright stroke read as the 1 at the head of a chain,
+// before an equals sign whose other side holds a letter ("l = 2\pi r"), is the letter l or I that the
+// classifier listed behind it (the first of them); a number alone does not stand before "=" to be
+// defined. Only a 1 the classifier read itself: a 1 the rules before made of a bar by its place
+// keeps their decision. The 1 leaves its list.
+void letterNotOneDefined(Call& call, const Chain& chain) {
+  if (chain.count < 3) return;
+  const int q = chain.nodes[0];
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != '1' || call.initialCodes[q] != '1' || !singleStroke(s) || !bare(call, q) ||
+      call.top(chain.nodes[1]) != '=')
+    return;
+  bool letter = false;
+  for (int k = 2; k < chain.count && !letter; ++k) letter = isLetter(call.top(chain.nodes[k]));
+  const int l = rankOf(s, 'l', HMC_SEG_CANDIDATES), capitalI = rankOf(s, 'I', HMC_SEG_CANDIDATES);
+  if (!letter || (l < 0 && capitalI < 0)) return;
+  decide(call, q, l >= 0 && (capitalI < 0 || l < capitalI) ? 'l' : 'I', {'1'});
+}
+
 // A written 1 is narrow: in writers' ink its box is under 0.9 of its height wide, flag and foot
 // included. A symbol read as "1" that is as wide is another shape that the classifier scores alike
 // (an a, a 2, the perpendicular sign): "1" leaves its list and the next candidate comes up. Not
@@ -1429,6 +1448,7 @@ void lastChainRules(Call& call, Chain& chain) {
   zeroNotO(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);
+  letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
   smallYBelowTheLine(call, chain);
   qToNine(call, chain);

@@ -659,6 +659,21 @@ TEST(LetterRules, EtaAndGammaByTheirFirstStroke) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A 1 heading a chain before "=": the letter listed behind it when the other side holds a letter.
+TEST(LetterRules, LetterForAOneThatIsDefined) {
+  const Sym two{{'2'}}, r{{'r'}}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}};
+  const auto one = [](std::vector<Code> codes, int strokes = 1) { return Sym{codes, strokes, {}, 8, 40}; };
+  const ListAt cases[] = {
+      {"l = 2r: l", {one({'1', 'l', 'I'}), equals, two, r}, 0, {'l', 'I'}},
+      {"I listed before l: I", {one({'1', 'I', 'l'}), equals, two, r}, 0, {'I', 'l'}},
+      {"only I listed: I", {one({'1', '|', 'I'}), equals, two, r}, 0, {'I', '|'}},
+      {"1 = 2 + 2, no letter: stays", {one({'1', 'I', 'l'}), equals, two, plus, two}, 0, {'1', 'I', 'l'}},
+      {"1 + 2 = r, not before the equals sign: stays", {one({'1', 'I', 'l'}), plus, two, equals, r}, 0, {'1', 'I', 'l'}},
+      {"two strokes: stays", {one({'1', 'I', 'l'}, 2), equals, two, r}, 0, {'1', 'I', 'l'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
