@@ -973,10 +973,22 @@ void smallLikeItsLetters(Call& call, const Chain& chain) {
   }
 }
 
+// Whether the second of two strokes is an upright line inside the first one's box, off its edges,
+// as the doubling of a C is: under a fifth of the box wide and over half as high (the doublings
+// measured stay under 0.15 and over 0.6); a C written in two pieces has two wide arcs, and the cent
+// sign's bar runs out of the C.
+bool innerUpright(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box) {
+  const HMC_STROKE& line = call.ink->strokes[s.lastStroke];
+  const HMC_RECT r{line.left, line.right, line.top, line.bottom};
+  return 5 * width(r) < width(box) && 2 * height(r) > height(box) && r.left > box.left && r.top > box.top &&
+         r.bottom < box.bottom;
+}
+
 // The number sets are written as their letter with a doubled stroke: R and N with four strokes, Q
 // with three, one more than the plain capital takes. C and Z with two, which a plain C or Z may also
 // have, only after a set relation or operation (membership, subset, cap, cup), where a set stands
-// (before one an element may stand: "Z \in \mathbb{Q}"). The classifier scores the doubled letter
+// (before one an element may stand: "Z \in \mathbb{Q}"), and a C also where its second stroke is the
+// upright line inside it that doubles it. The classifier scores the doubled letter
 // alike with the plain one and may not list the set at all; the stroke count and the place decide
 // it, and the letter (and the cent sign, a C with a stroke) leaves its list.
 void numberSetByItsDoubleStroke(Call& call, const Chain& chain) {
@@ -992,7 +1004,7 @@ void numberSetByItsDoubleStroke(Call& call, const Chain& chain) {
       decide(call, q, kNaturals, {'N'});
     } else if (c == 'Q' && strokes == 3) {
       decide(call, q, kRationals, {'Q'});
-    } else if (oneOf(c, {'C', 'c', kCent}) && strokes == 2 && afterSetSign) {
+    } else if (oneOf(c, {'C', 'c', kCent}) && strokes == 2 && (afterSetSign || innerUpright(call, s, call.boxes[q]))) {
       decide(call, q, kComplex, {'C', 'c', kCent});
     } else if (c == 'Z' && strokes == 2 && afterSetSign) {
       decide(call, q, kIntegers, {'Z', 'z'});

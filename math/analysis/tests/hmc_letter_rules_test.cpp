@@ -564,6 +564,16 @@ TEST(LetterRules, NumberSetByItsDoubleStroke) {
   const Sym k{{'k'}}, plus{{'+'}}, in{{kIn}}, subset{{kSubset}};  // k: a full-height letter, no case rule moves C
   const auto letter = [](std::vector<Code> codes, int strokes) { return Sym{codes, strokes}; };
   const std::vector<Code> rs{'R', 'P', 'E'}, qs{'Q', 0xA9, '0'}, cs{'C', kEpsilon}, zs{'Z', '='};
+  // The second stroke of symbol 2 (30 x 40) made a line from left to right and top to bottom.
+  const auto inner = [](int left, int right, int top, int bottom) {
+    return [=](Row& r) {
+      HMC_STROKE& st = r.stroke(2, 1);
+      st.right = static_cast<int16_t>(st.left + right);
+      st.left = static_cast<int16_t>(st.left + left);
+      st.bottom = static_cast<int16_t>(st.top + bottom);
+      st.top = static_cast<int16_t>(st.top + top);
+    };
+  };
   const ListAt cases[] = {
       {"R in four strokes after membership: the reals", {k, in, letter(rs, 4)}, 2, {kR, 'P'}},
       {"R in three strokes: stays", {k, in, letter(rs, 3)}, 2, rs},
@@ -574,6 +584,12 @@ TEST(LetterRules, NumberSetByItsDoubleStroke) {
       {"the cent sign in two strokes after a subset sign", {k, subset, letter({kCent, 'C'}, 2)}, 2, {kC}},
       {"C in two strokes after a plus sign: stays", {k, plus, letter(cs, 2)}, 2, cs},
       {"C in one stroke after membership: stays", {k, in, letter(cs, 1)}, 2, cs},
+      {"C after a plus sign with an upright line inside: the complex numbers", {k, plus, letter(cs, 2)}, 2, {kC},
+       inner(5, 9, 4, 36)},
+      {"the line 6 wide (a fifth of the C): stays", {k, plus, letter(cs, 2)}, 2, cs, inner(5, 10, 4, 36)},
+      {"the line 20 high (half the C): stays", {k, plus, letter(cs, 2)}, 2, cs, inner(5, 9, 10, 29)},
+      {"the line running out at the top, as the cent sign's: stays", {k, plus, letter(cs, 2)}, 2, cs,
+       inner(5, 9, 0, 36)},
       {"Z in two strokes after a subset sign: the integers", {k, subset, letter(zs, 2)}, 2, {kZ}},
       {"Z in two strokes before membership, an element: stays", {letter(zs, 2), in, letter(qs, 3)}, 0, zs},
   };
