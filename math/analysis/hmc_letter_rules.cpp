@@ -984,13 +984,23 @@ bool innerUpright(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box
          r.bottom < box.bottom;
 }
 
+// Whether both strokes of a two-stroke symbol run over at least 0.8 of its height, as the Z and the
+// doubled diagonal of the integers' sign do (measured at 0.97 and more); a Z written with a
+// crossbar or in two pieces has a flat stroke.
+bool bothTall(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box) {
+  for (const int k : {s.firstStroke, s.lastStroke})
+    if (!(5 * (call.ink->strokes[k].bottom - call.ink->strokes[k].top + 1) >= 4 * height(box))) return false;
+  return true;
+}
+
 // The number sets are written as their letter with a doubled stroke: R and N with four strokes, Q
 // with three, one more than the plain capital takes. C and Z with two, which a plain C or Z may also
-// have, only after a set relation or operation (membership, subset, cap, cup), where a set stands
-// (before one an element may stand: "Z \in \mathbb{Q}"), and a C also where its second stroke is the
-// upright line inside it that doubles it. The classifier scores the doubled letter
-// alike with the plain one and may not list the set at all; the stroke count and the place decide
-// it, and the letter (and the cent sign, a C with a stroke) leaves its list.
+// have: after a set relation or operation (membership, subset, cap, cup), where a set stands (before
+// one an element may stand: "Z \in \mathbb{Q}"), or where the strokes show the doubling (a C's
+// second stroke an upright line inside it, both strokes of a Z running from its top to its bottom).
+// The classifier scores the doubled letter alike with the plain one and may not list the set at all;
+// the strokes and the place decide it, and the letter (and the cent sign, a C with a stroke) leaves
+// its list.
 void numberSetByItsDoubleStroke(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -1006,7 +1016,7 @@ void numberSetByItsDoubleStroke(Call& call, const Chain& chain) {
       decide(call, q, kRationals, {'Q'});
     } else if (oneOf(c, {'C', 'c', kCent}) && strokes == 2 && (afterSetSign || innerUpright(call, s, call.boxes[q]))) {
       decide(call, q, kComplex, {'C', 'c', kCent});
-    } else if (c == 'Z' && strokes == 2 && afterSetSign) {
+    } else if (c == 'Z' && strokes == 2 && (afterSetSign || bothTall(call, s, call.boxes[q]))) {
       decide(call, q, kIntegers, {'Z', 'z'});
     }
   }

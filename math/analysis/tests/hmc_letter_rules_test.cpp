@@ -591,7 +591,15 @@ TEST(LetterRules, NumberSetByItsDoubleStroke) {
       {"the line running out at the top, as the cent sign's: stays", {k, plus, letter(cs, 2)}, 2, cs,
        inner(5, 9, 0, 36)},
       {"Z in two strokes after a subset sign: the integers", {k, subset, letter(zs, 2)}, 2, {kZ}},
-      {"Z in two strokes before membership, an element: stays", {letter(zs, 2), in, letter(qs, 3)}, 0, zs},
+      {"Z with a crossbar before membership, an element: stays", {letter(zs, 2), in, letter(qs, 3)}, 0, zs,
+       [](Row& r) {
+         HMC_STROKE& bar = r.stroke(0, 1);
+         bar.top = 19;
+         bar.bottom = 21;
+       }},
+      {"Z after a plus sign, both strokes 32 high: the integers", {k, plus, letter(zs, 2)}, 2, {kZ}, inner(0, 29, 4, 35)},
+      {"the second 31 high: stays", {k, plus, letter(zs, 2)}, 2, zs, inner(0, 29, 4, 34)},
+      {"a crossbar: stays", {k, plus, letter(zs, 2)}, 2, zs, inner(5, 25, 19, 21)},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
