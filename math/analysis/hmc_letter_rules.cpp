@@ -1094,8 +1094,8 @@ void greekByTheFirstStroke(Call& call, const Chain& chain) {
 // stroke read as either without an operand on a side (the chain's end, an operator sign, a bracket
 // that opens on its right or closes on its left) divides nothing and is the upright 1 when the
 // classifier listed 1 or the bar behind it; the slash leaves its list. A backslash, which also
-// stands alone for itself, only where a number stands on both sides (as numberSide reckons it). Not one that carries a script, nor one half as tall again as the chain's
-// full-height symbols.
+// stands alone for itself, only where a number stands on both sides (as numberSide reckons it).
+// Not one that carries a script, nor one half as tall again as the chain's full-height symbols.
 void oneNotSlash(Call& call, const Chain& chain) {
   const auto operand = [&call](int q, bool left) {
     if (q < 0) return false;
@@ -1168,9 +1168,9 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
 // stands on the line). Where the chain has no full-height symbol or neither neighbour stands on the
 // line as a digit or Latin letter does, its operands measure it: the taller of them and the lower
 // of their feet, when they are letters (Greek too) or brackets around it from outside, as in
-// (f)\circ(g); a 0 inside a pair of brackets is no ring. A symbol read as 0, o or O with the ring listed at the top score, with no
-// script and an operand on each side, that is that small and that high is the ring; the look-alikes
-// leave its list, so that no later reading of it brings them back.
+// (f)\circ(g); a 0 inside a pair of brackets is no ring. A symbol read as 0, o or O with the ring
+// listed at the top score, with no script and an operand on each side, that is that small and that
+// high is the ring; the look-alikes leave its list, so that no later reading of it brings them back.
 void ringNotZero(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
@@ -1191,7 +1191,8 @@ void ringNotZero(Call& call, const Chain& chain) {
     }
     const int own = fullHeight(call, chain, k), full = own > 0 ? own : besideHeight, h = height(call.boxes[q]);
     const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : besideLine;
-    if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (line - call.boxes[q].bottom) > h)) continue;
+    if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full)) continue;
+    if (!(4 * (line - call.boxes[q].bottom) > h)) continue;
     decide(call, q, kRing, {'0', 'o', 'O'});
   }
 }

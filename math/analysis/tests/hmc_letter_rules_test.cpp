@@ -66,6 +66,18 @@ struct Case {
   std::function<void(Row&)> ink = nullptr;
 };
 
+// The first stroke of the given symbol drawn from (x0, y0) to (x1, y1), counted from its box's left
+// and top edges.
+std::function<void(Row&)> firstStrokeFrom(int symbol, int x0, int y0, int x1, int y1) {
+  return [=](Row& r) {
+    HMC_STROKE& st = r.stroke(symbol, 0);
+    st.firstX = static_cast<int16_t>(st.left + x0);
+    st.firstY = static_cast<int16_t>(st.top + y0);
+    st.lastX = static_cast<int16_t>(st.left + x1);
+    st.lastY = static_cast<int16_t>(st.top + y1);
+  };
+}
+
 // Two strokes of symbol 1 running from its top to dy below, the second moved right by shift (its
 // overlap with the first is the width less shift).
 std::function<void(Row&)> crossing(int dy, int shift) {
@@ -597,7 +609,8 @@ TEST(LetterRules, NumberSetByItsDoubleStroke) {
          bar.top = 19;
          bar.bottom = 21;
        }},
-      {"Z after a plus sign, both strokes 32 high: the integers", {k, plus, letter(zs, 2)}, 2, {kZ}, inner(0, 29, 4, 35)},
+      {"Z after a plus sign, both strokes 32 high: the integers", {k, plus, letter(zs, 2)}, 2, {kZ},
+       inner(0, 29, 4, 35)},
       {"the second 31 high: stays", {k, plus, letter(zs, 2)}, 2, zs, inner(0, 29, 4, 34)},
       {"a crossbar: stays", {k, plus, letter(zs, 2)}, 2, zs, inner(5, 25, 19, 21)},
   };
@@ -609,13 +622,7 @@ TEST(LetterRules, NumberSetByItsDoubleStroke) {
 TEST(LetterRules, AngleByTheEndsOfItsStroke) {
   constexpr Code kAngle = 0x2220;
   const Sym b{{'B'}}, c{{'C'}}, corner{{'L', '[', kAngle}};
-  const auto ends = [](int first, int last) {
-    return [first, last](Row& r) {
-      HMC_STROKE& st = r.stroke(1, 0);
-      st.firstX = static_cast<int16_t>(st.left + first);
-      st.lastX = static_cast<int16_t>(st.left + last);
-    };
-  };
+  const auto ends = [](int first, int last) { return firstStrokeFrom(1, first, 0, last, 39); };
   const ListAt cases[] = {
       {"both ends on the right: the angle", {b, corner, c}, 1, {kAngle, '['}, ends(29, 28)},
       {"both at 20: the angle", {b, corner, c}, 1, {kAngle, '['}, ends(20, 20)},
@@ -632,13 +639,7 @@ TEST(LetterRules, AngleByTheEndsOfItsStroke) {
 TEST(LetterRules, NuByTheEndOfItsFirstStroke) {
   constexpr Code kNu = 0x3BD;
   const Sym a{{'a'}}, b{{'b'}}, vee{{'v', kNu, 'V'}, 2};
-  const auto end = [](int across, int down) {
-    return [across, down](Row& r) {
-      HMC_STROKE& st = r.stroke(1, 0);
-      st.lastX = static_cast<int16_t>(st.left + across);
-      st.lastY = static_cast<int16_t>(st.top + down);
-    };
-  };
+  const auto end = [](int across, int down) { return firstStrokeFrom(1, 0, 0, across, down); };
   const ListAt cases[] = {
       {"the first arm upright to the bottom left: nu", {a, vee, b}, 1, {kNu, 'V'}, end(1, 39)},
       {"ending 7 across, 30 down: nu", {a, vee, b}, 1, {kNu, 'V'}, end(7, 30)},
@@ -657,28 +658,19 @@ TEST(LetterRules, NuByTheEndOfItsFirstStroke) {
 TEST(LetterRules, EtaAndGammaByTheirFirstStroke) {
   constexpr Code kEta = 0x3B7, kGamma = 0x3B3;
   const Sym a{{'a'}}, b{{'b'}}, t{{'t'}}, x{{'x'}}, z{{'z'}}, n{{'n', kEta, 'h'}, 2}, y{{'y', kGamma, 'Y'}, 2};
-  const auto first = [](int symbol, int x0, int y0, int x1, int y1) {
-    return [=](Row& r) {
-      HMC_STROKE& st = r.stroke(symbol, 0);
-      st.firstX = static_cast<int16_t>(st.left + x0);
-      st.firstY = static_cast<int16_t>(st.top + y0);
-      st.lastX = static_cast<int16_t>(st.left + x1);
-      st.lastY = static_cast<int16_t>(st.top + y1);
-    };
-  };
   const std::vector<Code> nStays{'n', kEta, 'h'}, yStays{'y', kGamma, 'Y'};
   const ListAt cases[] = {
-      {"n, the left leg ending 26 down: eta", {a, n, b}, 1, {kEta, 'h'}, first(1, 2, 8, 5, 26)},
-      {"ending 31 down: eta", {a, n, b}, 1, {kEta, 'h'}, first(1, 2, 8, 5, 31)},
-      {"ending 32 down: stays", {a, n, b}, 1, nStays, first(1, 2, 8, 5, 32)},
-      {"ending at the middle: stays", {a, n, b}, 1, nStays, first(1, 2, 8, 15, 26)},
-      {"drawn upwards: stays", {a, n, b}, 1, nStays, first(1, 2, 39, 5, 8)},
-      {"in the word tan: stays", {t, a, n, b}, 2, nStays, first(2, 2, 8, 5, 26)},
-      {"y, from the left down to 34: gamma", {a, y, b}, 1, {kGamma, 'Y'}, first(1, 2, 4, 12, 34)},
-      {"down to 33: stays", {a, y, b}, 1, yStays, first(1, 2, 4, 12, 33)},
-      {"the long right arm first: stays", {a, y, b}, 1, yStays, first(1, 28, 0, 2, 39)},
-      {"after an x: stays", {x, y, z}, 1, yStays, first(1, 2, 4, 12, 39)},
-      {"one stroke: stays", {a, {{'y', kGamma, 'Y'}}, b}, 1, yStays, first(1, 2, 4, 12, 39)},
+      {"n, the left leg ending 26 down: eta", {a, n, b}, 1, {kEta, 'h'}, firstStrokeFrom(1, 2, 8, 5, 26)},
+      {"ending 31 down: eta", {a, n, b}, 1, {kEta, 'h'}, firstStrokeFrom(1, 2, 8, 5, 31)},
+      {"ending 32 down: stays", {a, n, b}, 1, nStays, firstStrokeFrom(1, 2, 8, 5, 32)},
+      {"ending at the middle: stays", {a, n, b}, 1, nStays, firstStrokeFrom(1, 2, 8, 15, 26)},
+      {"drawn upwards: stays", {a, n, b}, 1, nStays, firstStrokeFrom(1, 2, 39, 5, 8)},
+      {"in the word tan: stays", {t, a, n, b}, 2, nStays, firstStrokeFrom(2, 2, 8, 5, 26)},
+      {"y, from the left down to 34: gamma", {a, y, b}, 1, {kGamma, 'Y'}, firstStrokeFrom(1, 2, 4, 12, 34)},
+      {"down to 33: stays", {a, y, b}, 1, yStays, firstStrokeFrom(1, 2, 4, 12, 33)},
+      {"the long right arm first: stays", {a, y, b}, 1, yStays, firstStrokeFrom(1, 28, 0, 2, 39)},
+      {"after an x: stays", {x, y, z}, 1, yStays, firstStrokeFrom(1, 2, 4, 12, 39)},
+      {"one stroke: stays", {a, {{'y', kGamma, 'Y'}}, b}, 1, yStays, firstStrokeFrom(1, 2, 4, 12, 39)},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -692,7 +684,8 @@ TEST(LetterRules, LetterForAOneThatIsDefined) {
       {"I listed before l: I", {one({'1', 'I', 'l'}), equals, two, r}, 0, {'I', 'l'}},
       {"only I listed: I", {one({'1', '|', 'I'}), equals, two, r}, 0, {'I', '|'}},
       {"1 = 2 + 2, no letter: stays", {one({'1', 'I', 'l'}), equals, two, plus, two}, 0, {'1', 'I', 'l'}},
-      {"1 + 2 = r, not before the equals sign: stays", {one({'1', 'I', 'l'}), plus, two, equals, r}, 0, {'1', 'I', 'l'}},
+      {"1 + 2 = r, not before the equals sign: stays", {one({'1', 'I', 'l'}), plus, two, equals, r}, 0,
+       {'1', 'I', 'l'}},
       {"two strokes: stays", {one({'1', 'I', 'l'}, 2), equals, two, r}, 0, {'1', 'I', 'l'}},
   };
   for (const ListAt& c : cases) runListAt(c);
