@@ -20,7 +20,9 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kUnion = 0x222A, kIntegral = 0x222B, kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3,
                kBullet = 0x2219, kRadical = 0x221A, kSin = 0x4E01, kCos = 0x4E02, kArcsin = 0x4E07,
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
-               kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6;
+               kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6, kCent = 0xA2,
+               kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124,
+               kNu = 0x3BD, kGamma = 0x3B3;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -971,11 +973,129 @@ void smallLikeItsLetters(Call& call, const Chain& chain) {
   }
 }
 
-// A slash divides the operands on its two sides; one stroke read as a slash without an operand on a
-// side (the chain's end, an operator sign, a bracket that opens on its right or closes on its left)
-// divides nothing and is the upright 1 when the classifier listed 1 or the bar behind it; the slash
-// leaves its list. Not one that carries a script, nor one half as tall again as the chain's
-// full-height symbols.
+// Whether the second of two strokes is an upright line inside the first one's box, off its edges,
+// as the doubling of a C is: under a fifth of the box wide and over half as high (the doublings
+// measured stay under 0.15 and over 0.6); a C written in two pieces has two wide arcs, and the cent
+// sign's bar runs out of the C.
+bool innerUpright(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box) {
+  const HMC_STROKE& line = call.ink->strokes[s.lastStroke];
+  const HMC_RECT r{line.left, line.right, line.top, line.bottom};
+  return 5 * width(r) < width(box) && 2 * height(r) > height(box) && r.left > box.left && r.top > box.top &&
+         r.bottom < box.bottom;
+}
+
+// Whether both strokes of a two-stroke symbol run over at least 0.8 of its height, as the Z and the
+// doubled diagonal of the integers' sign do (measured at 0.97 and more); a Z written with a
+// crossbar or in two pieces has a flat stroke.
+bool bothTall(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box) {
+  for (const int k : {s.firstStroke, s.lastStroke})
+    if (!(5 * (call.ink->strokes[k].bottom - call.ink->strokes[k].top + 1) >= 4 * height(box))) return false;
+  return true;
+}
+
+// The number sets are written as their letter with a doubled stroke: R and N with four strokes, Q
+// with three, one more than the plain capital takes. C and Z with two, which a plain C or Z may also
+// have: after a set relation or operation (membership, subset, cap, cup), where a set stands (before
+// one an element may stand: "Z \in \mathbb{Q}"), or where the strokes show the doubling (a C's
+// second stroke an upright line inside it, both strokes of a Z running from its top to its bottom).
+// The classifier scores the doubled letter alike with the plain one and may not list the set at all;
+// the strokes and the place decide it, and the letter (and the cent sign, a C with a stroke) leaves
+// its list.
+void numberSetByItsDoubleStroke(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    const int strokes = strokeCount(s);
+    const bool afterSetSign = k > 0 && isSetSign(call.top(chain.nodes[k - 1]));
+    if (c == 'R' && strokes == 4) {
+      decide(call, q, kReals, {'R'});
+    } else if (c == 'N' && strokes == 4) {
+      decide(call, q, kNaturals, {'N'});
+    } else if (c == 'Q' && strokes == 3) {
+      decide(call, q, kRationals, {'Q'});
+    } else if (oneOf(c, {'C', 'c', kCent}) && strokes == 2 && (afterSetSign || innerUpright(call, s, call.boxes[q]))) {
+      decide(call, q, kComplex, {'C', 'c', kCent});
+    } else if (c == 'Z' && strokes == 2 && (afterSetSign || bothTall(call, s, call.boxes[q]))) {
+      decide(call, q, kIntegers, {'Z', 'z'});
+    }
+  }
+}
+
+// The angle sign and the L are one shape turned about, which the classifier may score alike; the
+// pen tells them apart. An L's stroke starts at its stem, on the left; the angle's one stroke starts
+// and ends on its right, at the ends of its two arms, whichever way it is drawn (in writers' ink both
+// ends lie beyond 0.86 of the width from the left, an L's first point within 0.22 of it). A
+// one-stroke symbol read as L with the angle listed whose stroke starts and ends in the right third
+// of its box is the angle; the L leaves its list.
+void angleNotL(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'L' || !singleStroke(s) || rankOf(s, kAngle, HMC_SEG_CANDIDATES) < 0) continue;
+    const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+    const HMC_RECT& b = call.boxes[q];
+    const int third = b.left + 2 * width(b) / 3;
+    if (!(st.firstX >= third && st.lastX >= third)) continue;
+    decide(call, q, kAngle, {'L'});
+  }
+}
+
+// The v and the nu are one shape to the classifier, which scores them alike; the pen tells them
+// apart. A v's first stroke runs down to the vertex in the middle of its box; the nu's left arm is
+// upright, so that its first stroke ends at the bottom on the left (in writers' ink within a tenth
+// of the width from the left edge, a v's from 0.4 of it). A symbol of two or more strokes read as
+// v or V with nu listed whose first stroke ends in the lowest quarter of its box and within its left
+// quarter is the nu; the letter leaves its list.
+void nuNotV(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!(c == 'v' || c == 'V') || strokeCount(s) < 2 || rankOf(s, kNu, HMC_SEG_CANDIDATES) < 0) continue;
+    const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+    const HMC_RECT& b = call.boxes[q];
+    if (!(4 * (st.lastY - b.top) >= 3 * height(b) && 4 * (st.lastX - b.left) < width(b))) continue;
+    decide(call, q, kNu, {c});
+  }
+}
+
+// Where the first stroke of a two-stroke letter ends tells eta from n and gamma from y, which the
+// classifier scores alike. The first stroke of an n is its left leg and ends on the line; the eta's
+// left leg is as short as the n's but its right leg descends, so that the leg ends well above its
+// box's bottom (in writers' ink at 0.6 to 0.7 of the height, an n's at 0.9 or lower). A y's first
+// stroke is either its short left arm, ending at the fork half-way down, or its long right arm,
+// starting on the right; the gamma's first stroke runs from the left down to the bottom of its
+// tail (a y's left arm ends at 0.7 of the height at most, the gamma's at the bottom). Each acts only
+// where the classifier put the letter first and listed the Greek one, and not where the rules
+// before decided the letter from its place (an eta read as n after "ta", a y between x and z).
+void greekByTheFirstStroke(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!(c == 'n' || c == 'y') || strokeCount(s) != 2 || call.initialCodes[q] != c) continue;
+    const Code greek = c == 'n' ? kEta : kGamma;
+    if (rankOf(s, greek, HMC_SEG_CANDIDATES) < 0) continue;
+    const Code p1 = k > 0 ? call.top(chain.nodes[k - 1]) : 0, p2 = k > 1 ? call.top(chain.nodes[k - 2]) : 0;
+    if ((c == 'n' && p2 == 't' && p1 == 'a') || (c == 'y' && oneOf(p1, {'x', 'X', kTimes}))) continue;
+    const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
+    const HMC_RECT& b = call.boxes[q];
+    const int h = height(b), w = width(b);
+    if (!(st.lastY > st.firstY && 4 * (st.firstX - b.left) < w)) continue;  // down from the left
+    const int end = st.lastY - b.top;
+    const bool greekEnd = c == 'n' ? 10 * end < 8 * h && 3 * (st.lastX - b.left) < w : 20 * end >= 17 * h;
+    if (!greekEnd) continue;
+    decide(call, q, greek, {c});
+  }
+}
+
+// A slash divides the operands on its two sides, as a backslash takes one set from another; one
+// stroke read as either without an operand on a side (the chain's end, an operator sign, a bracket
+// that opens on its right or closes on its left) divides nothing and is the upright 1 when the
+// classifier listed 1 or the bar behind it; the slash leaves its list. A backslash, which also
+// stands alone for itself, only where a number stands on both sides (as numberSide reckons it).
+// Not one that carries a script, nor one half as tall again as the chain's full-height symbols.
 void oneNotSlash(Call& call, const Chain& chain) {
   const auto operand = [&call](int q, bool left) {
     if (q < 0) return false;
@@ -986,12 +1106,15 @@ void oneNotSlash(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != '/' || !singleStroke(s) || !bare(call, q)) continue;
+    const Code c = s.codes[0];
+    if (!(c == '/' || c == '\\') || !singleStroke(s) || !bare(call, q)) continue;
     if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 && rankOf(s, '|', HMC_SEG_CANDIDATES) < 0) continue;
     const int full = fullHeight(call, chain, k);
     if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;
-    if (operand(k > 0 ? chain.nodes[k - 1] : -1, true) && operand(call.nodes[q].next, false)) continue;
-    decide(call, q, '1', {'/'});
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    if (operand(p, true) && operand(x, false)) continue;
+    if (c == '\\' && !(numberSide(call, p, true) && numberSide(call, x, false))) continue;
+    decide(call, q, '1', {c});
   }
 }
 
@@ -1042,9 +1165,12 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
 // between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
 // below 0.65 of them, a 0 is about as high as the other digits; a point, under a fifth, is no ring)
 // and its foot above the line of its neighbours by more than a quarter of its height (a 0 or an o
-// stands on the line). A symbol read as 0, o or O with the ring listed at the top score, with no
-// script and an operand on each side, that is that small and that high is the ring; the look-alikes
-// leave its list, so that no later reading of it brings them back.
+// stands on the line). Where the chain has no full-height symbol or neither neighbour stands on the
+// line as a digit or Latin letter does, its operands measure it: the taller of them and the lower
+// of their feet, when they are letters (Greek too) or brackets around it from outside, as in
+// (f)\circ(g); a 0 inside a pair of brackets is no ring. A symbol read as 0, o or O with the ring
+// listed at the top score, with no script and an operand on each side, that is that small and that
+// high is the ring; the look-alikes leave its list, so that no later reading of it brings them back.
 void ringNotZero(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
@@ -1054,8 +1180,19 @@ void ringNotZero(Call& call, const Chain& chain) {
     if (ring < 0 || s.scores[ring] != s.scores[0]) continue;
     const Code pc = call.top(p), xc = call.top(x);
     if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
-    const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
-    if (full == 0 || !(10 * h < 7 * full) || !(5 * h > full) || !(4 * (lineOf(call, chain, k, false) - call.boxes[q].bottom) > h)) continue;
+    // Without a full-height symbol or a neighbour on the line to measure against, the operands
+    // beside it stand in: letters, a bracket closing on its left or opening on its right.
+    int besideHeight = 0, besideLine = -1;
+    for (const int i : {p, x}) {
+      const Code c = call.top(i);
+      if (!(isLetter(c) || (i == p && oneOf(c, {')', ']'})) || (i == x && oneOf(c, {'(', '['})))) continue;
+      besideHeight = std::max(besideHeight, height(call.boxes[i]));
+      besideLine = std::max(besideLine, static_cast<int>(call.boxes[i].bottom));
+    }
+    const int own = fullHeight(call, chain, k), full = own > 0 ? own : besideHeight, h = height(call.boxes[q]);
+    const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : besideLine;
+    if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full)) continue;
+    if (!(4 * (line - call.boxes[q].bottom) > h)) continue;
     decide(call, q, kRing, {'0', 'o', 'O'});
   }
 }
@@ -1092,14 +1229,18 @@ bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211
 // are small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between
 // two sets (a capital or a number set; on the left also a closing, on the right an opening bracket)
 // and at least 0.7 of the height of the taller of them, stands where an operator is expected and is
-// the sign (written signs misread as the letter stand at 0.62 to 0.86 of that height); the letter
-// leaves its list, so that no later reading of it brings it back.
+// the sign (written signs misread as the letter stand at 0.62 to 0.86 of that height). Beside a
+// number set or the empty set, which no product of letters holds, the place alone decides it, and
+// the capital U (the cup's own shape) is the cup there too; a U between two capitals may be a
+// matrix of a product and stays. The letter leaves its list, so that no later reading of it brings
+// it back.
 void capOrCupNotLetter(Call& call, const Chain& chain) {
+  const auto namedSet = [](Code c) { return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, kEmptySet}); };
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     const Code c = s.codes[0];
-    if (!(c == 'n' || c == 'u') || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
+    if (!oneOf(c, {'n', 'u', 'U'}) || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
     const Code sign = c == 'n' ? kIntersection : kUnion;
     if (rankOf(s, sign, HMC_SEG_CANDIDATES) < 0) continue;
     const Code pc = call.top(p), xc = call.top(x);
@@ -1107,7 +1248,9 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     int tallest = 0;
     for (const int i : {p, x})
       if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
-    if (tallest == 0 || !(10 * height(call.boxes[q]) >= 7 * tallest)) continue;
+    const bool besideNamedSet = namedSet(pc) || namedSet(xc);
+    const bool asTall = tallest > 0 && 10 * height(call.boxes[q]) >= 7 * tallest;
+    if (!besideNamedSet && (c == 'U' || !asTall)) continue;
     decide(call, q, sign, {c});
   }
 }
@@ -1132,18 +1275,39 @@ void zeroNotO(Call& call, const Chain& chain) {
 
 // A plain upright stroke read as the letter l or I, with "1" among its candidates, is the digit where
 // only a number can stand: after an operator sign or an opening bracket, and before an operator sign,
-// a digit, a closing bracket or the chain's end ("n+1"). After a digit or before a letter it stays a
-// letter (2l, lw), and so at the first place of a chain, where a formula names what it defines. The
-// letters leave its list, so that no later reading of it brings them back.
+// a digit, a closing bracket or the chain's end ("n+1"), or between two digits ("317": no letter
+// stands inside a number). After a digit or before a letter it stays a letter otherwise (2l, lw), and
+// so at the first place of a chain, where a formula names what it defines. The letters leave its
+// list, so that no later reading of it brings them back.
 void oneNotL(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q)) continue;
-    if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 || isDigit(call.top(p)) || !numberSide(call, p, true)) continue;
-    if (!numberSide(call, x, false)) continue;
+    if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
+    const bool betweenDigits = isDigit(call.top(p)) && x >= 0 && isDigit(call.top(x));
+    if (!betweenDigits && (isDigit(call.top(p)) || !numberSide(call, p, true) || !numberSide(call, x, false))) continue;
     decide(call, q, '1', {'l', 'I'});
   }
+}
+
+// A formula names what it defines first: an upright stroke read as the 1 at the head of a chain,
+// before an equals sign whose other side holds a letter ("l = 2\pi r"), is the letter l or I that the
+// classifier listed behind it (the first of them); a number alone does not stand before "=" to be
+// defined. Only a 1 the classifier read itself: a 1 the rules before made of a bar by its place
+// keeps their decision. The 1 leaves its list.
+void letterNotOneDefined(Call& call, const Chain& chain) {
+  if (chain.count < 3) return;
+  const int q = chain.nodes[0];
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != '1' || call.initialCodes[q] != '1' || !singleStroke(s) || !bare(call, q) ||
+      call.top(chain.nodes[1]) != '=')
+    return;
+  bool letter = false;
+  for (int k = 2; k < chain.count && !letter; ++k) letter = isLetter(call.top(chain.nodes[k]));
+  const int l = rankOf(s, 'l', HMC_SEG_CANDIDATES), capitalI = rankOf(s, 'I', HMC_SEG_CANDIDATES);
+  if (!letter || (l < 0 && capitalI < 0)) return;
+  decide(call, q, l >= 0 && (capitalI < 0 || l < capitalI) ? 'l' : 'I', {'1'});
 }
 
 // A written 1 is narrow: in writers' ink its box is under 0.9 of its height wide, flag and foot
@@ -1295,6 +1459,10 @@ void lastChainRules(Call& call, Chain& chain) {
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   oneNotSlash(call, chain);
+  numberSetByItsDoubleStroke(call, chain);
+  angleNotL(call, chain);
+  nuNotV(call, chain);
+  greekByTheFirstStroke(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   capOrCupNotLetter(call, chain);
@@ -1303,6 +1471,7 @@ void lastChainRules(Call& call, Chain& chain) {
   zeroNotO(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);
+  letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
   smallYBelowTheLine(call, chain);
   qToNine(call, chain);

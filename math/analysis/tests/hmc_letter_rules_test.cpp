@@ -66,6 +66,18 @@ struct Case {
   std::function<void(Row&)> ink = nullptr;
 };
 
+// The first stroke of the given symbol drawn from (x0, y0) to (x1, y1), counted from its box's left
+// and top edges.
+std::function<void(Row&)> firstStrokeFrom(int symbol, int x0, int y0, int x1, int y1) {
+  return [=](Row& r) {
+    HMC_STROKE& st = r.stroke(symbol, 0);
+    st.firstX = static_cast<int16_t>(st.left + x0);
+    st.firstY = static_cast<int16_t>(st.top + y0);
+    st.lastX = static_cast<int16_t>(st.left + x1);
+    st.lastY = static_cast<int16_t>(st.top + y1);
+  };
+}
+
 // Two strokes of symbol 1 running from its top to dy below, the second moved right by shift (its
 // overlap with the first is the width less shift).
 std::function<void(Row&)> crossing(int dy, int shift) {
@@ -306,7 +318,7 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
 // of its height above the line.
 TEST(LetterRules, RingOperatorBySizeAndPlace) {
   constexpr Code kRing = 0x2218;
-  const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}};
+  const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}}, theta{{0x3B8}}, mu{{kMu}};
   const auto ring = [](int h, int top, std::vector<uint16_t> scores = {100, 100, 100, 100}) {
     return Sym{{'0', 'o', 'O', kRing}, 1, scores, 20, h, top};
   };
@@ -322,7 +334,11 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"the ring scoring below the top: stays", {five, ring(20, 10, {100, 100, 100, 101}), five}, 1, stays},
       {"after a plus sign: stays", {five, plus, ring(20, 10), five}, 2, stays},
       {"at the chain's end: stays", {five, five, ring(20, 10)}, 2, stays},
-      {"no full-height symbol in the chain: stays", {close, ring(20, 10), open}, 1, stays},
+      {"no full-height symbol, between a closing and an opening bracket: measured against them, the ring",
+       {close, ring(20, 10), open}, 1, {kRing}},
+      {"inside a pair of brackets: stays", {five, open, ring(20, 10), close}, 2, stays},
+      {"between Greek letters, nothing else to measure against: the ring", {theta, ring(20, 10), mu}, 1, {kRing}},
+      {"between them, standing on their line: no ring", {theta, ring(20, 20), mu}, 1, {'o', '0', 'O', kRing}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
@@ -337,6 +353,9 @@ TEST(LetterRules, CapAndCupBetweenSets) {
       {"28 high (0.7): cap", {a, sym({'n', kIntersection}, 28), b}, 1, {kIntersection}},
       {"27 high: n stays", {a, sym({'n', kIntersection}, 27), b}, 1, {'n', kIntersection}},
       {"between number sets: cup", {q, sym({'u', kUnion, 'v'}, 38), q}, 1, {kUnion, 'v'}},
+      {"beside a number set, 20 high: cap", {q, sym({'n', kIntersection}, 20), b}, 1, {kIntersection}},
+      {"a capital U beside a number set: cup", {a, sym({'U', 'u', kUnion}, 38), q}, 1, {kUnion}},
+      {"a capital U between capitals: stays", {a, sym({'U', 'u', kUnion}, 38), b}, 1, {'U', kUnion}},
       {"after a bracket, before a set: cap", {close, sym({'n', kIntersection}, 40), b}, 1, {kIntersection}},
       {"brackets on both sides, no set to measure: n stays", {close, sym({'n', kIntersection}, 40), open}, 1,
        {'n', kIntersection}},
@@ -372,6 +391,8 @@ TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
       {"I between an equals sign and a plus sign: 1", {n, equals, capI, plus, two}, 2, {'1'}},
       {"after an opening bracket, before a digit: 1", {n, open, l, two, close}, 2, {'1', '|'}},
       {"after a digit, as in 2l: stays", {two, l, plus, w}, 1, {'l', 'I', '|', '1'}},
+      {"between two digits: 1", {two, l, two, plus, w}, 1, {'1', '|'}},
+      {"after a digit, before a point: stays", {two, l, {{'.'}, 1, {}, 6, 6, 34}, two}, 1, {'l', 'I', '|', '1'}},
       {"before a letter, as in +lw: stays", {two, plus, l, w}, 2, {'l', 'I', '|', '1'}},
       {"first in its chain: stays", {l, equals, two}, 0, {'l', 'I', '|', '1'}},
       {"without 1 among its candidates: stays", {n, plus, {{'l', 'I'}}}, 2, {'l', 'I'}},
@@ -547,6 +568,129 @@ TEST(LetterRules, SmallYHangsBelowTheLine) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// The number sets by the doubled stroke of their letter: R and N with four strokes, Q with three,
+// anywhere; C and Z with two only after a set sign. The set need not be listed.
+TEST(LetterRules, NumberSetByItsDoubleStroke) {
+  constexpr Code kIn = 0x2208, kSubset = 0x2282, kCent = 0xA2, kEpsilon = 0x3B5;
+  constexpr Code kC = 0x2102, kN = 0x2115, kQ = 0x211A, kR = 0x211D, kZ = 0x2124;
+  const Sym k{{'k'}}, plus{{'+'}}, in{{kIn}}, subset{{kSubset}};  // k: a full-height letter, no case rule moves C
+  const auto letter = [](std::vector<Code> codes, int strokes) { return Sym{codes, strokes}; };
+  const std::vector<Code> rs{'R', 'P', 'E'}, qs{'Q', 0xA9, '0'}, cs{'C', kEpsilon}, zs{'Z', '='};
+  // The second stroke of symbol 2 (30 x 40) made a line from left to right and top to bottom.
+  const auto inner = [](int left, int right, int top, int bottom) {
+    return [=](Row& r) {
+      HMC_STROKE& st = r.stroke(2, 1);
+      st.right = static_cast<int16_t>(st.left + right);
+      st.left = static_cast<int16_t>(st.left + left);
+      st.bottom = static_cast<int16_t>(st.top + bottom);
+      st.top = static_cast<int16_t>(st.top + top);
+    };
+  };
+  const ListAt cases[] = {
+      {"R in four strokes after membership: the reals", {k, in, letter(rs, 4)}, 2, {kR, 'P'}},
+      {"R in three strokes: stays", {k, in, letter(rs, 3)}, 2, rs},
+      {"N in four strokes after a plus sign: the naturals", {k, plus, letter({'N', 'w', 'W'}, 4)}, 2, {kN, 'w'}},
+      {"Q in three strokes, first in its chain: the rationals", {letter(qs, 3), plus, k}, 0, {kQ, 0xA9}},
+      {"Q in two strokes: stays", {k, in, letter(qs, 2)}, 2, qs},
+      {"C in two strokes after membership: the complex numbers", {k, in, letter(cs, 2)}, 2, {kC}},
+      {"the cent sign in two strokes after a subset sign", {k, subset, letter({kCent, 'C'}, 2)}, 2, {kC}},
+      {"C in two strokes after a plus sign: stays", {k, plus, letter(cs, 2)}, 2, cs},
+      {"C in one stroke after membership: stays", {k, in, letter(cs, 1)}, 2, cs},
+      {"C after a plus sign with an upright line inside: the complex numbers", {k, plus, letter(cs, 2)}, 2, {kC},
+       inner(5, 9, 4, 36)},
+      {"the line 6 wide (a fifth of the C): stays", {k, plus, letter(cs, 2)}, 2, cs, inner(5, 10, 4, 36)},
+      {"the line 20 high (half the C): stays", {k, plus, letter(cs, 2)}, 2, cs, inner(5, 9, 10, 29)},
+      {"the line running out at the top, as the cent sign's: stays", {k, plus, letter(cs, 2)}, 2, cs,
+       inner(5, 9, 0, 36)},
+      {"Z in two strokes after a subset sign: the integers", {k, subset, letter(zs, 2)}, 2, {kZ}},
+      {"Z with a crossbar before membership, an element: stays", {letter(zs, 2), in, letter(qs, 3)}, 0, zs,
+       [](Row& r) {
+         HMC_STROKE& bar = r.stroke(0, 1);
+         bar.top = 19;
+         bar.bottom = 21;
+       }},
+      {"Z after a plus sign, both strokes 32 high: the integers", {k, plus, letter(zs, 2)}, 2, {kZ},
+       inner(0, 29, 4, 35)},
+      {"the second 31 high: stays", {k, plus, letter(zs, 2)}, 2, zs, inner(0, 29, 4, 34)},
+      {"a crossbar: stays", {k, plus, letter(zs, 2)}, 2, zs, inner(5, 25, 19, 21)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A one-stroke L with the angle listed, 30 wide, by where its stroke starts and ends (counted from
+// its left edge): both at 20 or beyond, the angle.
+TEST(LetterRules, AngleByTheEndsOfItsStroke) {
+  constexpr Code kAngle = 0x2220;
+  const Sym b{{'B'}}, c{{'C'}}, corner{{'L', '[', kAngle}};
+  const auto ends = [](int first, int last) { return firstStrokeFrom(1, first, 0, last, 39); };
+  const ListAt cases[] = {
+      {"both ends on the right: the angle", {b, corner, c}, 1, {kAngle, '['}, ends(29, 28)},
+      {"both at 20: the angle", {b, corner, c}, 1, {kAngle, '['}, ends(20, 20)},
+      {"starting at 19: stays", {b, corner, c}, 1, {'L', '[', kAngle}, ends(19, 29)},
+      {"starting at the stem, on the left: stays", {b, corner, c}, 1, {'L', '[', kAngle}, ends(0, 29)},
+      {"two strokes: stays", {b, {{'L', '[', kAngle}, 2}, c}, 1, {'L', '[', kAngle}, ends(29, 28)},
+      {"the angle not listed: stays", {b, {{'L', '['}}, c}, 1, {'L', '['}, ends(29, 28)},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
+// A v with nu listed, 30 wide and 40 high, by where its first stroke ends (from its left and top
+// edges): in the lowest quarter (30 down or more) and the left quarter (under 7.5 across), the nu.
+TEST(LetterRules, NuByTheEndOfItsFirstStroke) {
+  constexpr Code kNu = 0x3BD;
+  const Sym a{{'a'}}, b{{'b'}}, vee{{'v', kNu, 'V'}, 2};
+  const auto end = [](int across, int down) { return firstStrokeFrom(1, 0, 0, across, down); };
+  const ListAt cases[] = {
+      {"the first arm upright to the bottom left: nu", {a, vee, b}, 1, {kNu, 'V'}, end(1, 39)},
+      {"ending 7 across, 30 down: nu", {a, vee, b}, 1, {kNu, 'V'}, end(7, 30)},
+      {"8 across: stays", {a, vee, b}, 1, {'v', kNu, 'V'}, end(8, 39)},
+      {"29 down: stays", {a, vee, b}, 1, {'v', kNu, 'V'}, end(1, 29)},
+      {"the vertex in the middle, as a v's: stays", {a, vee, b}, 1, {'v', kNu, 'V'}, end(15, 39)},
+      {"one stroke: stays", {a, {{'v', kNu, 'V'}}, b}, 1, {'v', kNu, 'V'}, end(1, 39)},
+      {"nu not listed: stays", {a, {{'v', 'V'}, 2}, b}, 1, {'v', 'V'}, end(1, 39)},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
+// Two-stroke n and y with eta and gamma listed, 30 wide and 40 high, by their first stroke (from the
+// box's left and top edges): an n's leg ending above 32 down, on the left, is the eta; a y's first
+// stroke from the left down to 34 or lower is the gamma.
+TEST(LetterRules, EtaAndGammaByTheirFirstStroke) {
+  constexpr Code kEta = 0x3B7, kGamma = 0x3B3;
+  const Sym a{{'a'}}, b{{'b'}}, t{{'t'}}, x{{'x'}}, z{{'z'}}, n{{'n', kEta, 'h'}, 2}, y{{'y', kGamma, 'Y'}, 2};
+  const std::vector<Code> nStays{'n', kEta, 'h'}, yStays{'y', kGamma, 'Y'};
+  const ListAt cases[] = {
+      {"n, the left leg ending 26 down: eta", {a, n, b}, 1, {kEta, 'h'}, firstStrokeFrom(1, 2, 8, 5, 26)},
+      {"ending 31 down: eta", {a, n, b}, 1, {kEta, 'h'}, firstStrokeFrom(1, 2, 8, 5, 31)},
+      {"ending 32 down: stays", {a, n, b}, 1, nStays, firstStrokeFrom(1, 2, 8, 5, 32)},
+      {"ending at the middle: stays", {a, n, b}, 1, nStays, firstStrokeFrom(1, 2, 8, 15, 26)},
+      {"drawn upwards: stays", {a, n, b}, 1, nStays, firstStrokeFrom(1, 2, 39, 5, 8)},
+      {"in the word tan: stays", {t, a, n, b}, 2, nStays, firstStrokeFrom(2, 2, 8, 5, 26)},
+      {"y, from the left down to 34: gamma", {a, y, b}, 1, {kGamma, 'Y'}, firstStrokeFrom(1, 2, 4, 12, 34)},
+      {"down to 33: stays", {a, y, b}, 1, yStays, firstStrokeFrom(1, 2, 4, 12, 33)},
+      {"the long right arm first: stays", {a, y, b}, 1, yStays, firstStrokeFrom(1, 28, 0, 2, 39)},
+      {"after an x: stays", {x, y, z}, 1, yStays, firstStrokeFrom(1, 2, 4, 12, 39)},
+      {"one stroke: stays", {a, {{'y', kGamma, 'Y'}}, b}, 1, yStays, firstStrokeFrom(1, 2, 4, 12, 39)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A 1 heading a chain before "=": the letter listed behind it when the other side holds a letter.
+TEST(LetterRules, LetterForAOneThatIsDefined) {
+  const Sym two{{'2'}}, r{{'r'}}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}};
+  const auto one = [](std::vector<Code> codes, int strokes = 1) { return Sym{codes, strokes, {}, 8, 40}; };
+  const ListAt cases[] = {
+      {"l = 2r: l", {one({'1', 'l', 'I'}), equals, two, r}, 0, {'l', 'I'}},
+      {"I listed before l: I", {one({'1', 'I', 'l'}), equals, two, r}, 0, {'I', 'l'}},
+      {"only I listed: I", {one({'1', '|', 'I'}), equals, two, r}, 0, {'I', '|'}},
+      {"1 = 2 + 2, no letter: stays", {one({'1', 'I', 'l'}), equals, two, plus, two}, 0, {'1', 'I', 'l'}},
+      {"1 + 2 = r, not before the equals sign: stays", {one({'1', 'I', 'l'}), plus, two, equals, r}, 0,
+       {'1', 'I', 'l'}},
+      {"two strokes: stays", {one({'1', 'I', 'l'}, 2), equals, two, r}, 0, {'1', 'I', 'l'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
@@ -554,6 +698,7 @@ TEST(LetterRules, OneForASlashThatDividesNothing) {
   const Sym open{{'('}, 1, {}, 12, 48}, close{{')'}, 1, {}, 12, 48};
   const auto slash = [](int h = 40) { return Sym{{'/', 'I', '|', '1'}, 1, {}, 14, h}; };
   const std::vector<Code> kept{'/', 'I', '|', '1'}, one{'1', 'I', '|'};
+  const Sym backslash{{'\\', '|', '1'}, 1, {}, 14, 40};
   const ListAt cases[] = {
       {"at the chain's end after a minus sign: 1", {five, x, minus, slash()}, 3, one},
       {"first, before an opening bracket: 1", {slash(), open, x, close}, 0, one},
@@ -565,6 +710,9 @@ TEST(LetterRules, OneForASlashThatDividesNothing) {
       {"carrying an exponent: stays", {two, slash(), five, equals}, 1, kept, raiseThird},
       {"just under 1.5 times the digits' height: 1", {two, equals, slash(59)}, 2, one},
       {"at 1.5 times: stays", {two, equals, slash(60)}, 2, kept},
+      {"a backslash between a plus and an equals sign: 1", {five, {{'+'}}, backslash, equals, two}, 2, {'1', '|'}},
+      {"a backslash first, before a digit: 1", {backslash, two, equals, five}, 0, {'1', '|'}},
+      {"a backslash after a minus sign, before a letter: stays", {five, minus, backslash, x}, 2, {'\\', '|', '1'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
