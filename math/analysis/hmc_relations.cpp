@@ -587,8 +587,9 @@ bool Stage::barBetween(int top, int bottom) const {
 // Writers put the limit of lim low at its right end rather than centred under it (lim_{n\to\infty}),
 // and the model reads it as lim's line or subscript. A run of small symbols right after lim whose
 // middles lie in its lowest quarter, the first reaching below it, is its limit (the first may be
-// the limit already). What stands over or under a fraction bar on lim's line is the fraction's, not
-// lim's limit or script (the n of \frac{1}{n} written level with the limit).
+// the limit already). What stands over or under a fraction bar on lim's line, its middle past lim's
+// end, is the fraction's, not lim's limit or script (the n of \frac{1}{n} written level with the
+// limit, the fraction begun under lim's last letter).
 void Stage::writtenLimits() const {
   for (int op = 0; op + 1 < ink; ++op) {
     if (code(op) != kLim) continue;
@@ -596,7 +597,7 @@ void Stage::writtenLimits() const {
       if (code(bar) != '-' || rel(op, bar) != 1) continue;
       for (int s = op + 1; s < ink; ++s)
         if (s != bar && is(rel(op, s), {2, 7, 3, 4}) && is(rel(s, bar), {2, 7}) && 2 * ox(bar, s) > W(s) &&
-            box(s).left > box(op).right)
+            CX(s) > box(op).right)
           set(op, s, 1);
     }
     if (!is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;

@@ -611,6 +611,9 @@ TEST(RelationStage, LaterPasses) {
       {"the parts of a fraction after lim are no limit or script of it",
        {{0x4E19, {0, 89, 0, 39}}, {'1', {112, 118, 0, 15}}, {'-', {105, 125, 18, 19}}, {'n', {108, 122, 22, 34}}},
        HMC_REL_PASS_LIMITS, {{0, 1, 4}, {0, 2, 1}, {0, 3, 2}, {1, 2, 2}, {2, 3, 2}}, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}}},
+      {"so are those of a fraction begun under lim's end, their middles past it",
+       {{0x4E19, {0, 89, 0, 39}}, {'1', {87, 93, 0, 15}}, {'-', {84, 110, 18, 19}}, {'n', {86, 100, 22, 34}}},
+       HMC_REL_PASS_LIMITS, {{0, 1, 4}, {0, 2, 1}, {0, 3, 2}, {1, 2, 2}, {2, 3, 2}}, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}}},
       // An equals sign (0), a minus (1), a numerator's b (2) over its bar (3).
       {"a minus before a numerator that the bar reaches more than halfway to starts it",
        {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {25, 80, 20, 21}}},
