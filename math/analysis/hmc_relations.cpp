@@ -152,8 +152,10 @@ struct Stage : hmc_analysis::TreeView {
   HMC_EXPR_TREE* t;
   HMC_ANALYSIS_WORK* w;
   int n, ink;  // symbols, ink symbols
+  // symbols made a sum's or product's limit by cornerLimits: stacked on it though past its end
+  mutable std::vector<bool> cornerLimit;
   Stage(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int symbols, int inkSymbols)
-      : TreeView{tree, work}, t(tree), w(work), n(symbols), ink(inkSymbols) {}
+      : TreeView{tree, work}, t(tree), w(work), n(symbols), ink(inkSymbols), cornerLimit(symbols, false) {}
 
   // Writes a relation and its mirror; pairs led by an item are left as the item step wrote them.
   void set(int i, int j, int code) const {
@@ -185,6 +187,7 @@ struct Stage : hmc_analysis::TreeView {
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
   void writtenLimits() const;
+  void cornerLimits() const;
   void barRowsPass() const;
   void oneAsBarPass() const;
   void logBasePass() const;
@@ -542,7 +545,10 @@ void Stage::noStackingApart() const {
       const Code ci = code(i), cj = code(j);
       const bool operatorOrBar = isOperator(ci) || isOperator(cj);
       const bool plain = isLetterOrDigit(ci) && isLetterOrDigit(cj);
-      if ((operatorOrBar || plain) && is(rel(i, j), {2, 7}) && ox(i, j) < 0) set(i, j, CX(i) < CX(j) ? 1 : 6);
+      const bool cornerOf = (cornerLimit[i] && (code(j) == kSum || code(j) == kProduct)) ||
+                            (cornerLimit[j] && (code(i) == kSum || code(i) == kProduct));
+      if ((operatorOrBar || plain) && is(rel(i, j), {2, 7}) && ox(i, j) < 0 && !cornerOf)
+        set(i, j, CX(i) < CX(j) ? 1 : 6);
     }
 }
 
@@ -581,8 +587,9 @@ bool Stage::barBetween(int top, int bottom) const {
 // Writers put the limit of lim low at its right end rather than centred under it (lim_{n\to\infty}),
 // and the model reads it as lim's line or subscript. A run of small symbols right after lim whose
 // middles lie in its lowest quarter, the first reaching below it, is its limit (the first may be
-// the limit already). What stands over or under a fraction bar on lim's line is the fraction's, not
-// lim's limit or script (the n of \frac{1}{n} written level with the limit).
+// the limit already). What stands over or under a fraction bar on lim's line, its middle past lim's
+// end, is the fraction's, not lim's limit or script (the n of \frac{1}{n} written level with the
+// limit, the fraction begun under lim's last letter).
 void Stage::writtenLimits() const {
   for (int op = 0; op + 1 < ink; ++op) {
     if (code(op) != kLim) continue;
@@ -590,7 +597,7 @@ void Stage::writtenLimits() const {
       if (code(bar) != '-' || rel(op, bar) != 1) continue;
       for (int s = op + 1; s < ink; ++s)
         if (s != bar && is(rel(op, s), {2, 7, 3, 4}) && is(rel(s, bar), {2, 7}) && 2 * ox(bar, s) > W(s) &&
-            box(s).left > box(op).right)
+            CX(s) > box(op).right)
           set(op, s, 1);
     }
     if (!is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
@@ -601,10 +608,57 @@ void Stage::writtenLimits() const {
   }
 }
 
+// Writers often draw a sum or product small and let its limits run past its right end: the upper limit
+// sits at the top right corner and the lower one (i=1) goes on right of the operator at its foot. The
+// model reads such a limit as a neighbour or script. A small symbol overlapping the operator, whose
+// bottom is in its top third (top quarter for its top), is above it; one overlapping it whose middle
+// is below its lowest third is under it; and the run of small symbols written on from a limit's row,
+// each starting within half the limit's height of the one before and its middle within the one
+// before's height, belongs to that limit.
+void Stage::cornerLimits() const {
+  for (int op = 0; op < ink; ++op) {
+    if (code(op) != kSum && code(op) != kProduct) continue;
+    const auto small = [this, op](int k) { return k != op && H(k) < 0.6 * H(op) && W(k) < W(op); };
+    const auto overOrUnderBar = [this](int k) {
+      for (int b = 0; b < n; ++b)
+        if (b != k && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
+      return false;
+    };
+    for (int first = 0; first < ink; ++first) {
+      if (!small(first) || ox(op, first) <= 0 || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first))
+        continue;
+      int to = 0;
+      if (box(first).bottom < box(op).top + H(op) / 3 && box(first).top < box(op).top + H(op) / 4)
+        to = 7;
+      else if (CY(first) > box(op).bottom - H(op) / 3 && box(first).top > CY(op))
+        to = 2;
+      if (to == 0) continue;
+      set(op, first, to);
+      std::vector<bool> taken(ink, false);
+      taken[first] = true;
+      for (int last = first;;) {
+        int next = -1;
+        for (int k = 0; k < ink; ++k) {
+          if (taken[k] || !small(k) || !is(rel(op, k), {1, 2, 3, 4, 7}) || box(k).left <= box(last).left) continue;
+          if (box(k).left - box(last).right > H(first) / 2 || std::abs(CY(k) - CY(last)) > H(last) / 2) continue;
+          if (overOrUnderBar(k)) continue;  // a numerator or denominator written low beside the limit
+          if (next < 0 || box(k).left < box(next).left) next = k;
+        }
+        if (next < 0) break;
+        set(op, next, to);
+        if (rel(last, next) != 1) set(last, next, 1);
+        taken[next] = cornerLimit[next] = true;
+        last = next;
+      }
+    }
+  }
+}
+
 // Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
 // symbols before and after the operator on its line (unless the limit reaches into that line).
 void Stage::limitsPass() const {
   writtenLimits();
+  cornerLimits();
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;
     for (int l = 0; l < n; ++l) {
