@@ -729,7 +729,7 @@ void Stage::logBasePass() const {
       };
       while (end < ink && rel(i, end) == 1 && inRun(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
         ++end;
-      if (end >= n || !startsOperand(code(end)) || rel(i, end) != 1) continue;
+      if (end >= ink || !startsOperand(code(end)) || rel(i, end) != 1) continue;
       for (int k = j; k < end; ++k) set(i, k, 3);
     } else if (r == 4 && isLetterOrDigit(code(j)) && box(j).bottom > CY(i)) {
       set(i, j, 1);
