@@ -249,6 +249,17 @@ std::vector<uint16_t> topCodesAfter(void (*merge)(HMC_SEARCH_HYPOTHESIS*),
   return codes;
 }
 
+// The symbol a merge joined: its strokes and points summed, its box the union, one certain candidate.
+void expectJoined(const HMC_SEARCH_SYMBOL& s, int strokes, int points, int left, int top, int right, int bottom) {
+  EXPECT_EQ(s.strokeCount, strokes);
+  EXPECT_EQ(s.pointCount, points);
+  EXPECT_EQ(s.left, left);
+  EXPECT_EQ(s.top, top);
+  EXPECT_EQ(s.right, right);
+  EXPECT_EQ(s.bottom, bottom);
+  EXPECT_EQ(s.candidateCount, 1);
+}
+
 TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
   struct Row {
     const char* name;
@@ -272,13 +283,7 @@ TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
     h.symbols[h.symbolCount++] = s;
   hmcMergeMaxMinLetters(&h);
   ASSERT_EQ(h.symbolCount, 1);  // three become one: the count drops by 2
-  const HMC_SEARCH_SYMBOL& max = h.symbols[0];
-  EXPECT_EQ(max.strokeCount, 4);
-  EXPECT_EQ(max.pointCount, 40);
-  EXPECT_EQ(max.left, 0);
-  EXPECT_EQ(max.right, 140);
-  EXPECT_EQ(max.bottom, 60);
-  EXPECT_EQ(max.candidateCount, 1);
+  expectJoined(h.symbols[0], 4, 40, 0, 0, 140, 60);
 }
 
 HMC_SEARCH_SYMBOL boxed(uint16_t code, int left, int top, int right, int bottom, uint16_t second = 0) {
@@ -344,14 +349,7 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
   h.symbols[2].pointCount = 20;
   hmcMergeDifferentials(&h);
   ASSERT_EQ(h.symbolCount, 2);
-  const HMC_SEARCH_SYMBOL& dx = h.symbols[1];
-  EXPECT_EQ(dx.strokeCount, 3);
-  EXPECT_EQ(dx.pointCount, 30);
-  EXPECT_EQ(dx.left, 100);
-  EXPECT_EQ(dx.right, 210);
-  EXPECT_EQ(dx.top, 0);
-  EXPECT_EQ(dx.bottom, 100);
-  EXPECT_EQ(dx.candidateCount, 1);
+  expectJoined(h.symbols[1], 3, 30, 100, 0, 210, 100);  // the dx
 }
 
 TEST(HmcSearch, JoinsTheTwoPartsOfALongFunctionWord) {
@@ -401,14 +399,7 @@ TEST(HmcSearch, JoinsTheTwoPartsOfALongFunctionWord) {
   h.symbols[1].pointCount = 50;
   hmcMergeWordParts(&h);
   ASSERT_EQ(h.symbolCount, 1);
-  const HMC_SEARCH_SYMBOL& limsup = h.symbols[0];
-  EXPECT_EQ(limsup.strokeCount, 11);
-  EXPECT_EQ(limsup.pointCount, 110);
-  EXPECT_EQ(limsup.left, 0);
-  EXPECT_EQ(limsup.right, 500);
-  EXPECT_EQ(limsup.top, 0);
-  EXPECT_EQ(limsup.bottom, 133);
-  EXPECT_EQ(limsup.candidateCount, 1);
+  expectJoined(h.symbols[0], 11, 110, 0, 0, 500, 133);  // the limsup
 }
 
 TEST(HmcSearch, SegmentsWholeRequests) {
