@@ -260,24 +260,24 @@ inline unsigned lanesNaN(Lanes a) {
   return m;
 }
 
-// Adds features d..d+N-1 to four components' sums (lead layout: [feature][lane]), each lane's
+// Adds features d..d+N-1 to four components' sums, term[k] holding feature d + k, each lane's
 // additions in feature order. Unrolled: the loop's own counting cost as much as its arithmetic.
 template <int N>
-inline Lanes addSteps(Lanes acc, const Lanes* x, const GmmScorer::Quad* mean, const GmmScorer::Quad* precision,
-                      int d) {
+inline Lanes addSteps(Lanes acc, const Lanes* x, const GmmScorer::Term* term, int d) {
 #if defined(__GNUC__)
 #pragma GCC unroll 8
 #endif
-  for (int k = d; k < d + N; ++k) {
-    const Lanes diff = x[k] - load(mean[k]);
-    acc += diff * diff * load(precision[k]);
+  for (int k = 0; k < N; ++k) {
+    const Lanes diff = x[d + k] - load(term[k].mean);
+    acc += diff * diff * load(term[k].precision);
   }
   return acc;
 }
+constexpr int kRest = GmmScorer::kLeadFeatures - GmmScorer::kProbeFeatures;
 }  // namespace
 
 GmmScorer::GmmScorer(const HMC_GMM_MODEL* model) : model_(model) {
-  constexpr int L = kLanes, K = kLeadFeatures;
+  constexpr int L = kLanes, K = kLeadFeatures, P = kProbeFeatures;
   for (int set = 1; set <= 2; ++set) {
     Set& s = sets_[set - 1];
     const float* weight = set == 1 ? model->weightTerm1 : model->weightTerm2;
@@ -287,14 +287,15 @@ GmmScorer::GmmScorer(const HMC_GMM_MODEL* model) : model_(model) {
     // Lanes past the last component start at +inf with zero terms, so they are never below a best.
     constexpr float kInf = std::numeric_limits<float>::infinity();
     s.start.assign(kBlocks, Quad{{kInf, kInf, kInf, kInf}});
-    s.leadMeans.assign(kBlocks * K, Quad{});
-    s.leadPrecisions.assign(kBlocks * K, Quad{});
+    s.probe.assign(kBlocks * P, Term{});
+    s.rest.assign(kBlocks * kRest, Term{});
     for (int j = 0; j < HMC_GMM_COMPONENTS; ++j) {
       const int b = j / L, l = j % L;
       s.start[b].lane[l] = norm[j] - weight[j];
       for (int d = 0; d < K; ++d) {
-        s.leadMeans[b * K + d].lane[l] = s.means[j * HMC_GMM_FEATURES + d];
-        s.leadPrecisions[b * K + d].lane[l] = s.precisions[j * HMC_GMM_FEATURES + d];
+        Term& t = d < P ? s.probe[b * P + d] : s.rest[b * kRest + d - P];
+        t.mean.lane[l] = s.means[j * HMC_GMM_FEATURES + d];
+        t.precision.lane[l] = s.precisions[j * HMC_GMM_FEATURES + d];
       }
     }
     // A NaN precision is no obstacle: its term is NaN, and a NaN sum is never kept in any order.
@@ -319,17 +320,18 @@ GmmScorer::GmmScorer(const HMC_GMM_MODEL* model) : model_(model) {
 // that best (and none is NaN, which the final partial sum then shows). The lead uses the best
 // from before the block, which is no lower, only to drop a block whose every lane is already out.
 HMC_GMM_HOT_START float GmmScorer::best(const Set& s, const float* x) const {
-  constexpr int L = kLanes, K = kLeadFeatures;
+  constexpr int L = kLanes, K = kLeadFeatures, P = kProbeFeatures;
   float best = 1e10f;
   for (int b = 0; b < kBlocks; ++b) {
-    const Quad* mean = s.leadMeans.data() + b * K;
-    const Quad* precision = s.leadPrecisions.data() + b * K;
+    const Term* probe = s.probe.data() + b * P;
+    const Term* rest = s.rest.data() + b * kRest;
     Lanes acc = load(s.start[b]), top = splat(-std::numeric_limits<float>::infinity());
     const Lanes bound = splat(best);
     unsigned live = kAllLanes;
     for (int d = 0; d < K && live != 0; ++d) {
-      const Lanes diff = splat(x[d]) - load(mean[d]);
-      acc += diff * diff * load(precision[d]);
+      const Term& t = d < P ? probe[d] : rest[d - P];
+      const Lanes diff = splat(x[d]) - load(t.mean);
+      acc += diff * diff * load(t.precision);
       top = larger(acc, top);
       if (d % 8 == 7) live = lanesBelow(top, bound);
     }
@@ -361,10 +363,9 @@ HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const 
   Lanes probe[kBlocks];
   Lanes least = splat(kInf);
   for (int b = 0; b < kBlocks; ++b) {
-    const Quad* mean = s.leadMeans.data() + b * K;
-    const Quad* precision = s.leadPrecisions.data() + b * K;
+    const Term* term = s.probe.data() + b * P;
     Lanes acc = load(s.start[b]);
-    for (int d = 0; d < P; d += 8) acc = addSteps<8>(acc, xs, mean, precision, d);
+    for (int d = 0; d < P; d += 8) acc = addSteps<8>(acc, xs, term + d, d);
     probe[b] = acc;
     least = smaller(acc, least);  // a NaN lane keeps the least so far
   }
@@ -384,11 +385,10 @@ HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const 
     const Lanes bound = splat(best);
     unsigned live = lanesBelow(probe[b], bound);
     if (live == 0) continue;
-    const Quad* mean = s.leadMeans.data() + b * K;
-    const Quad* precision = s.leadPrecisions.data() + b * K;
+    const Term* term = s.rest.data() + b * kRest;
     Lanes acc = probe[b];
     for (int d = P; d < K; d += kStep) {
-      acc = addSteps<kStep>(acc, xs, mean, precision, d);
+      acc = addSteps<kStep>(acc, xs, term + (d - P), d);
       if ((live = lanesBelow(acc, bound)) == 0) break;
     }
     for (; live != 0; live &= live - 1) {

@@ -15,6 +15,9 @@ namespace hmc {
 // once (each component's sum still in its own order, so every partial sum is the scan's), and only
 // the components still able to win go on one at a time from there. It copies those leading means
 // and precisions into blocks of four (about 780 KB); the model must outlive it and not change.
+// The first kProbeFeatures of every block, read for every group, lie in one run (each feature's
+// means beside its precisions), so that pass streams one array; the rest of the lead, read only
+// for blocks still in play, lies in another.
 //
 // Where no precision of a set is negative, every component's partial sums only grow, so a component
 // is kept by the scan exactly when its final sum is below the best of those before it, and the
@@ -37,13 +40,18 @@ class GmmScorer {
   struct alignas(16) Quad {
     float lane[kLanes];
   };
+  // One feature of four components: their means and precisions.
+  struct Term {
+    Quad mean, precision;
+  };
 
  private:
   struct Set {
     const float* means;       // [component][46], the model's
     const float* precisions;  // [component][46], the model's
     std::vector<Quad> start;  // [block]: norm - weight per lane, +inf for lanes past the last
-    std::vector<Quad> leadMeans, leadPrecisions;  // [block * kLeadFeatures + feature]
+    std::vector<Term> probe;  // [block * kProbeFeatures + feature]
+    std::vector<Term> rest;   // [block * (kLeadFeatures - kProbeFeatures) + feature - kProbeFeatures]
     bool orderFree = false;                    // no precision is negative
   };
   float best(const Set& s, const float* x) const;
