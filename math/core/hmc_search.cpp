@@ -145,6 +145,16 @@ class Beam {
   // The symbols parts[0..count) as one symbol with the given code: their joint box, their centre
   // weighted by points, their strokes and points. The code is certain: one candidate, nothing behind
   // it for the fusion to weigh.
+  // The symbol with its best reading as its only candidate.
+  static HMC_SEARCH_SYMBOL certain(HMC_SEARCH_SYMBOL s) {
+    s.candidateCount = 1;
+    for (int k = 1; k < 10; ++k) s.codes[k] = s.scores[k] = kListEnd;
+    return s;
+  }
+  // Whether the symbol's best or second candidate is the code.
+  static bool reads(const HMC_SEARCH_SYMBOL& s, uint16_t code) {
+    return (s.candidateCount > 0 && s.codes[0] == code) || (s.candidateCount > 1 && s.codes[1] == code);
+  }
   static HMC_SEARCH_SYMBOL joined(const HMC_SEARCH_SYMBOL* parts, int count, uint16_t code) {
     HMC_SEARCH_SYMBOL s = parts[0];
     int points = 0, strokes = 0, sumX = 0, sumY = 0;
@@ -168,9 +178,7 @@ class Beam {
     s.mergedHeight = static_cast<int16_t>(s.bottom - s.top);
     s.mergedWidth = static_cast<int16_t>(s.right - s.left);
     s.codes[0] = code;
-    s.candidateCount = 1;
-    for (int k = 1; k < 10; ++k) s.codes[k] = s.scores[k] = kListEnd;
-    return s;
+    return certain(s);
   }
 
   // max and min written letter by letter on one line become one symbol each.
@@ -206,9 +214,6 @@ class Beam {
   // word's argument stands further off. An h joins only when it reaches up to the word's top (above it
   // after cos) and stands on its line, as the h of a hyperbolic function does: a lowered or raised h is
   // a script.
-  static bool reads(const HMC_SEARCH_SYMBOL& s, uint16_t code) {
-    return (s.candidateCount > 0 && s.codes[0] == code) || (s.candidateCount > 1 && s.codes[1] == code);
-  }
   static uint16_t wordOfParts(const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
     static constexpr struct {
       uint16_t first, second, word;
@@ -247,9 +252,6 @@ class Beam {
   // (dx, dy, dz, dt), one per integral, when the letter stands on the d's line close behind it and
   // below its ascender: a d and a letter apart, raised, lowered or as tall are left alone (dy/dx in a
   // fraction has no integral before it).
-  static bool readsD(const HMC_SEARCH_SYMBOL& a) {
-    return (a.candidateCount > 0 && a.codes[0] == 'd') || (a.candidateCount > 1 && a.codes[1] == 'd');
-  }
   static void mergeDifferentials(HMC_SEARCH_HYPOTHESIS& y) {
     int open = 0;  // integrals still waiting for their differential
     int out = 0;
@@ -261,15 +263,12 @@ class Beam {
         // differential the merge below builds is (with the rest of its list kept, later steps could
         // still make it the d alone, dt =0 read as d =0).
         --open;
-        y.symbols[out] = a;
-        y.symbols[out].candidateCount = 1;
-        for (int k = 1; k < 10; ++k) y.symbols[out].codes[k] = y.symbols[out].scores[k] = kListEnd;
-        ++out;
+        y.symbols[out++] = certain(a);
         ++t;
         continue;
       }
       uint16_t merged = 0;
-      if (open > 0 && t + 1 < y.symbolCount && readsD(a)) {
+      if (open > 0 && t + 1 < y.symbolCount && reads(a, 'd')) {
         const HMC_SEARCH_SYMBOL& b = y.symbols[t + 1];
         const uint16_t v = b.candidateCount > 0 ? b.codes[0] : 0;
         const int h = a.bottom - a.top + 1, hb = b.bottom - b.top + 1;

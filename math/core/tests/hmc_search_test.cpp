@@ -238,11 +238,17 @@ HMC_SEARCH_SYMBOL letter(uint16_t code, int left, int top, int strokes) {
   return s;
 }
 
+// A hypothesis of the given symbols in order.
+HMC_SEARCH_HYPOTHESIS hypothesisOf(const std::vector<HMC_SEARCH_SYMBOL>& symbols) {
+  HMC_SEARCH_HYPOTHESIS h{};
+  for (const HMC_SEARCH_SYMBOL& s : symbols) h.symbols[h.symbolCount++] = s;
+  return h;
+}
+
 // The best codes of a hypothesis of the given symbols after one of the search's merges.
 std::vector<uint16_t> topCodesAfter(void (*merge)(HMC_SEARCH_HYPOTHESIS*),
                                     const std::vector<HMC_SEARCH_SYMBOL>& symbols) {
-  HMC_SEARCH_HYPOTHESIS h{};
-  for (const HMC_SEARCH_SYMBOL& s : symbols) h.symbols[h.symbolCount++] = s;
+  HMC_SEARCH_HYPOTHESIS h = hypothesisOf(symbols);
   merge(&h);
   std::vector<uint16_t> codes;
   for (int k = 0; k < h.symbolCount; ++k) codes.push_back(h.symbols[k].codes[0]);
@@ -278,9 +284,7 @@ TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
        {'m', 'a', 'x'}},
   };
   for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeMaxMinLetters, row.symbols), row.codes) << row.name;
-  HMC_SEARCH_HYPOTHESIS h{};
-  for (const HMC_SEARCH_SYMBOL& s : {letter('m', 0, 0, 1), letter('a', 50, 10, 1), letter('x', 100, 0, 2)})
-    h.symbols[h.symbolCount++] = s;
+  HMC_SEARCH_HYPOTHESIS h = hypothesisOf({letter('m', 0, 0, 1), letter('a', 50, 10, 1), letter('x', 100, 0, 2)});
   hmcMergeMaxMinLetters(&h);
   ASSERT_EQ(h.symbolCount, 1);  // three become one: the count drops by 2
   expectJoined(h.symbols[0], 4, 40, 0, 0, 140, 60);
@@ -336,15 +340,13 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
   const HMC_SEARCH_SYMBOL dt = boxed(0x4E27, 100, 0, 200, 100, 'd');
   for (const auto& [symbols, candidates] :
        std::vector<std::pair<std::vector<HMC_SEARCH_SYMBOL>, int>>{{{integral, dt}, 1}, {{dt}, 2}, {{dt, integral}, 2}}) {
-    HMC_SEARCH_HYPOTHESIS g{};
-    for (const HMC_SEARCH_SYMBOL& s : symbols) g.symbols[g.symbolCount++] = s;
+    HMC_SEARCH_HYPOTHESIS g = hypothesisOf(symbols);
     hmcMergeDifferentials(&g);
     const int k = symbols[0].codes[0] == 0x222B ? 1 : 0;
     EXPECT_EQ(g.symbols[k].codes[0], 0x4E27);
     EXPECT_EQ(g.symbols[k].candidateCount, candidates) << symbols.size() << " symbols, integral at " << 1 - k;
   }
-  HMC_SEARCH_HYPOTHESIS h{};
-  for (const HMC_SEARCH_SYMBOL& s : {integral, d, boxed('x', 165, 45, 210, 100)}) h.symbols[h.symbolCount++] = s;
+  HMC_SEARCH_HYPOTHESIS h = hypothesisOf({integral, d, boxed('x', 165, 45, 210, 100)});
   h.symbols[2].strokeCount = 2;
   h.symbols[2].pointCount = 20;
   hmcMergeDifferentials(&h);
@@ -391,8 +393,7 @@ TEST(HmcSearch, JoinsTheTwoPartsOfALongFunctionWord) {
        {'x', 0x4E04, '+'}},
   };
   for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeWordParts, row.symbols), row.codes) << row.name;
-  HMC_SEARCH_HYPOTHESIS h{};
-  for (const HMC_SEARCH_SYMBOL& s : {lim, boxed(0x4E18, 312, 30, 500, 133)}) h.symbols[h.symbolCount++] = s;
+  HMC_SEARCH_HYPOTHESIS h = hypothesisOf({lim, boxed(0x4E18, 312, 30, 500, 133)});
   h.symbols[0].strokeCount = 6;
   h.symbols[0].pointCount = 60;
   h.symbols[1].strokeCount = 5;
