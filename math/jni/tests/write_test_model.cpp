@@ -23,6 +23,13 @@ std::vector<uint16_t> joined(std::vector<std::vector<uint16_t>> parts) {
   return out;
 }
 
+// One sample line: its name, the expected candidate and the ink as Java hands it.
+void writeSample(std::FILE* f, const std::string& name, const std::string& expected, const std::vector<uint16_t>& ink) {
+  std::fprintf(f, "%s\t%s\t", name.c_str(), expected.c_str());
+  for (int32_t v : hmc_test::javaInk(ink)) std::fprintf(f, "%d ", v);
+  std::fprintf(f, "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,11 +57,7 @@ int main(int argc, char** argv) {
   };
   std::FILE* f = std::fopen((dir + "ink.txt").c_str(), "w");
   if (f == nullptr) return 1;
-  for (const auto& s : samples) {
-    std::fprintf(f, "%s\t%s\t", s.name, s.expected);
-    for (int32_t v : hmc_test::javaInk(s.ink)) std::fprintf(f, "%d ", v);
-    std::fprintf(f, "\n");
-  }
+  for (const auto& s : samples) writeSample(f, s.name, s.expected, s.ink);
   if (std::fclose(f) != 0) return 1;
   hmc_test::Row tree = {hmc_test::scripted('x', hmc_test::text("2"), {})};
   for (const hmc_test::Item& i : hmc_test::text("+1")) tree.push_back(i);
@@ -65,9 +68,7 @@ int main(int argc, char** argv) {
   f = std::fopen((dir + "formula.txt").c_str(), "w");
   if (f == nullptr) return 1;
   const auto line = [f](const std::string& name, const hmc_test::Formula& drawn) {
-    std::fprintf(f, "%s\t%s\t", name.c_str(), drawn.latex.c_str());
-    for (int32_t v : hmc_test::javaInk(drawn.ink())) std::fprintf(f, "%d ", v);
-    std::fprintf(f, "\n");
+    writeSample(f, name, drawn.latex, drawn.ink());
   };
   line("square", formula);
   for (uint32_t seed = 3000001; seed <= 3000010; ++seed) {
