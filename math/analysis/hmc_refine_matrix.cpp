@@ -317,7 +317,10 @@ extern "C" void hmcRefineMatrix(HMC_TREE_NODE* nodes, int16_t root, HMC_SEG_HYPO
     fence[x] = -1;
     for (int i = 0; i < n; ++i) {
       const HMC_SEG_SYMBOL& s = hypothesis->symbols[i];
-      if (s.matrixId == x && (s.matrixRow < 0 || s.matrixColumn < 0) && isFenceCode(s.codes[0]))
+      // A bar matrix has two bars that qualify; the one the tree hangs the matrix on (the opening
+      // one) stays, or refinement would read it as a lone bar and the matrix would not be written.
+      if (s.matrixId == x && (s.matrixRow < 0 || s.matrixColumn < 0) && isFenceCode(s.codes[0]) &&
+          !(fence[x] >= 0 && nodes[fence[x]].firstCell >= 0))
         fence[x] = static_cast<int16_t>(i);
     }
     r.collect(x, n);

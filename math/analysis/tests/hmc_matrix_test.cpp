@@ -399,6 +399,30 @@ TEST(Matrix, RefineIndexAndFences) {
   EXPECT_EQ(r.s.symbol(r.fence).firstStroke, -1);
 }
 
+TEST(Matrix, RefineShieldsTheOpeningBarOfABarMatrix) {
+  // |a b|: both bars are fence-coded symbols outside the elements. The one shielded must be the
+  // opening fence that the tree hangs the matrix on: refined as a lone bar it reads as one, and
+  // the writer then writes a one where the whole matrix stood.
+  RefineScene r;
+  const int u = r.s.add({'u'}, rect(-200, 80, 30, 40));
+  const int equals = r.s.add({'='}, rect(-120, 90, 40, 20), 2);
+  r.fence = r.s.add({'|', 'l', 'I'}, rect(0, 0, 20, 200));
+  r.s.symbol(r.fence).matrixId = 0;
+  r.s.baseline({u, equals, r.fence});
+  const int a = r.element({'a'}, 0, 0, 1, rect(40, 80, 30, 40));
+  const int b = r.element({'b'}, 0, 1, 1, rect(120, 80, 30, 40));
+  const int closing = r.s.add({'|', 'l', 'I'}, rect(180, 0, 20, 200));
+  r.s.symbol(closing).matrixId = 0;
+  r.s.node(r.fence).firstCell = static_cast<int16_t>(a);
+  r.s.node(r.fence).closingFence = static_cast<int16_t>(closing);
+  r.s.node(a).nextCell = static_cast<int16_t>(b);
+  hmcRefineMatrix(r.s.tree->nodes, static_cast<int16_t>(u), r.s.hyp.get(), r.s.tree->boxes, &r.s.ink);
+  EXPECT_EQ(r.s.symbol(r.fence).codes[0], '|');
+  EXPECT_EQ(r.s.node(r.fence).code, '|');
+  EXPECT_EQ(r.s.symbol(r.fence).firstStroke, -1);
+  EXPECT_EQ(r.s.symbol(closing).codes[0], '|');
+}
+
 TEST(Matrix, RefineIgnoresElementsBeyondTheGrid) {
   RefineScene r;
   r.addFence();
