@@ -805,7 +805,7 @@ class WindingIndex {
     const Slab& slab = slabs_[size_t(b)];
     // On a line through vertices that start sloped edges (now stamped), their runs are walked
     // near it and every other run is counted on its own.
-    if (double(float(y0)) == y0 && throughVertex(b, float(y0))) return w + eachOnItsOwn(slab, x0, y0);
+    if (double(float(y0)) == y0 && throughVertex(float(y0))) return w + eachOnItsOwn(slab, x0, y0);
     return w + spanning(slab, x0, y0) + ending(slab, x0, y0);
   }
 
@@ -820,7 +820,7 @@ class WindingIndex {
     const double ya = a.y, yb = b.y;
     if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) return winding(a) >= 1 && winding(b) >= 1;
     const int bucket = buckets_.bucketOf(ya);
-    if (buckets_.bucketOf(yb) != bucket || onVertex(bucket, ya) || onVertex(bucket, yb))
+    if (buckets_.bucketOf(yb) != bucket || onVertex(ya) || onVertex(yb))
       return winding(a) >= 1 && winding(b) >= 1;
     const Slab& slab = slabs_[size_t(bucket)];
     Tally ta(a), tb(b);
@@ -976,65 +976,62 @@ class WindingIndex {
     return w;
   }
 
-  // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge
-  // filed in slab b.
-  bool onVertex(int b, double y) const {
+  // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge.
+  bool onVertex(double y) const {
     if (double(float(y)) != y) return false;
-    const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
-    const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
-    return std::binary_search(from, to, VertexY{float(y), 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+    const float at = float(y);
+    for (int v = vertexChain(at); v >= 0; v = vertexNext_[size_t(v)])
+      if (vertexYs_[size_t(v)].y == at) return true;
+    return false;
   }
 
-  // Whether a sloped edge filed in slab b starts at y; if so the runs of all such edges are
-  // stamped.
-  bool throughVertex(int b, float y) const {
-    const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
-    const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
-    const auto on = std::equal_range(from, to, VertexY{y, 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
-    if (on.first == on.second) return false;
-    ++stamped_;
-    for (const VertexY* v = on.first; v != on.second; ++v) stamp_[size_t(v->run)] = stamped_;
-    return true;
+  // Whether a sloped edge starts at y; if so the runs of all such edges are stamped.
+  bool throughVertex(float y) const {
+    bool any = false;
+    for (int v = vertexChain(y); v >= 0; v = vertexNext_[size_t(v)]) {
+      const VertexY& vertex = vertexYs_[size_t(v)];
+      if (vertex.y != y) continue;
+      if (!any) ++stamped_;
+      any = true;
+      stamp_[size_t(vertex.run)] = stamped_;
+    }
+    return any;
   }
 
-  // Sorts vertices by y in byte-wide passes over an unsigned key that keeps the floats' order
-  // (the sign bit set on positive values, all bits flipped on negative ones; every y is finite).
-  // Each vertex is sorted as one 64-bit word, its key above its run, so that the key is made once
-  // and the four digit counts come from one reading. Equal y's may end in any order: the lines
-  // only ask which runs have a vertex on them.
-  static void sortByY(ScratchVector<VertexY>* list) {
-    const size_t n = list->size();
-    struct Word {  // left unset when made: every word is written before it is read
-      Word() {}
-      uint64_t bits;
-    };
-    ScratchVector<Word> words(n), other(n);
-    size_t count[4][257] = {};
-    for (size_t i = 0; i < n; ++i) {
-      uint32_t bits;
-      std::memcpy(&bits, &(*list)[i].y, sizeof bits);
-      const uint32_t key = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-      words[i].bits = uint64_t(key) << 32 | uint32_t((*list)[i].run);
-      ++count[0][(key & 0xFFu) + 1];
-      ++count[1][((key >> 8) & 0xFFu) + 1];
-      ++count[2][((key >> 16) & 0xFFu) + 1];
-      ++count[3][(key >> 24) + 1];
-    }
-    for (int d = 0; d < 4; ++d) {
-      size_t* start = count[d];
-      if (std::find(start + 1, start + 257, n) != start + 257) continue;  // one digit value
-      for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
-      const int shift = 32 + 8 * d;
-      for (const Word w : words) other[start[(w.bits >> shift) & 0xFFu]++] = w;
-      words.swap(other);
-    }
-    for (size_t i = 0; i < n; ++i) {
-      const uint32_t key = uint32_t(words[i].bits >> 32);
-      const uint32_t bits = (key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key;
-      float y;
-      std::memcpy(&y, &bits, sizeof y);
-      (*list)[i] = {y, int(uint32_t(words[i].bits))};
-    }
+  // The vertices (the start y of every sloped edge, with its run) hashed by y. Only a line at a y
+  // that a float holds asks for them, a few hundred lines a border, so they are hashed when a line
+  // first asks. A vertex lies in the slab of its y, so the lines through a vertex filed in the
+  // line's slab are exactly those at its y.
+  static uint32_t keyOf(float y) {
+    uint32_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    return (bits & 0x7FFFFFFFu) == 0 ? 0u : bits;  // -0 == +0
+  }
+  size_t slotOf(float y) const { return size_t((keyOf(y) * 0x9E3779B1u) >> vertexShift_); }
+
+  void hashVertices() const {
+    const size_t n = edges_.size();
+    int bits = 1;
+    while ((size_t(1) << bits) < n) ++bits;
+    vertexShift_ = 32 - bits;
+    vertexHead_.resize(size_t(1) << bits);
+    std::memset(vertexHead_.data(), 0xFF, vertexHead_.size() * sizeof(int));  // every chain empty: -1
+    vertexYs_.resize(n);
+    vertexNext_.resize(n);
+    for (size_t r = 0; r < runs_.size(); ++r)
+      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) {
+        const float y = edgeY_[size_t(e)];
+        int& head = vertexHead_[slotOf(y)];
+        vertexYs_[size_t(e)] = {y, int(r)};
+        vertexNext_[size_t(e)] = head;
+        head = e;
+      }
+  }
+
+  // The first vertex in y's chain (-1 at its end); the chain holds every vertex at y, among others.
+  int vertexChain(float y) const {
+    if (vertexHead_.empty()) hashVertices();
+    return vertexHead_[slotOf(y)];
   }
 
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
@@ -1213,15 +1210,6 @@ class WindingIndex {
     for (int b = 0; b < buckets; ++b)
       fillSlab(size_t(b), buckets_.begin(b), size_t(buckets_.end(b) - buckets_.begin(b)),
                buckets_.lowerEdge(b) - tolerance, buckets_.upperEdge(b) + tolerance);
-    // The start y of every sloped edge with its run, sorted by y: as bucketOf does not decrease
-    // with y, each slab's vertices then lie together, in slab order.
-    vertexFirst_.assign(size_t(buckets) + 1, 0);
-    for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
-    for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
-    vertexYs_.resize(edges_.size());
-    for (size_t r = 0; r < runs_.size(); ++r)
-      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) vertexYs_[size_t(e)] = {points_[edges_[size_t(e)]].y, int(r)};
-    sortByY(&vertexYs_);
     stamp_.assign(runs_.size(), 0);
   }
 
@@ -1244,8 +1232,11 @@ class WindingIndex {
   ScratchVector<SortKey> scratchKeys_;
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
-  ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: slab b's
-  ScratchVector<VertexY> vertexYs_;
+  // Hashed on first use (vertexChain): vertexYs_[e] for sloped edge e, chained through vertexNext_
+  // from vertexHead_[slotOf(y)].
+  mutable ScratchVector<int> vertexHead_, vertexNext_;
+  mutable ScratchVector<VertexY> vertexYs_;
+  mutable int vertexShift_ = 32;
   mutable ScratchVector<int> stamp_;  // runs through whose vertices the current line runs
   mutable int stamped_ = 0;
   PieceIndex walked_;  // pieces that are not finite and monotone
