@@ -823,9 +823,7 @@ class WindingIndex {
     if (buckets_.bucketOf(yb) != bucket || onVertex(ya) || onVertex(yb))
       return winding(a) >= 1 && winding(b) >= 1;
     const Slab& slab = slabs_[size_t(bucket)];
-    Tally ta(a), tb(b);
-    ta.known = walked_.winding(a);
-    tb.known = walked_.winding(b);
+    Tally ta(a, walked_.winding(a)), tb(b, walked_.winding(b));
     spanning(slab, &ta, &tb);
     // Bounds with every run that does not span the slab counted as adding its direction, or not.
     auto atMost = [&](const Tally& t) { return t.known + t.rising + slab.rises; };
@@ -833,7 +831,7 @@ class WindingIndex {
     if (atMost(ta) < 1 || atMost(tb) < 1) return false;
     if (atLeast(ta) >= 1 && atLeast(tb) >= 1) return true;
     ending(slab, &ta, &tb);
-    return atLeastOne(ta) && atLeastOne(tb);
+    return atLeastOne(slab, ta) && atLeastOne(slab, tb);
   }
 
  private:
@@ -852,17 +850,14 @@ class WindingIndex {
     int edge;  // the run's first edge reaching into the slab
     int up;
   };
-  // A winding number being summed at a point: the runs' shares known so far, and the runs whose
-  // share (0 or their direction) needs their crossing computed.
+  // A winding number being summed at a point: the runs' shares known so far, and how many runs
+  // by direction have a share (0 or their direction) that needs their crossing computed.
   struct Tally {
-    explicit Tally(stVectord at) : point(at) {}
-    static constexpr int kRoom = 32;
+    Tally(stVectord at, int walkedShare) : point(at), walked(walkedShare), known(walkedShare) {}
     stVectord point;
-    int known = 0;
+    int walked;  // the share of the pieces that are always walked
+    int known;
     int rising = 0, falling = 0;  // noted runs by direction
-    const Entry* noted[kRoom];
-    int notedCount = 0;
-    bool tooMany = false;  // more to note than room: the winding number is then computed whole
   };
   struct Slab {
     int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1]: spanning runs by xLo
@@ -898,21 +893,16 @@ class WindingIndex {
   }
 
   // Notes that a run's share at a point needs its crossing.
-  static void note(Tally* t, const Entry& e) {
-    (e.up > 0 ? t->rising : t->falling) += 1;
-    if (t->notedCount < Tally::kRoom) t->noted[t->notedCount++] = &e;
-    else t->tooMany = true;
-  }
+  static void note(Tally* t, const Entry& e) { (e.up > 0 ? t->rising : t->falling) += 1; }
 
   // Whether the tally's winding number is at least 1: from its bounds when they decide it, else
-  // with the noted crossings computed (or winding() itself when not all could be noted).
-  bool atLeastOne(const Tally& t) const {
+  // with the slab's lists read again for its point alone, the crossings computed (the bounds
+  // seldom leave the answer open, so the runs noted are not kept).
+  bool atLeastOne(const Slab& slab, const Tally& t) const {
     if (t.known - t.falling >= 1) return true;
     if (t.known + t.rising < 1) return false;
-    if (t.tooMany) return winding(t.point) >= 1;
-    int w = t.known;
-    for (int k = 0; k < t.notedCount; ++k) w += crossing(*t.noted[k], t.point.x, t.point.y);
-    return w >= 1;
+    const double x0 = t.point.x, y0 = t.point.y;
+    return t.walked + spanning(slab, x0, y0) + ending(slab, x0, y0) >= 1;
   }
 
   // spanning() for two points on lines of the slab at once, into their tallies: the window runs
