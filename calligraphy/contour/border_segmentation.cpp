@@ -967,11 +967,10 @@ class WindingIndex {
   }
 
   // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge.
-  bool onVertex(double y) const {
-    if (double(float(y)) != y) return false;
-    const float at = float(y);
-    for (int v = vertexChain(at); v >= 0; v = vertexNext_[size_t(v)])
-      if (vertexYs_[size_t(v)].y == at) return true;
+  bool onVertex(double y) const { return double(float(y)) == y && vertexAt(float(y)); }
+  bool vertexAt(float y) const {
+    for (int v = vertexChain(y); v >= 0; v = vertexNext_[size_t(v)])
+      if (vertexYs_[size_t(v)].y == y) return true;
     return false;
   }
 
@@ -1099,8 +1098,9 @@ class WindingIndex {
     auto startY = [&](const PieceSpan* p) { return double(points_[p->first].y); };
     auto endY = [&](const PieceSpan* p) { return double(points_[p->marker - 1].y); };
     // Along an upward run pieces rise, each starting where the one before ends; downward, they fall.
-    const PieceSpan* p = first;
-    while (p != last && (run.up > 0 ? endY(p) < y0 : endY(p) > y0)) ++p;
+    // So the pieces ending before the line come first, and are passed over by bisection.
+    const PieceSpan* p = run.up > 0 ? std::partition_point(first, last, [&](const PieceSpan& s) { return endY(&s) < y0; })
+                                    : std::partition_point(first, last, [&](const PieceSpan& s) { return endY(&s) > y0; });
     int w = 0;
     for (; p != last && (run.up > 0 ? startY(p) <= y0 : startY(p) >= y0); ++p)
       w += CalNonZeroScanLineAlgNum({x0, y0}, points_, count_, p->first, p->marker);
