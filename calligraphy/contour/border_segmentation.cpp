@@ -1110,7 +1110,9 @@ class WindingIndex {
   // The x range of run's crossings with the lines from yFrom to yTo: over each edge that reaches
   // into them, its ends within them and its crossings with their two bounds (computed as the
   // crossings themselves are, so that the slack covers their rounding). False when no edge does.
-  bool clip(const Run& run, double yFrom, double yTo, Entry* entry) const {
+  // *cursor: where the edge search for the run's previous slab ended; the slabs are clipped in
+  // order, so the next one's edges lie a few steps on from it.
+  bool clip(const Run& run, double yFrom, double yTo, Entry* entry, int* cursor) const {
     // The edges' start y's from the run's own list, not through the border: a slab clips
     // every run that reaches it, and the run's y's lie together there.
     const float* ys = edgeY_.data();
@@ -1118,13 +1120,20 @@ class WindingIndex {
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     // From the last edge starting at or before the range's near end, on while edges start in it.
     int e;
+    // The first edge starting above yFrom (upward; below yTo downward): the y's are sorted along
+    // the run, so the test is false and then true, and stepping to that bound from anywhere finds it.
+    e = *cursor;
     if (run.up > 0) {
-      e = int(std::upper_bound(ys + first, ys + last, yFrom, [](double y, float v) { return y < v; }) - ys);
+      while (e != last && !(yFrom < ys[e])) ++e;
+      while (e != first && yFrom < ys[e - 1]) --e;
+      *cursor = e;
       if (e != first) --e;
       entry->edge = e;
       for (; e != last && double(ys[e]) <= yTo; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     } else {
-      e = int(std::upper_bound(ys + first, ys + last, yTo, [](double y, float v) { return y > v; }) - ys);
+      while (e != last && !(yTo > ys[e])) ++e;
+      while (e != first && yTo > ys[e - 1]) --e;
+      *cursor = e;
       if (e != first) --e;
       entry->edge = e;
       for (; e != last && double(ys[e]) >= yFrom; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
@@ -1161,7 +1170,7 @@ class WindingIndex {
       const Run& run = runs_[size_t(runs[k])];
       Entry entry{0.0, 0.0, run.yLo, run.yHi, runs[k], 0, run.up};
       const bool spansSlab = double(run.yLo) < yFrom && double(run.yHi) > yTo;
-      const bool ranged = clip(run, yFrom, yTo, &entry);
+      const bool ranged = clip(run, yFrom, yTo, &entry, &clipCursor_[size_t(runs[k])]);
       if (spansSlab && ranged && entry.xHi - entry.xLo <= kFlatRange * height + kFlatPixels) spans.push_back(entry);
       else if (ranged) partial_.push_back(entry);  // a run reaching no line of the slab adds nothing
     }
@@ -1194,6 +1203,8 @@ class WindingIndex {
                    kBucketsPerRunHeight);
     const int buckets = buckets_.buckets();
     slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0});
+    clipCursor_.resize(runs_.size());
+    for (size_t r = 0; r < runs_.size(); ++r) clipCursor_[r] = runs_[r].up > 0 ? runs_[r].edgeFirst : runs_[r].edgeLast;
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
@@ -1220,6 +1231,7 @@ class WindingIndex {
     int entry;
   };
   ScratchVector<SortKey> scratchKeys_;
+  ScratchVector<int> clipCursor_;  // per run, for clip
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
   // Hashed on first use (vertexChain): vertexYs_[e] for sloped edge e, chained through vertexNext_
