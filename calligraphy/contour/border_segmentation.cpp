@@ -1248,14 +1248,11 @@ class WindingIndex {
 
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
-  // The border's pieces, found once for the index and the tests.
+  // The border's pieces, found once for the index and the tests: every marker ends one (as
+  // GetNextSegmentFlagIdx finds them one after another).
   ScratchVector<int> markers;
-  for (int first = 0; first < count;) {
-    const int marker = GetNextSegmentFlagIdx(first, points, count);
-    if (marker < 0) break;
-    markers.push_back(marker);
-    first = marker + 1;
-  }
+  for (int i = 0; i < count; ++i)
+    if (IsSegmentMarker(points[i])) markers.push_back(i);
   const WindingIndex index(points, count, markers);
   struct Test {
     stVectord left, right;
