@@ -678,6 +678,8 @@ class YBuckets {
   // The items of bucket b.
   const int* begin(int b) const { return items_.data() + start_[size_t(b)]; }
   const int* end(int b) const { return items_.data() + start_[size_t(b) + 1]; }
+  // Items filed over all buckets (an item counted once for each of its buckets).
+  size_t filed() const { return items_.size(); }
 
  private:
   double low_ = 0.0, high_ = 0.0, scale_ = 0.0;
@@ -1204,6 +1206,12 @@ class WindingIndex {
     const int buckets = buckets_.buckets();
     slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0});
     clipCursor_.resize(runs_.size());
+    // Each run filed in a slab becomes at most one entry there: room for all of them at once.
+    const size_t filed = buckets_.filed();
+    spans_.reserve(filed);
+    partial_.reserve(filed);
+    maxHi_.reserve(filed);
+    leftSum_.reserve(filed + size_t(buckets));
     for (size_t r = 0; r < runs_.size(); ++r) clipCursor_[r] = runs_[r].up > 0 ? runs_[r].edgeFirst : runs_[r].edgeLast;
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
