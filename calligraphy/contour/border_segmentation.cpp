@@ -1120,26 +1120,23 @@ class WindingIndex {
     const float* ys = edgeY_.data();
     const int first = run.edgeFirst, last = run.edgeLast;
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    // From the last edge starting at or before the range's near end, on while edges start in it.
-    int e;
     // The first edge starting above yFrom (upward; below yTo downward): the y's are sorted along
     // the run, so the test is false and then true, and stepping to that bound from anywhere finds it.
-    e = *cursor;
-    if (run.up > 0) {
+    const bool up = run.up > 0;
+    int e = *cursor;
+    if (up) {
       while (e != last && !(yFrom < ys[e])) ++e;
       while (e != first && yFrom < ys[e - 1]) --e;
-      *cursor = e;
-      if (e != first) --e;
-      entry->edge = e;
-      for (; e != last && double(ys[e]) <= yTo; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     } else {
       while (e != last && !(yTo > ys[e])) ++e;
       while (e != first && yTo > ys[e - 1]) --e;
-      *cursor = e;
-      if (e != first) --e;
-      entry->edge = e;
-      for (; e != last && double(ys[e]) >= yFrom; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     }
+    *cursor = e;
+    // From the edge before it, the last starting at or before the range's near end, on while
+    // edges start in the range.
+    if (e != first) --e;
+    entry->edge = e;
+    for (; e != last && (up ? double(ys[e]) <= yTo : double(ys[e]) >= yFrom); ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     if (!(lo <= hi)) return false;
     const double d = slack(lo, hi);
     entry->xLo = lo - d;
