@@ -1262,9 +1262,15 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
   struct Test {
     stVectord left, right;
     int first, marker;
+    int slab;  // the left point's
   };
   ScratchVector<Test> tests;
   tests.reserve(markers.size());
+  // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
+  // tests read them; the test points are copied into that order rather than read through it (a
+  // cache miss a test). Each answer depends on its piece alone, and the list keeps border order.
+  const int slabs = index.slabs();
+  ScratchVector<int> start(size_t(slabs) + 1, 0);
   int first = 0;
   for (const int marker : markers) {
     if (marker > first) {
@@ -1272,16 +1278,13 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       const stVectord m = GetMiddlePosOfSegment(&before, &after, points, first, marker);
       float tx = points[after].x - points[before].x, ty = points[after].y - points[before].y;
       HBLib_normalizeVec2(&tx, &ty);
-      tests.push_back({{m.x + 0.0001 * ty, m.y - 0.0001 * tx}, {m.x - 0.0001 * ty, m.y + 0.0001 * tx}, first, marker});
+      const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
+      const int slab = index.slabOf(left.y);
+      tests.push_back({left, {m.x - 0.0001 * ty, m.y + 0.0001 * tx}, first, marker, slab});
+      ++start[size_t(slab) + 1];
     }
     first = marker + 1;
   }
-  // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
-  // tests read them; the test points are copied into that order rather than read through it (a
-  // cache miss a test). Each answer depends on its piece alone, and the list keeps border order.
-  const int slabs = index.slabs();
-  ScratchVector<int> start(size_t(slabs) + 1, 0), slabOf(tests.size());
-  for (size_t k = 0; k < tests.size(); ++k) ++start[size_t(slabOf[k] = index.slabOf(tests[k].left.y)) + 1];
   for (int b = 0; b < slabs; ++b) start[size_t(b) + 1] += start[size_t(b)];
   struct Sides {
     Sides() {}  // left unset when made: every one is written before it is read
@@ -1290,7 +1293,7 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
   };
   ScratchVector<Sides> bySlab(tests.size());
   for (size_t k = 0; k < tests.size(); ++k) {
-    Sides& to = bySlab[size_t(start[size_t(slabOf[k])]++)];
+    Sides& to = bySlab[size_t(start[size_t(tests[k].slab)]++)];
     to.left = tests[k].left;
     to.right = tests[k].right;
     to.test = int(k);
