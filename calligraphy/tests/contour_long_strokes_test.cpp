@@ -167,7 +167,8 @@ TEST(ContourInnerPiecesTest, IndexAgreesWithTheWalkOnLinesThroughSignedZeros) {
       const int y = grid(rng);
       cut[unsigned(count++)] = {float(grid(rng)), y == 0 && coin(rng) == 1 ? -0.0f : float(y), 0.0f, 0.0f};
     }
-    cut[unsigned(count++)] = cut.data[0];
+    const ssTagPOINTf start = cut.data[0];  // read before the array may grow
+    cut[unsigned(count++)] = start;
     BreakWholeBorderToSegments(cut, &count);
     FurtherBreakSegmentsToSegments(cut, &count);
     const std::vector<ssTagPOINTf> pieces(cut.data, cut.data + count);
