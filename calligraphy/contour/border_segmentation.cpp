@@ -678,6 +678,8 @@ class YBuckets {
   // The items of bucket b.
   const int* begin(int b) const { return items_.data() + start_[size_t(b)]; }
   const int* end(int b) const { return items_.data() + start_[size_t(b) + 1]; }
+  // Items filed over all buckets (an item counted once for each of its buckets).
+  size_t filed() const { return items_.size(); }
 
  private:
   double low_ = 0.0, high_ = 0.0, scale_ = 0.0;
@@ -805,7 +807,7 @@ class WindingIndex {
     const Slab& slab = slabs_[size_t(b)];
     // On a line through vertices that start sloped edges (now stamped), their runs are walked
     // near it and every other run is counted on its own.
-    if (double(float(y0)) == y0 && throughVertex(b, float(y0))) return w + eachOnItsOwn(slab, x0, y0);
+    if (double(float(y0)) == y0 && throughVertex(float(y0))) return w + eachOnItsOwn(slab, x0, y0);
     return w + spanning(slab, x0, y0) + ending(slab, x0, y0);
   }
 
@@ -820,12 +822,10 @@ class WindingIndex {
     const double ya = a.y, yb = b.y;
     if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) return winding(a) >= 1 && winding(b) >= 1;
     const int bucket = buckets_.bucketOf(ya);
-    if (buckets_.bucketOf(yb) != bucket || onVertex(bucket, ya) || onVertex(bucket, yb))
+    if (buckets_.bucketOf(yb) != bucket || onVertex(ya) || onVertex(yb))
       return winding(a) >= 1 && winding(b) >= 1;
     const Slab& slab = slabs_[size_t(bucket)];
-    Tally ta(a), tb(b);
-    ta.known = walked_.winding(a);
-    tb.known = walked_.winding(b);
+    Tally ta(a, walked_.winding(a)), tb(b, walked_.winding(b));
     spanning(slab, &ta, &tb);
     // Bounds with every run that does not span the slab counted as adding its direction, or not.
     auto atMost = [&](const Tally& t) { return t.known + t.rising + slab.rises; };
@@ -833,7 +833,7 @@ class WindingIndex {
     if (atMost(ta) < 1 || atMost(tb) < 1) return false;
     if (atLeast(ta) >= 1 && atLeast(tb) >= 1) return true;
     ending(slab, &ta, &tb);
-    return atLeastOne(ta) && atLeastOne(tb);
+    return atLeastOne(slab, ta) && atLeastOne(slab, tb);
   }
 
  private:
@@ -852,17 +852,14 @@ class WindingIndex {
     int edge;  // the run's first edge reaching into the slab
     int up;
   };
-  // A winding number being summed at a point: the runs' shares known so far, and the runs whose
-  // share (0 or their direction) needs their crossing computed.
+  // A winding number being summed at a point: the runs' shares known so far, and how many runs
+  // by direction have a share (0 or their direction) that needs their crossing computed.
   struct Tally {
-    explicit Tally(stVectord at) : point(at) {}
-    static constexpr int kRoom = 32;
+    Tally(stVectord at, int walkedShare) : point(at), walked(walkedShare), known(walkedShare) {}
     stVectord point;
-    int known = 0;
+    int walked;  // the share of the pieces that are always walked
+    int known;
     int rising = 0, falling = 0;  // noted runs by direction
-    const Entry* noted[kRoom];
-    int notedCount = 0;
-    bool tooMany = false;  // more to note than room: the winding number is then computed whole
   };
   struct Slab {
     int spanFirst, spanLast;  // spans_[spanFirst .. spanLast - 1]: spanning runs by xLo
@@ -898,21 +895,16 @@ class WindingIndex {
   }
 
   // Notes that a run's share at a point needs its crossing.
-  static void note(Tally* t, const Entry& e) {
-    (e.up > 0 ? t->rising : t->falling) += 1;
-    if (t->notedCount < Tally::kRoom) t->noted[t->notedCount++] = &e;
-    else t->tooMany = true;
-  }
+  static void note(Tally* t, const Entry& e) { (e.up > 0 ? t->rising : t->falling) += 1; }
 
   // Whether the tally's winding number is at least 1: from its bounds when they decide it, else
-  // with the noted crossings computed (or winding() itself when not all could be noted).
-  bool atLeastOne(const Tally& t) const {
+  // with the slab's lists read again for its point alone, the crossings computed (the bounds
+  // seldom leave the answer open, so the runs noted are not kept).
+  bool atLeastOne(const Slab& slab, const Tally& t) const {
     if (t.known - t.falling >= 1) return true;
     if (t.known + t.rising < 1) return false;
-    if (t.tooMany) return winding(t.point) >= 1;
-    int w = t.known;
-    for (int k = 0; k < t.notedCount; ++k) w += crossing(*t.noted[k], t.point.x, t.point.y);
-    return w >= 1;
+    const double x0 = t.point.x, y0 = t.point.y;
+    return t.walked + spanning(slab, x0, y0) + ending(slab, x0, y0) >= 1;
   }
 
   // spanning() for two points on lines of the slab at once, into their tallies: the window runs
@@ -976,65 +968,61 @@ class WindingIndex {
     return w;
   }
 
-  // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge
-  // filed in slab b.
-  bool onVertex(int b, double y) const {
-    if (double(float(y)) != y) return false;
-    const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
-    const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
-    return std::binary_search(from, to, VertexY{float(y), 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
+  // Whether a line at y, which a float may hold, runs through a vertex starting a sloped edge.
+  bool onVertex(double y) const { return double(float(y)) == y && vertexAt(float(y)); }
+  bool vertexAt(float y) const {
+    for (int v = vertexChain(y); v >= 0; v = vertexNext_[size_t(v)])
+      if (vertexYs_[size_t(v)].y == y) return true;
+    return false;
   }
 
-  // Whether a sloped edge filed in slab b starts at y; if so the runs of all such edges are
-  // stamped.
-  bool throughVertex(int b, float y) const {
-    const VertexY* from = vertexYs_.data() + vertexFirst_[size_t(b)];
-    const VertexY* to = vertexYs_.data() + vertexFirst_[size_t(b) + 1];
-    const auto on = std::equal_range(from, to, VertexY{y, 0}, [](const VertexY& l, const VertexY& r) { return l.y < r.y; });
-    if (on.first == on.second) return false;
-    ++stamped_;
-    for (const VertexY* v = on.first; v != on.second; ++v) stamp_[size_t(v->run)] = stamped_;
-    return true;
+  // Whether a sloped edge starts at y; if so the runs of all such edges are stamped.
+  bool throughVertex(float y) const {
+    bool any = false;
+    for (int v = vertexChain(y); v >= 0; v = vertexNext_[size_t(v)]) {
+      const VertexY& vertex = vertexYs_[size_t(v)];
+      if (vertex.y != y) continue;
+      if (!any) ++stamped_;
+      any = true;
+      stamp_[size_t(vertex.run)] = stamped_;
+    }
+    return any;
   }
 
-  // Sorts vertices by y in byte-wide passes over an unsigned key that keeps the floats' order
-  // (the sign bit set on positive values, all bits flipped on negative ones; every y is finite).
-  // Each vertex is sorted as one 64-bit word, its key above its run, so that the key is made once
-  // and the four digit counts come from one reading. Equal y's may end in any order: the lines
-  // only ask which runs have a vertex on them.
-  static void sortByY(ScratchVector<VertexY>* list) {
-    const size_t n = list->size();
-    struct Word {  // left unset when made: every word is written before it is read
-      Word() {}
-      uint64_t bits;
-    };
-    ScratchVector<Word> words(n), other(n);
-    size_t count[4][257] = {};
-    for (size_t i = 0; i < n; ++i) {
-      uint32_t bits;
-      std::memcpy(&bits, &(*list)[i].y, sizeof bits);
-      const uint32_t key = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-      words[i].bits = uint64_t(key) << 32 | uint32_t((*list)[i].run);
-      ++count[0][(key & 0xFFu) + 1];
-      ++count[1][((key >> 8) & 0xFFu) + 1];
-      ++count[2][((key >> 16) & 0xFFu) + 1];
-      ++count[3][(key >> 24) + 1];
-    }
-    for (int d = 0; d < 4; ++d) {
-      size_t* start = count[d];
-      if (std::find(start + 1, start + 257, n) != start + 257) continue;  // one digit value
-      for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
-      const int shift = 32 + 8 * d;
-      for (const Word w : words) other[start[(w.bits >> shift) & 0xFFu]++] = w;
-      words.swap(other);
-    }
-    for (size_t i = 0; i < n; ++i) {
-      const uint32_t key = uint32_t(words[i].bits >> 32);
-      const uint32_t bits = (key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key;
-      float y;
-      std::memcpy(&y, &bits, sizeof y);
-      (*list)[i] = {y, int(uint32_t(words[i].bits))};
-    }
+  // The vertices (the start y of every sloped edge, with its run) hashed by y. Only a line at a y
+  // that a float holds asks for them, a few hundred lines a border, so they are hashed when a line
+  // first asks. A vertex lies in the slab of its y, so the lines through a vertex filed in the
+  // line's slab are exactly those at its y.
+  static uint32_t keyOf(float y) {
+    uint32_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    return (bits & 0x7FFFFFFFu) == 0 ? 0u : bits;  // -0 == +0
+  }
+  size_t slotOf(float y) const { return size_t((keyOf(y) * 0x9E3779B1u) >> vertexShift_); }
+
+  void hashVertices() const {
+    const size_t n = edges_.size();
+    int bits = 1;
+    while ((size_t(1) << bits) < n) ++bits;
+    vertexShift_ = 32 - bits;
+    vertexHead_.resize(size_t(1) << bits);
+    std::memset(vertexHead_.data(), 0xFF, vertexHead_.size() * sizeof(int));  // every chain empty: -1
+    vertexYs_.resize(n);
+    vertexNext_.resize(n);
+    for (size_t r = 0; r < runs_.size(); ++r)
+      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) {
+        const float y = edgeY_[size_t(e)];
+        int& head = vertexHead_[slotOf(y)];
+        vertexYs_[size_t(e)] = {y, int(r)};
+        vertexNext_[size_t(e)] = head;
+        head = e;
+      }
+  }
+
+  // The first vertex in y's chain (-1 at its end); the chain holds every vertex at y, among others.
+  int vertexChain(float y) const {
+    if (vertexHead_.empty()) hashVertices();
+    return vertexHead_[slotOf(y)];
   }
 
   // Files a finite piece monotone in y into the runs (a piece of horizontal edges only is passed
@@ -1112,8 +1100,9 @@ class WindingIndex {
     auto startY = [&](const PieceSpan* p) { return double(points_[p->first].y); };
     auto endY = [&](const PieceSpan* p) { return double(points_[p->marker - 1].y); };
     // Along an upward run pieces rise, each starting where the one before ends; downward, they fall.
-    const PieceSpan* p = first;
-    while (p != last && (run.up > 0 ? endY(p) < y0 : endY(p) > y0)) ++p;
+    // So the pieces ending before the line come first, and are passed over by bisection.
+    const PieceSpan* p = run.up > 0 ? std::partition_point(first, last, [&](const PieceSpan& s) { return endY(&s) < y0; })
+                                    : std::partition_point(first, last, [&](const PieceSpan& s) { return endY(&s) > y0; });
     int w = 0;
     for (; p != last && (run.up > 0 ? startY(p) <= y0 : startY(p) >= y0); ++p)
       w += CalNonZeroScanLineAlgNum({x0, y0}, points_, count_, p->first, p->marker);
@@ -1123,25 +1112,31 @@ class WindingIndex {
   // The x range of run's crossings with the lines from yFrom to yTo: over each edge that reaches
   // into them, its ends within them and its crossings with their two bounds (computed as the
   // crossings themselves are, so that the slack covers their rounding). False when no edge does.
-  bool clip(const Run& run, double yFrom, double yTo, Entry* entry) const {
+  // *cursor: where the edge search for the run's previous slab ended; the slabs are clipped in
+  // order, so the next one's edges lie a few steps on from it.
+  bool clip(const Run& run, double yFrom, double yTo, Entry* entry, int* cursor) const {
     // The edges' start y's from the run's own list, not through the border: a slab clips
     // every run that reaches it, and the run's y's lie together there.
     const float* ys = edgeY_.data();
     const int first = run.edgeFirst, last = run.edgeLast;
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    // From the last edge starting at or before the range's near end, on while edges start in it.
-    int e;
-    if (run.up > 0) {
-      e = int(std::upper_bound(ys + first, ys + last, yFrom, [](double y, float v) { return y < v; }) - ys);
-      if (e != first) --e;
-      entry->edge = e;
-      for (; e != last && double(ys[e]) <= yTo; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
+    // The first edge starting above yFrom (upward; below yTo downward): the y's are sorted along
+    // the run, so the test is false and then true, and stepping to that bound from anywhere finds it.
+    const bool up = run.up > 0;
+    int e = *cursor;
+    if (up) {
+      while (e != last && !(yFrom < ys[e])) ++e;
+      while (e != first && yFrom < ys[e - 1]) --e;
     } else {
-      e = int(std::upper_bound(ys + first, ys + last, yTo, [](double y, float v) { return y > v; }) - ys);
-      if (e != first) --e;
-      entry->edge = e;
-      for (; e != last && double(ys[e]) >= yFrom; ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
+      while (e != last && !(yTo > ys[e])) ++e;
+      while (e != first && yTo > ys[e - 1]) --e;
     }
+    *cursor = e;
+    // From the edge before it, the last starting at or before the range's near end, on while
+    // edges start in the range.
+    if (e != first) --e;
+    entry->edge = e;
+    for (; e != last && (up ? double(ys[e]) <= yTo : double(ys[e]) >= yFrom); ++e) widen(edges_[size_t(e)], yFrom, yTo, &lo, &hi);
     if (!(lo <= hi)) return false;
     const double d = slack(lo, hi);
     entry->xLo = lo - d;
@@ -1174,7 +1169,7 @@ class WindingIndex {
       const Run& run = runs_[size_t(runs[k])];
       Entry entry{0.0, 0.0, run.yLo, run.yHi, runs[k], 0, run.up};
       const bool spansSlab = double(run.yLo) < yFrom && double(run.yHi) > yTo;
-      const bool ranged = clip(run, yFrom, yTo, &entry);
+      const bool ranged = clip(run, yFrom, yTo, &entry, &clipCursor_[size_t(runs[k])]);
       if (spansSlab && ranged && entry.xHi - entry.xLo <= kFlatRange * height + kFlatPixels) spans.push_back(entry);
       else if (ranged) partial_.push_back(entry);  // a run reaching no line of the slab adds nothing
     }
@@ -1207,21 +1202,20 @@ class WindingIndex {
                    kBucketsPerRunHeight);
     const int buckets = buckets_.buckets();
     slabs_.assign(size_t(buckets), Slab{0, 0, 0, 0, 0, 0, 0});
+    clipCursor_.resize(runs_.size());
+    // Each run filed in a slab becomes at most one entry there: room for all of them at once.
+    const size_t filed = buckets_.filed();
+    spans_.reserve(filed);
+    partial_.reserve(filed);
+    maxHi_.reserve(filed);
+    leftSum_.reserve(filed + size_t(buckets));
+    for (size_t r = 0; r < runs_.size(); ++r) clipCursor_[r] = runs_[r].up > 0 ? runs_[r].edgeFirst : runs_[r].edgeLast;
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
     // rounding.
     const double tolerance = 1e-9 * (1.0 + std::fabs(buckets_.low()) + std::fabs(buckets_.high()));
     for (int b = 0; b < buckets; ++b)
       fillSlab(size_t(b), buckets_.begin(b), size_t(buckets_.end(b) - buckets_.begin(b)),
                buckets_.lowerEdge(b) - tolerance, buckets_.upperEdge(b) + tolerance);
-    // The start y of every sloped edge with its run, sorted by y: as bucketOf does not decrease
-    // with y, each slab's vertices then lie together, in slab order.
-    vertexFirst_.assign(size_t(buckets) + 1, 0);
-    for (int e : edges_) ++vertexFirst_[size_t(buckets_.bucketOf(points_[e].y)) + 1];
-    for (int b = 0; b < buckets; ++b) vertexFirst_[size_t(b) + 1] += vertexFirst_[size_t(b)];
-    vertexYs_.resize(edges_.size());
-    for (size_t r = 0; r < runs_.size(); ++r)
-      for (int e = runs_[r].edgeFirst; e < runs_[r].edgeLast; ++e) vertexYs_[size_t(e)] = {points_[edges_[size_t(e)]].y, int(r)};
-    sortByY(&vertexYs_);
     stamp_.assign(runs_.size(), 0);
   }
 
@@ -1242,10 +1236,14 @@ class WindingIndex {
     int entry;
   };
   ScratchVector<SortKey> scratchKeys_;
+  ScratchVector<int> clipCursor_;  // per run, for clip
   ScratchVector<double> maxHi_;
   ScratchVector<int> leftSum_;
-  ScratchVector<int> vertexFirst_;  // vertexYs_[vertexFirst_[b] .. vertexFirst_[b + 1] - 1]: slab b's
-  ScratchVector<VertexY> vertexYs_;
+  // Hashed on first use (vertexChain): vertexYs_[e] for sloped edge e, chained through vertexNext_
+  // from vertexHead_[slotOf(y)].
+  mutable ScratchVector<int> vertexHead_, vertexNext_;
+  mutable ScratchVector<VertexY> vertexYs_;
+  mutable int vertexShift_ = 32;
   mutable ScratchVector<int> stamp_;  // runs through whose vertices the current line runs
   mutable int stamped_ = 0;
   PieceIndex walked_;  // pieces that are not finite and monotone
@@ -1255,21 +1253,24 @@ class WindingIndex {
 
 void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* points, int count) {
   *innerCount = 0;
-  // The border's pieces, found once for the index and the tests.
+  // The border's pieces, found once for the index and the tests: every marker ends one (as
+  // GetNextSegmentFlagIdx finds them one after another).
   ScratchVector<int> markers;
-  for (int first = 0; first < count;) {
-    const int marker = GetNextSegmentFlagIdx(first, points, count);
-    if (marker < 0) break;
-    markers.push_back(marker);
-    first = marker + 1;
-  }
+  for (int i = 0; i < count; ++i)
+    if (IsSegmentMarker(points[i])) markers.push_back(i);
   const WindingIndex index(points, count, markers);
   struct Test {
     stVectord left, right;
     int first, marker;
+    int slab;  // the left point's
   };
   ScratchVector<Test> tests;
   tests.reserve(markers.size());
+  // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
+  // tests read them; the test points are copied into that order rather than read through it (a
+  // cache miss a test). Each answer depends on its piece alone, and the list keeps border order.
+  const int slabs = index.slabs();
+  ScratchVector<int> start(size_t(slabs) + 1, 0);
   int first = 0;
   for (const int marker : markers) {
     if (marker > first) {
@@ -1277,16 +1278,13 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
       const stVectord m = GetMiddlePosOfSegment(&before, &after, points, first, marker);
       float tx = points[after].x - points[before].x, ty = points[after].y - points[before].y;
       HBLib_normalizeVec2(&tx, &ty);
-      tests.push_back({{m.x + 0.0001 * ty, m.y - 0.0001 * tx}, {m.x - 0.0001 * ty, m.y + 0.0001 * tx}, first, marker});
+      const stVectord left = {m.x + 0.0001 * ty, m.y - 0.0001 * tx};
+      const int slab = index.slabOf(left.y);
+      tests.push_back({left, {m.x - 0.0001 * ty, m.y + 0.0001 * tx}, first, marker, slab});
+      ++start[size_t(slab) + 1];
     }
     first = marker + 1;
   }
-  // Tested slab by slab (by the left point's), so that a slab's lists stay in the cache while its
-  // tests read them; the test points are copied into that order rather than read through it (a
-  // cache miss a test). Each answer depends on its piece alone, and the list keeps border order.
-  const int slabs = index.slabs();
-  ScratchVector<int> start(size_t(slabs) + 1, 0), slabOf(tests.size());
-  for (size_t k = 0; k < tests.size(); ++k) ++start[size_t(slabOf[k] = index.slabOf(tests[k].left.y)) + 1];
   for (int b = 0; b < slabs; ++b) start[size_t(b) + 1] += start[size_t(b)];
   struct Sides {
     Sides() {}  // left unset when made: every one is written before it is read
@@ -1295,7 +1293,7 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
   };
   ScratchVector<Sides> bySlab(tests.size());
   for (size_t k = 0; k < tests.size(); ++k) {
-    Sides& to = bySlab[size_t(start[size_t(slabOf[k])]++)];
+    Sides& to = bySlab[size_t(start[size_t(tests[k].slab)]++)];
     to.left = tests[k].left;
     to.right = tests[k].right;
     to.test = int(k);

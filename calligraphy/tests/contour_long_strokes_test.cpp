@@ -153,6 +153,29 @@ TEST(ContourInnerPiecesTest, IndexAgreesWithTheWalkOnNearTangentStrands) {
   }
 }
 
+TEST(ContourInnerPiecesTest, IndexAgreesWithTheWalkOnLinesThroughSignedZeros) {
+  // Borders on a small grid around y = 0 whose zero y's are written as -0 or +0 at random: a test
+  // line at y = +0 (the middle of an edge from -1 to 1) runs through a vertex at -0, which equals
+  // it, so the index must find the vertex whichever zero either one holds.
+  std::mt19937 rng(980);
+  std::uniform_int_distribution<int> grid(-3, 3), coin(0, 1);
+  for (int trial = 0; trial < 300; ++trial) {
+    SCOPED_TRACE(trial);
+    MyArray<ssTagPOINTf> cut;
+    int count = 0;
+    for (int i = 0; i < 6 + trial % 30; ++i) {
+      const int y = grid(rng);
+      cut[unsigned(count++)] = {float(grid(rng)), y == 0 && coin(rng) == 1 ? -0.0f : float(y), 0.0f, 0.0f};
+    }
+    const ssTagPOINTf start = cut.data[0];  // read before the array may grow
+    cut[unsigned(count++)] = start;
+    BreakWholeBorderToSegments(cut, &count);
+    FurtherBreakSegmentsToSegments(cut, &count);
+    const std::vector<ssTagPOINTf> pieces(cut.data, cut.data + count);
+    EXPECT_EQ(innerPiecesIndexed(pieces), innerPiecesByWalk(pieces.data(), count));
+  }
+}
+
 // Outlines captured from the engine before the indexed inner-piece search and the coarser refit
 // existed (the same strokes, seed = point count): output count and FNV-1a of the output points'
 // bytes. None of these strokes overran the output cap then; one drew nothing.

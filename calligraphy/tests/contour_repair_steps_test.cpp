@@ -329,6 +329,21 @@ std::vector<Line_Intersection_Point> selfCrossings(const std::vector<ssTagPOINTf
 
 }  // namespace plain
 
+// Two nearly collinear segments, 1 -> 2 and 5 -> 6, whose boxes lie 2.4 px apart along x: their
+// cross products are rounding noise, and the segment test reports them as crossing. The chains
+// around them (0-3 monotone in x, 4-7 in y) make the cross-axis rows test this pair, so a search
+// that passed over segment pairs with separate boxes would lose the crossing.
+std::vector<ssTagPOINTf> apartButCrossing() {
+  return {{60.0f, 8.0f, 0.0f, 0.0f},
+          {0x1.006774p+6f, 0x1.09e2aap+1f, 0.0f, 0.0f},
+          {0x1.0d74fep+6f, 0x1.fed188p+1f, 0.0f, 0.0f},
+          {75.0f, 0.0f, 0.0f, 0.0f},
+          {66.0f, 9.0f, 0.0f, 0.0f},
+          {0x1.2142cp+6f, 0x1.b936ecp+2f, 0.0f, 0.0f},
+          {0x1.173472p+6f, 0x1.5addfp+2f, 0.0f, 0.0f},
+          {75.0f, 1.0f, 0.0f, 0.0f}};
+}
+
 // Polylines whose strands come back a hair's breadth along themselves (1e-5 to 1e-3 px apart,
 // drifting across), cross at flat angles, repeat points, run collinear on a quarter-pixel grid
 // (the seeded strokes' integer points scaled) or along one sloped line back and forth.
@@ -363,6 +378,7 @@ std::vector<std::vector<ssTagPOINTf>> nearTangentPolylines() {
     sloped.push_back({u, 0.3f * u + 1.1f, 0.0f, 0.0f});
   }
   lines.push_back(sloped);
+  lines.push_back(apartButCrossing());
   return lines;
 }
 
@@ -391,6 +407,10 @@ TEST_F(ContourRepairStepsTest, CrossingSearchesMatchThePlainSearchOverEveryChain
     EXPECT_EQ(getLineLocalSelfIntersectPoint(points.data(), n, 9, n - 10), near);
   }
   EXPECT_GT(crossings, size_t(20000));
+  const std::vector<Line_Intersection_Point> apart = plain::selfCrossings(apartButCrossing());
+  ASSERT_EQ(apart.size(), 1u);
+  EXPECT_EQ(apart[0].segment1, 1);
+  EXPECT_EQ(apart[0].segment2, 5);
   int pairs = 0, crossing = 0;
   for (const Sample& s : grids) {
     const ssTagPOINTf* p = s.points.data();
