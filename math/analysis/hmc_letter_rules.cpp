@@ -5,6 +5,7 @@
 #include "hmc_refine_rules.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
@@ -1118,20 +1119,41 @@ void oneNotSlash(Call& call, const Chain& chain) {
   }
 }
 
+// Whether a two-stroke ring with a bar has its bar aslant: the stroke whose ends lie farther apart in
+// height falls over at least half the symbol's height and runs across by at least a fifth of its
+// fall. The empty set's bar is a slash (in the template ink it runs across by 0.26 of its fall and
+// more), the phi's bar is upright.
+bool slantedBar(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box) {
+  if (strokeCount(s) != 2) return false;
+  int fall = -1, run = 0;
+  for (int k = s.firstStroke; k <= s.lastStroke; ++k) {
+    const HMC_STROKE& st = call.ink->strokes[k];
+    const int dy = std::abs(st.lastY - st.firstY);
+    if (dy > fall) {
+      fall = dy;
+      run = std::abs(st.lastX - st.firstX);
+    }
+  }
+  return 2 * fall >= height(box) && 5 * run >= fall;
+}
+
 // The empty set and the capital phi are one shape to the classifier, which scores them alike; the
-// place decides. Where a set stands (after or before an equals sign, a set relation or operation, or
-// inside braces) a symbol read as phi with the empty set listed within a fifth of its score is the
-// empty set; one with a script, or before an opening bracket (a function's argument), stays phi. Phi
-// leaves its list.
+// bar's slant decides, else the place. A symbol read as phi with the empty set listed within a fifth
+// of its score is the empty set when its bar is aslant, wherever it stands; with an upright bar or
+// none told apart, where a set stands (after or before an equals sign, a set relation or operation,
+// or inside braces), but not with a script, or before an opening bracket (a function's argument).
+// Phi leaves its list.
 void emptySetWhereASetStands(Call& call, const Chain& chain) {
   const auto setSide = [](Code c) { return c == '=' || c == 0x2260 || c == 0x2216 || isSetSign(c); };
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     const int r = rankOf(s, kEmptySet, HMC_SEG_CANDIDATES);
-    if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || !bare(call, q) || r < 0 || !close(s, r, 1.2)) continue;
-    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
-    if (xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
+    if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || r < 0 || !close(s, r, 1.2)) continue;
+    if (!slantedBar(call, s, call.boxes[q])) {
+      const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
+      if (!bare(call, q) || xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
+    }
     decide(call, q, kEmptySet, {kCapitalPhi});
   }
 }

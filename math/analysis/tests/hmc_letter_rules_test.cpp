@@ -553,6 +553,39 @@ TEST(LetterRules, EmptySetWhereASetStands) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Phi with the empty set listed, 30 x 40, between a letter and a plus sign (no set's place), by the
+// bar through its ring (its second stroke, from the box's left and top edges): running across by a
+// fifth of its fall or more, over half the height, the empty set wherever it stands.
+TEST(LetterRules, EmptySetByTheSlantOfItsBar) {
+  constexpr Code kPhi = 0x3A6, kEmpty = 0x2205;
+  const Sym a{{'a'}}, plus{{'+'}}, x{{'x'}}, phi{{kPhi, kEmpty, 0x3D5}, 2, {500, 500, 1700}};
+  const std::vector<Code> empty{kEmpty, 0x3D5}, kept{kPhi, kEmpty, 0x3D5};
+  const auto bar = [](int x0, int y0, int x1, int y1) {
+    return [=](Row& r) {
+      HMC_STROKE& st = r.stroke(1, 1);
+      st.firstX = static_cast<int16_t>(st.left + x0);
+      st.firstY = static_cast<int16_t>(st.top + y0);
+      st.lastX = static_cast<int16_t>(st.left + x1);
+      st.lastY = static_cast<int16_t>(st.top + y1);
+    };
+  };
+  const ListAt cases[] = {
+      {"a slash from the top right to the bottom left: the empty set", {a, phi, plus, x}, 1, empty, bar(28, 0, 2, 39)},
+      {"8 across over 39 down", {a, phi, plus, x}, 1, empty, bar(11, 0, 19, 39)},
+      {"7 across: stays", {a, phi, plus, x}, 1, kept, bar(11, 0, 18, 39)},
+      {"upright, as the phi's bar: stays", {a, phi, plus, x}, 1, kept, bar(15, 0, 15, 39)},
+      {"drawn upwards, aslant", {a, phi, plus, x}, 1, empty, bar(2, 39, 28, 0)},
+      {"aslant but over 19 of the 40 only: stays", {a, phi, plus, x}, 1, kept, bar(10, 10, 20, 29)},
+      {"aslant, carrying an exponent", {a, phi, plus, x}, 1, empty,
+       [&bar](Row& r) {
+         bar(28, 0, 2, 39)(r);
+         raiseThird(r);
+       }},
+      {"the empty set not listed: stays", {a, {{kPhi, 0x3D5}, 2}, plus, x}, 1, {kPhi, 0x3D5}, bar(28, 0, 2, 39)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // Y with y listed, 40 high, by its foot against the line its chain stands on (the digits' feet at 39):
 // more than 10 below, the y.
 TEST(LetterRules, SmallYHangsBelowTheLine) {
