@@ -1298,17 +1298,22 @@ void zeroNotO(Call& call, const Chain& chain) {
 // A plain upright stroke read as the letter l or I, with "1" among its candidates, is the digit where
 // only a number can stand: after an operator sign or an opening bracket, and before an operator sign,
 // a digit, a closing bracket or the chain's end ("n+1"), or between two digits ("317": no letter
-// stands inside a number). After a digit or before a letter it stays a letter otherwise (2l, lw), and
-// so at the first place of a chain, where a formula names what it defines. The letters leave its
-// list, so that no later reading of it brings them back.
+// stands inside a number), or after a digit it is about as high as (within a fifth both ways) and
+// before the same places ("91 \leq", "21" at the end: the number goes on; measured, a 1 after a digit
+// is 0.87 to 1.11 of its height). After a digit it stays a letter otherwise (2l with the l taller
+// than the 2), before a letter too (lw), and so at the first place of a chain, where a formula names
+// what it defines. The letters leave its list, so that no later reading of it brings them back.
 void oneNotL(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q)) continue;
     if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
-    const bool betweenDigits = isDigit(call.top(p)) && x >= 0 && isDigit(call.top(x));
-    if (!betweenDigits && (isDigit(call.top(p)) || !numberSide(call, p, true) || !numberSide(call, x, false))) continue;
+    const bool afterDigit = isDigit(call.top(p));
+    const bool betweenDigits = afterDigit && x >= 0 && isDigit(call.top(x));
+    const bool numberGoesOn = afterDigit && aboutAsHigh(height(call.boxes[q]), height(call.boxes[p]));
+    if (!betweenDigits && (!(numberGoesOn || (!afterDigit && numberSide(call, p, true))) || !numberSide(call, x, false)))
+      continue;
     decide(call, q, '1', {'l', 'I'});
   }
 }

@@ -386,11 +386,16 @@ TEST(LetterRules, DoubleBarsPairedAroundAnOperandAreANorm) {
 TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
   const Sym n{{'n'}}, two{{'2'}}, plus{{'+'}}, equals{{'='}}, open{{'('}}, close{{')'}}, w{{'w'}};
   const Sym l{{'l', 'I', '|', '1'}}, capI{{'I', 'l', '1'}};
+  const auto tall = [](int h) { return Sym{{'l', 'I', '|', '1'}, 1, {}, 30, h}; };
   const ListAt cases[] = {
       {"n+l at the chain's end: 1", {n, plus, l}, 2, {'1', '|'}},
       {"I between an equals sign and a plus sign: 1", {n, equals, capI, plus, two}, 2, {'1'}},
       {"after an opening bracket, before a digit: 1", {n, open, l, two, close}, 2, {'1', '|'}},
-      {"after a digit, as in 2l: stays", {two, l, plus, w}, 1, {'l', 'I', '|', '1'}},
+      {"after a digit as high, before a plus sign: 1", {two, l, plus, w}, 1, {'1', '|'}},
+      {"after a digit, at the chain's end: 1", {plus, two, l}, 2, {'1', '|'}},
+      {"50 high after a 40-high digit: 1", {two, tall(50), plus, w}, 1, {'1', '|'}},
+      {"51 high, as the ascender of 2l: stays", {two, tall(51), plus, w}, 1, {'l', 'I', '|', '1'}},
+      {"after a digit as high, before a letter: stays", {two, l, w}, 1, {'l', 'I', '|', '1'}},
       {"between two digits: 1", {two, l, two, plus, w}, 1, {'1', '|'}},
       {"after a digit, before a point: stays", {two, l, {{'.'}, 1, {}, 6, 6, 34}, two}, 1, {'l', 'I', '|', '1'}},
       {"before a letter, as in +lw: stays", {two, plus, l, w}, 2, {'l', 'I', '|', '1'}},
