@@ -1219,6 +1219,21 @@ void ringNotZero(Call& call, const Chain& chain) {
   }
 }
 
+// A point or a centred dot is a speck: in writers' ink under a tenth of the full-height symbols of
+// its chain high. A one-stroke symbol between two others read as either, with the ring listed
+// anywhere, that stands over a fifth of them high (and under 0.7, as the ring rule above measures)
+// is the ring drawn small; the point and the dot leave its list.
+void ringNotAPoint(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'.', kBullet}) || !singleStroke(s) || !bare(call, q) || call.nodes[q].next < 0) continue;
+    if (rankOf(s, kRing, HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
+    if (full == 0 || !(5 * h > full) || !(10 * h < 7 * full)) continue;
+    decide(call, q, kRing, {'.', kBullet});
+  }
+}
 // The double bar has two meanings: a pair of them around an operand is a norm, one alone between two
 // quantities is "parallel". Double bars of the chain (either reading on top, the other listed) pair
 // in order, each with the next one when an operand lies between them; both bars of a pair read as the
@@ -1492,6 +1507,7 @@ void lastChainRules(Call& call, Chain& chain) {
   greekByTheFirstStroke(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
+  ringNotAPoint(call, chain);
   capOrCupNotLetter(call, chain);
   emptySetWhereASetStands(call, chain);
   normPairs(call, chain);

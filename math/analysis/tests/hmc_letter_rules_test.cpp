@@ -343,6 +343,26 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// A point or a dot with the ring listed between two digits 40 high, by its height: over a fifth of
+// theirs (8) and under 0.7 (28), the ring.
+TEST(LetterRules, RingDrawnSmallIsNoPoint) {
+  constexpr Code kRing = 0x2218;
+  const Sym nine{{'9'}}, eight{{'8'}};
+  const auto speck = [](Code top, int h, int strokes = 1) { return Sym{{top, '0', kRing}, strokes, {}, h, h, 10}; };
+  const std::vector<Code> ring{kRing, '0'};
+  const ListAt cases[] = {
+      {"a point 9 high: the ring", {nine, speck('.', 9), eight}, 1, ring},
+      {"a dot 27 high: the ring", {nine, speck(kBullet, 27), eight}, 1, ring},
+      {"8 high: stays", {nine, speck('.', 8), eight}, 1, {'.', '0', kRing}},
+      {"28 high: stays", {nine, speck(kBullet, 28), eight}, 1, {kBullet, '0', kRing}},
+      {"at the chain's end: stays", {nine, eight, speck('.', 12)}, 2, {'.', '0', kRing}},
+      {"two strokes: stays", {nine, speck('.', 12, 2), eight}, 1, {'.', '0', kRing}},
+      {"the ring not listed: stays", {nine, {{'.', '0'}, 1, {}, 12, 12, 10}, eight}, 1, {'.', '0'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+
 // An n or u with the cap or cup sign listed, between sets 40 high: the sign from 0.7 of their height.
 TEST(LetterRules, CapAndCupBetweenSets) {
   constexpr Code kUnion = 0x222A, kRationals = 0x211A;
