@@ -1200,7 +1200,11 @@ void ringNotZero(Call& call, const Chain& chain) {
     if (!oneOf(s.codes[0], {'0', 'o', 'O'}) || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
     const int ring = rankOf(s, kRing, HMC_SEG_CANDIDATES);
     if (ring < 0 || s.scores[ring] != s.scores[0]) continue;
-    const Code pc = call.top(p), xc = call.top(x);
+    // An x before it read as the times sign because the ring looked like a digit is the letter again.
+    const Code letterX = call.initialCodes[p];
+    const bool timesFromTheX = call.top(p) == kTimes && oneOf(letterX, {'x', 'X'}) && bare(call, p) &&
+                               rankOf(call.symbol(p), letterX, HMC_SEG_CANDIDATES) > 0;
+    const Code pc = timesFromTheX ? letterX : call.top(p), xc = call.top(x);
     if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
     // Without a full-height symbol or a neighbour on the line to measure against, the operands
     // beside it stand in: letters, a bracket closing on its left or opening on its right.
@@ -1216,6 +1220,7 @@ void ringNotZero(Call& call, const Chain& chain) {
     if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full)) continue;
     if (!(4 * (line - call.boxes[q].bottom) > h)) continue;
     decide(call, q, kRing, {'0', 'o', 'O'});
+    if (timesFromTheX) call.promote(p, letterX);
   }
 }
 

@@ -319,6 +319,7 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
 TEST(LetterRules, RingOperatorBySizeAndPlace) {
   constexpr Code kRing = 0x2218;
   const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}}, theta{{0x3B8}}, mu{{kMu}};
+  const Sym b{{'b'}}, crossedX{{'x', kTimes}, 2};
   const auto ring = [](int h, int top, std::vector<uint16_t> scores = {100, 100, 100, 100}) {
     return Sym{{'0', 'o', 'O', kRing}, 1, scores, 20, h, top};
   };
@@ -339,6 +340,11 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"inside a pair of brackets: stays", {five, open, ring(20, 10), close}, 2, stays},
       {"between Greek letters, nothing else to measure against: the ring", {theta, ring(20, 10), mu}, 1, {kRing}},
       {"between them, standing on their line: no ring", {theta, ring(20, 20), mu}, 1, {'o', '0', 'O', kRing}},
+      {"after an x that the 0 made a times sign: the ring", {b, crossedX, ring(20, 10), five}, 2, {kRing},
+       crossing(34, 0)},
+      {"and the x is the letter again", {b, crossedX, ring(20, 10), five}, 1, {'x', kTimes}, crossing(34, 0)},
+      {"standing on the line, a 0: the times sign stays", {b, crossedX, ring(20, 20), five}, 1, {kTimes, 'x'},
+       crossing(34, 0)},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
