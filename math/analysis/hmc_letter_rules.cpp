@@ -1267,6 +1267,14 @@ void normPairs(Call& call, const Chain& chain) {
 // A set's name: a capital, a number set, the empty set.
 bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
 
+// The capital that a symbol read as a same-shape small letter (or a 0 for the O) may be, when its
+// list holds it; 0 when none.
+Code capitalOf(Code c) { return c == '0' ? 'O' : sameShapeSmall(c) ? static_cast<Code>(c - 0x20) : 0; }
+bool smallOfACapital(const Call& call, int q) {
+  const Code capital = capitalOf(call.top(q));
+  return capital != 0 && rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) > 0;
+}
+
 // Intersection and union are written about as tall as the sets they join, where the letters n and u
 // are small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between
 // two sets (a capital or a number set; on the left also a closing, on the right an opening bracket)
@@ -1286,7 +1294,12 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     const Code sign = c == 'n' ? kIntersection : kUnion;
     if (rankOf(s, sign, HMC_SEG_CANDIDATES) < 0) continue;
     const Code pc = call.top(p), xc = call.top(x);
-    if (!(setOperand(pc) || oneOf(pc, {')', '}'})) || !(setOperand(xc) || oneOf(xc, {'(', '{'}))) continue;
+    // Beside a number set, the set on the other side may have been read as its small look-alike.
+    const int small = namedSet(pc) && bare(call, x) && smallOfACapital(call, x)   ? x
+                      : namedSet(xc) && bare(call, p) && smallOfACapital(call, p) ? p
+                                                                                   : -1;
+    const bool leftSet = setOperand(pc) || oneOf(pc, {')', '}'}) || small == p;
+    if (!leftSet || !(setOperand(xc) || oneOf(xc, {'(', '{'}) || small == x)) continue;
     int tallest = 0;
     for (const int i : {p, x})
       if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
@@ -1294,6 +1307,7 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     const bool asTall = tallest > 0 && 10 * height(call.boxes[q]) >= 7 * tallest;
     if (!besideNamedSet && (c == 'U' || !asTall)) continue;
     decide(call, q, sign, {c});
+    if (small >= 0) call.promote(small, capitalOf(call.top(small)));
   }
 }
 

@@ -373,6 +373,7 @@ TEST(LetterRules, RingDrawnSmallIsNoPoint) {
 TEST(LetterRules, CapAndCupBetweenSets) {
   constexpr Code kUnion = 0x222A, kRationals = 0x211A;
   const Sym a{{'A'}}, b{{'B'}}, q{{kRationals}}, close{{')'}}, open{{'('}}, x{{'x'}}, y{{'y'}};
+  const Sym smallS{{'s', 'S'}, 1, {100, 100}}, zero{{'0', 'O', 'o'}, 1, {100, 100, 100}};
   const auto sym = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
   const ListAt cases[] = {
       {"between capitals, as tall: cap", {a, sym({'n', kIntersection, 'h'}, 40), b}, 1, {kIntersection, 'h'}},
@@ -388,6 +389,14 @@ TEST(LetterRules, CapAndCupBetweenSets) {
       {"between small letters: n stays", {x, sym({'n', kIntersection}, 40), y}, 1, {'n', kIntersection}},
       {"at the chain's end: u stays", {a, sym({'u', kUnion}, 40)}, 1, {'u', kUnion}},
       {"the sign not listed: n stays", {a, sym({'n', 'h'}, 40), b}, 1, {'n', 'h'}},
+      {"after a number set, before an s with S listed: cap", {q, sym({'n', kIntersection}, 30), smallS}, 1,
+       {kIntersection}},
+      {"and the s is the set S", {q, sym({'n', kIntersection}, 30), smallS}, 2, {'S', 's'}},
+      {"a 0 with O listed after it: the set O", {q, sym({'n', kIntersection}, 30), zero}, 2, {'O', '0', 'o'}},
+      {"before an s without S listed: n stays", {q, sym({'n', kIntersection}, 30), {{'s', '5'}}}, 1,
+       {'n', kIntersection}},
+      {"an s with S listed after a capital, no number set, 20 high: n stays",
+       {a, sym({'n', kIntersection}, 20), smallS}, 1, {'n', kIntersection}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
