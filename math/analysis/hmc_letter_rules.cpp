@@ -1314,17 +1314,23 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
 // The letter o and the digit 0 are one shape, which the classifier scores alike. A symbol read as
 // "O" or "o" with "0" among its first three candidates at a score within a fifth of the top one is
 // the digit where a number stands: before it an operator sign, a digit or an opening bracket, after
-// it the same, a closing bracket or the chain's end. A letter beside it or the bracket of O(n)
-// keeps the letter, and so does the first place of a chain, where a formula names what it defines
-// ("O = ..."). The letters leave its list, so that no later reading of it brings them back.
+// it the same, a closing bracket or the chain's end. Inside a number too: after a digit or a
+// decimal point that follows one, and before what a number carries after it (a currency sign, the
+// product dot: "60 \cdot", "90\yen", "54.0"). A letter beside it or the bracket of O(n) keeps the
+// letter, and so does the first place of a chain, where a formula names what it defines ("O = ...").
+// The letters leave its list, so that no later reading of it brings them back.
 void zeroNotO(Call& call, const Chain& chain) {
-  for (int k = 0; k < chain.count; ++k) {
-    const int q = chain.nodes[k];
+  const auto after = [](Code c) { return oneOf(c, {'$', 0xA2, 0xA3, 0xA5, 0x20A9, 0x20AC, kBullet}); };
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (!(s.codes[0] == 'O' || s.codes[0] == 'o') || s.firstStroke < 0) continue;
     const int zero = rankOf(s, '0', 2);
     if (zero < 0 || !close(s, zero, 1.2)) continue;
-    if (k == 0 || !numberSide(call, chain.nodes[k - 1], true) || !numberSide(call, call.nodes[q].next, false)) continue;
+    const bool inNumber =
+        isDigit(call.top(p)) || (call.top(p) == '.' && k > 1 && isDigit(call.top(chain.nodes[k - 2])));
+    const bool left = inNumber || numberSide(call, p, true);
+    if (!left || !(numberSide(call, x, false) || (inNumber && after(call.top(x))))) continue;
     decide(call, q, '0', {'O', 'o'});
   }
 }

@@ -295,6 +295,7 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
 // o leave its list.
 TEST(LetterRules, ZeroForAnOWhereANumberStands) {
   const Sym c{{'c'}}, five{{'5'}}, equals{{'='}}, plus{{'+'}}, open{{'('}}, close{{')'}};
+  const Sym dot{{kBullet}, 1, {}, 6, 6, 17}, point{{'.'}, 1, {}, 6, 6, 34}, yen{{0xA5}};
   const auto o = [](std::vector<uint16_t> scores, std::vector<Code> codes = {'O', 'o', '0'}) {
     return Sym{codes, 1, scores};
   };
@@ -309,6 +310,9 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
       {"after a letter: O stays", {five, c, o(alike), plus, five}, 2, {'O', '0'}},
       {"before an opening bracket, as in O(n): O stays", {five, plus, o(alike), open, c, close}, 2, {'O', '0'}},
       {"inside brackets: 0", {c, open, o(alike), close}, 2, {'0'}},
+      {"after a digit, before the product dot: 0", {c, equals, five, o(alike), dot, c}, 3, {'0'}},
+      {"after a decimal point, before a currency sign: 0", {five, point, o(alike), yen}, 2, {'0'}},
+      {"after a plus sign, before the product dot: O stays", {five, plus, o(alike), dot, c}, 2, {'O', '0'}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
