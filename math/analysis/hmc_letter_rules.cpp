@@ -1397,6 +1397,32 @@ void notAOne(Call& call, const Chain& chain) {
   }
 }
 
+// An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
+// run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
+// with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where
+// its list holds it. A lone letter after the angle sign (\angle x, a measure) stays as read. The
+// case of same-shape letters stays with the size pass, which decides it by their heights.
+void angleNamesItsPoints(Call& call, const Chain& chain) {
+  const auto capital = [](Code c) -> Code { return oneOf(c, {'l', '1', '|'}) ? 'I' : c == '0' ? 'O' : 0; };
+  for (int k = 0; k + 3 < chain.count; ++k) {
+    if (call.top(chain.nodes[k]) != kAngle) continue;
+    int points[3];
+    bool named = true;
+    for (int j = 0; j < 3 && named; ++j) {
+      const int q = chain.nodes[k + 1 + j];
+      const Code c = call.top(q), cap = capital(c);
+      named = bare(call, q) && (isLetter(c) || (cap != 0 && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0));
+      points[j] = q;
+    }
+    const int after = k + 4 < chain.count ? chain.nodes[k + 4] : -1;
+    if (!named || (after >= 0 && isLetter(call.top(after)))) continue;
+    for (const int q : points) {
+      const Code cap = capital(call.top(q));
+      if (cap != 0 && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0) decide(call, q, cap, {call.top(q)});
+    }
+  }
+}
+
 void sizePass(Call& call, Chain& chain) {
   const Stats st = chainStats(call, chain);
   int aHeight = 0;
@@ -1542,6 +1568,7 @@ void lastChainRules(Call& call, Chain& chain) {
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
   smallYBelowTheLine(call, chain);
+  angleNamesItsPoints(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

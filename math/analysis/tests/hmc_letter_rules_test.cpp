@@ -711,6 +711,24 @@ TEST(LetterRules, AngleByTheEndsOfItsStroke) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// After the angle sign, three symbols name the angle's points: a stroke read l, 1 or the bar is the
+// I, a 0 is the O, where listed.
+TEST(LetterRules, AngleNamedByThreePoints) {
+  constexpr Code kAngle = 0x2220;
+  const Sym angle{{kAngle}}, o{{'O'}}, t{{'T'}}, k{{'K'}}, equals{{'='}};
+  const Sym l{{'l', 'I', '1'}}, bar{{'|', 'l', 'I'}}, zero{{'0', 'O', 'o'}};
+  const ListAt cases[] = {
+      {"the third an l: I", {angle, o, t, l, equals}, 3, {'I', '1'}},
+      {"the second a bar: I", {angle, k, bar, t}, 2, {'I', 'l'}},
+      {"the first a 0: O", {angle, zero, t, k}, 1, {'O', 'o'}},
+      {"a lone l after the angle sign: stays", {angle, l, equals}, 1, {'l', 'I', '1'}},
+      {"four letters after it: stays", {angle, o, t, k, l}, 4, {'l', 'I', '1'}},
+      {"I not listed: stays", {angle, o, t, {{'l', '1'}}}, 3, {'l', '1'}},
+      {"no angle sign: stays", {equals, o, t, l}, 3, {'l', 'I', '1'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A v with nu listed, 30 wide and 40 high, by where its first stroke ends (from its left and top
 // edges): in the lowest quarter (30 down or more) and the left quarter (under 7.5 across), the nu.
 TEST(LetterRules, NuByTheEndOfItsFirstStroke) {
