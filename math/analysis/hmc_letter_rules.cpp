@@ -1397,6 +1397,24 @@ void notAOne(Call& call, const Chain& chain) {
   }
 }
 
+// The approximately-equal sign 0x2243 is an equals sign whose upper bar is a tilde: the tilde's
+// stroke runs up and down over at least half its width (measured, 0.73 to 0.79 of it), a bar of an
+// equals sign at most a third (0.34 in the template ink, 0.36 in writers'). A two-stroke symbol
+// read as "=" with the sign listed whose upper stroke waves that much and whose lower one does not
+// is the sign; "=" leaves its list.
+void simeqNotEquals(Call& call, const Chain& chain) {
+  const auto waves = [](const HMC_STROKE& st) { return 2 * st.pathY >= st.right - st.left + 1; };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, 0x2243, HMC_SEG_CANDIDATES) < 0) continue;
+    const HMC_STROKE &a = call.ink->strokes[s.firstStroke], &b = call.ink->strokes[s.lastStroke];
+    const HMC_STROKE &upper = a.meanY <= b.meanY ? a : b, &lower = a.meanY <= b.meanY ? b : a;
+    if (!waves(upper) || waves(lower)) continue;
+    decide(call, q, 0x2243, {'='});
+  }
+}
+
 // An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
 // run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
 // with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where
@@ -1569,6 +1587,7 @@ void lastChainRules(Call& call, Chain& chain) {
   smallLikeItsLetters(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
+  simeqNotEquals(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

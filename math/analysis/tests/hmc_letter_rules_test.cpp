@@ -711,6 +711,31 @@ TEST(LetterRules, AngleByTheEndsOfItsStroke) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// "=" with the approximately-equal sign listed, 30 wide, by how far its bars run up and down: the
+// upper one over half its width (15) and the lower one less, the sign.
+TEST(LetterRules, ApproximatelyEqualByItsWavingBar) {
+  constexpr Code kSimeq = 0x2243;
+  const Sym a{{'a'}}, five{{'5'}}, equals{{'=', kSimeq, 0x2248}, 2}, plain{{'=', 0x2248}, 2};
+  // Stroke 0 at height y0 running up and down over path0, stroke 1 at y1 over path1.
+  const auto bars = [](int y0, int path0, int y1, int path1) {
+    return [=](Row& r) {
+      r.stroke(1, 0).meanY = static_cast<int16_t>(y0);
+      r.stroke(1, 0).pathY = static_cast<int16_t>(path0);
+      r.stroke(1, 1).meanY = static_cast<int16_t>(y1);
+      r.stroke(1, 1).pathY = static_cast<int16_t>(path1);
+    };
+  };
+  const ListAt cases[] = {
+      {"the upper bar a tilde: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(10, 15, 30, 2)},
+      {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(30, 2, 10, 15)},
+      {"14 up and down: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 14, 30, 2)},
+      {"the lower bar waving too: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 15, 30, 15)},
+      {"only the lower bar waving: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 2, 30, 15)},
+      {"the sign not listed: stays", {a, plain, five}, 1, {'=', 0x2248}, bars(10, 15, 30, 2)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // After the angle sign, three symbols name the angle's points: a stroke read l, 1 or the bar is the
 // I, a 0 is the O, where listed.
 TEST(LetterRules, AngleNamedByThreePoints) {
