@@ -1415,6 +1415,22 @@ void simeqNotEquals(Call& call, const Chain& chain) {
   }
 }
 
+// The tau is a small letter, the T a capital of the same shape to the classifier. A symbol the
+// classifier itself read as T, with tau listed, under 0.8 of its chain's full-height symbols high
+// (the same-shape case rule's small threshold; capital T measured at 0.87 of them and more) is the
+// tau; T leaves its list. A T that the size pass made of a tau beside capitals keeps that decision.
+void tauNotT(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'T' || call.initialCodes[q] != 'T' || s.firstStroke < 0) continue;
+    if (rankOf(s, kTau, HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !(5 * height(call.boxes[q]) < 4 * full)) continue;
+    decide(call, q, kTau, {'T'});
+  }
+}
+
 // An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
 // run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
 // with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where
@@ -1588,6 +1604,7 @@ void lastChainRules(Call& call, Chain& chain) {
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);
+  tauNotT(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

@@ -736,6 +736,22 @@ TEST(LetterRules, ApproximatelyEqualByItsWavingBar) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// T with tau listed against the chain's digits 40 high: under 32 high, the tau.
+TEST(LetterRules, TauSmallerThanACapitalT) {
+  const Sym two{{'2'}}, plus{{'+'}}, a{{'A'}}, b{{'B'}}, m{{'m'}};
+  const auto tee = [](int h, std::vector<Code> codes = {'T', kTau, 0x2191}) {
+    return Sym{codes, 2, {}, 30, h, 40 - h};
+  };
+  const ListAt cases[] = {
+      {"31 high: tau", {two, plus, tee(31)}, 2, {kTau, 0x2191}},
+      {"32 high: stays", {two, plus, tee(32)}, 2, {'T', kTau, 0x2191}},
+      {"nothing of full height in its chain: stays", {m, plus, tee(25)}, 2, {'T', kTau, 0x2191}},
+      {"tau not listed: stays", {two, plus, tee(25, {'T', 0x2191})}, 2, {'T', 0x2191}},
+      {"a tau that the capitals beside it made a T: stays", {a, tee(30, {kTau, 'T'}), b}, 1, {'T', kTau}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // After the angle sign, three symbols name the angle's points: a stroke read l, 1 or the bar is the
 // I, a 0 is the O, where listed.
 TEST(LetterRules, AngleNamedByThreePoints) {
