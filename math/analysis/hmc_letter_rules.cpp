@@ -1431,6 +1431,26 @@ void tauNotT(Call& call, const Chain& chain) {
   }
 }
 
+// A matrix is named by a capital (A = \left[ ... \right]). The head of a chain before "=", with a
+// matrix of the hypothesis right of that sign and no small letter elsewhere in the chain, takes the
+// capital where its list holds it: the I for an upright stroke read l, 1 or the bar, and the capital
+// of a same-shape small letter where the chain has no full-height symbol to measure it against.
+void matrixNamedByACapital(Call& call, const Chain& chain) {
+  if (chain.count < 2 || call.top(chain.nodes[1]) != '=' || !bare(call, chain.nodes[0])) return;
+  const int q = chain.nodes[0], equals = chain.nodes[1];
+  bool matrix = false;
+  for (int i = 0; i < call.hyp->symbolCount && !matrix; ++i)
+    matrix = call.hyp->symbols[i].matrixId >= 0 && call.boxes[i].left > call.boxes[equals].right;
+  for (int k = 2; k < chain.count && matrix; ++k) {
+    const Code d = call.top(chain.nodes[k]);
+    matrix = !isSmallLetter(d) && !sameShapeSmall(d);
+  }
+  const Code c = call.top(q);
+  const bool unmeasured = sameShapeSmall(c) && fullHeight(call, chain, 0) == 0;
+  const Code capital = oneOf(c, {'l', '1', '|'}) ? 'I' : unmeasured ? static_cast<Code>(c - 0x20) : 0;
+  if (matrix && capital != 0 && rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) > 0) decide(call, q, capital, {c});
+}
+
 // An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
 // run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
 // with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where
@@ -1605,6 +1625,7 @@ void lastChainRules(Call& call, Chain& chain) {
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);
   tauNotT(call, chain);
+  matrixNamedByACapital(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

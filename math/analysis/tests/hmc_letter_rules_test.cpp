@@ -752,6 +752,24 @@ TEST(LetterRules, TauSmallerThanACapitalT) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// The name before "=" of a matrix (its cells right of the sign): an upright stroke with I listed is
+// the I, a same-shape small letter the capital where nothing of full height measures it.
+TEST(LetterRules, MatrixNamedByACapital) {
+  const Sym equals{{'='}}, open{{'['}, 1, {}, 12, 48}, five{{'5'}}, m{{'m'}};
+  const Sym l{{'l', 'I', '1'}}, c{{'c', 'C'}, 1, {100, 100}, 30, 25, 15};
+  const auto cell = [](int symbol) { return [symbol](Row& r) { r.s.symbol(r.ids[symbol]).matrixId = 0; }; };
+  const ListAt cases[] = {
+      {"l before a matrix: I", {l, equals, open, five}, 0, {'I', '1'}, cell(3)},
+      {"c before a matrix, nothing to measure it: C", {c, equals, open}, 0, {'C'}, cell(2)},
+      {"c before a matrix, a digit of full height in its chain: small by the size rule", {c, equals, open, five}, 0,
+       {'c'}, cell(3)},
+      {"no matrix: stays", {l, equals, open, five}, 0, {'l', 'I', '1'}},
+      {"a small letter in the chain: stays", {l, equals, open, m}, 0, {'l', 'I', '1'}, cell(3)},
+      {"I not listed: stays", {{{'l', '1'}}, equals, open, five}, 0, {'l', '1'}, cell(3)},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // After the angle sign, three symbols name the angle's points: a stroke read l, 1 or the bar is the
 // I, a 0 is the O, where listed.
 TEST(LetterRules, AngleNamedByThreePoints) {
