@@ -66,16 +66,19 @@ struct Case {
   std::function<void(Row&)> ink = nullptr;
 };
 
-// The first stroke of the given symbol drawn from (x0, y0) to (x1, y1), counted from its box's left
-// and top edges.
-std::function<void(Row&)> firstStrokeFrom(int symbol, int x0, int y0, int x1, int y1) {
+// Stroke k of the given symbol drawn from (x0, y0) to (x1, y1), counted from its box's left and top
+// edges.
+std::function<void(Row&)> strokeFrom(int symbol, int k, int x0, int y0, int x1, int y1) {
   return [=](Row& r) {
-    HMC_STROKE& st = r.stroke(symbol, 0);
+    HMC_STROKE& st = r.stroke(symbol, k);
     st.firstX = static_cast<int16_t>(st.left + x0);
     st.firstY = static_cast<int16_t>(st.top + y0);
     st.lastX = static_cast<int16_t>(st.left + x1);
     st.lastY = static_cast<int16_t>(st.top + y1);
   };
+}
+std::function<void(Row&)> firstStrokeFrom(int symbol, int x0, int y0, int x1, int y1) {
+  return strokeFrom(symbol, 0, x0, y0, x1, y1);
 }
 
 // Two strokes of symbol 1 running from its top to dy below, the second moved right by shift (its
@@ -604,15 +607,7 @@ TEST(LetterRules, EmptySetByTheSlantOfItsBar) {
   constexpr Code kPhi = 0x3A6, kEmpty = 0x2205;
   const Sym a{{'a'}}, plus{{'+'}}, x{{'x'}}, phi{{kPhi, kEmpty, 0x3D5}, 2, {500, 500, 1700}};
   const std::vector<Code> empty{kEmpty, 0x3D5}, kept{kPhi, kEmpty, 0x3D5};
-  const auto bar = [](int x0, int y0, int x1, int y1) {
-    return [=](Row& r) {
-      HMC_STROKE& st = r.stroke(1, 1);
-      st.firstX = static_cast<int16_t>(st.left + x0);
-      st.firstY = static_cast<int16_t>(st.top + y0);
-      st.lastX = static_cast<int16_t>(st.left + x1);
-      st.lastY = static_cast<int16_t>(st.top + y1);
-    };
-  };
+  const auto bar = [](int x0, int y0, int x1, int y1) { return strokeFrom(1, 1, x0, y0, x1, y1); };
   const ListAt cases[] = {
       {"a slash from the top right to the bottom left: the empty set", {a, phi, plus, x}, 1, empty, bar(28, 0, 2, 39)},
       {"8 across over 39 down", {a, phi, plus, x}, 1, empty, bar(11, 0, 19, 39)},
