@@ -5,6 +5,7 @@
 #include "hmc_refine_rules.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
@@ -1118,20 +1119,41 @@ void oneNotSlash(Call& call, const Chain& chain) {
   }
 }
 
+// Whether a two-stroke ring with a bar has its bar aslant: the stroke whose ends lie farther apart in
+// height falls over at least half the symbol's height and runs across by at least a fifth of its
+// fall. The empty set's bar is a slash (in the template ink it runs across by 0.26 of its fall and
+// more), the phi's bar is upright.
+bool slantedBar(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box) {
+  if (strokeCount(s) != 2) return false;
+  int fall = -1, run = 0;
+  for (int k = s.firstStroke; k <= s.lastStroke; ++k) {
+    const HMC_STROKE& st = call.ink->strokes[k];
+    const int dy = std::abs(st.lastY - st.firstY);
+    if (dy > fall) {
+      fall = dy;
+      run = std::abs(st.lastX - st.firstX);
+    }
+  }
+  return 2 * fall >= height(box) && 5 * run >= fall;
+}
+
 // The empty set and the capital phi are one shape to the classifier, which scores them alike; the
-// place decides. Where a set stands (after or before an equals sign, a set relation or operation, or
-// inside braces) a symbol read as phi with the empty set listed within a fifth of its score is the
-// empty set; one with a script, or before an opening bracket (a function's argument), stays phi. Phi
-// leaves its list.
+// bar's slant decides, else the place. A symbol read as phi with the empty set listed within a fifth
+// of its score is the empty set when its bar is aslant, wherever it stands; with an upright bar or
+// none told apart, where a set stands (after or before an equals sign, a set relation or operation,
+// or inside braces), but not with a script, or before an opening bracket (a function's argument).
+// Phi leaves its list.
 void emptySetWhereASetStands(Call& call, const Chain& chain) {
   const auto setSide = [](Code c) { return c == '=' || c == 0x2260 || c == 0x2216 || isSetSign(c); };
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     const int r = rankOf(s, kEmptySet, HMC_SEG_CANDIDATES);
-    if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || !bare(call, q) || r < 0 || !close(s, r, 1.2)) continue;
-    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
-    if (xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
+    if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || r < 0 || !close(s, r, 1.2)) continue;
+    if (!slantedBar(call, s, call.boxes[q])) {
+      const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
+      if (!bare(call, q) || xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
+    }
     decide(call, q, kEmptySet, {kCapitalPhi});
   }
 }
@@ -1178,7 +1200,11 @@ void ringNotZero(Call& call, const Chain& chain) {
     if (!oneOf(s.codes[0], {'0', 'o', 'O'}) || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
     const int ring = rankOf(s, kRing, HMC_SEG_CANDIDATES);
     if (ring < 0 || s.scores[ring] != s.scores[0]) continue;
-    const Code pc = call.top(p), xc = call.top(x);
+    // An x before it read as the times sign because the ring looked like a digit is the letter again.
+    const Code letterX = call.initialCodes[p];
+    const bool timesFromTheX = call.top(p) == kTimes && oneOf(letterX, {'x', 'X'}) && bare(call, p) &&
+                               rankOf(call.symbol(p), letterX, HMC_SEG_CANDIDATES) > 0;
+    const Code pc = timesFromTheX ? letterX : call.top(p), xc = call.top(x);
     if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
     // Without a full-height symbol or a neighbour on the line to measure against, the operands
     // beside it stand in: letters, a bracket closing on its left or opening on its right.
@@ -1194,9 +1220,25 @@ void ringNotZero(Call& call, const Chain& chain) {
     if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full)) continue;
     if (!(4 * (line - call.boxes[q].bottom) > h)) continue;
     decide(call, q, kRing, {'0', 'o', 'O'});
+    if (timesFromTheX) call.promote(p, letterX);
   }
 }
 
+// A point or a centred dot is a speck: in writers' ink under a tenth of the full-height symbols of
+// its chain high. A one-stroke symbol between two others read as either, with the ring listed
+// anywhere, that stands over a fifth of them high (and under 0.7, as the ring rule above measures)
+// is the ring drawn small; the point and the dot leave its list.
+void ringNotAPoint(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'.', kBullet}) || !singleStroke(s) || !bare(call, q) || call.nodes[q].next < 0) continue;
+    if (rankOf(s, kRing, HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
+    if (full == 0 || !(5 * h > full) || !(10 * h < 7 * full)) continue;
+    decide(call, q, kRing, {'.', kBullet});
+  }
+}
 // The double bar has two meanings: a pair of them around an operand is a norm, one alone between two
 // quantities is "parallel". Double bars of the chain (either reading on top, the other listed) pair
 // in order, each with the next one when an operand lies between them; both bars of a pair read as the
@@ -1225,6 +1267,14 @@ void normPairs(Call& call, const Chain& chain) {
 // A set's name: a capital, a number set, the empty set.
 bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
 
+// The capital that a symbol read as a same-shape small letter (or a 0 for the O) may be, when its
+// list holds it; 0 when none.
+Code capitalOf(Code c) { return c == '0' ? 'O' : sameShapeSmall(c) ? static_cast<Code>(c - 0x20) : 0; }
+bool smallOfACapital(const Call& call, int q) {
+  const Code capital = capitalOf(call.top(q));
+  return capital != 0 && rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) > 0;
+}
+
 // Intersection and union are written about as tall as the sets they join, where the letters n and u
 // are small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between
 // two sets (a capital or a number set; on the left also a closing, on the right an opening bracket)
@@ -1244,7 +1294,12 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     const Code sign = c == 'n' ? kIntersection : kUnion;
     if (rankOf(s, sign, HMC_SEG_CANDIDATES) < 0) continue;
     const Code pc = call.top(p), xc = call.top(x);
-    if (!(setOperand(pc) || oneOf(pc, {')', '}'})) || !(setOperand(xc) || oneOf(xc, {'(', '{'}))) continue;
+    // Beside a number set, the set on the other side may have been read as its small look-alike.
+    const int small = namedSet(pc) && bare(call, x) && smallOfACapital(call, x)   ? x
+                      : namedSet(xc) && bare(call, p) && smallOfACapital(call, p) ? p
+                                                                                   : -1;
+    const bool leftSet = setOperand(pc) || oneOf(pc, {')', '}'}) || small == p;
+    if (!leftSet || !(setOperand(xc) || oneOf(xc, {'(', '{'}) || small == x)) continue;
     int tallest = 0;
     for (const int i : {p, x})
       if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
@@ -1252,23 +1307,30 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     const bool asTall = tallest > 0 && 10 * height(call.boxes[q]) >= 7 * tallest;
     if (!besideNamedSet && (c == 'U' || !asTall)) continue;
     decide(call, q, sign, {c});
+    if (small >= 0) call.promote(small, capitalOf(call.top(small)));
   }
 }
 
 // The letter o and the digit 0 are one shape, which the classifier scores alike. A symbol read as
 // "O" or "o" with "0" among its first three candidates at a score within a fifth of the top one is
 // the digit where a number stands: before it an operator sign, a digit or an opening bracket, after
-// it the same, a closing bracket or the chain's end. A letter beside it or the bracket of O(n)
-// keeps the letter, and so does the first place of a chain, where a formula names what it defines
-// ("O = ..."). The letters leave its list, so that no later reading of it brings them back.
+// it the same, a closing bracket or the chain's end. Inside a number too: after a digit or a
+// decimal point that follows one, and before what a number carries after it (a currency sign, the
+// product dot: "60 \cdot", "90\yen", "54.0"). A letter beside it or the bracket of O(n) keeps the
+// letter, and so does the first place of a chain, where a formula names what it defines ("O = ...").
+// The letters leave its list, so that no later reading of it brings them back.
 void zeroNotO(Call& call, const Chain& chain) {
-  for (int k = 0; k < chain.count; ++k) {
-    const int q = chain.nodes[k];
+  const auto after = [](Code c) { return oneOf(c, {'$', 0xA2, 0xA3, 0xA5, 0x20A9, 0x20AC, kBullet}); };
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (!(s.codes[0] == 'O' || s.codes[0] == 'o') || s.firstStroke < 0) continue;
     const int zero = rankOf(s, '0', 2);
     if (zero < 0 || !close(s, zero, 1.2)) continue;
-    if (k == 0 || !numberSide(call, chain.nodes[k - 1], true) || !numberSide(call, call.nodes[q].next, false)) continue;
+    const bool inNumber =
+        isDigit(call.top(p)) || (call.top(p) == '.' && k > 1 && isDigit(call.top(chain.nodes[k - 2])));
+    const bool left = inNumber || numberSide(call, p, true);
+    if (!left || !(numberSide(call, x, false) || (inNumber && after(call.top(x))))) continue;
     decide(call, q, '0', {'O', 'o'});
   }
 }
@@ -1276,17 +1338,22 @@ void zeroNotO(Call& call, const Chain& chain) {
 // A plain upright stroke read as the letter l or I, with "1" among its candidates, is the digit where
 // only a number can stand: after an operator sign or an opening bracket, and before an operator sign,
 // a digit, a closing bracket or the chain's end ("n+1"), or between two digits ("317": no letter
-// stands inside a number). After a digit or before a letter it stays a letter otherwise (2l, lw), and
-// so at the first place of a chain, where a formula names what it defines. The letters leave its
-// list, so that no later reading of it brings them back.
+// stands inside a number), or after a digit it is about as high as (within a fifth both ways) and
+// before the same places ("91 \leq", "21" at the end: the number goes on; measured, a 1 after a digit
+// is 0.87 to 1.11 of its height). After a digit it stays a letter otherwise (2l with the l taller
+// than the 2), before a letter too (lw), and so at the first place of a chain, where a formula names
+// what it defines. The letters leave its list, so that no later reading of it brings them back.
 void oneNotL(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q)) continue;
     if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
-    const bool betweenDigits = isDigit(call.top(p)) && x >= 0 && isDigit(call.top(x));
-    if (!betweenDigits && (isDigit(call.top(p)) || !numberSide(call, p, true) || !numberSide(call, x, false))) continue;
+    const bool afterDigit = isDigit(call.top(p));
+    const bool betweenDigits = afterDigit && x >= 0 && isDigit(call.top(x));
+    const bool numberGoesOn = afterDigit && aboutAsHigh(height(call.boxes[q]), height(call.boxes[p]));
+    if (!betweenDigits && (!(numberGoesOn || (!afterDigit && numberSide(call, p, true))) || !numberSide(call, x, false)))
+      continue;
     decide(call, q, '1', {'l', 'I'});
   }
 }
@@ -1327,6 +1394,86 @@ void notAOne(Call& call, const Chain& chain) {
     if (!(10 * width(call.boxes[q]) >= 9 * height(call.boxes[q]))) continue;
     while (s.candidateCount > 1 && (s.codes[0] == '1' || rankOf(s, '1', HMC_SEG_CANDIDATES) > 0)) hmcDelete('1', &s);
     call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
+// The approximately-equal sign 0x2243 is an equals sign whose upper bar is a tilde: the tilde's
+// stroke runs up and down over at least half its width (measured, 0.73 to 0.79 of it), a bar of an
+// equals sign at most a third (0.34 in the template ink, 0.36 in writers'). A two-stroke symbol
+// read as "=" with the sign listed whose upper stroke waves that much and whose lower one does not
+// is the sign; "=" leaves its list.
+void simeqNotEquals(Call& call, const Chain& chain) {
+  const auto waves = [](const HMC_STROKE& st) { return 2 * st.pathY >= st.right - st.left + 1; };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, 0x2243, HMC_SEG_CANDIDATES) < 0) continue;
+    const HMC_STROKE &a = call.ink->strokes[s.firstStroke], &b = call.ink->strokes[s.lastStroke];
+    const HMC_STROKE &upper = a.meanY <= b.meanY ? a : b, &lower = a.meanY <= b.meanY ? b : a;
+    if (!waves(upper) || waves(lower)) continue;
+    decide(call, q, 0x2243, {'='});
+  }
+}
+
+// The tau is a small letter, the T a capital of the same shape to the classifier. A symbol the
+// classifier itself read as T, with tau listed, under 0.8 of its chain's full-height symbols high
+// (the same-shape case rule's small threshold; capital T measured at 0.87 of them and more) is the
+// tau; T leaves its list. A T that the size pass made of a tau beside capitals keeps that decision.
+void tauNotT(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'T' || call.initialCodes[q] != 'T' || s.firstStroke < 0) continue;
+    if (rankOf(s, kTau, HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !(5 * height(call.boxes[q]) < 4 * full)) continue;
+    decide(call, q, kTau, {'T'});
+  }
+}
+
+// A matrix is named by a capital (A = \left[ ... \right]). The head of a chain before "=", with a
+// matrix of the hypothesis right of that sign and no small letter elsewhere in the chain, takes the
+// capital where its list holds it: the I for an upright stroke read l, 1 or the bar, and the capital
+// of a same-shape small letter where the chain has no full-height symbol to measure it against.
+void matrixNamedByACapital(Call& call, const Chain& chain) {
+  if (chain.count < 2 || call.top(chain.nodes[1]) != '=' || !bare(call, chain.nodes[0])) return;
+  const int q = chain.nodes[0], equals = chain.nodes[1];
+  bool matrix = false;
+  for (int i = 0; i < call.hyp->symbolCount && !matrix; ++i)
+    matrix = call.hyp->symbols[i].matrixId >= 0 && call.boxes[i].left > call.boxes[equals].right;
+  for (int k = 2; k < chain.count && matrix; ++k) {
+    const Code d = call.top(chain.nodes[k]);
+    matrix = !isSmallLetter(d) && !sameShapeSmall(d);
+  }
+  const Code c = call.top(q);
+  const bool unmeasured = sameShapeSmall(c) && fullHeight(call, chain, 0) == 0;
+  const Code capital = oneOf(c, {'l', '1', '|'}) ? 'I' : unmeasured ? static_cast<Code>(c - 0x20) : 0;
+  if (matrix && capital != 0 && rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) > 0) decide(call, q, capital, {c});
+}
+
+// An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
+// run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
+// with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where
+// its list holds it. A lone letter after the angle sign (\angle x, a measure) stays as read. The
+// case of same-shape letters stays with the size pass, which decides it by their heights.
+void angleNamesItsPoints(Call& call, const Chain& chain) {
+  const auto capital = [](Code c) -> Code { return oneOf(c, {'l', '1', '|'}) ? 'I' : c == '0' ? 'O' : 0; };
+  for (int k = 0; k + 3 < chain.count; ++k) {
+    if (call.top(chain.nodes[k]) != kAngle) continue;
+    int points[3];
+    bool named = true;
+    for (int j = 0; j < 3 && named; ++j) {
+      const int q = chain.nodes[k + 1 + j];
+      const Code c = call.top(q), cap = capital(c);
+      named = bare(call, q) && (isLetter(c) || (cap != 0 && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0));
+      points[j] = q;
+    }
+    const int after = k + 4 < chain.count ? chain.nodes[k + 4] : -1;
+    if (!named || (after >= 0 && isLetter(call.top(after)))) continue;
+    for (const int q : points) {
+      const Code cap = capital(call.top(q));
+      if (cap != 0 && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0) decide(call, q, cap, {call.top(q)});
+    }
   }
 }
 
@@ -1465,6 +1612,7 @@ void lastChainRules(Call& call, Chain& chain) {
   greekByTheFirstStroke(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
+  ringNotAPoint(call, chain);
   capOrCupNotLetter(call, chain);
   emptySetWhereASetStands(call, chain);
   normPairs(call, chain);
@@ -1474,6 +1622,10 @@ void lastChainRules(Call& call, Chain& chain) {
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
   smallYBelowTheLine(call, chain);
+  angleNamesItsPoints(call, chain);
+  simeqNotEquals(call, chain);
+  tauNotT(call, chain);
+  matrixNamedByACapital(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

@@ -66,16 +66,19 @@ struct Case {
   std::function<void(Row&)> ink = nullptr;
 };
 
-// The first stroke of the given symbol drawn from (x0, y0) to (x1, y1), counted from its box's left
-// and top edges.
-std::function<void(Row&)> firstStrokeFrom(int symbol, int x0, int y0, int x1, int y1) {
+// Stroke k of the given symbol drawn from (x0, y0) to (x1, y1), counted from its box's left and top
+// edges.
+std::function<void(Row&)> strokeFrom(int symbol, int k, int x0, int y0, int x1, int y1) {
   return [=](Row& r) {
-    HMC_STROKE& st = r.stroke(symbol, 0);
+    HMC_STROKE& st = r.stroke(symbol, k);
     st.firstX = static_cast<int16_t>(st.left + x0);
     st.firstY = static_cast<int16_t>(st.top + y0);
     st.lastX = static_cast<int16_t>(st.left + x1);
     st.lastY = static_cast<int16_t>(st.top + y1);
   };
+}
+std::function<void(Row&)> firstStrokeFrom(int symbol, int x0, int y0, int x1, int y1) {
+  return strokeFrom(symbol, 0, x0, y0, x1, y1);
 }
 
 // Two strokes of symbol 1 running from its top to dy below, the second moved right by shift (its
@@ -295,6 +298,7 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
 // o leave its list.
 TEST(LetterRules, ZeroForAnOWhereANumberStands) {
   const Sym c{{'c'}}, five{{'5'}}, equals{{'='}}, plus{{'+'}}, open{{'('}}, close{{')'}};
+  const Sym dot{{kBullet}, 1, {}, 6, 6, 17}, point{{'.'}, 1, {}, 6, 6, 34}, yen{{0xA5}};
   const auto o = [](std::vector<uint16_t> scores, std::vector<Code> codes = {'O', 'o', '0'}) {
     return Sym{codes, 1, scores};
   };
@@ -309,6 +313,9 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
       {"after a letter: O stays", {five, c, o(alike), plus, five}, 2, {'O', '0'}},
       {"before an opening bracket, as in O(n): O stays", {five, plus, o(alike), open, c, close}, 2, {'O', '0'}},
       {"inside brackets: 0", {c, open, o(alike), close}, 2, {'0'}},
+      {"after a digit, before the product dot: 0", {c, equals, five, o(alike), dot, c}, 3, {'0'}},
+      {"after a decimal point, before a currency sign: 0", {five, point, o(alike), yen}, 2, {'0'}},
+      {"after a plus sign, before the product dot: O stays", {five, plus, o(alike), dot, c}, 2, {'O', '0'}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
@@ -319,6 +326,7 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
 TEST(LetterRules, RingOperatorBySizeAndPlace) {
   constexpr Code kRing = 0x2218;
   const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}}, theta{{0x3B8}}, mu{{kMu}};
+  const Sym b{{'b'}}, crossedX{{'x', kTimes}, 2};
   const auto ring = [](int h, int top, std::vector<uint16_t> scores = {100, 100, 100, 100}) {
     return Sym{{'0', 'o', 'O', kRing}, 1, scores, 20, h, top};
   };
@@ -339,14 +347,40 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"inside a pair of brackets: stays", {five, open, ring(20, 10), close}, 2, stays},
       {"between Greek letters, nothing else to measure against: the ring", {theta, ring(20, 10), mu}, 1, {kRing}},
       {"between them, standing on their line: no ring", {theta, ring(20, 20), mu}, 1, {'o', '0', 'O', kRing}},
+      {"after an x that the 0 made a times sign: the ring", {b, crossedX, ring(20, 10), five}, 2, {kRing},
+       crossing(34, 0)},
+      {"and the x is the letter again", {b, crossedX, ring(20, 10), five}, 1, {'x', kTimes}, crossing(34, 0)},
+      {"standing on the line, a 0: the times sign stays", {b, crossedX, ring(20, 20), five}, 1, {kTimes, 'x'},
+       crossing(34, 0)},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
+
+// A point or a dot with the ring listed between two digits 40 high, by its height: over a fifth of
+// theirs (8) and under 0.7 (28), the ring.
+TEST(LetterRules, RingDrawnSmallIsNoPoint) {
+  constexpr Code kRing = 0x2218;
+  const Sym nine{{'9'}}, eight{{'8'}};
+  const auto speck = [](Code top, int h, int strokes = 1) { return Sym{{top, '0', kRing}, strokes, {}, h, h, 10}; };
+  const std::vector<Code> ring{kRing, '0'};
+  const ListAt cases[] = {
+      {"a point 9 high: the ring", {nine, speck('.', 9), eight}, 1, ring},
+      {"a dot 27 high: the ring", {nine, speck(kBullet, 27), eight}, 1, ring},
+      {"8 high: stays", {nine, speck('.', 8), eight}, 1, {'.', '0', kRing}},
+      {"28 high: stays", {nine, speck(kBullet, 28), eight}, 1, {kBullet, '0', kRing}},
+      {"at the chain's end: stays", {nine, eight, speck('.', 12)}, 2, {'.', '0', kRing}},
+      {"two strokes: stays", {nine, speck('.', 12, 2), eight}, 1, {'.', '0', kRing}},
+      {"the ring not listed: stays", {nine, {{'.', '0'}, 1, {}, 12, 12, 10}, eight}, 1, {'.', '0'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 
 // An n or u with the cap or cup sign listed, between sets 40 high: the sign from 0.7 of their height.
 TEST(LetterRules, CapAndCupBetweenSets) {
   constexpr Code kUnion = 0x222A, kRationals = 0x211A;
   const Sym a{{'A'}}, b{{'B'}}, q{{kRationals}}, close{{')'}}, open{{'('}}, x{{'x'}}, y{{'y'}};
+  const Sym smallS{{'s', 'S'}, 1, {100, 100}}, zero{{'0', 'O', 'o'}, 1, {100, 100, 100}};
   const auto sym = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
   const ListAt cases[] = {
       {"between capitals, as tall: cap", {a, sym({'n', kIntersection, 'h'}, 40), b}, 1, {kIntersection, 'h'}},
@@ -362,6 +396,14 @@ TEST(LetterRules, CapAndCupBetweenSets) {
       {"between small letters: n stays", {x, sym({'n', kIntersection}, 40), y}, 1, {'n', kIntersection}},
       {"at the chain's end: u stays", {a, sym({'u', kUnion}, 40)}, 1, {'u', kUnion}},
       {"the sign not listed: n stays", {a, sym({'n', 'h'}, 40), b}, 1, {'n', 'h'}},
+      {"after a number set, before an s with S listed: cap", {q, sym({'n', kIntersection}, 30), smallS}, 1,
+       {kIntersection}},
+      {"and the s is the set S", {q, sym({'n', kIntersection}, 30), smallS}, 2, {'S', 's'}},
+      {"a 0 with O listed after it: the set O", {q, sym({'n', kIntersection}, 30), zero}, 2, {'O', '0', 'o'}},
+      {"before an s without S listed: n stays", {q, sym({'n', kIntersection}, 30), {{'s', '5'}}}, 1,
+       {'n', kIntersection}},
+      {"an s with S listed after a capital, no number set, 20 high: n stays",
+       {a, sym({'n', kIntersection}, 20), smallS}, 1, {'n', kIntersection}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
@@ -386,11 +428,16 @@ TEST(LetterRules, DoubleBarsPairedAroundAnOperandAreANorm) {
 TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
   const Sym n{{'n'}}, two{{'2'}}, plus{{'+'}}, equals{{'='}}, open{{'('}}, close{{')'}}, w{{'w'}};
   const Sym l{{'l', 'I', '|', '1'}}, capI{{'I', 'l', '1'}};
+  const auto tall = [](int h) { return Sym{{'l', 'I', '|', '1'}, 1, {}, 30, h}; };
   const ListAt cases[] = {
       {"n+l at the chain's end: 1", {n, plus, l}, 2, {'1', '|'}},
       {"I between an equals sign and a plus sign: 1", {n, equals, capI, plus, two}, 2, {'1'}},
       {"after an opening bracket, before a digit: 1", {n, open, l, two, close}, 2, {'1', '|'}},
-      {"after a digit, as in 2l: stays", {two, l, plus, w}, 1, {'l', 'I', '|', '1'}},
+      {"after a digit as high, before a plus sign: 1", {two, l, plus, w}, 1, {'1', '|'}},
+      {"after a digit, at the chain's end: 1", {plus, two, l}, 2, {'1', '|'}},
+      {"50 high after a 40-high digit: 1", {two, tall(50), plus, w}, 1, {'1', '|'}},
+      {"51 high, as the ascender of 2l: stays", {two, tall(51), plus, w}, 1, {'l', 'I', '|', '1'}},
+      {"after a digit as high, before a letter: stays", {two, l, w}, 1, {'l', 'I', '|', '1'}},
       {"between two digits: 1", {two, l, two, plus, w}, 1, {'1', '|'}},
       {"after a digit, before a point: stays", {two, l, {{'.'}, 1, {}, 6, 6, 34}, two}, 1, {'l', 'I', '|', '1'}},
       {"before a letter, as in +lw: stays", {two, plus, l, w}, 2, {'l', 'I', '|', '1'}},
@@ -553,6 +600,31 @@ TEST(LetterRules, EmptySetWhereASetStands) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Phi with the empty set listed, 30 x 40, between a letter and a plus sign (no set's place), by the
+// bar through its ring (its second stroke, from the box's left and top edges): running across by a
+// fifth of its fall or more, over half the height, the empty set wherever it stands.
+TEST(LetterRules, EmptySetByTheSlantOfItsBar) {
+  constexpr Code kPhi = 0x3A6, kEmpty = 0x2205;
+  const Sym a{{'a'}}, plus{{'+'}}, x{{'x'}}, phi{{kPhi, kEmpty, 0x3D5}, 2, {500, 500, 1700}};
+  const std::vector<Code> empty{kEmpty, 0x3D5}, kept{kPhi, kEmpty, 0x3D5};
+  const auto bar = [](int x0, int y0, int x1, int y1) { return strokeFrom(1, 1, x0, y0, x1, y1); };
+  const ListAt cases[] = {
+      {"a slash from the top right to the bottom left: the empty set", {a, phi, plus, x}, 1, empty, bar(28, 0, 2, 39)},
+      {"8 across over 39 down", {a, phi, plus, x}, 1, empty, bar(11, 0, 19, 39)},
+      {"7 across: stays", {a, phi, plus, x}, 1, kept, bar(11, 0, 18, 39)},
+      {"upright, as the phi's bar: stays", {a, phi, plus, x}, 1, kept, bar(15, 0, 15, 39)},
+      {"drawn upwards, aslant", {a, phi, plus, x}, 1, empty, bar(2, 39, 28, 0)},
+      {"aslant but over 19 of the 40 only: stays", {a, phi, plus, x}, 1, kept, bar(10, 10, 20, 29)},
+      {"aslant, carrying an exponent", {a, phi, plus, x}, 1, empty,
+       [&bar](Row& r) {
+         bar(28, 0, 2, 39)(r);
+         raiseThird(r);
+       }},
+      {"the empty set not listed: stays", {a, {{kPhi, 0x3D5}, 2}, plus, x}, 1, {kPhi, 0x3D5}, bar(28, 0, 2, 39)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // Y with y listed, 40 high, by its foot against the line its chain stands on (the digits' feet at 39):
 // more than 10 below, the y.
 TEST(LetterRules, SmallYHangsBelowTheLine) {
@@ -632,6 +704,83 @@ TEST(LetterRules, AngleByTheEndsOfItsStroke) {
       {"the angle not listed: stays", {b, {{'L', '['}}, c}, 1, {'L', '['}, ends(29, 28)},
   };
   for (const ListAt& t : cases) runListAt(t);
+}
+
+// "=" with the approximately-equal sign listed, 30 wide, by how far its bars run up and down: the
+// upper one over half its width (15) and the lower one less, the sign.
+TEST(LetterRules, ApproximatelyEqualByItsWavingBar) {
+  constexpr Code kSimeq = 0x2243;
+  const Sym a{{'a'}}, five{{'5'}}, equals{{'=', kSimeq, 0x2248}, 2}, plain{{'=', 0x2248}, 2};
+  // Stroke 0 at height y0 running up and down over path0, stroke 1 at y1 over path1.
+  const auto bars = [](int y0, int path0, int y1, int path1) {
+    return [=](Row& r) {
+      r.stroke(1, 0).meanY = static_cast<int16_t>(y0);
+      r.stroke(1, 0).pathY = static_cast<int16_t>(path0);
+      r.stroke(1, 1).meanY = static_cast<int16_t>(y1);
+      r.stroke(1, 1).pathY = static_cast<int16_t>(path1);
+    };
+  };
+  const ListAt cases[] = {
+      {"the upper bar a tilde: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(10, 15, 30, 2)},
+      {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(30, 2, 10, 15)},
+      {"14 up and down: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 14, 30, 2)},
+      {"the lower bar waving too: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 15, 30, 15)},
+      {"only the lower bar waving: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 2, 30, 15)},
+      {"the sign not listed: stays", {a, plain, five}, 1, {'=', 0x2248}, bars(10, 15, 30, 2)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// T with tau listed against the chain's digits 40 high: under 32 high, the tau.
+TEST(LetterRules, TauSmallerThanACapitalT) {
+  const Sym two{{'2'}}, plus{{'+'}}, a{{'A'}}, b{{'B'}}, m{{'m'}};
+  const auto tee = [](int h, std::vector<Code> codes = {'T', kTau, 0x2191}) {
+    return Sym{codes, 2, {}, 30, h, 40 - h};
+  };
+  const ListAt cases[] = {
+      {"31 high: tau", {two, plus, tee(31)}, 2, {kTau, 0x2191}},
+      {"32 high: stays", {two, plus, tee(32)}, 2, {'T', kTau, 0x2191}},
+      {"nothing of full height in its chain: stays", {m, plus, tee(25)}, 2, {'T', kTau, 0x2191}},
+      {"tau not listed: stays", {two, plus, tee(25, {'T', 0x2191})}, 2, {'T', 0x2191}},
+      {"a tau that the capitals beside it made a T: stays", {a, tee(30, {kTau, 'T'}), b}, 1, {'T', kTau}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// The name before "=" of a matrix (its cells right of the sign): an upright stroke with I listed is
+// the I, a same-shape small letter the capital where nothing of full height measures it.
+TEST(LetterRules, MatrixNamedByACapital) {
+  const Sym equals{{'='}}, open{{'['}, 1, {}, 12, 48}, five{{'5'}}, m{{'m'}};
+  const Sym l{{'l', 'I', '1'}}, c{{'c', 'C'}, 1, {100, 100}, 30, 25, 15};
+  const auto cell = [](int symbol) { return [symbol](Row& r) { r.s.symbol(r.ids[symbol]).matrixId = 0; }; };
+  const ListAt cases[] = {
+      {"l before a matrix: I", {l, equals, open, five}, 0, {'I', '1'}, cell(3)},
+      {"c before a matrix, nothing to measure it: C", {c, equals, open}, 0, {'C'}, cell(2)},
+      {"c before a matrix, a digit of full height in its chain: small by the size rule", {c, equals, open, five}, 0,
+       {'c'}, cell(3)},
+      {"no matrix: stays", {l, equals, open, five}, 0, {'l', 'I', '1'}},
+      {"a small letter in the chain: stays", {l, equals, open, m}, 0, {'l', 'I', '1'}, cell(3)},
+      {"I not listed: stays", {{{'l', '1'}}, equals, open, five}, 0, {'l', '1'}, cell(3)},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
+// After the angle sign, three symbols name the angle's points: a stroke read l, 1 or the bar is the
+// I, a 0 is the O, where listed.
+TEST(LetterRules, AngleNamedByThreePoints) {
+  constexpr Code kAngle = 0x2220;
+  const Sym angle{{kAngle}}, o{{'O'}}, t{{'T'}}, k{{'K'}}, equals{{'='}};
+  const Sym l{{'l', 'I', '1'}}, bar{{'|', 'l', 'I'}}, zero{{'0', 'O', 'o'}};
+  const ListAt cases[] = {
+      {"the third an l: I", {angle, o, t, l, equals}, 3, {'I', '1'}},
+      {"the second a bar: I", {angle, k, bar, t}, 2, {'I', 'l'}},
+      {"the first a 0: O", {angle, zero, t, k}, 1, {'O', 'o'}},
+      {"a lone l after the angle sign: stays", {angle, l, equals}, 1, {'l', 'I', '1'}},
+      {"four letters after it: stays", {angle, o, t, k, l}, 4, {'l', 'I', '1'}},
+      {"I not listed: stays", {angle, o, t, {{'l', '1'}}}, 3, {'l', '1'}},
+      {"no angle sign: stays", {equals, o, t, l}, 3, {'l', 'I', '1'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
 }
 
 // A v with nu listed, 30 wide and 40 high, by where its first stroke ends (from its left and top
