@@ -541,6 +541,33 @@ bool Preprocessor::reorder() {
       }
     }
   }
+
+  // 5. A dot still apart from the stem it stands on follows that stem: a dot written after the next
+  // symbol drifts a little right of its stem (pass 2 wants it over the stem), and the first bar of an
+  // = after a j or an i is brought in between by pass 3. A dot the stroke before it carries stays.
+  const double drift = 0.1 * charH;
+  auto isDot = [&](const HMC_STROKE& s) { return width(s) + 1 < dotSize && height(s) + 1 < dotSize; };
+  // How far the dot is from lying over the stem (0 over it, more the farther right or left), or -1.
+  auto stemDistance = [&](int b, int d) {
+    const HMC_STROKE &base = stroke(b), &dot = stroke(d);
+    if (isDot(base) || !(width(base) + 1 < 4 * (height(base) + 1))) return -1;
+    const int apart = std::max(0, -xOverlap(base, dot));
+    if (apart > drift || !(dot.bottom < base.top + 0.1 * (height(base) + 1) && base.top - dot.bottom < 0.5 * charH))
+      return -1;
+    return apart;
+  };
+  for (int d = 2; d < n; ++d) {
+    if (!isDot(stroke(d)) || stemDistance(d - 1, d) >= 0) continue;
+    int best = -1, bestDistance = 0;
+    for (int b = 0; b + 1 < d; ++b) {
+      const int distance = stemDistance(b, d);
+      if (distance >= 0 && (best < 0 || distance < bestDistance)) {
+        best = b;
+        bestDistance = distance;
+      }
+    }
+    if (best >= 0) moveTo(d, best + 1);
+  }
   return moved;
 }
 
