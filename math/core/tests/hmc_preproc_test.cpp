@@ -372,6 +372,7 @@ TEST(HmcPreproc, ADotApartFromItsStemFollowsIt) {
   // it starts at its top and is brought in behind it, between the stem and its dot.
   const Stroke hook = {{160, 200}, {150, 450}, {158, 480}, {140, 500}, {120, 470}};
   const Stroke jBar1 = line(170, 205, 320, 205, 10), jBar2 = line(170, 260, 320, 260, 10);
+  const Stroke radical = {{0, 380}, {20, 360}, {60, 500}, {300, 200}};
   struct Case {
     const char* what;
     std::vector<Stroke> ink;
@@ -393,6 +394,12 @@ TEST(HmcPreproc, ADotApartFromItsStemFollowsIt) {
        {0, 1, 2, 3}},
       {"a dot is no stem", {line(400, 200, 400, 500, 10), dot(100, 300), bar1, dot(110, 250)}, {0, 1, 2, 3}},
       {"j then = : the bar brought in goes behind the dot", {hook, dot(162, 150), jBar1, jBar2}, {0, 1, 2, 3}},
+      // A radical's sign, an i under its top whose dot pass 2 gives to the sign, and an = far off: the
+      // dot goes back behind the stem it was written after.
+      {"i under a radical's top",
+       {radical, line(250, 260, 250, 500, 10), dot(250, 160), line(400, 300, 550, 300, 10),
+        line(400, 360, 550, 360, 10)},
+       {0, 1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
     Request r(inkOf(c.ink));
