@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "math/core/hmc_search.h"
+#include "math/core/hmc_symbol_codes.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr double kNumeratorBarReach = 0.2;
 // from its top and at most a dot's size under its bottom.
 constexpr double kDotSize = 1 / 6.0, kDotRest = 2.5, kDotLevel = 0.25;
 constexpr int32_t kBesideDot = 20000;
+// An i's or j's dot: above its stem's top (within a tenth of the stem's height below it), at most half
+// the reference size above it, and at most kDotDrift of the reference size beside the stem.
+constexpr double kDotDrift = 0.1;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -105,6 +109,7 @@ class GroupRules {
   bool ellipsisGroup();
   bool ellipsisOfBars();
   void besideDot();
+  void dottedStemBeside(uint16_t C);
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -131,6 +136,7 @@ void GroupRules::group() {
   second_ = code(i_, s_, 1) != 0 ? list(i_, s_).scores[1] : 0;
   if (!functionWords(C)) symbols(C);
   besideDot();
+  dottedStemBeside(C);
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -154,6 +160,29 @@ void GroupRules::besideDot() {
     const int restH = b - t + 1, middle = (dot.top + dot.bottom) / 2;
     if (restH < kDotRest * size || (dot.right >= l && dot.left <= r)) continue;
     if (middle > t + kDotLevel * restH && middle <= b + size) {
+      add(s_, -kBesideDot);
+      return;
+    }
+  }
+}
+
+// An i or j and a symbol beside it in one group (i2 read as a beta, bi as a for-all sign): a narrow stem
+// with its dot above it, and every other stroke of the group wholly left or right of both. The group
+// loses kBesideDot, unless it reads as a function word or a unit (sin, lim, min, in hold an i).
+void GroupRules::dottedStemBeside(uint16_t C) {
+  if (s_ < 3 || hmcIsFunctionWord(C) || hmcIsUnit(C)) return;
+  for (int k = i_; k + 1 < i_ + s_; ++k) {
+    const HMC_STROKE &stem = S(k), &dot = S(k + 1);
+    const int size = std::max(h1(dot), w1(dot));
+    if (size >= ref_ * kDotSize || h1(stem) < kDotRest * size || 2 * w1(stem) > h1(stem)) continue;
+    if (-xOverlap(stem, dot) > kDotDrift * ref_ || !(dot.bottom < stem.top + 0.1 * h1(stem)) ||
+        stem.top - dot.bottom > 0.5 * ref_)
+      continue;
+    const int left = std::min(stem.left, dot.left), right = std::max(stem.right, dot.right);
+    bool beside = true;
+    for (int m = i_; m < i_ + s_ && beside; ++m)
+      if (m != k && m != k + 1) beside = S(m).left > right || S(m).right < left;
+    if (beside) {
       add(s_, -kBesideDot);
       return;
     }

@@ -541,6 +541,52 @@ bool Preprocessor::reorder() {
       }
     }
   }
+
+  // 5. A dot still apart from the stem it stands on follows that stem: a dot written after the next
+  // symbol drifts a little right of its stem (pass 2 wants it over the stem), the first bar of an = after
+  // a j or an i is brought in between by pass 3, and pass 2 gives the dot of an i under a radical's top
+  // to the radical, though it was written right after its stem. A dot written right after a stem it
+  // stands on goes back behind that stem; else a dot the stroke before it carries stays, and any other
+  // follows the nearest earlier stem it stands on.
+  const double drift = 0.1 * charH;
+  auto isDot = [&](const HMC_STROKE& s) { return width(s) + 1 < dotSize && height(s) + 1 < dotSize; };
+  // How far the dot is from lying over the stem (0 over it, more the farther right or left), or -1.
+  auto stemDistance = [&](int b, int d) {
+    const HMC_STROKE &base = stroke(b), &dot = stroke(d);
+    if (isDot(base) || !(width(base) + 1 < 4 * (height(base) + 1))) return -1;
+    const int apart = std::max(0, -xOverlap(base, dot));
+    if (apart > drift || !(dot.bottom < base.top + 0.1 * (height(base) + 1) && base.top - dot.bottom < 0.5 * charH))
+      return -1;
+    return apart;
+  };
+  for (int d = 1; d < n; ++d) {
+    if (!isDot(stroke(d))) continue;
+    int written = -1;  // the stroke written just before the dot
+    for (int p = 0; p < n; ++p)
+      if (stroke(p).strokeNumber == stroke(d).strokeNumber - 1) written = p;
+    if (written >= 0 && written != d - 1 && stemDistance(written, d) >= 0) {
+      if (written < d) {
+        moveTo(d, written + 1);
+      } else {  // the dot moves later; the stroke now at d is looked at next
+        const HMC_STROKE dot = stroke(d);
+        std::memmove(&stroke(d), &stroke(d + 1), static_cast<size_t>(written - d) * sizeof(HMC_STROKE));
+        stroke(written) = dot;
+        moved = true;
+        --d;
+      }
+      continue;
+    }
+    if (d < 2 || stemDistance(d - 1, d) >= 0) continue;
+    int best = -1, bestDistance = 0;
+    for (int b = 0; b + 1 < d; ++b) {
+      const int distance = stemDistance(b, d);
+      if (distance >= 0 && (best < 0 || distance < bestDistance)) {
+        best = b;
+        bestDistance = distance;
+      }
+    }
+    if (best >= 0) moveTo(d, best + 1);
+  }
   return moved;
 }
 

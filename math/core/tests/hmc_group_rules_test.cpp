@@ -454,6 +454,43 @@ TEST(HmcGroupRules, ADotBesideASymbolAndLevelWithItStandsAlone) {
   });
 }
 
+TEST(HmcGroupRules, AnIWithItsNeighbourInOneGroupLoses) {
+  // ref 100. An i: a stem 9 wide and 71 high, its dot 7 across and 14 above it; a 2 beside it. The
+  // group of the three reads y (or the code a row gives), which no other rule names.
+  auto scene = [](std::vector<int> dot, std::vector<int> other, uint16_t reads = 'y', bool iFirst = true) {
+    return [=](Groups& g) {
+      if (!iFirst) g.stroke(other[0], other[1], other[2], other[3], {'2'});
+      g.stroke(0, 60, 8, 130, {'1'});
+      g.stroke(dot[0], dot[1], dot[2], dot[3], {'.'});
+      if (iFirst) g.stroke(other[0], other[1], other[2], other[3], {'2'});
+      g.read(0, 3, {reads});
+    };
+  };
+  const std::vector<int> dot = {2, 40, 8, 46}, two = {30, 70, 80, 130}, twoBefore = {-80, 70, -30, 130};
+  runRows({
+      {"i then 2: -20000", scene(dot, two), 0, 3, -20000},
+      {"2 then i: -20000", scene(dot, twoBefore, 'y', false), 0, 3, -20000},
+      {"the dot 10 right of the stem: -20000", scene({18, 40, 24, 46}, two), 0, 3, -20000},
+      {"11 right: nothing", scene({19, 40, 25, 46}, two), 0, 3, 0},
+      {"the dot 50 above the stem: -20000", scene({2, 4, 8, 10}, two), 0, 3, -20000},
+      {"51 above: nothing", scene({2, 3, 8, 9}, two), 0, 3, 0},
+      {"the dot level with the stem's top: nothing", scene({2, 62, 8, 68}, two), 0, 3, 0},
+      {"a dot of a sixth of ref: nothing", scene({2, 30, 18, 46}, two), 0, 3, 0},
+      {"the other stroke under the dot: nothing", scene(dot, {5, 70, 55, 130}), 0, 3, 0},
+      {"read as a function word: nothing", scene(dot, two, 0x4E20), 0, 3, 0},
+      {"read as a unit: only the -3000 of a unit after no number", scene(dot, two, 0x4F20), 0, 3, -3000},
+      {"the i alone: nothing", scene(dot, two), 0, 2, 0},
+      {"a wide stroke under the dot: nothing",
+       [](Groups& g) {
+         g.stroke(0, 90, 40, 130, {'o'});
+         g.stroke(17, 70, 23, 76, {'.'});
+         g.stroke(60, 70, 110, 130, {'2'});
+         g.read(0, 3, {'y'});
+       },
+       0, 3, 0},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.

@@ -362,4 +362,52 @@ TEST(HmcPreproc, OverlineWrittenAfterTheRadicandFollowsItsRadical) {
   EXPECT_EQ(bare.order(), (std::vector<int>{0, 1, 2, 3}));
 }
 
+TEST(HmcPreproc, ADotApartFromItsStemFollowsIt) {
+  // Stems 301 high make the typical height 301 (no scaling) and the bars of an = 151 wide the typical
+  // width, so a dot is anything under 45.3 and may lie up to 30.1 beside its stem.
+  const Stroke stem = line(100, 200, 100, 500, 10);
+  const Stroke bar1 = line(140, 300, 290, 300, 10), bar2 = line(140, 360, 290, 360, 10);
+  auto dot = [](int x, int y) { return Stroke{{x, y}}; };
+  // A j whose hook zigzags (so pass 3 looks at it) and rises to the right: the first bar of the = after
+  // it starts at its top and is brought in behind it, between the stem and its dot.
+  const Stroke hook = {{160, 200}, {150, 450}, {158, 480}, {140, 500}, {120, 470}};
+  const Stroke jBar1 = line(170, 205, 320, 205, 10), jBar2 = line(170, 260, 320, 260, 10);
+  const Stroke radical = {{0, 380}, {20, 360}, {60, 500}, {300, 200}};
+  struct Case {
+    const char* what;
+    std::vector<Stroke> ink;
+    std::vector<int> order;
+  } cases[] = {
+      {"over the stem, written after the =", {stem, bar1, bar2, dot(100, 150)}, {0, 3, 1, 2}},
+      {"25 right of the stem", {stem, bar1, bar2, dot(125, 150)}, {0, 3, 1, 2}},
+      {"30 right", {stem, bar1, bar2, dot(130, 150)}, {0, 3, 1, 2}},
+      {"31 right: too far", {stem, bar1, bar2, dot(131, 150)}, {0, 1, 2, 3}},
+      {"25 left", {stem, bar1, bar2, dot(75, 150)}, {0, 3, 1, 2}},
+      {"150 above the stem's top", {stem, bar1, bar2, dot(125, 50)}, {0, 3, 1, 2}},
+      {"151 above: too high", {stem, bar1, bar2, dot(125, 49)}, {0, 1, 2, 3}},
+      {"beside the stem's top, not above it", {stem, bar1, bar2, dot(125, 240)}, {0, 1, 2, 3}},
+      {"the nearer of two stems",
+       {stem, line(150, 200, 150, 500, 10), line(200, 300, 350, 300, 10), dot(128, 150)},
+       {0, 1, 3, 2}},
+      {"carried by the stroke before it, though nearer the other",
+       {stem, line(150, 200, 150, 500, 10), dot(122, 150), line(400, 300, 550, 300, 10)},
+       {0, 1, 2, 3}},
+      {"a dot is no stem", {line(400, 200, 400, 500, 10), dot(100, 300), bar1, dot(110, 250)}, {0, 1, 2, 3}},
+      {"j then = : the bar brought in goes behind the dot", {hook, dot(162, 150), jBar1, jBar2}, {0, 1, 2, 3}},
+      // A radical's sign, an i under its top whose dot pass 2 gives to the sign, and an = far off: the
+      // dot goes back behind the stem it was written after.
+      {"i under a radical's top",
+       {radical, line(250, 260, 250, 500, 10), dot(250, 160), line(400, 300, 550, 300, 10),
+        line(400, 360, 550, 360, 10)},
+       {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    Request r(inkOf(c.ink));
+    ASSERT_EQ(r.run(), 0) << c.what;
+    ASSERT_EQ(r.c.charHeight, 301) << c.what;
+    ASSERT_EQ(r.c.charWidth, 151) << c.what;
+    EXPECT_EQ(r.order(), c.order) << c.what;
+  }
+}
+
 }  // namespace
