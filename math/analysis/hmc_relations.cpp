@@ -194,6 +194,7 @@ struct Stage : hmc_analysis::TreeView {
   void triplesPass() const;
   void primesPass() const;
   void scriptSizesPass() const;
+  void scriptsOfDigits() const;
   void radicandsPass() const;
   void leadingSignsPass() const;
   bool joinsRadicand(int root, int m) const;
@@ -896,6 +897,47 @@ void Stage::scriptSizesPass() const {
     set(i, j, r);
     set(i, s, r);
     goOn(i, s, r, row);
+  }
+  scriptsOfDigits();
+}
+
+// A digit's ink spans the whole line, so a symbol after it is measured against the digit itself
+// rather than against the line, whose height counts its letters and the scripts the stage missed.
+// Writers raise a digit's exponent only a little and draw it nearly as large (6^{a}, 10^{3}): a
+// letter or digit right after a digit on the line is its superscript when its bottom is raised off
+// the digit's by more than 0.2 of the digit's ink height, its top lies less than half that height
+// under the digit's top and its ink is below 1.2 times the digit's; the digits of a number and the
+// letters after a coefficient rest on the digit's bottom line. The operands after a digit's
+// superscript, with a plus or minus between them, go on with it when their bottoms stand nearer the
+// bottom of the script's last symbol than the digit's, within 0.2 of the digit's height (7^{a+n},
+// 8^{3+n}). A digit that is itself a script or a big operator's limit is left alone, and so is a one.
+void Stage::scriptsOfDigits() const {
+  constexpr double kRaised = 0.2, kTop = 0.5, kInk = 1.2, kNear = 0.2;
+  const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
+  const auto operand = [this, &inkH](int k) {
+    return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
+  };
+  for (int i = 0; i + 1 < ink; ++i) {
+    // A one is as often a bar (|b|), whose ink reaches below the line.
+    if (!hmcIsDigit(code(i)) || code(i) == '1') continue;
+    bool script = false;  // the digit is itself a script or a big operator's limit
+    for (int k = 0; k < i && !script; ++k)
+      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+    if (script) continue;
+    const int j = i + 1, h = inkH(i);
+    const HMC_RECT &base = saved(i), &first = saved(j);
+    if (rel(i, j) == 1 && operand(j) && !standsApart(i, j) && base.bottom - first.bottom > kRaised * h &&
+        first.top - base.top < kTop * h && inkH(j) < kInk * h)
+      set(i, j, 4);
+    if (rel(i, j) != 4 || !operand(j)) continue;
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
+      const int o = k + 1, last = k - 1;
+      if (!operand(o) || standsApart(i, o) || inkH(o) >= kInk * h) break;
+      const int toScript = std::abs(saved(o).bottom - saved(last).bottom), toBase = std::abs(saved(o).bottom - base.bottom);
+      if (toScript >= toBase || toScript >= kNear * h) break;
+      set(i, k, 4);
+      set(i, o, 4);
+    }
   }
 }
 

@@ -677,6 +677,36 @@ TEST(RelationStage, LaterPasses) {
        {{'2', {0, 15, 0, 29}}, {'1', {20, 25, 0, 12}}, {'-', {18, 32, 14, 15}}, {'2', {20, 30, 17, 29}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 2}, {1, 3, 2}, {2, 3, 2}},
        {{0, 1, 1}, {1, 2, 2}}},
+      // A 6 (ink 30 high) and what follows it, measured against the 6 itself: an a of 0.6 of its
+      // height has a digit's size by its kind, so the line gives no cue.
+      {"a letter raised off a digit's bottom by a quarter of it is its superscript (6^{a})",
+       {{'6', {0, 15, 0, 29}}, {'a', {18, 28, 4, 21}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 4}}},
+      {"so is a digit a little larger than the base, raised by a third (6^{3})",
+       {{'6', {0, 15, 10, 39}}, {'3', {18, 33, 0, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 4}}},
+      {"raised by 0.15 of it the letter stays on the line (6a)", {{'6', {0, 15, 0, 29}}, {'a', {18, 28, 8, 25}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"so does a number's next digit raised by as much (61)", {{'6', {0, 15, 10, 39}}, {'1', {18, 24, 4, 35}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a raised letter above 1.2 times the digit's height is no script of it",
+       {{'6', {0, 15, 20, 49}}, {'b', {18, 30, 0, 38}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a digit under a sum, its limit, takes no script from a raised letter after it", {{0x2211, {0, 29, 0, 29}}, {'0', {10, 20, 35, 54}},
+       {'n', {23, 31, 32, 44}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 2}, {0, 2, 2}, {1, 2, 1}}, {{1, 2, 1}}},
+      // 7^{a+n}: the a (1) raised off the 7 (0); the operand after the plus (2) rests near the a's bottom.
+      {"the operands after a digit's superscript go on with it when they rest at the script's bottom",
+       {{'7', {0, 15, 0, 29}}, {'a', {18, 26, 2, 18}}, {'+', {28, 36, 4, 14}}, {'n', {38, 46, 4, 20}},
+        {'=', {50, 60, 14, 20}}},
+       HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 4}, {0, 2, 4}, {0, 3, 4}, {0, 4, 1}}},
+      {"an operand nearer the digit's bottom is back on the line (7^{a}+n)",
+       {{'7', {0, 15, 0, 29}}, {'a', {18, 26, 2, 18}}, {'+', {28, 36, 12, 22}}, {'n', {38, 46, 13, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      // 8^{3+n} barely raised: the 3 is 0.22 of the 8 off its bottom, the n 0.15, nearer the 3's bottom.
+      {"a barely raised operand nearer the script's bottom goes on with it (8^{3+n})",
+       {{'8', {0, 15, 0, 39}}, {'3', {18, 31, 0, 30}}, {'+', {32, 42, 8, 24}}, {'n', {44, 52, 18, 33}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 4}, {0, 2, 4}, {0, 3, 4}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
