@@ -689,6 +689,9 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
       {"a raised letter above 1.2 times the digit's height is no script of it",
        {{'6', {0, 15, 20, 49}}, {'b', {18, 30, 0, 38}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"nor is one after a one, as often a bar read as a one (|b|)",
+       {{'1', {0, 4, 0, 39}}, {'b', {8, 18, 0, 30}}, {'1', {22, 26, 0, 39}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
       {"a digit under a sum, its limit, takes no script from a raised letter after it", {{0x2211, {0, 29, 0, 29}}, {'0', {10, 20, 35, 54}},
        {'n', {23, 31, 32, 44}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 2}, {0, 2, 2}, {1, 2, 1}}, {{1, 2, 1}}},
       // 7^{a+n}: the a (1) raised off the 7 (0); the operand after the plus (2) rests near the a's bottom.
@@ -700,6 +703,10 @@ TEST(RelationStage, LaterPasses) {
        {{0, 1, 4}, {0, 2, 4}, {0, 3, 4}, {0, 4, 1}}},
       {"an operand nearer the digit's bottom is back on the line (7^{a}+n)",
        {{'7', {0, 15, 0, 29}}, {'a', {18, 26, 2, 18}}, {'+', {28, 36, 12, 22}}, {'n', {38, 46, 13, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      {"so is one barely raised, nearer the digit's bottom than the script's",
+       {{'7', {0, 15, 0, 29}}, {'a', {18, 26, 4, 20}}, {'+', {28, 36, 10, 20}}, {'n', {38, 46, 9, 25}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
       // 8^{3+n} barely raised: the 3 is 0.22 of the 8 off its bottom, the n 0.15, nearer the 3's bottom.
