@@ -188,6 +188,8 @@ struct Stage : hmc_analysis::TreeView {
   void limitsPass() const;
   void writtenLimits() const;
   void cornerLimits() const;
+  bool overOrUnderBar(int k) const;
+  void fractionsAfterOperators() const;
   void barRowsPass() const;
   void oneAsBarPass() const;
   void logBasePass() const;
@@ -620,11 +622,6 @@ void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
     const auto small = [this, op](int k) { return k != op && H(k) < 0.6 * H(op) && W(k) < W(op); };
-    const auto overOrUnderBar = [this](int k) {
-      for (int b = 0; b < n; ++b)
-        if (b != k && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
-      return false;
-    };
     for (int first = 0; first < ink; ++first) {
       if (!small(first) || ox(op, first) <= 0 || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first))
         continue;
@@ -655,11 +652,30 @@ void Stage::cornerLimits() const {
   }
 }
 
+// Whether k stands over or under a bar that covers more than half of it.
+bool Stage::overOrUnderBar(int k) const {
+  for (int b = 0; b < n; ++b)
+    if (b != k && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
+  return false;
+}
+
+// A numerator or denominator of the fraction after a sum or product, clear of the operator, is no
+// limit of it (the i of 1 over i^{2}, written low and after the sum's end); limits past the end
+// were taken by cornerLimits.
+void Stage::fractionsAfterOperators() const {
+  for (int op = 0; op < ink; ++op) {
+    if (code(op) != kSum && code(op) != kProduct) continue;
+    for (int k = 0; k < ink; ++k)
+      if (k != op && is(rel(op, k), {2, 7}) && ox(op, k) < 0 && !cornerLimit[k] && overOrUnderBar(k)) set(op, k, 1);
+  }
+}
+
 // Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
 // symbols before and after the operator on its line (unless the limit reaches into that line).
 void Stage::limitsPass() const {
   writtenLimits();
   cornerLimits();
+  fractionsAfterOperators();
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;
     for (int l = 0; l < n; ++l) {
