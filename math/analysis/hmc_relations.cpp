@@ -999,15 +999,28 @@ void Stage::leadingSignsPass() const {
     }
   }
   // A script written right after a symbol over (under) a bar, past the bar's end, is over (under)
-  // it with its base (the 2 of y^{2} at a numerator's end).
+  // it with its base (the 2 of y^{2} at a numerator's end); so is a closing bracket whose opening one
+  // stands over (under) the bar, written right after such a symbol (n(n+1) over 2).
+  const auto opensOver = [this](int close, int bar) {
+    int depth = 0;
+    for (int k = close - 1; k >= 0; --k) {
+      if (code(k) == ')') ++depth;
+      if (code(k) == '(' && depth-- == 0) return rel(k, bar) == rel(close - 1, bar);
+    }
+    return false;
+  };
   for (int k = 0; k + 1 < ink; ++k) {
     const int m = k + 1;
-    if (!isLetterOrDigit(code(k)) || !isLetterOrDigit(code(m)) || !is(rel(k, m), {3, 4})) continue;
+    const bool script = isLetterOrDigit(code(k)) && isLetterOrDigit(code(m)) && is(rel(k, m), {3, 4});
+    if (!script && (code(m) != ')' || rel(k, m) != 1)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      if (!script && !opensOver(m, bar)) continue;
       const bool over = rel(k, bar) == 2;
       if (box(m).left <= box(bar).right || box(m).left - box(bar).right > H(k)) continue;
-      if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) set(m, bar, rel(k, bar));
+      // A bracket, as tall as its row, reaches to a slanted bar's middle.
+      const int top = script ? box(bar).top : CY(bar), bottom = script ? box(bar).bottom : CY(bar);
+      if (over ? box(m).bottom < top : box(m).top > bottom) set(m, bar, rel(k, bar));
     }
   }
 }

@@ -642,6 +642,16 @@ TEST(RelationStage, LaterPasses) {
       {"one reaching down to the bar's line is not",
        {{'y', {30, 39, 2, 16}}, {'2', {42, 47, 12, 24}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_SHORT_BARS,
        {{0, 1, 4}, {0, 2, 2}, {1, 2, 6}}, {{1, 2, 6}}},
+      // n(n+1) over a bar (3) that ends before the closing bracket (2).
+      {"a closing bracket past the bar's end whose opening one is over the bar stays over it",
+       {{'(', {2, 6, 0, 16}}, {'1', {10, 14, 0, 16}}, {')', {42, 46, 0, 19}}, {'-', {0, 40, 18, 23}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}, {0, 3, 2}, {1, 3, 2}, {2, 3, 6}}, {{2, 3, 2}}},
+      {"one reaching past the bar's middle is not",
+       {{'(', {2, 6, 0, 16}}, {'1', {10, 14, 0, 16}}, {')', {42, 46, 0, 21}}, {'-', {0, 40, 18, 23}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}, {0, 3, 2}, {1, 3, 2}, {2, 3, 6}}, {{2, 3, 6}}},
+      {"nor one whose opening bracket is not over the bar",
+       {{'(', {2, 6, 0, 40}}, {'1', {10, 14, 0, 16}}, {')', {42, 46, 0, 16}}, {'-', {8, 40, 18, 23}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}, {0, 3, 1}, {1, 3, 2}, {2, 3, 6}}, {{2, 3, 6}}},
       // The x stands for a line 33 high, the 4 for 30 (31 between them); the 2 is 15 high, its bottom 2
       // above the x's, too little for the other tiers.
       {"a digit of half the line's height slightly raised is a superscript (ax^{2})",
