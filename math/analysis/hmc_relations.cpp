@@ -613,22 +613,26 @@ void Stage::writtenLimits() const {
 
 // Writers often draw a sum or product small and let its limits run past its right end: the upper limit
 // sits at the top right corner and the lower one (i=1) goes on right of the operator at its foot. The
-// model reads such a limit as a neighbour or script. A small symbol overlapping the operator, whose
-// bottom is in its top third (top quarter for its top), is above it; one overlapping it whose middle
-// is below its lowest third is under it; and the run of small symbols written on from a limit's row,
-// each starting within half the limit's height of the one before and its middle within the one
-// before's height, belongs to that limit.
+// model reads such a limit as a neighbour or script. A small symbol overlapping the operator or
+// starting within 0.15 of its height past its end, whose bottom is in its top third (top quarter for
+// its top), is above it; one whose middle is below its lowest third is under it, when it overlaps the
+// operator or its top lies below 0.7 of the operator's height (an operand written low after the sum
+// reaches higher); and the run of small symbols written on from a limit's row, each starting within
+// half the limit's height of the one before and its middle within the one before's height, belongs
+// to that limit.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
     const auto small = [this, op](int k) { return k != op && H(k) < 0.6 * H(op) && W(k) < W(op); };
     for (int first = 0; first < ink; ++first) {
-      if (!small(first) || ox(op, first) <= 0 || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first))
+      if (!small(first) || ox(op, first) <= -0.15 * H(op) || !is(rel(op, first), {1, 2, 3, 4, 7}) ||
+          overOrUnderBar(first))
         continue;
       int to = 0;
       if (box(first).bottom < box(op).top + H(op) / 3 && box(first).top < box(op).top + H(op) / 4)
         to = 7;
-      else if (CY(first) > box(op).bottom - H(op) / 3 && box(first).top > CY(op))
+      else if (CY(first) > box(op).bottom - H(op) / 3 && box(first).top > CY(op) &&
+               (ox(op, first) > 0 || box(first).top > box(op).top + 0.7 * H(op)))
         to = 2;
       if (to == 0) continue;
       set(op, first, to);
