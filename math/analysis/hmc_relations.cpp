@@ -927,7 +927,8 @@ void Stage::scriptSizesPass() const {
 // letter or digit right after a digit on the line is its superscript when its bottom is raised off
 // the digit's by more than 0.2 of the digit's ink height, its top lies less than half that height
 // under the digit's top and its ink is below 1.2 times the digit's; the digits of a number and the
-// letters after a coefficient rest on the digit's bottom line. The operands after a digit's
+// letters after a coefficient rest on the digit's bottom line. A minus written before such a symbol,
+// level with it and above the digit's middle, goes up with it (3^{-x}). The operands after a digit's
 // superscript, with a plus or minus between them, go on with it when their bottoms stand nearer the
 // bottom of the script's last symbol than the digit's, within 0.2 of the digit's height (7^{a+n},
 // 8^{3+n}). A digit that is itself a script or a big operator's limit is left alone, and so is a one.
@@ -945,11 +946,20 @@ void Stage::scriptsOfDigits() const {
       script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
     if (script) continue;
     const int j = i + 1, h = inkH(i);
-    const HMC_RECT &base = saved(i), &first = saved(j);
-    if (rel(i, j) == 1 && operand(j) && !standsApart(i, j) && base.bottom - first.bottom > kRaised * h &&
-        first.top - base.top < kTop * h && inkH(j) < kInk * h)
+    // s: the symbol whose place decides, after a minus that the script starts with (3^{-x}): the minus
+    // stands level with it and above the digit's middle.
+    const int s = code(j) == '-' ? j + 1 : j;
+    if (s >= ink) continue;
+    const HMC_RECT &base = saved(i), &first = saved(s);
+    const bool signLevel = s == j || (rel(i, j) == 1 && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
+    if (rel(i, s) == 1 && signLevel && operand(s) && !standsApart(i, s) && base.bottom - first.bottom > kRaised * h &&
+        first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
-    if (rel(i, j) != 4 || !operand(j)) continue;
+      set(i, s, 4);
+    }
+    // A script led by a minus ends with its operand: a negative exponent of more terms is rare
+    // (2^{-x}+5 with the 5 written high).
+    if (s != j || rel(i, j) != 4 || !operand(j)) continue;
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
       const int o = k + 1, last = k - 1;
       if (!operand(o) || standsApart(i, o) || inkH(o) >= kInk * h) break;
