@@ -188,12 +188,15 @@ struct Stage : hmc_analysis::TreeView {
   void limitsPass() const;
   void writtenLimits() const;
   void cornerLimits() const;
+  bool overOrUnderBar(int k) const;
+  void fractionsAfterOperators() const;
   void barRowsPass() const;
   void oneAsBarPass() const;
   void logBasePass() const;
   void triplesPass() const;
   void primesPass() const;
   void scriptSizesPass() const;
+  void scriptsOfDigits() const;
   void radicandsPass() const;
   void leadingSignsPass() const;
   bool joinsRadicand(int root, int m) const;
@@ -610,27 +613,26 @@ void Stage::writtenLimits() const {
 
 // Writers often draw a sum or product small and let its limits run past its right end: the upper limit
 // sits at the top right corner and the lower one (i=1) goes on right of the operator at its foot. The
-// model reads such a limit as a neighbour or script. A small symbol overlapping the operator, whose
-// bottom is in its top third (top quarter for its top), is above it; one overlapping it whose middle
-// is below its lowest third is under it; and the run of small symbols written on from a limit's row,
-// each starting within half the limit's height of the one before and its middle within the one
-// before's height, belongs to that limit.
+// model reads such a limit as a neighbour or script. A small symbol overlapping the operator or
+// starting within 0.15 of its height past its end, whose bottom is in its top third (top quarter for
+// its top), is above it; one whose middle is below its lowest third is under it, when it overlaps the
+// operator or its top lies below 0.7 of the operator's height (an operand written low after the sum
+// reaches higher); and the run of small symbols written on from a limit's row, each starting within
+// half the limit's height of the one before and its middle within the one before's height, belongs
+// to that limit.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
     const auto small = [this, op](int k) { return k != op && H(k) < 0.6 * H(op) && W(k) < W(op); };
-    const auto overOrUnderBar = [this](int k) {
-      for (int b = 0; b < n; ++b)
-        if (b != k && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
-      return false;
-    };
     for (int first = 0; first < ink; ++first) {
-      if (!small(first) || ox(op, first) <= 0 || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first))
+      if (!small(first) || ox(op, first) <= -0.15 * H(op) || !is(rel(op, first), {1, 2, 3, 4, 7}) ||
+          overOrUnderBar(first))
         continue;
       int to = 0;
       if (box(first).bottom < box(op).top + H(op) / 3 && box(first).top < box(op).top + H(op) / 4)
         to = 7;
-      else if (CY(first) > box(op).bottom - H(op) / 3 && box(first).top > CY(op))
+      else if (CY(first) > box(op).bottom - H(op) / 3 && box(first).top > CY(op) &&
+               (ox(op, first) > 0 || box(first).top > box(op).top + 0.7 * H(op)))
         to = 2;
       if (to == 0) continue;
       set(op, first, to);
@@ -654,11 +656,30 @@ void Stage::cornerLimits() const {
   }
 }
 
+// Whether k stands over or under a bar that covers more than half of it.
+bool Stage::overOrUnderBar(int k) const {
+  for (int b = 0; b < n; ++b)
+    if (b != k && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
+  return false;
+}
+
+// A numerator or denominator of the fraction after a sum or product, clear of the operator, is no
+// limit of it (the i of 1 over i^{2}, written low and after the sum's end); limits past the end
+// were taken by cornerLimits.
+void Stage::fractionsAfterOperators() const {
+  for (int op = 0; op < ink; ++op) {
+    if (code(op) != kSum && code(op) != kProduct) continue;
+    for (int k = 0; k < ink; ++k)
+      if (k != op && is(rel(op, k), {2, 7}) && ox(op, k) < 0 && !cornerLimit[k] && overOrUnderBar(k)) set(op, k, 1);
+  }
+}
+
 // Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
 // symbols before and after the operator on its line (unless the limit reaches into that line).
 void Stage::limitsPass() const {
   writtenLimits();
   cornerLimits();
+  fractionsAfterOperators();
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;
     for (int l = 0; l < n; ++l) {
@@ -897,6 +918,57 @@ void Stage::scriptSizesPass() const {
     set(i, s, r);
     goOn(i, s, r, row);
   }
+  scriptsOfDigits();
+}
+
+// A digit's ink spans the whole line, so a symbol after it is measured against the digit itself
+// rather than against the line, whose height counts its letters and the scripts the stage missed.
+// Writers raise a digit's exponent only a little and draw it nearly as large (6^{a}, 10^{3}): a
+// letter or digit right after a digit on the line is its superscript when its bottom is raised off
+// the digit's by more than 0.2 of the digit's ink height, its top lies less than half that height
+// under the digit's top and its ink is below 1.2 times the digit's; the digits of a number and the
+// letters after a coefficient rest on the digit's bottom line. A minus written before such a symbol,
+// level with it and above the digit's middle, goes up with it (3^{-x}). The operands after a digit's
+// superscript, with a plus or minus between them, go on with it when their bottoms stand nearer the
+// bottom of the script's last symbol than the digit's, within 0.2 of the digit's height (7^{a+n},
+// 8^{3+n}). A digit that is itself a script or a big operator's limit is left alone, and so is a one.
+void Stage::scriptsOfDigits() const {
+  constexpr double kRaised = 0.2, kTop = 0.5, kInk = 1.2, kNear = 0.2;
+  const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
+  const auto operand = [this, &inkH](int k) {
+    return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
+  };
+  for (int i = 0; i + 1 < ink; ++i) {
+    // A one is as often a bar (|b|), whose ink reaches below the line.
+    if (!hmcIsDigit(code(i)) || code(i) == '1') continue;
+    bool script = false;  // the digit is itself a script or a big operator's limit
+    for (int k = 0; k < i && !script; ++k)
+      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+    if (script) continue;
+    const int j = i + 1, h = inkH(i);
+    // s: the symbol whose place decides, after a minus that the script starts with (3^{-x}): the minus
+    // stands level with it and above the digit's middle.
+    const int s = code(j) == '-' ? j + 1 : j;
+    if (s >= ink) continue;
+    const HMC_RECT &base = saved(i), &first = saved(s);
+    const bool signLevel = s == j || (rel(i, j) == 1 && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
+    if (rel(i, s) == 1 && signLevel && operand(s) && !standsApart(i, s) && base.bottom - first.bottom > kRaised * h &&
+        first.top - base.top < kTop * h && inkH(s) < kInk * h) {
+      set(i, j, 4);
+      set(i, s, 4);
+    }
+    // A script led by a minus ends with its operand: a negative exponent of more terms is rare
+    // (2^{-x}+5 with the 5 written high).
+    if (s != j || rel(i, j) != 4 || !operand(j)) continue;
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
+      const int o = k + 1, last = k - 1;
+      if (!operand(o) || standsApart(i, o) || inkH(o) >= kInk * h) break;
+      const int toScript = std::abs(saved(o).bottom - saved(last).bottom), toBase = std::abs(saved(o).bottom - base.bottom);
+      if (toScript >= toBase || toScript >= kNear * h) break;
+      set(i, k, 4);
+      set(i, o, 4);
+    }
+  }
 }
 
 // Whether m, written after a radical's radicand and not yet inside it, belongs to the radicand:
@@ -941,15 +1013,28 @@ void Stage::leadingSignsPass() const {
     }
   }
   // A script written right after a symbol over (under) a bar, past the bar's end, is over (under)
-  // it with its base (the 2 of y^{2} at a numerator's end).
+  // it with its base (the 2 of y^{2} at a numerator's end); so is a closing bracket whose opening one
+  // stands over (under) the bar, written right after such a symbol (n(n+1) over 2).
+  const auto opensOver = [this](int close, int bar) {
+    int depth = 0;
+    for (int k = close - 1; k >= 0; --k) {
+      if (code(k) == ')') ++depth;
+      if (code(k) == '(' && depth-- == 0) return rel(k, bar) == rel(close - 1, bar);
+    }
+    return false;
+  };
   for (int k = 0; k + 1 < ink; ++k) {
     const int m = k + 1;
-    if (!isLetterOrDigit(code(k)) || !isLetterOrDigit(code(m)) || !is(rel(k, m), {3, 4})) continue;
+    const bool script = isLetterOrDigit(code(k)) && isLetterOrDigit(code(m)) && is(rel(k, m), {3, 4});
+    if (!script && (code(m) != ')' || rel(k, m) != 1)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      if (!script && !opensOver(m, bar)) continue;
       const bool over = rel(k, bar) == 2;
       if (box(m).left <= box(bar).right || box(m).left - box(bar).right > H(k)) continue;
-      if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) set(m, bar, rel(k, bar));
+      // A bracket, as tall as its row, reaches to a slanted bar's middle.
+      const int top = script ? box(bar).top : CY(bar), bottom = script ? box(bar).bottom : CY(bar);
+      if (over ? box(m).bottom < top : box(m).top > bottom) set(m, bar, rel(k, bar));
     }
   }
 }
