@@ -395,6 +395,19 @@ MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const i
   return searchDistance(yWide, lib.plainCentres + uint64_t{cluster} * h, h, limit);
 }
 
+// Asks for a prototype's values ahead of its measurement: the members of the listed clusters lie
+// all over the library, and their rows are read only after all of them are marked.
+inline void prefetchPrototype(const MHW_RECOG_LIB_INFO& lib, uint32_t proto) {
+#if defined(__GNUC__)
+  if (lib.plainProtos == nullptr) return;
+  const int8_t* row = lib.plainProtos + uint64_t{proto} * lib.reducedDim;
+  for (int i = 0; i < lib.reducedDim; i += 64) __builtin_prefetch(row + i);
+#else
+  (void)lib;
+  (void)proto;
+#endif
+}
+
 // Index (0 for 0x8000, 15 for 1) of the highest set bit of a non-zero 16-bit value.
 inline int highestBit16(uint32_t bits) {
 #if defined(__GNUC__)
@@ -605,6 +618,7 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
       if ((bitmap[proto / 16] & bit) == 0) {
         bitmap[proto / 16] |= bit;
         ++marked;
+        prefetchPrototype(lib, proto);
       }
     }
   }
