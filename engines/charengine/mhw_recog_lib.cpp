@@ -344,14 +344,15 @@ MHW_ALWAYS_INLINE uint32_t squaredDistance(const A* a, const int8_t* b, int n, u
   return sum;
 }
 
-// The squares of kRun i8 differences (each at most 65,025; kRun <= 64) summed exactly in 32 bits, as
-// one vector sum.
+// The squares of kRun i8 differences (each at most 65,025; kRun <= 64) summed exactly in 32 bits, in
+// one loop the compiler turns into multiply-adds of 16-bit pairs.
 template <int kRun>
 MHW_ALWAYS_INLINE uint32_t runOfSquares(const int16_t* a, const int8_t* b) {
-  int16_t d[kRun];
-  for (int k = 0; k < kRun; ++k) d[k] = static_cast<int16_t>(a[k] - b[k]);
   int32_t run = 0;
-  for (int k = 0; k < kRun; ++k) run += int32_t{d[k]} * d[k];
+  for (int k = 0; k < kRun; ++k) {
+    const int16_t d = static_cast<int16_t>(a[k] - b[k]);
+    run += int32_t{d} * d;
+  }
   return static_cast<uint32_t>(run);
 }
 
