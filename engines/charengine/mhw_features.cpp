@@ -360,28 +360,54 @@ int ExtractFeatureBetween2Points(int x1, int y1, int x2, int y2, int last, uint1
 
 int BlurDirectionPlanes(uint16_t* planes, uint16_t* temp) {
   // Each blurred value is the 7 x 7 mask's weighted sum of the cells around 2r, 2c. Most cells of a
-  // character's direction plane are empty, so every non-empty cell adds its share to the (at most
-  // 4 x 4) blurred values it reaches instead; integer sums do not depend on their order.
+  // character's direction plane are empty, so every non-empty cell adds its share to the blurred
+  // values it reaches instead; integer sums do not depend on their order.
+  //
+  // A cell reaches blurred rows (row - 2) >> 1 .. +3 (the last one with weight 0 for an even row),
+  // and the same for columns, so every cell spreads one fixed 4 x 4 stencil, chosen by the parities
+  // of its row and column, into sums with a border of one row and column on each side (-1 .. 8),
+  // which takes the shares that fall outside 0 .. 6 and needs no bounds.
+  constexpr int kSide = MHW_BLURRED + 3;
+  struct Stencils {
+    uint32_t w[2][2][16];  // [row parity][column parity][4 x 4]
+    Stencils() {
+      // The mask row of the t-th blurred row reached: 5 - 2t for an even cell row, 6 - 2t for an odd one.
+      for (int pr = 0; pr < 2; ++pr)
+        for (int pc = 0; pc < 2; ++pc)
+          for (int t = 0; t < 4; ++t)
+            for (int u = 0; u < 4; ++u) {
+              const int i = 5 + pr - 2 * t, j = 5 + pc - 2 * u;
+              w[pr][pc][t * 4 + u] = i < 0 || j < 0 ? 0u : static_cast<uint32_t>(g_mhwBlurMask[i][j]);
+            }
+    }
+  };
+  static const Stencils stencils;
   for (int p = 0; p < MHW_PLANES; ++p) {
-    // Output plane p lands at p * 49, over planes already consumed, so read from a copy.
-    std::memcpy(temp, planes + p * kPlaneCells, kPlaneCells * sizeof(uint16_t));
-    uint64_t sums[MHW_BLURRED * MHW_BLURRED] = {};
-    for (int row = 0; row < MHW_CELLS; ++row) {
-      // Blurred row r covers cell rows 2r - 3 .. 2r + 3.
-      const int rFirst = std::max(0, (row - 2) >> 1), rLast = std::min(MHW_BLURRED - 1, (row + 3) >> 1);
-      for (int col = 0; col < MHW_CELLS; ++col) {
-        const uint64_t v = temp[row * MHW_CELLS + col];
-        if (v == 0) continue;
-        const int cFirst = std::max(0, (col - 2) >> 1), cLast = std::min(MHW_BLURRED - 1, (col + 3) >> 1);
-        for (int r = rFirst; r <= rLast; ++r)
-          for (int c = cFirst; c <= cLast; ++c)
-            sums[r * MHW_BLURRED + c] += v * static_cast<uint64_t>(g_mhwBlurMask[row - 2 * r + 3][col - 2 * c + 3]);
+    // The plane's non-empty cells first (output plane p lands at p * 49, over cells of planes already
+    // read): their values in temp, their places here. Collected without a branch per cell.
+    const uint16_t* plane = planes + p * kPlaneCells;
+    uint8_t where[kPlaneCells];
+    int count = 0;
+    for (int k = 0; k < kPlaneCells; ++k) {
+      temp[count] = plane[k];
+      where[count] = static_cast<uint8_t>(k);
+      count += plane[k] != 0;
+    }
+    uint64_t sums[kSide * kSide] = {};
+    for (int i = 0; i < count; ++i) {
+      const int row = where[i] / MHW_CELLS, col = where[i] % MHW_CELLS;
+      uint64_t* at = sums + (row >> 1) * kSide + (col >> 1);  // row (row - 2) >> 1, shifted by the border
+      const uint32_t* w = stencils.w[row & 1][col & 1];
+      const uint32_t v = temp[i];
+      // v * w is at most 65,535 x 65,536, within 32 bits.
+      for (int t = 0; t < 4; ++t)
+        for (int u = 0; u < 4; ++u) at[t * kSide + u] += v * w[t * 4 + u];
+    }
+    for (int r = 0; r < MHW_BLURRED; ++r)
+      for (int c = 0; c < MHW_BLURRED; ++c) {
+        const uint64_t value = sums[(r + 1) * kSide + c + 1] >> 14;
+        planes[p * 49 + r * MHW_BLURRED + c] = value > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(value);
       }
-    }
-    for (int k = 0; k < MHW_BLURRED * MHW_BLURRED; ++k) {
-      const uint64_t value = sums[k] >> 14;
-      planes[p * 49 + k] = value > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(value);
-    }
   }
   return kOk;
 }

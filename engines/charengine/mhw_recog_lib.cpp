@@ -344,6 +344,39 @@ MHW_ALWAYS_INLINE uint32_t squaredDistance(const A* a, const int8_t* b, int n, u
   return sum;
 }
 
+// The squares of kRun i8 differences (each at most 65,025; kRun <= 64) summed exactly in 32 bits, in
+// one loop the compiler turns into multiply-adds of 16-bit pairs.
+template <int kRun>
+MHW_ALWAYS_INLINE uint32_t runOfSquares(const int16_t* a, const int8_t* b) {
+  int32_t run = 0;
+  for (int k = 0; k < kRun; ++k) {
+    const int16_t d = static_cast<int16_t>(a[k] - b[k]);
+    run += int32_t{d} * d;
+  }
+  return static_cast<uint32_t>(run);
+}
+
+// The searches' distance of the widened query a to b. A measurement that passes the limit is only
+// ever compared with it (and loses), so where it stops does not matter. The searched prototypes mostly
+// run past half of their dimensions before they pass it, so the limit is checked after runs of 64
+// dimensions (then one of 32: the cluster centres' length) rather than every eight, and each run is
+// added up once. Without a limit (0) the whole sum is returned, as it is whenever it stays within the
+// limit.
+MHW_ALWAYS_INLINE uint32_t searchDistance(const int16_t* a, const int8_t* b, int n, uint32_t limit) {
+  uint32_t sum = 0;
+  int i = 0;
+  for (; i + 64 <= n; i += 64) {
+    sum += runOfSquares<64>(a + i, b + i);
+    if (limit != 0 && sum > limit) return sum;
+  }
+  if (i + 32 <= n) {
+    sum += runOfSquares<32>(a + i, b + i);
+    i += 32;
+    if (limit != 0 && sum > limit) return sum;
+  }
+  return sum + squaredDistance(a + i, b + i, n - i, 0);
+}
+
 // y is the query, yWide the same values as int16_t.
 MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, const int16_t* yWide,
                                          uint32_t proto, uint32_t limit) {
@@ -351,7 +384,7 @@ MHW_ALWAYS_INLINE uint32_t protoDistance(const MHW_RECOG_LIB_INFO& lib, const in
   if (lib.codedProtos != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedProtos + uint64_t{proto} * lib.codedProtoBytes, lib.protoCodebook, e,
                                  limit);
-  return squaredDistance(yWide, lib.plainProtos + uint64_t{proto} * e, e, limit);
+  return searchDistance(yWide, lib.plainProtos + uint64_t{proto} * e, e, limit);
 }
 
 MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const int8_t* y, const int16_t* yWide,
@@ -360,7 +393,20 @@ MHW_ALWAYS_INLINE uint32_t centreDistance(const MHW_RECOG_LIB_INFO& lib, const i
   if (lib.codedCentres != nullptr)
     return EuclideanDistance2_VQ(y, lib.codedCentres + uint64_t{cluster} * lib.codedCentreBytes,
                                  lib.centreCodebook, h, limit);
-  return squaredDistance(yWide, lib.plainCentres + uint64_t{cluster} * h, h, limit);
+  return searchDistance(yWide, lib.plainCentres + uint64_t{cluster} * h, h, limit);
+}
+
+// Asks for a prototype's values ahead of its measurement: the members of the listed clusters lie
+// all over the library, and their rows are read only after all of them are marked.
+inline void prefetchPrototype(const MHW_RECOG_LIB_INFO& lib, uint32_t proto) {
+#if defined(__GNUC__)
+  if (lib.plainProtos == nullptr) return;
+  const int8_t* row = lib.plainProtos + uint64_t{proto} * lib.reducedDim;
+  for (int i = 0; i < lib.reducedDim; i += 64) __builtin_prefetch(row + i);
+#else
+  (void)lib;
+  (void)proto;
+#endif
 }
 
 // Index (0 for 0x8000, 15 for 1) of the highest set bit of a non-zero 16-bit value.
@@ -573,6 +619,7 @@ int RecognizeOneCharacter(MHW_GLOBAL_PARAMETER_SET* area, MHW_CHAR_POINT* points
       if ((bitmap[proto / 16] & bit) == 0) {
         bitmap[proto / 16] |= bit;
         ++marked;
+        prefetchPrototype(lib, proto);
       }
     }
   }

@@ -49,13 +49,19 @@ TEST(PrototypeClassifier, NearestPrototypeDecidesEachClassDistance) {
 TEST(PrototypeClassifier, RanksClassesByNearestPrototypeAmongManyClasses) {
   // 700 classes (numbers that share their low byte, 256 apart) of 1-8 prototypes near a random
   // place of their own, spread over 16 clusters (all searched): the ten classes with the nearest prototypes, in order,
-  // each with that distance.
+  // each with that distance. The searches measure runs of 64 and 32 dimensions before their last
+  // ones, so a long space (64 + 32 + 8) is searched as well as a short one.
+  const struct {
+    int dims, spread;
+  } spaces[] = {{8, 60}, {104, 16}};
+  for (const auto& space : spaces)
   for (uint32_t seed = 1; seed <= 6; ++seed) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << space.dims << " dimensions");
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> value(-60, 60), noise(-4, 4), perClass(1, 8), clusterOf(0, 15);
+    std::uniform_int_distribution<int> value(-space.spread, space.spread), noise(-4, 4), perClass(1, 8),
+        clusterOf(0, 15);
     mhw::RecogLibraryModel s = mhw_test::tinyLibrary();
-    const int e = 8, classes = 700, clusters = 16;
+    const int e = space.dims, classes = 700, clusters = 16;
     s.reducedDim = s.centreDim = s.subspaceCount = e;
     s.transform16.assign(static_cast<size_t>(e) * 784, 0);
     s.classCodes.clear();
@@ -67,7 +73,7 @@ TEST(PrototypeClassifier, RanksClassesByNearestPrototypeAmongManyClasses) {
     for (int c = 0; c < classes; ++c) {
       s.classCodes.push_back(static_cast<uint16_t>(0x100 + c));
       uint32_t nearest = UINT32_MAX;
-      int centre[e];
+      std::vector<int> centre(static_cast<size_t>(e));
       for (int& v : centre) v = value(rng);
       for (int k = perClass(rng); k > 0; --k) {
         members[static_cast<size_t>(clusterOf(rng))].push_back(static_cast<uint16_t>(s.protoClass.size()));

@@ -28,7 +28,9 @@ class GmmScorer {
  public:
   static constexpr int kLanes = 4;
   static constexpr int kLeadFeatures = 32;
-  static constexpr int kProbeFeatures = 16;
+  // Three quarters of the lead: the probe pass has no branch, and its longer sums drop more blocks
+  // before the one-at-a-time part than 8 or 16 features did (faster as a whole; 32 leaves no rest).
+  static constexpr int kProbeFeatures = 24;
 
   explicit GmmScorer(const HMC_GMM_MODEL* model);
   // hmcGmmScore(model, raw).
