@@ -587,12 +587,13 @@ bool Stage::barBetween(int top, int bottom) const {
 // Writers put the limit of lim low at its right end rather than centred under it (lim_{n\to\infty}),
 // and the model reads it as lim's line or subscript. A run of small symbols right after lim whose
 // middles lie in its lowest quarter, the first reaching below it, is its limit (the first may be
-// the limit already). What stands over or under a fraction bar on lim's line, its middle past lim's
-// end, is the fraction's, not lim's limit or script (the n of \frac{1}{n} written level with the
-// limit, the fraction begun under lim's last letter).
+// the limit already). What stands over or under a fraction bar on the line of lim, a sum or a
+// product, its middle past the operator's end, is the fraction's, not the operator's limit or
+// script (the n of \frac{1}{n} written level with lim's limit, the fraction begun under lim's last
+// letter, the denominator k^{2} of a sum's operand written as low as the sum's foot).
 void Stage::writtenLimits() const {
   for (int op = 0; op + 1 < ink; ++op) {
-    if (code(op) != kLim) continue;
+    if (code(op) != kLim && code(op) != kSum && code(op) != kProduct) continue;
     for (int bar = op + 1; bar < ink; ++bar) {
       if (code(bar) != '-' || rel(op, bar) != 1) continue;
       for (int s = op + 1; s < ink; ++s)
@@ -600,7 +601,7 @@ void Stage::writtenLimits() const {
             CX(s) > box(op).right)
           set(op, s, 1);
     }
-    if (!is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
+    if (code(op) != kLim || !is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
     const auto low = [this, op](int k) {
       return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
     };
