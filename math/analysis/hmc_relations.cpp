@@ -615,7 +615,9 @@ void Stage::writtenLimits() const {
 // bottom is in its top third (top quarter for its top), is above it; one overlapping it whose middle
 // is below its lowest third is under it; and the run of small symbols written on from a limit's row,
 // each starting within half the limit's height of the one before and its middle within the one
-// before's height, belongs to that limit.
+// before's height, belongs to that limit. Some write both limits wholly past the operator's end, one
+// over the other and close to it: such a limit counts only with its partner there too. A fraction bar
+// neither starts nor continues a limit.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
@@ -625,15 +627,34 @@ void Stage::cornerLimits() const {
         if (b != k && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
       return false;
     };
+    const auto fractionBar = [this](int b) {
+      if (code(b) != '-') return false;
+      for (int k = 0; k < n; ++k)
+        if (k != b && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
+      return false;
+    };
+    const auto upper = [this, op](int k) {
+      return box(k).bottom < box(op).top + H(op) / 3 && box(k).top < box(op).top + H(op) / 4;
+    };
+    const auto lower = [this, op](int k) { return CY(k) > box(op).bottom - H(op) / 3 && box(k).top > CY(op); };
+    const int reach = std::min(H(op) / 4, W(op) / 2);
+    const auto past = [this, op, reach](int k) {
+      return box(k).left > box(op).right && box(k).left - box(op).right <= reach;
+    };
     for (int first = 0; first < ink; ++first) {
-      if (!small(first) || ox(op, first) <= 0 || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first))
+      if (!small(first) || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first) || fractionBar(first))
         continue;
-      int to = 0;
-      if (box(first).bottom < box(op).top + H(op) / 3 && box(first).top < box(op).top + H(op) / 4)
-        to = 7;
-      else if (CY(first) > box(op).bottom - H(op) / 3 && box(first).top > CY(op))
-        to = 2;
+      const int to = upper(first) ? 7 : (lower(first) ? 2 : 0);
       if (to == 0) continue;
+      if (ox(op, first) <= 0) {
+        if (!past(first)) continue;
+        bool partner = false;
+        for (int k = 0; k < ink && !partner; ++k)
+          partner = k != first && small(k) && past(k) && std::abs(box(k).left - box(first).left) <= reach &&
+                    (to == 7 ? lower(k) : upper(k)) && !overOrUnderBar(k) && !fractionBar(k);
+        if (!partner) continue;
+        cornerLimit[first] = true;
+      }
       set(op, first, to);
       std::vector<bool> taken(ink, false);
       taken[first] = true;
@@ -642,7 +663,7 @@ void Stage::cornerLimits() const {
         for (int k = 0; k < ink; ++k) {
           if (taken[k] || !small(k) || !is(rel(op, k), {1, 2, 3, 4, 7}) || box(k).left <= box(last).left) continue;
           if (box(k).left - box(last).right > H(first) / 2 || std::abs(CY(k) - CY(last)) > H(last) / 2) continue;
-          if (overOrUnderBar(k)) continue;  // a numerator or denominator written low beside the limit
+          if (overOrUnderBar(k) || fractionBar(k)) continue;  // a fraction written low beside the limit
           if (next < 0 || box(k).left < box(next).left) next = k;
         }
         if (next < 0) break;
