@@ -617,7 +617,7 @@ void Stage::writtenLimits() const {
 // each starting within half the limit's height of the one before and its middle within the one
 // before's height, belongs to that limit. Some write both limits wholly past the operator's end, one
 // over the other and close to it: such a limit counts only with its partner there too. A fraction bar
-// neither starts nor continues a limit.
+// neither starts nor continues a limit, and a row that holds its value (i=1) takes no letter after it.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
@@ -633,16 +633,23 @@ void Stage::cornerLimits() const {
         if (k != b && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
       return false;
     };
+    // A superscript of the operator is its upper limit too when it overlaps the operator above its middle.
     const auto upper = [this, op](int k) {
-      return box(k).bottom < box(op).top + H(op) / 3 && box(k).top < box(op).top + H(op) / 4;
+      const int reachDown = rel(op, k) == 4 && ox(op, k) > 0 ? H(op) / 2 : H(op) / 3;
+      return box(k).bottom < box(op).top + reachDown && box(k).top < box(op).top + H(op) / 4;
     };
     const auto lower = [this, op](int k) { return CY(k) > box(op).bottom - H(op) / 3 && box(k).top > CY(op); };
     const int reach = std::min(H(op) / 4, W(op) / 2);
     const auto past = [this, op, reach](int k) {
       return box(k).left > box(op).right && box(k).left - box(op).right <= reach;
     };
-    for (int first = 0; first < ink; ++first) {
-      if (!small(first) || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first) || fractionBar(first))
+    // Rows are taken from their leftmost symbol, so that a row's later symbols start no rows of their own.
+    std::vector<int> order(static_cast<size_t>(ink));
+    for (int k = 0; k < ink; ++k) order[static_cast<size_t>(k)] = k;
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return box(a).left < box(b).left; });
+    std::vector<bool> inRow(static_cast<size_t>(ink), false);
+    for (const int first : order) {
+      if (inRow[static_cast<size_t>(first)] || !small(first) || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first) || fractionBar(first))
         continue;
       const int to = upper(first) ? 7 : (lower(first) ? 2 : 0);
       if (to == 0) continue;
@@ -658,6 +665,7 @@ void Stage::cornerLimits() const {
       set(op, first, to);
       std::vector<bool> taken(ink, false);
       taken[first] = true;
+      bool valued = false;  // the row holds an equals sign and a symbol after it (i=1)
       for (int last = first;;) {
         int next = -1;
         for (int k = 0; k < ink; ++k) {
@@ -667,9 +675,17 @@ void Stage::cornerLimits() const {
           if (next < 0 || box(k).left < box(next).left) next = k;
         }
         if (next < 0) break;
+        // After i=1 a letter or another equals sign, with no operator before it, is the operand (i=1 i=...),
+        // on the operator's line however low it stands.
+        if (valued && !isOperator(code(last)) && (isLetter(code(next)) || code(next) == '=')) {
+          if (is(rel(op, next), {2, 7}) && ox(op, next) <= 0) set(op, next, 1);
+          break;
+        }
+        valued = valued || code(last) == '=';
         set(op, next, to);
         if (rel(last, next) != 1) set(last, next, 1);
         taken[next] = cornerLimit[next] = true;
+        inRow[static_cast<size_t>(next)] = true;
         last = next;
       }
     }
