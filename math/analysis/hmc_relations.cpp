@@ -614,8 +614,9 @@ void Stage::writtenLimits() const {
 // model reads such a limit as a neighbour or script. A small symbol overlapping the operator, whose
 // bottom is in its top third (top quarter for its top), is above it; one overlapping it whose middle
 // is below its lowest third is under it; and the run of small symbols written on from a limit's row,
-// each starting within half the limit's height of the one before and its middle within the one
-// before's height, belongs to that limit. Some write both limits wholly past the operator's end, one
+// each starting within 0.6 of the limit's first symbol's height of the one before and its middle
+// within half the taller of that symbol and the one before, belongs to that limit (a flat equals sign
+// sets no tighter bound). Some write both limits wholly past the operator's end, one
 // over the other and close to it: such a limit counts only with its partner there too. A fraction bar
 // neither starts nor continues a limit, and a row that holds its value (i=1) takes no letter after it.
 void Stage::cornerLimits() const {
@@ -670,7 +671,8 @@ void Stage::cornerLimits() const {
         int next = -1;
         for (int k = 0; k < ink; ++k) {
           if (taken[k] || !small(k) || !is(rel(op, k), {1, 2, 3, 4, 7}) || box(k).left <= box(last).left) continue;
-          if (box(k).left - box(last).right > H(first) / 2 || std::abs(CY(k) - CY(last)) > H(last) / 2) continue;
+          if (box(k).left - box(last).right > 0.6 * H(first) || std::abs(CY(k) - CY(last)) > std::max(H(last), H(first)) / 2)
+            continue;
           if (overOrUnderBar(k) || fractionBar(k)) continue;  // a fraction written low beside the limit
           if (next < 0 || box(k).left < box(next).left) next = k;
         }
