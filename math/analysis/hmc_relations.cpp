@@ -691,6 +691,17 @@ void Stage::cornerLimits() const {
         last = next;
       }
     }
+    // A symbol stacked on the operator wholly past its end and in none of its rows, that reaches under
+    // (or over) a fraction bar on the operator's line, is the fraction's: a denominator begun left of
+    // its bar.
+    for (int k = 0; k < ink; ++k) {
+      if (k == op || cornerLimit[k] || !is(rel(op, k), {2, 7}) || box(k).left <= box(op).right) continue;
+      for (int b = 0; b < ink; ++b)
+        if (b != k && code(b) == '-' && rel(op, b) == 1 && is(rel(k, b), {2, 7}) && ox(b, k) > 0) {
+          set(op, k, 1);
+          break;
+        }
+    }
   }
 }
 
