@@ -616,9 +616,9 @@ void Stage::writtenLimits() const {
 // is below its lowest third is under it; and the run of small symbols written on from a limit's row,
 // each starting within 0.6 of the limit's first symbol's height of the one before and its middle
 // within half the taller of that symbol and the one before, belongs to that limit (a flat equals sign
-// sets no tighter bound). Some write both limits wholly past the operator's end, one
-// over the other and close to it: such a limit counts only with its partner there too. A fraction bar
-// neither starts nor continues a limit, and a row that holds its value (i=1) takes no letter after it.
+// sets no tighter bound). Some write both limits wholly past the operator's end, one over the other
+// and close to it: such a limit counts only with its partner there too. A fraction bar neither starts
+// nor continues a limit, and a row that holds its value (i=1) takes no letter after it.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
@@ -650,7 +650,8 @@ void Stage::cornerLimits() const {
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return box(a).left < box(b).left; });
     std::vector<bool> inRow(static_cast<size_t>(ink), false);
     for (const int first : order) {
-      if (inRow[static_cast<size_t>(first)] || !small(first) || !is(rel(op, first), {1, 2, 3, 4, 7}) || overOrUnderBar(first) || fractionBar(first))
+      if (inRow[static_cast<size_t>(first)] || !small(first) || !is(rel(op, first), {1, 2, 3, 4, 7}) ||
+          overOrUnderBar(first) || fractionBar(first))
         continue;
       const int to = upper(first) ? 7 : (lower(first) ? 2 : 0);
       if (to == 0) continue;
@@ -671,7 +672,8 @@ void Stage::cornerLimits() const {
         int next = -1;
         for (int k = 0; k < ink; ++k) {
           if (taken[k] || !small(k) || !is(rel(op, k), {1, 2, 3, 4, 7}) || box(k).left <= box(last).left) continue;
-          if (box(k).left - box(last).right > 0.6 * H(first) || std::abs(CY(k) - CY(last)) > std::max(H(last), H(first)) / 2)
+          if (box(k).left - box(last).right > 0.6 * H(first) ||
+              std::abs(CY(k) - CY(last)) > std::max(H(last), H(first)) / 2)
             continue;
           if (overOrUnderBar(k) || fractionBar(k)) continue;  // a fraction written low beside the limit
           if (next < 0 || box(k).left < box(next).left) next = k;
