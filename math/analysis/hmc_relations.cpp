@@ -590,12 +590,13 @@ bool Stage::barBetween(int top, int bottom) const {
 // Writers put the limit of lim low at its right end rather than centred under it (lim_{n\to\infty}),
 // and the model reads it as lim's line or subscript. A run of small symbols right after lim whose
 // middles lie in its lowest quarter, the first reaching below it, is its limit (the first may be
-// the limit already). What stands over or under a fraction bar on lim's line, its middle past lim's
-// end, is the fraction's, not lim's limit or script (the n of \frac{1}{n} written level with the
-// limit, the fraction begun under lim's last letter).
+// the limit already). What stands over or under a fraction bar on the line of lim, a sum or a
+// product, its middle past the operator's end, is the fraction's, not the operator's limit or
+// script (the n of \frac{1}{n} written level with lim's limit, the fraction begun under lim's last
+// letter, the denominator k^{2} of a sum's operand written as low as the sum's foot).
 void Stage::writtenLimits() const {
   for (int op = 0; op + 1 < ink; ++op) {
-    if (code(op) != kLim) continue;
+    if (code(op) != kLim && code(op) != kSum && code(op) != kProduct) continue;
     for (int bar = op + 1; bar < ink; ++bar) {
       if (code(bar) != '-' || rel(op, bar) != 1) continue;
       for (int s = op + 1; s < ink; ++s)
@@ -603,7 +604,7 @@ void Stage::writtenLimits() const {
             CX(s) > box(op).right)
           set(op, s, 1);
     }
-    if (!is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
+    if (code(op) != kLim || !is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
     const auto low = [this, op](int k) {
       return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
     };
@@ -613,45 +614,96 @@ void Stage::writtenLimits() const {
 
 // Writers often draw a sum or product small and let its limits run past its right end: the upper limit
 // sits at the top right corner and the lower one (i=1) goes on right of the operator at its foot. The
-// model reads such a limit as a neighbour or script. A small symbol overlapping the operator or
-// starting within 0.15 of its height past its end, whose bottom is in its top third (top quarter for
-// its top), is above it; one whose middle is below its lowest third is under it, when it overlaps the
-// operator or its top lies below 0.7 of the operator's height (an operand written low after the sum
-// reaches higher); and the run of small symbols written on from a limit's row, each starting within
-// half the limit's height of the one before and its middle within the one before's height, belongs
-// to that limit.
+// model reads such a limit as a neighbour or script. A small symbol overlapping the operator, whose
+// bottom is in its top third (top quarter for its top), is above it; one overlapping it whose middle
+// is below its lowest third is under it; and the run of small symbols written on from a limit's row,
+// each starting within 0.6 of the limit's first symbol's height of the one before and its middle
+// within half the taller of that symbol and the one before, belongs to that limit (a flat equals sign
+// sets no tighter bound). A limit starting within 0.15 of the operator's height past its end counts
+// alone (under the operator only when its top lies below 0.7 of the operator's height: an operand
+// written low after the sum reaches higher). Some write both limits wholly past the operator's end,
+// one over the other and close to it: such a limit counts only with its partner there too. A
+// fraction bar neither starts nor continues a limit, and a row that holds its value (i=1) takes no
+// letter after it.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
     const auto small = [this, op](int k) { return k != op && H(k) < 0.6 * H(op) && W(k) < W(op); };
-    for (int first = 0; first < ink; ++first) {
-      if (!small(first) || ox(op, first) <= -0.15 * H(op) || !is(rel(op, first), {1, 2, 3, 4, 7}) ||
-          overOrUnderBar(first))
+    const auto fractionBar = [this](int b) {
+      if (code(b) != '-') return false;
+      for (int k = 0; k < n; ++k)
+        if (k != b && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
+      return false;
+    };
+    // A superscript of the operator is its upper limit too when it overlaps the operator above its middle.
+    const auto upper = [this, op](int k) {
+      const int reachDown = rel(op, k) == 4 && ox(op, k) > 0 ? H(op) / 2 : H(op) / 3;
+      return box(k).bottom < box(op).top + reachDown && box(k).top < box(op).top + H(op) / 4;
+    };
+    const auto lower = [this, op](int k) { return CY(k) > box(op).bottom - H(op) / 3 && box(k).top > CY(op); };
+    const int reach = std::min(H(op) / 4, W(op) / 2);
+    const auto past = [this, op, reach](int k) {
+      return box(k).left > box(op).right && box(k).left - box(op).right <= reach;
+    };
+    // Rows are taken from their leftmost symbol, so that a row's later symbols start no rows of their own.
+    std::vector<int> order(static_cast<size_t>(ink));
+    for (int k = 0; k < ink; ++k) order[static_cast<size_t>(k)] = k;
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return box(a).left < box(b).left; });
+    std::vector<bool> inRow(static_cast<size_t>(ink), false);
+    for (const int first : order) {
+      if (inRow[static_cast<size_t>(first)] || !small(first) || !is(rel(op, first), {1, 2, 3, 4, 7}) ||
+          overOrUnderBar(first) || fractionBar(first))
         continue;
-      int to = 0;
-      if (box(first).bottom < box(op).top + H(op) / 3 && box(first).top < box(op).top + H(op) / 4)
-        to = 7;
-      else if (CY(first) > box(op).bottom - H(op) / 3 && box(first).top > CY(op) &&
-               (ox(op, first) > 0 || box(first).top > box(op).top + 0.7 * H(op)))
-        to = 2;
+      const int to = upper(first) ? 7 : (lower(first) ? 2 : 0);
       if (to == 0) continue;
+      if (ox(op, first) <= 0) {
+        if (!past(first)) continue;
+        bool partner = false;
+        for (int k = 0; k < ink && !partner; ++k)
+          partner = k != first && small(k) && past(k) && std::abs(box(k).left - box(first).left) <= reach &&
+                    (to == 7 ? lower(k) : upper(k)) && !overOrUnderBar(k) && !fractionBar(k);
+        if (!partner) continue;
+        cornerLimit[first] = true;
+      }
       set(op, first, to);
       std::vector<bool> taken(ink, false);
       taken[first] = true;
+      bool valued = false;  // the row holds an equals sign and a symbol after it (i=1)
       for (int last = first;;) {
         int next = -1;
         for (int k = 0; k < ink; ++k) {
           if (taken[k] || !small(k) || !is(rel(op, k), {1, 2, 3, 4, 7}) || box(k).left <= box(last).left) continue;
-          if (box(k).left - box(last).right > H(first) / 2 || std::abs(CY(k) - CY(last)) > H(last) / 2) continue;
-          if (overOrUnderBar(k)) continue;  // a numerator or denominator written low beside the limit
+          if (box(k).left - box(last).right > 0.6 * H(first) ||
+              std::abs(CY(k) - CY(last)) > std::max(H(last), H(first)) / 2)
+            continue;
+          if (overOrUnderBar(k) || fractionBar(k)) continue;  // a fraction written low beside the limit
           if (next < 0 || box(k).left < box(next).left) next = k;
         }
         if (next < 0) break;
+        // After i=1 a letter or another equals sign, with no operator before it, is the operand (i=1 i=...),
+        // on the operator's line however low it stands.
+        if (valued && !isOperator(code(last)) && (isLetter(code(next)) || code(next) == '=')) {
+          if (is(rel(op, next), {2, 7}) && ox(op, next) <= 0) set(op, next, 1);
+          break;
+        }
+        valued = valued || code(last) == '=';
         set(op, next, to);
         if (rel(last, next) != 1) set(last, next, 1);
         taken[next] = cornerLimit[next] = true;
+        inRow[static_cast<size_t>(next)] = true;
         last = next;
       }
+    }
+    // A symbol stacked on the operator wholly past its end and in none of its rows, that reaches under
+    // (or over) a fraction bar on the operator's line, is the fraction's: a denominator begun left of
+    // its bar.
+    for (int k = 0; k < ink; ++k) {
+      if (k == op || cornerLimit[k] || !is(rel(op, k), {2, 7}) || box(k).left <= box(op).right) continue;
+      for (int b = 0; b < ink; ++b)
+        if (b != k && code(b) == '-' && rel(op, b) == 1 && is(rel(k, b), {2, 7}) && ox(b, k) > 0) {
+          set(op, k, 1);
+          break;
+        }
     }
   }
 }
@@ -665,12 +717,20 @@ bool Stage::overOrUnderBar(int k) const {
 
 // A numerator or denominator of the fraction after a sum or product, clear of the operator, is no
 // limit of it (the i of 1 over i^{2}, written low and after the sum's end); limits past the end
-// were taken by cornerLimits.
+// were taken by cornerLimits. The fraction is one after the operator: its bar is no limit of the
+// operator itself (what stands under a bar stacked on the operator stays with that bar).
 void Stage::fractionsAfterOperators() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
-    for (int k = 0; k < ink; ++k)
-      if (k != op && is(rel(op, k), {2, 7}) && ox(op, k) < 0 && !cornerLimit[k] && overOrUnderBar(k)) set(op, k, 1);
+    for (int k = 0; k < ink; ++k) {
+      if (k == op || !is(rel(op, k), {2, 7}) || ox(op, k) >= 0 || cornerLimit[k]) continue;
+      for (int b = 0; b < n; ++b)
+        if (b != k && b != op && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k) &&
+            !is(rel(op, b), {2, 7})) {
+          set(op, k, 1);
+          break;
+        }
+    }
   }
 }
 
