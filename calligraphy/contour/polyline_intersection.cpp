@@ -123,9 +123,17 @@ void mergeWalkAlong(const ssTagPOINTf* p, const ssTagPOINTf* q, const Monotone_C
   while (g != gEnd && f != fEnd) {
     const int l = g + step1, h = f + step2;
     if (coord<X>(p[g]) > coord<X>(q[h])) {
+      // The second chain's segments that end below p[g] are passed over in one loop: while g
+      // stays, each step makes the first test again, as the outer loop would.
+      const float low = coord<X>(p[g]);
       f = h;
+      while (f != fEnd && low > coord<X>(q[f + step2])) f += step2;
     } else if (coord<X>(q[f]) > coord<X>(p[l])) {
+      // Likewise the first chain's segments that end below q[f]: while f stays, the outer loop
+      // would test p[g] against q[h] first, then q[f] against the next point of the first chain.
+      const float fLow = coord<X>(q[f]), hLow = coord<X>(q[h]);
       g = l;
+      while (g != gEnd && !(coord<X>(p[g]) > hLow) && fLow > coord<X>(p[g + step1])) g += step1;
     } else {
       if (segmentsCross(p[g], p[l], q[f], q[h])) sink.record(g < l ? g : l, f < h ? f : h);
       if (coord<X>(q[h]) < coord<X>(p[l])) f = h;
