@@ -787,6 +787,17 @@ int fullHeight(const Call& call, const Chain& chain, int k) {
   return own > 0 ? own : fractionFullHeight(call, chain);
 }
 
+// The height of the full-height symbol (a digit, a capital of its own shape, a letter with an
+// ascender) that carries the chain as its sub- or superscript; 0 for other chains.
+int scriptBaseHeight(const Call& call, const Chain& chain) {
+  const int carrier = chain.parent;
+  if (carrier < 0) return 0;
+  const HMC_TREE_NODE& c = call.nodes[carrier];
+  if (c.upper != chain.head && c.lower != chain.head) return 0;
+  const int16_t node[1] = {static_cast<int16_t>(carrier)};
+  return fullHeightOf(call, node, 1, -1);
+}
+
 // A letter of a same-shape pair takes its case from its height against the chain's own full-height
 // symbols: the small letter when it is not about as high as they are (below 0.8 of their median,
 // as the rules that put a capital between capitals reckon it), the capital above 0.92 of it
@@ -797,14 +808,17 @@ int fullHeight(const Call& call, const Chain& chain, int k) {
 // classifier offered it, and not when a small letter of its height stands elsewhere in the chain.
 // The letter's entries of the case its height rules out become the other case (once) or go, so that
 // no later reading of the list (the language model's paths, single-symbol substitutions) brings
-// that case back.
+// that case back. A script with nothing of full height in it is written at 0.6 to 0.75 of its
+// carrier's size: a capital there stands at 0.6 of a digit carrier's height or more, a small letter
+// at 0.5 or less, so only a letter under 0.55 of its carrier is decided, as the small one.
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = s.codes[0];
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
-  const int full = fullHeight(call, chain, k);
-  if (full == 0) return false;
+  int full = fullHeight(call, chain, k);
+  const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
+  if (full == 0 && base == 0) return false;
   const int h = height(call.boxes[q]);
   bool smallOfItsHeight = false;
   for (int j = 0; j < chain.count && !smallOfItsHeight; ++j) {
@@ -813,7 +827,12 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   }
   const Code small = static_cast<Code>(c | 0x20), capital = static_cast<Code>(c & ~0x20);
   Code keep = 0, drop = 0;
-  if (5 * h < 4 * full) {
+  if (base > 0) {
+    if (20 * h < 11 * base) {
+      keep = small;
+      drop = capital;
+    }
+  } else if (5 * h < 4 * full) {
     keep = small;
     drop = capital;
   } else if (25 * h > 23 * full && !smallOfItsHeight) {

@@ -482,7 +482,7 @@ void fractionOfNextTwo(Row& r) {
 }
 
 // A fraction's part without a full-height symbol of its own (a lone letter, too) is measured against
-// the other part, else the row the bar stands on; a script is not.
+// the other part, else the row the bar stands on.
 TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
   const Sym bar{{'-'}, 1, {}, 90, 4}, two{{'2'}}, four{{'4'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25};
   const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
@@ -492,7 +492,20 @@ TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
       {"a lone x as tall as the digit under it: X", {bar, letter('x', 'X', 38), two, equals, four}, 1, {'X'},
        fractionOfNextTwo},
       {"over n, against the row's 4: x", {bar, letter('X', 'x', 25), n, equals, four}, 1, {'x'}, fractionOfNextTwo},
-      {"a lone X in a subscript stays", {two, letter('X', 'x', 20)}, 1, {'X', 'x'}, subscriptOfFirst},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A script with nothing of full height in it is measured against the symbol that carries it: under
+// 0.55 of a carrier 40 high (21 or less) the small letter; a capital is not taken there.
+TEST(LetterRules, CaseOfAScriptByItsCarrier) {
+  const Sym two{{'2'}}, n{{'n'}, 1, {}, 30, 25};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"X 21 high in a digit's script: x", {two, letter('X', 'x', 21)}, 1, {'x'}, subscriptOfFirst},
+      {"X 22 high: stays", {two, letter('X', 'x', 22)}, 1, {'X', 'x'}, subscriptOfFirst},
+      {"x as high as the digit: no capital taken", {two, letter('x', 'X', 40)}, 1, {'x', 'X'}, subscriptOfFirst},
+      {"in the script of a small letter: stays", {n, letter('X', 'x', 12)}, 1, {'X', 'x'}, subscriptOfFirst},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
