@@ -2,6 +2,7 @@
 #include "math/analysis/hmc_relations.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -154,8 +155,16 @@ struct Stage : hmc_analysis::TreeView {
   int n, ink;  // symbols, ink symbols
   // symbols made a sum's or product's limit by cornerLimits: stacked on it though past its end
   mutable std::vector<bool> cornerLimit;
+  // times signs given a raised symbol after them as an x's exponent: they keep it as a letter would
+  mutable std::vector<bool> raisedTimes;
   Stage(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int symbols, int inkSymbols)
-      : TreeView{tree, work}, t(tree), w(work), n(symbols), ink(inkSymbols), cornerLimit(symbols, false) {}
+      : TreeView{tree, work},
+        t(tree),
+        w(work),
+        n(symbols),
+        ink(inkSymbols),
+        cornerLimit(symbols, false),
+        raisedTimes(symbols, false) {}
 
   // Writes a relation and its mirror; pairs led by an item are left as the item step wrote them.
   void set(int i, int j, int code) const {
@@ -491,6 +500,7 @@ void Stage::signsTakeNoScripts() const {
       const int r = rel(i, j);
       if (!is(r, {3, 4, 8, 9})) continue;
       const Code ci = code(i), cj = code(j);
+      if (r == 4 && j == i + 1 && raisedTimes[i]) continue;
       const bool signI = takesNoScript(ci), signJ = takesNoScript(cj);
       if (!signI && signJ && is(r, {3, 4}) && continuesScript(i, j, r)) continue;
       const bool dotBase = (isDotOrRing(ci) && is(r, {3, 4})) || (isDotOrRing(cj) && is(r, {8, 9}));
@@ -987,39 +997,60 @@ void Stage::scriptSizesPass() const {
 // letter or digit right after a digit on the line is its superscript when its bottom is raised off
 // the digit's by more than 0.2 of the digit's ink height, its top lies less than half that height
 // under the digit's top and its ink is below 1.2 times the digit's; the digits of a number and the
-// letters after a coefficient rest on the digit's bottom line. A minus written before such a symbol,
-// level with it and above the digit's middle, goes up with it (3^{-x}). The operands after a digit's
-// superscript, with a plus or minus between them, go on with it when their bottoms stand nearer the
-// bottom of the script's last symbol than the digit's, within 0.2 of the digit's height (7^{a+n},
-// 8^{3+n}). A digit that is itself a script or a big operator's limit is left alone, and so is a one.
+// letters after a coefficient rest on the digit's bottom line. A letter is measured the same way
+// against its own ink: an x-height letter's neighbours on the line rest within 0.1 of its height of
+// its bottom and its exponents stand 0.17 and more above it, so 0.14 parts them; a tall letter's
+// neighbours reach 0.19 and its exponents 0.37, so 0.28. A letter whose ink may reach below the line
+// (f g j p q y Q) has no bottom to measure from, and an x-height symbol that carries an exponent of
+// its own stands on the line (ax^{2} with the x drawn high). A times sign is the letter x when the
+// symbol after it is raised as an x's exponent (ax^{2} read with a times sign): a product's right
+// operand rests on the line, at or below the sign's foot; the letter rules then read the sign that
+// carries a script as x. A minus written between a digit and such a symbol, level with it and above
+// the digit's middle, goes up with it (3^{-x}). The operands after a digit's superscript, with a
+// plus or minus between them, go on with it when their bottoms stand nearer the bottom of the
+// script's last symbol than the digit's, within 0.2 of the digit's height (7^{a+n}, 8^{3+n}). A base
+// that is itself a script or a big operator's limit is left alone, and so is a one.
 void Stage::scriptsOfDigits() const {
-  constexpr double kRaised = 0.2, kTop = 0.5, kInk = 1.2, kNear = 0.2;
+  constexpr double kTop = 0.5, kInk = 1.2, kNear = 0.2;
+  constexpr Code kTimes = 0xD7;
   const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
   const auto operand = [this, &inkH](int k) {
     return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
   };
+  // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
+  const auto raisedBy = [](Code c) {
+    if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
+    if (c == kTimes || (c < 0x80 && std::strchr("acemnorsuvwxz", static_cast<int>(c)) != nullptr)) return 0.14;
+    const bool tall = c < 0x80 && std::isalpha(static_cast<int>(c));
+    return tall && std::strchr("fgjpqyQ", static_cast<int>(c)) == nullptr ? 0.28 : 0.0;
+  };
   for (int i = 0; i + 1 < ink; ++i) {
-    // A one is as often a bar (|b|), whose ink reaches below the line.
-    if (!hmcIsDigit(code(i)) || code(i) == '1') continue;
-    bool script = false;  // the digit is itself a script or a big operator's limit
+    const double raised = raisedBy(code(i));
+    if (raised == 0.0) continue;
+    bool script = false;  // the base is itself a script or a big operator's limit
     for (int k = 0; k < i && !script; ++k)
       script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
     if (script) continue;
     const int j = i + 1, h = inkH(i);
     // s: the symbol whose place decides, after a minus that the script starts with (3^{-x}): the minus
     // stands level with it and above the digit's middle.
-    const int s = code(j) == '-' ? j + 1 : j;
+    const bool digit = hmcIsDigit(code(i));
+    const int s = digit && code(j) == '-' ? j + 1 : j;
     if (s >= ink) continue;
     const HMC_RECT &base = saved(i), &first = saved(s);
     const bool signLevel = s == j || (rel(i, j) == 1 && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
-    if (rel(i, s) == 1 && signLevel && operand(s) && !standsApart(i, s) && base.bottom - first.bottom > kRaised * h &&
-        first.top - base.top < kTop * h && inkH(s) < kInk * h) {
+    const bool carries = !digit && s + 1 < ink && rel(s, s + 1) == 4;
+    // A times sign's exponent may have been put up already; the sign keeps it only by this test.
+    const bool onLine = rel(i, s) == 1 || (code(i) == kTimes && s == j && rel(i, s) == 4);
+    if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) &&
+        base.bottom - first.bottom > raised * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
       set(i, s, 4);
+      raisedTimes[i] = code(i) == kTimes;
     }
     // A script led by a minus ends with its operand: a negative exponent of more terms is rare
     // (2^{-x}+5 with the 5 written high).
-    if (s != j || rel(i, j) != 4 || !operand(j)) continue;
+    if (!digit || s != j || rel(i, j) != 4 || !operand(j)) continue;
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
       const int o = k + 1, last = k - 1;
       if (!operand(o) || standsApart(i, o) || inkH(o) >= kInk * h) break;
