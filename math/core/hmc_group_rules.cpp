@@ -28,6 +28,9 @@ constexpr int32_t kBesideDot = 20000;
 // An i's or j's dot: above its stem's top (within a tenth of the stem's height below it), at most half
 // the reference size above it, and at most kDotDrift of the reference size beside the stem.
 constexpr double kDotDrift = 0.1;
+// A mark beside a stem read as 1, !, i or j: a dot or about as high as wide, no larger than kMarkSize of
+// the stem's height, its middle below kDotLevel of the stem's height from its top.
+constexpr double kMarkSize = 0.6;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -110,6 +113,7 @@ class GroupRules {
   bool ellipsisOfBars();
   void besideDot();
   void dottedStemBeside(uint16_t C);
+  void markBesideStem(uint16_t C);
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -137,6 +141,7 @@ void GroupRules::group() {
   if (!functionWords(C)) symbols(C);
   besideDot();
   dottedStemBeside(C);
+  markBesideStem(C);
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -184,6 +189,25 @@ void GroupRules::dottedStemBeside(uint16_t C) {
       if (m != k && m != k + 1) beside = S(m).left > right || S(m).right < left;
     if (beside) {
       add(s_, -kBesideDot);
+      return;
+    }
+  }
+}
+
+// A ring or dot written beside a 1 (1 followed by a composition ring or a centred dot) read with it as
+// 1, !, i or j: the flag of a 1 stands at its top, the dots of !, i and j over or under their stem, so a
+// mark wholly left or right of the stem and lower than its top quarter is a symbol of its own. Bars and
+// slashes beside an upright are left to the two-stroke rules.
+void GroupRules::markBesideStem(uint16_t C) {
+  if (s_ != 2 || !oneOf(C, {'1', '!', 'i', 'j'})) return;
+  for (const int k : {i_, i_ + 1}) {
+    const HMC_STROKE &stem = S(k), &mark = S(k == i_ ? i_ + 1 : i_);
+    if (2 * w1(stem) > h1(stem) || xOverlap(stem, mark) >= 0) continue;
+    const int middle = (mark.top + mark.bottom) / 2;
+    const int size = std::max(h1(mark), w1(mark));
+    const bool round = (2 * h1(mark) >= w1(mark) && 2 * w1(mark) >= h1(mark)) || size < ref_ * kDotSize;
+    if (round && size <= kMarkSize * h1(stem) && middle > stem.top + kDotLevel * h1(stem)) {
+      add(2, -kBesideDot);
       return;
     }
   }

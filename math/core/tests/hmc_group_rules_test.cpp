@@ -491,6 +491,52 @@ TEST(HmcGroupRules, AnIWithItsNeighbourInOneGroupLoses) {
   });
 }
 
+TEST(HmcGroupRules, AMarkBesideAStemReadWithItAsOneLoses) {
+  // A stem 21 wide and 101 high (a 1) and a second stroke; the pair reads the code the row gives. The
+  // marks are larger than a dot (ref 100), so only this rule speaks.
+  auto pair = [](std::vector<int> stem, std::vector<int> mark, uint16_t reads, bool stemFirst = true) {
+    return [=](Groups& g) {
+      if (!stemFirst) g.stroke(mark[0], mark[1], mark[2], mark[3], {'o'});
+      g.stroke(stem[0], stem[1], stem[2], stem[3], {'1'});
+      if (stemFirst) g.stroke(mark[0], mark[1], mark[2], mark[3], {'o'});
+      g.read(0, 2, {reads});
+    };
+  };
+  const std::vector<int> one = {0, 0, 20, 100}, ring = {35, 60, 75, 100};
+  runRows({
+      {"a ring after a 1, read 1: -20000", pair(one, ring, '1'), 0, 2, -20000},
+      {"read !: -20000", pair(one, ring, '!'), 0, 2, -20000},
+      // With the -2000 of an i's dot that stands under its stem's middle.
+      {"read i: -22000", pair(one, ring, 'i'), 0, 2, -22000},
+      {"read j: -22000", pair(one, ring, 'j'), 0, 2, -22000},
+      {"read as another symbol: nothing", pair(one, ring, 'y'), 0, 2, 0},
+      {"the ring under the line of a raised 1: -20000", pair(one, {35, 90, 85, 140}, '1'), 0, 2, -20000},
+      {"the ring written first, left of the 1: -20000", pair({50, 0, 70, 100}, {0, 60, 40, 100}, '1', false), 0, 2,
+       -20000},
+      {"a flag in the 1's top quarter: nothing", pair(one, {-20, 16, -5, 34}, '1'), 0, 2, 0},
+      {"just below the top quarter: -20000", pair(one, {-20, 17, -5, 35}, '1'), 0, 2, -20000},
+      {"the mark touching the stem's side: nothing", pair(one, {20, 60, 60, 100}, '1'), 0, 2, 0},
+      {"one unit apart: -20000", pair(one, {21, 60, 61, 100}, '1'), 0, 2, -20000},
+      {"a mark of 0.6 of the stem: -20000", pair(one, {35, 41, 94, 100}, '1'), 0, 2, -20000},
+      {"one unit larger: nothing", pair(one, {35, 40, 95, 100}, '1'), 0, 2, 0},
+      {"a bar beside the stem: nothing", pair(one, {35, 60, 75, 79}, '1'), 0, 2, 0},
+      {"a bar half as high as wide: -20000", pair(one, {35, 60, 75, 80}, '1'), 0, 2, -20000},
+      // Under the line of a raised 1, where a dot level with it no longer counts as one.
+      {"a thin dot just under a sixth of ref: -20000", pair(one, {35, 110, 35, 125}, '1'), 0, 2, -20000},
+      {"a thin stroke of a sixth: nothing", pair(one, {35, 110, 35, 126}, '1'), 0, 2, 0},
+      {"an upright beside the stem: nothing", pair(one, {35, 40, 54, 80}, '1'), 0, 2, 0},
+      {"a stem half as wide as high: nothing", pair({0, 0, 50, 100}, {65, 60, 105, 100}, '1'), 0, 2, 0},
+      {"a group of three: nothing",
+       [](Groups& g) {
+         g.stroke(0, 0, 20, 100, {'1'});
+         g.stroke(35, 60, 75, 100, {'o'});
+         g.stroke(35, 110, 75, 120, {'-'});
+         g.read(0, 3, {'1'});
+       },
+       0, 3, 0},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
