@@ -629,12 +629,9 @@ void Stage::writtenLimits() const {
 // is below its lowest third is under it; and the run of small symbols written on from a limit's row,
 // each starting within 0.6 of the limit's first symbol's height of the one before and its middle
 // within half the taller of that symbol and the one before, belongs to that limit (a flat equals sign
-// sets no tighter bound). A limit starting within 0.15 of the operator's height past its end counts
-// alone (under the operator only when its top lies below 0.7 of the operator's height: an operand
-// written low after the sum reaches higher). Some write both limits wholly past the operator's end,
-// one over the other and close to it: such a limit counts only with its partner there too. A
-// fraction bar neither starts nor continues a limit, and a row that holds its value (i=1) takes no
-// letter after it.
+// sets no tighter bound). Some write both limits wholly past the operator's end, one over the other
+// and close to it: such a limit counts only with its partner there too. A fraction bar neither
+// starts nor continues a limit, and a row that holds its value (i=1) takes no letter after it.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
