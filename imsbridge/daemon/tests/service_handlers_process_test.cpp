@@ -1098,6 +1098,9 @@ class Handlers : public ::testing::Test {
     ASSERT_EQ(daemon_.stackLine(), "init 0");
     client_ = daemon_.connectClient();
     ASSERT_GE(client_, 0);
+    // connect() returns once the kernel queues the connection; until the daemon has accepted it, a
+    // frame for the client has nowhere to go and is dropped.
+    ASSERT_TRUE(daemon_.waitForLog("V/[IMS6.0]: new connection"));
   }
   void TearDown() override { close(client_); }
 
