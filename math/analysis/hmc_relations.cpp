@@ -1002,13 +1002,16 @@ void Stage::scriptSizesPass() const {
 // its own stands on the line (ax^{2} with the x drawn high). A times sign is the letter x when the
 // symbol after it is raised as an x's exponent (ax^{2} read with a times sign): a product's right
 // operand rests on the line, at or below the sign's foot; the letter rules then read the sign that
-// carries a script as x. A minus written between a digit and such a symbol, level with it and above
-// the digit's middle, goes up with it (3^{-x}). The operands after a digit's superscript, with a
-// plus or minus between them, go on with it when their bottoms stand nearer the bottom of the
-// script's last symbol than the digit's, within 0.2 of the digit's height (7^{a+n}, 8^{3+n}). A base
-// that is itself a script or a big operator's limit is left alone, and so is a one.
+// carries a script as x. A minus written between a digit or letter and such a symbol, level with it
+// and above the base's middle, goes up with it (3^{-x}, k^{-1}), also when the model raised the minus
+// alone. The operands after a superscript, with a plus or minus between them, go on with it when
+// their bottoms stand nearer the bottom of the script's last symbol than the base's, within 0.2 of
+// the base's height (7^{a+n}, 8^{3+n}, x^{a+n}). A letter's subscript is told by its top rather than
+// its foot, and operands at its height go on with it (a_{n+1}). A base that is itself a script or a
+// big operator's limit is left alone, and so is a one.
 void Stage::scriptsOfDigits() const {
-  constexpr double kTop = 0.5, kInk = 1.2, kNear = 0.2;
+  constexpr double kTop = 0.5, kInk = 1.2, kNear = 0.2, kSign = 0.8, kXHeight = 0.14, kLowered = 0.3,
+                   kLedBySign = 0.3;
   constexpr Code kTimes = 0xD7;
   const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
   const auto operand = [this, &inkH](int k) {
@@ -1017,7 +1020,7 @@ void Stage::scriptsOfDigits() const {
   // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
   const auto raisedBy = [](Code c) {
     if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
-    if (c == kTimes || (c < 0x80 && std::strchr("acemnorsuvwxz", static_cast<int>(c)) != nullptr)) return 0.14;
+    if (c == kTimes || (c < 0x80 && std::strchr("acemnorsuvwxz", static_cast<int>(c)) != nullptr)) return kXHeight;
     const bool tall = c < 0x80 && std::isalpha(static_cast<int>(c));
     return tall && std::strchr("fgjpqyQ", static_cast<int>(c)) == nullptr ? 0.28 : 0.0;
   };
@@ -1030,27 +1033,60 @@ void Stage::scriptsOfDigits() const {
     if (script) continue;
     const int j = i + 1, h = inkH(i);
     // s: the symbol whose place decides, after a minus that the script starts with (3^{-x}): the minus
-    // stands level with it and above the digit's middle.
+    // stands level with it and above the base's middle.
     const bool digit = hmcIsDigit(code(i));
-    const int s = digit && code(j) == '-' ? j + 1 : j;
+    const int s = code(i) != kTimes && code(j) == '-' ? j + 1 : j;
     if (s >= ink) continue;
     const HMC_RECT &base = saved(i), &first = saved(s);
-    const bool signLevel = s == j || (rel(i, j) == 1 && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
+    const bool signLevel = s == j || (is(rel(i, j), {1, 4}) && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
     const bool carries = !digit && s + 1 < ink && rel(s, s + 1) == 4;
     // A times sign's exponent may have been put up already; the sign keeps it only by this test.
     const bool onLine = rel(i, s) == 1 || (code(i) == kTimes && s == j && rel(i, s) == 4);
+    // After a letter a minus is as often the line's (x-3): the operands after a binary minus stand
+    // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
+    const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
     if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) &&
-        base.bottom - first.bottom > raised * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
+        base.bottom - first.bottom > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
       set(i, s, 4);
       raisedTimes[i] = code(i) == kTimes;
     }
+    // A subscript is written barely below the line but clearly lower than its letter: the top of an
+    // x-height letter's subscript lies 0.37 of the letter's height and more below the letter's top,
+    // its neighbours' on the line 0.14 at most, so 0.3 parts them; the subscript's foot is below the
+    // letter's. The model puts such a subscript under the letter as often as beside it, also when it
+    // starts right of the letter's middle.
+    const bool xHeight = raised == kXHeight && code(i) != kTimes;
+    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
+    if (xHeight && s == j && besideOrUnder && operand(j) && !standsApart(i, j) &&
+        first.top - base.top > kLowered * h && first.bottom > base.bottom)
+      set(i, j, 3);
+    // The operands after a letter's subscript, with a plus or minus between them, go on with it when
+    // the sign and the operand stand nearer the height of the script's symbol before them than the
+    // letter's, the operand's foot not above the letter's (a_{n+1}). The model may have put the sign
+    // under the letter, which it does not overlap.
+    if (!digit && code(i) != kTimes && s == j && rel(i, j) == 3 && operand(j)) {
+      for (int k = j + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
+        const int o = k + 1, last = k - 1;
+        const bool sign = is(rel(i, k), {1, 3}) || (is(rel(i, k), {2, 7}) && ox(i, k) < 0);
+        if (!sign || !is(rel(i, o), {1, 3}) || !operand(o) || standsApart(i, o)) break;
+        if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) ||
+            std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(i)) || saved(o).bottom < base.bottom)
+          break;
+        set(i, k, 3);
+        set(i, o, 3);
+      }
+      continue;
+    }
     // A script led by a minus ends with its operand: a negative exponent of more terms is rare
     // (2^{-x}+5 with the 5 written high).
-    if (!digit || s != j || rel(i, j) != 4 || !operand(j)) continue;
+    if (s != j || rel(i, j) != 4 || !operand(j)) continue;
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
       const int o = k + 1, last = k - 1;
       if (!operand(o) || standsApart(i, o) || inkH(o) >= kInk * h) break;
+      // A letter's line drifts more than a digit's: the sign of its script is written at the script's
+      // size, a sign of the line at the letter's (x^{2}+x with the second x written high).
+      if (!digit && inkH(k) >= kSign * h) break;
       const int toScript = std::abs(saved(o).bottom - saved(last).bottom), toBase = std::abs(saved(o).bottom - base.bottom);
       if (toScript >= toBase || toScript >= kNear * h) break;
       set(i, k, 4);

@@ -841,6 +841,42 @@ TEST(RelationStage, LaterPasses) {
       {"an x-height letter carrying its own exponent is no script of the letter before it (ax^{2})",
        {{'a', {0, 15, 10, 29}}, {'x', {18, 30, 6, 25}}, {'2', {32, 38, 0, 12}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {1, 2, 4}}, {{0, 1, 1}, {1, 2, 4}}},
+      // A minus the model raised already, before a digit's raised operand.
+      {"a raised minus goes up with the digit's operand whichever side the model put it (3^{-x})",
+       {{'3', {0, 15, 0, 29}}, {'-', {18, 24, 8, 9}}, {'x', {27, 36, 0, 16}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 4}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}, {0, 2, 4}}},
+      // An x 20 high (0); the operands after the minus as large as the x, whose size gives no cue.
+      {"a minus above a letter's middle and an operand raised by half the letter are its superscript (x^{-x})",
+       {{'x', {0, 19, 10, 29}}, {'-', {22, 28, 12, 13}}, {'x', {31, 40, 2, 19}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}, {0, 2, 4}}},
+      {"raised by a quarter after a minus it stays on the line (x-x)",
+       {{'x', {0, 19, 10, 29}}, {'-', {22, 28, 12, 13}}, {'x', {31, 40, 6, 24}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}, {0, 2, 1}}},
+      // x^{a+n}: the a (1) already the x's superscript, as large as the x's line; the n rests at its bottom.
+      {"the operands after a letter's superscript go on with it over a small sign (x^{a+n})",
+       {{'x', {0, 19, 10, 29}}, {'a', {21, 31, 0, 17}}, {'+', {33, 41, 4, 14}}, {'n', {43, 53, 1, 18}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 4}, {0, 2, 4}, {0, 3, 4}}},
+      {"not over a sign as large as the letter (x^{a}+x, the second x written high)",
+       {{'x', {0, 19, 10, 29}}, {'a', {21, 31, 0, 17}}, {'+', {33, 47, 2, 20}}, {'n', {49, 59, 1, 18}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      // An a 20 high (0); a small n whose top is well below the a's, its foot a little below the a's.
+      {"a symbol whose top lies low beside an x-height letter, its foot below the letter's, is its subscript (a_{n})",
+       {{'a', {0, 19, 10, 29}}, {'n', {22, 28, 22, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"so is one the model put under the letter, starting right of its middle",
+       {{'a', {0, 19, 10, 29}}, {'n', {12, 22, 22, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 2}}, {{0, 1, 3}}},
+      {"one whose top is level with the letter's stays on the line (an)",
+       {{'a', {0, 19, 10, 29}}, {'n', {22, 34, 12, 30}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      // a_{n+1}: the plus (2), which the model put under the a, and the 1 stand at the n's height.
+      {"a sign and operand at the subscript's height go on with it (a_{n+1})",
+       {{'a', {0, 19, 10, 29}}, {'n', {22, 28, 22, 31}}, {'+', {30, 36, 21, 29}}, {'1', {38, 40, 18, 31}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 2}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}}},
+      {"a sign at the letter's middle ends the subscript (a_{n}+1)",
+       {{'a', {0, 19, 10, 29}}, {'n', {22, 28, 22, 31}}, {'+', {30, 38, 15, 23}}, {'1', {40, 42, 10, 29}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
