@@ -793,7 +793,8 @@ void Stage::oneAsBarPass() const {
 // The symbol right after \log: its base when small and low, else its argument on the line.
 // Writers lower a base less than type does: a small letter or digit whose bottom reaches into the
 // lowest fifth of the word (below the g's bowl) is the base too, and so are the letters and digits
-// of its size and depth after it (log_{10}). A symbol resting on the word's line is no superscript.
+// of its size and depth after it (log_{10}), and so is a small run whose feet stand clearly below
+// those of a larger argument after it. A symbol resting on the word's line is no superscript.
 void Stage::logBasePass() const {
   for (int i = 0; i + 1 < ink; ++i) {
     if (code(i) != kLog) continue;
@@ -802,7 +803,23 @@ void Stage::logBasePass() const {
     const auto lowered = [this, i](int k) {
       return isLetterOrDigit(code(k)) && H(k) < 0.7 * H(i) && box(k).bottom > box(i).bottom - 0.2 * H(i);
     };
-    if (r == 3 && !(small && low) && !lowered(j)) set(i, j, 1);
+    // A base the writer left above the word's lowest fifth is told by the argument after it: the
+    // base's run (letters and digits of its size and depth) is smaller than the argument by kind,
+    // below 0.8 of it, and its feet stand below the argument's by more than 0.15 of their height
+    // (log_{3}58 with the 3 as high as the g's bowl). The end of that run, or -1.
+    const auto sizeOf = [this](int k) { return H(k) / hmc_analysis::heightShare(code(k)); };
+    const int belowArgument = [&] {
+      if (!small || !isLetterOrDigit(code(j))) return -1;
+      int end = j + 1;
+      while (end < ink && is(rel(i, end), {1, 3}) && isLetterOrDigit(code(end)) && sizeOf(end) < 1.15 * sizeOf(j) &&
+             std::abs(box(end).bottom - box(j).bottom) < 0.1 * H(i))
+        ++end;
+      if (end >= ink || rel(i, end) != 1 || !isLetterOrDigit(code(end))) return -1;
+      for (int k = j; k < end; ++k)
+        if (sizeOf(k) >= 0.8 * sizeOf(end) || box(k).bottom - box(end).bottom <= 0.15 * H(k)) return -1;
+      return end;
+    }();
+    if (r == 3 && !(small && low) && !lowered(j) && belowArgument < 0) set(i, j, 1);
     else if (r == 1 && small && low && box(j).bottom > box(i).bottom) set(i, j, 3);
     else if ((r == 1 || r == 3) && lowered(j)) {
       // The base's run: letters and digits of the first one's size (by kind) and depth; an argument
@@ -821,6 +838,8 @@ void Stage::logBasePass() const {
       for (int k = j; k < end; ++k) set(i, k, 3);
     } else if (r == 4 && isLetterOrDigit(code(j)) && box(j).bottom > CY(i)) {
       set(i, j, 1);
+    } else if (is(r, {1, 3}) && belowArgument > j) {
+      for (int k = j; k < belowArgument; ++k) set(i, k, 3);
     }
   }
 }
@@ -1084,9 +1103,10 @@ void Stage::scriptsOfDigits() const {
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
       const int o = k + 1, last = k - 1;
       if (!operand(o) || standsApart(i, o) || inkH(o) >= kInk * h) break;
-      // A letter's line drifts more than a digit's: the sign of its script is written at the script's
-      // size, a sign of the line at the letter's (x^{2}+x with the second x written high).
-      if (!digit && inkH(k) >= kSign * h) break;
+      // A letter's line drifts more than a digit's: the sign and operand of its script are written at
+      // the script's size, below 0.8 of the letter (0.67 at most in drawn cases), those of the line
+      // at the letter's (x^{2}+x with the second x written high, 8x^{2}-a with the a as large as the x).
+      if (!digit && (inkH(k) >= kSign * h || inkH(o) >= kSign * h)) break;
       const int toScript = std::abs(saved(o).bottom - saved(last).bottom), toBase = std::abs(saved(o).bottom - base.bottom);
       if (toScript >= toBase || toScript >= kNear * h) break;
       set(i, k, 4);
@@ -1099,7 +1119,7 @@ void Stage::scriptsOfDigits() const {
 // it stands under the bar's height, belongs to no other radical, and either is the script written
 // right after a letter or digit inside (the 2 of \sqrt{a^{2}+b^{2}}), follows an operator that ends
 // the radicand (a radicand never ends in a plus or minus), or is the operand next on the line of the
-// radicand's last symbol, the bar covering more than half the gap to it.
+// radicand's last symbol, the bar covering more than half the gap to it or ending within that symbol.
 bool Stage::joinsRadicand(int root, int m) const {
   if (is(rel(root, m), {5, 6, 7, 2}) || box(m).bottom < box(root).top + 0.3 * H(root) || CX(m) < CX(root))
     return false;
@@ -1115,7 +1135,14 @@ bool Stage::joinsRadicand(int root, int m) const {
   if (rel(last, m) != 1 || !is(rel(root, m), {0, 1})) return false;
   if (isOperator(code(last))) return (operand || (startsOperand(code(m)) && !isLetterOrDigit(code(m)))) && code(last) != '=';
   // The writer's bar stops short: it covers more than half the gap to the next letter or digit.
-  return operand && isLetterOrDigit(code(last)) && 2 * box(root).right > box(last).right + box(m).left;
+  if (!operand || !isLetterOrDigit(code(last))) return false;
+  if (2 * box(root).right > box(last).right + box(m).left) return true;
+  // Or it ends within the radicand's last symbol (short of a quarter of its width past it), and the
+  // next one follows that symbol no farther than it followed the radicand's symbol before it
+  // (\sqrt{b^{2}-4ac} with the bar ending over the a).
+  const int prev = last - 1;
+  return prev > root && rel(root, prev) == 5 && box(root).right < box(last).right + 0.25 * W(last) &&
+         box(m).left - box(last).right <= box(last).left - box(prev).right;
 }
 
 // Writers draw a fraction bar short of the numerator's ends. A minus or plus-minus written just

@@ -568,6 +568,19 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_LOG_BASE, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 1}}, {{0, 1, 3}, {0, 2, 3}, {0, 3, 1}}},
       {"a raised one stays a superscript", {{0x4E23, {0, 59, 0, 49}}, {'2', {62, 72, 0, 18}}}, HMC_REL_PASS_LOG_BASE,
        {{0, 1, 4}}, {{0, 1, 4}}},
+      // The 3 ends at 37, above the word's lowest fifth (from 39), the argument 5 ends at 30.
+      {"a base above the word's lowest fifth, half the size of the argument after it and lower (log_{3}5)",
+       {{0x4E23, {0, 59, 0, 49}}, {'3', {62, 72, 20, 37}}, {'5', {76, 96, 0, 30}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 1}, {0, 2, 1}}, {{0, 1, 3}, {0, 2, 1}}},
+      {"and a base the model made stays, the rest of its run with it (log_{10}5)",
+       {{0x4E23, {0, 59, 0, 49}}, {'1', {62, 65, 20, 37}}, {'0', {68, 76, 21, 37}}, {'5', {80, 100, 0, 30}}},
+       HMC_REL_PASS_LOG_BASE, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}, {{0, 1, 3}, {0, 2, 3}, {0, 3, 1}}},
+      {"a symbol level with the argument's foot is its first digit (log 35)",
+       {{0x4E23, {0, 59, 0, 49}}, {'3', {62, 72, 15, 32}}, {'5', {76, 96, 0, 30}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 1}, {0, 2, 1}}, {{0, 1, 1}, {0, 2, 1}}},
+      {"and so is one as large as the argument (log 35)",
+       {{0x4E23, {0, 59, 0, 49}}, {'3', {62, 72, 12, 37}}, {'5', {76, 96, 0, 30}}}, HMC_REL_PASS_LOG_BASE,
+       {{0, 1, 3}, {0, 2, 1}}, {{0, 1, 1}, {0, 2, 1}}},
       {"a writer's limit low at lim's right end, the operand after it on the line",
        {{0x4E19, {0, 89, 0, 39}}, {'n', {85, 99, 32, 46}}, {0x2192, {102, 120, 34, 42}}, {0x221E, {123, 140, 32, 44}},
         {'1', {150, 160, 0, 30}}},
@@ -852,13 +865,18 @@ TEST(RelationStage, LaterPasses) {
       {"raised by a quarter after a minus it stays on the line (x-x)",
        {{'x', {0, 19, 10, 29}}, {'-', {22, 28, 12, 13}}, {'x', {31, 40, 6, 24}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}, {0, 2, 1}}},
-      // x^{a+n}: the a (1) already the x's superscript, as large as the x's line; the n rests at its bottom.
+      // x^{a+n}: the a (1) already the x's superscript, raised 0.4 of the x but 0.75 of its size, too
+      // little of either for the line's sizes to tell; the n rests at the a's bottom.
       {"the operands after a letter's superscript go on with it over a small sign (x^{a+n})",
-       {{'x', {0, 19, 10, 29}}, {'a', {21, 31, 0, 17}}, {'+', {33, 41, 4, 14}}, {'n', {43, 53, 1, 18}}},
+       {{'x', {0, 19, 10, 29}}, {'a', {21, 31, 7, 21}}, {'+', {33, 39, 10, 16}}, {'n', {41, 51, 6, 20}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 4}, {0, 3, 4}}},
       {"not over a sign as large as the letter (x^{a}+x, the second x written high)",
-       {{'x', {0, 19, 10, 29}}, {'a', {21, 31, 0, 17}}, {'+', {33, 47, 2, 20}}, {'n', {49, 59, 1, 18}}},
+       {{'x', {0, 19, 10, 29}}, {'a', {21, 31, 7, 21}}, {'+', {33, 47, 2, 20}}, {'n', {49, 59, 6, 20}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      {"nor to an operand as large as the letter (x^{a}-a)",
+       {{'x', {0, 19, 10, 29}}, {'a', {21, 31, 0, 17}}, {'-', {33, 41, 8, 9}}, {'a', {43, 55, 0, 18}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
       // An a 20 high (0); a small n whose top is well below the a's, its foot a little below the a's.
@@ -970,6 +988,16 @@ TEST(RelationStage, ARadicandRunsPastAShortBar) {
        {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {}, {2}},
       {"an equals sign read as a z is no operand",
        {{0x221A, root}, {'9', {30, 44, 5, 35}}, {'z', {50, 80, 15, 22}}}, {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {}, {2}},
+      // The bar (to 59) ends over the a (42-56); the c starts 8 past the a, which started 10 past the 4.
+      {"a letter after a bar ending within the last symbol goes in, as close as that symbol came (\\sqrt{4ac})",
+       {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {42, 56, 15, 35}}, {'c', {64, 76, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {3}, {}},
+      {"farther off it follows the radical (\\sqrt{4a}c)",
+       {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {42, 56, 15, 35}}, {'c', {70, 82, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {}, {3}},
+      {"and so it does after a bar reaching well past the last symbol",
+       {{0x221A, {0, 119, 0, 39}}, {'4', {10, 22, 5, 35}}, {'a', {80, 94, 15, 35}}, {'c', {144, 156, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {}, {3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
