@@ -619,6 +619,20 @@ void Stage::writtenLimits() const {
       return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
     };
     for (int k = op + 1; k < ink && is(rel(op, k), {1, 2, 3}) && low(k); ++k) set(op, k, 2);
+    // The arrow of lim's limit points at the limit's value, which the writer lets rise along the row
+    // (x\to 0 with the 0 as high as lim's middle): after the limit's first symbol, an arrow and then
+    // the symbol after it, each nearer the height of the one before it than lim's middle, are the
+    // limit too, unless they stand over or under a fraction bar.
+    const int v = op + 1, arrow = op + 2, target = op + 3;
+    if (target >= ink || rel(op, v) != 2 || code(arrow) != 0x2192) continue;
+    const auto onRow = [this, op](int k, int before) {
+      return is(rel(op, k), {1, 2}) && box(k).left > box(before).left && !overOrUnderBar(k) &&
+             std::abs(CY(k) - CY(before)) < std::abs(CY(k) - CY(op));
+    };
+    if (!onRow(arrow, v) || !onRow(target, arrow) || !(isLetterOrDigit(code(target)) || code(target) == 0x221E))
+      continue;
+    set(op, arrow, 2);
+    set(op, target, 2);
   }
 }
 
@@ -1030,7 +1044,7 @@ void Stage::scriptSizesPass() const {
 // big operator's limit is left alone, and so is a one.
 void Stage::scriptsOfDigits() const {
   constexpr double kTop = 0.5, kInk = 1.2, kNear = 0.2, kSign = 0.8, kXHeight = 0.14, kLowered = 0.3,
-                   kLedBySign = 0.3;
+                   kLedBySign = 0.3, kSubSize = 0.75, kFoot = 0.06;
   constexpr Code kTimes = 0xD7;
   const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
   const auto operand = [this, &inkH](int k) {
@@ -1073,12 +1087,23 @@ void Stage::scriptsOfDigits() const {
     // A subscript is written barely below the line but clearly lower than its letter: the top of an
     // x-height letter's subscript lies 0.37 of the letter's height and more below the letter's top,
     // its neighbours' on the line 0.14 at most, so 0.3 parts them; the subscript's foot is below the
-    // letter's. The model puts such a subscript under the letter as often as beside it, also when it
-    // starts right of the letter's middle.
+    // letter's (0.1 of its height and more drawn; a capital read as the small letter stands on the
+    // line within 0.03, so 0.06), and it is smaller by kind (below 0.75 of the letter; 0.65 at most
+    // drawn, a neighbour on the line as large). The model puts such a subscript under the letter as
+    // often as beside it, also when it starts right of the letter's middle.
     const bool xHeight = raised == kXHeight && code(i) != kTimes;
     const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
-    if (xHeight && s == j && besideOrUnder && operand(j) && !standsApart(i, j) &&
-        first.top - base.top > kLowered * h && first.bottom > base.bottom)
+    const bool smaller =
+        inkH(j) / hmc_analysis::heightShare(code(j)) < kSubSize * h / hmc_analysis::heightShare(code(i));
+    // Its foot is clearly below the letter's and below that of a letter or digit on the line before
+    // the letter (a times sign read as x floats above the line: G\times a).
+    const bool footBelow = [&] {
+      if (first.bottom - base.bottom <= kFoot * h) return false;
+      const int p = i - 1;
+      return p < 0 || !isLetterOrDigit(code(p)) || rel(p, i) != 1 || first.bottom - saved(p).bottom > kFoot * h;
+    }();
+    if (xHeight && s == j && besideOrUnder && operand(j) && !standsApart(i, j) && smaller && footBelow &&
+        first.top - base.top > kLowered * h)
       set(i, j, 3);
     // The operands after a letter's subscript, with a plus or minus between them, go on with it when
     // the sign and the operand stand nearer the height of the script's symbol before them than the
