@@ -317,15 +317,19 @@ void Linker::shapeRepairs(int mask) const {
     // A letter's script starts within 0.3 of the letter's height after it: the height of its ink, as
     // its core box leaves out an ascender or descender, and taken to its line's full height for a
     // letter without either (an x is about 0.6 of it); writers leave the same gap after an x as after
-    // a k.
+    // a k. A later symbol of a script (the n of x^{a+n}) is measured from the script's symbol before
+    // it rather than from the letter.
     auto isLetter = [](Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); };
     for (int i = 0; i < n; ++i)
       for (int slot : {HMC_LINK_SUP_BASE, HMC_LINK_SUB_BASE}) {
         const int b = link(i, slot);
-        if (b < 0) continue;
+        if (b < 0 || !isLetter(code(b))) continue;
+        int from = box(b).right;
+        for (int k = 0; k < n; ++k)
+          if (k != i && k != b && t->relation[k][b] == t->relation[i][b] && box(k).left < box(i).left)
+            from = std::max<int>(from, box(k).right);
         const int inkH = w->savedBoxes[b].bottom - w->savedBoxes[b].top + 1;
-        if (isLetter(code(b)) && box(i).left - box(b).right > 0.3 * inkH / hmc_analysis::heightShare(code(b)))
-          link(i, slot) = -1;
+        if (box(i).left - from > 0.3 * inkH / hmc_analysis::heightShare(code(b))) link(i, slot) = -1;
       }
   }
   if (mask & HMC_LINK_REPAIR_STACKED_BARS) {

@@ -619,6 +619,20 @@ void Stage::writtenLimits() const {
       return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
     };
     for (int k = op + 1; k < ink && is(rel(op, k), {1, 2, 3}) && low(k); ++k) set(op, k, 2);
+    // The arrow of lim's limit points at the limit's value, which the writer lets rise along the row
+    // (x\to 0 with the 0 as high as lim's middle): after the limit's first symbol, an arrow and then
+    // the symbol after it, each nearer the height of the one before it than lim's middle, are the
+    // limit too, unless they stand over or under a fraction bar.
+    const int v = op + 1, arrow = op + 2, target = op + 3;
+    if (target >= ink || rel(op, v) != 2 || code(arrow) != 0x2192) continue;
+    const auto onRow = [this, op](int k, int before) {
+      return is(rel(op, k), {1, 2}) && box(k).left > box(before).left && !overOrUnderBar(k) &&
+             std::abs(CY(k) - CY(before)) < std::abs(CY(k) - CY(op));
+    };
+    if (!onRow(arrow, v) || !onRow(target, arrow) || !(isLetterOrDigit(code(target)) || code(target) == 0x221E))
+      continue;
+    set(op, arrow, 2);
+    set(op, target, 2);
   }
 }
 
@@ -793,7 +807,8 @@ void Stage::oneAsBarPass() const {
 // The symbol right after \log: its base when small and low, else its argument on the line.
 // Writers lower a base less than type does: a small letter or digit whose bottom reaches into the
 // lowest fifth of the word (below the g's bowl) is the base too, and so are the letters and digits
-// of its size and depth after it (log_{10}). A symbol resting on the word's line is no superscript.
+// of its size and depth after it (log_{10}), and so is a small run whose feet stand clearly below
+// those of a larger argument after it. A symbol resting on the word's line is no superscript.
 void Stage::logBasePass() const {
   for (int i = 0; i + 1 < ink; ++i) {
     if (code(i) != kLog) continue;
@@ -802,7 +817,23 @@ void Stage::logBasePass() const {
     const auto lowered = [this, i](int k) {
       return isLetterOrDigit(code(k)) && H(k) < 0.7 * H(i) && box(k).bottom > box(i).bottom - 0.2 * H(i);
     };
-    if (r == 3 && !(small && low) && !lowered(j)) set(i, j, 1);
+    // A base the writer left above the word's lowest fifth is told by the argument after it: the
+    // base's run (letters and digits of its size and depth) is smaller than the argument by kind,
+    // below 0.8 of it, and its feet stand below the argument's by more than 0.15 of their height
+    // (log_{3}58 with the 3 as high as the g's bowl). The end of that run, or -1.
+    const auto sizeOf = [this](int k) { return H(k) / hmc_analysis::heightShare(code(k)); };
+    const int belowArgument = [&] {
+      if (!small || !isLetterOrDigit(code(j))) return -1;
+      int end = j + 1;
+      while (end < ink && is(rel(i, end), {1, 3}) && isLetterOrDigit(code(end)) && sizeOf(end) < 1.15 * sizeOf(j) &&
+             std::abs(box(end).bottom - box(j).bottom) < 0.1 * H(i))
+        ++end;
+      if (end >= ink || rel(i, end) != 1 || !isLetterOrDigit(code(end))) return -1;
+      for (int k = j; k < end; ++k)
+        if (sizeOf(k) >= 0.8 * sizeOf(end) || box(k).bottom - box(end).bottom <= 0.15 * H(k)) return -1;
+      return end;
+    }();
+    if (r == 3 && !(small && low) && !lowered(j) && belowArgument < 0) set(i, j, 1);
     else if (r == 1 && small && low && box(j).bottom > box(i).bottom) set(i, j, 3);
     else if ((r == 1 || r == 3) && lowered(j)) {
       // The base's run: letters and digits of the first one's size (by kind) and depth; an argument
@@ -821,6 +852,8 @@ void Stage::logBasePass() const {
       for (int k = j; k < end; ++k) set(i, k, 3);
     } else if (r == 4 && isLetterOrDigit(code(j)) && box(j).bottom > CY(i)) {
       set(i, j, 1);
+    } else if (is(r, {1, 3}) && belowArgument > j) {
+      for (int k = j; k < belowArgument; ++k) set(i, k, 3);
     }
   }
 }
@@ -1002,13 +1035,16 @@ void Stage::scriptSizesPass() const {
 // its own stands on the line (ax^{2} with the x drawn high). A times sign is the letter x when the
 // symbol after it is raised as an x's exponent (ax^{2} read with a times sign): a product's right
 // operand rests on the line, at or below the sign's foot; the letter rules then read the sign that
-// carries a script as x. A minus written between a digit and such a symbol, level with it and above
-// the digit's middle, goes up with it (3^{-x}). The operands after a digit's superscript, with a
-// plus or minus between them, go on with it when their bottoms stand nearer the bottom of the
-// script's last symbol than the digit's, within 0.2 of the digit's height (7^{a+n}, 8^{3+n}). A base
-// that is itself a script or a big operator's limit is left alone, and so is a one.
+// carries a script as x. A minus written between a digit or letter and such a symbol, level with it
+// and above the base's middle, goes up with it (3^{-x}, k^{-1}), also when the model raised the minus
+// alone. The operands after a superscript, with a plus or minus between them, go on with it when
+// their bottoms stand nearer the bottom of the script's last symbol than the base's, within 0.2 of
+// the base's height (7^{a+n}, 8^{3+n}, x^{a+n}). A letter's subscript is told by its top rather than
+// its foot, and operands at its height go on with it (a_{n+1}). A base that is itself a script or a
+// big operator's limit is left alone, and so is a one.
 void Stage::scriptsOfDigits() const {
-  constexpr double kTop = 0.5, kInk = 1.2, kNear = 0.2;
+  constexpr double kTop = 0.5, kInk = 1.2, kNear = 0.2, kSign = 0.8, kXHeight = 0.14, kLowered = 0.3,
+                   kLedBySign = 0.3, kSubSize = 0.75, kFoot = 0.06;
   constexpr Code kTimes = 0xD7;
   const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
   const auto operand = [this, &inkH](int k) {
@@ -1017,7 +1053,7 @@ void Stage::scriptsOfDigits() const {
   // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
   const auto raisedBy = [](Code c) {
     if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
-    if (c == kTimes || (c < 0x80 && std::strchr("acemnorsuvwxz", static_cast<int>(c)) != nullptr)) return 0.14;
+    if (c == kTimes || (c < 0x80 && std::strchr("acemnorsuvwxz", static_cast<int>(c)) != nullptr)) return kXHeight;
     const bool tall = c < 0x80 && std::isalpha(static_cast<int>(c));
     return tall && std::strchr("fgjpqyQ", static_cast<int>(c)) == nullptr ? 0.28 : 0.0;
   };
@@ -1030,27 +1066,72 @@ void Stage::scriptsOfDigits() const {
     if (script) continue;
     const int j = i + 1, h = inkH(i);
     // s: the symbol whose place decides, after a minus that the script starts with (3^{-x}): the minus
-    // stands level with it and above the digit's middle.
+    // stands level with it and above the base's middle.
     const bool digit = hmcIsDigit(code(i));
-    const int s = digit && code(j) == '-' ? j + 1 : j;
+    const int s = code(i) != kTimes && code(j) == '-' ? j + 1 : j;
     if (s >= ink) continue;
     const HMC_RECT &base = saved(i), &first = saved(s);
-    const bool signLevel = s == j || (rel(i, j) == 1 && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
+    const bool signLevel = s == j || (is(rel(i, j), {1, 4}) && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
     const bool carries = !digit && s + 1 < ink && rel(s, s + 1) == 4;
     // A times sign's exponent may have been put up already; the sign keeps it only by this test.
     const bool onLine = rel(i, s) == 1 || (code(i) == kTimes && s == j && rel(i, s) == 4);
+    // After a letter a minus is as often the line's (x-3): the operands after a binary minus stand
+    // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
+    const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
     if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) &&
-        base.bottom - first.bottom > raised * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
+        base.bottom - first.bottom > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
       set(i, s, 4);
       raisedTimes[i] = code(i) == kTimes;
     }
+    // A subscript is written barely below the line but clearly lower than its letter: the top of an
+    // x-height letter's subscript lies 0.37 of the letter's height and more below the letter's top,
+    // its neighbours' on the line 0.14 at most, so 0.3 parts them; the subscript's foot is below the
+    // letter's (0.1 of its height and more drawn; a capital read as the small letter stands on the
+    // line within 0.03, so 0.06), and it is smaller by kind (below 0.75 of the letter; 0.65 at most
+    // drawn, a neighbour on the line as large). The model puts such a subscript under the letter as
+    // often as beside it, also when it starts right of the letter's middle.
+    const bool xHeight = raised == kXHeight && code(i) != kTimes;
+    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
+    const bool smaller =
+        inkH(j) / hmc_analysis::heightShare(code(j)) < kSubSize * h / hmc_analysis::heightShare(code(i));
+    // Its foot is clearly below the letter's and below that of a letter or digit on the line before
+    // the letter (a times sign read as x floats above the line: G\times a).
+    const bool footBelow = [&] {
+      if (first.bottom - base.bottom <= kFoot * h) return false;
+      const int p = i - 1;
+      return p < 0 || !isLetterOrDigit(code(p)) || rel(p, i) != 1 || first.bottom - saved(p).bottom > kFoot * h;
+    }();
+    if (xHeight && s == j && besideOrUnder && operand(j) && !standsApart(i, j) && smaller && footBelow &&
+        first.top - base.top > kLowered * h)
+      set(i, j, 3);
+    // The operands after a letter's subscript, with a plus or minus between them, go on with it when
+    // the sign and the operand stand nearer the height of the script's symbol before them than the
+    // letter's, the operand's foot not above the letter's (a_{n+1}). The model may have put the sign
+    // under the letter, which it does not overlap.
+    if (!digit && code(i) != kTimes && s == j && rel(i, j) == 3 && operand(j)) {
+      for (int k = j + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
+        const int o = k + 1, last = k - 1;
+        const bool sign = is(rel(i, k), {1, 3}) || (is(rel(i, k), {2, 7}) && ox(i, k) < 0);
+        if (!sign || !is(rel(i, o), {1, 3}) || !operand(o) || standsApart(i, o)) break;
+        if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) ||
+            std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(i)) || saved(o).bottom < base.bottom)
+          break;
+        set(i, k, 3);
+        set(i, o, 3);
+      }
+      continue;
+    }
     // A script led by a minus ends with its operand: a negative exponent of more terms is rare
     // (2^{-x}+5 with the 5 written high).
-    if (!digit || s != j || rel(i, j) != 4 || !operand(j)) continue;
+    if (s != j || rel(i, j) != 4 || !operand(j)) continue;
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
       const int o = k + 1, last = k - 1;
       if (!operand(o) || standsApart(i, o) || inkH(o) >= kInk * h) break;
+      // A letter's line drifts more than a digit's: the sign and operand of its script are written at
+      // the script's size, below 0.8 of the letter (0.67 at most in drawn cases), those of the line
+      // at the letter's (x^{2}+x with the second x written high, 8x^{2}-a with the a as large as the x).
+      if (!digit && (inkH(k) >= kSign * h || inkH(o) >= kSign * h)) break;
       const int toScript = std::abs(saved(o).bottom - saved(last).bottom), toBase = std::abs(saved(o).bottom - base.bottom);
       if (toScript >= toBase || toScript >= kNear * h) break;
       set(i, k, 4);
@@ -1063,7 +1144,7 @@ void Stage::scriptsOfDigits() const {
 // it stands under the bar's height, belongs to no other radical, and either is the script written
 // right after a letter or digit inside (the 2 of \sqrt{a^{2}+b^{2}}), follows an operator that ends
 // the radicand (a radicand never ends in a plus or minus), or is the operand next on the line of the
-// radicand's last symbol, the bar covering more than half the gap to it.
+// radicand's last symbol, the bar covering more than half the gap to it or ending within that symbol.
 bool Stage::joinsRadicand(int root, int m) const {
   if (is(rel(root, m), {5, 6, 7, 2}) || box(m).bottom < box(root).top + 0.3 * H(root) || CX(m) < CX(root))
     return false;
@@ -1079,7 +1160,14 @@ bool Stage::joinsRadicand(int root, int m) const {
   if (rel(last, m) != 1 || !is(rel(root, m), {0, 1})) return false;
   if (isOperator(code(last))) return (operand || (startsOperand(code(m)) && !isLetterOrDigit(code(m)))) && code(last) != '=';
   // The writer's bar stops short: it covers more than half the gap to the next letter or digit.
-  return operand && isLetterOrDigit(code(last)) && 2 * box(root).right > box(last).right + box(m).left;
+  if (!operand || !isLetterOrDigit(code(last))) return false;
+  if (2 * box(root).right > box(last).right + box(m).left) return true;
+  // Or it ends within the radicand's last symbol (short of a quarter of its width past it), and the
+  // next one follows that symbol no farther than it followed the radicand's symbol before it
+  // (\sqrt{b^{2}-4ac} with the bar ending over the a).
+  const int prev = last - 1;
+  return prev > root && rel(root, prev) == 5 && box(root).right < box(last).right + 0.25 * W(last) &&
+         box(m).left - box(last).right <= box(last).left - box(prev).right;
 }
 
 // Writers draw a fraction bar short of the numerator's ends. A minus or plus-minus written just

@@ -196,6 +196,13 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, 0}}},
       {"and drops one beyond", {{'k', {0, 9, 0, 19}}, {'2', {16, 19, 0, 5}}}, {{1, 0, 9}},
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
+      // x^{a+n}: the n starts 12 past the x but 2 past the plus before it in the x's script.
+      {"a script's later symbol is measured from the script's symbol before it",
+       {{'x', {0, 9, 10, 19}}, {'a', {12, 15, 2, 7}}, {'+', {16, 19, 2, 7}}, {'n', {21, 24, 2, 7}}},
+       {{1, 0, 9}, {2, 0, 9}, {3, 0, 9}, {1, 2, 1}, {2, 3, 1}}, HMC_LINK_REPAIR_SCRIPT_REACH,
+       {{3, HMC_LINK_SUP_BASE, 0, 0}, {2, HMC_LINK_SUP_BASE, 0, 0}}},
+      {"as far off alone it is dropped", {{'x', {0, 9, 10, 19}}, {'n', {21, 24, 2, 7}}}, {{1, 0, 9}},
+       HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
       // The infinity ends lim's low limit row and is the nearest to lim's bottom, but lies beyond half
       // lim's width from it: lim drops it as its lower limit.
       {"a symbol going on lim's limit row keeps lim over it",
