@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint16_t kListEnd = 0xFFFF;
-constexpr uint16_t kIntegral = 0x222B, kDx = 0x4E24, kDt = 0x4E27;
+constexpr uint16_t kIntegral = 0x222B, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7, kChi = 0x03C7;
 // A differential's letter: its bottom within this share of the d's height of the d's bottom (a y's down
 // to the descender share below it), its height at most this share of the d's, and its left at most this
 // share of the d's height behind the d.
@@ -248,10 +248,10 @@ class Beam {
     y.symbolCount = static_cast<int16_t>(out);
   }
 
-  // d (the best or second candidate) then x, y, z or t after an integral sign become the differential
-  // (dx, dy, dz, dt), one per integral, when the letter stands on the d's line close behind it and
-  // below its ascender: a d and a letter apart, raised, lowered or as tall are left alone (dy/dx in a
-  // fraction has no integral before it).
+  // d (the best or second candidate) then x (or its twins, the times sign and chi), y, z or t after an
+  // integral sign become the differential (dx, dy, dz, dt), one per integral, when the letter stands on
+  // the d's line close behind it and below its ascender: a d and a letter apart, raised, lowered or as
+  // tall are left alone (dy/dx in a fraction has no integral before it).
   static void mergeDifferentials(HMC_SEARCH_HYPOTHESIS& y) {
     int open = 0;  // integrals still waiting for their differential
     int out = 0;
@@ -280,7 +280,9 @@ class Beam {
                                       : hb <= kDifferentialHeight * h && b.top >= a.top;
         const bool close = b.left > a.left && b.left - a.right <= kDifferentialGap * h;
         if (onLine && shorter && close) {
-          if (v == 'x') merged = kDx;
+          // A two-stroke x reads as its crossing twins, the times sign or chi, as often as the letter;
+          // after a d on its line, below the ascender, it is the letter.
+          if (v == 'x' || v == kTimes || v == kChi) merged = kDx;
           if (v == 'y') merged = kDx + 1;
           if (v == 'z') merged = kDx + 2;
           if (v == 't') merged = kDt;
