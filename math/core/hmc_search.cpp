@@ -213,14 +213,18 @@ class Beam {
   // word when the second (its best or second candidate) starts close behind the first on its line; a
   // word's argument stands further off. An h joins only when it reaches up to the word's top (above it
   // after cos) and stands on its line, as the h of a hyperbolic function does: a lowered or raised h is
-  // a script.
+  // a script. Units longer than six strokes come apart the same way: dam as the d and a rest read as cm
+  // (no unit reads am, and its a reads as a c), kHz, MHz and GHz as the prefix letter and Hz, whose H
+  // and z come apart in their turn. d then cm becomes dam; H then z (its best candidate: an equals sign
+  // after an H has z second) becomes Hz, which the prefix letter before it spells out as the whole unit.
   static uint16_t wordOfParts(const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
     static constexpr struct {
       uint16_t first, second, word;
     } kParts[] = {{0x4E19, 0x4E17, 0x4E20}, {0x4E19, 0x4E18, 0x4E21}, {0x4E14, 0x4E12, 0x4E15},
                   {0x4E14, 0x4E13, 0x4E16}, {0x4E28, 0x4E01, 0x4E07}, {0x4E28, 0x4E02, 0x4E08},
                   {0x4E28, 0x4E03, 0x4E09}, {0x4E01, 'h', 0x4E04},    {0x4E02, 'h', 0x4E05},
-                  {0x4E03, 'h', 0x4E06},    {0x4E10, 'h', 0x4E11}};
+                  {0x4E03, 'h', 0x4E06},    {0x4E10, 'h', 0x4E11},    {'d', 0x4F05, 0x4F03},
+                  {'H', 'z', 0x4F27}};
     if (a.candidateCount <= 0) return 0;
     const double h = a.bottom - a.top + 1;
     const bool close = b.left > a.left && b.left - a.right <= kWordGap * h;
@@ -230,6 +234,8 @@ class Beam {
     for (const auto& p : kParts) {
       if (a.codes[0] != p.first || !reads(b, p.second)) continue;
       if (p.second == 'h' && (b.top - a.top > kHTop * h || std::abs(b.bottom - a.bottom) > kHTop * h)) return 0;
+      // An equals sign after an H reads z second: the z of Hz must be the best reading.
+      if (p.second == 'z' && b.codes[0] != 'z') return 0;
       return p.word;
     }
     return 0;
