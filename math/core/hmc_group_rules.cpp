@@ -31,6 +31,10 @@ constexpr double kDotDrift = 0.1;
 // A mark beside a stem read as 1, !, i or j: a dot or about as high as wide, no larger than kMarkSize of
 // the stem's height, its middle below kDotLevel of the stem's height from its top.
 constexpr double kMarkSize = 0.6;
+// A radical's roof drawn as a stroke of its own and read as the long line: the group of the radical
+// and its roof gains kRadicalRoof.
+constexpr int32_t kRadicalRoof = 8000;
+constexpr uint16_t kLongLine = 0x23AF;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -114,6 +118,7 @@ class GroupRules {
   void besideDot();
   void dottedStemBeside(uint16_t C);
   void markBesideStem(uint16_t C);
+  void radicalRoof();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -138,10 +143,11 @@ void GroupRules::group() {
   gLeft_ = l, gRight_ = r, gTop_ = t, gBottom_ = b, gw1_ = r - l + 1, gh1_ = b - t + 1;
   best_ = list(i_, s_).scores[0];
   second_ = code(i_, s_, 1) != 0 ? list(i_, s_).scores[1] : 0;
-  if (!functionWords(C)) symbols(C);
+  const bool fired = functionWords(C) || symbols(C);
   besideDot();
   dottedStemBeside(C);
   markBesideStem(C);
+  if (!fired) radicalRoof();
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -210,6 +216,35 @@ void GroupRules::markBesideStem(uint16_t C) {
       add(2, -kBesideDot);
       return;
     }
+  }
+}
+
+// A radical (one stroke, or two read together as one) whose roof is a stroke of its own read as the long
+// line: the roof starts at the radical's right end, no further left than a tenth of the radical's width
+// before it, runs on to the right past it and lies above the radical's middle. The radical rules for a
+// roof read as the minus do not see it, and alone the radical and the long roof outscore the group. The
+// group gains kRadicalRoof and reads as the radical, unless the roof goes on in a further piece.
+void GroupRules::radicalRoof() {
+  if (s_ != 2 && s_ != 3) return;
+  const int roofAt = i_ + s_ - 1;
+  if (!L(roofAt, kLongLine) || !reads(i_, s_ - 1, kRadical)) return;
+  int left = 0x7FFF, right = -0x8000, top = 0x7FFF, bottom = -0x8000;
+  for (int k = i_; k < roofAt; ++k) {
+    left = std::min<int>(left, S(k).left);
+    right = std::max<int>(right, S(k).right);
+    top = std::min<int>(top, S(k).top);
+    bottom = std::max<int>(bottom, S(k).bottom);
+  }
+  const HMC_STROKE& roof = S(roofAt);
+  const int w1 = right - left + 1;
+  const double middle = (top + bottom) / 2.0;
+  // A roof drawn in two pieces goes on in the next stroke: the group of the whole radical is the one.
+  const bool goesOn = follows() && Lany(roofAt + 1, {kLongLine, '-'}) && S(roofAt + 1).left > roof.left &&
+                      S(roofAt + 1).bottom < middle;
+  if (!goesOn && std::min<int>(right, roof.right) - std::max<int>(left, roof.left) + 1 > -0.1 * w1 &&
+      left < roof.left && roof.right > right && roof.bottom < middle) {
+    add(s_, kRadicalRoof);
+    bringFirst(i_, s_, kRadical, 10);
   }
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint16_t kListEnd = 0xFFFF;
-constexpr uint16_t kIntegral = 0x222B, kDx = 0x4E24, kDt = 0x4E27;
+constexpr uint16_t kIntegral = 0x222B, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7, kChi = 0x03C7;
 // A differential's letter: its bottom within this share of the d's height of the d's bottom (a y's down
 // to the descender share below it), its height at most this share of the d's, and its left at most this
 // share of the d's height behind the d.
@@ -213,14 +213,18 @@ class Beam {
   // word when the second (its best or second candidate) starts close behind the first on its line; a
   // word's argument stands further off. An h joins only when it reaches up to the word's top (above it
   // after cos) and stands on its line, as the h of a hyperbolic function does: a lowered or raised h is
-  // a script.
+  // a script. Units longer than six strokes come apart the same way: dam as the d and a rest read as cm
+  // (no unit reads am, and its a reads as a c), kHz, MHz and GHz as the prefix letter and Hz, whose H
+  // and z come apart in their turn. d then cm becomes dam; H then z (its best candidate: an equals sign
+  // after an H has z second) becomes Hz, which the prefix letter before it spells out as the whole unit.
   static uint16_t wordOfParts(const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
     static constexpr struct {
       uint16_t first, second, word;
     } kParts[] = {{0x4E19, 0x4E17, 0x4E20}, {0x4E19, 0x4E18, 0x4E21}, {0x4E14, 0x4E12, 0x4E15},
                   {0x4E14, 0x4E13, 0x4E16}, {0x4E28, 0x4E01, 0x4E07}, {0x4E28, 0x4E02, 0x4E08},
                   {0x4E28, 0x4E03, 0x4E09}, {0x4E01, 'h', 0x4E04},    {0x4E02, 'h', 0x4E05},
-                  {0x4E03, 'h', 0x4E06},    {0x4E10, 'h', 0x4E11}};
+                  {0x4E03, 'h', 0x4E06},    {0x4E10, 'h', 0x4E11},    {'d', 0x4F05, 0x4F03},
+                  {'H', 'z', 0x4F27}};
     if (a.candidateCount <= 0) return 0;
     const double h = a.bottom - a.top + 1;
     const bool close = b.left > a.left && b.left - a.right <= kWordGap * h;
@@ -230,6 +234,8 @@ class Beam {
     for (const auto& p : kParts) {
       if (a.codes[0] != p.first || !reads(b, p.second)) continue;
       if (p.second == 'h' && (b.top - a.top > kHTop * h || std::abs(b.bottom - a.bottom) > kHTop * h)) return 0;
+      // An equals sign after an H reads z second: the z of Hz must be the best reading.
+      if (p.second == 'z' && b.codes[0] != 'z') return 0;
       return p.word;
     }
     return 0;
@@ -248,10 +254,10 @@ class Beam {
     y.symbolCount = static_cast<int16_t>(out);
   }
 
-  // d (the best or second candidate) then x, y, z or t after an integral sign become the differential
-  // (dx, dy, dz, dt), one per integral, when the letter stands on the d's line close behind it and
-  // below its ascender: a d and a letter apart, raised, lowered or as tall are left alone (dy/dx in a
-  // fraction has no integral before it).
+  // d (the best or second candidate) then x (or its twins, the times sign and chi), y, z or t after an
+  // integral sign become the differential (dx, dy, dz, dt), one per integral, when the letter stands on
+  // the d's line close behind it and below its ascender: a d and a letter apart, raised, lowered or as
+  // tall are left alone (dy/dx in a fraction has no integral before it).
   static void mergeDifferentials(HMC_SEARCH_HYPOTHESIS& y) {
     int open = 0;  // integrals still waiting for their differential
     int out = 0;
@@ -280,7 +286,9 @@ class Beam {
                                       : hb <= kDifferentialHeight * h && b.top >= a.top;
         const bool close = b.left > a.left && b.left - a.right <= kDifferentialGap * h;
         if (onLine && shorter && close) {
-          if (v == 'x') merged = kDx;
+          // A two-stroke x reads as its crossing twins, the times sign or chi, as often as the letter;
+          // after a d on its line, below the ascender, it is the letter.
+          if (v == 'x' || v == kTimes || v == kChi) merged = kDx;
           if (v == 'y') merged = kDx + 1;
           if (v == 'z') merged = kDx + 2;
           if (v == 't') merged = kDt;

@@ -19,6 +19,9 @@
 //       the formulas whose true symbols structure analysis does not write as the source: seed, the
 //       source's LaTeX and the analysed LaTeX, one formula a line, tab-separated; with boxes also
 //       each symbol's code and box (left top right bottom), one symbol a line
+//   rel_model_tool segments <container> <first seed> <formulas> [family] [style]
+//       the formulas whose reading groups strokes otherwise than the writer: per true symbol not
+//       reported as one group, its code, strokes and box, and the reported groups sharing its strokes
 //   rel_model_tool trace <container> <seed> [family] [style] [passes]
 //       one formula's true symbols through relations and links, beside their true relations
 // A family is train (the default), held-out or school; a style writer-train or writer-held-out
@@ -185,6 +188,73 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, const hmc
   return 0;
 }
 
+// Every formula whose reading groups some strokes otherwise than the writer did: seed, source and
+// candidate 0, then per true symbol not found among the reported groups its code and strokes, and the
+// reported groups that share strokes with it, each with its code and box.
+int segments(const std::string& path, uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set) {
+  ContainerEngine started;
+  if (!started.start(path)) return 1;
+  HMC_ENGINE* engine = started.engine.get();
+  std::vector<uint16_t> output(5120);
+  std::vector<HMC_CHAR_INFO> report(HMC_REPORT_SYMBOLS);
+  for (int k = 0; k < formulas; ++k) {
+    const uint32_t seed = firstSeed + static_cast<uint32_t>(k);
+    const hmc_test::Formula f = hmc_model::formulaOf(seed, set);
+    if (f.strokes.size() >= HMC_MAX_STROKES) continue;
+    const std::vector<uint16_t> ink = f.ink();
+    int16_t reported = 0;
+    if (HmcRecog(ink.data(), static_cast<int32_t>(ink.size() / 2), engine, output.data(), report.data(), &reported) != 0)
+      continue;
+    std::string first;
+    for (size_t u = 0; u < output.size() && output[u] != 0 && output[u] != 0xFFFF; ++u)
+      first += output[u] < 0x80 ? static_cast<char>(output[u]) : '?';
+    std::string lines;
+    for (const hmc_test::FormulaSymbol& s : f.symbols) {
+      const std::set<int> truth(s.strokes.begin(), s.strokes.end());
+      bool found = false;
+      std::string near;
+      for (int i = 0; i < reported; ++i) {
+        const HMC_CHAR_INFO& r = report[static_cast<size_t>(i)];
+        const std::set<int> got(r.strokes, r.strokes + r.strokeCount);
+        if (got == truth) found = true;
+        bool shares = false;
+        for (int t : got) shares = shares || truth.count(t) != 0;
+        if (!shares) continue;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "  read #%d {", i);
+        near += buf;
+        for (int t : got) near += std::to_string(t) + " ";
+        std::snprintf(buf, sizeof buf, "} box %d %d %d %d;", r.left, r.top, r.right, r.bottom);
+        near += buf;
+      }
+      if (found) continue;
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "  true U+%04X {", s.code);
+      lines += buf;
+      for (int t : truth) lines += std::to_string(t) + " ";
+      std::snprintf(buf, sizeof buf, "} box %d %d %d %d |", s.box.left, s.box.top, s.box.right, s.box.bottom);
+      lines += buf + near + "\n";
+    }
+    // Whether the search's own best hypothesis already held every true group (a later choice among
+    // the hypotheses then split or joined them).
+    std::set<std::set<int>> top;
+    const HMC_SEG_HYPOTHESIS& h0 = engine->hypotheses[0];
+    for (int m = 0; m < h0.symbolCount; ++m) {
+      std::set<int> g;
+      for (int t = h0.symbols[m].firstStroke; t >= 0 && t <= h0.symbols[m].lastStroke && t < HMC_MAX_STROKES; ++t)
+        g.insert(engine->strokes[t].strokeNumber);
+      top.insert(g);
+    }
+    bool searchRight = true;
+    for (const hmc_test::FormulaSymbol& s : f.symbols)
+      searchRight = searchRight && top.count(std::set<int>(s.strokes.begin(), s.strokes.end())) != 0;
+    if (!lines.empty())
+      std::printf("%u\t%s\t%s\t%s\n%s", seed, f.latex.c_str(), first.c_str(), searchRight ? "search-right" : "search-wrong",
+                  lines.c_str());
+  }
+  return 0;
+}
+
 int failures(const std::string& path, uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set, bool boxes) {
   ContainerEngine started;
   if (!started.start(path)) return 1;
@@ -264,10 +334,12 @@ int main(int argc, char** argv) {
     if (w.ok && w.rest.empty())
       return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]), w.set);
   }
-  if ((cmd == "measure" || cmd == "failures") && argc >= 5) {
+  if ((cmd == "measure" || cmd == "failures" || cmd == "segments") && argc >= 5) {
     const Words w = wordsFrom(argc, argv, 5);
     if (w.ok && cmd == "measure")
       return measure(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set, w.has("list"));
+    if (w.ok && cmd == "segments")
+      return segments(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set);
     if (w.ok) return failures(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set, w.has("boxes"));
   }
   if (cmd == "trace" && argc >= 4) {

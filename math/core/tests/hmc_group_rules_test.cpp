@@ -537,6 +537,45 @@ TEST(HmcGroupRules, AMarkBesideAStemReadWithItAsOneLoses) {
   });
 }
 
+TEST(HmcGroupRules, ARadicalAndItsRoofReadAsTheLongLineAreOneSymbol) {
+  static constexpr uint16_t kRadical = 0x221A, kLongLine = 0x23AF;
+  // A radical 41 wide and 81 high (its middle at 60), then the roof the row gives; with a tick before
+  // it the tick and the radical read as the radical together. G(0, size) reads the code the row gives.
+  auto scene = [=](std::vector<int> roof, uint16_t roofReads, bool tick = false, uint16_t reads = 0x221A,
+                   std::vector<int> more = {}) {
+    return [=](Groups& g) {
+      if (tick) g.stroke(-20, 60, -5, 100, {'\\'});
+      g.stroke(0, 20, 40, 100, {tick ? uint16_t{'/'} : kRadical, 'v'});
+      g.stroke(roof[0], roof[1], roof[2], roof[3], {roofReads, '-'});
+      if (!more.empty()) g.stroke(more[0], more[1], more[2], more[3], {kLongLine});
+      if (tick) g.read(0, 2, {kRadical, 'v'});
+      g.read(0, tick ? 3 : 2, {reads, kRadical});
+    };
+  };
+  const std::vector<int> roof = {38, 0, 200, 4};
+  runRows({
+      {"a long roof from the radical's top: +8000", scene(roof, kLongLine), 0, 2, 8000},
+      {"the group read as v: +8000", scene(roof, kLongLine, false, 'v'), 0, 2, 8000},
+      {"tick, radical and roof: +8000", scene(roof, kLongLine, true, 0x393), 0, 3, 8000},
+      {"the roof read as the minus: the radical's own rule, +4000", scene(roof, '-'), 0, 2, 4000},
+      {"a roof starting at the radical's left: nothing", scene({0, 0, 200, 4}, kLongLine), 0, 2, 0},
+      {"a line ending over the radical: nothing", scene({20, 0, 40, 4}, kLongLine), 0, 2, 0},
+      {"a line under the radical's middle: nothing", scene({38, 60, 200, 64}, kLongLine), 0, 2, 0},
+      {"a line just above it: +8000", scene({38, 55, 200, 59}, kLongLine), 0, 2, 8000},
+      {"a line starting over a tenth of the radical's width past it: nothing", scene({46, 0, 200, 4}, kLongLine), 0, 2,
+       0},
+      {"one unit closer: +8000", scene({45, 0, 200, 4}, kLongLine), 0, 2, 8000},
+      {"a roof going on in the next stroke: nothing", scene(roof, kLongLine, false, kRadical, {195, 0, 300, 4}), 0,
+       2, 0},
+      {"a line under the middle after the roof: +8000", scene(roof, kLongLine, false, kRadical, {195, 70, 300, 74}),
+       0, 2, 8000},
+  });
+  Groups g;
+  scene(roof, kLongLine, true, 0x393)(g);
+  g.run();
+  EXPECT_EQ(g.lists[0][2].codes[0], kRadical);
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
