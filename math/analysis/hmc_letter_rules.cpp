@@ -798,6 +798,27 @@ int scriptBaseHeight(const Call& call, const Chain& chain) {
   return fullHeightOf(call, node, 1, -1);
 }
 
+// Whether the chain is written small against the symbol above or below it: a script or a limit,
+// not a fraction's part nor a radicand, which are written at the row's size.
+bool smallChain(const Call& call, const Chain& chain) {
+  const int p = chain.parent;
+  if (p < 0) return false;
+  const HMC_TREE_NODE& node = call.nodes[p];
+  if (node.upper != chain.head && node.lower != chain.head) return false;
+  const Code c = call.top(p);
+  return !(c == kRadical || (c == '-' && node.upper >= 0 && node.lower >= 0));
+}
+
+// The full height of the whole formula: the median of the full-height symbols of every chain of the
+// hypothesis (scripts included, which only lowers it), leaving out the node skip; 0 without any.
+int formulaFullHeight(const Call& call, int skip) {
+  int16_t all[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
+    if (call.symbol(i).firstStroke >= 0) all[count++] = static_cast<int16_t>(i);
+  return fullHeightOf(call, all, count, skip);
+}
+
 // A letter of a same-shape pair takes its case from its height against the chain's own full-height
 // symbols: the small letter when it is not about as high as they are (below 0.8 of their median,
 // as the rules that put a capital between capitals reckon it), the capital above 0.92 of it
@@ -811,6 +832,10 @@ int scriptBaseHeight(const Call& call, const Chain& chain) {
 // that case back. A script with nothing of full height in it is written at 0.6 to 0.75 of its
 // carrier's size: a capital there stands at 0.6 of a digit carrier's height or more, a small letter
 // at 0.5 or less, so only a letter under 0.55 of its carrier is decided, as the small one.
+// With neither (g(x) = \frac{5}{1}, e^{x} + 8), the full-height symbols of the whole formula measure
+// it, for the small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a
+// script or limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only
+// lower that height, so no capital is taken by it.
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -818,7 +843,8 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
-  if (full == 0 && base == 0) return false;
+  const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;
+  if (full == 0 && base == 0 && formula == 0) return false;
   const int h = height(call.boxes[q]);
   bool smallOfItsHeight = false;
   for (int j = 0; j < chain.count && !smallOfItsHeight; ++j) {
@@ -829,6 +855,11 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   Code keep = 0, drop = 0;
   if (base > 0) {
     if (20 * h < 11 * base) {
+      keep = small;
+      drop = capital;
+    }
+  } else if (formula > 0) {
+    if (smallChain(call, chain) ? 20 * h < 11 * formula : 5 * h < 4 * formula) {
       keep = small;
       drop = capital;
     }

@@ -510,6 +510,41 @@ TEST(LetterRules, CaseOfAScriptByItsCarrier) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Symbol 2 is a fraction bar, the end of the row, over symbol 3 and under it symbol 4.
+void fractionAfterTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[2]).next = -1;
+  s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
+  s.node(r.ids[3]).next = s.node(r.ids[4]).next = -1;
+}
+
+// Symbol 1 becomes the only symbol of symbol 0's subscript, and symbol 2 follows symbol 0.
+void subscriptOfFirstInARow(Row& r) {
+  r.s.node(r.ids[0]).next = static_cast<int16_t>(r.ids[2]);
+  r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+  r.s.node(r.ids[1]).next = -1;
+}
+
+// A letter with nothing of full height in its chain, its fraction or its carrier is measured against
+// the formula's full-height symbols (40 high here): the small letter under 0.8 of them on the line,
+// under 0.55 in a script; no capital is taken by them.
+TEST(LetterRules, CaseByTheFormulasFullHeight) {
+  const Sym equals{{'='}}, bar{{'-'}, 1, {}, 90, 4}, two{{'2'}}, four{{'4'}}, y{{'y'}};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"X 31 high before a fraction of digits: x", {letter('X', 'x', 31), equals, bar, two, four}, 0, {'x'},
+       fractionAfterTwo},
+      {"X 32 high: stays", {letter('X', 'x', 32), equals, bar, two, four}, 0, {'X', 'x'}, fractionAfterTwo},
+      {"x as high as the digits: no capital taken", {letter('x', 'X', 40), equals, bar, two, four}, 0, {'x', 'X'},
+       fractionAfterTwo},
+      {"X 21 high in the script of a y, a 4 on the line: x", {y, letter('X', 'x', 21), equals, four}, 1, {'x'},
+       subscriptOfFirstInARow},
+      {"X 22 high there: stays", {y, letter('X', 'x', 22), equals, four}, 1, {'X', 'x'}, subscriptOfFirstInARow},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // Chi stays among an x's candidates only where the x reaches below the line, the times sign only where
 // a product can stand.
 TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
