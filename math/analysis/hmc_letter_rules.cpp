@@ -23,7 +23,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
                kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6, kCent = 0xA2,
                kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124,
-               kNu = 0x3BD, kGamma = 0x3B3;
+               kNu = 0x3BD, kGamma = 0x3B3, kDivide = 0xF7;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -576,6 +576,20 @@ bool barAndStem(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_STROKE** ba
   return true;
 }
 
+// Whether the two strokes of symbol n lie as a plus sign's do: a flat bar, the stem reaching below
+// it by less than 1.15 of the symbol's height, and the bar crossing the stem about its middle (that
+// of a "t" or "f" crosses the upper part of its stem).
+bool plusStrokes(const Call& call, int n) {
+  const HMC_STROKE *bar, *stem;
+  if (!barAndStem(call, call.symbol(n), &bar, &stem)) return false;
+  const int hN = height(call.boxes[n]), stemHeight = stem->bottom - stem->top + 1;
+  if (!(bar->pathY < 1.1 * (bar->right - bar->left + 1)) || !(stem->bottom > bar->bottom) ||
+      !(stem->bottom - bar->bottom < 1.15 * hN))
+    return false;
+  const int barY = (bar->top + bar->bottom) / 2;
+  return !(4 * (barY - stem->top) < stemHeight || 4 * (stem->bottom - barY) < stemHeight);
+}
+
 // "+" read as "t" or "f": a flat bar crossing the stem about its middle, between operands, not in
 // "int" or "tan".
 bool plusFromTOrF(Call& call, Chain& chain, int n) {
@@ -585,16 +599,7 @@ bool plusFromTOrF(Call& call, Chain& chain, int n) {
   if (!betweenOperands(call, a)) return false;
   if (before(chain, 2) == 'i' && a.pc == 'n') return false;
   if (a.xc == 'a' && call.nodes[a.x].next >= 0 && call.top(call.nodes[a.x].next) == 'n') return false;
-  const HMC_STROKE *bar, *stem;
-  if (!barAndStem(call, s, &bar, &stem)) return false;
-  const int hN = height(call.boxes[n]), stemHeight = stem->bottom - stem->top + 1;
-  if (!(bar->pathY < 1.1 * (bar->right - bar->left + 1)) || !(stem->bottom > bar->bottom) ||
-      !(stem->bottom - bar->bottom < 1.15 * hN))
-    return false;
-  // The bar of a "t" or "f" crosses the upper part of its stem; a plus sign's crosses the middle.
-  const int barY = (bar->top + bar->bottom) / 2;
-  if (4 * (barY - stem->top) < stemHeight || 4 * (stem->bottom - barY) < stemHeight) return false;
-  return call.promote(n, '+');
+  return plusStrokes(call, n) && call.promote(n, '+');
 }
 
 // "+" read as "T": the bar lies within the stem's height, not on top of it.
@@ -997,6 +1002,28 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
     if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;  // a fence around rows, not a digit
     if (!numberSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !numberSide(call, call.nodes[q].next, false)) continue;
     decide(call, q, '1', {'|'});
+  }
+}
+
+// The division sign takes three strokes, its bar and its two dots, so that a two-stroke symbol cannot
+// be one; the rule above that reads a "t" or "f" as the plus sign looks only at the candidate after
+// the letter, where the classifier may have put that sign before the "+". A two-stroke symbol read as
+// "t" or "f" with the division sign next and "+" after it, with no script, between operands and with
+// a plus sign's strokes (not in "int" or "tan", as above) is the plus sign.
+void plusBehindADivisionSign(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!(s.codes[0] == 't' || s.codes[0] == 'f') || strokeCount(s) != 2 || candidate(s, 1) != kDivide ||
+        candidate(s, 2) != '+' || !bare(call, q))
+      continue;
+    Around a(call, chain, q);
+    a.p = k > 0 ? chain.nodes[k - 1] : -1;
+    a.pc = a.p >= 0 ? call.top(a.p) : 0;
+    if (!betweenOperands(call, a)) continue;
+    if (k >= 2 && call.top(chain.nodes[k - 2]) == 'i' && a.pc == 'n') continue;
+    if (a.xc == 'a' && call.nodes[a.x].next >= 0 && call.top(call.nodes[a.x].next) == 'n') continue;
+    if (plusStrokes(call, q)) call.promote(q, '+');
   }
 }
 
@@ -1671,6 +1698,7 @@ void lastChainRules(Call& call, Chain& chain) {
   notAOne(call, chain);
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
+  plusBehindADivisionSign(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);

@@ -17,7 +17,7 @@ using Code = HMC_SYMBOL_CODE;
 constexpr Code kIntersection = 0x2229, kPartial = 0x2202, kArc = 0x2312, kAlpha = 0x3B1, kMu = 0x3BC,
                kLogicalAnd = 0x2227, kIntegral = 0x222B;
 constexpr Code kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3, kBullet = 0x2219, kSin = 0x4E01;
-constexpr Code kChi = 0x3C7;
+constexpr Code kChi = 0x3C7, kDivide = 0xF7;
 constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
                kPerpendicular = 0x22A5;
 
@@ -1076,6 +1076,13 @@ TEST(LetterRules, OperatorsAndBrackets) {
       {"after i, n: t", {{{'i'}}, {{'n'}}, {{'t', '+'}, 2}, b}, 2, 't', cross(10)},
       {"before a, n: t", {b, {{'t', '+'}, 2}, a, {{'n'}}}, 1, 't', cross(10)},
       {"after +: t", {plus, {{'t', '+'}, 2}, b}, 1, 't', cross(10)},
+      {"t with the division sign before +, its bar across the middle: +", {a, {{'t', kDivide, '+'}, 2}, b}, 1, '+',
+       cross(10)},
+      {"f so: +", {three, {{'f', kDivide, '+'}, 2}, x}, 1, '+', cross(10)},
+      {"its bar in the upper quarter: t", {a, {{'t', kDivide, '+'}, 2}, b}, 1, 't', cross(8)},
+      {"another sign before +: t", {a, {{'t', '=', '+'}, 2}, b}, 1, 't', cross(10)},
+      {"+ fourth behind the division sign: t", {a, {{'t', kDivide, 'f', '+'}, 2}, b}, 1, 't', cross(10)},
+      {"after + with the division sign second: t", {plus, {{'t', kDivide, '+'}, 2}, b}, 1, 't', cross(10)},
       {"T with its bar inside the stem's height: +", {three, {{'T', '+'}, 2}, b}, 1, '+', cross(1)},
       {"its bar on top of the stem: T", {three, {{'T', '+'}, 2}, b}, 1, 'T', cross(0)},
       {"+ third: T", {three, {{'T', 'I', '+'}, 2}, b}, 1, '+', cross(1)},
