@@ -1027,6 +1027,24 @@ void plusBehindADivisionSign(Call& call, const Chain& chain) {
   }
 }
 
+// Alpha and beta are written together, as a's neighbour beta makes the a an alpha in the rules above;
+// across an operator sign too (\alpha + \beta, \beta - \alpha), where the letter counts of the
+// post-processing pass, which see one Greek letter against the Latin ones, put the "a" first. A
+// symbol read as "a" with alpha as candidate 1 or 2, no script, and beta on the far side of an
+// operator sign beside it is the alpha.
+void alphaAcrossASignFromBeta(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'a' || rankOf(s, kAlpha, 2) < 0 || !bare(call, q)) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, pp = k > 1 ? chain.nodes[k - 2] : -1;
+    const int x = call.nodes[q].next, xx = x >= 0 ? call.nodes[x].next : -1;
+    const bool before = pp >= 0 && isOperator(call.top(p)) && bare(call, p) && call.top(pp) == kBeta;
+    const bool after = xx >= 0 && isOperator(call.top(x)) && bare(call, x) && call.top(xx) == kBeta;
+    if (before || after) call.promote(q, kAlpha);
+  }
+}
+
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
 // or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
 // in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
@@ -1699,6 +1717,7 @@ void lastChainRules(Call& call, Chain& chain) {
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
   plusBehindADivisionSign(call, chain);
+  alphaAcrossASignFromBeta(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);
