@@ -977,14 +977,23 @@ bool numberSide(const Call& call, int q, bool left) {
   return left ? oneOf(c, {'(', '['}) : oneOf(c, {')', ']'});
 }
 
+// Where a number may stand beside a bar that has no partner: as numberSide reckons it, beside a
+// ratio's colon (7:1 = 9:3), and before an opening bracket, as a factor does (1(x - 5)); a bar there
+// that opened an absolute value would have its partner.
+bool barSide(const Call& call, int q, bool left) {
+  if (numberSide(call, q, left)) return true;
+  const Code c = call.top(q);
+  return c == ':' || (!left && oneOf(c, {'(', '['}));
+}
+
 // A bar stands beside its partner around an operand (an absolute value); one without a partner is a
 // conditional or a divides sign between two quantities, or the digit one the classifier listed
 // behind it. The bars of the chain pair in order, each with the next one when an operand lies
 // between them. An unpaired bar with no script, "1" among its candidates, less than one and a half
 // times the height of the chain's full-height symbols where it has any (a fence around the rows of a
 // determinant is taller), and on each side a place a number may stand (not a letter, as in a
-// conditional or a divides sign) becomes the 1; the bar leaves its list, so that no later reading of
-// it brings the bar back.
+// conditional or a divides sign; see barSide) becomes the 1; the bar leaves its list, so that no
+// later reading of it brings the bar back.
 void oneNotLoneBar(Call& call, const Chain& chain) {
   int bars[kMaxNodes];
   int count = 0;
@@ -1000,7 +1009,7 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
     if (s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
     const int full = fullHeight(call, chain, k);
     if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;  // a fence around rows, not a digit
-    if (!numberSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !numberSide(call, call.nodes[q].next, false)) continue;
+    if (!barSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !barSide(call, call.nodes[q].next, false)) continue;
     decide(call, q, '1', {'|'});
   }
 }

@@ -605,6 +605,10 @@ TEST(LetterRules, OneForABarWithoutAPartner) {
       {"without 1 among its candidates: stays", {three, plus, {{'|', 'I'}, 1, {}, 8, 40}, two}, 2, {'|', 'I'}},
       {"just under 1.5 times the digits' height: 1", {three, plus, bar(59), two}, 2, one},
       {"at 1.5 times, as a fence around rows: stays", {three, plus, bar(60), two}, 2, bar1},
+      {"first, before an opening bracket, as a factor: 1", {bar(), {{'('}}, x, plus, two, {{')'}}}, 0, one},
+      {"between letters, before an opening bracket: stays", {x, bar(), {{'('}}, {{'y'}}, {{')'}}}, 1, bar1},
+      {"after a closing bracket: stays", {{{'('}}, x, {{')'}}, bar(), x}, 3, bar1},
+      {"between ratio colons' numbers: 1", {three, {{':'}}, bar(), equals, two}, 2, one},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
