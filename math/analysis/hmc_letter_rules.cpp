@@ -1054,6 +1054,23 @@ void alphaAcrossASignFromBeta(Call& call, const Chain& chain) {
   }
 }
 
+// A formula of numbers alone begins with a number. An upright stroke read as the letter l or I at the
+// head of a chain, before an operator sign other than "=" (before "=" a formula names what it
+// defines, as the rule above reads it), with "1" listed, where no other symbol of the formula is read
+// as a Latin letter, is the 1 (1 + 83 = 6); the letters leave its list.
+void oneHeadingNumbers(Call& call, const Chain& chain) {
+  if (chain.count < 2) return;
+  const int q = chain.nodes[0], x = call.nodes[q].next;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q) ||
+      rankOf(s, '1', HMC_SEG_CANDIDATES) < 0)
+    return;
+  if (x < 0 || !isOperator(call.top(x)) || call.top(x) == '=' || call.nodes[x].lower >= 0) return;
+  for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
+    if (i != q && hmcIsLatinLetter(call.top(i))) return;
+  decide(call, q, '1', {'l', 'I'});
+}
+
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
 // or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
 // in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
@@ -1727,6 +1744,7 @@ void lastChainRules(Call& call, Chain& chain) {
   smallLikeItsLetters(call, chain);
   plusBehindADivisionSign(call, chain);
   alphaAcrossASignFromBeta(call, chain);
+  oneHeadingNumbers(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);

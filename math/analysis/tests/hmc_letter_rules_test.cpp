@@ -442,6 +442,9 @@ TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
       {"after a digit, before a point: stays", {two, l, {{'.'}, 1, {}, 6, 6, 34}, two}, 1, {'l', 'I', '|', '1'}},
       {"before a letter, as in +lw: stays", {two, plus, l, w}, 2, {'l', 'I', '|', '1'}},
       {"first in its chain: stays", {l, equals, two}, 0, {'l', 'I', '|', '1'}},
+      {"first before a plus sign, no letter in the formula: 1", {l, plus, two, equals, two}, 0, {'1', '|'}},
+      {"I so, before a minus sign: 1", {capI, {{'-'}, 1, {}, 30, 4, 18}, two, equals, two}, 0, {'1'}},
+      {"first before a plus sign, a letter elsewhere: stays", {l, plus, two, equals, w}, 0, {'l', 'I', '|', '1'}},
       {"without 1 among its candidates: stays", {n, plus, {{'l', 'I'}}}, 2, {'l', 'I'}},
       {"two strokes: stays", {n, plus, {{'l', '1'}, 2}}, 2, {'l', '1'}},
   };
