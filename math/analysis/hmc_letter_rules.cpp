@@ -1071,6 +1071,24 @@ void oneHeadingNumbers(Call& call, const Chain& chain) {
   decide(call, q, '1', {'l', 'I'});
 }
 
+// A derivative is written \frac{dy}{dx}: its numerator and denominator each begin with the d. There
+// the x after the denominator's d is the small variable however tall it is written, as the size
+// pass reads the x after an integral. A symbol read as X with x as candidate 1 or 2, no script,
+// right after the d that begins a fraction's part whose other part begins with d too, is the x; the
+// capital leaves its list.
+void xOfADerivative(Call& call, const Chain& chain) {
+  const int bar = chain.parent;
+  if (chain.count < 2 || bar < 0 || call.top(bar) != '-') return;
+  const HMC_TREE_NODE& b = call.nodes[bar];
+  if (b.upper < 0 || b.lower < 0 || (b.upper != chain.head && b.lower != chain.head)) return;
+  const int other = b.upper == chain.head ? b.lower : b.upper;
+  if (call.top(chain.nodes[0]) != 'd' || call.top(other) != 'd') return;
+  const int q = chain.nodes[1];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != 'X' || rankOf(s, 'x', 2) < 0 || !bare(call, q)) return;
+  decide(call, q, 'x', {'X'});
+}
+
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
 // or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
 // in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
@@ -1745,6 +1763,7 @@ void lastChainRules(Call& call, Chain& chain) {
   plusBehindADivisionSign(call, chain);
   alphaAcrossASignFromBeta(call, chain);
   oneHeadingNumbers(call, chain);
+  xOfADerivative(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);

@@ -499,6 +499,29 @@ TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Symbol 0 is a fraction bar over symbols 1 and 2 and under it symbols 3 and 4.
+void fractionOfTwoOverTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[0]).next = -1;
+  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[3]);
+  s.node(r.ids[2]).next = s.node(r.ids[4]).next = -1;
+}
+
+// In dy over dx the X after the denominator's d, 0.85 of its height (where its height leaves the
+// case to the classifier), is the x.
+TEST(LetterRules, XOfADerivative) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, d{{'d'}}, y{{'y'}};
+  const auto letter = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 30, 34}; };
+  const ListAt cases[] = {
+      {"dy over dX: x", {bar, d, y, d, letter({'X', 'x'})}, 4, {'x'}, fractionOfTwoOverTwo},
+      {"x third: x", {bar, d, y, d, letter({'X', 'K', 'x'})}, 4, {'x', 'K'}, fractionOfTwoOverTwo},
+      {"x fourth: X", {bar, d, y, d, letter({'X', 'K', 'Y', 'x'})}, 4, {'X', 'K', 'Y', 'x'}, fractionOfTwoOverTwo},
+      {"yy over dX: X", {bar, y, y, d, letter({'X', 'x'})}, 4, {'X', 'x'}, fractionOfTwoOverTwo},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A script with nothing of full height in it is measured against the symbol that carries it: under
 // 0.55 of a carrier 40 high (21 or less) the small letter; a capital is not taken there.
 TEST(LetterRules, CaseOfAScriptByItsCarrier) {
