@@ -1089,6 +1089,24 @@ void xOfADerivative(Call& call, const Chain& chain) {
   decide(call, q, 'x', {'X'});
 }
 
+// A formula names what it defines first: a function by its letter and its variable in brackets,
+// g(x) = ... . The g and the 9 are one shape to the classifier; a number does not stand before a
+// bracket holding one letter to be defined. A 9 at the head of a chain, with g as candidate 1 or 2,
+// no script, followed by an opening bracket, one letter, the closing bracket and "=", is the g; the
+// 9 leaves its list (3(x+2) = 12 holds more than a letter in its brackets and keeps its digit).
+void functionNameNotNine(Call& call, const Chain& chain) {
+  if (chain.count < 5) return;
+  const int q = chain.nodes[0];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != '9' || rankOf(s, 'g', 2) < 0 || !bare(call, q)) return;
+  const Code open = call.top(chain.nodes[1]), letter = call.top(chain.nodes[2]);
+  const Code close = call.top(chain.nodes[3]), equals = call.top(chain.nodes[4]);
+  if (open != '(' || !hmcIsLatinLetter(letter) || close != ')' || equals != '=') return;
+  for (int k = 1; k < 4; ++k)
+    if (!bare(call, chain.nodes[k])) return;
+  decide(call, q, 'g', {'9'});
+}
+
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
 // or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
 // in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
@@ -1764,6 +1782,7 @@ void lastChainRules(Call& call, Chain& chain) {
   alphaAcrossASignFromBeta(call, chain);
   oneHeadingNumbers(call, chain);
   xOfADerivative(call, chain);
+  functionNameNotNine(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);

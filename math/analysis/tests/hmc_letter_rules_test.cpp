@@ -451,6 +451,20 @@ TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A 9 with g listed heading a chain before a bracket around one letter and "=": the function g.
+TEST(LetterRules, FunctionNameNotNine) {
+  const Sym open{{'('}}, close{{')'}}, x{{'x'}}, equals{{'='}}, two{{'2'}}, plus{{'+'}};
+  const ListAt cases[] = {
+      {"9(x) = 2: g", {{{'9', 'g', 'q'}}, open, x, close, equals, two}, 0, {'g', 'q'}},
+      {"g third: g", {{{'9', 'q', 'g'}}, open, x, close, equals, two}, 0, {'g', 'q'}},
+      {"g fourth: 9", {{{'9', 'q', 'a', 'g'}}, open, x, close, equals, two}, 0, {'9', 'q', 'a', 'g'}},
+      {"a digit in the brackets: 9", {{{'9', 'g'}}, open, two, close, equals, two}, 0, {'9', 'g'}},
+      {"more than a letter in the brackets: 9", {{{'9', 'g'}}, open, x, plus, two, close, equals, two}, 0, {'9', 'g'}},
+      {"no equals sign after the brackets: 9", {{{'9', 'g'}}, open, x, close, plus, two}, 0, {'9', 'g'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A symbol read as "1", 40 high, at least 0.9 of its height wide (36): not a 1; "1" leaves its list
 // (a flat arc read as 1 keeps it: LookAlikesByIntent).
 TEST(LetterRules, NoOneAsWideAsHigh) {
