@@ -23,7 +23,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
                kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6, kCent = 0xA2,
                kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124,
-               kNu = 0x3BD, kGamma = 0x3B3;
+               kNu = 0x3BD, kGamma = 0x3B3, kDivide = 0xF7;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -576,6 +576,20 @@ bool barAndStem(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_STROKE** ba
   return true;
 }
 
+// Whether the two strokes of symbol n lie as a plus sign's do: a flat bar, the stem reaching below
+// it by less than 1.15 of the symbol's height, and the bar crossing the stem about its middle (that
+// of a "t" or "f" crosses the upper part of its stem).
+bool plusStrokes(const Call& call, int n) {
+  const HMC_STROKE *bar, *stem;
+  if (!barAndStem(call, call.symbol(n), &bar, &stem)) return false;
+  const int hN = height(call.boxes[n]), stemHeight = stem->bottom - stem->top + 1;
+  if (!(bar->pathY < 1.1 * (bar->right - bar->left + 1)) || !(stem->bottom > bar->bottom) ||
+      !(stem->bottom - bar->bottom < 1.15 * hN))
+    return false;
+  const int barY = (bar->top + bar->bottom) / 2;
+  return !(4 * (barY - stem->top) < stemHeight || 4 * (stem->bottom - barY) < stemHeight);
+}
+
 // "+" read as "t" or "f": a flat bar crossing the stem about its middle, between operands, not in
 // "int" or "tan".
 bool plusFromTOrF(Call& call, Chain& chain, int n) {
@@ -585,16 +599,7 @@ bool plusFromTOrF(Call& call, Chain& chain, int n) {
   if (!betweenOperands(call, a)) return false;
   if (before(chain, 2) == 'i' && a.pc == 'n') return false;
   if (a.xc == 'a' && call.nodes[a.x].next >= 0 && call.top(call.nodes[a.x].next) == 'n') return false;
-  const HMC_STROKE *bar, *stem;
-  if (!barAndStem(call, s, &bar, &stem)) return false;
-  const int hN = height(call.boxes[n]), stemHeight = stem->bottom - stem->top + 1;
-  if (!(bar->pathY < 1.1 * (bar->right - bar->left + 1)) || !(stem->bottom > bar->bottom) ||
-      !(stem->bottom - bar->bottom < 1.15 * hN))
-    return false;
-  // The bar of a "t" or "f" crosses the upper part of its stem; a plus sign's crosses the middle.
-  const int barY = (bar->top + bar->bottom) / 2;
-  if (4 * (barY - stem->top) < stemHeight || 4 * (stem->bottom - barY) < stemHeight) return false;
-  return call.promote(n, '+');
+  return plusStrokes(call, n) && call.promote(n, '+');
 }
 
 // "+" read as "T": the bar lies within the stem's height, not on top of it.
@@ -798,6 +803,27 @@ int scriptBaseHeight(const Call& call, const Chain& chain) {
   return fullHeightOf(call, node, 1, -1);
 }
 
+// Whether the chain is written small against the symbol above or below it: a script or a limit,
+// not a fraction's part nor a radicand, which are written at the row's size.
+bool smallChain(const Call& call, const Chain& chain) {
+  const int p = chain.parent;
+  if (p < 0) return false;
+  const HMC_TREE_NODE& node = call.nodes[p];
+  if (node.upper != chain.head && node.lower != chain.head) return false;
+  const Code c = call.top(p);
+  return !(c == kRadical || (c == '-' && node.upper >= 0 && node.lower >= 0));
+}
+
+// The full height of the whole formula: the median of the full-height symbols of every chain of the
+// hypothesis (scripts included, which only lowers it), leaving out the node skip; 0 without any.
+int formulaFullHeight(const Call& call, int skip) {
+  int16_t all[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
+    if (call.symbol(i).firstStroke >= 0) all[count++] = static_cast<int16_t>(i);
+  return fullHeightOf(call, all, count, skip);
+}
+
 // A letter of a same-shape pair takes its case from its height against the chain's own full-height
 // symbols: the small letter when it is not about as high as they are (below 0.8 of their median,
 // as the rules that put a capital between capitals reckon it), the capital above 0.92 of it
@@ -811,6 +837,10 @@ int scriptBaseHeight(const Call& call, const Chain& chain) {
 // that case back. A script with nothing of full height in it is written at 0.6 to 0.75 of its
 // carrier's size: a capital there stands at 0.6 of a digit carrier's height or more, a small letter
 // at 0.5 or less, so only a letter under 0.55 of its carrier is decided, as the small one.
+// With neither (g(x) = \frac{5}{1}, e^{x} + 8), the full-height symbols of the whole formula measure
+// it, for the small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a
+// script or limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only
+// lower that height, so no capital is taken by it.
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -818,7 +848,8 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
-  if (full == 0 && base == 0) return false;
+  const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;
+  if (full == 0 && base == 0 && formula == 0) return false;
   const int h = height(call.boxes[q]);
   bool smallOfItsHeight = false;
   for (int j = 0; j < chain.count && !smallOfItsHeight; ++j) {
@@ -829,6 +860,11 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   Code keep = 0, drop = 0;
   if (base > 0) {
     if (20 * h < 11 * base) {
+      keep = small;
+      drop = capital;
+    }
+  } else if (formula > 0) {
+    if (smallChain(call, chain) ? 20 * h < 11 * formula : 5 * h < 4 * formula) {
       keep = small;
       drop = capital;
     }
@@ -941,14 +977,23 @@ bool numberSide(const Call& call, int q, bool left) {
   return left ? oneOf(c, {'(', '['}) : oneOf(c, {')', ']'});
 }
 
+// Where a number may stand beside a bar that has no partner: as numberSide reckons it, beside a
+// ratio's colon (7:1 = 9:3), and before an opening bracket, as a factor does (1(x - 5)); a bar there
+// that opened an absolute value would have its partner.
+bool barSide(const Call& call, int q, bool left) {
+  if (numberSide(call, q, left)) return true;
+  const Code c = call.top(q);
+  return c == ':' || (!left && oneOf(c, {'(', '['}));
+}
+
 // A bar stands beside its partner around an operand (an absolute value); one without a partner is a
 // conditional or a divides sign between two quantities, or the digit one the classifier listed
 // behind it. The bars of the chain pair in order, each with the next one when an operand lies
 // between them. An unpaired bar with no script, "1" among its candidates, less than one and a half
 // times the height of the chain's full-height symbols where it has any (a fence around the rows of a
 // determinant is taller), and on each side a place a number may stand (not a letter, as in a
-// conditional or a divides sign) becomes the 1; the bar leaves its list, so that no later reading of
-// it brings the bar back.
+// conditional or a divides sign; see barSide) becomes the 1; the bar leaves its list, so that no
+// later reading of it brings the bar back.
 void oneNotLoneBar(Call& call, const Chain& chain) {
   int bars[kMaxNodes];
   int count = 0;
@@ -964,9 +1009,102 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
     if (s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
     const int full = fullHeight(call, chain, k);
     if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;  // a fence around rows, not a digit
-    if (!numberSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !numberSide(call, call.nodes[q].next, false)) continue;
+    if (!barSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !barSide(call, call.nodes[q].next, false)) continue;
     decide(call, q, '1', {'|'});
   }
+}
+
+// The division sign takes three strokes, its bar and its two dots, so that a two-stroke symbol cannot
+// be one; the rule above that reads a "t" or "f" as the plus sign looks only at the candidate after
+// the letter, where the classifier may have put that sign before the "+". A two-stroke symbol read as
+// "t" or "f" with the division sign next and "+" after it, with no script, between operands and with
+// a plus sign's strokes (not in "int" or "tan", as above) is the plus sign.
+void plusBehindADivisionSign(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!(s.codes[0] == 't' || s.codes[0] == 'f') || strokeCount(s) != 2 || candidate(s, 1) != kDivide ||
+        candidate(s, 2) != '+' || !bare(call, q))
+      continue;
+    Around a(call, chain, q);
+    a.p = k > 0 ? chain.nodes[k - 1] : -1;
+    a.pc = a.p >= 0 ? call.top(a.p) : 0;
+    if (!betweenOperands(call, a)) continue;
+    if (k >= 2 && call.top(chain.nodes[k - 2]) == 'i' && a.pc == 'n') continue;
+    if (a.xc == 'a' && call.nodes[a.x].next >= 0 && call.top(call.nodes[a.x].next) == 'n') continue;
+    if (plusStrokes(call, q)) call.promote(q, '+');
+  }
+}
+
+// Alpha and beta are written together, as a's neighbour beta makes the a an alpha in the rules above;
+// across an operator sign too (\alpha + \beta, \beta - \alpha), where the letter counts of the
+// post-processing pass, which see one Greek letter against the Latin ones, put the "a" first. A
+// symbol read as "a" with alpha as candidate 1 or 2, no script, and beta on the far side of an
+// operator sign beside it is the alpha.
+void alphaAcrossASignFromBeta(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'a' || rankOf(s, kAlpha, 2) < 0 || !bare(call, q)) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, pp = k > 1 ? chain.nodes[k - 2] : -1;
+    const int x = call.nodes[q].next, xx = x >= 0 ? call.nodes[x].next : -1;
+    const bool before = pp >= 0 && isOperator(call.top(p)) && bare(call, p) && call.top(pp) == kBeta;
+    const bool after = xx >= 0 && isOperator(call.top(x)) && bare(call, x) && call.top(xx) == kBeta;
+    if (before || after) call.promote(q, kAlpha);
+  }
+}
+
+// A formula of numbers alone begins with a number. An upright stroke read as the letter l or I at the
+// head of a chain, before an operator sign other than "=" (before "=" a formula names what it
+// defines, as the rule above reads it), with "1" listed, where no other symbol of the formula is read
+// as a Latin letter, is the 1 (1 + 83 = 6); the letters leave its list.
+void oneHeadingNumbers(Call& call, const Chain& chain) {
+  if (chain.count < 2) return;
+  const int q = chain.nodes[0], x = call.nodes[q].next;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q) ||
+      rankOf(s, '1', HMC_SEG_CANDIDATES) < 0)
+    return;
+  if (x < 0 || !isOperator(call.top(x)) || call.top(x) == '=' || call.nodes[x].lower >= 0) return;
+  for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
+    if (i != q && hmcIsLatinLetter(call.top(i))) return;
+  decide(call, q, '1', {'l', 'I'});
+}
+
+// A derivative is written \frac{dy}{dx}: its numerator and denominator each begin with the d. There
+// the x after the denominator's d is the small variable however tall it is written, as the size
+// pass reads the x after an integral. A symbol read as X with x as candidate 1 or 2, no script,
+// right after the d that begins a fraction's part whose other part begins with d too, is the x; the
+// capital leaves its list.
+void xOfADerivative(Call& call, const Chain& chain) {
+  const int bar = chain.parent;
+  if (chain.count < 2 || bar < 0 || call.top(bar) != '-') return;
+  const HMC_TREE_NODE& b = call.nodes[bar];
+  if (b.upper < 0 || b.lower < 0 || (b.upper != chain.head && b.lower != chain.head)) return;
+  const int other = b.upper == chain.head ? b.lower : b.upper;
+  if (call.top(chain.nodes[0]) != 'd' || call.top(other) != 'd') return;
+  const int q = chain.nodes[1];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != 'X' || rankOf(s, 'x', 2) < 0 || !bare(call, q)) return;
+  decide(call, q, 'x', {'X'});
+}
+
+// A formula names what it defines first: a function by its letter and its variable in brackets,
+// g(x) = ... . The g and the 9 are one shape to the classifier; a number does not stand before a
+// bracket holding one letter to be defined. A 9 at the head of a chain, with g as candidate 1 or 2,
+// no script, followed by an opening bracket, one letter, the closing bracket and "=", is the g; the
+// 9 leaves its list (3(x+2) = 12 holds more than a letter in its brackets and keeps its digit).
+void functionNameNotNine(Call& call, const Chain& chain) {
+  if (chain.count < 5) return;
+  const int q = chain.nodes[0];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != '9' || rankOf(s, 'g', 2) < 0 || !bare(call, q)) return;
+  const Code open = call.top(chain.nodes[1]), letter = call.top(chain.nodes[2]);
+  const Code close = call.top(chain.nodes[3]), equals = call.top(chain.nodes[4]);
+  if (open != '(' || !hmcIsLatinLetter(letter) || close != ')' || equals != '=') return;
+  for (int k = 1; k < 4; ++k)
+    if (!bare(call, chain.nodes[k])) return;
+  decide(call, q, 'g', {'9'});
 }
 
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
@@ -1640,6 +1778,11 @@ void lastChainRules(Call& call, Chain& chain) {
   notAOne(call, chain);
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
+  plusBehindADivisionSign(call, chain);
+  alphaAcrossASignFromBeta(call, chain);
+  oneHeadingNumbers(call, chain);
+  xOfADerivative(call, chain);
+  functionNameNotNine(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);

@@ -17,7 +17,7 @@ using Code = HMC_SYMBOL_CODE;
 constexpr Code kIntersection = 0x2229, kPartial = 0x2202, kArc = 0x2312, kAlpha = 0x3B1, kMu = 0x3BC,
                kLogicalAnd = 0x2227, kIntegral = 0x222B;
 constexpr Code kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3, kBullet = 0x2219, kSin = 0x4E01;
-constexpr Code kChi = 0x3C7;
+constexpr Code kChi = 0x3C7, kDivide = 0xF7;
 constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
                kPerpendicular = 0x22A5;
 
@@ -442,8 +442,25 @@ TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
       {"after a digit, before a point: stays", {two, l, {{'.'}, 1, {}, 6, 6, 34}, two}, 1, {'l', 'I', '|', '1'}},
       {"before a letter, as in +lw: stays", {two, plus, l, w}, 2, {'l', 'I', '|', '1'}},
       {"first in its chain: stays", {l, equals, two}, 0, {'l', 'I', '|', '1'}},
+      {"first before a plus sign, no letter in the formula: 1", {l, plus, two, equals, two}, 0, {'1', '|'}},
+      {"I so, before a minus sign: 1", {capI, {{'-'}, 1, {}, 30, 4, 18}, two, equals, two}, 0, {'1'}},
+      {"first before a plus sign, a letter elsewhere: stays", {l, plus, two, equals, w}, 0, {'l', 'I', '|', '1'}},
       {"without 1 among its candidates: stays", {n, plus, {{'l', 'I'}}}, 2, {'l', 'I'}},
       {"two strokes: stays", {n, plus, {{'l', '1'}, 2}}, 2, {'l', '1'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A 9 with g listed heading a chain before a bracket around one letter and "=": the function g.
+TEST(LetterRules, FunctionNameNotNine) {
+  const Sym open{{'('}}, close{{')'}}, x{{'x'}}, equals{{'='}}, two{{'2'}}, plus{{'+'}};
+  const ListAt cases[] = {
+      {"9(x) = 2: g", {{{'9', 'g', 'q'}}, open, x, close, equals, two}, 0, {'g', 'q'}},
+      {"g third: g", {{{'9', 'q', 'g'}}, open, x, close, equals, two}, 0, {'g', 'q'}},
+      {"g fourth: 9", {{{'9', 'q', 'a', 'g'}}, open, x, close, equals, two}, 0, {'9', 'q', 'a', 'g'}},
+      {"a digit in the brackets: 9", {{{'9', 'g'}}, open, two, close, equals, two}, 0, {'9', 'g'}},
+      {"more than a letter in the brackets: 9", {{{'9', 'g'}}, open, x, plus, two, close, equals, two}, 0, {'9', 'g'}},
+      {"no equals sign after the brackets: 9", {{{'9', 'g'}}, open, x, close, plus, two}, 0, {'9', 'g'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -496,6 +513,29 @@ TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Symbol 0 is a fraction bar over symbols 1 and 2 and under it symbols 3 and 4.
+void fractionOfTwoOverTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[0]).next = -1;
+  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[3]);
+  s.node(r.ids[2]).next = s.node(r.ids[4]).next = -1;
+}
+
+// In dy over dx the X after the denominator's d, 0.85 of its height (where its height leaves the
+// case to the classifier), is the x.
+TEST(LetterRules, XOfADerivative) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, d{{'d'}}, y{{'y'}};
+  const auto letter = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 30, 34}; };
+  const ListAt cases[] = {
+      {"dy over dX: x", {bar, d, y, d, letter({'X', 'x'})}, 4, {'x'}, fractionOfTwoOverTwo},
+      {"x third: x", {bar, d, y, d, letter({'X', 'K', 'x'})}, 4, {'x', 'K'}, fractionOfTwoOverTwo},
+      {"x fourth: X", {bar, d, y, d, letter({'X', 'K', 'Y', 'x'})}, 4, {'X', 'K', 'Y', 'x'}, fractionOfTwoOverTwo},
+      {"yy over dX: X", {bar, y, y, d, letter({'X', 'x'})}, 4, {'X', 'x'}, fractionOfTwoOverTwo},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A script with nothing of full height in it is measured against the symbol that carries it: under
 // 0.55 of a carrier 40 high (21 or less) the small letter; a capital is not taken there.
 TEST(LetterRules, CaseOfAScriptByItsCarrier) {
@@ -506,6 +546,41 @@ TEST(LetterRules, CaseOfAScriptByItsCarrier) {
       {"X 22 high: stays", {two, letter('X', 'x', 22)}, 1, {'X', 'x'}, subscriptOfFirst},
       {"x as high as the digit: no capital taken", {two, letter('x', 'X', 40)}, 1, {'x', 'X'}, subscriptOfFirst},
       {"in the script of a small letter: stays", {n, letter('X', 'x', 12)}, 1, {'X', 'x'}, subscriptOfFirst},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Symbol 2 is a fraction bar, the end of the row, over symbol 3 and under it symbol 4.
+void fractionAfterTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[2]).next = -1;
+  s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
+  s.node(r.ids[3]).next = s.node(r.ids[4]).next = -1;
+}
+
+// Symbol 1 becomes the only symbol of symbol 0's subscript, and symbol 2 follows symbol 0.
+void subscriptOfFirstInARow(Row& r) {
+  r.s.node(r.ids[0]).next = static_cast<int16_t>(r.ids[2]);
+  r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+  r.s.node(r.ids[1]).next = -1;
+}
+
+// A letter with nothing of full height in its chain, its fraction or its carrier is measured against
+// the formula's full-height symbols (40 high here): the small letter under 0.8 of them on the line,
+// under 0.55 in a script; no capital is taken by them.
+TEST(LetterRules, CaseByTheFormulasFullHeight) {
+  const Sym equals{{'='}}, bar{{'-'}, 1, {}, 90, 4}, two{{'2'}}, four{{'4'}}, y{{'y'}};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"X 31 high before a fraction of digits: x", {letter('X', 'x', 31), equals, bar, two, four}, 0, {'x'},
+       fractionAfterTwo},
+      {"X 32 high: stays", {letter('X', 'x', 32), equals, bar, two, four}, 0, {'X', 'x'}, fractionAfterTwo},
+      {"x as high as the digits: no capital taken", {letter('x', 'X', 40), equals, bar, two, four}, 0, {'x', 'X'},
+       fractionAfterTwo},
+      {"X 21 high in the script of a y, a 4 on the line: x", {y, letter('X', 'x', 21), equals, four}, 1, {'x'},
+       subscriptOfFirstInARow},
+      {"X 22 high there: stays", {y, letter('X', 'x', 22), equals, four}, 1, {'X', 'x'}, subscriptOfFirstInARow},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -570,6 +645,10 @@ TEST(LetterRules, OneForABarWithoutAPartner) {
       {"without 1 among its candidates: stays", {three, plus, {{'|', 'I'}, 1, {}, 8, 40}, two}, 2, {'|', 'I'}},
       {"just under 1.5 times the digits' height: 1", {three, plus, bar(59), two}, 2, one},
       {"at 1.5 times, as a fence around rows: stays", {three, plus, bar(60), two}, 2, bar1},
+      {"first, before an opening bracket, as a factor: 1", {bar(), {{'('}}, x, plus, two, {{')'}}}, 0, one},
+      {"between letters, before an opening bracket: stays", {x, bar(), {{'('}}, {{'y'}}, {{')'}}}, 1, bar1},
+      {"after a closing bracket: stays", {{{'('}}, x, {{')'}}, bar(), x}, 3, bar1},
+      {"between ratio colons' numbers: 1", {three, {{':'}}, bar(), equals, two}, 2, one},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -998,6 +1077,11 @@ TEST(LetterRules, DigitsLettersAndMarksByContext) {
       {"the proportional sign after +: stays", {plus, {{kProportional, kAlpha}, 2}}, 1, kProportional},
       {"a beside beta: alpha", {{{'a', kAlpha}}, {{kBeta}}}, 0, kAlpha},
       {"a beside b: a", {{{'a', kAlpha}}, b}, 0, 'a'},
+      {"a before a sign and beta: alpha", {{{'a', kAlpha}}, plus, {{kBeta}}}, 0, kAlpha},
+      {"a after beta and a minus sign, alpha third: alpha", {{{kBeta}}, {{'-'}}, {{'a', 'o', kAlpha}}}, 2, kAlpha},
+      {"alpha fourth: a", {{{'a', 'o', 'd', kAlpha}}, plus, {{kBeta}}}, 0, 'a'},
+      {"a before a sign and b: a", {{{'a', kAlpha}}, plus, b}, 0, 'a'},
+      {"a before a letter and beta: a", {{{'a', kAlpha}}, n, {{kBeta}}}, 0, 'a'},
       {"a 9 little taller than wide before b: a", {{{'9', 'a'}, 1, {}, 30, 37}, b}, 0, 'a'},
       {"five quarters as tall: 9", {{{'9', 'a'}, 1, {}, 30, 38}, b}, 0, '9'},
       {"ending at its bottom right: a", {{{'9', 'a'}, 1, {}, 30, 36}, plus}, 0, 'a', endsAt(0, 23, 27)},
@@ -1041,6 +1125,13 @@ TEST(LetterRules, OperatorsAndBrackets) {
       {"after i, n: t", {{{'i'}}, {{'n'}}, {{'t', '+'}, 2}, b}, 2, 't', cross(10)},
       {"before a, n: t", {b, {{'t', '+'}, 2}, a, {{'n'}}}, 1, 't', cross(10)},
       {"after +: t", {plus, {{'t', '+'}, 2}, b}, 1, 't', cross(10)},
+      {"t with the division sign before +, its bar across the middle: +", {a, {{'t', kDivide, '+'}, 2}, b}, 1, '+',
+       cross(10)},
+      {"f so: +", {three, {{'f', kDivide, '+'}, 2}, x}, 1, '+', cross(10)},
+      {"its bar in the upper quarter: t", {a, {{'t', kDivide, '+'}, 2}, b}, 1, 't', cross(8)},
+      {"another sign before +: t", {a, {{'t', '=', '+'}, 2}, b}, 1, 't', cross(10)},
+      {"+ fourth behind the division sign: t", {a, {{'t', kDivide, 'f', '+'}, 2}, b}, 1, 't', cross(10)},
+      {"after + with the division sign second: t", {plus, {{'t', kDivide, '+'}, 2}, b}, 1, 't', cross(10)},
       {"T with its bar inside the stem's height: +", {three, {{'T', '+'}, 2}, b}, 1, '+', cross(1)},
       {"its bar on top of the stem: T", {three, {{'T', '+'}, 2}, b}, 1, 'T', cross(0)},
       {"+ third: T", {three, {{'T', 'I', '+'}, 2}, b}, 1, '+', cross(1)},
