@@ -95,6 +95,9 @@ bool isOperandSymbol(Code c) {
   return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, kPartial, 0x221E, 0x2205, 0x25A1});
 }
 
+// The currency signs, which close an amount written after its number.
+bool isCurrency(Code c) { return oneOf(c, {'$', 0xA2, 0xA3, 0xA5, 0x20A9, 0x20AC}); }
+
 // Whether a neighbour of a times sign is one a product has on that side (left: the symbol before it,
 // else the one after): an operand, a likely operand among its first two candidates, or a closing
 // (left) or opening (right) sign; after it also a function word or big operator, read as such or as
@@ -607,9 +610,33 @@ bool plusFromT(Call& call, Chain& chain, int n) {
   return bar->top > stem->top && bar->bottom < stem->bottom && call.promote(n, '+');
 }
 
+// The letter x read where only a product fits. The letter rules above turn a two-stroke x into the
+// times sign between letters, digits and brackets; beside the other symbols a product has on its
+// sides (a number set, a blank box, a currency sign closing an amount, a function word or fraction
+// after it) the sign is as likely, and the letter is rare there. The x goes to the times sign when
+// the sign comes right behind it among its candidates.
+bool timesBesideOperandSymbols(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || strokeCount(s) != 2 || !bare(call, n) || a.p < 0 || a.x < 0)
+    return false;
+  if (rankOf(s, kTimes, 2) < 0) return false;
+  const bool fractionAfter = a.xc == '-' && call.nodes[a.x].upper >= 0 && call.nodes[a.x].lower >= 0;
+  // Where both neighbours are of the kinds the times rule weighs, its decision stands.
+  const bool pRuled = isLetter(a.pc) || a.pc == ')' || isDigit(a.pc);
+  const bool xRuled = isLetter(a.xc) || a.xc == '(' || isDigit(a.xc);
+  const bool pOther = isOperandSymbol(a.pc) || isCurrency(a.pc);
+  const bool xOther = isOperandSymbol(a.xc) || isFunctionWord(a.xc) || fractionAfter;
+  if (!(pRuled || pOther) || !(xRuled || xOther) || (pRuled && xRuled)) return false;
+  if (oneOf(a.pc, {'d', kPartial}) || oneOf(a.xc, {'X', 'x', 'y', 'z'})) return false;
+  if (before(chain, 2) == 'm' && before(chain, 1) == 'a') return false;
+  return call.promote(n, kTimes);
+}
+
 bool lastRules(Call& call, Chain& chain, int n) {
   return sixFromEight(call, n) || plusFromTOrF(call, chain, n) || plusFromT(call, chain, n) || oneFromArc(call, n) ||
-         aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n);
+         aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n) ||
+         timesBesideOperandSymbols(call, chain, n);
 }
 
 bool dropPerpendicular(Call& call, Chain& chain, int n) {

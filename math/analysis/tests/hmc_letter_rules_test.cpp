@@ -168,6 +168,33 @@ TEST(LetterRules, LetterXFromTheTimesSign) {
   for (const Case& c : cases) run(c);
 }
 
+// Symbol 2 becomes a fraction bar: symbols 3 and 4 its upper and lower child, nothing after it.
+void fractionThird(Row& r) {
+  r.s.node(r.ids[2]).next = -1;
+  r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+  r.s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
+  r.s.node(r.ids[3]).next = -1;
+}
+
+TEST(LetterRules, TimesSignBesideOperandSymbols) {
+  const Sym two{{'2'}}, a{{'a'}}, m{{'m'}}, box{{0x25A1}}, reals{{0x211D}}, complex{{0x2102}};
+  const Sym x{{'x', kTimes}, 2}, bar{{'-'}, 1, {}, 60, 4};
+  const Case cases[] = {
+      {"a letter, x and a blank's box: the times sign", {a, x, box}, 1, kTimes},
+      {"between number sets: the times sign", {complex, x, reals}, 1, kTimes},
+      {"a digit, x and a function word: the times sign", {two, x, {{kSin}}}, 1, kTimes},
+      {"after a currency sign: the times sign", {two, {{'$'}}, x, a}, 2, kTimes},
+      {"a digit, x and a fraction: the times sign", {two, x, bar, two, two}, 1, kTimes, fractionThird},
+      {"the times sign third: x stays", {a, {{'x', 'K', 'Y', kTimes}, 2}, box}, 1, 'x'},
+      {"a single-stroke x stays", {a, {{'x', kTimes}, 1}, box}, 1, 'x'},
+      {"after the partial sign x stays", {{{kPartial}}, x, box}, 1, 'x'},
+      {"before y x stays", {box, x, {{'y'}}}, 1, 'x'},
+      {"after m, a x stays", {m, a, x, box}, 2, 'x'},
+      {"a digit and a letter, flat strokes: the times rule keeps x", {two, x, a}, 1, 'x', crossing(33, 0)},
+  };
+  for (const Case& c : cases) run(c);
+}
+
 TEST(LetterRules, LettersFromTheirLookAlikes) {
   const Sym a{{'a'}}, capA{{'A'}}, capB{{'B'}}, plus{{'+'}};
   const Case cases[] = {
