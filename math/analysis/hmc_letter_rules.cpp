@@ -95,6 +95,9 @@ bool isOperandSymbol(Code c) {
   return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, kPartial, 0x221E, 0x2205, 0x25A1});
 }
 
+// The currency signs, which close an amount written after its number.
+bool isCurrency(Code c) { return oneOf(c, {'$', 0xA2, 0xA3, 0xA5, 0x20A9, 0x20AC}); }
+
 // Whether a neighbour of a times sign is one a product has on that side (left: the symbol before it,
 // else the one after): an operand, a likely operand among its first two candidates, or a closing
 // (left) or opening (right) sign; after it also a function word or big operator, read as such or as
@@ -612,9 +615,33 @@ bool plusFromT(Call& call, Chain& chain, int n) {
   return bar->top > stem->top && bar->bottom < stem->bottom && call.promote(n, '+');
 }
 
+// The letter x read where only a product fits. The letter rules above turn a two-stroke x into the
+// times sign between letters, digits and brackets; beside the other symbols a product has on its
+// sides (a number set, a blank box, a currency sign closing an amount, a function word or fraction
+// after it) the sign is as likely, and the letter is rare there. The x goes to the times sign when
+// the sign comes right behind it among its candidates.
+bool timesBesideOperandSymbols(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || strokeCount(s) != 2 || !bare(call, n) || a.p < 0 || a.x < 0)
+    return false;
+  if (rankOf(s, kTimes, 2) < 0) return false;
+  const bool fractionAfter = a.xc == '-' && call.nodes[a.x].upper >= 0 && call.nodes[a.x].lower >= 0;
+  // Where both neighbours are of the kinds the times rule weighs, its decision stands.
+  const bool pRuled = isLetter(a.pc) || a.pc == ')' || isDigit(a.pc);
+  const bool xRuled = isLetter(a.xc) || a.xc == '(' || isDigit(a.xc);
+  const bool pOther = isOperandSymbol(a.pc) || isCurrency(a.pc);
+  const bool xOther = isOperandSymbol(a.xc) || isFunctionWord(a.xc) || fractionAfter;
+  if (!(pRuled || pOther) || !(xRuled || xOther) || (pRuled && xRuled)) return false;
+  if (oneOf(a.pc, {'d', kPartial}) || oneOf(a.xc, {'X', 'x', 'y', 'z'})) return false;
+  if (before(chain, 2) == 'm' && before(chain, 1) == 'a') return false;
+  return call.promote(n, kTimes);
+}
+
 bool lastRules(Call& call, Chain& chain, int n) {
   return sixFromEight(call, n) || plusFromTOrF(call, chain, n) || plusFromT(call, chain, n) || oneFromArc(call, n) ||
-         aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n);
+         aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n) ||
+         timesBesideOperandSymbols(call, chain, n);
 }
 
 bool dropPerpendicular(Call& call, Chain& chain, int n) {
@@ -1468,6 +1495,22 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
   }
 }
 
+// A small n is as tall as the other small letters, under the request's typical symbol height; the
+// intersection sign is written as tall as a capital or taller. A bare one-stroke n with the sign at
+// rank 1 or 2, taller than 1.1 typical heights, with neither a letter nor a digit on either side (no
+// word or product it could belong to), is the sign. The letter leaves its list.
+void capTallerThanALetter(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'n' || !singleStroke(s) || !bare(call, q) || x < 0 || rankOf(s, kIntersection, 2) < 0) continue;
+    const Code pc = call.top(p), xc = call.top(x);
+    if (isLetter(pc) || isDigit(pc) || isLetter(xc) || isDigit(xc)) continue;
+    if (10 * height(call.boxes[q]) <= 11 * call.H) continue;
+    decide(call, q, kIntersection, {'n'});
+  }
+}
+
 // The letter o and the digit 0 are one shape, which the classifier scores alike. A symbol read as
 // "O" or "o" with "0" among its first three candidates at a score within a fifth of the top one is
 // the digit where a number stands: before it an operator sign, a digit or an opening bracket, after
@@ -1771,6 +1814,7 @@ void lastChainRules(Call& call, Chain& chain) {
   ringNotZero(call, chain);
   ringNotAPoint(call, chain);
   capOrCupNotLetter(call, chain);
+  capTallerThanALetter(call, chain);
   emptySetWhereASetStands(call, chain);
   normPairs(call, chain);
   zeroNotO(call, chain);

@@ -44,6 +44,10 @@ bool digitCandidate(const HMC_SEG_SYMBOL& s, int last) {
 bool narrowBetween(const Box& n, const Box& x, const Box& p) {
   return n.r - n.l < x.r - x.l && n.r - n.l < p.r - p.l && ((n.r - n.l + 1) * 2.5 < x.w || n.r - n.l + 1 < 2 * n.h);
 }
+// Whether the digit d stands wide enough beside the small mark n for the mark to be a point inside
+// their number: twice the mark's width across, or, for a one, whose stroke has no width, three of
+// the mark's widths high.
+bool wideBeside(const Box& d, const Box& n) { return d.r - d.l >= 2 * n.w || (d.code == '1' && d.b - d.t >= 3 * n.w); }
 // Lowers the top score by half below the limit, else by the step.
 void lowerScore(HMC_SEG_SYMBOL& s, int limit, int step) {
   s.scores[0] = static_cast<uint16_t>(s.scores[0] < limit ? s.scores[0] / 2 : s.scores[0] - step);
@@ -181,7 +185,7 @@ bool Point::rule7() {
     } else if ((isDigit(N.code) || hmcIsLatinLetter(N.code) || hmcIsGreekSmall(N.code)) && X.b - X.t >= 3 * N.w &&
                P.b - P.t >= 3 * N.w) {
       point = promote('.');
-    } else if (N.code == ',' && X.r - X.l >= 2 * N.w && P.r - P.l >= 2 * N.w) {
+    } else if (N.code == ',' && wideBeside(X, N) && wideBeside(P, N)) {
       // A small low comma between digits: many hands write the decimal point so. Between two items
       // of a list it stays the comma, and the point rules end with it.
       if (separatesListItems()) return true;

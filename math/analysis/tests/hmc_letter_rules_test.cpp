@@ -168,6 +168,33 @@ TEST(LetterRules, LetterXFromTheTimesSign) {
   for (const Case& c : cases) run(c);
 }
 
+// Symbol 2 becomes a fraction bar: symbols 3 and 4 its upper and lower child, nothing after it.
+void fractionThird(Row& r) {
+  r.s.node(r.ids[2]).next = -1;
+  r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+  r.s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
+  r.s.node(r.ids[3]).next = -1;
+}
+
+TEST(LetterRules, TimesSignBesideOperandSymbols) {
+  const Sym two{{'2'}}, a{{'a'}}, m{{'m'}}, box{{0x25A1}}, reals{{0x211D}}, complex{{0x2102}};
+  const Sym x{{'x', kTimes}, 2}, bar{{'-'}, 1, {}, 60, 4};
+  const Case cases[] = {
+      {"a letter, x and a blank's box: the times sign", {a, x, box}, 1, kTimes},
+      {"between number sets: the times sign", {complex, x, reals}, 1, kTimes},
+      {"a digit, x and a function word: the times sign", {two, x, {{kSin}}}, 1, kTimes},
+      {"after a currency sign: the times sign", {two, {{'$'}}, x, a}, 2, kTimes},
+      {"a digit, x and a fraction: the times sign", {two, x, bar, two, two}, 1, kTimes, fractionThird},
+      {"the times sign third: x stays", {a, {{'x', 'K', 'Y', kTimes}, 2}, box}, 1, 'x'},
+      {"a single-stroke x stays", {a, {{'x', kTimes}, 1}, box}, 1, 'x'},
+      {"after the partial sign x stays", {{{kPartial}}, x, box}, 1, 'x'},
+      {"before y x stays", {box, x, {{'y'}}}, 1, 'x'},
+      {"after m, a x stays", {m, a, x, box}, 2, 'x'},
+      {"a digit and a letter, flat strokes: the times rule keeps x", {two, x, a}, 1, 'x', crossing(33, 0)},
+  };
+  for (const Case& c : cases) run(c);
+}
+
 TEST(LetterRules, LettersFromTheirLookAlikes) {
   const Sym a{{'a'}}, capA{{'A'}}, capB{{'B'}}, plus{{'+'}};
   const Case cases[] = {
@@ -404,6 +431,26 @@ TEST(LetterRules, CapAndCupBetweenSets) {
        {'n', kIntersection}},
       {"an s with S listed after a capital, no number set, 20 high: n stays",
        {a, sym({'n', kIntersection}, 20), smallS}, 1, {'n', kIntersection}},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
+// An n with the cap sign listed and no letter or digit beside it: the sign when taller than 1.1 of
+// the typical height (40, so from 45).
+TEST(LetterRules, CapTallerThanASmallLetter) {
+  const Sym plus{{'+'}}, minus{{'-'}, 1, {}, 30, 4, 18}, x{{'x'}}, two{{'2'}};
+  const auto sym = [](std::vector<Code> codes, int h, int strokes = 1) { return Sym{codes, strokes, {}, 30, h, 40 - h}; };
+  const ListAt cases[] = {
+      {"between plus and minus, 45 high: cap", {plus, sym({'n', kIntersection, 'h'}, 45), minus}, 1,
+       {kIntersection, 'h'}},
+      {"the sign at rank 2: cap", {plus, sym({'n', 'h', kIntersection}, 45), plus}, 1, {kIntersection, 'h'}},
+      {"44 high: n stays", {plus, sym({'n', kIntersection}, 44), minus}, 1, {'n', kIntersection}},
+      {"the sign at rank 3: n stays", {plus, sym({'n', 'h', 'm', kIntersection}, 45), plus}, 1,
+       {'n', 'h', 'm', kIntersection}},
+      {"after a letter: n stays", {x, sym({'n', kIntersection}, 45), plus}, 1, {'n', kIntersection}},
+      {"before a digit: n stays", {plus, sym({'n', kIntersection}, 45), two}, 1, {'n', kIntersection}},
+      {"two strokes: n stays", {plus, sym({'n', kIntersection}, 45, 2), plus}, 1, {'n', kIntersection}},
+      {"at the chain's end: n stays", {plus, sym({'n', kIntersection}, 45)}, 1, {'n', kIntersection}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }

@@ -105,6 +105,8 @@ TEST(PointRepair, CommaBetweenDigitsInsideANumberOrBetweenItems) {
     int digitWidth;
     HMC_SYMBOL_CODE expected;
     bool tiny = false;
+    HMC_SYMBOL_CODE second = '5';
+    int secondWidth = 0;  // 0: digitWidth
   } cases[] = {
       {"2,5 alone: one number", {}, {}, 20, '.'},
       {"x = 12,5 + 1", {'x', '=', '1'}, {'+', '1'}, 20, '.'},
@@ -120,6 +122,9 @@ TEST(PointRepair, CommaBetweenDigitsInsideANumberOrBetweenItems) {
       {"2,5.3: the second number has its point", {}, {'.', '3'}, 20, ','},
       // 2 x 2: small enough for the later rule that takes a low mark between digits for the point.
       {"(2,5) with a tiny comma", {'('}, {')'}, 20, ',', true},
+      // A one is a stem: measured by its height (40, over three of the comma's widths).
+      {"2,1 with the one as narrow as the comma: one number", {}, {}, 20, '.', false, '1', 4},
+      {"2,7 with a seven as narrow: the comma", {}, {}, 20, ',', false, '7', 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +145,7 @@ TEST(PointRepair, CommaBetweenDigitsInsideANumberOrBetweenItems) {
     s.strokes[static_cast<size_t>(s.symbol(comma).firstStroke)].pointCount = 6;  // not a tapped dot
     line.push_back(comma);
     left += 8;
-    place('5', c.digitWidth);
+    place(c.second, c.secondWidth > 0 ? c.secondWidth : c.digitWidth);
     for (const HMC_SYMBOL_CODE code : c.after) place(code, 20);
     for (size_t k = 1; k < line.size(); ++k) s.node(line[k - 1]).next = static_cast<int16_t>(line[k]);
     refine(s);
