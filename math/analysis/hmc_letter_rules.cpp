@@ -1377,23 +1377,52 @@ void oneNotL(Call& call, const Chain& chain) {
   }
 }
 
+// The head of a chain that stands where a formula names what it defines: one stroke, no script,
+// before an equals sign whose other side holds a letter; -1 when the chain has none.
+int definedHead(const Call& call, const Chain& chain) {
+  if (chain.count < 3) return -1;
+  const int q = chain.nodes[0];
+  if (!singleStroke(call.symbol(q)) || !bare(call, q) || call.top(chain.nodes[1]) != '=') return -1;
+  bool letter = false;
+  for (int k = 2; k < chain.count && !letter; ++k) letter = isLetter(call.top(chain.nodes[k]));
+  return letter ? q : -1;
+}
+
 // A formula names what it defines first: an upright stroke read as the 1 at the head of a chain,
 // before an equals sign whose other side holds a letter ("l = 2\pi r"), is the letter l or I that the
 // classifier listed behind it (the first of them); a number alone does not stand before "=" to be
 // defined. Only a 1 the classifier read itself: a 1 the rules before made of a bar by its place
 // keeps their decision. The 1 leaves its list.
 void letterNotOneDefined(Call& call, const Chain& chain) {
-  if (chain.count < 3) return;
-  const int q = chain.nodes[0];
+  const int q = definedHead(call, chain);
+  if (q < 0) return;
   HMC_SEG_SYMBOL& s = call.symbol(q);
-  if (s.codes[0] != '1' || call.initialCodes[q] != '1' || !singleStroke(s) || !bare(call, q) ||
-      call.top(chain.nodes[1]) != '=')
-    return;
-  bool letter = false;
-  for (int k = 2; k < chain.count && !letter; ++k) letter = isLetter(call.top(chain.nodes[k]));
+  if (s.codes[0] != '1' || call.initialCodes[q] != '1') return;
   const int l = rankOf(s, 'l', HMC_SEG_CANDIDATES), capitalI = rankOf(s, 'I', HMC_SEG_CANDIDATES);
-  if (!letter || (l < 0 && capitalI < 0)) return;
+  if (l < 0 && capitalI < 0) return;
   decide(call, q, l >= 0 && (capitalI < 0 || l < capitalI) ? 'l' : 'I', {'1'});
+}
+
+// The same place for an upright stroke read as the bar, a slash or a backslash: nothing stands on
+// its left to fence or divide, and the rules after would make it the 1 by its place. Where the
+// classifier listed the letter l or I ahead of the 1 (or no 1 at all), the stroke is a letter: the
+// l where listed, one upright stroke being the l's whole shape (writers' l = 2\pi r came back as the
+// bar with the I listed ahead of the l about as often as behind it), else the I; the bar or slash
+// and the 1 leave its list. A 1 listed ahead of both keeps those rules' decision, and so does a
+// chain with another stroke read as it (1 = 1 + x: the two are read alike).
+void letterNotBarDefined(Call& call, const Chain& chain) {
+  const int q = definedHead(call, chain);
+  if (q < 0) return;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!oneOf(c, {'|', '/', '\\'})) return;
+  const int l = rankOf(s, 'l', HMC_SEG_CANDIDATES), capitalI = rankOf(s, 'I', HMC_SEG_CANDIDATES);
+  const int one = rankOf(s, '1', HMC_SEG_CANDIDATES);
+  const int letter = l < 0 ? capitalI : capitalI < 0 ? l : std::min(l, capitalI);
+  if (letter < 0 || (one >= 0 && one < letter)) return;
+  for (int k = 1; k < chain.count; ++k)
+    if (call.top(chain.nodes[k]) == c) return;  // read alike with another stroke of the chain: decided alike
+  decide(call, q, l >= 0 ? 'l' : 'I', {c, '1'});
 }
 
 // A written 1 is narrow: in writers' ink its box is under 0.9 of its height wide, flag and foot
@@ -1624,6 +1653,7 @@ void lastChainRules(Call& call, Chain& chain) {
   // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  letterNotBarDefined(call, chain);
   oneNotSlash(call, chain);
   numberSetByItsDoubleStroke(call, chain);
   angleNotL(call, chain);

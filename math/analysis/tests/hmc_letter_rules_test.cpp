@@ -853,6 +853,28 @@ TEST(LetterRules, LetterForAOneThatIsDefined) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// The same place for a stroke read as the bar or a slash: the letter where the classifier listed one
+// ahead of the 1, the l when both letters are; elsewhere the 1 by its place.
+TEST(LetterRules, LetterForABarThatIsDefined) {
+  const Sym two{{'2'}}, r{{'r'}}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}};
+  const auto head = [](std::vector<Code> codes, int strokes = 1) { return Sym{codes, strokes, {}, 8, 40}; };
+  const ListAt cases[] = {
+      {"l = 2r read |=2r: l", {head({'|', 'l', 'I', '1'}), equals, two, r}, 0, {'l', 'I'}},
+      {"I listed before l: l", {head({'|', 'I', 'l', '1'}), equals, two, r}, 0, {'l', 'I'}},
+      {"only I listed: I", {head({'|', 'I', '1'}), equals, two, r}, 0, {'I'}},
+      {"no 1 listed: l", {head({'|', 'l'}), equals, two, r}, 0, {'l'}},
+      {"a slash: l", {head({'/', 'l', '1'}), equals, two, r}, 0, {'l'}},
+      {"a backslash: l", {head({'\\', 'I', 'l', '1'}), equals, two, r}, 0, {'l', 'I'}},
+      {"1 listed ahead of the letters: 1", {head({'|', '1', 'l'}), equals, two, r}, 0, {'1', 'l'}},
+      {"no letter after the equals sign: 1", {head({'|', 'l', '1'}), equals, two, plus, two}, 0, {'1', 'l'}},
+      {"not before the equals sign: 1", {head({'|', 'l', '1'}), plus, two, equals, r}, 0, {'1', 'l'}},
+      {"two strokes: 1", {head({'|', 'l', '1'}, 2), equals, two, r}, 0, {'1', 'l'}},
+      {"another bar in the chain: 1 as it", {head({'|', 'l', '1'}), equals, head({'|', 'l', '1'}), plus, r}, 0,
+       {'1', 'l'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A one-stroke slash with "1" or the bar listed divides only with an operand on each side; elsewhere
 // it is the 1 (and the slash leaves its list).
 TEST(LetterRules, OneForASlashThatDividesNothing) {
