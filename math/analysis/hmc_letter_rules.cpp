@@ -780,6 +780,22 @@ int fractionFullHeight(const Call& call, const Chain& chain) {
   return 0;
 }
 
+// The full height of the fractions that stand on a chain: the median height of the full-height
+// symbols of their numerators and denominators together, 0 without any. A chain with nothing of
+// full height of its own ("V = \frac{4}{3}\pi r^{3}") is measured against it.
+int partsFullHeight(const Call& call, const Chain& chain) {
+  int16_t parts[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int j = 0; j < chain.count; ++j) {
+    const HMC_TREE_NODE& b = call.nodes[chain.nodes[j]];
+    if (call.top(chain.nodes[j]) != '-' || b.upper < 0 || b.lower < 0) continue;
+    for (const int head : {static_cast<int>(b.upper), static_cast<int>(b.lower)})
+      for (int a = head; a >= 0 && count < HMC_MAX_SYMBOLS; a = call.nodes[a].next)
+        parts[count++] = static_cast<int16_t>(a);
+  }
+  return fullHeightOf(call, parts, count, -1);
+}
+
 // The full height a letter at position k of the chain is measured against: the chain's own, else
 // its fraction's.
 int fullHeight(const Call& call, const Chain& chain, int k) {
@@ -810,13 +826,18 @@ int scriptBaseHeight(const Call& call, const Chain& chain) {
 // no later reading of the list (the language model's paths, single-symbol substitutions) brings
 // that case back. A script with nothing of full height in it is written at 0.6 to 0.75 of its
 // carrier's size: a capital there stands at 0.6 of a digit carrier's height or more, a small letter
-// at 0.5 or less, so only a letter under 0.55 of its carrier is decided, as the small one.
+// at 0.5 or less, so only a letter under 0.55 of its carrier is decided, as the small one. A chain
+// with nothing of full height but fractions standing on it is measured against their parts, which
+// writers put down smaller than the row: there a capital stands above the parts' full height (V
+// beside \frac{4}{3} measured 1.0 to 1.6 of it) while small letters, under 0.8 as a rule, came up to
+// 0.97 of it (once 1.08); so the capital is taken only above the full height itself.
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = s.codes[0];
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
+  const bool byParts = full == 0 && (full = partsFullHeight(call, chain)) > 0;  // see above
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
   if (full == 0 && base == 0) return false;
   const int h = height(call.boxes[q]);
@@ -835,7 +856,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   } else if (5 * h < 4 * full) {
     keep = small;
     drop = capital;
-  } else if (25 * h > 23 * full && !smallOfItsHeight) {
+  } else if ((byParts ? h > full : 25 * h > 23 * full) && !smallOfItsHeight) {
     keep = capital;
     drop = small;
   }

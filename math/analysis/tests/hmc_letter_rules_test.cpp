@@ -496,6 +496,30 @@ TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A row with nothing of full height of its own is measured against the parts of the fraction on it
+// (digits 40 high): under 0.8 of them (32) the small letter, the capital only above their height.
+TEST(LetterRules, CaseOfARowByItsFractionsParts) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, four{{'4'}}, three{{'3'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  // Symbol 2 is a fraction bar over symbol 3 and under it symbol 4, the row's last symbol.
+  const auto fraction = [](Row& r) {
+    r.s.node(r.ids[2]).next = -1;
+    r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+    r.s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
+    r.s.node(r.ids[3]).next = r.s.node(r.ids[4]).next = -1;
+  };
+  const ListAt cases[] = {
+      {"v 44 high before = \\frac{4}{3}: V", {letter('v', 'V', 44), equals, bar, four, three}, 0, {'V'}, fraction},
+      {"v 41 high: V", {letter('v', 'V', 41), equals, bar, four, three}, 0, {'V'}, fraction},
+      {"v as high as the parts' digits: left to the classifier", {letter('v', 'V', 40), equals, bar, four, three}, 0,
+       {'v', 'V'}, fraction},
+      {"X 31 high: x", {letter('X', 'x', 31), equals, bar, four, three}, 0, {'x'}, fraction},
+      {"parts without a full-height symbol: left to the classifier", {letter('v', 'V', 44), equals, bar, n, n}, 0,
+       {'v', 'V'}, fraction},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A script with nothing of full height in it is measured against the symbol that carries it: under
 // 0.55 of a carrier 40 high (21 or less) the small letter; a capital is not taken there.
 TEST(LetterRules, CaseOfAScriptByItsCarrier) {
