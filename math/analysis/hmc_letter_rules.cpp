@@ -1484,6 +1484,32 @@ void simeqNotEquals(Call& call, const Chain& chain) {
   }
 }
 
+// An n stands at the x-height; a symbol read as "n" about as high as its chain's full-height
+// symbols (above 0.92 of them, the margin at which caseFromHeight takes a capital) is the letter
+// with the ascender, h, where the classifier listed it (writers' bh came back as bn, the h as high
+// as the b); not one whose list has the eta ahead of the h (a tall n with its tail is the eta, as
+// the template ink's eta read n showed), nor one beside a capital, where the rules of the cap sign
+// measure it (A n B). Not in a script or a limit, whose symbols are all written small. The n leaves
+// its list.
+void hNotNByHeight(Call& call, const Chain& chain) {
+  const int carrier = chain.parent;
+  if (carrier >= 0 && call.top(carrier) != '-' &&
+      (call.nodes[carrier].upper == chain.head || call.nodes[carrier].lower == chain.head))
+    return;  // a script or a limit: written small, measured by the script rules
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'n' || s.firstStroke < 0) continue;
+    const int h = rankOf(s, 'h', HMC_SEG_CANDIDATES), eta = rankOf(s, kEta, HMC_SEG_CANDIDATES);
+    if (h < 1 || (eta >= 0 && eta < h)) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    if ((p >= 0 && isCapital(call.top(p))) || (x >= 0 && isCapital(call.top(x)))) continue;  // the cap sign's place
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !(25 * height(call.boxes[q]) > 23 * full)) continue;
+    decide(call, q, 'h', {'n'});
+  }
+}
+
 // The tau is a small letter, the T a capital of the same shape to the classifier. A symbol the
 // classifier itself read as T, with tau listed, under 0.8 of its chain's full-height symbols high
 // (the same-shape case rule's small threshold; capital T measured at 0.87 of them and more) is the
@@ -1695,6 +1721,7 @@ void lastChainRules(Call& call, Chain& chain) {
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);
   tauNotT(call, chain);
+  hNotNByHeight(call, chain);
   matrixNamedByACapital(call, chain);
   qToNine(call, chain);
 }

@@ -520,6 +520,27 @@ TEST(LetterRules, CaseOfARowByItsFractionsParts) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// An n with h listed, as high as its chain's full-height symbols (a b 40 high: above 36.8), is the h;
+// not with the eta listed ahead of the h.
+TEST(LetterRules, HForAnNAsHighAsTheFullHeight) {
+  constexpr Code kEta = 0x3B7;
+  const Sym a{{'A'}}, equals{{'='}}, b{{'b'}};
+  const auto n = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"bh read bn, 40 high: h", {a, equals, b, n({'n', 'b', 'h'}, 40)}, 3, {'h', 'b'}},
+      {"37 high: h", {a, equals, b, n({'n', 'h'}, 37)}, 3, {'h'}},
+      {"36 high: stays", {a, equals, b, n({'n', 'h'}, 36)}, 3, {'n', 'h'}},
+      {"h not listed: stays", {a, equals, b, n({'n', 'r'}, 40)}, 3, {'n', 'r'}},
+      {"the eta listed ahead of the h: stays", {a, equals, b, n({'n', kEta, 'h'}, 40)}, 3, {'n', kEta, 'h'}},
+      {"the eta listed behind the h: h", {a, equals, b, n({'n', 'h', kEta}, 40)}, 3, {'h', kEta}},
+      {"nothing of full height in the chain: stays", {n({'n', 'h'}, 40), equals, {{'x'}, 1, {}, 30, 25}}, 0,
+       {'n', 'h'}},
+      {"beside a capital: stays", {b, equals, a, n({'n', 'h'}, 40)}, 3, {'n', 'h'}},
+      {"in a script as high as its digit: stays", {b, n({'n', 'h'}, 40), {{'1'}}}, 1, {'n', 'h'}, subscriptOfFirst},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A script with nothing of full height in it is measured against the symbol that carries it: under
 // 0.55 of a carrier 40 high (21 or less) the small letter; a capital is not taken there.
 TEST(LetterRules, CaseOfAScriptByItsCarrier) {
