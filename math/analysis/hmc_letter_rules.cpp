@@ -812,6 +812,22 @@ int fractionFullHeight(const Call& call, const Chain& chain) {
   return 0;
 }
 
+// The full height of the fractions that stand on a chain: the median height of the full-height
+// symbols of their numerators and denominators together, 0 without any. A chain with nothing of
+// full height of its own ("V = \frac{4}{3}\pi r^{3}") is measured against it.
+int partsFullHeight(const Call& call, const Chain& chain) {
+  int16_t parts[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int j = 0; j < chain.count; ++j) {
+    const HMC_TREE_NODE& b = call.nodes[chain.nodes[j]];
+    if (call.top(chain.nodes[j]) != '-' || b.upper < 0 || b.lower < 0) continue;
+    for (const int head : {static_cast<int>(b.upper), static_cast<int>(b.lower)})
+      for (int a = head; a >= 0 && count < HMC_MAX_SYMBOLS; a = call.nodes[a].next)
+        parts[count++] = static_cast<int16_t>(a);
+  }
+  return fullHeightOf(call, parts, count, -1);
+}
+
 // The full height a letter at position k of the chain is measured against: the chain's own, else
 // its fraction's.
 int fullHeight(const Call& call, const Chain& chain, int k) {
@@ -863,17 +879,22 @@ int formulaFullHeight(const Call& call, int skip) {
 // no later reading of the list (the language model's paths, single-symbol substitutions) brings
 // that case back. A script with nothing of full height in it is written at 0.6 to 0.75 of its
 // carrier's size: a capital there stands at 0.6 of a digit carrier's height or more, a small letter
-// at 0.5 or less, so only a letter under 0.55 of its carrier is decided, as the small one.
-// With neither (g(x) = \frac{5}{1}, e^{x} + 8), the full-height symbols of the whole formula measure
-// it, for the small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a
-// script or limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only
-// lower that height, so no capital is taken by it.
+// at 0.5 or less, so only a letter under 0.55 of its carrier is decided, as the small one. A chain
+// with nothing of full height but fractions standing on it is measured against their parts, which
+// writers put down smaller than the row: there a capital stands above the parts' full height (V
+// beside \frac{4}{3} measured 1.0 to 1.6 of it) while small letters, under 0.8 as a rule, came up to
+// 0.97 of it (once 1.08); so the capital is taken only above the full height itself.
+// With none of these (e^{x} + 8), the full-height symbols of the whole formula measure it, for the
+// small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a script or
+// limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only lower that
+// height, so no capital is taken by it.
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = s.codes[0];
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
+  const bool byParts = full == 0 && (full = partsFullHeight(call, chain)) > 0;  // see above
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
   const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;
   if (full == 0 && base == 0 && formula == 0) return false;
@@ -898,7 +919,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   } else if (5 * h < 4 * full) {
     keep = small;
     drop = capital;
-  } else if (25 * h > 23 * full && !smallOfItsHeight) {
+  } else if ((byParts ? h > full : 25 * h > 23 * full) && !smallOfItsHeight) {
     keep = capital;
     drop = small;
   }
@@ -1558,23 +1579,52 @@ void oneNotL(Call& call, const Chain& chain) {
   }
 }
 
+// The head of a chain that stands where a formula names what it defines: one stroke, no script,
+// before an equals sign whose other side holds a letter; -1 when the chain has none.
+int definedHead(const Call& call, const Chain& chain) {
+  if (chain.count < 3) return -1;
+  const int q = chain.nodes[0];
+  if (!singleStroke(call.symbol(q)) || !bare(call, q) || call.top(chain.nodes[1]) != '=') return -1;
+  bool letter = false;
+  for (int k = 2; k < chain.count && !letter; ++k) letter = isLetter(call.top(chain.nodes[k]));
+  return letter ? q : -1;
+}
+
 // A formula names what it defines first: an upright stroke read as the 1 at the head of a chain,
 // before an equals sign whose other side holds a letter ("l = 2\pi r"), is the letter l or I that the
 // classifier listed behind it (the first of them); a number alone does not stand before "=" to be
 // defined. Only a 1 the classifier read itself: a 1 the rules before made of a bar by its place
 // keeps their decision. The 1 leaves its list.
 void letterNotOneDefined(Call& call, const Chain& chain) {
-  if (chain.count < 3) return;
-  const int q = chain.nodes[0];
+  const int q = definedHead(call, chain);
+  if (q < 0) return;
   HMC_SEG_SYMBOL& s = call.symbol(q);
-  if (s.codes[0] != '1' || call.initialCodes[q] != '1' || !singleStroke(s) || !bare(call, q) ||
-      call.top(chain.nodes[1]) != '=')
-    return;
-  bool letter = false;
-  for (int k = 2; k < chain.count && !letter; ++k) letter = isLetter(call.top(chain.nodes[k]));
+  if (s.codes[0] != '1' || call.initialCodes[q] != '1') return;
   const int l = rankOf(s, 'l', HMC_SEG_CANDIDATES), capitalI = rankOf(s, 'I', HMC_SEG_CANDIDATES);
-  if (!letter || (l < 0 && capitalI < 0)) return;
+  if (l < 0 && capitalI < 0) return;
   decide(call, q, l >= 0 && (capitalI < 0 || l < capitalI) ? 'l' : 'I', {'1'});
+}
+
+// The same place for an upright stroke read as the bar, a slash or a backslash: nothing stands on
+// its left to fence or divide, and the rules after would make it the 1 by its place. Where the
+// classifier listed the letter l or I ahead of the 1 (or no 1 at all), the stroke is a letter: the
+// l where listed, one upright stroke being the l's whole shape (writers' l = 2\pi r came back as the
+// bar with the I listed ahead of the l about as often as behind it), else the I; the bar or slash
+// and the 1 leave its list. A 1 listed ahead of both keeps those rules' decision, and so does a
+// chain with another stroke read as it (1 = 1 + x: the two are read alike).
+void letterNotBarDefined(Call& call, const Chain& chain) {
+  const int q = definedHead(call, chain);
+  if (q < 0) return;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!oneOf(c, {'|', '/', '\\'})) return;
+  const int l = rankOf(s, 'l', HMC_SEG_CANDIDATES), capitalI = rankOf(s, 'I', HMC_SEG_CANDIDATES);
+  const int one = rankOf(s, '1', HMC_SEG_CANDIDATES);
+  const int letter = l < 0 ? capitalI : capitalI < 0 ? l : std::min(l, capitalI);
+  if (letter < 0 || (one >= 0 && one < letter)) return;
+  for (int k = 1; k < chain.count; ++k)
+    if (call.top(chain.nodes[k]) == c) return;  // read alike with another stroke of the chain: decided alike
+  decide(call, q, l >= 0 ? 'l' : 'I', {c, '1'});
 }
 
 // A written 1 is narrow: in writers' ink its box is under 0.9 of its height wide, flag and foot
@@ -1612,6 +1662,32 @@ void simeqNotEquals(Call& call, const Chain& chain) {
     const HMC_STROKE &upper = a.meanY <= b.meanY ? a : b, &lower = a.meanY <= b.meanY ? b : a;
     if (!waves(upper) || waves(lower)) continue;
     decide(call, q, 0x2243, {'='});
+  }
+}
+
+// An n stands at the x-height; a symbol read as "n" about as high as its chain's full-height
+// symbols (above 0.92 of them, the margin at which caseFromHeight takes a capital) is the letter
+// with the ascender, h, where the classifier listed it (writers' bh came back as bn, the h as high
+// as the b); not one whose list has the eta ahead of the h (a tall n with its tail is the eta, as
+// the template ink's eta read n showed), nor one beside a capital, where the rules of the cap sign
+// measure it (A n B). Not in a script or a limit, whose symbols are all written small. The n leaves
+// its list.
+void hNotNByHeight(Call& call, const Chain& chain) {
+  const int carrier = chain.parent;
+  if (carrier >= 0 && call.top(carrier) != '-' &&
+      (call.nodes[carrier].upper == chain.head || call.nodes[carrier].lower == chain.head))
+    return;  // a script or a limit: written small, measured by the script rules
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'n' || s.firstStroke < 0) continue;
+    const int h = rankOf(s, 'h', HMC_SEG_CANDIDATES), eta = rankOf(s, kEta, HMC_SEG_CANDIDATES);
+    if (h < 1 || (eta >= 0 && eta < h)) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    if ((p >= 0 && isCapital(call.top(p))) || (x >= 0 && isCapital(call.top(x)))) continue;  // the cap sign's place
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !(25 * height(call.boxes[q]) > 23 * full)) continue;
+    decide(call, q, 'h', {'n'});
   }
 }
 
@@ -1805,6 +1881,7 @@ void lastChainRules(Call& call, Chain& chain) {
   // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  letterNotBarDefined(call, chain);
   oneNotSlash(call, chain);
   numberSetByItsDoubleStroke(call, chain);
   angleNotL(call, chain);
@@ -1831,6 +1908,7 @@ void lastChainRules(Call& call, Chain& chain) {
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);
   tauNotT(call, chain);
+  hNotNByHeight(call, chain);
   matrixNamedByACapital(call, chain);
   qToNine(call, chain);
 }

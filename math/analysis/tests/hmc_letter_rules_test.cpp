@@ -583,6 +583,51 @@ TEST(LetterRules, XOfADerivative) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A row with nothing of full height of its own is measured against the parts of the fraction on it
+// (digits 40 high): under 0.8 of them (32) the small letter, the capital only above their height.
+TEST(LetterRules, CaseOfARowByItsFractionsParts) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, four{{'4'}}, three{{'3'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  // Symbol 2 is a fraction bar over symbol 3 and under it symbol 4, the row's last symbol.
+  const auto fraction = [](Row& r) {
+    r.s.node(r.ids[2]).next = -1;
+    r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+    r.s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
+    r.s.node(r.ids[3]).next = r.s.node(r.ids[4]).next = -1;
+  };
+  const ListAt cases[] = {
+      {"v 44 high before = \\frac{4}{3}: V", {letter('v', 'V', 44), equals, bar, four, three}, 0, {'V'}, fraction},
+      {"v 41 high: V", {letter('v', 'V', 41), equals, bar, four, three}, 0, {'V'}, fraction},
+      {"v as high as the parts' digits: left to the classifier", {letter('v', 'V', 40), equals, bar, four, three}, 0,
+       {'v', 'V'}, fraction},
+      {"X 31 high: x", {letter('X', 'x', 31), equals, bar, four, three}, 0, {'x'}, fraction},
+      {"parts without a full-height symbol: left to the classifier", {letter('v', 'V', 44), equals, bar, n, n}, 0,
+       {'v', 'V'}, fraction},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// An n with h listed, as high as its chain's full-height symbols (a b 40 high: above 36.8), is the h;
+// not with the eta listed ahead of the h.
+TEST(LetterRules, HForAnNAsHighAsTheFullHeight) {
+  constexpr Code kEta = 0x3B7;
+  const Sym a{{'A'}}, equals{{'='}}, b{{'b'}};
+  const auto n = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"bh read bn, 40 high: h", {a, equals, b, n({'n', 'b', 'h'}, 40)}, 3, {'h', 'b'}},
+      {"37 high: h", {a, equals, b, n({'n', 'h'}, 37)}, 3, {'h'}},
+      {"36 high: stays", {a, equals, b, n({'n', 'h'}, 36)}, 3, {'n', 'h'}},
+      {"h not listed: stays", {a, equals, b, n({'n', 'r'}, 40)}, 3, {'n', 'r'}},
+      {"the eta listed ahead of the h: stays", {a, equals, b, n({'n', kEta, 'h'}, 40)}, 3, {'n', kEta, 'h'}},
+      {"the eta listed behind the h: h", {a, equals, b, n({'n', 'h', kEta}, 40)}, 3, {'h', kEta}},
+      {"nothing of full height in the chain: stays", {n({'n', 'h'}, 40), equals, {{'x'}, 1, {}, 30, 25}}, 0,
+       {'n', 'h'}},
+      {"beside a capital: stays", {b, equals, a, n({'n', 'h'}, 40)}, 3, {'n', 'h'}},
+      {"in a script as high as its digit: stays", {b, n({'n', 'h'}, 40), {{'1'}}}, 1, {'n', 'h'}, subscriptOfFirst},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A script with nothing of full height in it is measured against the symbol that carries it: under
 // 0.55 of a carrier 40 high (21 or less) the small letter; a capital is not taken there.
 TEST(LetterRules, CaseOfAScriptByItsCarrier) {
@@ -975,6 +1020,28 @@ TEST(LetterRules, LetterForAOneThatIsDefined) {
       {"1 + 2 = r, not before the equals sign: stays", {one({'1', 'I', 'l'}), plus, two, equals, r}, 0,
        {'1', 'I', 'l'}},
       {"two strokes: stays", {one({'1', 'I', 'l'}, 2), equals, two, r}, 0, {'1', 'I', 'l'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// The same place for a stroke read as the bar or a slash: the letter where the classifier listed one
+// ahead of the 1, the l when both letters are; elsewhere the 1 by its place.
+TEST(LetterRules, LetterForABarThatIsDefined) {
+  const Sym two{{'2'}}, r{{'r'}}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}};
+  const auto head = [](std::vector<Code> codes, int strokes = 1) { return Sym{codes, strokes, {}, 8, 40}; };
+  const ListAt cases[] = {
+      {"l = 2r read |=2r: l", {head({'|', 'l', 'I', '1'}), equals, two, r}, 0, {'l', 'I'}},
+      {"I listed before l: l", {head({'|', 'I', 'l', '1'}), equals, two, r}, 0, {'l', 'I'}},
+      {"only I listed: I", {head({'|', 'I', '1'}), equals, two, r}, 0, {'I'}},
+      {"no 1 listed: l", {head({'|', 'l'}), equals, two, r}, 0, {'l'}},
+      {"a slash: l", {head({'/', 'l', '1'}), equals, two, r}, 0, {'l'}},
+      {"a backslash: l", {head({'\\', 'I', 'l', '1'}), equals, two, r}, 0, {'l', 'I'}},
+      {"1 listed ahead of the letters: 1", {head({'|', '1', 'l'}), equals, two, r}, 0, {'1', 'l'}},
+      {"no letter after the equals sign: 1", {head({'|', 'l', '1'}), equals, two, plus, two}, 0, {'1', 'l'}},
+      {"not before the equals sign: 1", {head({'|', 'l', '1'}), plus, two, equals, r}, 0, {'1', 'l'}},
+      {"two strokes: 1", {head({'|', 'l', '1'}, 2), equals, two, r}, 0, {'1', 'l'}},
+      {"another bar in the chain: 1 as it", {head({'|', 'l', '1'}), equals, head({'|', 'l', '1'}), plus, r}, 0,
+       {'1', 'l'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
