@@ -593,16 +593,20 @@ bool plusStrokes(const Call& call, int n) {
   return !(4 * (barY - stem->top) < stemHeight || 4 * (stem->bottom - barY) < stemHeight);
 }
 
+// Where a "t" or "f" may be a plus sign: between operands, not in "int" (twoBefore is the code two
+// places before it) or "tan".
+bool plusPlace(const Call& call, const Around& a, Code twoBefore) {
+  if (!betweenOperands(call, a)) return false;
+  if (twoBefore == 'i' && a.pc == 'n') return false;
+  return !(a.xc == 'a' && call.nodes[a.x].next >= 0 && call.top(call.nodes[a.x].next) == 'n');
+}
+
 // "+" read as "t" or "f": a flat bar crossing the stem about its middle, between operands, not in
 // "int" or "tan".
 bool plusFromTOrF(Call& call, Chain& chain, int n) {
   const HMC_SEG_SYMBOL& s = call.symbol(n);
   if (!(s.codes[0] == 't' || s.codes[0] == 'f') || candidate(s, 1) != '+' || !bare(call, n)) return false;
-  const Around a(call, chain, n);
-  if (!betweenOperands(call, a)) return false;
-  if (before(chain, 2) == 'i' && a.pc == 'n') return false;
-  if (a.xc == 'a' && call.nodes[a.x].next >= 0 && call.top(call.nodes[a.x].next) == 'n') return false;
-  return plusStrokes(call, n) && call.promote(n, '+');
+  return plusPlace(call, Around(call, chain, n), before(chain, 2)) && plusStrokes(call, n) && call.promote(n, '+');
 }
 
 // "+" read as "T": the bar lies within the stem's height, not on top of it.
@@ -1074,13 +1078,12 @@ void plusBehindADivisionSign(Call& call, const Chain& chain) {
     if (!(s.codes[0] == 't' || s.codes[0] == 'f') || strokeCount(s) != 2 || candidate(s, 1) != kDivide ||
         candidate(s, 2) != '+' || !bare(call, q))
       continue;
+    // The chain is whole here: the symbol before is the one at k - 1, not the chain's last.
     Around a(call, chain, q);
     a.p = k > 0 ? chain.nodes[k - 1] : -1;
     a.pc = a.p >= 0 ? call.top(a.p) : 0;
-    if (!betweenOperands(call, a)) continue;
-    if (k >= 2 && call.top(chain.nodes[k - 2]) == 'i' && a.pc == 'n') continue;
-    if (a.xc == 'a' && call.nodes[a.x].next >= 0 && call.top(call.nodes[a.x].next) == 'n') continue;
-    if (plusStrokes(call, q)) call.promote(q, '+');
+    const Code twoBefore = k >= 2 ? call.top(chain.nodes[k - 2]) : 0;
+    if (plusPlace(call, a, twoBefore) && plusStrokes(call, q)) call.promote(q, '+');
   }
 }
 

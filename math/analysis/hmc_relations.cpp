@@ -1053,7 +1053,7 @@ void Stage::scriptsOfDigits() const {
   // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
   const auto raisedBy = [](Code c) {
     if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
-    if (c == kTimes || (c < 0x80 && std::strchr("acemnorsuvwxz", static_cast<int>(c)) != nullptr)) return kXHeight;
+    if (c == kTimes || (c < 0x80 && hmc_analysis::heightShare(c) < 0.7)) return kXHeight;
     const bool tall = c < 0x80 && std::isalpha(static_cast<int>(c));
     return tall && std::strchr("fgjpqyQ", static_cast<int>(c)) == nullptr ? 0.28 : 0.0;
   };

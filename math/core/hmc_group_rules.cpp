@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "math/core/hmc_search.h"
+#include "math/core/hmc_segment.h"
 #include "math/core/hmc_symbol_codes.h"
 
 namespace {
@@ -228,13 +229,9 @@ void GroupRules::radicalRoof() {
   if (s_ != 2 && s_ != 3) return;
   const int roofAt = i_ + s_ - 1;
   if (!L(roofAt, kLongLine) || !reads(i_, s_ - 1, kRadical)) return;
-  int left = 0x7FFF, right = -0x8000, top = 0x7FFF, bottom = -0x8000;
-  for (int k = i_; k < roofAt; ++k) {
-    left = std::min<int>(left, S(k).left);
-    right = std::max<int>(right, S(k).right);
-    top = std::min<int>(top, S(k).top);
-    bottom = std::max<int>(bottom, S(k).bottom);
-  }
+  HMC_RECT box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};
+  for (int k = i_; k < roofAt; ++k) hmcUnion(&box, HMC_RECT{S(k).left, S(k).right, S(k).top, S(k).bottom});
+  const int left = box.left, right = box.right, top = box.top, bottom = box.bottom;
   const HMC_STROKE& roof = S(roofAt);
   const int w1 = right - left + 1;
   const double middle = (top + bottom) / 2.0;

@@ -168,12 +168,13 @@ TEST(LetterRules, LetterXFromTheTimesSign) {
   for (const Case& c : cases) run(c);
 }
 
-// Symbol 2 becomes a fraction bar: symbols 3 and 4 its upper and lower child, nothing after it.
-void fractionThird(Row& r) {
-  r.s.node(r.ids[2]).next = -1;
-  r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
-  r.s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
-  r.s.node(r.ids[3]).next = -1;
+// Symbol 2 is a fraction bar, the end of the row, over symbol 3 and under it symbol 4.
+void fractionAfterTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[2]).next = -1;
+  s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
+  s.node(r.ids[3]).next = s.node(r.ids[4]).next = -1;
 }
 
 TEST(LetterRules, TimesSignBesideOperandSymbols) {
@@ -184,7 +185,7 @@ TEST(LetterRules, TimesSignBesideOperandSymbols) {
       {"between number sets: the times sign", {complex, x, reals}, 1, kTimes},
       {"a digit, x and a function word: the times sign", {two, x, {{kSin}}}, 1, kTimes},
       {"after a currency sign: the times sign", {two, {{'$'}}, x, a}, 2, kTimes},
-      {"a digit, x and a fraction: the times sign", {two, x, bar, two, two}, 1, kTimes, fractionThird},
+      {"a digit, x and a fraction: the times sign", {two, x, bar, two, two}, 1, kTimes, fractionAfterTwo},
       {"the times sign third: x stays", {a, {{'x', 'K', 'Y', kTimes}, 2}, box}, 1, 'x'},
       {"a single-stroke x stays", {a, {{'x', kTimes}, 1}, box}, 1, 'x'},
       {"after the partial sign x stays", {{{kPartial}}, x, box}, 1, 'x'},
@@ -588,21 +589,15 @@ TEST(LetterRules, XOfADerivative) {
 TEST(LetterRules, CaseOfARowByItsFractionsParts) {
   const Sym bar{{'-'}, 1, {}, 90, 4}, four{{'4'}}, three{{'3'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25};
   const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
-  // Symbol 2 is a fraction bar over symbol 3 and under it symbol 4, the row's last symbol.
-  const auto fraction = [](Row& r) {
-    r.s.node(r.ids[2]).next = -1;
-    r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
-    r.s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
-    r.s.node(r.ids[3]).next = r.s.node(r.ids[4]).next = -1;
-  };
   const ListAt cases[] = {
-      {"v 44 high before = \\frac{4}{3}: V", {letter('v', 'V', 44), equals, bar, four, three}, 0, {'V'}, fraction},
-      {"v 41 high: V", {letter('v', 'V', 41), equals, bar, four, three}, 0, {'V'}, fraction},
+      {"v 44 high before = \\frac{4}{3}: V", {letter('v', 'V', 44), equals, bar, four, three}, 0, {'V'},
+       fractionAfterTwo},
+      {"v 41 high: V", {letter('v', 'V', 41), equals, bar, four, three}, 0, {'V'}, fractionAfterTwo},
       {"v as high as the parts' digits: left to the classifier", {letter('v', 'V', 40), equals, bar, four, three}, 0,
-       {'v', 'V'}, fraction},
-      {"X 31 high: x", {letter('X', 'x', 31), equals, bar, four, three}, 0, {'x'}, fraction},
+       {'v', 'V'}, fractionAfterTwo},
+      {"X 31 high: x", {letter('X', 'x', 31), equals, bar, four, three}, 0, {'x'}, fractionAfterTwo},
       {"parts without a full-height symbol: left to the classifier", {letter('v', 'V', 44), equals, bar, n, n}, 0,
-       {'v', 'V'}, fraction},
+       {'v', 'V'}, fractionAfterTwo},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -640,15 +635,6 @@ TEST(LetterRules, CaseOfAScriptByItsCarrier) {
       {"in the script of a small letter: stays", {n, letter('X', 'x', 12)}, 1, {'X', 'x'}, subscriptOfFirst},
   };
   for (const ListAt& c : cases) runListAt(c);
-}
-
-// Symbol 2 is a fraction bar, the end of the row, over symbol 3 and under it symbol 4.
-void fractionAfterTwo(Row& r) {
-  TreeScene& s = r.s;
-  s.node(r.ids[2]).next = -1;
-  s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
-  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
-  s.node(r.ids[3]).next = s.node(r.ids[4]).next = -1;
 }
 
 // Symbol 1 becomes the only symbol of symbol 0's subscript, and symbol 2 follows symbol 0.
