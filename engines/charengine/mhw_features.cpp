@@ -90,6 +90,28 @@ int rotatedCoordinate(int64_t sum, int limit) {
   return v > limit ? limit : v;
 }
 
+// The angle (0..90) of a segment of adx, ady >= 1 from the horizontal, by its slope: 45 for a
+// diagonal, else 45 -/+ the largest k <= 43 whose slope is below the ratio of the longer side to
+// the shorter (0 if none); the slopes rise, so halving finds the first one that is not.
+int baseAngle(int adx, int ady) {
+  if (adx == ady) return 45;
+  const int larger = adx > ady ? adx : ady;
+  const int smaller = adx > ady ? ady : adx;
+  const int ratio = larger * 256 / smaller;
+  int lo = 0, hi = 44;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (g_mhwSlope[mid] < ratio)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  const int v = lo > 0 ? lo - 1 : 0;
+  return adx > ady ? 45 - v : 45 + v;
+}
+
+constexpr int kTableSide = 64;
+
 }  // namespace
 
 extern "C" {
@@ -184,15 +206,17 @@ int PrepareOnlineData(MHW_CHAR_POINT* points, int pairCount, int slant, MHW_ONLI
 }
 
 int SmoothDensityHistogram(uint16_t* hist, uint16_t* temp) {
-  uint32_t sums[MHW_GRID] = {};
+  // Bins spread into sums with a border of five on each side, which takes the shares that fall
+  // off the grid and needs no bounds.
+  constexpr int kBorder = 5;
+  uint32_t padded[MHW_GRID + 2 * kBorder] = {};
+  uint32_t* sums = padded + kBorder;
   for (int i = 0; i < MHW_GRID; ++i) {
     const uint32_t b = hist[i];
-    const bool wide = b > 240;
-    const int r = wide ? 5 : 4;
-    const int* kernel = wide ? kK5 : kK4;
-    for (int t = -r; t <= r; ++t) {
-      const int bin = i + t;
-      if (bin >= 0 && bin < MHW_GRID) sums[bin] += b * static_cast<uint32_t>(kernel[t + r]);
+    if (b > 240) {
+      for (int t = -5; t <= 5; ++t) sums[i + t] += b * static_cast<uint32_t>(kK5[t + 5]);
+    } else {
+      for (int t = -4; t <= 4; ++t) sums[i + t] += b * static_cast<uint32_t>(kK4[t + 4]);
     }
   }
   for (int i = 0; i < MHW_GRID; ++i) temp[i] = saturate16(sums[i]);
@@ -277,24 +301,17 @@ int MhwSegmentDirection(int x1, int y1, int x2, int y2) {
   if (dx == 0) return dy < 0 ? 90 : 270;
   if (dy == 0) return dx > 0 ? 0 : 180;
   const int adx = std::abs(dx), ady = std::abs(dy);
-  int base = 45;
-  if (adx != ady) {
-    const int larger = adx > ady ? adx : ady;
-    const int smaller = adx > ady ? ady : adx;
-    const int ratio = larger * 256 / smaller;
-    // The largest k <= 43 whose slope is below the ratio (0 if none); the slopes rise, so halving
-    // finds the first one that is not.
-    int lo = 0, hi = 44;
-    while (lo < hi) {
-      const int mid = (lo + hi) / 2;
-      if (g_mhwSlope[mid] < ratio)
-        lo = mid + 1;
-      else
-        hi = mid;
+  // Points on the normalised grid (0..64) differ by at most 64 on each axis: their angles come from
+  // a table of the same halving, made once.
+  struct Bases {
+    uint8_t v[kTableSide + 1][kTableSide + 1];
+    Bases() {
+      for (int a = 1; a <= kTableSide; ++a)
+        for (int b = 1; b <= kTableSide; ++b) v[a][b] = static_cast<uint8_t>(baseAngle(a, b));
     }
-    const int v = lo > 0 ? lo - 1 : 0;
-    base = adx > ady ? 45 - v : 45 + v;
-  }
+  };
+  static const Bases bases;
+  const int base = adx <= kTableSide && ady <= kTableSide ? bases.v[adx][ady] : baseAngle(adx, ady);
   int g;
   if (dx < 0 && dy < 0)
     g = 180 - base;

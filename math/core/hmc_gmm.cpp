@@ -355,50 +355,88 @@ HMC_GMM_HOT_START float GmmScorer::best(const Set& s, const float* x) const {
 // is a lower bound of its final sum; the least of these names a component likely to be near the
 // best, whose final sum is taken first. Every other component then goes on only while its partial
 // sums stay below the best, each sum still the scan's own chain of additions.
-HMC_GMM_HOT_START float GmmScorer::leastSum(const Set& s, const float* x) const {
+//
+// G points share the pass over the first features: each block's terms are read once for all of
+// them, and their G sums are independent chains the processor runs side by side. Every lane of
+// every point still adds its terms in feature order, so each point's sums are its own scan's.
+template <int G>
+HMC_GMM_HOT_START void GmmScorer::leastSums(const Set& s, const float* const* x, float* out) const {
   constexpr int L = kLanes, K = kLeadFeatures, P = kProbeFeatures, kStep = 4;
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  Lanes xs[K];  // each feature in every lane
-  for (int d = 0; d < K; ++d) xs[d] = splat(x[d]);
-  Lanes probe[kBlocks];
-  Lanes least = splat(kInf);
+  Lanes xs[G][K];  // each feature in every lane
+  for (int g = 0; g < G; ++g)
+    for (int d = 0; d < K; ++d) xs[g][d] = splat(x[g][d]);
+  Lanes probe[G][kBlocks];
+  Lanes least[G];
+  for (int g = 0; g < G; ++g) least[g] = splat(kInf);
+  static_assert(G == 1 || G == 4, "one point, or four in named sums the compiler keeps in registers");
   for (int b = 0; b < kBlocks; ++b) {
     const Term* term = s.probe.data() + b * P;
-    Lanes acc = load(s.start[b]);
-    for (int d = 0; d < P; d += 8) acc = addSteps<8>(acc, xs, term + d, d);
-    probe[b] = acc;
-    least = smaller(acc, least);  // a NaN lane keeps the least so far
-  }
-  float best = 1e10f;
-  const float low = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
-  if (low < kInf) {
-    const Lanes lowest = splat(low);
-    int b = 0;
-    while (b < kBlocks - 1 && lanesEqual(probe[b], lowest) == 0) ++b;
-    const unsigned at = lanesEqual(probe[b], lowest);
-    const int j = b * L + (at != 0 ? lowestLane(at) : 0);
-    if (at != 0 && j < HMC_GMM_COMPONENTS)
-      best = finishComponent(s.start[b].lane[j % L], 0, s.means + j * HMC_GMM_FEATURES,
-                             s.precisions + j * HMC_GMM_FEATURES, x, best);
-  }
-  for (int b = 0; b < kBlocks; ++b) {
-    const Lanes bound = splat(best);
-    unsigned live = lanesBelow(probe[b], bound);
-    if (live == 0) continue;
-    const Term* term = s.rest.data() + b * kRest;
-    Lanes acc = probe[b];
-    for (int d = P; d < K; d += kStep) {
-      acc = addSteps<kStep>(acc, xs, term + (d - P), d);
-      if ((live = lanesBelow(acc, bound)) == 0) break;
+    Lanes acc[G];
+    if (G == 1) {
+      acc[0] = load(s.start[b]);
+      for (int d = 0; d < P; d += 8) acc[0] = addSteps<8>(acc[0], xs[0], term + d, d);
+    } else {
+      Lanes a0 = load(s.start[b]), a1 = a0, a2 = a0, a3 = a0;
+#if defined(__GNUC__)
+#pragma GCC unroll 24
+#endif
+      for (int d = 0; d < P; ++d) {
+        const Lanes mean = load(term[d].mean), precision = load(term[d].precision);
+        const Lanes d0 = xs[0][d] - mean, d1 = xs[G - 1 > 0 ? 1 : 0][d] - mean;
+        const Lanes d2 = xs[G - 1 > 1 ? 2 : 0][d] - mean, d3 = xs[G - 1 > 2 ? 3 : 0][d] - mean;
+        a0 += d0 * d0 * precision;
+        a1 += d1 * d1 * precision;
+        a2 += d2 * d2 * precision;
+        a3 += d3 * d3 * precision;
+      }
+      const Lanes sums[4] = {a0, a1, a2, a3};
+      for (int g = 0; g < G; ++g) acc[g] = sums[g];
     }
-    for (; live != 0; live &= live - 1) {
-      const int l = lowestLane(live);
-      const int j = b * L + l;
-      if (j >= HMC_GMM_COMPONENTS) break;
-      if (!(acc[l] < best)) continue;
-      best = finishComponent(acc[l], K, s.means + j * HMC_GMM_FEATURES, s.precisions + j * HMC_GMM_FEATURES, x, best);
+    for (int g = 0; g < G; ++g) {
+      probe[g][b] = acc[g];
+      least[g] = smaller(acc[g], least[g]);  // a NaN lane keeps the least so far
     }
   }
+  for (int g = 0; g < G; ++g) {
+    float best = 1e10f;
+    const float low = std::min(std::min(least[g][0], least[g][1]), std::min(least[g][2], least[g][3]));
+    if (low < kInf) {
+      const Lanes lowest = splat(low);
+      int b = 0;
+      while (b < kBlocks - 1 && lanesEqual(probe[g][b], lowest) == 0) ++b;
+      const unsigned at = lanesEqual(probe[g][b], lowest);
+      const int j = b * L + (at != 0 ? lowestLane(at) : 0);
+      if (at != 0 && j < HMC_GMM_COMPONENTS)
+        best = finishComponent(s.start[b].lane[j % L], 0, s.means + j * HMC_GMM_FEATURES,
+                               s.precisions + j * HMC_GMM_FEATURES, x[g], best);
+    }
+    for (int b = 0; b < kBlocks; ++b) {
+      const Lanes bound = splat(best);
+      unsigned live = lanesBelow(probe[g][b], bound);
+      if (live == 0) continue;
+      const Term* term = s.rest.data() + b * kRest;
+      Lanes acc = probe[g][b];
+      for (int d = P; d < K; d += kStep) {
+        acc = addSteps<kStep>(acc, xs[g], term + (d - P), d);
+        if ((live = lanesBelow(acc, bound)) == 0) break;
+      }
+      for (; live != 0; live &= live - 1) {
+        const int l = lowestLane(live);
+        const int j = b * L + l;
+        if (j >= HMC_GMM_COMPONENTS) break;
+        if (!(acc[l] < best)) continue;
+        best = finishComponent(acc[l], K, s.means + j * HMC_GMM_FEATURES, s.precisions + j * HMC_GMM_FEATURES, x[g],
+                               best);
+      }
+    }
+    out[g] = best;
+  }
+}
+
+float GmmScorer::leastSum(const Set& s, const float* x) const {
+  float best;
+  leastSums<1>(s, &x, &best);
   return best;
 }
 
@@ -411,6 +449,31 @@ int32_t GmmScorer::score(const int16_t* raw) const {
   float x[HMC_GMM_FEATURES];
   normalise(model_, raw, x);
   return scoreOf(setDistance(1, x), setDistance(2, x));
+}
+
+void GmmScorer::scoreBatch(const int16_t (*raw)[HMC_RAW_FEATURES], int count, int32_t* out) const {
+  if (count != kBatch) {
+    for (int g = 0; g < count; ++g) out[g] = score(raw[g]);
+    return;
+  }
+  float x[kBatch][HMC_GMM_FEATURES];
+  const float* points[kBatch];
+  for (int g = 0; g < kBatch; ++g) {
+    normalise(model_, raw[g], x[g]);
+    points[g] = x[g];
+  }
+  int32_t distance[2][kBatch];
+  for (int set = 1; set <= 2; ++set) {
+    const Set& s = sets_[set - 1];
+    if (s.orderFree) {
+      float least[kBatch];
+      leastSums<kBatch>(s, points, least);
+      for (int g = 0; g < kBatch; ++g) distance[set - 1][g] = scaledDistance(least[g]);
+    } else {
+      for (int g = 0; g < kBatch; ++g) distance[set - 1][g] = scaledDistance(best(s, x[g]));
+    }
+  }
+  for (int g = 0; g < kBatch; ++g) out[g] = scoreOf(distance[0][g], distance[1][g]);
 }
 
 }  // namespace hmc

@@ -648,14 +648,30 @@ int hmcScoreStrokeGroupsWithFeatures(const HMC_INK_CONTEXT* context, const HMC_G
   const bool bound = model != nullptr && model->block != nullptr;
   std::optional<hmc::GmmScorer> scorer;
   if (bound && n > 0) scorer.emplace(model);
+  // Groups to score wait until a batch is full: the scorer reads its model once for the batch.
+  int16_t waiting[hmc::GmmScorer::kBatch][HMC_RAW_FEATURES];
+  int at[hmc::GmmScorer::kBatch];
+  int waitingCount = 0;
+  const auto flush = [&] {
+    int32_t batch[hmc::GmmScorer::kBatch];
+    scorer->scoreBatch(waiting, waitingCount, batch);
+    for (int g = 0; g < waitingCount; ++g) scores[at[g]] = batch[g];
+    waitingCount = 0;
+  };
   int packed = 0;
   for (int i = 0; i < n; ++i)
     for (int s = 0; s < 6 && i + s < n; ++s) {
-      int16_t f[HMC_RAW_FEATURES];
+      int16_t* f = waiting[waitingCount];
       const bool scored = groups.features(i, s + 1, f);
-      if (features) std::memcpy(features[i][s], f, sizeof f);
-      scores[packed++] = !scored ? HMC_GROUP_REJECTED : bound ? scorer->score(f) : 0;
+      if (features) std::memcpy(features[i][s], f, sizeof(int16_t) * HMC_RAW_FEATURES);
+      if (scored && bound) {
+        at[waitingCount++] = packed++;
+        if (waitingCount == hmc::GmmScorer::kBatch) flush();
+      } else {
+        scores[packed++] = !scored ? HMC_GROUP_REJECTED : 0;
+      }
     }
+  if (waitingCount > 0) flush();
   return n;
 }
 

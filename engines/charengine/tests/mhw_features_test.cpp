@@ -59,20 +59,24 @@ TEST(MhwFeatures, DirectionsOfMoves) {
       if (diff > 180) diff = 360 - diff;
       EXPECT_LE(diff, 1.5) << dx << "," << dy;
     }
-  // Every move within the 65 x 65 grid against the table read plainly: the last slope entry (of
-  // 0..43) below the ratio of the longer to the shorter side.
-  for (int dx = -64; dx <= 64; ++dx)
-    for (int dy = -64; dy <= 64; ++dy) {
-      const int adx = std::abs(dx), ady = std::abs(dy);
-      if (adx == 0 || ady == 0) continue;
-      int v = 0;
-      if (adx != ady)
-        for (int k = 0; k <= 43; ++k)
-          if (g_mhwSlope[k] < std::max(adx, ady) * 256 / std::min(adx, ady)) v = k;
-      const int base = adx > ady ? 45 - v : (adx < ady ? 45 + v : 45);
-      const int expected = dx < 0 && dy < 0 ? 180 - base : (dx < 0 ? 180 + base : (dy > 0 ? 360 - base : base));
-      ASSERT_EQ(MhwSegmentDirection(0, 0, dx, dy), expected % 360) << dx << "," << dy;
-    }
+  // Every move within the 65 x 65 grid, and moves past it (up to 231 on an axis), against the table
+  // read plainly: the last slope entry (of 0..43) below the ratio of the longer to the shorter side.
+  const struct {
+    int reach, step;
+  } spans[] = {{64, 1}, {231, 7}};
+  for (const auto& span : spans)
+    for (int dx = -span.reach; dx <= span.reach; dx += span.step)
+      for (int dy = -span.reach; dy <= span.reach; dy += span.step) {
+        const int adx = std::abs(dx), ady = std::abs(dy);
+        if (adx == 0 || ady == 0) continue;
+        int v = 0;
+        if (adx != ady)
+          for (int k = 0; k <= 43; ++k)
+            if (g_mhwSlope[k] < std::max(adx, ady) * 256 / std::min(adx, ady)) v = k;
+        const int base = adx > ady ? 45 - v : (adx < ady ? 45 + v : 45);
+        const int expected = dx < 0 && dy < 0 ? 180 - base : (dx < 0 ? 180 + base : (dy > 0 ? 360 - base : base));
+        ASSERT_EQ(MhwSegmentDirection(0, 0, dx, dy), expected % 360) << dx << "," << dy;
+      }
 }
 
 TEST(MhwFeatures, HorizontalStrokeFillsPlaneZeroAlongRowSix) {
@@ -330,3 +334,27 @@ TEST(MhwFeatures, SaturatedCellsGiveTheLargestFeature) {
 }
 
 }  // namespace
+
+TEST(MhwFeatures, DensitySmoothingSpreadsEachBinWithinTheGrid) {
+  // One filled bin each: bins up to 240 spread 2 4 4 8 10 8 4 4 2 over four bins each side, fuller
+  // ones 4 4 4 4 5 5 5 4 4 4 4 over five; shares past either end of the grid are lost, and a sum
+  // past 16 bits stays at 65,535.
+  const int narrow[9] = {2, 4, 4, 8, 10, 8, 4, 4, 2};
+  const int wide[11] = {4, 4, 4, 4, 5, 5, 5, 4, 4, 4, 4};
+  struct Row {
+    int bin, value;
+  } rows[] = {{0, 240}, {0, 241}, {2, 100}, {3, 20000}, {32, 9000}, {62, 241}, {64, 240}, {64, 65535}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "bin " << row.bin << " value " << row.value);
+    std::vector<uint16_t> hist(MHW_GRID, 0), temp(MHW_GRID, 7);
+    hist[row.bin] = static_cast<uint16_t>(row.value);
+    ASSERT_EQ(SmoothDensityHistogram(hist.data(), temp.data()), 100);
+    const bool full = row.value > 240;
+    const int reach = full ? 5 : 4;
+    for (int i = 0; i < MHW_GRID; ++i) {
+      const int t = i - row.bin;
+      const long share = std::abs(t) > reach ? 0 : long{row.value} * (full ? wide[t + 5] : narrow[t + 4]);
+      ASSERT_EQ(hist[i], std::min(share, 65535L)) << "at " << i;
+    }
+  }
+}

@@ -2,6 +2,7 @@
 // group scoring's worked values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -213,10 +214,19 @@ TEST(GmmScorer, DistancesAndScoresEqualThePlainScanBitForBit) {
         ASSERT_EQ(hmcGmmSetDistance(&s.model, set, x), expected) << "point " << point << ", set " << set;
       }
     }
-    for (int point = 0; point < 40; ++point) {
-      int16_t raw[HMC_RAW_FEATURES];
-      for (int16_t& v : raw) v = static_cast<int16_t>(point % 5 == 0 ? 10000 : static_cast<int>(rng() % 41) - 20);
+    int16_t raws[43][HMC_RAW_FEATURES];
+    for (int point = 0; point < 43; ++point) {
+      int16_t* raw = raws[point];
+      for (int k = 0; k < HMC_RAW_FEATURES; ++k)
+        raw[k] = static_cast<int16_t>(point % 5 == 0 ? 10000 : static_cast<int>(rng() % 41) - 20);
       ASSERT_EQ(scorer.score(raw), hmcGmmScore(&s.model, raw)) << "raw point " << point;
+    }
+    // Scored in batches (ten full ones, then a short one of three): each score as it is alone.
+    for (int first = 0; first < 43; first += hmc::GmmScorer::kBatch) {
+      const int count = std::min(hmc::GmmScorer::kBatch, 43 - first);
+      int32_t batch[hmc::GmmScorer::kBatch];
+      scorer.scoreBatch(raws + first, count, batch);
+      for (int g = 0; g < count; ++g) ASSERT_EQ(batch[g], hmcGmmScore(&s.model, raws[first + g])) << "batch point " << first + g;
     }
   }
 }

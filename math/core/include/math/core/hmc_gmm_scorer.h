@@ -32,9 +32,14 @@ class GmmScorer {
   // before the one-at-a-time part than 8 or 16 features did (faster as a whole; 32 leaves no rest).
   static constexpr int kProbeFeatures = 24;
 
+  // Groups scored together by scoreBatch: each block's leading terms are read once for all of them.
+  static constexpr int kBatch = 4;
+
   explicit GmmScorer(const HMC_GMM_MODEL* model);
   // hmcGmmScore(model, raw).
   int32_t score(const int16_t* raw) const;
+  // score(raw[g]) into out[g] for g < count (1..kBatch), each the same value score gives alone.
+  void scoreBatch(const int16_t (*raw)[HMC_RAW_FEATURES], int count, int32_t* out) const;
   // hmcGmmSetDistance(model, set, x).
   int32_t setDistance(int set, const float* x) const;
 
@@ -57,6 +62,9 @@ class GmmScorer {
     bool orderFree = false;                    // no precision is negative
   };
   float best(const Set& s, const float* x) const;
+  // The least sums of G points (leastSum of each) from one pass over the blocks' leading terms.
+  template <int G>
+  void leastSums(const Set& s, const float* const* x, float* out) const;
   float leastSum(const Set& s, const float* x) const;
 
   const HMC_GMM_MODEL* model_;
