@@ -637,13 +637,13 @@ inline int firstLeftAbove(const double* lefts, int n, double x) {
   return int(base - lefts) + (x < *base ? 0 : 1);
 }
 
-// firstLeftAbove from a guess of the index, stepping a few places from it before searching: the
+// firstLeftAbove from a guess of the index, trying it and its neighbour before searching: the
 // test points of a slab come in border order, each a short way along the border from the one
-// before, and so usually a step or two from its index. A place is the answer when the left end
+// before, and so often a step from its index. A place is the answer when the left end
 // before it is not above x and its own is (the same index, as the left ends are sorted).
 inline int firstLeftAboveNear(const double* lefts, int n, double x, int guess) {
   int i = guess < n ? guess : n;
-  for (int step = 0; step < 4; ++step) {
+  for (int step = 0; step < 2; ++step) {
     if (i < n && !(x < lefts[i])) ++i;
     else if (i > 0 && x < lefts[i - 1]) --i;
     else return i;
