@@ -623,6 +623,34 @@ inline int clampedFloor(double t, int count) {
   return int(t);
 }
 
+// std::upper_bound(lefts, lefts + n, x) over sorted, finite left ends, each halving made by a
+// select rather than a branch: the comparisons fall either way alike, so a branch on them is
+// mispredicted about every other step. The same index, also for a NaN x (none is above it).
+inline int firstLeftAbove(const double* lefts, int n, double x) {
+  if (n == 0) return 0;
+  const double* base = lefts;
+  while (n > 1) {
+    const int half = n / 2;
+    base = x < base[half] ? base : base + half;
+    n -= half;
+  }
+  return int(base - lefts) + (x < *base ? 0 : 1);
+}
+
+// firstLeftAbove from a guess of the index, trying it and its neighbour before searching: the
+// test points of a slab come in border order, each a short way along the border from the one
+// before, and so often a step from its index. A place is the answer when the left end
+// before it is not above x and its own is (the same index, as the left ends are sorted).
+inline int firstLeftAboveNear(const double* lefts, int n, double x, int guess) {
+  int i = guess < n ? guess : n;
+  for (int step = 0; step < 2; ++step) {
+    if (i < n && !(x < lefts[i])) ++i;
+    else if (i > 0 && x < lefts[i - 1]) --i;
+    else return i;
+  }
+  return firstLeftAbove(lefts, n, x);
+}
+
 // std::upper_bound(maxima, maxima + end, x) over running maxima, searched back from end: the
 // ranges a point's x falls in are few, so the first maximum above x lies a step or two before end.
 inline int firstAbove(const double* maxima, int end, double x) {
@@ -818,7 +846,8 @@ class WindingIndex {
   // add theirs and the noted ones bound it, and the crossings are computed only where the bounds
   // leave the answer open. Deep inside a scribble they seldom do; the runs that do not span the
   // slab are read only then.
-  bool bothInside(stVectord a, stVectord b) const {
+  // *near: where the search of the slab's ranges ended for the test before, a guess for this one.
+  bool bothInside(stVectord a, stVectord b, int* near) const {
     const double ya = a.y, yb = b.y;
     if (ya != ya || yb != yb || a.x != a.x || b.x != b.x || runs_.empty()) return winding(a) >= 1 && winding(b) >= 1;
     const int bucket = buckets_.bucketOf(ya);
@@ -826,7 +855,7 @@ class WindingIndex {
       return winding(a) >= 1 && winding(b) >= 1;
     const Slab& slab = slabs_[size_t(bucket)];
     Tally ta(a, walked_.winding(a)), tb(b, walked_.winding(b));
-    spanning(slab, &ta, &tb);
+    spanning(slab, &ta, &tb, near);
     // Bounds with every run that does not span the slab counted as adding its direction, or not.
     auto atMost = [&](const Tally& t) { return t.known + t.rising + slab.rises; };
     auto atLeast = [&](const Tally& t) { return t.known - t.falling - slab.falls; };
@@ -887,7 +916,7 @@ class WindingIndex {
     const Entry* spans = spans_.data() + slab.spanFirst;
     const int n = slab.spanLast - slab.spanFirst;
     const double* maxHi = maxHi_.data() + slab.spanFirst;
-    const int i2 = int(std::upper_bound(spans, spans + n, x0, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
+    const int i2 = firstLeftAbove(spanXLo_.data() + slab.spanFirst, n, x0);
     const int i1 = firstAbove(maxHi, i2, x0);
     int w = leftSum_[size_t(slab.sumFirst + i1)];
     for (int i = i1; i < i2; ++i) w += x0 >= spans[i].xHi ? spans[i].up : crossing(spans[i], x0, y0);
@@ -910,13 +939,13 @@ class WindingIndex {
   // spanning() for two points on lines of the slab at once, into their tallies: the window runs
   // from the first range that the left point does not pass to the last that the right one
   // reaches; a range a point does not reach adds nothing for it, as beyond its own window.
-  void spanning(const Slab& slab, Tally* ta, Tally* tb) const {
+  void spanning(const Slab& slab, Tally* ta, Tally* tb, int* near) const {
     const Entry* spans = spans_.data() + slab.spanFirst;
     const int n = slab.spanLast - slab.spanFirst;
     const double* maxHi = maxHi_.data() + slab.spanFirst;
     const double xa = ta->point.x, xb = tb->point.x;
     const double xMin = std::min(xa, xb), xMax = std::max(xa, xb);
-    const int i2 = int(std::upper_bound(spans, spans + n, xMax, [](double x, const Entry& e) { return x < e.xLo; }) - spans);
+    const int i2 = *near = firstLeftAboveNear(spanXLo_.data() + slab.spanFirst, n, xMax, *near);
     const int i1 = firstAbove(maxHi, i2, xMin);
     const int left = leftSum_[size_t(slab.sumFirst + i1)];
     ta->known += left;
@@ -1188,6 +1217,7 @@ class WindingIndex {
     for (const SortKey& key : keys) {
       const Entry& entry = spans[size_t(key.entry)];
       spans_.push_back(entry);
+      spanXLo_.push_back(entry.xLo);
       leftSum_.push_back(sum += entry.up);
       maxHi_.push_back(high = std::max(high, entry.xHi));
     }
@@ -1208,6 +1238,7 @@ class WindingIndex {
     spans_.reserve(filed);
     partial_.reserve(filed);
     maxHi_.reserve(filed);
+    spanXLo_.reserve(filed);
     leftSum_.reserve(filed + size_t(buckets));
     for (size_t r = 0; r < runs_.size(); ++r) clipCursor_[r] = runs_[r].up > 0 ? runs_[r].edgeFirst : runs_[r].edgeLast;
     // Every line that falls in a slab lies within its bounds widened by this, by far more than
@@ -1238,6 +1269,7 @@ class WindingIndex {
   ScratchVector<SortKey> scratchKeys_;
   ScratchVector<int> clipCursor_;  // per run, for clip
   ScratchVector<double> maxHi_;
+  ScratchVector<double> spanXLo_;  // spans_[k].xLo, searched apart from the entries
   ScratchVector<int> leftSum_;
   // Hashed on first use (vertexChain): vertexYs_[e] for sloped edge e, chained through vertexNext_
   // from vertexHead_[slotOf(y)].
@@ -1299,7 +1331,8 @@ void CalInnerSegments(MyArray<int>& inner, int* innerCount, const ssTagPOINTf* p
     to.test = int(k);
   }
   ScratchVector<char> inside(tests.size(), 0);
-  for (const Sides& t : bySlab) inside[size_t(t.test)] = index.bothInside(t.left, t.right) ? 1 : 0;
+  int near = 0;
+  for (const Sides& t : bySlab) inside[size_t(t.test)] = index.bothInside(t.left, t.right, &near) ? 1 : 0;
   for (size_t k = 0; k < tests.size(); ++k) {
     if (inside[k] == 0) continue;
     inner[unsigned(2 * *innerCount)] = tests[k].first;

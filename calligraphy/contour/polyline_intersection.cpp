@@ -9,6 +9,10 @@
 
 #include "contour/pool_scratch.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 float crossf(float ux, float uy, float vx, float vy) { return ux * vy - uy * vx; }
@@ -195,6 +199,68 @@ struct AppendSink {
   }
 };
 
+#if defined(__GNUC__)
+// Four floats, and four comparisons (all bits set where true), worked on at once.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int LaneTests __attribute__((vector_size(16)));
+
+// The widest block crossBlockByLanes takes, in columns.
+constexpr int kLaneColumns = 8;
+
+// commonNo on four pairs at once: bit j set where pair j is not the common "no crossing".
+inline unsigned mayCross(Lanes d1, Lanes d2, Lanes d3, Lanes d4) {
+  const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  const LaneTests no =
+      ((d1 * d2 > zero) & (d3 != zero) & (d4 != zero)) | ((d3 * d4 > zero) & (d1 != zero) & (d2 != zero));
+#if defined(__SSE__)
+  return ~unsigned(_mm_movemask_ps(__m128(no))) & 15u;
+#else
+  return unsigned((~no[0] & 1) | (~no[1] & 2) | (~no[2] & 4) | (~no[3] & 8));
+#endif
+}
+
+// The block of segments [a1, b1) against [a2, b2) (at most kLaneColumns of them) of a polyline
+// against itself, row by row, four columns at a time. Each lane works out one pair's cross
+// products with the multiplications and subtractions of crossf, in its order (none fused), so
+// they are those of the pair-by-pair loop below bit for bit; the pairs they leave open are
+// decided in row order, the crossings found in the same order. Most blocks are a few segments
+// square, and a row then costs one pass without a branch per pair.
+template <typename Sink>
+void crossBlockByLanes(const ssTagPOINTf* p, int a1, int b1, int a2, int b2, const Sink& sink) {
+  constexpr int kGroups = kLaneColumns / 4;
+  const int columns = b2 - a2, groups = (columns + 3) / 4;
+  Lanes x0[kGroups] = {}, y0[kGroups] = {}, x1[kGroups] = {}, y1[kGroups] = {}, bx[kGroups] = {}, by[kGroups] = {};
+  for (int c = 0; c < columns; ++c) {
+    const ssTagPOINTf &b0 = p[a2 + c], &b1p = p[a2 + c + 1];
+    x0[c / 4][c % 4] = b0.x;
+    y0[c / 4][c % 4] = b0.y;
+    x1[c / 4][c % 4] = b1p.x;
+    y1[c / 4][c % 4] = b1p.y;
+    bx[c / 4][c % 4] = b1p.x - b0.x;
+    by[c / 4][c % 4] = b1p.y - b0.y;
+  }
+  for (int i = a1; i < b1; ++i) {
+    const ssTagPOINTf a0 = p[i], a1p = p[i + 1];
+    const float ax = a1p.x - a0.x, ay = a1p.y - a0.y;
+    const Lanes vax = {ax, ax, ax, ax}, vay = {ay, ay, ay, ay};
+    const Lanes a0x = {a0.x, a0.x, a0.x, a0.x}, a0y = {a0.y, a0.y, a0.y, a0.y};
+    const Lanes a1x = {a1p.x, a1p.x, a1p.x, a1p.x}, a1y = {a1p.y, a1p.y, a1p.y, a1p.y};
+    for (int g = 0; g < groups; ++g) {
+      const Lanes d1 = vax * (y0[g] - a0y) - vay * (x0[g] - a0x);
+      const Lanes d2 = vax * (y1[g] - a0y) - vay * (x1[g] - a0x);
+      const Lanes d3 = bx[g] * (a0y - y0[g]) - by[g] * (a0x - x0[g]);
+      const Lanes d4 = bx[g] * (a1y - y0[g]) - by[g] * (a1x - x0[g]);
+      const int left = columns - 4 * g;
+      unsigned open = mayCross(d1, d2, d3, d4) & (left >= 4 ? 15u : (1u << left) - 1u);
+      for (; open != 0; open &= open - 1) {
+        const int j = __builtin_ctz(open), k = a2 + 4 * g + j;
+        if (crossDecision(a0, a1p, p[k], p[k + 1], d1[j], d2[j], d3[j], d4[j])) sink.record(i, k);
+      }
+    }
+  }
+}
+#endif
+
 // crossChains of a polyline against itself for chains c1 < c2. Chains monotone in different
 // axes test every segment of c1's cut range against every one of c2's, row by row: the side of
 // c2's point k against a segment of c1 is the same cross product for the segment ending at k and
@@ -213,6 +279,12 @@ void crossChainsSelf(const ssTagPOINTf* p, const Monotone_Chain& c1, const Monot
   const Rectf& r2 = c2.bounds;
   if (!cutRange(p, c1, c1.xMonotone ? r2.xMin : r2.yMin, c1.xMonotone ? r2.xMax : r2.yMax, &a1, &b1)) return;
   if (!cutRange(p, c2, c2.xMonotone ? r1.xMin : r1.yMin, c2.xMonotone ? r1.xMax : r1.yMax, &a2, &b2)) return;
+#if defined(__GNUC__)
+  if (b2 - a2 <= kLaneColumns) {
+    crossBlockByLanes(p, a1, b1, a2, b2, sink);
+    return;
+  }
+#endif
   for (int i = a1; i < b1; ++i) {
     const ssTagPOINTf a0 = p[i], a1p = p[i + 1];
     const float ax = a1p.x - a0.x, ay = a1p.y - a0.y;
