@@ -36,6 +36,11 @@ constexpr double kMarkSize = 0.6;
 // and its roof gains kRadicalRoof.
 constexpr int32_t kRadicalRoof = 8000;
 constexpr uint16_t kLongLine = 0x23AF;
+// A radical in pieces: listed among the group's first kPieceRank codes; its check reaches at most
+// kPieceReach of the reference size past the roof's start. The group gains kRadicalPieces.
+constexpr int kPieceRank = 3;
+constexpr int32_t kRadicalPieces = 12000;
+constexpr double kPieceReach = 0.2;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -119,7 +124,8 @@ class GroupRules {
   void besideDot();
   void dottedStemBeside(uint16_t C);
   void markBesideStem(uint16_t C);
-  void radicalRoof();
+  bool radicalRoof();
+  void radicalOfPieces();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -148,7 +154,7 @@ void GroupRules::group() {
   besideDot();
   dottedStemBeside(C);
   markBesideStem(C);
-  if (!fired) radicalRoof();
+  if (!fired && !radicalRoof()) radicalOfPieces();
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -225,10 +231,10 @@ void GroupRules::markBesideStem(uint16_t C) {
 // before it, runs on to the right past it and lies above the radical's middle. The radical rules for a
 // roof read as the minus do not see it, and alone the radical and the long roof outscore the group. The
 // group gains kRadicalRoof and reads as the radical, unless the roof goes on in a further piece.
-void GroupRules::radicalRoof() {
-  if (s_ != 2 && s_ != 3) return;
+bool GroupRules::radicalRoof() {
+  if (s_ != 2 && s_ != 3) return false;
   const int roofAt = i_ + s_ - 1;
-  if (!L(roofAt, kLongLine) || !reads(i_, s_ - 1, kRadical)) return;
+  if (!L(roofAt, kLongLine) || !reads(i_, s_ - 1, kRadical)) return false;
   HMC_RECT box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};
   for (int k = i_; k < roofAt; ++k) hmcUnion(&box, HMC_RECT{S(k).left, S(k).right, S(k).top, S(k).bottom});
   const int left = box.left, right = box.right, top = box.top, bottom = box.bottom;
@@ -242,7 +248,37 @@ void GroupRules::radicalRoof() {
       left < roof.left && roof.right > right && roof.bottom < middle) {
     add(s_, kRadicalRoof);
     bringFirst(i_, s_, kRadical, 10);
+    return true;
   }
+  return false;
+}
+
+// A radical of two or three strokes in any order: a tick written apart before the rest (a rising stroke
+// that runs on into the roof), the tick, the rising stroke and the roof, or the roof before a V. The group
+// lists the radical among its first codes, but its first code is a tick, a gamma or a v, and alone the
+// pieces (read 1, backslash and the long line) outscore it; a wide group whose first code is no radical
+// may not even grow to take the roof. The roof is the stroke reaching furthest right: it lies at the
+// group's top and is at least the reference size wide; the other strokes stand left of its start (at most
+// kPieceReach of the reference size into it) and end in the group's lower half. The group gains
+// kRadicalPieces and reads as the radical, unless the roof goes on in a further piece.
+void GroupRules::radicalOfPieces() {
+  if ((s_ != 2 && s_ != 3) || !among(i_, s_, kRadical, kPieceRank)) return;
+  int r = i_;
+  for (int k = i_ + 1; k < i_ + s_; ++k)
+    if (S(k).right > S(r).right) r = k;
+  const HMC_STROKE& roof = S(r);
+  if (roof.top > gTop_ + 0.1 * gh1_ || 2 * gh1_ < ref_ || w1(roof) < ref_) return;
+  for (int k = i_; k < i_ + s_; ++k) {
+    if (k == r) continue;
+    const HMC_STROKE& p = S(k);
+    if (p.left >= roof.left || p.right > roof.left + kPieceReach * ref_ || 2 * (p.bottom - gTop_) < gh1_) return;
+  }
+  // A roof drawn in two pieces goes on in the next stroke: the group of the whole radical is the one.
+  const int next = i_ + s_;
+  if (follows() && Lany(next, {kLongLine, '-'}) && S(next).left > roof.left && 2 * S(next).bottom < 2 * gTop_ + gh1_)
+    return;
+  add(s_, kRadicalPieces);
+  bringFirst(i_, s_, kRadical, kPieceRank);
 }
 
 // The rules of the function words; true when one of them fired.
