@@ -41,6 +41,9 @@ constexpr uint16_t kLongLine = 0x23AF;
 constexpr int kPieceRank = 3;
 constexpr int32_t kRadicalPieces = 12000;
 constexpr double kPieceReach = 0.2;
+// A 4 of three strokes: see fourOfThree.
+constexpr double kFourBarFlat = 3, kFourStemBelow = 0.2, kFourFoot = 0.2;
+constexpr int32_t kFourOfThree = 10000;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -126,6 +129,7 @@ class GroupRules {
   void markBesideStem(uint16_t C);
   bool radicalRoof();
   void radicalOfPieces();
+  void fourOfThree(uint16_t C);
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -155,6 +159,7 @@ void GroupRules::group() {
   dottedStemBeside(C);
   markBesideStem(C);
   if (!fired && !radicalRoof()) radicalOfPieces();
+  if (!fired) fourOfThree(C);
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -279,6 +284,31 @@ void GroupRules::radicalOfPieces() {
     return;
   add(s_, kRadicalPieces);
   bringFirst(i_, s_, kRadical, kPieceRank);
+}
+
+// A 4 of three strokes in any order: the short left stroke coming down to the bar, the bar and the stem
+// crossing it. The group reads 4 first, but the pieces read 1 and +, L and 1, or 1 and t, and those pairs
+// outscore it. The bar is the flattest stroke (at least kFourBarFlat times as wide as high), the stem the
+// other stroke reaching lower; the stem runs from above the bar to below it (by kFourStemBelow of the
+// group's height) and the bar reaches at least its middle; the left stroke stands left of the stem, ends
+// at the bar (within kFourFoot of the group's height of the bar's middle) from well above it, and the bar
+// starts no further right than its end. The group gains kFourOfThree.
+void GroupRules::fourOfThree(uint16_t C) {
+  if (s_ != 3 || C != '4') return;
+  int bar = i_;
+  for (int k = i_ + 1; k < i_ + 3; ++k)
+    if (int64_t{h1(S(k))} * w1(S(bar)) < int64_t{h1(S(bar))} * w1(S(k))) bar = k;
+  const int p = bar == i_ ? i_ + 1 : i_, q = bar == i_ + 2 ? i_ + 1 : i_ + 2;
+  const HMC_STROKE &b = S(bar), &stem = S(p).bottom > S(q).bottom ? S(p) : S(q),
+                   &left = S(p).bottom > S(q).bottom ? S(q) : S(p);
+  const double barMiddle = (b.top + b.bottom) / 2.0;
+  if (w1(b) < kFourBarFlat * h1(b) || stem.top >= b.top || stem.bottom < b.bottom + kFourStemBelow * gh1_ ||
+      2 * b.right < stem.left + stem.right)
+    return;
+  if (left.right >= stem.left || std::abs(left.bottom - barMiddle) > kFourFoot * gh1_ ||
+      left.top > b.top - kFourFoot * gh1_ || b.left > left.right)
+    return;
+  add(3, kFourOfThree);
 }
 
 // The rules of the function words; true when one of them fired.

@@ -612,6 +612,34 @@ TEST(HmcGroupRules, ARadicalWrittenInPiecesIsOneSymbol) {
   EXPECT_EQ(g.lists[0][2].codes[0], kRadical);
 }
 
+TEST(HmcGroupRules, AFourOfThreeStrokesIsOneSymbol) {
+  // The left stroke, the bar and the stem as boxes {left, top, right, bottom}, written in the row's order;
+  // G(0, 3) reads the row's codes.
+  using Box = std::vector<int>;
+  const Box left = {20, 10, 35, 70}, bar = {15, 65, 120, 72}, stem = {80, 0, 95, 130};
+  auto scene = [](std::vector<Box> strokes, std::vector<uint16_t> reads = {'4', '+'}) {
+    return [=](Groups& g) {
+      for (const Box& b : strokes)
+        g.stroke(b[0], b[1], b[2], b[3], {b[2] - b[0] > b[3] - b[1] ? uint16_t{'-'} : uint16_t{'1'}});
+      g.read(0, 3, reads);
+    };
+  };
+  runRows({
+      {"left stroke, bar, stem: +10000", scene({left, bar, stem}), 0, 3, 10000},
+      {"stem, left stroke, bar: +10000", scene({stem, left, bar}), 0, 3, 10000},
+      {"bar, left stroke, stem: +10000", scene({bar, left, stem}), 0, 3, 10000},
+      {"the group read as the plus: nothing", scene({left, bar, stem}, {'+', '4'}), 0, 3, 0},
+      {"a bar under three times as wide as high: nothing", scene({left, {15, 45, 120, 85}, stem}), 0, 3, 0},
+      {"a stem starting at the bar: nothing", scene({left, bar, {80, 65, 95, 130}}), 0, 3, 0},
+      {"a stem ending a fifth of the height under the bar: nothing", scene({left, bar, {80, 0, 95, 85}}), 0, 3, 0},
+      {"a bar ending before the stem's middle: nothing", scene({left, {15, 65, 85, 72}, stem}), 0, 3, 0},
+      {"a left stroke reaching the stem: nothing", scene({{70, 10, 85, 70}, bar, stem}), 0, 3, 0},
+      {"a left stroke ending well under the bar (1 and plus): nothing", scene({{20, 10, 35, 100}, bar, stem}), 0, 3, 0},
+      {"a left stroke starting near the bar: nothing", scene({{20, 50, 35, 70}, bar, stem}), 0, 3, 0},
+      {"a bar starting right of the left stroke: nothing", scene({left, {40, 65, 120, 72}, stem}), 0, 3, 0},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
