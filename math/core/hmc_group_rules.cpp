@@ -36,6 +36,14 @@ constexpr double kMarkSize = 0.6;
 // and its roof gains kRadicalRoof.
 constexpr int32_t kRadicalRoof = 8000;
 constexpr uint16_t kLongLine = 0x23AF;
+// A radical in pieces: listed among the group's first kPieceRank codes; its check reaches at most
+// kPieceReach of the reference size past the roof's start. The group gains kRadicalPieces.
+constexpr int kPieceRank = 3;
+constexpr int32_t kRadicalPieces = 12000;
+constexpr double kPieceReach = 0.2;
+// A 4 of three strokes: see fourOfThree.
+constexpr double kFourBarFlat = 3, kFourStemBelow = 0.2, kFourFoot = 0.2;
+constexpr int32_t kFourOfThree = 10000;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -119,7 +127,9 @@ class GroupRules {
   void besideDot();
   void dottedStemBeside(uint16_t C);
   void markBesideStem(uint16_t C);
-  void radicalRoof();
+  bool radicalRoof();
+  void radicalOfPieces();
+  void fourOfThree(uint16_t C);
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -148,7 +158,8 @@ void GroupRules::group() {
   besideDot();
   dottedStemBeside(C);
   markBesideStem(C);
-  if (!fired) radicalRoof();
+  if (!fired && !radicalRoof()) radicalOfPieces();
+  if (!fired) fourOfThree(C);
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -225,10 +236,10 @@ void GroupRules::markBesideStem(uint16_t C) {
 // before it, runs on to the right past it and lies above the radical's middle. The radical rules for a
 // roof read as the minus do not see it, and alone the radical and the long roof outscore the group. The
 // group gains kRadicalRoof and reads as the radical, unless the roof goes on in a further piece.
-void GroupRules::radicalRoof() {
-  if (s_ != 2 && s_ != 3) return;
+bool GroupRules::radicalRoof() {
+  if (s_ != 2 && s_ != 3) return false;
   const int roofAt = i_ + s_ - 1;
-  if (!L(roofAt, kLongLine) || !reads(i_, s_ - 1, kRadical)) return;
+  if (!L(roofAt, kLongLine) || !reads(i_, s_ - 1, kRadical)) return false;
   HMC_RECT box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};
   for (int k = i_; k < roofAt; ++k) hmcUnion(&box, HMC_RECT{S(k).left, S(k).right, S(k).top, S(k).bottom});
   const int left = box.left, right = box.right, top = box.top, bottom = box.bottom;
@@ -242,7 +253,62 @@ void GroupRules::radicalRoof() {
       left < roof.left && roof.right > right && roof.bottom < middle) {
     add(s_, kRadicalRoof);
     bringFirst(i_, s_, kRadical, 10);
+    return true;
   }
+  return false;
+}
+
+// A radical of two or three strokes in any order: a tick written apart before the rest (a rising stroke
+// that runs on into the roof), the tick, the rising stroke and the roof, or the roof before a V. The group
+// lists the radical among its first codes, but its first code is a tick, a gamma or a v, and alone the
+// pieces (read 1, backslash and the long line) outscore it; a wide group whose first code is no radical
+// may not even grow to take the roof. The roof is the stroke reaching furthest right: it lies at the
+// group's top and is at least the reference size wide; the other strokes stand left of its start (at most
+// kPieceReach of the reference size into it) and end in the group's lower half. The group gains
+// kRadicalPieces and reads as the radical, unless the roof goes on in a further piece.
+void GroupRules::radicalOfPieces() {
+  if ((s_ != 2 && s_ != 3) || !among(i_, s_, kRadical, kPieceRank)) return;
+  int r = i_;
+  for (int k = i_ + 1; k < i_ + s_; ++k)
+    if (S(k).right > S(r).right) r = k;
+  const HMC_STROKE& roof = S(r);
+  if (roof.top > gTop_ + 0.1 * gh1_ || 2 * gh1_ < ref_ || w1(roof) < ref_) return;
+  for (int k = i_; k < i_ + s_; ++k) {
+    if (k == r) continue;
+    const HMC_STROKE& p = S(k);
+    if (p.left >= roof.left || p.right > roof.left + kPieceReach * ref_ || 2 * (p.bottom - gTop_) < gh1_) return;
+  }
+  // A roof drawn in two pieces goes on in the next stroke: the group of the whole radical is the one.
+  const int next = i_ + s_;
+  if (follows() && Lany(next, {kLongLine, '-'}) && S(next).left > roof.left && 2 * S(next).bottom < 2 * gTop_ + gh1_)
+    return;
+  add(s_, kRadicalPieces);
+  bringFirst(i_, s_, kRadical, kPieceRank);
+}
+
+// A 4 of three strokes in any order: the short left stroke coming down to the bar, the bar and the stem
+// crossing it. The group reads 4 first, but the pieces read 1 and +, L and 1, or 1 and t, and those pairs
+// outscore it. The bar is the flattest stroke (at least kFourBarFlat times as wide as high), the stem the
+// other stroke reaching lower; the stem runs from above the bar to below it (by kFourStemBelow of the
+// group's height) and the bar reaches at least its middle; the left stroke stands left of the stem, ends
+// at the bar (within kFourFoot of the group's height of the bar's middle) from well above it, and the bar
+// starts no further right than its end. The group gains kFourOfThree.
+void GroupRules::fourOfThree(uint16_t C) {
+  if (s_ != 3 || C != '4') return;
+  int bar = i_;
+  for (int k = i_ + 1; k < i_ + 3; ++k)
+    if (int64_t{h1(S(k))} * w1(S(bar)) < int64_t{h1(S(bar))} * w1(S(k))) bar = k;
+  const int p = bar == i_ ? i_ + 1 : i_, q = bar == i_ + 2 ? i_ + 1 : i_ + 2;
+  const HMC_STROKE &b = S(bar), &stem = S(p).bottom > S(q).bottom ? S(p) : S(q),
+                   &left = S(p).bottom > S(q).bottom ? S(q) : S(p);
+  const double barMiddle = (b.top + b.bottom) / 2.0;
+  if (w1(b) < kFourBarFlat * h1(b) || stem.top >= b.top || stem.bottom < b.bottom + kFourStemBelow * gh1_ ||
+      2 * b.right < stem.left + stem.right)
+    return;
+  if (left.right >= stem.left || std::abs(left.bottom - barMiddle) > kFourFoot * gh1_ ||
+      left.top > b.top - kFourFoot * gh1_ || b.left > left.right)
+    return;
+  add(3, kFourOfThree);
 }
 
 // The rules of the function words; true when one of them fired.

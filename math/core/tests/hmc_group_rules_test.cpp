@@ -562,8 +562,8 @@ TEST(HmcGroupRules, ARadicalAndItsRoofReadAsTheLongLineAreOneSymbol) {
       {"a line ending over the radical: nothing", scene({20, 0, 40, 4}, kLongLine), 0, 2, 0},
       {"a line under the radical's middle: nothing", scene({38, 60, 200, 64}, kLongLine), 0, 2, 0},
       {"a line just above it: +8000", scene({38, 55, 200, 59}, kLongLine), 0, 2, 8000},
-      {"a line starting over a tenth of the radical's width past it: nothing", scene({46, 0, 200, 4}, kLongLine), 0, 2,
-       0},
+      {"a line starting over a tenth of the radical's width past it: not this rule; the radical in pieces, +12000",
+       scene({46, 0, 200, 4}, kLongLine), 0, 2, 12000},
       {"one unit closer: +8000", scene({45, 0, 200, 4}, kLongLine), 0, 2, 8000},
       {"a roof going on in the next stroke: nothing", scene(roof, kLongLine, false, kRadical, {195, 0, 300, 4}), 0,
        2, 0},
@@ -574,6 +574,70 @@ TEST(HmcGroupRules, ARadicalAndItsRoofReadAsTheLongLineAreOneSymbol) {
   scene(roof, kLongLine, true, 0x393)(g);
   g.run();
   EXPECT_EQ(g.lists[0][2].codes[0], kRadical);
+}
+
+TEST(HmcGroupRules, ARadicalWrittenInPiecesIsOneSymbol) {
+  static constexpr uint16_t kRadical = 0x221A, kLongLine = 0x23AF, kGamma = 0x393;
+  // The pieces the row gives as boxes {left, top, right, bottom}, in writing order; each reads the
+  // line, the tick or a v on its own, and G(0, pieces) reads the row's codes.
+  using Box = std::vector<int>;
+  auto scene = [=](std::vector<Box> pieces, std::vector<uint16_t> reads = {0x393, 0x221A}, Box next = {}) {
+    return [=](Groups& g) {
+      for (const Box& p : pieces) g.stroke(p[0], p[1], p[2], p[3], {p[2] - p[0] >= 100 ? kLongLine : uint16_t{'\\'}});
+      if (!next.empty()) g.stroke(next[0], next[1], next[2], next[3], {kLongLine});
+      g.read(0, static_cast<int>(pieces.size()), reads);
+    };
+  };
+  const Box tick = {0, 50, 20, 100}, rising = {25, 0, 45, 100}, roof = {40, 0, 250, 5};
+  runRows({
+      {"tick, then the rest running on into the roof: +12000", scene({tick, {25, 0, 250, 100}}), 0, 2, 12000},
+      {"tick, roof and rising stroke: +12000", scene({tick, roof, rising}), 0, 3, 12000},
+      {"tick, rising stroke and roof: +12000", scene({tick, rising, roof}), 0, 3, 12000},
+      {"the roof before a V: +12000", scene({{45, 0, 250, 5}, {0, 10, 45, 100}}, {'v', 'r', kRadical}), 0, 2, 12000},
+      {"the radical fourth in the list: nothing", scene({tick, roof, rising}, {kGamma, 'v', 'r', kRadical}), 0, 3, 0},
+      {"the longest stroke under the group's top: nothing", scene({tick, {40, 30, 250, 35}, rising}), 0, 3, 0},
+      {"a group under half the reference size high: nothing", scene({{0, 20, 15, 45}, {18, 0, 250, 45}}), 0, 2, 0},
+      {"a right stroke narrower than the reference size: nothing", scene({tick, {25, 0, 115, 100}}), 0, 2, 0},
+      {"a rising stroke reaching over a fifth of the reference size past the roof's start: nothing",
+       scene({tick, roof, {25, 0, 61, 100}}), 0, 3, 0},
+      {"reaching a fifth past it: +12000", scene({tick, roof, {25, 0, 60, 100}}), 0, 3, 12000},
+      {"a V starting where the roof starts: nothing", scene({{45, 0, 250, 5}, {45, 10, 60, 100}}), 0, 2, 0},
+      {"a mark in the group's upper half before it: nothing", scene({{0, 0, 15, 30}, {18, 0, 250, 100}}), 0, 2, 0},
+      {"a roof going on in the next stroke: nothing", scene({tick, rising, roof}, {kGamma, kRadical}, {245, 0, 350, 5}),
+       0, 3, 0},
+  });
+  Groups g;
+  scene({tick, roof, rising})(g);
+  g.run();
+  EXPECT_EQ(g.lists[0][2].codes[0], kRadical);
+}
+
+TEST(HmcGroupRules, AFourOfThreeStrokesIsOneSymbol) {
+  // The left stroke, the bar and the stem as boxes {left, top, right, bottom}, written in the row's order;
+  // G(0, 3) reads the row's codes.
+  using Box = std::vector<int>;
+  const Box left = {20, 10, 35, 70}, bar = {15, 65, 120, 72}, stem = {80, 0, 95, 130};
+  auto scene = [](std::vector<Box> strokes, std::vector<uint16_t> reads = {'4', '+'}) {
+    return [=](Groups& g) {
+      for (const Box& b : strokes)
+        g.stroke(b[0], b[1], b[2], b[3], {b[2] - b[0] > b[3] - b[1] ? uint16_t{'-'} : uint16_t{'1'}});
+      g.read(0, 3, reads);
+    };
+  };
+  runRows({
+      {"left stroke, bar, stem: +10000", scene({left, bar, stem}), 0, 3, 10000},
+      {"stem, left stroke, bar: +10000", scene({stem, left, bar}), 0, 3, 10000},
+      {"bar, left stroke, stem: +10000", scene({bar, left, stem}), 0, 3, 10000},
+      {"the group read as the plus: nothing", scene({left, bar, stem}, {'+', '4'}), 0, 3, 0},
+      {"a bar under three times as wide as high: nothing", scene({left, {15, 45, 120, 85}, stem}), 0, 3, 0},
+      {"a stem starting at the bar: nothing", scene({left, bar, {80, 65, 95, 130}}), 0, 3, 0},
+      {"a stem ending a fifth of the height under the bar: nothing", scene({left, bar, {80, 0, 95, 85}}), 0, 3, 0},
+      {"a bar ending before the stem's middle: nothing", scene({left, {15, 65, 85, 72}, stem}), 0, 3, 0},
+      {"a left stroke reaching the stem: nothing", scene({{70, 10, 85, 70}, bar, stem}), 0, 3, 0},
+      {"a left stroke ending well under the bar (1 and plus): nothing", scene({{20, 10, 35, 100}, bar, stem}), 0, 3, 0},
+      {"a left stroke starting near the bar: nothing", scene({{20, 50, 35, 70}, bar, stem}), 0, 3, 0},
+      {"a bar starting right of the left stroke: nothing", scene({left, {40, 65, 120, 72}, stem}), 0, 3, 0},
+  });
 }
 
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
