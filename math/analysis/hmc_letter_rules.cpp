@@ -1559,6 +1559,30 @@ void zeroNotO(Call& call, const Chain& chain) {
   }
 }
 
+// The other way round: a lone zero (no digit or decimal point before it, so no place inside a
+// number, nor an upright stroke that may be the 1 of 10^{3}) that carries a script, or that stands
+// bare right before a Latin letter, is the letter o. A number takes no index and a zero is hardly
+// ever raised to a power, and a zero written before a variable makes no product worth writing
+// (ox^{3} + ...). With the o listed at rank 1 or 2 close to the 0 (the classifier's one shape), the o
+// is taken, its case then set by its height as any letter's is; the zero leaves the list, so that no
+// later reading of it brings it back.
+void letterNotZero(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k], x = call.nodes[q].next;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '0' || s.firstStroke < 0) continue;
+    const int o = rankOf(s, 'o', 2);
+    if (o < 0 || !close(s, o, 1.2)) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1;
+    const Code pc = p >= 0 ? call.top(p) : 0;
+    if (isDigit(pc) || pc == '.') continue;
+    if (oneOf(pc, {'l', 'I', '|'}) && rankOf(call.symbol(p), '1', HMC_SEG_CANDIDATES) > 0) continue;
+    if (bare(call, q) && !(x >= 0 && hmcIsLatinLetter(call.top(x)))) continue;
+    decide(call, q, 'o', {'0'});
+    caseFromHeight(call, chain, k);
+  }
+}
+
 // A plain upright stroke read as the letter l or I, with "1" among its candidates, is the digit where
 // only a number can stand: after an operator sign or an opening bracket, and before an operator sign,
 // a digit, a closing bracket or the chain's end ("n+1"), or between two digits ("317": no letter
@@ -1898,6 +1922,7 @@ void lastChainRules(Call& call, Chain& chain) {
   emptySetWhereASetStands(call, chain);
   normPairs(call, chain);
   zeroNotO(call, chain);
+  letterNotZero(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);
   letterNotOneDefined(call, chain);

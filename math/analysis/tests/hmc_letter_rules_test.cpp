@@ -348,6 +348,36 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+void subscriptOfFirstInARow(Row& r);
+
+// A lone 0 (o and O listed alike) before a letter or carrying a script is the letter, its case by
+// its height against the digits (40 high).
+TEST(LetterRules, LetterOForALoneZero) {
+  const Sym c{{'c'}, 1, {}, 30, 25, 15}, five{{'5'}}, plus{{'+'}}, point{{'.'}, 1, {}, 6, 6, 34},
+      two{{'2'}, 1, {}, 20, 20, 30};
+  const auto zero = [](int h, std::vector<Code> codes = {'0', 'o', 'O'}, std::vector<uint16_t> scores = {100, 100, 100}) {
+    return Sym{codes, 1, scores, 30, h, 40 - h};
+  };
+  const ListAt cases[] = {
+      {"small, heading the chain before a letter: o", {zero(25), c, plus, five}, 0, {'o'}},
+      {"as high as the digits, before a letter: O", {zero(40), c, plus, five}, 0, {'O'}},
+      {"after a plus sign, before a letter: o", {five, plus, zero(25), c}, 2, {'o'}},
+      {"carrying a subscript, as high as the digits: O", {zero(40), two, plus, five}, 0, {'O'}, subscriptOfFirstInARow},
+      {"after a digit: stays", {five, zero(25), c}, 1, {'0', 'o', 'O'}},
+      {"raised to a power after an upright stroke that may be a 1 (10^{3}): stays",
+       {{{'l', 'I', '1'}, 1, {}, 6, 40}, zero(40), two}, 1, {'0', 'o', 'O'},
+       [](Row& r) {
+         r.s.node(r.ids[1]).next = -1;
+         r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[2]);
+       }},
+      {"after a decimal point: stays", {five, point, zero(25), c}, 2, {'0', 'o', 'O'}},
+      {"bare before a sign: stays", {c, plus, zero(25), plus, five}, 2, {'0', 'o', 'O'}},
+      {"o third: stays", {zero(25, {'0', 'O', 'Q', 'o'}, {100, 100, 100, 100}), c, plus, five}, 0, {'0', 'O', 'Q', 'o'}},
+      {"o scoring 1.2 times the 0: stays", {zero(25, {'0', 'o', 'O'}, {100, 120, 120}), c, plus, five}, 0, {'0', 'o', 'O'}},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A 0 / o / O that ties with the ring operator, between digits 40 high standing on the line at 39:
 // the ring when under 0.7 of their height and over a fifth of it, and its foot more than a quarter
 // of its height above the line.
