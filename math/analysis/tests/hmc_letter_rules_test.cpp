@@ -983,6 +983,49 @@ TEST(LetterRules, AngleNamedByThreePoints) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Symbol 0 (a bar, an arrow or an arc) stands over symbols 1 and 2, its only chain; with four
+// symbols, symbol 3 carries symbol 2's subscript, with five, symbols 3 and 4 stand over the bar.
+void overTheNextTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[0]).next = -1;
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[2]).next = -1;
+  if (r.ids.size() == 4) s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[3]);
+  if (r.ids.size() == 5) s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[3]);
+}
+
+// The end points of a segment, ray or arc and the three points of an angle are capitals, where one
+// of them is read as one; k is 30 high, z 34 (between the heights that decide its case), against
+// capitals 40 high.
+TEST(LetterRules, PointsNamedByCapitals) {
+  constexpr Code kAngle = 0x2220, kRightArrow = 0x2192;
+  const Sym bar{{'-'}, 1, {}, 80, 4}, arrow{{kRightArrow}, 1, {}, 80, 10}, arc{{kArc}, 1, {}, 80, 10};
+  const Sym k{{'k', 'K'}, 1, {}, 30, 30, 10}, z{{'z', 'Z'}, 1, {}, 30, 34, 6}, l{{'L'}}, g{{'G'}}, f{{'F'}},
+      five{{'5'}}, angle{{kAngle}}, h{{'h'}}, two{{'2'}, 1, {}, 20, 20, 30};
+  const ListAt cases[] = {
+      {"under a bar, beside a capital: K", {bar, k, l}, 1, {'K'}, overTheNextTwo},
+      {"under an arrow, after a capital: K", {arrow, g, k}, 2, {'K'}, overTheNextTwo},
+      {"under an arc: Z", {arc, z, l}, 1, {'Z'}, overTheNextTwo},
+      {"no capital among the two: stays", {bar, k, k}, 1, {'k', 'K'}, overTheNextTwo},
+      {"the capital carrying a subscript: stays", {bar, k, l, two}, 1, {'k', 'K'}, overTheNextTwo},
+      {"a fraction's denominator: stays", {bar, k, l, f, g}, 1, {'k', 'K'}, overTheNextTwo},
+      {"K not listed: stays", {bar, {{'k', 'h'}, 1, {}, 30, 30, 10}, l}, 1, {'k', 'h'}, overTheNextTwo},
+      {"a chain of three under the bar: stays",
+       {bar, k, l, g},
+       1,
+       {'k', 'K'},
+       [](Row& r) {
+         r.s.node(r.ids[0]).next = -1;
+         r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+       }},
+      {"not under anything: stays", {k, l}, 0, {'k', 'K'}},
+      {"the second of an angle's points: Z", {angle, f, z, g}, 2, {'Z'}},
+      {"a letter after the angle's three: stays", {angle, f, z, g, h}, 2, {'z', 'Z'}},
+      {"a digit among the angle's three: stays", {angle, f, z, five}, 2, {'z', 'Z'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A v with nu listed, 30 wide and 40 high, by where its first stroke ends (from its left and top
 // edges): in the lowest quarter (30 down or more) and the left quarter (under 7.5 across), the nu.
 TEST(LetterRules, NuByTheEndOfItsFirstStroke) {
