@@ -1559,6 +1559,30 @@ void zeroNotO(Call& call, const Chain& chain) {
   }
 }
 
+// The other way round: a lone zero (no digit or decimal point before it, so no place inside a
+// number, nor an upright stroke that may be the 1 of 10^{3}) that carries a script, or that stands
+// bare right before a Latin letter, is the letter o. A number takes no index and a zero is hardly
+// ever raised to a power, and a zero written before a variable makes no product worth writing
+// (ox^{3} + ...). With the o listed at rank 1 or 2 close to the 0 (the classifier's one shape), the o
+// is taken, its case then set by its height as any letter's is; the zero leaves the list, so that no
+// later reading of it brings it back.
+void letterNotZero(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k], x = call.nodes[q].next;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '0' || s.firstStroke < 0) continue;
+    const int o = rankOf(s, 'o', 2);
+    if (o < 0 || !close(s, o, 1.2)) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1;
+    const Code pc = p >= 0 ? call.top(p) : 0;
+    if (isDigit(pc) || pc == '.') continue;
+    if (oneOf(pc, {'l', 'I', '|'}) && rankOf(call.symbol(p), '1', HMC_SEG_CANDIDATES) > 0) continue;
+    if (bare(call, q) && !(x >= 0 && hmcIsLatinLetter(call.top(x)))) continue;
+    decide(call, q, 'o', {'0'});
+    caseFromHeight(call, chain, k);
+  }
+}
+
 // A plain upright stroke read as the letter l or I, with "1" among its candidates, is the digit where
 // only a number can stand: after an operator sign or an opening bracket, and before an operator sign,
 // a digit, a closing bracket or the chain's end ("n+1"), or between two digits ("317": no letter
@@ -1730,11 +1754,51 @@ void matrixNamedByACapital(Call& call, const Chain& chain) {
   if (matrix && capital != 0 && rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) > 0) decide(call, q, capital, {c});
 }
 
+// Points are named by capitals: the two ends of a segment, ray or arc (\overline{AB},
+// \overrightarrow{PQ}, \wideparen{CD}: a chain of exactly two symbols under a bar, an arrow or an
+// arc) and the three points of an angle (\angle ABC: the three symbols after the angle sign, no letter
+// after them). Where all of them are bare letters and one is read as a capital, each small Latin
+// letter among them with its capital listed takes the capital, and the small letter leaves its list.
+// Without a capital among them (\overline{zw}) nothing says they are points, and the heights decide
+// as elsewhere.
+void capitalPoints(Call& call, const int* points, int count) {
+  bool capital = false;
+  for (int j = 0; j < count; ++j) {
+    const int q = points[j];
+    if (!bare(call, q) || !isLetter(call.top(q))) return;
+    capital = capital || isCapital(call.top(q));
+  }
+  if (!capital) return;
+  for (int j = 0; j < count; ++j) {
+    const int q = points[j];
+    const Code c = call.top(q), cap = static_cast<Code>(c - 0x20);
+    if (c >= 'a' && c <= 'z' && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0) decide(call, q, cap, {c});
+  }
+}
+
+void pointsNamedByCapitals(Call& call, const Chain& chain) {
+  if (chain.parent >= 0 && chain.count == 2) {
+    const HMC_TREE_NODE& accent = call.nodes[chain.parent];
+    if (oneOf(static_cast<Code>(accent.code), {'-', 0x2190, 0x2192, kArc}) && accent.lower == chain.head &&
+        accent.upper < 0) {
+      const int points[2] = {chain.nodes[0], chain.nodes[1]};
+      capitalPoints(call, points, 2);
+    }
+  }
+  for (int k = 0; k + 3 < chain.count; ++k) {
+    if (call.top(chain.nodes[k]) != kAngle) continue;
+    if (k + 4 < chain.count && isLetter(call.top(chain.nodes[k + 4]))) continue;
+    const int points[3] = {chain.nodes[k + 1], chain.nodes[k + 2], chain.nodes[k + 3]};
+    capitalPoints(call, points, 3);
+  }
+}
+
 // An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
 // run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
 // with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where
 // its list holds it. A lone letter after the angle sign (\angle x, a measure) stays as read. The
-// case of same-shape letters stays with the size pass, which decides it by their heights.
+// case of same-shape letters stays with the size pass, which decides it by their heights, and with
+// the rule above, where a capital among the points names them all.
 void angleNamesItsPoints(Call& call, const Chain& chain) {
   const auto capital = [](Code c) -> Code { return oneOf(c, {'l', '1', '|'}) ? 'I' : c == '0' ? 'O' : 0; };
   for (int k = 0; k + 3 < chain.count; ++k) {
@@ -1898,6 +1962,7 @@ void lastChainRules(Call& call, Chain& chain) {
   emptySetWhereASetStands(call, chain);
   normPairs(call, chain);
   zeroNotO(call, chain);
+  letterNotZero(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);
   letterNotOneDefined(call, chain);
@@ -1909,6 +1974,7 @@ void lastChainRules(Call& call, Chain& chain) {
   functionNameNotNine(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
+  pointsNamedByCapitals(call, chain);
   simeqNotEquals(call, chain);
   tauNotT(call, chain);
   hNotNByHeight(call, chain);

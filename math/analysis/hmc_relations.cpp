@@ -880,13 +880,13 @@ void Stage::primesPass() const {
   }
 }
 
-// A small round symbol read as a zero or an o, with the ring operator next in its list, standing
-// between two operands with its bottom below the middle of the one before it, sits at an
+// A small round symbol read as the ring, or as a zero or an o with the ring operator next in its
+// list, standing between two operands with its bottom below the middle of the one before it, sits at an
 // operator's height: it is the ring between them (ax∘8), not a raised zero. A raised zero stays
 // clear of its base's lower half.
 bool Stage::ringBetweenOperands(int base, int j) const {
   const int k = j + 1;
-  if (k >= ink || !in(code(j), "0oO") || !w->ringTied[j]) return false;
+  if (k >= ink || !((in(code(j), "0oO") && w->ringTied[j]) || code(j) == kRing)) return false;
   if (!startsOperand(code(base)) && code(base) != ')') return false;
   if (!startsOperand(code(k)) || rel(base, k) != 1) return false;
   return H(j) < 0.7 * std::max(H(base), H(k)) && box(j).bottom > CY(base) && box(j).bottom < box(base).bottom;

@@ -139,6 +139,7 @@ struct Rules {
   bool integralTest() const;
   bool partnerFound(bool leftwards) const;
   bool unionTest() const;
+  bool ringBetweenOperands() const;
 };
 
 bool Rules::xTestForLetter() const {
@@ -819,6 +820,34 @@ void Rules::part2() {
       ((ns == 2 && (rank == 0 || rank == n - 1)) ||
        (ns == 2 && !(L >= 0 && isLetter(topOf(L))) && !(Rn >= 0 && isLetter(topOf(Rn)))) || (4 * R < h && 4 * w < h)))
     hmcPromote(&s, 0x2016);
+  // 109: a small ring in the middle of the line is the ring operator. A zero or a letter o stands on
+  // the line, an exponent rises above its base and an index sinks below it; only the operator floats
+  // between the top and the foot of the operands beside it. The classifier scores the four alike, so
+  // the look-alikes leave the list: no later choice among equal scores brings one back.
+  if (ns == 1 && oneOf(top(), {'0', 'o', 'O'}) && rankOf(kRing, 1) >= 1 && ringBetweenOperands()) {
+    force(kRing);
+    for (const HMC_SYMBOL_CODE c : {'0', 'o', 'O'})
+      while (rankOf(c, 1) >= 1) hmcDelete(c, &s);
+  }
+}
+
+// Both x neighbours stand beside the symbol (gap under their height) and are at least 1.3 times as
+// high; the symbol lies inside the height of each, its foot above theirs by 0.15 of that height. A
+// bracket measures it only from outside, as in (f)\circ(g): a small zero at the end of a number
+// shares the middle of the bracket that closes after it, and so does one that opens a group; a bar
+// or a double bar, closing or opening alike, measures nothing.
+bool Rules::ringBetweenOperands() const {
+  for (const int j : {L, Rn}) {
+    if (j < 0 || oneOf(topOf(j), {'|', 0x2016})) return false;
+    if (oneOf(topOf(j), j == L ? std::initializer_list<HMC_SYMBOL_CODE>{'(', '[', '{'}
+                               : std::initializer_list<HMC_SYMBOL_CODE>{')', ']', '}'}))
+      return false;
+    const Box o = bx(j);
+    const int gap = j == L ? l - o.r : o.l - r;
+    if (o.h < 1.3 * h || gap > o.h || gap < -0.2 * w) return false;
+    if (t <= o.t || b > o.b - 0.15 * o.h) return false;
+  }
+  return true;
 }
 
 void Rules::run() {

@@ -348,6 +348,36 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+void subscriptOfFirstInARow(Row& r);
+
+// A lone 0 (o and O listed alike) before a letter or carrying a script is the letter, its case by
+// its height against the digits (40 high).
+TEST(LetterRules, LetterOForALoneZero) {
+  const Sym c{{'c'}, 1, {}, 30, 25, 15}, five{{'5'}}, plus{{'+'}}, point{{'.'}, 1, {}, 6, 6, 34},
+      two{{'2'}, 1, {}, 20, 20, 30};
+  const auto zero = [](int h, std::vector<Code> codes = {'0', 'o', 'O'}, std::vector<uint16_t> scores = {100, 100, 100}) {
+    return Sym{codes, 1, scores, 30, h, 40 - h};
+  };
+  const ListAt cases[] = {
+      {"small, heading the chain before a letter: o", {zero(25), c, plus, five}, 0, {'o'}},
+      {"as high as the digits, before a letter: O", {zero(40), c, plus, five}, 0, {'O'}},
+      {"after a plus sign, before a letter: o", {five, plus, zero(25), c}, 2, {'o'}},
+      {"carrying a subscript, as high as the digits: O", {zero(40), two, plus, five}, 0, {'O'}, subscriptOfFirstInARow},
+      {"after a digit: stays", {five, zero(25), c}, 1, {'0', 'o', 'O'}},
+      {"raised to a power after an upright stroke that may be a 1 (10^{3}): stays",
+       {{{'l', 'I', '1'}, 1, {}, 6, 40}, zero(40), two}, 1, {'0', 'o', 'O'},
+       [](Row& r) {
+         r.s.node(r.ids[1]).next = -1;
+         r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[2]);
+       }},
+      {"after a decimal point: stays", {five, point, zero(25), c}, 2, {'0', 'o', 'O'}},
+      {"bare before a sign: stays", {c, plus, zero(25), plus, five}, 2, {'0', 'o', 'O'}},
+      {"o third: stays", {zero(25, {'0', 'O', 'Q', 'o'}, {100, 100, 100, 100}), c, plus, five}, 0, {'0', 'O', 'Q', 'o'}},
+      {"o scoring 1.2 times the 0: stays", {zero(25, {'0', 'o', 'O'}, {100, 120, 120}), c, plus, five}, 0, {'0', 'o', 'O'}},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A 0 / o / O that ties with the ring operator, between digits 40 high standing on the line at 39:
 // the ring when under 0.7 of their height and over a fifth of it, and its foot more than a quarter
 // of its height above the line.
@@ -949,6 +979,49 @@ TEST(LetterRules, AngleNamedByThreePoints) {
       {"four letters after it: stays", {angle, o, t, k, l}, 4, {'l', 'I', '1'}},
       {"I not listed: stays", {angle, o, t, {{'l', '1'}}}, 3, {'l', '1'}},
       {"no angle sign: stays", {equals, o, t, l}, 3, {'l', 'I', '1'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Symbol 0 (a bar, an arrow or an arc) stands over symbols 1 and 2, its only chain; with four
+// symbols, symbol 3 carries symbol 2's subscript, with five, symbols 3 and 4 stand over the bar.
+void overTheNextTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[0]).next = -1;
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[2]).next = -1;
+  if (r.ids.size() == 4) s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[3]);
+  if (r.ids.size() == 5) s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[3]);
+}
+
+// The end points of a segment, ray or arc and the three points of an angle are capitals, where one
+// of them is read as one; k is 30 high, z 34 (between the heights that decide its case), against
+// capitals 40 high.
+TEST(LetterRules, PointsNamedByCapitals) {
+  constexpr Code kAngle = 0x2220, kRightArrow = 0x2192;
+  const Sym bar{{'-'}, 1, {}, 80, 4}, arrow{{kRightArrow}, 1, {}, 80, 10}, arc{{kArc}, 1, {}, 80, 10};
+  const Sym k{{'k', 'K'}, 1, {}, 30, 30, 10}, z{{'z', 'Z'}, 1, {}, 30, 34, 6}, l{{'L'}}, g{{'G'}}, f{{'F'}},
+      five{{'5'}}, angle{{kAngle}}, h{{'h'}}, two{{'2'}, 1, {}, 20, 20, 30};
+  const ListAt cases[] = {
+      {"under a bar, beside a capital: K", {bar, k, l}, 1, {'K'}, overTheNextTwo},
+      {"under an arrow, after a capital: K", {arrow, g, k}, 2, {'K'}, overTheNextTwo},
+      {"under an arc: Z", {arc, z, l}, 1, {'Z'}, overTheNextTwo},
+      {"no capital among the two: stays", {bar, k, k}, 1, {'k', 'K'}, overTheNextTwo},
+      {"the capital carrying a subscript: stays", {bar, k, l, two}, 1, {'k', 'K'}, overTheNextTwo},
+      {"a fraction's denominator: stays", {bar, k, l, f, g}, 1, {'k', 'K'}, overTheNextTwo},
+      {"K not listed: stays", {bar, {{'k', 'h'}, 1, {}, 30, 30, 10}, l}, 1, {'k', 'h'}, overTheNextTwo},
+      {"a chain of three under the bar: stays",
+       {bar, k, l, g},
+       1,
+       {'k', 'K'},
+       [](Row& r) {
+         r.s.node(r.ids[0]).next = -1;
+         r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+       }},
+      {"not under anything: stays", {k, l}, 0, {'k', 'K'}},
+      {"the second of an angle's points: Z", {angle, f, z, g}, 2, {'Z'}},
+      {"a letter after the angle's three: stays", {angle, f, z, g, h}, 2, {'z', 'Z'}},
+      {"a digit among the angle's three: stays", {angle, f, z, five}, 2, {'z', 'Z'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }

@@ -930,8 +930,8 @@ TEST(RelationStage, LaterPasses) {
   }
 }
 
-// A zero with the ring operator tied beside it in its list, between an x and an 8: where it stands
-// decides whether it is the ring on their line or a raised zero.
+// A zero with the ring operator tied beside it in its list, or the ring itself, between an x and an
+// 8: where it stands decides whether it is the ring on their line or a raised zero (a degree ring).
 TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   const HMC_RECT x = {0, 19, 10, 29}, eight = {32, 45, 0, 29};
   const HMC_RECT ring = {22, 29, 12, 22};  // its bottom below the x's middle
@@ -941,6 +941,7 @@ TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
     HMC_SYMBOL_CODE after;
     int ringScore;  // the ring's score beside the zero's 1000; 0: not listed
     int want;
+    HMC_SYMBOL_CODE code = '0';  // the symbol's top code
   } cases[] = {
       {"tied, at operator height between operands: the ring's line", ring, '8', 1000, 1},
       {"not listed: the raised zero stays", ring, '8', 0, 4},
@@ -949,10 +950,12 @@ TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
       {"reaching under the x: no raised symbol", {22, 29, 22, 31}, '8', 1000, 4},
       {"followed by an operator: a raised zero (x^{0}+8)", ring, '+', 1000, 4},
       {"followed by a function word", ring, 0x4E05, 1000, 1},
+      {"read as the ring itself, at operator height: the ring's line", ring, '8', 0, 1, 0x2218},
+      {"read as the ring, clear of the x's lower half: the degree ring", {22, 29, 2, 12}, '8', 0, 4, 0x2218},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HandStage r({{'x', x}, {'0', c.zero}, {c.after, eight}});
+    HandStage r({{'x', x}, {c.code, c.zero}, {c.after, eight}});
     HMC_SEG_SYMBOL& zero = r.h.hypotheses[0].symbols[1];
     zero.scores[0] = 1000;
     if (c.ringScore > 0) {

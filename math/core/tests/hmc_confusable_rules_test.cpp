@@ -303,6 +303,50 @@ TEST(HmcConfusableRules, SecondSequenceEdgeCases) {
   });
 }
 
+// A closed loop of the given height (and width) with its top at y = top, drawn as one stroke.
+Stroke loop(int x, int top, int h) {
+  Stroke s;
+  for (int deg = 90; deg <= 450; deg += 30) {
+    const double a = deg * 3.14159265358979 / 180;
+    s.push_back({static_cast<int>(std::lround(x + h / 2.0 + h / 2.0 * std::cos(a))),
+                 static_cast<int>(std::lround(top + h / 2.0 - h / 2.0 * std::sin(a)))});
+  }
+  return s;
+}
+
+// Rule 109: a small round symbol read as 0, o or O, the ring listed, between two operands 100 high
+// (y 0..99) and 20 away on either side.
+TEST(HmcConfusableRules, RingBetweenOperands) {
+  constexpr HMC_SYMBOL_CODE kRing = 0x2218;
+  const Codes zero{'0', 'o', 'O', kRing};
+  const auto between = [&](HMC_SYMBOL_CODE left, HMC_SYMBOL_CODE right, int top, int h, int neighbour = 100) {
+    return [=](Scene& s) {
+      s.add({line(0, 100 - neighbour, 40, 99)}, {left, 'a'});
+      const int i = s.add({loop(60, top, h)}, zero);
+      s.add({line(80 + h, 100 - neighbour, 120 + h, 99)}, {right, 'a'});
+      return i;
+    };
+  };
+  runRows({
+      {"40 high at mid height between x and 7: the ring, its look-alikes gone", between('x', '7', 30, 40), {kRing}},
+      {"between a closing and an opening bracket: the ring", between(')', '(', 30, 40), {kRing}},
+      {"foot on the operands' line: stays (a zero or an o)", between('x', '7', 59, 40), zero},
+      {"foot 0.14 of their height above it: stays", between('x', '7', 45, 40), zero},
+      {"top above the operands' top: stays (an exponent)", between('x', '7', -5, 40), zero},
+      {"a closing bracket after it: stays (a zero ending a number)", between('4', ')', 30, 40), zero},
+      {"an opening bracket before it: stays", between('(', '7', 30, 40), zero},
+      {"a bar after it: stays (|40|)", between('4', '|', 30, 40), zero},
+      {"neighbours 60 high (1.5 times): the ring", between('x', '7', 42, 40, 60), {kRing}},
+      {"neighbours 50 high (1.25 times): stays", between('x', '7', 51, 40, 50), zero},
+      {"at the end, one neighbour: stays",
+       [&](Scene& s) {
+         s.add({line(0, 0, 40, 99)}, {'x', 'a'});
+         return s.add({loop(60, 30, 40)}, zero);
+       },
+       zero},
+  });
+}
+
 TEST(HmcConfusableRules, IgnoresSymbolsWithoutStrokesAndBadIndices) {
   Scene s;
   const int i = s.add({line(0, 0, 5, 50)}, {'e', 'a', '1'});
