@@ -1305,13 +1305,18 @@ void greekByTheFirstStroke(Call& call, const Chain& chain) {
 // classifier listed 1 or the bar behind it; the slash leaves its list. A backslash, which also
 // stands alone for itself, only where a number stands on both sides (as numberSide reckons it).
 // Not one that carries a script, nor one half as tall again as the chain's full-height symbols.
+// Whether node q (the one before a sign when left, else the one after it) is an operand the sign
+// can take on that side: not the chain's end, an operator sign (a fraction bar is an operand), nor a
+// bracket that opens on its right or closes on its left.
+bool operandBeside(const Call& call, int q, bool left) {
+  if (q < 0) return false;
+  const Code c = call.top(q);
+  if (isOperator(c) && call.nodes[q].lower < 0) return false;
+  return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
+}
+
 void oneNotSlash(Call& call, const Chain& chain) {
-  const auto operand = [&call](int q, bool left) {
-    if (q < 0) return false;
-    const Code c = call.top(q);
-    if (isOperator(c) && call.nodes[q].lower < 0) return false;
-    return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
-  };
+  const auto operand = [&call](int q, bool left) { return operandBeside(call, q, left); };
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -1324,6 +1329,25 @@ void oneNotSlash(Call& call, const Chain& chain) {
     if (operand(p, true) && operand(x, false)) continue;
     if (c == '\\' && !(numberSide(call, p, true) && numberSide(call, x, false))) continue;
     decide(call, q, '1', {c});
+  }
+}
+
+// The perpendicular sign relates the operands on its two sides; one without an operand on a side
+// (the chain's start or end, an operator sign, a bracket as operandBeside reckons it) relates
+// nothing, and is the 1 that the classifier listed behind it: "= 1" ending a formula, "(n + 1)",
+// "k = 1" under a sum, the 1 heading "10^{7}". The node rules keep the sign two strokes scored well
+// ahead of the 1 (the foot of a written 1 makes it so) and promote the 1 only beside a digit. Not a
+// sign standing alone in its chain (a script V^{\perp} names a complement), nor one with a script.
+// The sign leaves the list, so that no later reading of it brings it back.
+void oneNotPerpendicular(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != kPerpendicular || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0)
+      continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    if ((p < 0 && x < 0) || (operandBeside(call, p, true) && operandBeside(call, x, false))) continue;
+    decide(call, q, '1', {kPerpendicular});
   }
 }
 
@@ -1886,6 +1910,7 @@ void lastChainRules(Call& call, Chain& chain) {
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
   letterNotBarDefined(call, chain);
   oneNotSlash(call, chain);
+  oneNotPerpendicular(call, chain);
   numberSetByItsDoubleStroke(call, chain);
   angleNotL(call, chain);
   nuNotV(call, chain);

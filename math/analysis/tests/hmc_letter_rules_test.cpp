@@ -1058,6 +1058,25 @@ TEST(LetterRules, OneForASlashThatDividesNothing) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
+// two operands; without one on a side it is the 1, and the sign leaves its list.
+TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
+  const Sym a{{'a'}}, b{{'b'}}, n{{'n'}}, x{{'x'}}, two{{'2'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const Sym open{{'('}, 1, {}, 12, 48}, close{{')'}, 1, {}, 12, 48};
+  const Sym perp{{kPerpendicular, ']', '1'}, 2, {1000, 2000, 2100}};
+  const std::vector<Code> kept{kPerpendicular, ']', '1'}, one{'1', ']'};
+  const ListAt cases[] = {
+      {"ending the chain after an equals sign: 1", {x, equals, perp}, 2, one},
+      {"after a plus sign, before a closing bracket: 1", {open, n, plus, perp, close}, 3, one},
+      {"heading the chain, before a letter: 1", {perp, x}, 0, one},
+      {"between two letters: stays", {a, perp, b}, 1, kept},
+      {"alone in its chain: stays", {perp}, 0, kept},
+      {"1 not listed: stays", {x, equals, {{kPerpendicular, ']'}, 2, {1000, 2000}}}, 2, {kPerpendicular, ']'}},
+      {"after an equals sign, carrying an exponent: stays", {equals, perp, two, plus}, 1, kept, raiseThird},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A stroke read as a prime with "1" behind it, by where its foot sits against its base's middle (the
 // base 40 high from 0: middle 19; the margin a tenth of the taller of the two).
 TEST(LetterRules, PrimeOrOneByPlace) {
