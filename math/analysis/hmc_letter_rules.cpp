@@ -1010,6 +1010,27 @@ bool oneNotPrime(Call& call, const Chain& chain, int k) {
   return true;
 }
 
+// The prime of a function's name written on the line, f'(x) read fI(x), f|(x) or f/(x): a short
+// stroke high beside the letter. A one-stroke symbol read as l, I, bar, slash, backslash or comma,
+// with the prime listed and no script, between y, f or g and "(", under half the letter's height and
+// with its foot above the letter's middle (where oneNotPrime leaves a prime) is the prime; the
+// look-alike leaves its list. A 1 or l of the line stands as high as the letter.
+void primeOfAFunctionName(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!oneOf(c, {'l', 'I', '|', '/', '\\', ','}) || !singleStroke(s) || !bare(call, q) ||
+        rankOf(s, '\'', HMC_SEG_CANDIDATES) < 0)
+      continue;
+    if (!oneOf(call.top(p), {'y', 'f', 'g'}) || x < 0 || call.top(x) != '(') continue;
+    const HMC_RECT& b = call.boxes[p];
+    const HMC_RECT& r = call.boxes[q];
+    if (!(2 * height(r) < height(b) && r.bottom < mid(b))) continue;
+    decide(call, q, '\'', {c});
+  }
+}
+
 // Whether the chain's symbols strictly between positions i and j include an operand: anything but an
 // operator sign (a fraction bar, which has a lower, counts as an operand).
 bool operandBetween(const Call& call, const Chain& chain, int i, int j) {
@@ -1908,6 +1929,7 @@ void lastChainRules(Call& call, Chain& chain) {
   // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  primeOfAFunctionName(call, chain);
   letterNotBarDefined(call, chain);
   oneNotSlash(call, chain);
   oneNotPerpendicular(call, chain);

@@ -1058,6 +1058,29 @@ TEST(LetterRules, OneForASlashThatDividesNothing) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// The prime of f'(x) on the line, read as a thin letter or sign: under half the letter's height (40
+// from 0) with its foot above the letter's middle (19).
+TEST(LetterRules, PrimeOfAFunctionNameOnTheLine) {
+  const Sym f{{'f'}}, g{{'g'}}, x{{'x'}}, two{{'2'}}, open{{'('}, 1, {}, 12, 48};
+  const auto thin = [](std::vector<Code> codes, int h, int top, int strokes = 1) {
+    return Sym{codes, strokes, {}, 4, h, top};
+  };
+  const std::vector<Code> kept{'I', '\'', '1'}, prime{'\'', '1'};
+  const ListAt cases[] = {
+      {"an I high beside f before (: prime", {f, thin(kept, 14, 0), open, x}, 1, prime},
+      {"a bar beside g: prime", {g, thin({'|', '\'', '1'}, 14, 0), open, x}, 1, prime},
+      {"foot on the letter's middle: stays", {f, thin(kept, 12, 8), open, x}, 1, kept},
+      {"half the letter's height: stays", {f, thin(kept, 20, -10), open, x}, 1, kept},
+      {"before x, not (: stays", {f, thin(kept, 14, 0), x}, 1, kept},
+      {"after x: stays", {x, thin(kept, 14, 0), open, x}, 1, kept},
+      {"the prime not listed: stays", {f, thin({'I', '1'}, 14, 0), open, x}, 1, {'I', '1'}},
+      {"an a with the prime listed: stays", {f, thin({'a', '\'', '1'}, 14, 0), open, x}, 1, {'a', '\'', '1'}},
+      {"two strokes: stays", {f, thin(kept, 14, 0, 2), open, x}, 1, kept},
+      {"carrying an exponent: stays", {f, thin(kept, 14, 0), two, open, x}, 1, kept, raiseThird},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
 // two operands; without one on a side it is the 1, and the sign leaves its list.
 TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
