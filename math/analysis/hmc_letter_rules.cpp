@@ -1179,6 +1179,23 @@ void functionNameNotNine(Call& call, const Chain& chain) {
   decide(call, q, 'g', {'9'});
 }
 
+// The 9 and the a are one loop with a stem to the classifier, which may put the a first; their sizes
+// differ: the a stands at the x-height, the 9 as high as the other digits (written small letters stay
+// below 0.8 of the digits' height, hardly ever above 0.92, as caseFromHeight reckons it). A symbol read
+// as a with 9 as candidate 1 or 2, higher than 0.92 of its chain's full height (its fraction's when
+// the chain has none), is the 9; the a leaves its list. Only where the classifier put the a first: a
+// 9 that the rules before made an a by its shape or place (before b or c) stays one.
+void nineNotAByHeight(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'a' || call.initialCodes[q] != 'a' || s.firstStroke < 0 || rankOf(s, '9', 2) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !(25 * height(call.boxes[q]) > 23 * full)) continue;
+    decide(call, q, '9', {'a'});
+  }
+}
+
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
 // or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
 // in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
@@ -1954,6 +1971,7 @@ void lastChainRules(Call& call, Chain& chain) {
   oneHeadingNumbers(call, chain);
   xOfADerivative(call, chain);
   functionNameNotNine(call, chain);
+  nineNotAByHeight(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);

@@ -1058,6 +1058,22 @@ TEST(LetterRules, OneForASlashThatDividesNothing) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A symbol read as a with 9 behind it, against the digits' height of 40: the 9 above 36.8.
+TEST(LetterRules, NineForAnAAsHighAsTheDigits) {
+  const Sym plus{{'+'}}, x{{'x'}, 1, {}, 30, 25, 15}, one{{'1'}, 1, {}, 30, 40};
+  const auto a = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
+  const std::vector<Code> kept{'a', '9', 'q'};
+  const ListAt cases[] = {
+      {"37 high beside a 1: 9", {a(kept, 37), x, plus, one}, 0, {'9', 'q'}},
+      {"9 second behind alpha: 9", {a({'a', kAlpha, '9'}, 37), x, plus, one}, 0, {'9', kAlpha}},
+      {"36 high: stays", {a(kept, 36), x, plus, one}, 0, kept},
+      {"9 third: stays", {a({'a', kAlpha, 'q', '9'}, 37), x, plus, one}, 0, {'a', kAlpha, 'q', '9'}},
+      {"no full-height symbol in the chain: stays", {a(kept, 37), x, plus, x}, 0, kept},
+      {"a 9 that the rules before made an a (before b): stays", {a({'9', 'a'}, 37), {{'b'}}}, 0, {'a', '9'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // The prime of f'(x) on the line, read as a thin letter or sign: under half the letter's height (40
 // from 0) with its foot above the letter's middle (19).
 TEST(LetterRules, PrimeOfAFunctionNameOnTheLine) {
