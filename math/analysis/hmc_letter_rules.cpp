@@ -1214,6 +1214,28 @@ void nineNotQAmongNumbers(Call& call, const Chain& chain) {
   }
 }
 
+// A script is written smaller than the symbol that carries it. The exponential's e, a small letter
+// of the x-height, carries the variable as its exponent (e^{x}, e^{-x}): a capital of a same-shape
+// pair there stands about as high as the e or higher (a script's capital at 0.6 of the digits'
+// height and more, the x-height letters at 0.6 to 0.76 of it), the small letter well under it (in
+// writers' ink at 0.45 to 0.5 of the e). A letter of such a pair read as the capital, with its small
+// letter listed, in a script of e and under 0.7 of its height, is the small letter; the capital
+// leaves its list. The case rules above measure a script only against a carrier of full height.
+void smallScriptOfE(Call& call, const Chain& chain) {
+  const int carrier = chain.parent;
+  if (carrier < 0 || call.top(carrier) != 'e') return;  // a chain under e is its script
+  const int carrierHeight = height(call.boxes[carrier]);
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!sameShapeCapital(c) || s.firstStroke < 0) continue;
+    const Code small = static_cast<Code>(c | 0x20);
+    if (rankOf(s, small, HMC_SEG_CANDIDATES) < 0 || !(10 * height(call.boxes[q]) < 7 * carrierHeight)) continue;
+    decide(call, q, small, {c});
+  }
+}
+
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
 // or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
 // in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
@@ -1984,6 +2006,7 @@ void lastChainRules(Call& call, Chain& chain) {
   notAOne(call, chain);
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
+  smallScriptOfE(call, chain);
   plusBehindADivisionSign(call, chain);
   alphaAcrossASignFromBeta(call, chain);
   oneHeadingNumbers(call, chain);

@@ -1074,6 +1074,24 @@ TEST(LetterRules, NineForAnAAsHighAsTheDigits) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A capital of a same-shape pair in the exponent of an e 40 high: the small letter under 28.
+TEST(LetterRules, SmallLetterInTheScriptOfE) {
+  const Sym e{{'e'}}, n{{'n'}}, three{{'3'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const auto script = [](std::vector<Code> codes, int h) { return Sym{codes, 2, {}, 20, h}; };
+  const ListAt cases[] = {
+      {"X 27 high on e: x", {equals, e, script({'X', 'x'}, 27), plus}, 2, {'x'}, raiseThird},
+      {"C on e: c", {equals, e, script({'C', 'c'}, 27), plus}, 2, {'c'}, raiseThird},
+      {"X 28 high: stays", {equals, e, script({'X', 'x'}, 28), plus}, 2, {'X', 'x'}, raiseThird},
+      {"x not listed: stays", {equals, e, script({'X', 'K'}, 20), plus}, 2, {'X', 'K'}, raiseThird},
+      {"P with p listed, a capital of its own shape: stays", {equals, e, script({'P', 'p'}, 20), plus}, 2, {'P', 'p'},
+       raiseThird},
+      {"on a digit: stays", {equals, three, script({'X', 'x'}, 27), plus}, 2, {'X', 'x'}, raiseThird},
+      {"on n: stays", {equals, n, script({'X', 'x'}, 27), plus}, 2, {'X', 'x'}, raiseThird},
+      {"beside e on the line: stays", {equals, e, script({'X', 'x'}, 27), plus}, 2, {'X', 'x'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A symbol read as q with 9 behind it in a formula of numbers alone.
 TEST(LetterRules, NineForAQAmongNumbers) {
   const Sym two{{'2'}}, x{{'x'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
