@@ -1236,6 +1236,25 @@ void smallScriptOfE(Call& call, const Chain& chain) {
   }
 }
 
+// An upright stroke standing alone over a number or at an integral's limit is the 1: unit fractions
+// (\frac{1}{2}, \frac{1}{6y^{2}}) and the limit 1 are common, the length l alone over a number or as a
+// limit is rare. A symbol read as l, I or a bar, of one stroke, with 1 listed and no script, that is
+// the whole numerator of a fraction whose denominator begins with a digit, or the whole limit of an
+// integral, is the 1; the look-alike leaves its list.
+void oneAloneOverANumber(Call& call, const Chain& chain) {
+  const int p = chain.parent;
+  if (chain.count != 1 || p < 0) return;
+  const int q = chain.nodes[0];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!oneOf(c, {'l', 'I', '|'}) || !singleStroke(s) || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) return;
+  const HMC_TREE_NODE& n = call.nodes[p];
+  // A fraction's denominator holds the symbol itself first.
+  const bool overNumber = call.top(p) == '-' && n.lower >= 0 && isDigit(call.top(n.lower));
+  const bool limit = call.top(p) == kIntegral && (n.upper == chain.head || n.lower == chain.head);
+  if (overNumber || limit) decide(call, q, '1', {c});
+}
+
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
 // or under 0.92 of them), takes the small case when a small letter of the x-height stands elsewhere
 // in the formula about as high as it is (within a fifth, as aboutAsHigh reckons it): written
@@ -2014,6 +2033,7 @@ void lastChainRules(Call& call, Chain& chain) {
   functionNameNotNine(call, chain);
   nineNotAByHeight(call, chain);
   nineNotQAmongNumbers(call, chain);
+  oneAloneOverANumber(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   simeqNotEquals(call, chain);

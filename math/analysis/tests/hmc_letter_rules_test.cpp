@@ -1074,6 +1074,46 @@ TEST(LetterRules, NineForAnAAsHighAsTheDigits) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Symbol 0 a fraction bar over symbols 1 and 2 (in a row) and under symbol 3.
+void fractionOfTwoOverOne(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[0]).next = -1;
+  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[3]);
+  s.node(r.ids[2]).next = s.node(r.ids[3]).next = -1;
+}
+
+// Symbol 0 with symbol 2 as the upper child of symbol 1 (its only symbol), the fraction bar symbol
+// 0 over symbol 1 and under symbol 3.
+void fractionOverOneWithExponent(Row& r) {
+  fractionOfTwoOverOne(r);
+  r.s.node(r.ids[1]).next = -1;
+  r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[2]);
+}
+
+// An upright stroke alone over a number or at an integral's limit.
+TEST(LetterRules, OneAloneOverANumberOrAtALimit) {
+  const Sym bar{{'-'}, 1, {}, 60, 4}, two{{'2'}}, x{{'x'}}, integral{{kIntegral}, 1, {}, 30, 80};
+  // The 1 scored too far behind for the exponent rules, which read a lone upper child alike.
+  const auto thin = [](std::vector<Code> codes, int strokes = 1) {
+    return Sym{codes, strokes, {1000, 1100, 1700}, 8, 40};
+  };
+  const std::vector<Code> l{'l', 'I', '1'}, one{'1', 'I'};
+  const ListAt cases[] = {
+      {"l alone over 2: 1", {bar, thin(l), two}, 1, one, fractionOfNextTwo},
+      {"l the lower limit of an integral: 1", {integral, thin(l)}, 1, one, subscriptOfFirst},
+      {"over a letter: stays", {bar, thin(l), x}, 1, l, fractionOfNextTwo},
+      {"under 2: stays", {bar, two, thin(l)}, 2, l, fractionOfNextTwo},
+      {"beside another symbol in the numerator: stays", {bar, thin(l), x, two}, 1, l, fractionOfTwoOverOne},
+      {"1 not listed: stays", {bar, thin({'l', 'I', 'i'}), two}, 1, {'l', 'I', 'i'}, fractionOfNextTwo},
+      {"two strokes: stays", {bar, thin(l, 2), two}, 1, l, fractionOfNextTwo},
+      {"an i: stays", {bar, thin({'i', 'l', '1'}), two}, 1, {'i', 'l', '1'}, fractionOfNextTwo},
+      {"carrying an exponent: stays", {bar, thin(l), two, two}, 1, l, fractionOverOneWithExponent},
+      {"the lower limit of a sum: stays", {{{0x2211}, 1, {}, 40, 40}, thin(l)}, 1, l, subscriptOfFirst},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A capital of a same-shape pair in the exponent of an e 40 high: the small letter under 28.
 TEST(LetterRules, SmallLetterInTheScriptOfE) {
   const Sym e{{'e'}}, n{{'n'}}, three{{'3'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
