@@ -1789,10 +1789,27 @@ void simeqNotEquals(Call& call, const Chain& chain) {
   }
 }
 
+// The median height of the chain's other letters of the x-height (no ascender nor descender), with
+// a large value when there is none, so that nothing stands above 1.4 times it.
+int xHeightOf(const Call& call, const Chain& chain, int skip) {
+  int heights[kMaxNodes];
+  int found = 0;
+  for (int j = 0; j < chain.count; ++j) {
+    const Code d = call.top(chain.nodes[j]);
+    if (j != skip && oneOf(d, {'a', 'c', 'e', 'm', 'n', 'o', 'r', 's', 'u', 'v', 'w', 'x', 'z'}))
+      heights[found++] = height(call.boxes[chain.nodes[j]]);
+  }
+  if (found == 0) return 0x7FFF / 14;
+  std::nth_element(heights, heights + found / 2, heights + found);
+  return heights[found / 2];
+}
+
 // An n stands at the x-height; a symbol read as "n" about as high as its chain's full-height
 // symbols (above 0.92 of them, the margin at which caseFromHeight takes a capital) is the letter
 // with the ascender, h, where the classifier listed it (writers' bh came back as bn, the h as high
-// as the b); not one whose list has the eta ahead of the h (a tall n with its tail is the eta, as
+// as the b). In a chain with nothing of full height (h(x) = \sqrt{6}) the chain's other letters of
+// the x-height measure it: an h stood at 1.6 to 1.9 times the x of h(x), an n about as high as
+// its neighbours, so above 1.4 times their median. Not one whose list has the eta ahead of the h (a tall n with its tail is the eta, as
 // the template ink's eta read n showed), nor one beside a capital, where the rules of the cap sign
 // measure it (A n B). Not in a script or a limit, whose symbols are all written small. The n leaves
 // its list.
@@ -1810,7 +1827,8 @@ void hNotNByHeight(Call& call, const Chain& chain) {
     const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
     if ((p >= 0 && isCapital(call.top(p))) || (x >= 0 && isCapital(call.top(x)))) continue;  // the cap sign's place
     const int full = fullHeight(call, chain, k);
-    if (full == 0 || !(25 * height(call.boxes[q]) > 23 * full)) continue;
+    if (full > 0 ? !(25 * height(call.boxes[q]) > 23 * full) : !(10 * height(call.boxes[q]) > 14 * xHeightOf(call, chain, k)))
+      continue;
     decide(call, q, 'h', {'n'});
   }
 }

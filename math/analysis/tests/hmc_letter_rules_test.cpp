@@ -615,8 +615,11 @@ TEST(LetterRules, HForAnNAsHighAsTheFullHeight) {
       {"h not listed: stays", {a, equals, b, n({'n', 'r'}, 40)}, 3, {'n', 'r'}},
       {"the eta listed ahead of the h: stays", {a, equals, b, n({'n', kEta, 'h'}, 40)}, 3, {'n', kEta, 'h'}},
       {"the eta listed behind the h: h", {a, equals, b, n({'n', 'h', kEta}, 40)}, 3, {'h', kEta}},
-      {"nothing of full height in the chain: stays", {n({'n', 'h'}, 40), equals, {{'x'}, 1, {}, 30, 25}}, 0,
-       {'n', 'h'}},
+      {"nothing of full height in the chain, under 1.4 times its x: stays",
+       {n({'n', 'h'}, 40), equals, {{'x'}, 1, {}, 30, 29}}, 0, {'n', 'h'}},
+      {"nothing of full height, above 1.4 times the chain's x (h(x) read n(x)): h",
+       {n({'n', 'h'}, 40), {{'('}, 1, {}, 12, 48}, {{'x'}, 1, {}, 30, 28}, {{')'}, 1, {}, 12, 48}}, 0, {'h'}},
+      {"nothing of full height nor of the x-height: stays", {n({'n', 'h'}, 40), equals, {{'+'}}}, 0, {'n', 'h'}},
       {"beside a capital: stays", {b, equals, a, n({'n', 'h'}, 40)}, 3, {'n', 'h'}},
       {"in a script as high as its digit: stays", {b, n({'n', 'h'}, 40), {{'1'}}}, 1, {'n', 'h'}, subscriptOfFirst},
   };
