@@ -1196,24 +1196,6 @@ void nineNotAByHeight(Call& call, const Chain& chain) {
   }
 }
 
-// A formula of numbers alone holds no q: the 9 written in two strokes (a loop and its stem), which
-// the last rule of the chain does not weigh (it reads one stroke), scores about alike with the q. A
-// symbol of two or more strokes read as q with 9 as candidate 1 or 2 scoring within 1.3 times the
-// q's, where no other symbol of the formula is read as a Latin letter (other than such a q), is the
-// 9; the q leaves its list.
-void nineNotQAmongNumbers(Call& call, const Chain& chain) {
-  for (int k = 0; k < chain.count; ++k) {
-    const int q = chain.nodes[k];
-    const HMC_SEG_SYMBOL& s = call.symbol(q);
-    const int r = rankOf(s, '9', 2);
-    if (s.codes[0] != 'q' || strokeCount(s) < 2 || r < 0 || !close(s, r, 1.3)) continue;
-    bool letter = false;
-    for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS && !letter; ++i)
-      letter = i != q && hmcIsLatinLetter(call.top(i)) && !(call.top(i) == 'q' && rankOf(call.symbol(i), '9', 2) > 0);
-    if (!letter) decide(call, q, '9', {'q'});
-  }
-}
-
 // A script is written smaller than the symbol that carries it. The exponential's e, a small letter
 // of the x-height, carries the variable as its exponent (e^{x}, e^{-x}): a capital of a same-shape
 // pair there stands about as high as the e or higher (a script's capital at 0.6 of the digits'
@@ -2050,7 +2032,6 @@ void lastChainRules(Call& call, Chain& chain) {
   xOfADerivative(call, chain);
   functionNameNotNine(call, chain);
   nineNotAByHeight(call, chain);
-  nineNotQAmongNumbers(call, chain);
   oneAloneOverANumber(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);

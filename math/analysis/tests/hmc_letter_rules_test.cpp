@@ -1135,26 +1135,6 @@ TEST(LetterRules, SmallLetterInTheScriptOfE) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
-// A symbol read as q with 9 behind it in a formula of numbers alone.
-TEST(LetterRules, NineForAQAmongNumbers) {
-  const Sym two{{'2'}}, x{{'x'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
-  const auto q = [](std::vector<Code> codes, std::vector<uint16_t> scores) { return Sym{codes, 2, scores}; };
-  const Sym q9 = q({'q', '9', 'g'}, {1000, 1299, 1400});
-  const std::vector<Code> nine{'9', 'g'}, kept{'q', '9', 'g'};
-  const ListAt cases[] = {
-      {"9 within 1.3 times the score: 9", {two, plus, q9, equals, two}, 2, nine},
-      {"beside another such q: 9", {q9, plus, q9, equals, two}, 2, nine},
-      {"9 at 1.3 times: stays", {two, plus, q({'q', '9', 'g'}, {1000, 1300, 1400}), equals, two}, 2, kept},
-      {"9 fourth: stays", {two, plus, q({'q', 'g', 'a', '9'}, {1000, 1100, 1150, 1200}), equals, two}, 2,
-       {'q', 'g', 'a', '9'}},
-      {"one stroke, which the chain's last rule weighs: stays", {two, plus, {{'q', '9', 'g'}, 1, {1000, 1299, 1400}},
-       equals, two}, 2, kept},
-      {"a letter in the formula: stays", {x, plus, q9, equals, two}, 2, kept},
-      {"beside a q without 9: stays", {q({'q', 'g'}, {1000, 1100}), plus, q9, equals, two}, 2, kept},
-  };
-  for (const ListAt& c : cases) runListAt(c);
-}
-
 // The prime of f'(x) on the line, read as a thin letter or sign: under half the letter's height (40
 // from 0) with its foot above the letter's middle (19).
 TEST(LetterRules, PrimeOfAFunctionNameOnTheLine) {
