@@ -1010,6 +1010,27 @@ bool oneNotPrime(Call& call, const Chain& chain, int k) {
   return true;
 }
 
+// The prime of a function's name written on the line, f'(x) read fI(x), f|(x) or f/(x): a short
+// stroke high beside the letter. A one-stroke symbol read as l, I, bar, slash, backslash or comma,
+// with the prime listed and no script, between y, f or g and "(", under half the letter's height and
+// with its foot above the letter's middle (where oneNotPrime leaves a prime) is the prime; the
+// look-alike leaves its list. A 1 or l of the line stands as high as the letter.
+void primeOfAFunctionName(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!oneOf(c, {'l', 'I', '|', '/', '\\', ','}) || !singleStroke(s) || !bare(call, q) ||
+        rankOf(s, '\'', HMC_SEG_CANDIDATES) < 0)
+      continue;
+    if (!oneOf(call.top(p), {'y', 'f', 'g'}) || x < 0 || call.top(x) != '(') continue;
+    const HMC_RECT& b = call.boxes[p];
+    const HMC_RECT& r = call.boxes[q];
+    if (!(2 * height(r) < height(b) && r.bottom < mid(b))) continue;
+    decide(call, q, '\'', {c});
+  }
+}
+
 // Whether the chain's symbols strictly between positions i and j include an operand: anything but an
 // operator sign (a fraction bar, which has a lower, counts as an operand).
 bool operandBetween(const Call& call, const Chain& chain, int i, int j) {
@@ -1156,6 +1177,64 @@ void functionNameNotNine(Call& call, const Chain& chain) {
   for (int k = 1; k < 4; ++k)
     if (!bare(call, chain.nodes[k])) return;
   decide(call, q, 'g', {'9'});
+}
+
+// The 9 and the a are one loop with a stem to the classifier, which may put the a first; their sizes
+// differ: the a stands at the x-height, the 9 as high as the other digits (written small letters stay
+// below 0.8 of the digits' height, hardly ever above 0.92, as caseFromHeight reckons it). A symbol read
+// as a with 9 as candidate 1 or 2, higher than 0.92 of its chain's full height (its fraction's when
+// the chain has none), is the 9; the a leaves its list. Only where the classifier put the a first: a
+// 9 that the rules before made an a by its shape or place (before b or c) stays one.
+void nineNotAByHeight(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'a' || call.initialCodes[q] != 'a' || s.firstStroke < 0 || rankOf(s, '9', 2) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !(25 * height(call.boxes[q]) > 23 * full)) continue;
+    decide(call, q, '9', {'a'});
+  }
+}
+
+// A script is written smaller than the symbol that carries it. The exponential's e, a small letter
+// of the x-height, carries the variable as its exponent (e^{x}, e^{-x}): a capital of a same-shape
+// pair there stands about as high as the e or higher (a script's capital at 0.6 of the digits'
+// height and more, the x-height letters at 0.6 to 0.76 of it), the small letter well under it (in
+// writers' ink at 0.45 to 0.5 of the e). A letter of such a pair read as the capital, with its small
+// letter listed, in a script of e and under 0.7 of its height, is the small letter; the capital
+// leaves its list. The case rules above measure a script only against a carrier of full height.
+void smallScriptOfE(Call& call, const Chain& chain) {
+  const int carrier = chain.parent;
+  if (carrier < 0 || call.top(carrier) != 'e') return;  // a chain under e is its script
+  const int carrierHeight = height(call.boxes[carrier]);
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!sameShapeCapital(c) || s.firstStroke < 0) continue;
+    const Code small = static_cast<Code>(c | 0x20);
+    if (rankOf(s, small, HMC_SEG_CANDIDATES) < 0 || !(10 * height(call.boxes[q]) < 7 * carrierHeight)) continue;
+    decide(call, q, small, {c});
+  }
+}
+
+// An upright stroke standing alone over a number or at an integral's limit is the 1: unit fractions
+// (\frac{1}{2}, \frac{1}{6y^{2}}) and the limit 1 are common, the length l alone over a number or as a
+// limit is rare. A symbol read as l, I or a bar, of one stroke, with 1 listed and no script, that is
+// the whole numerator of a fraction whose denominator begins with a digit, or the whole limit of an
+// integral, is the 1; the look-alike leaves its list.
+void oneAloneOverANumber(Call& call, const Chain& chain) {
+  const int p = chain.parent;
+  if (chain.count != 1 || p < 0) return;
+  const int q = chain.nodes[0];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!oneOf(c, {'l', 'I', '|'}) || !singleStroke(s) || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) return;
+  const HMC_TREE_NODE& n = call.nodes[p];
+  // A fraction's denominator holds the symbol itself first.
+  const bool overNumber = call.top(p) == '-' && n.lower >= 0 && isDigit(call.top(n.lower));
+  const bool limit = call.top(p) == kIntegral && (n.upper == chain.head || n.lower == chain.head);
+  if (overNumber || limit) decide(call, q, '1', {c});
 }
 
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
@@ -1305,13 +1384,18 @@ void greekByTheFirstStroke(Call& call, const Chain& chain) {
 // classifier listed 1 or the bar behind it; the slash leaves its list. A backslash, which also
 // stands alone for itself, only where a number stands on both sides (as numberSide reckons it).
 // Not one that carries a script, nor one half as tall again as the chain's full-height symbols.
+// Whether node q (the one before a sign when left, else the one after it) is an operand the sign
+// can take on that side: not the chain's end, an operator sign (a fraction bar is an operand), nor a
+// bracket that opens on its right or closes on its left.
+bool operandBeside(const Call& call, int q, bool left) {
+  if (q < 0) return false;
+  const Code c = call.top(q);
+  if (isOperator(c) && call.nodes[q].lower < 0) return false;
+  return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
+}
+
 void oneNotSlash(Call& call, const Chain& chain) {
-  const auto operand = [&call](int q, bool left) {
-    if (q < 0) return false;
-    const Code c = call.top(q);
-    if (isOperator(c) && call.nodes[q].lower < 0) return false;
-    return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
-  };
+  const auto operand = [&call](int q, bool left) { return operandBeside(call, q, left); };
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -1324,6 +1408,25 @@ void oneNotSlash(Call& call, const Chain& chain) {
     if (operand(p, true) && operand(x, false)) continue;
     if (c == '\\' && !(numberSide(call, p, true) && numberSide(call, x, false))) continue;
     decide(call, q, '1', {c});
+  }
+}
+
+// The perpendicular sign relates the operands on its two sides; one without an operand on a side
+// (the chain's start or end, an operator sign, a bracket as operandBeside reckons it) relates
+// nothing, and is the 1 that the classifier listed behind it: "= 1" ending a formula, "(n + 1)",
+// "k = 1" under a sum, the 1 heading "10^{7}". The node rules keep the sign two strokes scored well
+// ahead of the 1 (the foot of a written 1 makes it so) and promote the 1 only beside a digit. Not a
+// sign standing alone in its chain (a script V^{\perp} names a complement), nor one with a script.
+// The sign leaves the list, so that no later reading of it brings it back.
+void oneNotPerpendicular(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != kPerpendicular || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0)
+      continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    if ((p < 0 && x < 0) || (operandBeside(call, p, true) && operandBeside(call, x, false))) continue;
+    decide(call, q, '1', {kPerpendicular});
   }
 }
 
@@ -1692,10 +1795,27 @@ void simeqNotEquals(Call& call, const Chain& chain) {
   }
 }
 
+// The median height of the chain's other letters of the x-height (no ascender nor descender), with
+// a large value when there is none, so that nothing stands above 1.4 times it.
+int xHeightOf(const Call& call, const Chain& chain, int skip) {
+  int heights[kMaxNodes];
+  int found = 0;
+  for (int j = 0; j < chain.count; ++j) {
+    const Code d = call.top(chain.nodes[j]);
+    if (j != skip && oneOf(d, {'a', 'c', 'e', 'm', 'n', 'o', 'r', 's', 'u', 'v', 'w', 'x', 'z'}))
+      heights[found++] = height(call.boxes[chain.nodes[j]]);
+  }
+  if (found == 0) return 0x7FFF / 14;
+  std::nth_element(heights, heights + found / 2, heights + found);
+  return heights[found / 2];
+}
+
 // An n stands at the x-height; a symbol read as "n" about as high as its chain's full-height
 // symbols (above 0.92 of them, the margin at which caseFromHeight takes a capital) is the letter
 // with the ascender, h, where the classifier listed it (writers' bh came back as bn, the h as high
-// as the b); not one whose list has the eta ahead of the h (a tall n with its tail is the eta, as
+// as the b). In a chain with nothing of full height (h(x) = \sqrt{6}) the chain's other letters of
+// the x-height measure it: an h stood at 1.6 to 1.9 times the x of h(x), an n about as high as
+// its neighbours, so above 1.4 times their median. Not one whose list has the eta ahead of the h (a tall n with its tail is the eta, as
 // the template ink's eta read n showed), nor one beside a capital, where the rules of the cap sign
 // measure it (A n B). Not in a script or a limit, whose symbols are all written small. The n leaves
 // its list.
@@ -1713,7 +1833,8 @@ void hNotNByHeight(Call& call, const Chain& chain) {
     const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
     if ((p >= 0 && isCapital(call.top(p))) || (x >= 0 && isCapital(call.top(x)))) continue;  // the cap sign's place
     const int full = fullHeight(call, chain, k);
-    if (full == 0 || !(25 * height(call.boxes[q]) > 23 * full)) continue;
+    if (full > 0 ? !(25 * height(call.boxes[q]) > 23 * full) : !(10 * height(call.boxes[q]) > 14 * xHeightOf(call, chain, k)))
+      continue;
     decide(call, q, 'h', {'n'});
   }
 }
@@ -1948,8 +2069,10 @@ void lastChainRules(Call& call, Chain& chain) {
   // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
   if (chain.count == 1) caseFromHeight(call, chain, 0);
   for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
+  primeOfAFunctionName(call, chain);
   letterNotBarDefined(call, chain);
   oneNotSlash(call, chain);
+  oneNotPerpendicular(call, chain);
   numberSetByItsDoubleStroke(call, chain);
   angleNotL(call, chain);
   nuNotV(call, chain);
@@ -1967,11 +2090,14 @@ void lastChainRules(Call& call, Chain& chain) {
   notAOne(call, chain);
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
+  smallScriptOfE(call, chain);
   plusBehindADivisionSign(call, chain);
   alphaAcrossASignFromBeta(call, chain);
   oneHeadingNumbers(call, chain);
   xOfADerivative(call, chain);
   functionNameNotNine(call, chain);
+  nineNotAByHeight(call, chain);
+  oneAloneOverANumber(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
   pointsNamedByCapitals(call, chain);

@@ -307,12 +307,32 @@ bool radicalIndexRule(Call& call, Chain&, int n) {
   return false;
 }
 
+// The prime of a function's name, f'(x), written as a short stroke high beside the letter, is read as
+// a thin letter or sign as often as the 1 that the rule below takes there: an exponent l, i, j, I,
+// bar, slash, backslash or comma of y, f or g before "(", alone and of one stroke, under half the
+// letter's height, with the prime among its candidates, is the prime on the baseline. An exponent
+// written at a script's size reaches above half its base's height.
+bool primeReadAsAThinStroke(Call& call, int n) {
+  const int ui = call.nodes[n].upper, x = call.nodes[n].next;
+  const Code N = call.top(n);
+  if (ui < 0 || call.nodes[n].lower >= 0 || !oneOf(N, {'y', 'f', 'g'}) || x < 0 || call.top(x) != '(') return false;
+  const Child u{call, ui};
+  const int hN = call.boxes[n].bottom - call.boxes[n].top + 1;
+  if (!oneOf(u.top(), {'l', 'i', 'j', 'I', '|', '/', '\\', ','}) || !u.single() || !u.alone() || u.rank('\'') < 0 ||
+      !(2 * u.h() < hN))
+    return false;
+  if (!call.promote(ui, '\'')) return false;
+  upperToBaseline(call, n);
+  return true;
+}
+
 // 18. An exponent "1" that is a bar (as tall as its base), a prime (short and drawn upward) or a two.
 bool exponentOneRule(Call& call, Chain&, int n) {
   const int ui = call.nodes[n].upper;
   if (ui < 0 || call.nodes[n].lower >= 0) return false;
   const Child u{call, ui};
-  if (u.node() != '1' || !u.single() || !u.alone()) return false;
+  if (u.node() != '1') return primeReadAsAThinStroke(call, n);
+  if (!u.single() || !u.alone()) return false;
   const int h1 = u.box().bottom - u.box().top, hN = call.boxes[n].bottom - call.boxes[n].top + 1;
   if (h1 >= hN && u.top() != '|' && u.rank('|') > 0) {
     call.promote(ui, u.at(1));

@@ -645,8 +645,11 @@ TEST(LetterRules, HForAnNAsHighAsTheFullHeight) {
       {"h not listed: stays", {a, equals, b, n({'n', 'r'}, 40)}, 3, {'n', 'r'}},
       {"the eta listed ahead of the h: stays", {a, equals, b, n({'n', kEta, 'h'}, 40)}, 3, {'n', kEta, 'h'}},
       {"the eta listed behind the h: h", {a, equals, b, n({'n', 'h', kEta}, 40)}, 3, {'h', kEta}},
-      {"nothing of full height in the chain: stays", {n({'n', 'h'}, 40), equals, {{'x'}, 1, {}, 30, 25}}, 0,
-       {'n', 'h'}},
+      {"nothing of full height in the chain, under 1.4 times its x: stays",
+       {n({'n', 'h'}, 40), equals, {{'x'}, 1, {}, 30, 29}}, 0, {'n', 'h'}},
+      {"nothing of full height, above 1.4 times the chain's x (h(x) read n(x)): h",
+       {n({'n', 'h'}, 40), {{'('}, 1, {}, 12, 48}, {{'x'}, 1, {}, 30, 28}, {{')'}, 1, {}, 12, 48}}, 0, {'h'}},
+      {"nothing of full height nor of the x-height: stays", {n({'n', 'h'}, 40), equals, {{'+'}}}, 0, {'n', 'h'}},
       {"beside a capital: stays", {b, equals, a, n({'n', 'h'}, 40)}, 3, {'n', 'h'}},
       {"in a script as high as its digit: stays", {b, n({'n', 'h'}, 40), {{'1'}}}, 1, {'n', 'h'}, subscriptOfFirst},
   };
@@ -1127,6 +1130,122 @@ TEST(LetterRules, OneForASlashThatDividesNothing) {
       {"a backslash between a plus and an equals sign: 1", {five, {{'+'}}, backslash, equals, two}, 2, {'1', '|'}},
       {"a backslash first, before a digit: 1", {backslash, two, equals, five}, 0, {'1', '|'}},
       {"a backslash after a minus sign, before a letter: stays", {five, minus, backslash, x}, 2, {'\\', '|', '1'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A symbol read as a with 9 behind it, against the digits' height of 40: the 9 above 36.8.
+TEST(LetterRules, NineForAnAAsHighAsTheDigits) {
+  const Sym plus{{'+'}}, x{{'x'}, 1, {}, 30, 25, 15}, one{{'1'}, 1, {}, 30, 40};
+  const auto a = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
+  const std::vector<Code> kept{'a', '9', 'q'};
+  const ListAt cases[] = {
+      {"37 high beside a 1: 9", {a(kept, 37), x, plus, one}, 0, {'9', 'q'}},
+      {"9 second behind alpha: 9", {a({'a', kAlpha, '9'}, 37), x, plus, one}, 0, {'9', kAlpha}},
+      {"36 high: stays", {a(kept, 36), x, plus, one}, 0, kept},
+      {"9 third: stays", {a({'a', kAlpha, 'q', '9'}, 37), x, plus, one}, 0, {'a', kAlpha, 'q', '9'}},
+      {"no full-height symbol in the chain: stays", {a(kept, 37), x, plus, x}, 0, kept},
+      {"a 9 that the rules before made an a (before b): stays", {a({'9', 'a'}, 37), {{'b'}}}, 0, {'a', '9'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Symbol 0 a fraction bar over symbols 1 and 2 (in a row) and under symbol 3.
+void fractionOfTwoOverOne(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[0]).next = -1;
+  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[3]);
+  s.node(r.ids[2]).next = s.node(r.ids[3]).next = -1;
+}
+
+// Symbol 0 with symbol 2 as the upper child of symbol 1 (its only symbol), the fraction bar symbol
+// 0 over symbol 1 and under symbol 3.
+void fractionOverOneWithExponent(Row& r) {
+  fractionOfTwoOverOne(r);
+  r.s.node(r.ids[1]).next = -1;
+  r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[2]);
+}
+
+// An upright stroke alone over a number or at an integral's limit.
+TEST(LetterRules, OneAloneOverANumberOrAtALimit) {
+  const Sym bar{{'-'}, 1, {}, 60, 4}, two{{'2'}}, x{{'x'}}, integral{{kIntegral}, 1, {}, 30, 80};
+  // The 1 scored too far behind for the exponent rules, which read a lone upper child alike.
+  const auto thin = [](std::vector<Code> codes, int strokes = 1) {
+    return Sym{codes, strokes, {1000, 1100, 1700}, 8, 40};
+  };
+  const std::vector<Code> l{'l', 'I', '1'}, one{'1', 'I'};
+  const ListAt cases[] = {
+      {"l alone over 2: 1", {bar, thin(l), two}, 1, one, fractionOfNextTwo},
+      {"l the lower limit of an integral: 1", {integral, thin(l)}, 1, one, subscriptOfFirst},
+      {"over a letter: stays", {bar, thin(l), x}, 1, l, fractionOfNextTwo},
+      {"under 2: stays", {bar, two, thin(l)}, 2, l, fractionOfNextTwo},
+      {"beside another symbol in the numerator: stays", {bar, thin(l), x, two}, 1, l, fractionOfTwoOverOne},
+      {"1 not listed: stays", {bar, thin({'l', 'I', 'i'}), two}, 1, {'l', 'I', 'i'}, fractionOfNextTwo},
+      {"two strokes: stays", {bar, thin(l, 2), two}, 1, l, fractionOfNextTwo},
+      {"an i: stays", {bar, thin({'i', 'l', '1'}), two}, 1, {'i', 'l', '1'}, fractionOfNextTwo},
+      {"carrying an exponent: stays", {bar, thin(l), two, two}, 1, l, fractionOverOneWithExponent},
+      {"the lower limit of a sum: stays", {{{0x2211}, 1, {}, 40, 40}, thin(l)}, 1, l, subscriptOfFirst},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A capital of a same-shape pair in the exponent of an e 40 high: the small letter under 28.
+TEST(LetterRules, SmallLetterInTheScriptOfE) {
+  const Sym e{{'e'}}, n{{'n'}}, three{{'3'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const auto script = [](std::vector<Code> codes, int h) { return Sym{codes, 2, {}, 20, h}; };
+  const ListAt cases[] = {
+      {"X 27 high on e: x", {equals, e, script({'X', 'x'}, 27), plus}, 2, {'x'}, raiseThird},
+      {"C on e: c", {equals, e, script({'C', 'c'}, 27), plus}, 2, {'c'}, raiseThird},
+      {"X 28 high: stays", {equals, e, script({'X', 'x'}, 28), plus}, 2, {'X', 'x'}, raiseThird},
+      {"x not listed: stays", {equals, e, script({'X', 'K'}, 20), plus}, 2, {'X', 'K'}, raiseThird},
+      {"P with p listed, a capital of its own shape: stays", {equals, e, script({'P', 'p'}, 20), plus}, 2, {'P', 'p'},
+       raiseThird},
+      {"on a digit: stays", {equals, three, script({'X', 'x'}, 27), plus}, 2, {'X', 'x'}, raiseThird},
+      {"on n: stays", {equals, n, script({'X', 'x'}, 27), plus}, 2, {'X', 'x'}, raiseThird},
+      {"beside e on the line: stays", {equals, e, script({'X', 'x'}, 27), plus}, 2, {'X', 'x'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// The prime of f'(x) on the line, read as a thin letter or sign: under half the letter's height (40
+// from 0) with its foot above the letter's middle (19).
+TEST(LetterRules, PrimeOfAFunctionNameOnTheLine) {
+  const Sym f{{'f'}}, g{{'g'}}, x{{'x'}}, two{{'2'}}, open{{'('}, 1, {}, 12, 48};
+  const auto thin = [](std::vector<Code> codes, int h, int top, int strokes = 1) {
+    return Sym{codes, strokes, {}, 4, h, top};
+  };
+  const std::vector<Code> kept{'I', '\'', '1'}, prime{'\'', '1'};
+  const ListAt cases[] = {
+      {"an I high beside f before (: prime", {f, thin(kept, 14, 0), open, x}, 1, prime},
+      {"a bar beside g: prime", {g, thin({'|', '\'', '1'}, 14, 0), open, x}, 1, prime},
+      {"foot on the letter's middle: stays", {f, thin(kept, 12, 8), open, x}, 1, kept},
+      {"half the letter's height: stays", {f, thin(kept, 20, -10), open, x}, 1, kept},
+      {"before x, not (: stays", {f, thin(kept, 14, 0), x}, 1, kept},
+      {"after x: stays", {x, thin(kept, 14, 0), open, x}, 1, kept},
+      {"the prime not listed: stays", {f, thin({'I', '1'}, 14, 0), open, x}, 1, {'I', '1'}},
+      {"an a with the prime listed: stays", {f, thin({'a', '\'', '1'}, 14, 0), open, x}, 1, {'a', '\'', '1'}},
+      {"two strokes: stays", {f, thin(kept, 14, 0, 2), open, x}, 1, kept},
+      {"carrying an exponent: stays", {f, thin(kept, 14, 0), two, open, x}, 1, kept, raiseThird},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
+// two operands; without one on a side it is the 1, and the sign leaves its list.
+TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
+  const Sym a{{'a'}}, b{{'b'}}, n{{'n'}}, x{{'x'}}, two{{'2'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const Sym open{{'('}, 1, {}, 12, 48}, close{{')'}, 1, {}, 12, 48};
+  const Sym perp{{kPerpendicular, ']', '1'}, 2, {1000, 2000, 2100}};
+  const std::vector<Code> kept{kPerpendicular, ']', '1'}, one{'1', ']'};
+  const ListAt cases[] = {
+      {"ending the chain after an equals sign: 1", {x, equals, perp}, 2, one},
+      {"after a plus sign, before a closing bracket: 1", {open, n, plus, perp, close}, 3, one},
+      {"heading the chain, before a letter: 1", {perp, x}, 0, one},
+      {"between two letters: stays", {a, perp, b}, 1, kept},
+      {"alone in its chain: stays", {perp}, 0, kept},
+      {"1 not listed: stays", {x, equals, {{kPerpendicular, ']'}, 2, {1000, 2000}}}, 2, {kPerpendicular, ']'}},
+      {"after an equals sign, carrying an exponent: stays", {equals, perp, two, plus}, 1, kept, raiseThird},
   };
   for (const ListAt& c : cases) runListAt(c);
 }

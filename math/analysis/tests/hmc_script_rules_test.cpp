@@ -37,6 +37,7 @@ struct Case {
   HMC_SYMBOL_CODE want;
   bool toBaseline;  // the child becomes the base's next, before what followed the base
   bool drawnBackwards = false;
+  int childStrokes = 1;
 };
 
 TEST(ScriptRules, ExponentsAndIndices) {
@@ -82,13 +83,29 @@ TEST(ScriptRules, ExponentsAndIndices) {
       {"drawn left to right it stays", 'x', kUpper, {'1', '/'}, {}, box(32, 6, 0, 10), {'y'}, {}, {}, '1', false},
       {"the exponent 1 of y before (: a prime on the baseline", 'y', kUpper, {'1'}, {}, box(32, 6, 0, 30), {'('}, {},
        {}, '\'', true},
+      // A prime read as a thin letter or sign (no 1 listed): under half the base's height of 40.
+      {"an exponent l of f before (, 19 high, the prime listed: a prime on the baseline", 'f', kUpper,
+       {'l', '\'', 'I'}, {}, box(32, 6, 0, 19), {'('}, {}, {}, '\'', true},
+      {"a bar of g: a prime on the baseline", 'g', kUpper, {'|', 'I', '\''}, {}, box(32, 6, 0, 19), {'('}, {}, {},
+       '\'', true},
+      {"20 high: l stays up", 'f', kUpper, {'l', '\'', 'I'}, {}, box(32, 6, 0, 20), {'('}, {}, {}, 'l', false},
+      {"the prime not listed: l stays up", 'f', kUpper, {'l', 'I', 'i'}, {}, box(32, 6, 0, 19), {'('}, {}, {}, 'l',
+       false},
+      {"before x: l stays up", 'f', kUpper, {'l', '\'', 'I'}, {}, box(32, 6, 0, 19), {'x'}, {}, {}, 'l', false},
+      {"of x before (: l stays up", 'x', kUpper, {'l', '\'', 'I'}, {}, box(32, 6, 0, 19), {'('}, {}, {}, 'l', false},
+      {"a 2 with the prime listed: stays up", 'f', kUpper, {'2', '\'', 'z'}, {}, box(32, 6, 0, 19), {'('}, {}, {}, '2',
+       false},
+      {"followed by a 2 in its row: l stays up", 'f', kUpper, {'l', '\'', 'I'}, {}, box(32, 6, 0, 19), {'('}, {'2'},
+       {}, 'l', false},
+      {"two strokes: l stays up", 'f', kUpper, {'l', '\'', 'I'}, {}, box(32, 6, 0, 19), {'('}, {}, {}, 'l', false,
+       false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TreeScene s;
     const int n = s.add({c.base}, box(0, 30, 0, 40));
     std::vector<int> line{n};
-    const int ch = s.add(c.child, c.childBox, 1, c.scores);
+    const int ch = s.add(c.child, c.childBox, c.childStrokes, c.scores);
     if (c.drawnBackwards) {
       HMC_STROKE& st = s.strokes[static_cast<size_t>(s.symbol(ch).firstStroke)];
       st.firstX = 40;
