@@ -407,6 +407,25 @@ TEST(LetterRules, ZeroForAGWhereAValueEndsItsChain) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// A d with 1 second ending its chain right after an equals sign is the 1.
+TEST(LetterRules, OneForADEndingAnEquation) {
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}};
+  const auto d = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 20, 40}; };
+  const std::vector<Code> kept{'d', '1', 'i'}, one{'1', 'i'};
+  const ListAt cases[] = {
+      {"after an equals sign ending the formula: 1", {x, equals, d(kept)}, 2, one},
+      {"1 third: stays", {x, equals, d({'d', 'a', '1'})}, 2, {'d', 'a', '1'}},
+      {"after a plus sign: stays", {x, plus, d(kept)}, 2, kept},
+      {"before another symbol: stays", {x, equals, d(kept), plus, x}, 2, kept},
+      {"carrying an exponent: stays", {x, equals, d(kept), x}, 2, kept,
+       [](Row& r) {
+         r.s.node(r.ids[2]).next = -1;
+         r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+       }},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A 0 / o / O that ties with the ring operator, between digits 40 high standing on the line at 39:
 // the ring when under 0.7 of their height and over a fifth of it, and its foot more than a quarter
 // of its height above the line.
