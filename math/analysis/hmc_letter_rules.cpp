@@ -1662,6 +1662,44 @@ void zeroNotO(Call& call, const Chain& chain) {
   }
 }
 
+// The 0 and the G are near one shape to the classifier (a ring whose end turns in), which may put the
+// G first. Where a value ends a chain after an equals sign ("= 0", the sum's "i = 0"), or after the
+// arrow of a script ("x \to 0" under a limit), or stands alone as an integral's limit, a lone capital
+// G is hardly ever written and the 0 is common. A bare symbol read as G with 0 listed in such a place
+// is the 0; the G leaves its list.
+void zeroNotG(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'G' || s.firstStroke < 0 || !bare(call, q) || call.nodes[q].next >= 0 ||
+        rankOf(s, '0', HMC_SEG_CANDIDATES) < 0)
+      continue;
+    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+    const int p = chain.parent;
+    const bool limit = chain.count == 1 && p >= 0 && call.top(p) == kIntegral;
+    if (!(limit || pc == '=' || (pc == 0x2192 && p >= 0))) continue;
+    decide(call, q, '0', {'G'});
+  }
+}
+
+// A written 1 with its flag and foot can come out of the classifier as a d, the upright stroke with
+// something at its side, and then with the 1 right behind it; a written d has its bowl, which puts
+// other round shapes (a, the partial sign, 0) behind it. The value that ends a formula after its
+// equals sign ("\frac{\sin x}{x} = 1", "\sin^{2}x + \cos^{2}x = 1") is a number far more often
+// than a lone d. A bare symbol read as d with 1 as its second candidate, ending its chain right
+// after an equals sign, is the 1; the d leaves its list.
+void oneEndingAnEquation(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'd' || s.firstStroke < 0 || !bare(call, q) || call.nodes[q].next >= 0 ||
+        s.candidateCount < 2 || s.codes[1] != '1')
+      continue;
+    if (call.top(chain.nodes[k - 1]) != '=') continue;
+    decide(call, q, '1', {'d'});
+  }
+}
+
 // The other way round: a lone zero (no digit or decimal point before it, so no place inside a
 // number, nor an upright stroke that may be the 1 of 10^{3}) that carries a script, or that stands
 // bare right before a Latin letter, is the letter o. A number takes no index and a zero is hardly
@@ -2085,6 +2123,8 @@ void lastChainRules(Call& call, Chain& chain) {
   emptySetWhereASetStands(call, chain);
   normPairs(call, chain);
   zeroNotO(call, chain);
+  zeroNotG(call, chain);
+  oneEndingAnEquation(call, chain);
   letterNotZero(call, chain);
   oneNotL(call, chain);
   notAOne(call, chain);

@@ -378,6 +378,54 @@ TEST(LetterRules, LetterOForALoneZero) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// Symbol 1 and the ones after it become symbol 0's subscript, a row of their own.
+void subscriptOfFirst(Row& r);
+
+// A G with 0 listed where a value ends its chain after an equals sign or a script's arrow, or alone
+// as an integral's limit, is the 0.
+TEST(LetterRules, ZeroForAGWhereAValueEndsItsChain) {
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, i{{'i'}}, two{{'2'}}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}},
+      arrow{{0x2192}, 1, {}, 30, 10, 15}, sum{{0x2211}, 1, {}, 40, 40}, integral{{kIntegral}, 1, {}, 30, 80};
+  const Sym g{{'G', '0', 'C'}};
+  const std::vector<Code> kept{'G', '0', 'C'}, zero{'0', 'C'};
+  const ListAt cases[] = {
+      {"after an equals sign ending the formula: 0", {x, equals, g}, 2, zero},
+      {"i = G under a sum: 0", {sum, i, equals, g}, 3, zero, subscriptOfFirst},
+      {"x \\to G under a sum: 0", {sum, x, arrow, g}, 3, zero, subscriptOfFirst},
+      {"alone as an integral's lower limit: 0", {integral, g}, 1, zero, subscriptOfFirst},
+      {"after an arrow on the main line: stays", {x, arrow, g}, 2, kept},
+      {"after a plus sign: stays", {x, plus, g}, 2, kept},
+      {"before another symbol: stays", {x, equals, g, plus, two}, 2, kept},
+      {"0 not listed: stays", {x, equals, {{'G', 'C'}}}, 2, {'G', 'C'}},
+      {"carrying an exponent: stays", {x, equals, g, two}, 2, kept,
+       [](Row& r) {
+         r.s.node(r.ids[2]).next = -1;
+         r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+       }},
+      {"alone as a sum's lower limit: stays", {sum, g}, 1, kept, subscriptOfFirst},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
+// A d with 1 second ending its chain right after an equals sign is the 1.
+TEST(LetterRules, OneForADEndingAnEquation) {
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}};
+  const auto d = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 20, 40}; };
+  const std::vector<Code> kept{'d', '1', 'i'}, one{'1', 'i'};
+  const ListAt cases[] = {
+      {"after an equals sign ending the formula: 1", {x, equals, d(kept)}, 2, one},
+      {"1 third: stays", {x, equals, d({'d', 'a', '1'})}, 2, {'d', 'a', '1'}},
+      {"after a plus sign: stays", {x, plus, d(kept)}, 2, kept},
+      {"before another symbol: stays", {x, equals, d(kept), plus, x}, 2, kept},
+      {"carrying an exponent: stays", {x, equals, d(kept), x}, 2, kept,
+       [](Row& r) {
+         r.s.node(r.ids[2]).next = -1;
+         r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
+       }},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A 0 / o / O that ties with the ring operator, between digits 40 high standing on the line at 39:
 // the ring when under 0.7 of their height and over a fifth of it, and its foot more than a quarter
 // of its height above the line.
