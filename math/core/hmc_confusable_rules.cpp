@@ -140,6 +140,10 @@ struct Rules {
   bool partnerFound(bool leftwards) const;
   bool unionTest() const;
   bool ringBetweenOperands() const;
+  bool operandBeside(int j, bool before) const;
+  bool fractionBeside(bool before) const;
+  bool fractionOrRadicalBefore() const;
+  bool fractionAfter() const;
 };
 
 bool Rules::xTestForLetter() const {
@@ -828,6 +832,12 @@ void Rules::part2() {
     force(kRing);
     for (const HMC_SYMBOL_CODE c : {'0', 'o', 'O'})
       while (rankOf(c, 1) >= 1) hmcDelete(c, &s);
+    // A loop over a fifth of the writer's character height is no speck: the point and the centred
+    // dot listed behind the ring go too (after a fraction a language model path took the dot). A
+    // smaller one may be the product dot drawn round (x^{2}\cdot x^{3}) and keeps them.
+    if (5 * h > R)
+      for (const HMC_SYMBOL_CODE c : {HMC_SYMBOL_CODE{'.'}, kBullet})
+        while (rankOf(c, 1) >= 1) hmcDelete(c, &s);
   }
 }
 
@@ -835,20 +845,61 @@ void Rules::part2() {
 // high; the symbol lies inside the height of each, its foot above theirs by 0.15 of that height. A
 // bracket measures it only from outside, as in (f)\circ(g): a small zero at the end of a number
 // shares the middle of the bracket that closes after it, and so does one that opens a group; a bar
-// or a double bar, closing or opening alike, measures nothing.
+// or a double bar, closing or opening alike, measures nothing. A fraction or a radical beside it
+// has no such neighbour in x order (its nearest symbol is a small part of it), so on one side it
+// may stand in: see operandBeside.
 bool Rules::ringBetweenOperands() const {
+  int beside = 0;
   for (const int j : {L, Rn}) {
-    if (j < 0 || oneOf(topOf(j), {'|', 0x2016})) return false;
-    if (oneOf(topOf(j), j == L ? std::initializer_list<HMC_SYMBOL_CODE>{'(', '[', '{'}
-                               : std::initializer_list<HMC_SYMBOL_CODE>{')', ']', '}'}))
-      return false;
-    const Box o = bx(j);
-    const int gap = j == L ? l - o.r : o.l - r;
-    if (o.h < 1.3 * h || gap > o.h || gap < -0.2 * w) return false;
-    if (t <= o.t || b > o.b - 0.15 * o.h) return false;
+    if (operandBeside(j, j == L)) continue;
+    if (beside++ > 0 || !(j == L ? fractionOrRadicalBefore() : fractionAfter())) return false;
   }
   return true;
 }
+
+bool Rules::operandBeside(int j, bool before) const {
+  if (j < 0 || oneOf(topOf(j), {'|', 0x2016})) return false;
+  if (oneOf(topOf(j), before ? std::initializer_list<HMC_SYMBOL_CODE>{'(', '[', '{'}
+                             : std::initializer_list<HMC_SYMBOL_CODE>{')', ']', '}'}))
+    return false;
+  const Box o = bx(j);
+  const int gap = before ? l - o.r : o.l - r;
+  if (o.h < 1.3 * h || gap > o.h || gap < -0.2 * w) return false;
+  return t > o.t && b <= o.b - 0.15 * o.h;
+}
+
+// A fraction bar ends or starts just beside the symbol (gap under the symbol's height), at least
+// twice as long as the symbol is high, with something over it and under it, and runs through the
+// symbol's height: the ring floats on the bar's line, as an operator after a fraction does.
+bool Rules::fractionBeside(bool before) const {
+  for (int j = 0; j < n; ++j) {
+    if (j == idx || topOf(j) != '-') continue;
+    const Box o = bx(j);
+    const int gap = before ? l - o.r : o.l - r;
+    if (gap > h || gap < -0.2 * w || o.w < 2 * h || o.cy <= t || o.cy >= b) continue;
+    bool over = false, under = false;
+    for (int k = 0; k < n && !(over && under); ++k) {
+      if (k == idx || k == j) continue;
+      const Box p = bx(k);
+      if (xOverlap(p, o) <= 0) continue;
+      over = over || p.b < o.t;
+      under = under || p.t > o.b;
+    }
+    if (over && under) return true;
+  }
+  return false;
+}
+
+// Before the symbol a fraction, or a radical whose sign ends just left of it (its box holds its
+// radicand) and measures it as an operand does.
+bool Rules::fractionOrRadicalBefore() const {
+  if (fractionBeside(true)) return true;
+  for (int j = 0; j < n; ++j)
+    if (j != idx && topOf(j) == kRadical && bx(j).r < l && operandBeside(j, true)) return true;
+  return false;
+}
+
+bool Rules::fractionAfter() const { return fractionBeside(false); }
 
 void Rules::run() {
   part1();

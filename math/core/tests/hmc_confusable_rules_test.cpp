@@ -347,6 +347,65 @@ TEST(HmcConfusableRules, RingBetweenOperands) {
   });
 }
 
+// Rule 109 with a fraction or a radical on one side: its nearest symbol is a small part of it, so
+// the bar (through the symbol's height, something over and under it) or the radical sign stands in.
+// The ring is 40 high at y 30..69, the operand on its other side 100 high (y 0..99).
+TEST(HmcConfusableRules, RingBesideFractionOrRadical) {
+  constexpr HMC_SYMBOL_CODE kRing = 0x2218, kRadical = 0x221A, kBullet = 0x2219;
+  const Codes zero{'0', 'o', 'O', kRing}, withSpecks{'0', 'o', 'O', kRing, '.', kBullet};
+  // A fraction at x0..x0+100, bar at y = bar, parts 40 high over and under it unless bare.
+  const auto fraction = [](Scene& s, int x0, int bar, bool parts) {
+    if (parts) s.add({line(x0 + 30, bar - 45, x0 + 70, bar - 5)}, {'2', 'a'});
+    s.add({line(x0, bar, x0 + 100, bar)}, {'-', '1'});
+    if (parts) s.add({line(x0 + 30, bar + 5, x0 + 70, bar + 45)}, {'3', 'a'});
+  };
+  const auto ringAfter = [&](int bar, bool parts, int top = 30, Codes codes = {}) {
+    return [=](Scene& s) {
+      fraction(s, 0, bar, parts);
+      const int i = s.add({loop(120, top, 40)}, codes.empty() ? zero : codes);
+      s.add({line(180, 0, 220, 99)}, {'x', 'a'});
+      return i;
+    };
+  };
+  runRows({
+      {"after a fraction, the bar through it, before x: the ring", ringAfter(50, true), {kRing}},
+      {"before a fraction: the ring",
+       [&](Scene& s) {
+         s.add({line(0, 0, 40, 99)}, {'x', 'a'});
+         const int i = s.add({loop(60, 30, 40)}, zero);
+         fraction(s, 120, 50, true);
+         return i;
+       },
+       {kRing}},
+      {"the point and the dot listed behind it go too", ringAfter(50, true, 30, withSpecks), {kRing}},
+      {"under a fifth of the character height (a round product dot): they stay",
+       [&](Scene& s) {
+         s.c.charHeight = 250;
+         return ringAfter(50, true, 30, withSpecks)(s);
+       },
+       {kRing, '.', kBullet}},
+      {"a bar with nothing over or under it (a minus): stays", ringAfter(50, false), zero},
+      {"the bar above it: stays", ringAfter(20, true, 44), zero},
+      {"a fraction on both sides: stays",
+       [&](Scene& s) {
+         fraction(s, 0, 50, true);
+         const int i = s.add({loop(120, 30, 40)}, zero);
+         fraction(s, 180, 50, true);
+         return i;
+       },
+       zero},
+      {"after a radical over a small radicand: the ring",
+       [&](Scene& s) {
+         s.add({line(0, 99, 100, 0)}, {kRadical, 'v'});
+         s.add({line(50, 60, 90, 89)}, {'a', 'o'});
+         const int i = s.add({loop(120, 30, 40)}, zero);
+         s.add({line(180, 0, 220, 99)}, {'x', 'a'});
+         return i;
+       },
+       {kRing}},
+  });
+}
+
 TEST(HmcConfusableRules, IgnoresSymbolsWithoutStrokesAndBadIndices) {
   Scene s;
   const int i = s.add({line(0, 0, 5, 50)}, {'e', 'a', '1'});
