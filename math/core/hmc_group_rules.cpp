@@ -44,6 +44,10 @@ constexpr double kPieceReach = 0.2;
 // A 4 of three strokes: see fourOfThree.
 constexpr double kFourBarFlat = 3, kFourStemBelow = 0.2, kFourFoot = 0.2;
 constexpr int32_t kFourOfThree = 10000;
+// A log of four strokes: read log first with the second reading at least kLogMargin times as far; the
+// g's tail reaches kLogTail of the group's height below the other strokes. The group gains kLogOfFour.
+constexpr double kLogMargin = 1.3, kLogTail = 0.1;
+constexpr int32_t kLogOfFour = 6000;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -130,6 +134,7 @@ class GroupRules {
   bool radicalRoof();
   void radicalOfPieces();
   void fourOfThree(uint16_t C);
+  void logOfFour(uint16_t C);
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -160,6 +165,7 @@ void GroupRules::group() {
   markBesideStem(C);
   if (!fired && !radicalRoof()) radicalOfPieces();
   if (!fired) fourOfThree(C);
+  if (!fired) logOfFour(C);
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -309,6 +315,19 @@ void GroupRules::fourOfThree(uint16_t C) {
       left.top > b.top - kFourFoot * gh1_ || b.left > left.right)
     return;
   add(3, kFourOfThree);
+}
+
+// A log written in four strokes (its l, o or g in two pieces): the group reads log first, well ahead of its
+// second reading, but the pieces read as letters and a zero outscore it. The word starts with the l at
+// the group's left and top, and the g's tail, drawn last, reaches below the other strokes. The group
+// gains kLogOfFour.
+void GroupRules::logOfFour(uint16_t C) {
+  if (s_ != 4 || C != kLog || second_ <= kLogMargin * best_) return;
+  const HMC_STROKE &l = S(i_), &tail = S(i_ + 3);
+  if (l.left != gLeft_ || l.top != gTop_) return;
+  for (int k = i_; k < i_ + 3; ++k)
+    if (tail.bottom < S(k).bottom + kLogTail * gh1_) return;
+  add(4, kLogOfFour);
 }
 
 // The rules of the function words; true when one of them fired.

@@ -640,6 +640,34 @@ TEST(HmcGroupRules, AFourOfThreeStrokesIsOneSymbol) {
   });
 }
 
+TEST(HmcGroupRules, ALogOfFourStrokesIsOneWord) {
+  // Boxes {left, top, right, bottom} of a drawn log with its o in two pieces, and of one with its l in two
+  // pieces; every stroke's own list reads (, so the three-stroke rules of the word stay out.
+  using Box = std::vector<int>;
+  const Box l = {0, 46, 16, 240}, o1 = {50, 108, 142, 240}, o2 = {84, 110, 152, 234}, g = {184, 132, 282, 312};
+  const Box l1 = {0, 0, 14, 80}, l2 = {12, 68, 32, 176}, o = {74, 58, 204, 180}, g2 = {228, 52, 346, 230};
+  auto scene = [](std::vector<Box> strokes, int size = 4, std::vector<uint16_t> reads = {0x4E23, 'b'},
+                  std::vector<int> scores = {3300, 6800}) {
+    return [=](Groups& g) {
+      for (const Box& b : strokes) g.stroke(b[0], b[1], b[2], b[3], {'('});
+      g.read(0, size, reads, scores);
+    };
+  };
+  runRows({
+      {"l, o in two pieces, g: +6000", scene({l, o1, o2, g}), 0, 4, 6000},
+      {"l in two pieces, o, g: +6000", scene({l1, l2, o, g2}), 0, 4, 6000},
+      {"the second reading within 1.3 times the first: nothing", scene({l, o1, o2, g}, 4, {0x4E23, 'b'}, {3300, 4200}),
+       0, 4, 0},
+      {"the group read as b: nothing", scene({l, o1, o2, g}, 4, {'b', 0x4E23}), 0, 4, 0},
+      {"a first stroke under the group's top: nothing", scene({{0, 120, 16, 240}, o1, o2, g}), 0, 4, 0},
+      {"a first stroke right of the group's left: nothing", scene({{60, 46, 76, 240}, o1, o2, g}), 0, 4, 0},
+      {"a last stroke ending level with the others (log and a letter): nothing",
+       scene({l, o1, o2, {184, 132, 282, 250}}), 0, 4, 0},
+      {"three strokes read log before a lower stroke: nothing for the four", scene({l, o, g2, {360, 52, 380, 330}}, 3),
+       0, 4, 0},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
