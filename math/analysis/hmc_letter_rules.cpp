@@ -3,6 +3,7 @@
 // these rules decide from the neighbours on the baseline, the chain's codes, the strokes and the sizes.
 #include "math/core/hmc_postproc.h"
 #include "hmc_refine_rules.h"
+#include "hmc_tree_view.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -1840,7 +1841,7 @@ int xHeightOf(const Call& call, const Chain& chain, int skip) {
   int found = 0;
   for (int j = 0; j < chain.count; ++j) {
     const Code d = call.top(chain.nodes[j]);
-    if (j != skip && oneOf(d, {'a', 'c', 'e', 'm', 'n', 'o', 'r', 's', 'u', 'v', 'w', 'x', 'z'}))
+    if (j != skip && d < 0x80 && hmc_analysis::heightShare(d) < 0.7)  // a Latin letter of the x-height
       heights[found++] = height(call.boxes[chain.nodes[j]]);
   }
   if (found == 0) return 0x7FFF / 14;

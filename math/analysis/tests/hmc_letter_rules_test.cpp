@@ -168,14 +168,18 @@ TEST(LetterRules, LetterXFromTheTimesSign) {
   for (const Case& c : cases) run(c);
 }
 
-// Symbol 2 is a fraction bar, the end of the row, over symbol 3 and under it symbol 4.
-void fractionAfterTwo(Row& r) {
+// Symbol `bar` becomes a fraction bar ending its row: over it the symbols after it up to `upperLast`,
+// under it the symbols from there up to `lowerLast`, each part a row of its own.
+void stackFraction(Row& r, size_t bar, size_t upperLast, size_t lowerLast) {
   TreeScene& s = r.s;
-  s.node(r.ids[2]).next = -1;
-  s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
-  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[4]);
-  s.node(r.ids[3]).next = s.node(r.ids[4]).next = -1;
+  s.node(r.ids[bar]).next = -1;
+  s.node(r.ids[bar]).upper = static_cast<int16_t>(r.ids[bar + 1]);
+  s.node(r.ids[bar]).lower = static_cast<int16_t>(r.ids[upperLast + 1]);
+  s.node(r.ids[upperLast]).next = s.node(r.ids[lowerLast]).next = -1;
 }
+
+// Symbol 2 is a fraction bar, the end of the row, over symbol 3 and under it symbol 4.
+void fractionAfterTwo(Row& r) { stackFraction(r, 2, 3, 4); }
 
 TEST(LetterRules, TimesSignBesideOperandSymbols) {
   const Sym two{{'2'}}, a{{'a'}}, m{{'m'}}, box{{0x25A1}}, reals{{0x211D}}, complex{{0x2102}};
@@ -617,11 +621,8 @@ void subscriptOfFirst(Row& r) {
 
 // Symbol 0 is a fraction bar over symbol 1 and under it symbol 2; the bar's next is symbol 3.
 void fractionOfNextTwo(Row& r) {
-  TreeScene& s = r.s;
-  s.node(r.ids[0]).next = r.ids.size() > 3 ? static_cast<int16_t>(r.ids[3]) : -1;
-  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
-  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[2]);
-  s.node(r.ids[1]).next = s.node(r.ids[2]).next = -1;
+  stackFraction(r, 0, 1, 2);
+  if (r.ids.size() > 3) r.s.node(r.ids[0]).next = static_cast<int16_t>(r.ids[3]);
 }
 
 // A fraction's part without a full-height symbol of its own (a lone letter, too) is measured against
@@ -640,13 +641,7 @@ TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
 }
 
 // Symbol 0 is a fraction bar over symbols 1 and 2 and under it symbols 3 and 4.
-void fractionOfTwoOverTwo(Row& r) {
-  TreeScene& s = r.s;
-  s.node(r.ids[0]).next = -1;
-  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
-  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[3]);
-  s.node(r.ids[2]).next = s.node(r.ids[4]).next = -1;
-}
+void fractionOfTwoOverTwo(Row& r) { stackFraction(r, 0, 2, 4); }
 
 // In dy over dx the X after the denominator's d, 0.85 of its height (where its height leaves the
 // case to the classifier), is the x.
@@ -1199,13 +1194,7 @@ TEST(LetterRules, NineForAnAAsHighAsTheDigits) {
 }
 
 // Symbol 0 a fraction bar over symbols 1 and 2 (in a row) and under symbol 3.
-void fractionOfTwoOverOne(Row& r) {
-  TreeScene& s = r.s;
-  s.node(r.ids[0]).next = -1;
-  s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
-  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[3]);
-  s.node(r.ids[2]).next = s.node(r.ids[3]).next = -1;
-}
+void fractionOfTwoOverOne(Row& r) { stackFraction(r, 0, 2, 3); }
 
 // Symbol 0 with symbol 2 as the upper child of symbol 1 (its only symbol), the fraction bar symbol
 // 0 over symbol 1 and under symbol 3.
