@@ -24,7 +24,7 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kArccos = 0x4E08, kEllipsis = 0x2026, kParallel = 0x2225, kNorm = 0x2016, kChi = 0x3C7,
                kRing = 0x2218, kEmptySet = 0x2205, kCapitalPhi = 0x3A6, kCent = 0xA2,
                kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124,
-               kNu = 0x3BD, kGamma = 0x3B3, kDivide = 0xF7;
+               kNu = 0x3BD, kGamma = 0x3B3, kDivide = 0xF7, kApprox = 0x2248;
 
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
@@ -1219,11 +1219,12 @@ void smallScriptOfE(Call& call, const Chain& chain) {
   }
 }
 
-// An upright stroke standing alone over a number or at an integral's limit is the 1: unit fractions
-// (\frac{1}{2}, \frac{1}{6y^{2}}) and the limit 1 are common, the length l alone over a number or as a
-// limit is rare. A symbol read as l, I or a bar, of one stroke, with 1 listed and no script, that is
-// the whole numerator of a fraction whose denominator begins with a digit, or the whole limit of an
-// integral, is the 1; the look-alike leaves its list.
+// An upright stroke standing alone over a number or a letter, or at an integral's limit, is the 1:
+// unit fractions (\frac{1}{2}, \frac{1}{6y^{2}}, \frac{1}{n}, \frac{1}{k^{2}}) and the limit 1 are
+// common, the length l alone over a number or a variable or as a limit is rare. A symbol read as l, I
+// or a bar, of one stroke, with 1 listed and no script, that is the whole numerator of a fraction
+// whose denominator begins with a digit or a letter, or the whole limit of an integral, is the 1;
+// the look-alike leaves its list.
 void oneAloneOverANumber(Call& call, const Chain& chain) {
   const int p = chain.parent;
   if (chain.count != 1 || p < 0) return;
@@ -1234,8 +1235,9 @@ void oneAloneOverANumber(Call& call, const Chain& chain) {
   const HMC_TREE_NODE& n = call.nodes[p];
   // A fraction's denominator holds the symbol itself first.
   const bool overNumber = call.top(p) == '-' && n.lower >= 0 && isDigit(call.top(n.lower));
+  const bool overLetter = call.top(p) == '-' && n.upper == chain.head && n.lower >= 0 && isLetter(call.top(n.lower));
   const bool limit = call.top(p) == kIntegral && (n.upper == chain.head || n.lower == chain.head);
-  if (overNumber || limit) decide(call, q, '1', {c});
+  if (overNumber || overLetter || limit) decide(call, q, '1', {c});
 }
 
 // A symbol read as the capital X, which its chain's full-height symbols do not make a capital (none,
@@ -1470,6 +1472,22 @@ void emptySetWhereASetStands(Call& call, const Chain& chain) {
   }
 }
 
+// The median foot of the symbols of the chain that stand on its line (digits, capitals other than
+// Y, small letters without a descender), leaving out position skip; -1 without any.
+int lineFoot(const Call& call, const Chain& chain, int skip) {
+  int feet[kMaxNodes];
+  int found = 0;
+  for (int j = 0; j < chain.count; ++j) {
+    const Code d = call.top(chain.nodes[j]);
+    if (j != skip && (isDigit(d) || (isCapital(d) && d != 'Y') ||
+                      (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}))))
+      feet[found++] = call.boxes[chain.nodes[j]].bottom;
+  }
+  if (found == 0) return -1;
+  std::nth_element(feet, feet + found / 2, feet + found);
+  return feet[found / 2];
+}
+
 // The small y hangs below the line that its chain stands on, the capital Y stands on it. A symbol
 // read as Y with y listed whose foot lies more than a quarter of its height below the median foot of
 // the chain's symbols that stand on the line (digits, capitals other than Y, small letters without a
@@ -1479,17 +1497,8 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'Y' || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) continue;
-    int feet[kMaxNodes];
-    int found = 0;
-    for (int j = 0; j < chain.count; ++j) {
-      const Code d = call.top(chain.nodes[j]);
-      if (j != k && (isDigit(d) || (isCapital(d) && d != 'Y') ||
-                     (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}))))
-        feet[found++] = call.boxes[chain.nodes[j]].bottom;
-    }
-    if (found == 0) continue;
-    std::nth_element(feet, feet + found / 2, feet + found);
-    if (!(4 * (call.boxes[q].bottom - feet[found / 2]) > height(call.boxes[q]))) continue;
+    const int foot = lineFoot(call, chain, k);
+    if (foot < 0 || !(4 * (call.boxes[q].bottom - foot) > height(call.boxes[q]))) continue;
     decide(call, q, 'y', {'Y'});
   }
 }
@@ -1834,6 +1843,24 @@ void simeqNotEquals(Call& call, const Chain& chain) {
   }
 }
 
+// The approximately-equal sign 0x2248 is an equals sign both of whose bars are tildes. Writers'
+// tildes there run up and down over 0.30 to 0.47 of their width, the bars of an "=" mostly under a
+// fifth of it and hardly ever over a quarter for both. A two-stroke symbol read as "=" with the sign
+// listed whose two strokes both run up and down over more than 0.28 of their width is the sign; "="
+// leaves its list. Not in a script or a limit (n = 0 under a product): bars written that small
+// shake by as much.
+void approxNotEquals(Call& call, const Chain& chain) {
+  if (smallChain(call, chain)) return;
+  const auto waves = [](const HMC_STROKE& st) { return 25 * st.pathY >= 7 * (st.right - st.left + 1); };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, kApprox, HMC_SEG_CANDIDATES) < 0) continue;
+    if (!waves(call.ink->strokes[s.firstStroke]) || !waves(call.ink->strokes[s.lastStroke])) continue;
+    decide(call, q, kApprox, {'='});
+  }
+}
+
 // The median height of the chain's other letters of the x-height (no ascender nor descender), with
 // a large value when there is none, so that nothing stands above 1.4 times it.
 int xHeightOf(const Call& call, const Chain& chain, int skip) {
@@ -1876,6 +1903,58 @@ void hNotNByHeight(Call& call, const Chain& chain) {
       continue;
     decide(call, q, 'h', {'n'});
   }
+}
+
+// The head of a chain right before "=" is the name that the formula defines, and "y =" defines a
+// function far more often than a gamma or a capital Y stands there. A symbol read as the gamma or
+// Y at that place, with y listed, whose foot hangs below the line of the chain by more than a tenth
+// of its height, is the y (writers' y there hung 0.15 to 0.25 of its height below it, where the
+// rule for a Y anywhere in the chain asks a quarter; a capital Y stands on the line); the look-alike
+// leaves its list.
+void yDefined(Call& call, const Chain& chain) {
+  if (chain.count < 2 || call.top(chain.nodes[1]) != '=') return;
+  const int q = chain.nodes[0];
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!(c == 'Y' || c == kGamma) || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) return;
+  const int foot = lineFoot(call, chain, 0);
+  if (foot < 0 || !(10 * (call.boxes[q].bottom - foot) > height(call.boxes[q]))) return;
+  decide(call, q, 'y', {c});
+}
+
+// A 9 stands on the line, a q hangs below it by its stem. A symbol of two or more strokes read as q
+// (a bowl and a stem written apart, which the single-stroke rule of the chain's end does not weigh)
+// with 9 listed at rank 1 or 2, with no script (q^{t}, q_{n}: a letter's place), whose foot lies no more than a quarter of its
+// height below the line of its chain (lineFoot; a small y is told from a Y by the same quarter) is
+// the 9; the q leaves its list.
+void nineOnTheLine(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'q' || strokeCount(s) < 2 || !bare(call, q) || rankOf(s, '9', 2) < 1) continue;
+    const int foot = lineFoot(call, chain, k);
+    if (foot < 0 || 4 * (call.boxes[q].bottom - foot) > height(call.boxes[q])) continue;
+    decide(call, q, '9', {'q'});
+  }
+}
+
+// Between the bands of caseFromHeight (0.8 to 0.92 of the chain's full-height symbols), where it
+// leaves the classifier's order, the chain's other letters of the x-height tell the case of the name
+// a formula defines (the head of its chain right before "="): a letter of a same-shape pair there
+// above 1.25 times their median height is the capital, where the classifier listed it (C = 2\pi r
+// with the C at 0.81 of the 2 and 1.33 times the r). Not elsewhere in the chain, where a small x
+// carrying its exponent stands as high. The small letter leaves its list.
+void capitalDefinedAboveTheXHeight(Call& call, const Chain& chain) {
+  if (chain.count < 2 || call.top(chain.nodes[1]) != '=') return;
+  const int q = chain.nodes[0];
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return;
+  const Code capital = static_cast<Code>(c & ~0x20), small = static_cast<Code>(c | 0x20);
+  if (rankOf(s, capital, HMC_SEG_CANDIDATES) < 0) return;
+  const int full = fullHeight(call, chain, 0), h = height(call.boxes[q]);
+  if (full == 0 || 5 * h < 4 * full || 25 * h > 23 * full) return;  // decided by caseFromHeight
+  if (4 * h > 5 * xHeightOf(call, chain, 0)) decide(call, q, capital, {small});
 }
 
 // The tau is a small letter, the T a capital of the same shape to the classifier. A symbol the
@@ -2146,6 +2225,10 @@ void lastChainRules(Call& call, Chain& chain) {
   tauNotT(call, chain);
   hNotNByHeight(call, chain);
   matrixNamedByACapital(call, chain);
+  approxNotEquals(call, chain);
+  capitalDefinedAboveTheXHeight(call, chain);
+  yDefined(call, chain);
+  nineOnTheLine(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

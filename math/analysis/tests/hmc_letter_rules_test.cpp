@@ -17,7 +17,7 @@ using Code = HMC_SYMBOL_CODE;
 constexpr Code kIntersection = 0x2229, kPartial = 0x2202, kArc = 0x2312, kAlpha = 0x3B1, kMu = 0x3BC,
                kLogicalAnd = 0x2227, kIntegral = 0x222B;
 constexpr Code kBeta = 0x3B2, kProportional = 0x221D, kSigma = 0x3C3, kBullet = 0x2219, kSin = 0x4E01;
-constexpr Code kChi = 0x3C7, kDivide = 0xF7;
+constexpr Code kChi = 0x3C7, kDivide = 0xF7, kGamma = 0x3B3;
 constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi = 0x3C0, kProduct = 0x220F,
                kPerpendicular = 0x22A5;
 
@@ -970,9 +970,101 @@ TEST(LetterRules, ApproximatelyEqualByItsWavingBar) {
       {"the upper bar a tilde: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(10, 15, 30, 2)},
       {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(30, 2, 10, 15)},
       {"14 up and down: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 14, 30, 2)},
-      {"the lower bar waving too: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 15, 30, 15)},
+      {"the lower bar waving too: not this sign but the approximately-equal sign", {a, equals, five}, 1,
+       {0x2248, kSimeq}, bars(10, 15, 30, 15)},
       {"only the lower bar waving: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 2, 30, 15)},
       {"the sign not listed: stays", {a, plain, five}, 1, {'=', 0x2248}, bars(10, 15, 30, 2)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// "=" with the approximately-equal sign listed, 30 wide: both bars running up and down over 9 (more
+// than 0.28 of the width), the sign.
+TEST(LetterRules, ApproximatelyEqualByBothBarsWaving) {
+  constexpr Code kApprox = 0x2248;
+  const Sym a{{'a'}}, five{{'5'}}, equals{{'=', 'z', kApprox}, 2}, plain{{'=', 'z'}, 2};
+  const auto bars = [](int path0, int path1) {
+    return [=](Row& r) {
+      r.stroke(1, 0).pathY = static_cast<int16_t>(path0);
+      r.stroke(1, 1).pathY = static_cast<int16_t>(path1);
+    };
+  };
+  const ListAt cases[] = {
+      {"both 9: the sign", {a, equals, five}, 1, {kApprox, 'z'}, bars(9, 9)},
+      {"the upper 8: stays", {a, equals, five}, 1, {'=', 'z', kApprox}, bars(8, 9)},
+      {"the lower 8: stays", {a, equals, five}, 1, {'=', 'z', kApprox}, bars(9, 8)},
+      {"the sign not listed: stays", {a, plain, five}, 1, {'=', 'z'}, bars(9, 9)},
+      {"in the limit of a sum: stays", {{{0x2211}, 1, {}, 40, 40}, a, equals, five}, 2, {'=', 'z', kApprox},
+       [](Row& r) {
+         subscriptOfFirst(r);
+         r.stroke(2, 0).pathY = 9;
+         r.stroke(2, 1).pathY = 9;
+       }},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// The head of a chain before "=", 40 high: a Y or gamma with y listed whose foot hangs more than 4
+// below the digits' line (their feet at 39) is the y.
+TEST(LetterRules, YNamedBeforeAnEqualsSign) {
+  const Sym two{{'2'}}, plus{{'+'}}, open{{'('}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const auto fork = [](int top, std::vector<Code> codes = {'Y', 'y', kGamma}) { return Sym{codes, 2, {}, 30, 40, top}; };
+  const std::vector<Code> gamma{kGamma, 'v', 'y'};
+  const ListAt cases[] = {
+      {"Y = 2, 5 below the line: y", {fork(5), equals, two}, 0, {'y', kGamma}},
+      {"4 below: stays", {fork(4), equals, two}, 0, {'Y', 'y', kGamma}},
+      {"gamma = 2, 5 below: y", {fork(5, gamma), equals, two}, 0, {'y', 'v'}},
+      {"not the head: stays", {two, plus, fork(5, gamma), equals, two}, 2, gamma},
+      {"before a plus sign: stays", {fork(5, gamma), plus, two}, 0, gamma},
+      {"y not listed: stays", {fork(5, {kGamma, 'v'}), equals, two}, 0, {kGamma, 'v'}},
+      {"nothing on the line: stays", {fork(5), equals, open}, 0, {'Y', 'y', kGamma}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A two-stroke q with 9 listed, 40 high, by its foot against the digits' line (their feet at 39): no
+// more than 10 below, the 9.
+TEST(LetterRules, NineStandsOnTheLine) {
+  const Sym two{{'2'}}, three{{'3'}}, plus{{'+'}};
+  const auto q = [](int top, std::vector<Code> codes = {'q', '9', 'a'}, int strokes = 2) {
+    return Sym{codes, strokes, {}, 30, 40, top};
+  };
+  // Symbol 3 the only symbol of symbol 2's subscript (or exponent), symbol 4 next to symbol 2.
+  const auto scriptOfThird = [](bool lower) {
+    return [lower](Row& r) {
+      r.s.node(r.ids[2]).next = static_cast<int16_t>(r.ids[4]);
+      (lower ? r.s.node(r.ids[2]).lower : r.s.node(r.ids[2]).upper) = static_cast<int16_t>(r.ids[3]);
+      r.s.node(r.ids[3]).next = -1;
+    };
+  };
+  const ListAt cases[] = {
+      {"on the line: 9", {two, plus, q(0), plus, three}, 2, {'9', 'a'}},
+      {"10 below: 9", {two, plus, q(10), plus, three}, 2, {'9', 'a'}},
+      {"11 below: stays", {two, plus, q(11), plus, three}, 2, {'q', '9', 'a'}},
+      {"9 at rank 2: 9", {two, plus, q(0, {'q', 'a', '9'}), plus, three}, 2, {'9', 'a'}},
+      {"9 at rank 3: stays", {two, plus, q(0, {'q', 'a', 'g', '9'}), plus, three}, 2, {'q', 'a', 'g', '9'}},
+      {"one stroke: stays", {two, plus, q(0, {'q', '9', 'a'}, 1), plus, three}, 2, {'q', '9', 'a'}},
+      {"nothing on the line beside it: stays", {plus, q(0)}, 1, {'q', '9', 'a'}},
+      {"with a subscript: stays", {two, plus, q(0), two, three}, 2, {'q', '9', 'a'}, scriptOfThird(true)},
+      {"with an exponent: stays", {two, plus, q(0), two, three}, 2, {'q', '9', 'a'}, scriptOfThird(false)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// The head of a chain before "=" between 0.8 and 0.92 of the digits' height (32 to 36.8 against a 2
+// 40 high): above 1.25 times the chain's x-height letters, the capital.
+TEST(LetterRules, CapitalNamedBeforeAnEqualsSign) {
+  const Sym two{{'2'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const auto r = [](int h) { return Sym{{'r'}, 1, {}, 30, h, 40 - h}; };
+  const auto named = [](int h, std::vector<Code> codes = {'c', 'C'}) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
+  const ListAt cases[] = {
+      {"33 high beside an r 26 high: C", {named(33), equals, two, r(26)}, 0, {'C'}},
+      {"beside an r 27 high: stays", {named(33), equals, two, r(27)}, 0, {'c', 'C'}},
+      {"no letter of the x-height: stays", {named(33), equals, two}, 0, {'c', 'C'}},
+      {"C not listed: stays", {named(33, {'c', 'e'}), equals, two, r(20)}, 0, {'c', 'e'}},
+      {"before a plus sign: stays", {named(33), plus, two, r(20)}, 0, {'c', 'C'}},
+      {"above the band, a small x in the chain: left to the classifier",
+       {named(38), equals, two, {{'x'}, 1, {}, 30, 20, 20}}, 0, {'c', 'C'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -1204,7 +1296,7 @@ void fractionOverOneWithExponent(Row& r) {
   r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[2]);
 }
 
-// An upright stroke alone over a number or at an integral's limit.
+// An upright stroke alone over a number or a letter, or at an integral's limit.
 TEST(LetterRules, OneAloneOverANumberOrAtALimit) {
   const Sym bar{{'-'}, 1, {}, 60, 4}, two{{'2'}}, x{{'x'}}, integral{{kIntegral}, 1, {}, 30, 80};
   // The 1 scored too far behind for the exponent rules, which read a lone upper child alike.
@@ -1215,8 +1307,10 @@ TEST(LetterRules, OneAloneOverANumberOrAtALimit) {
   const ListAt cases[] = {
       {"l alone over 2: 1", {bar, thin(l), two}, 1, one, fractionOfNextTwo},
       {"l the lower limit of an integral: 1", {integral, thin(l)}, 1, one, subscriptOfFirst},
-      {"over a letter: stays", {bar, thin(l), x}, 1, l, fractionOfNextTwo},
+      {"over a letter: 1", {bar, thin(l), x}, 1, one, fractionOfNextTwo},
       {"under 2: stays", {bar, two, thin(l)}, 2, l, fractionOfNextTwo},
+      {"under a letter: stays", {bar, x, thin(l)}, 2, l, fractionOfNextTwo},
+      {"over a plus sign: stays", {bar, thin(l), {{'+'}}}, 1, l, fractionOfNextTwo},
       {"beside another symbol in the numerator: stays", {bar, thin(l), x, two}, 1, l, fractionOfTwoOverOne},
       {"1 not listed: stays", {bar, thin({'l', 'I', 'i'}), two}, 1, {'l', 'I', 'i'}, fractionOfNextTwo},
       {"two strokes: stays", {bar, thin(l, 2), two}, 1, l, fractionOfNextTwo},
