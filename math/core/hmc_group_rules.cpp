@@ -51,6 +51,10 @@ constexpr int32_t kLogOfFour = 6000;
 // Two bars with a gap of more than kBarGap of the reference size between them: the group loses kBarsApart.
 constexpr double kBarGap = 0.08;
 constexpr int32_t kBarsApart = 20000;
+// A subscript's upright beside a letter: its top below kScriptTop of the letter's height, its bottom at
+// least kScriptBelow of that height under the letter. The group loses kScriptBeside.
+constexpr double kScriptTop = 0.5, kScriptBelow = 0.1;
+constexpr int32_t kScriptBeside = 10000;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -140,6 +144,7 @@ class GroupRules {
   void logOfFour(uint16_t C);
   void barsApart(uint16_t C);
   void numeratorOverBar();
+  void scriptBeside();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -173,6 +178,7 @@ void GroupRules::group() {
   if (!fired) logOfFour(C);
   if (!fired) barsApart(C);
   if (!fired) numeratorOverBar();
+  scriptBeside();
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -364,6 +370,27 @@ void GroupRules::numeratorOverBar() {
   if (bar.top > stem.bottom + 0.1 * gh1_ && bar.left < stem.left - reach && bar.right > stem.right + reach &&
       xOverlap(c, bar) + 1 > 0.8 * w1(c) && w1(c) < w1(bar) && bar.bottom < c.top)
     add(2, -10000);
+}
+
+// A letter and the upright of its subscript (the 1 of a_1) read together as one letter, a q or an a: a
+// letter's last stroke touches or crosses the rest of it, or starts at its top. The rest is at least half
+// as wide as high (a stem and a mark beside it are left to the rules of marks); the last stroke is upright
+// (at least three times as high as wide) and no taller than the rest, stands wholly right of the rest,
+// starts below kScriptTop of the rest's height and ends at least kScriptBelow of it under the rest. The
+// group loses kScriptBeside.
+void GroupRules::scriptBeside() {
+  if (s_ < 2) return;
+  const HMC_STROKE& stem = S(i_ + s_ - 1);
+  int l = 0x7FFF, r = -0x8000, t = 0x7FFF, b = -0x8000;
+  for (int k = i_; k < i_ + s_ - 1; ++k) {
+    l = std::min<int>(l, S(k).left), r = std::max<int>(r, S(k).right);
+    t = std::min<int>(t, S(k).top), b = std::max<int>(b, S(k).bottom);
+  }
+  const int restH = b - t + 1;
+  if (2 * (r - l + 1) >= restH && h1(stem) >= 3 * w1(stem) && h1(stem) <= restH && stem.left > r &&
+      stem.top > t + kScriptTop * restH &&
+      stem.bottom > b + kScriptBelow * restH)
+    add(s_, -kScriptBeside);
 }
 
 // The rules of the function words; true when one of them fired.

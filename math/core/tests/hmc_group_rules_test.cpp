@@ -730,6 +730,34 @@ TEST(HmcGroupRules, ANumeratorOverItsBarInEitherOrderIsNoSymbol) {
   });
 }
 
+TEST(HmcGroupRules, ALettersSubscriptUprightIsNoPartOfIt) {
+  // A letter 101 high (one stroke, or two) and an upright after it as boxes {left, top, right, bottom}; the
+  // letter's strokes read a, the upright 1; the group of all reads q. The upright starting below half the
+  // letter's height (50.5) and ending a tenth of it (10.1) under the letter are the limits.
+  using Box = std::vector<int>;
+  auto scene = [](std::vector<Box> letter, Box upright) {
+    return [=](Groups& g) {
+      for (const Box& b : letter) g.stroke(b[0], b[1], b[2], b[3], {'a'});
+      g.stroke(upright[0], upright[1], upright[2], upright[3], {'1'});
+      g.read(0, static_cast<int>(letter.size()) + 1, {'q', 'a'});
+    };
+  };
+  const Box a = {0, 0, 100, 100};
+  runRows({
+      {"a, then a 1 beside its foot: -10000", scene({a}, {110, 60, 115, 120}), 0, 2, -10000},
+      {"an a of two strokes, then the 1: -10000", scene({{0, 0, 60, 100}, {50, 0, 100, 100}}, {110, 60, 115, 120}),
+       0, 3, -10000},
+      {"an upright touching the letter: nothing", scene({a}, {100, 60, 105, 120}), 0, 2, 0},
+      {"an upright starting at the letter's middle: nothing", scene({a}, {110, 50, 115, 120}), 0, 2, 0},
+      {"an upright ending a tenth of the letter's height under it: nothing", scene({a}, {110, 60, 115, 110}), 0, 2,
+       0},
+      {"an upright taller than the letter: nothing", scene({a}, {110, 60, 115, 162}), 0, 2, 0},
+      {"a stroke under three times as high as wide: nothing", scene({a}, {110, 60, 131, 120}), 0, 2, 0},
+      {"a letter under half as wide as high: nothing", scene({{0, 0, 49, 100}}, {60, 60, 65, 120}), 0, 2, 0},
+      {"half as wide as high: -10000", scene({{0, 0, 50, 100}}, {60, 60, 65, 120}), 0, 2, -10000},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
