@@ -48,6 +48,13 @@ constexpr int32_t kFourOfThree = 10000;
 // g's tail reaches kLogTail of the group's height below the other strokes. The group gains kLogOfFour.
 constexpr double kLogMargin = 1.3, kLogTail = 0.1;
 constexpr int32_t kLogOfFour = 6000;
+// Two bars with a gap of more than kBarGap of the reference size between them: the group loses kBarsApart.
+constexpr double kBarGap = 0.08;
+constexpr int32_t kBarsApart = 20000;
+// A subscript's upright beside a letter: its top below kScriptTop of the letter's height, its bottom at
+// least kScriptBelow of that height under the letter. The group loses kScriptBeside.
+constexpr double kScriptTop = 0.5, kScriptBelow = 0.1;
+constexpr int32_t kScriptBeside = 10000;
 
 bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
@@ -135,6 +142,9 @@ class GroupRules {
   void radicalOfPieces();
   void fourOfThree(uint16_t C);
   void logOfFour(uint16_t C);
+  void barsApart(uint16_t C);
+  void numeratorOverBar();
+  void scriptBeside();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
@@ -166,6 +176,9 @@ void GroupRules::group() {
   if (!fired && !radicalRoof()) radicalOfPieces();
   if (!fired) fourOfThree(C);
   if (!fired) logOfFour(C);
+  if (!fired) barsApart(C);
+  if (!fired) numeratorOverBar();
+  scriptBeside();
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -328,6 +341,56 @@ void GroupRules::logOfFour(uint16_t C) {
   for (int k = i_; k < i_ + 3; ++k)
     if (tail.bottom < S(k).bottom + kLogTail * gh1_) return;
   add(4, kLogOfFour);
+}
+
+// Two flat strokes side by side with a clear gap between them read together as one long minus (the minus
+// between two fractions and the bar of one of them, a fraction bar and the minus after it): apart, each
+// is a symbol of its own, and one bar costs less than two. A bar drawn in two pieces goes on where its
+// first piece stopped, or overlaps it. The group loses kBarsApart when the gap exceeds kBarGap of the
+// reference size.
+void GroupRules::barsApart(uint16_t C) {
+  if (s_ != 2 || (C != '-' && C != kLongLine) || !Lany(i_, {'-', kLongLine}) || !Lany(i_ + 1, {'-', kLongLine})) return;
+  const HMC_STROKE &a = S(i_), &b = S(i_ + 1);
+  if (w1(a) < 3 * h1(a) || w1(b) < 3 * h1(b)) return;
+  if (-xOverlap(a, b) > kBarGap * ref_) add(2, -kBarsApart);
+}
+
+// A numerator upright over its fraction's bar, with ink under the bar, in either writing order: the
+// pair reads as an up tack, an L or a slash with a foot, and the numerator rule of the symbol rules only
+// sees the upright written first and read as an upright. The same shape as there: an upright (at least
+// three times as high as wide) standing a tenth of the group's height above a flat bar that reaches
+// kNumeratorBarReach of its height beyond it on each side, and a narrower stroke after the group lying
+// under the bar within its span. The group loses 10000.
+void GroupRules::numeratorOverBar() {
+  if (s_ != 2 || !follows()) return;
+  const bool barFirst = w1(S(i_)) > w1(S(i_ + 1));
+  const HMC_STROKE &bar = S(barFirst ? i_ : i_ + 1), &stem = S(barFirst ? i_ + 1 : i_), &c = S(i_ + 2);
+  if (w1(bar) < 3 * h1(bar) || h1(stem) < 3 * w1(stem)) return;
+  const double reach = kNumeratorBarReach * h1(stem);
+  if (bar.top > stem.bottom + 0.1 * gh1_ && bar.left < stem.left - reach && bar.right > stem.right + reach &&
+      xOverlap(c, bar) + 1 > 0.8 * w1(c) && w1(c) < w1(bar) && bar.bottom < c.top)
+    add(2, -10000);
+}
+
+// A letter and the upright of its subscript (the 1 of a_1) read together as one letter, a q or an a: a
+// letter's last stroke touches or crosses the rest of it, or starts at its top. The rest is at least half
+// as wide as high (a stem and a mark beside it are left to the rules of marks); the last stroke is upright
+// (at least three times as high as wide) and no taller than the rest, stands wholly right of the rest,
+// starts below kScriptTop of the rest's height and ends at least kScriptBelow of it under the rest. The
+// group loses kScriptBeside.
+void GroupRules::scriptBeside() {
+  if (s_ < 2) return;
+  const HMC_STROKE& stem = S(i_ + s_ - 1);
+  int l = 0x7FFF, r = -0x8000, t = 0x7FFF, b = -0x8000;
+  for (int k = i_; k < i_ + s_ - 1; ++k) {
+    l = std::min<int>(l, S(k).left), r = std::max<int>(r, S(k).right);
+    t = std::min<int>(t, S(k).top), b = std::max<int>(b, S(k).bottom);
+  }
+  const int restH = b - t + 1;
+  if (2 * (r - l + 1) >= restH && h1(stem) >= 3 * w1(stem) && h1(stem) <= restH && stem.left > r &&
+      stem.top > t + kScriptTop * restH &&
+      stem.bottom > b + kScriptBelow * restH)
+    add(s_, -kScriptBeside);
 }
 
 // The rules of the function words; true when one of them fired.

@@ -668,6 +668,96 @@ TEST(HmcGroupRules, ALogOfFourStrokesIsOneWord) {
   });
 }
 
+TEST(HmcGroupRules, TwoBarsApartAreTwoSymbols) {
+  static constexpr uint16_t kLongLine = 0x23AF;
+  // Two strokes as boxes {left, top, right, bottom}, each read as the row's stroke code; G(0, 2) reads the
+  // row's codes. ref 100: bars more than 8 apart are two symbols.
+  using Box = std::vector<int>;
+  auto scene = [](Box a, Box b, std::vector<uint16_t> reads = {'-', '='}, uint16_t piece = '-') {
+    return [=](Groups& g) {
+      g.stroke(a[0], a[1], a[2], a[3], {piece});
+      g.stroke(b[0], b[1], b[2], b[3], {piece});
+      g.read(0, 2, reads);
+    };
+  };
+  const Box bar = {0, 100, 100, 104};
+  runRows({
+      {"a minus beside a bar, 20 apart: -20000", scene(bar, {120, 100, 220, 104}), 0, 2, -20000},
+      {"the second bar left of the first: -20000", scene({120, 100, 220, 104}, bar), 0, 2, -20000},
+      {"read as the long line in long-line pieces: -20000",
+       scene(bar, {120, 98, 220, 102}, {kLongLine, '-'}, kLongLine), 0, 2, -20000},
+      {"a gap of 8 (a bar drawn in two pieces): nothing", scene(bar, {108, 100, 220, 104}), 0, 2, 0},
+      {"the group read as the equals sign: nothing", scene(bar, {120, 100, 220, 104}, {'=', '-'}), 0, 2, 0},
+      {"a stroke under three times as wide as high: nothing", scene(bar, {120, 95, 150, 106}), 0, 2, 0},
+      {"the strokes read as something else: nothing", scene(bar, {120, 100, 220, 104}, {'-'}, '~'), 0, 2, 0},
+  });
+}
+
+TEST(HmcGroupRules, ANumeratorOverItsBarInEitherOrderIsNoSymbol) {
+  constexpr uint16_t kUpTack = 0x22A5;
+  // An upright (read as a slash) 100 high, a bar reaching 45 beyond it on each side 15 under it, and a 2
+  // under the bar, as boxes {left, top, right, bottom}; the upright and the bar in the row's order, the 2
+  // after them. G(0, 2) reads the row's code.
+  using Box = std::vector<int>;
+  const Box upright = {95, 0, 96, 99}, bar = {50, 115, 141, 118}, two = {60, 135, 130, 230};
+  auto scene = [](Box first, Box second, Box third, uint16_t code) {
+    return [=](Groups& g) {
+      for (const Box& b : {first, second})
+        g.stroke(b[0], b[1], b[2], b[3], {b[2] - b[0] > b[3] - b[1] ? uint16_t{'-'} : uint16_t{'/'}});
+      g.stroke(third[0], third[1], third[2], third[3], {'2'});
+      g.read(0, 2, {code, '1'});
+    };
+  };
+  runRows({
+      {"upright, bar, 2, read as L: -10000", scene(upright, bar, two, 'L'), 0, 2, -10000},
+      {"bar, upright, 2, read as the up tack: -10000", scene(bar, upright, two, kUpTack), 0, 2, -10000},
+      {"upright first read as the up tack: -10000 once", scene(upright, bar, two, kUpTack), 0, 2, -10000},
+      {"nothing under the bar, the next stroke beside it: nothing",
+       scene(bar, upright, {160, 135, 220, 230}, kUpTack), 0, 2, 0},
+      {"a third stroke wider than the bar: nothing", scene(bar, upright, {40, 135, 150, 230}, kUpTack), 0, 2, 0},
+      {"a third stroke reaching up over the bar: nothing", scene(bar, upright, {60, 110, 130, 230}, kUpTack), 0, 2,
+       0},
+      {"an upright within a tenth of the group's height of the bar: nothing",
+       scene(bar, {95, 0, 96, 104}, two, kUpTack), 0, 2, 0},
+      {"a bar reaching a fifth of the upright's height beyond it on the left: nothing",
+       scene({75, 115, 141, 118}, upright, {70, 135, 110, 230}, kUpTack), 0, 2, 0},
+      {"a bar reaching a fifth of the upright's height beyond it on the right: nothing",
+       scene({50, 115, 116, 118}, upright, {70, 135, 110, 230}, kUpTack), 0, 2, 0},
+      {"an upright under three times as high as wide: nothing", scene(bar, {80, 0, 113, 99}, two, kUpTack), 0, 2,
+       0},
+      {"a bar under three times as wide as high: nothing",
+       scene({50, 125, 141, 155}, upright, {60, 160, 130, 230}, kUpTack), 0, 2, 0},
+  });
+}
+
+TEST(HmcGroupRules, ALettersSubscriptUprightIsNoPartOfIt) {
+  // A letter 101 high (one stroke, or two) and an upright after it as boxes {left, top, right, bottom}; the
+  // letter's strokes read a, the upright 1; the group of all reads q. The upright starting below half the
+  // letter's height (50.5) and ending a tenth of it (10.1) under the letter are the limits.
+  using Box = std::vector<int>;
+  auto scene = [](std::vector<Box> letter, Box upright) {
+    return [=](Groups& g) {
+      for (const Box& b : letter) g.stroke(b[0], b[1], b[2], b[3], {'a'});
+      g.stroke(upright[0], upright[1], upright[2], upright[3], {'1'});
+      g.read(0, static_cast<int>(letter.size()) + 1, {'q', 'a'});
+    };
+  };
+  const Box a = {0, 0, 100, 100};
+  runRows({
+      {"a, then a 1 beside its foot: -10000", scene({a}, {110, 60, 115, 120}), 0, 2, -10000},
+      {"an a of two strokes, then the 1: -10000", scene({{0, 0, 60, 100}, {50, 0, 100, 100}}, {110, 60, 115, 120}),
+       0, 3, -10000},
+      {"an upright touching the letter: nothing", scene({a}, {100, 60, 105, 120}), 0, 2, 0},
+      {"an upright starting at the letter's middle: nothing", scene({a}, {110, 50, 115, 120}), 0, 2, 0},
+      {"an upright ending a tenth of the letter's height under it: nothing", scene({a}, {110, 60, 115, 110}), 0, 2,
+       0},
+      {"an upright taller than the letter: nothing", scene({a}, {110, 60, 115, 162}), 0, 2, 0},
+      {"a stroke under three times as high as wide: nothing", scene({a}, {110, 60, 131, 120}), 0, 2, 0},
+      {"a letter under half as wide as high: nothing", scene({{0, 0, 49, 100}}, {60, 60, 65, 120}), 0, 2, 0},
+      {"half as wide as high: -10000", scene({{0, 0, 50, 100}}, {60, 60, 65, 120}), 0, 2, -10000},
+  });
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
