@@ -876,8 +876,13 @@ int formulaFullHeight(const Call& call, int skip) {
 // symbols: the small letter when it is not about as high as they are (below 0.8 of their median,
 // as the rules that put a capital between capitals reckon it), the capital above 0.92 of it
 // (written small letters stay below 0.8 of the digits' height in 19 of 20 cases and go above 0.92
-// hardly ever; capitals fall below 0.85 of it only rarely); between the two the classifier's order
-// stands. A capital shape written that low is the small letter
+// hardly ever; capitals fall below 0.85 of it only rarely); between the two the capital when it
+// stands more than 1.35 times as high as the median of the chain's other letters of the x-height
+// (written capitals stand about half as high again as those, the small letters of one writer within
+// a fifth of each other), else the classifier's order. A small x elsewhere in the chain keeps an x
+// small (one writer's x's differ in size more than a fifth), but says nothing of the case of another
+// letter clearly taller than it (the Sx of a polynomial's term).
+// A capital shape written that low is the small letter
 // whether or not the classifier listed it (the two are one shape); a capital is taken only when the
 // classifier offered it, and not when a small letter of its height stands elsewhere in the chain.
 // The letter's entries of the case its height rules out become the other case (once) or go, so that
@@ -893,6 +898,7 @@ int formulaFullHeight(const Call& call, int skip) {
 // small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a script or
 // limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only lower that
 // height, so no capital is taken by it.
+int xHeightOf(const Call& call, const Chain& chain, int skip);
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -904,12 +910,13 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;
   if (full == 0 && base == 0 && formula == 0) return false;
   const int h = height(call.boxes[q]);
+  const Code small = static_cast<Code>(c | 0x20), capital = static_cast<Code>(c & ~0x20);
   bool smallOfItsHeight = false;
   for (int j = 0; j < chain.count && !smallOfItsHeight; ++j) {
     const Code d = call.top(chain.nodes[j]);
-    smallOfItsHeight = j != k && isSmallLetter(d) && (d == 'x' || aboutAsHigh(h, height(call.boxes[chain.nodes[j]])));
+    smallOfItsHeight = j != k && isSmallLetter(d) &&
+                       ((d == 'x' && small == 'x') || aboutAsHigh(h, height(call.boxes[chain.nodes[j]])));
   }
-  const Code small = static_cast<Code>(c | 0x20), capital = static_cast<Code>(c & ~0x20);
   Code keep = 0, drop = 0;
   if (base > 0) {
     if (20 * h < 11 * base) {
@@ -925,6 +932,9 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
     keep = small;
     drop = capital;
   } else if ((byParts ? h > full : 25 * h > 23 * full) && !smallOfItsHeight) {
+    keep = capital;
+    drop = small;
+  } else if (!byParts && !smallOfItsHeight && 20 * h > 27 * xHeightOf(call, chain, k)) {
     keep = capital;
     drop = small;
   }

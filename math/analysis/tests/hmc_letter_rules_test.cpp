@@ -288,7 +288,8 @@ void runListAt(const ListAt& c) {
   EXPECT_EQ(r.s.node(t).code, static_cast<int16_t>(c.codes[0]));
 }
 
-// Against a full height of 40: small below 32, capital above 36.8, the classifier's order between.
+// Against a full height of 40: small below 32, capital above 36.8; between, capital above 1.35 times
+// the chain's letters of the x-height, else the classifier's order.
 TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
   const Sym plus{{'+'}}, one{{'1'}, 1, {}, 30, 40}, seven{{'7'}, 1, {}, 30, 40};
   const ListAt cases[] = {
@@ -306,6 +307,13 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
       {"X listed twice with chi: x alone", {{{'X', kChi, kChi, 'X'}, 1, {}, 30, 20}, plus, one}, 0, {'x'}},
       {"a small x elsewhere in the chain keeps a tall x small",
        {{{'x', 'X'}, 1, {}, 30, 40}, plus, one, plus, {{'x'}, 1, {}, 30, 25}}, 0, {'x', 'X'}},
+      {"a small x elsewhere does not keep a tall s small: S",
+       {{{'s', 'S'}, 1, {}, 30, 38}, plus, one, plus, {{'x'}, 1, {}, 30, 25}}, 0, {'S'}},
+      {"c between 0.8 and 0.92, over 1.35 times the chain's x-height letter: C",
+       {{{'c', 'C'}, 1, {}, 30, 34}, plus, one, plus, {{'a'}, 1, {}, 30, 25}}, 0, {'C'}},
+      {"the same above a small x: V", {{{'v', 'V'}, 1, {}, 30, 34}, {{'x'}, 1, {}, 30, 25}, plus, one}, 0, {'V'}},
+      {"c between 0.8 and 0.92, 1.32 times the x-height letter: left to the classifier",
+       {{{'c', 'C'}, 1, {}, 30, 33}, plus, one, plus, {{'a'}, 1, {}, 30, 25}}, 0, {'c', 'C'}},
       {"no full-height symbol in the chain: X", {{{'X', 'x'}, 1, {}, 30, 20}, plus, {{'y'}, 1, {}, 30, 40}}, 0, {'X', 'x'}},
       {"against a capital of another shape: s", {{{'A'}, 1, {}, 30, 40}, plus, {{'S', '5', 's'}, 1, {}, 30, 25}}, 2,
        {'s', '5'}},
