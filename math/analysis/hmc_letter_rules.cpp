@@ -790,6 +790,21 @@ int fullHeightOf(const Call& call, const int16_t* nodes, int count, int skip) {
   return heights[found / 2];
 }
 
+// The median height of the chain's number sets and Greek capitals, written at a capital's height;
+// 0 without any.
+int capitalSignHeight(const Call& call, const Chain& chain) {
+  int heights[kMaxNodes];
+  int found = 0;
+  for (int j = 0; j < chain.count && found < kMaxNodes; ++j) {
+    const Code d = call.top(chain.nodes[j]);
+    if (oneOf(d, {kComplex, kNaturals, kRationals, kReals, kIntegers}) || (d >= 0x391 && d <= 0x3A9))
+      heights[found++] = height(call.boxes[chain.nodes[j]]);
+  }
+  if (found == 0) return 0;
+  std::sort(heights, heights + found);
+  return heights[found / 2];
+}
+
 // The nodes of the row that starts at head, in order (at most kMaxNodes); their number.
 int rowNodes(const Call& call, int head, int16_t* out) {
   int count = 0;
@@ -894,6 +909,9 @@ int formulaFullHeight(const Call& call, int skip) {
 // writers put down smaller than the row: there a capital stands above the parts' full height (V
 // beside \frac{4}{3} measured 1.0 to 1.6 of it) while small letters, under 0.8 as a rule, came up to
 // 0.97 of it (once 1.08); so the capital is taken only above the full height itself.
+// A chain with nothing of full height but number sets or Greek capitals ("C \ni \mathbb{R} \cup W")
+// is measured against those, at a capital's height; they are no reference beside a digit or a
+// capital of its own shape, as the double strokes of a number set often stand taller than those.
 // With none of these (e^{x} + 8), the full-height symbols of the whole formula measure it, for the
 // small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a script or
 // limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only lower that
@@ -905,6 +923,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const Code c = s.codes[0];
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
+  if (full == 0) full = capitalSignHeight(call, chain);  // see above
   const bool byParts = full == 0 && (full = partsFullHeight(call, chain)) > 0;  // see above
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
   const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;

@@ -315,6 +315,13 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
       {"c between 0.8 and 0.92, 1.32 times the x-height letter: left to the classifier",
        {{{'c', 'C'}, 1, {}, 30, 33}, plus, one, plus, {{'a'}, 1, {}, 30, 25}}, 0, {'c', 'C'}},
       {"no full-height symbol in the chain: X", {{{'X', 'x'}, 1, {}, 30, 20}, plus, {{'y'}, 1, {}, 30, 40}}, 0, {'X', 'x'}},
+      {"only a number set: c as high as it, C", {{{'c', 'C'}, 1, {}, 30, 38}, {{0x220B}}, {{0x211D}, 1, {}, 30, 40}}, 0,
+       {'C'}},
+      {"only a number set: S under 0.8 of it, s", {{{'S', 's'}, 1, {}, 30, 25}, {{0x2208}}, {{0x2124}, 1, {}, 30, 40}}, 0,
+       {'s'}},
+      {"only a Greek capital: W", {{{'w', 'W'}, 1, {}, 30, 39}, plus, {{0x3A9}, 1, {}, 30, 40}}, 0, {'W'}},
+      {"beside a digit a taller number set is no reference: C",
+       {{{'c', 'C'}, 1, {}, 30, 38}, plus, one, plus, {{0x211D}, 1, {}, 30, 50}, {{0x211D}, 1, {}, 30, 50}}, 0, {'C'}},
       {"against a capital of another shape: s", {{{'A'}, 1, {}, 30, 40}, plus, {{'S', '5', 's'}, 1, {}, 30, 25}}, 2,
        {'s', '5'}},
       {"against a letter with an ascender: c", {{{'C', 'c'}, 1, {}, 30, 20}, {{'d'}, 1, {}, 30, 40}}, 0, {'c'}},
@@ -498,7 +505,7 @@ TEST(LetterRules, RingDrawnSmallIsNoPoint) {
 TEST(LetterRules, CapAndCupBetweenSets) {
   constexpr Code kUnion = 0x222A, kRationals = 0x211A;
   const Sym a{{'A'}}, b{{'B'}}, q{{kRationals}}, close{{')'}}, open{{'('}}, x{{'x'}}, y{{'y'}};
-  const Sym smallS{{'s', 'S'}, 1, {100, 100}}, zero{{'0', 'O', 'o'}, 1, {100, 100, 100}};
+  const Sym smallS{{'s', 'S'}, 1, {100, 100}, 30, 35, 5}, zero{{'0', 'O', 'o'}, 1, {100, 100, 100}};
   const auto sym = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
   const ListAt cases[] = {
       {"between capitals, as tall: cap", {a, sym({'n', kIntersection, 'h'}, 40), b}, 1, {kIntersection, 'h'}},
