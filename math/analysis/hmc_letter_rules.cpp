@@ -1675,6 +1675,9 @@ void capTallerThanALetter(Call& call, const Chain& chain) {
 // decimal point that follows one, and before what a number carries after it (a currency sign, the
 // product dot: "60 \cdot", "90\yen", "54.0"). A letter beside it or the bracket of O(n) keeps the
 // letter, and so does the first place of a chain, where a formula names what it defines ("O = ...").
+// So does a script it carries outside a number (M^{2} \times O^{4}): a number takes no index and a
+// lone zero is hardly ever raised to a power, as letterNotZero reckons it; after a digit, a decimal
+// point or an upright stroke that may be a 1 (10^{3}) it is the digit all the same.
 // The letters leave its list, so that no later reading of it brings them back.
 void zeroNotO(Call& call, const Chain& chain) {
   const auto after = [](Code c) { return oneOf(c, {'$', 0xA2, 0xA3, 0xA5, 0x20A9, 0x20AC, kBullet}); };
@@ -1688,6 +1691,9 @@ void zeroNotO(Call& call, const Chain& chain) {
         isDigit(call.top(p)) || (call.top(p) == '.' && k > 1 && isDigit(call.top(chain.nodes[k - 2])));
     const bool left = inNumber || numberSide(call, p, true);
     if (!left || !(numberSide(call, x, false) || (inNumber && after(call.top(x))))) continue;
+    const Code pc = call.top(p);
+    const bool oneBefore = oneOf(pc, {'l', 'I', '|'}) && rankOf(call.symbol(p), '1', HMC_SEG_CANDIDATES) > 0;
+    if (!bare(call, q) && !inNumber && !oneBefore) continue;  // see above
     decide(call, q, '0', {'O', 'o'});
   }
 }

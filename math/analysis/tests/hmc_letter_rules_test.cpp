@@ -350,6 +350,16 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
     return Sym{codes, 1, scores};
   };
   const std::vector<uint16_t> alike{100, 100, 100};
+  const Sym small2{{'2'}, 1, {}, 20, 20, 0};
+  // Symbol k carries the next symbol as its exponent and goes on with the one after it.
+  const auto exponentOf = [](int k) {
+    return [k](Row& r) {
+      const auto at = [&r](int j) { return r.ids[static_cast<size_t>(j)]; };
+      r.s.node(at(k)).upper = static_cast<int16_t>(at(k + 1));
+      r.s.node(at(k)).next = static_cast<int16_t>(at(k + 2));
+      r.s.node(at(k + 1)).next = -1;
+    };
+  };
   const ListAt cases[] = {
       {"after an equals sign at the chain's end: 0", {c, equals, o(alike)}, 2, {'0'}},
       {"between digits and operators: 0", {five, plus, o(alike), five}, 2, {'0'}},
@@ -363,6 +373,10 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
       {"after a digit, before the product dot: 0", {c, equals, five, o(alike), dot, c}, 3, {'0'}},
       {"after a decimal point, before a currency sign: 0", {five, point, o(alike), yen}, 2, {'0'}},
       {"after a plus sign, before the product dot: O stays", {five, plus, o(alike), dot, c}, 2, {'O', '0'}},
+      {"raised to a power between signs (+O^{2}+): O stays", {five, plus, o(alike), small2, plus, five}, 2, {'O', '0'},
+       exponentOf(2)},
+      {"raised to a power after a digit (50^{2}): 0", {c, equals, five, o(alike), small2, plus, five}, 3, {'0'},
+       exponentOf(3)},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
