@@ -896,7 +896,8 @@ int formulaFullHeight(const Call& call, int skip) {
 // (written capitals stand about half as high again as those, the small letters of one writer within
 // a fifth of each other), else the classifier's order. A small x elsewhere in the chain keeps an x
 // small (one writer's x's differ in size more than a fifth), but says nothing of the case of another
-// letter clearly taller than it (the Sx of a polynomial's term).
+// letter clearly taller than it (the Sx of a polynomial's term). An i (with its dot) or a t stands
+// above the x-height, often as high as a capital, so neither is a small letter of its height.
 // A capital shape written that low is the small letter
 // whether or not the classifier listed it (the two are one shape); a capital is taken only when the
 // classifier offered it, and not when a small letter of its height stands elsewhere in the chain.
@@ -933,7 +934,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   bool smallOfItsHeight = false;
   for (int j = 0; j < chain.count && !smallOfItsHeight; ++j) {
     const Code d = call.top(chain.nodes[j]);
-    smallOfItsHeight = j != k && isSmallLetter(d) &&
+    smallOfItsHeight = j != k && isSmallLetter(d) && d != 'i' && d != 't' &&
                        ((d == 'x' && small == 'x') || aboutAsHigh(h, height(call.boxes[chain.nodes[j]])));
   }
   Code keep = 0, drop = 0;
