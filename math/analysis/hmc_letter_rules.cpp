@@ -790,6 +790,21 @@ int fullHeightOf(const Call& call, const int16_t* nodes, int count, int skip) {
   return heights[found / 2];
 }
 
+// The median height of the chain's number sets and Greek capitals, written at a capital's height;
+// 0 without any.
+int capitalSignHeight(const Call& call, const Chain& chain) {
+  int heights[kMaxNodes];
+  int found = 0;
+  for (int j = 0; j < chain.count && found < kMaxNodes; ++j) {
+    const Code d = call.top(chain.nodes[j]);
+    if (oneOf(d, {kComplex, kNaturals, kRationals, kReals, kIntegers}) || (d >= 0x391 && d <= 0x3A9))
+      heights[found++] = height(call.boxes[chain.nodes[j]]);
+  }
+  if (found == 0) return 0;
+  std::sort(heights, heights + found);
+  return heights[found / 2];
+}
+
 // The nodes of the row that starts at head, in order (at most kMaxNodes); their number.
 int rowNodes(const Call& call, int head, int16_t* out) {
   int count = 0;
@@ -876,8 +891,14 @@ int formulaFullHeight(const Call& call, int skip) {
 // symbols: the small letter when it is not about as high as they are (below 0.8 of their median,
 // as the rules that put a capital between capitals reckon it), the capital above 0.92 of it
 // (written small letters stay below 0.8 of the digits' height in 19 of 20 cases and go above 0.92
-// hardly ever; capitals fall below 0.85 of it only rarely); between the two the classifier's order
-// stands. A capital shape written that low is the small letter
+// hardly ever; capitals fall below 0.85 of it only rarely); between the two the capital when it
+// stands more than 1.35 times as high as the median of the chain's other letters of the x-height
+// (written capitals stand about half as high again as those, the small letters of one writer within
+// a fifth of each other), else the classifier's order. A small x elsewhere in the chain keeps an x
+// small (one writer's x's differ in size more than a fifth), but says nothing of the case of another
+// letter clearly taller than it (the Sx of a polynomial's term). An i (with its dot) or a t stands
+// above the x-height, often as high as a capital, so neither is a small letter of its height.
+// A capital shape written that low is the small letter
 // whether or not the classifier listed it (the two are one shape); a capital is taken only when the
 // classifier offered it, and not when a small letter of its height stands elsewhere in the chain.
 // The letter's entries of the case its height rules out become the other case (once) or go, so that
@@ -889,27 +910,33 @@ int formulaFullHeight(const Call& call, int skip) {
 // writers put down smaller than the row: there a capital stands above the parts' full height (V
 // beside \frac{4}{3} measured 1.0 to 1.6 of it) while small letters, under 0.8 as a rule, came up to
 // 0.97 of it (once 1.08); so the capital is taken only above the full height itself.
+// A chain with nothing of full height but number sets or Greek capitals ("C \ni \mathbb{R} \cup W")
+// is measured against those, at a capital's height; they are no reference beside a digit or a
+// capital of its own shape, as the double strokes of a number set often stand taller than those.
 // With none of these (e^{x} + 8), the full-height symbols of the whole formula measure it, for the
 // small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a script or
 // limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only lower that
 // height, so no capital is taken by it.
+int xHeightOf(const Call& call, const Chain& chain, int skip);
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = s.codes[0];
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
+  if (full == 0) full = capitalSignHeight(call, chain);  // see above
   const bool byParts = full == 0 && (full = partsFullHeight(call, chain)) > 0;  // see above
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
   const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;
   if (full == 0 && base == 0 && formula == 0) return false;
   const int h = height(call.boxes[q]);
+  const Code small = static_cast<Code>(c | 0x20), capital = static_cast<Code>(c & ~0x20);
   bool smallOfItsHeight = false;
   for (int j = 0; j < chain.count && !smallOfItsHeight; ++j) {
     const Code d = call.top(chain.nodes[j]);
-    smallOfItsHeight = j != k && isSmallLetter(d) && (d == 'x' || aboutAsHigh(h, height(call.boxes[chain.nodes[j]])));
+    smallOfItsHeight = j != k && isSmallLetter(d) && d != 'i' && d != 't' &&
+                       ((d == 'x' && small == 'x') || aboutAsHigh(h, height(call.boxes[chain.nodes[j]])));
   }
-  const Code small = static_cast<Code>(c | 0x20), capital = static_cast<Code>(c & ~0x20);
   Code keep = 0, drop = 0;
   if (base > 0) {
     if (20 * h < 11 * base) {
@@ -925,6 +952,9 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
     keep = small;
     drop = capital;
   } else if ((byParts ? h > full : 25 * h > 23 * full) && !smallOfItsHeight) {
+    keep = capital;
+    drop = small;
+  } else if (!byParts && !smallOfItsHeight && 20 * h > 27 * xHeightOf(call, chain, k)) {
     keep = capital;
     drop = small;
   }
@@ -1655,6 +1685,9 @@ void capTallerThanALetter(Call& call, const Chain& chain) {
 // decimal point that follows one, and before what a number carries after it (a currency sign, the
 // product dot: "60 \cdot", "90\yen", "54.0"). A letter beside it or the bracket of O(n) keeps the
 // letter, and so does the first place of a chain, where a formula names what it defines ("O = ...").
+// So does a script it carries outside a number (M^{2} \times O^{4}): a number takes no index and a
+// lone zero is hardly ever raised to a power, as letterNotZero reckons it; after a digit, a decimal
+// point or an upright stroke that may be a 1 (10^{3}) it is the digit all the same.
 // The letters leave its list, so that no later reading of it brings them back.
 void zeroNotO(Call& call, const Chain& chain) {
   const auto after = [](Code c) { return oneOf(c, {'$', 0xA2, 0xA3, 0xA5, 0x20A9, 0x20AC, kBullet}); };
@@ -1668,6 +1701,9 @@ void zeroNotO(Call& call, const Chain& chain) {
         isDigit(call.top(p)) || (call.top(p) == '.' && k > 1 && isDigit(call.top(chain.nodes[k - 2])));
     const bool left = inNumber || numberSide(call, p, true);
     if (!left || !(numberSide(call, x, false) || (inNumber && after(call.top(x))))) continue;
+    const Code pc = call.top(p);
+    const bool oneBefore = oneOf(pc, {'l', 'I', '|'}) && rankOf(call.symbol(p), '1', HMC_SEG_CANDIDATES) > 0;
+    if (!bare(call, q) && !inNumber && !oneBefore) continue;  // see above
     decide(call, q, '0', {'O', 'o'});
   }
 }

@@ -288,7 +288,8 @@ void runListAt(const ListAt& c) {
   EXPECT_EQ(r.s.node(t).code, static_cast<int16_t>(c.codes[0]));
 }
 
-// Against a full height of 40: small below 32, capital above 36.8, the classifier's order between.
+// Against a full height of 40: small below 32, capital above 36.8; between, capital above 1.35 times
+// the chain's letters of the x-height, else the classifier's order.
 TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
   const Sym plus{{'+'}}, one{{'1'}, 1, {}, 30, 40}, seven{{'7'}, 1, {}, 30, 40};
   const ListAt cases[] = {
@@ -306,7 +307,26 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
       {"X listed twice with chi: x alone", {{{'X', kChi, kChi, 'X'}, 1, {}, 30, 20}, plus, one}, 0, {'x'}},
       {"a small x elsewhere in the chain keeps a tall x small",
        {{{'x', 'X'}, 1, {}, 30, 40}, plus, one, plus, {{'x'}, 1, {}, 30, 25}}, 0, {'x', 'X'}},
+      {"a small x elsewhere does not keep a tall s small: S",
+       {{{'s', 'S'}, 1, {}, 30, 38}, plus, one, plus, {{'x'}, 1, {}, 30, 25}}, 0, {'S'}},
+      {"c between 0.8 and 0.92, over 1.35 times the chain's x-height letter: C",
+       {{{'c', 'C'}, 1, {}, 30, 34}, plus, one, plus, {{'a'}, 1, {}, 30, 25}}, 0, {'C'}},
+      {"the same above a small x: V", {{{'v', 'V'}, 1, {}, 30, 34}, {{'x'}, 1, {}, 30, 25}, plus, one}, 0, {'V'}},
+      {"c between 0.8 and 0.92, 1.32 times the x-height letter: left to the classifier",
+       {{{'c', 'C'}, 1, {}, 30, 33}, plus, one, plus, {{'a'}, 1, {}, 30, 25}}, 0, {'c', 'C'}},
+      {"an i as high as it is no small letter of its height: C",
+       {{{'c', 'C'}, 1, {}, 30, 38}, plus, one, plus, {{'i'}, 1, {}, 30, 38}}, 0, {'C'}},
+      {"nor is a t: S", {{{'s', 'S'}, 1, {}, 30, 38}, plus, one, plus, {{'t'}, 1, {}, 30, 36}}, 0, {'S'}},
+      {"an n of its height is: c stays", {{{'c', 'C'}, 1, {}, 30, 38}, plus, one, plus, {{'n'}, 1, {}, 30, 38}}, 0,
+       {'c', 'C'}},
       {"no full-height symbol in the chain: X", {{{'X', 'x'}, 1, {}, 30, 20}, plus, {{'y'}, 1, {}, 30, 40}}, 0, {'X', 'x'}},
+      {"only a number set: c as high as it, C", {{{'c', 'C'}, 1, {}, 30, 38}, {{0x220B}}, {{0x211D}, 1, {}, 30, 40}}, 0,
+       {'C'}},
+      {"only a number set: S under 0.8 of it, s", {{{'S', 's'}, 1, {}, 30, 25}, {{0x2208}}, {{0x2124}, 1, {}, 30, 40}}, 0,
+       {'s'}},
+      {"only a Greek capital: W", {{{'w', 'W'}, 1, {}, 30, 39}, plus, {{0x3A9}, 1, {}, 30, 40}}, 0, {'W'}},
+      {"beside a digit a taller number set is no reference: C",
+       {{{'c', 'C'}, 1, {}, 30, 38}, plus, one, plus, {{0x211D}, 1, {}, 30, 50}, {{0x211D}, 1, {}, 30, 50}}, 0, {'C'}},
       {"against a capital of another shape: s", {{{'A'}, 1, {}, 30, 40}, plus, {{'S', '5', 's'}, 1, {}, 30, 25}}, 2,
        {'s', '5'}},
       {"against a letter with an ascender: c", {{{'C', 'c'}, 1, {}, 30, 20}, {{'d'}, 1, {}, 30, 40}}, 0, {'c'}},
@@ -335,6 +355,16 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
     return Sym{codes, 1, scores};
   };
   const std::vector<uint16_t> alike{100, 100, 100};
+  const Sym small2{{'2'}, 1, {}, 20, 20, 0};
+  // Symbol k carries the next symbol as its exponent and goes on with the one after it.
+  const auto exponentOf = [](int k) {
+    return [k](Row& r) {
+      const auto at = [&r](int j) { return r.ids[static_cast<size_t>(j)]; };
+      r.s.node(at(k)).upper = static_cast<int16_t>(at(k + 1));
+      r.s.node(at(k)).next = static_cast<int16_t>(at(k + 2));
+      r.s.node(at(k + 1)).next = -1;
+    };
+  };
   const ListAt cases[] = {
       {"after an equals sign at the chain's end: 0", {c, equals, o(alike)}, 2, {'0'}},
       {"between digits and operators: 0", {five, plus, o(alike), five}, 2, {'0'}},
@@ -348,6 +378,10 @@ TEST(LetterRules, ZeroForAnOWhereANumberStands) {
       {"after a digit, before the product dot: 0", {c, equals, five, o(alike), dot, c}, 3, {'0'}},
       {"after a decimal point, before a currency sign: 0", {five, point, o(alike), yen}, 2, {'0'}},
       {"after a plus sign, before the product dot: O stays", {five, plus, o(alike), dot, c}, 2, {'O', '0'}},
+      {"raised to a power between signs (+O^{2}+): O stays", {five, plus, o(alike), small2, plus, five}, 2, {'O', '0'},
+       exponentOf(2)},
+      {"raised to a power after a digit (50^{2}): 0", {c, equals, five, o(alike), small2, plus, five}, 3, {'0'},
+       exponentOf(3)},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
@@ -490,7 +524,7 @@ TEST(LetterRules, RingDrawnSmallIsNoPoint) {
 TEST(LetterRules, CapAndCupBetweenSets) {
   constexpr Code kUnion = 0x222A, kRationals = 0x211A;
   const Sym a{{'A'}}, b{{'B'}}, q{{kRationals}}, close{{')'}}, open{{'('}}, x{{'x'}}, y{{'y'}};
-  const Sym smallS{{'s', 'S'}, 1, {100, 100}}, zero{{'0', 'O', 'o'}, 1, {100, 100, 100}};
+  const Sym smallS{{'s', 'S'}, 1, {100, 100}, 30, 35, 5}, zero{{'0', 'O', 'o'}, 1, {100, 100, 100}};
   const auto sym = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
   const ListAt cases[] = {
       {"between capitals, as tall: cap", {a, sym({'n', kIntersection, 'h'}, 40), b}, 1, {kIntersection, 'h'}},
