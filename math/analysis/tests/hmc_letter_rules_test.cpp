@@ -1086,7 +1086,8 @@ TEST(LetterRules, NineStandsOnTheLine) {
 }
 
 // The head of a chain before "=" between 0.8 and 0.92 of the digits' height (32 to 36.8 against a 2
-// 40 high): above 1.25 times the chain's x-height letters, the capital.
+// 40 high): above 1.25 times the chain's x-height letters, the capital (anywhere in the chain the case
+// rule asks 1.35 times, so the rows elsewhere stand between the two).
 TEST(LetterRules, CapitalNamedBeforeAnEqualsSign) {
   const Sym two{{'2'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
   const auto r = [](int h) { return Sym{{'r'}, 1, {}, 30, h, 40 - h}; };
@@ -1096,9 +1097,9 @@ TEST(LetterRules, CapitalNamedBeforeAnEqualsSign) {
       {"beside an r 27 high: stays", {named(33), equals, two, r(27)}, 0, {'c', 'C'}},
       {"no letter of the x-height: stays", {named(33), equals, two}, 0, {'c', 'C'}},
       {"C not listed: stays", {named(33, {'c', 'e'}), equals, two, r(20)}, 0, {'c', 'e'}},
-      {"before a plus sign: stays", {named(33), plus, two, r(20)}, 0, {'c', 'C'}},
+      {"before a plus sign: stays", {named(33), plus, two, r(25)}, 0, {'c', 'C'}},
       {"above the band, a small x in the chain: left to the classifier",
-       {named(38), equals, two, {{'x'}, 1, {}, 30, 20, 20}}, 0, {'c', 'C'}},
+       {named(38, {'x', 'X'}), equals, two, {{'x'}, 1, {}, 30, 20, 20}}, 0, {'x', 'X'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
