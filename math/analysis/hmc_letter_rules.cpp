@@ -1941,15 +1941,19 @@ void hNotNByHeight(Call& call, const Chain& chain) {
   }
 }
 
-// The head of a chain right before "=" is the name that the formula defines, and "y =" defines a
-// function far more often than a gamma or a capital Y stands there. A symbol read as the gamma or
-// Y at that place, with y listed, whose foot hangs below the line of the chain by more than a tenth
-// of its height, is the y (writers' y there hung 0.15 to 0.25 of its height below it, where the
-// rule for a Y anywhere in the chain asks a quarter; a capital Y stands on the line); the look-alike
-// leaves its list.
+// The head of a chain right before "=", the name that the formula defines; -1 in any other chain.
+int definedName(const Call& call, const Chain& chain) {
+  return chain.count >= 2 && call.top(chain.nodes[1]) == '=' ? chain.nodes[0] : -1;
+}
+
+// "y =" defines a function far more often than a gamma or a capital Y stands as the name a formula
+// defines (definedName). A symbol read as the gamma or Y at that place, with y listed, whose foot
+// hangs below the line of the chain by more than a tenth of its height, is the y (writers' y there
+// hung 0.15 to 0.25 of its height below it, where the rule for a Y anywhere in the chain asks a
+// quarter; a capital Y stands on the line); the look-alike leaves its list.
 void yDefined(Call& call, const Chain& chain) {
-  if (chain.count < 2 || call.top(chain.nodes[1]) != '=') return;
-  const int q = chain.nodes[0];
+  const int q = definedName(call, chain);
+  if (q < 0) return;
   HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = s.codes[0];
   if (!(c == 'Y' || c == kGamma) || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) return;
@@ -1975,14 +1979,14 @@ void nineOnTheLine(Call& call, const Chain& chain) {
 }
 
 // Between the bands of caseFromHeight (0.8 to 0.92 of the chain's full-height symbols), where it
-// leaves the classifier's order, the chain's other letters of the x-height tell the case of the name
-// a formula defines (the head of its chain right before "="): a letter of a same-shape pair there
-// above 1.25 times their median height is the capital, where the classifier listed it (C = 2\pi r
-// with the C at 0.81 of the 2 and 1.33 times the r). Not elsewhere in the chain, where a small x
-// carrying its exponent stands as high. The small letter leaves its list.
+// asks 1.35 times the chain's other letters of the x-height for a capital, those letters tell the
+// case of the name a formula defines (the head of its chain right before "=") with less: a letter of
+// a same-shape pair there above 1.25 times their median height is the capital, where the classifier
+// listed it (C = 2\pi r with the C at 0.81 of the 2 and 1.33 times the r). Not elsewhere in the
+// chain, where a small x carrying its exponent stands as high. The small letter leaves its list.
 void capitalDefinedAboveTheXHeight(Call& call, const Chain& chain) {
-  if (chain.count < 2 || call.top(chain.nodes[1]) != '=') return;
-  const int q = chain.nodes[0];
+  const int q = definedName(call, chain);
+  if (q < 0) return;
   HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = s.codes[0];
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return;
