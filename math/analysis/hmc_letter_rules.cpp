@@ -1139,6 +1139,19 @@ void plusBehindADivisionSign(Call& call, const Chain& chain) {
   }
 }
 
+// The same count of strokes decides a symbol read as the division sign itself: its bar and its two
+// dots are three marks, so a two-stroke symbol read so, with "+" as candidate 1 or 2 and a plus
+// sign's strokes (the bar crossing the stem about its middle), is the plus sign, in a script
+// (k^{i+1}) as on the line; the division sign leaves its list.
+void plusNotTwoStrokeDivisionSign(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != kDivide || rankOf(s, '+', 2) < 0 || !plusStrokes(call, q)) continue;  // two strokes
+    decide(call, q, '+', {kDivide});
+  }
+}
+
 // Alpha and beta are written together, as a's neighbour beta makes the a an alpha in the rules above;
 // across an operator sign too (\alpha + \beta, \beta - \alpha), where the letter counts of the
 // post-processing pass, which see one Greek letter against the Latin ones, put the "a" first. A
@@ -2252,6 +2265,7 @@ void lastChainRules(Call& call, Chain& chain) {
   smallLikeItsLetters(call, chain);
   smallScriptOfE(call, chain);
   plusBehindADivisionSign(call, chain);
+  plusNotTwoStrokeDivisionSign(call, chain);
   alphaAcrossASignFromBeta(call, chain);
   oneHeadingNumbers(call, chain);
   xOfADerivative(call, chain);
