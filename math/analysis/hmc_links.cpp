@@ -332,6 +332,23 @@ void Linker::shapeRepairs(int mask) const {
         if (box(i).left - from > 0.3 * inkH / hmc_analysis::heightShare(code(b))) link(i, slot) = -1;
       }
   }
+  if (mask & HMC_LINK_REPAIR_ROW_BEFORE_BAR) {
+    // A symbol over (under) a fraction bar that ends before the bar starts, as the relation stage
+    // puts a numerator's (denominator's) first symbol, is no part of it by overlap, nor, when it is a
+    // minus, by the bar tests of its own slot; it is when its right neighbour stands over (under)
+    // that bar. It takes the bar in place of a symbol of the other part that it stands under (over).
+    for (int i = 0; i < n; ++i) {
+      const int r = link(i, HMC_LINK_RIGHT);
+      if (r < 0) continue;
+      for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
+        const int b = link(r, slot), mine = link(i, slot);
+        const int rel = slot == HMC_LINK_ABOVE ? HMC_REL_ABOVE : HMC_REL_BELOW;
+        if (b < 0 || b == mine || code(b) != '-' || t->relation[i][b] != rel || box(i).right >= box(b).left) continue;
+        if (mine >= 0 && t->relation[mine][b] != HMC_REL_ABOVE + HMC_REL_BELOW - rel) continue;
+        link(i, slot) = static_cast<int16_t>(b);
+      }
+    }
+  }
   if (mask & HMC_LINK_REPAIR_STACKED_BARS) {
     // Stacked fractions: a lower bar whose nearest symbol above is the denominator of an upper bar of
     // similar width (the lower less than 1.5 times as wide, the upper less than 1.2 times) has that

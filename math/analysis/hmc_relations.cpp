@@ -208,6 +208,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsOfDigits() const;
   void radicandsPass() const;
   void leadingSignsPass() const;
+  void rowStartsBeforeBar() const;
   bool joinsRadicand(int root, int m) const;
   bool ringBetweenOperands(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
@@ -1215,6 +1216,37 @@ void Stage::leadingSignsPass() const {
   }
 }
 
+// Writers start a numerator or denominator left of the fraction bar's start. A symbol written just
+// before the first symbol over (under) a bar that stands over (under) something on the other side,
+// on that symbol's row, wholly above (below) the bar, ending before the bar's start and less than
+// 0.75 of the mean height short of it, starts the same part (8x-6.6 under the bar, the 1 of 100,
+// n(n+1) over 2). It stands over or under nothing else, is no script of the symbol written before it
+// (an exponent before a fraction stays with its base), and the bar is more than twice as wide as the
+// row's symbol.
+void Stage::rowStartsBeforeBar() const {
+  for (int s = 0; s + 1 < ink; ++s) {
+    const int u = s + 1;
+    if (rel(s, u) != 1 || !(startsOperand(code(s)) || code(s) == '-' || code(s) == 0xB1)) continue;
+    bool placed = false;
+    for (int k = 0; k < n && !placed; ++k)
+      placed = k != s && (is(rel(s, k), {5, 10}) ||
+                          (is(rel(s, k), {2, 7}) && (code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k)))));
+    if (placed || (s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1)))) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
+      if (side != 2 && side != 7) continue;
+      bool otherSide = false;
+      for (int k = 0; k < n && !otherSide; ++k) otherSide = k != s && k != u && rel(k, bar) == 9 - side;
+      if (!otherSide || W(bar) <= 2 * W(u) || box(s).right >= box(bar).left) continue;
+      if (box(bar).left - box(s).right >= 0.75 * w->avgH) continue;
+      if (side == 2 ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
+      if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;
+      set(s, bar, side);
+      break;
+    }
+  }
+}
+
 // Writers end a radical's bar short of its radicand's last symbols, and the model then puts them
 // after the radical. The digits of a number go in with its first digit (\sqrt{8x-62}).
 void Stage::radicandsPass() const {
@@ -1288,6 +1320,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
     s.radicandsPass();
     s.leadingSignsPass();
+    s.rowStartsBeforeBar();
   }
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();

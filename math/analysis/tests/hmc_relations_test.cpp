@@ -751,6 +751,31 @@ TEST(RelationStage, LaterPasses) {
       {"nor one whose opening bracket is not over the bar",
        {{'(', {2, 6, 0, 40}}, {'1', {10, 14, 0, 16}}, {')', {42, 46, 0, 16}}, {'-', {8, 40, 18, 23}}},
        HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}, {0, 3, 1}, {1, 3, 2}, {2, 3, 6}}, {{2, 3, 6}}},
+      // A numerator's a (0) over its bar (1); the denominator 8x, its 8 (2) ending before the bar's start
+      // (20) and its x (3) under the bar.
+      {"a symbol ending just before the bar, under it on the row of the denominator's first symbol, starts it",
+       {{'a', {30, 45, 2, 16}}, {'-', {20, 80, 20, 21}}, {'8', {5, 16, 25, 40}}, {'x', {22, 35, 28, 40}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 2}, {0, 2, 6}, {1, 2, 6}, {1, 3, 2}, {2, 3, 1}}, {{1, 2, 2}}},
+      {"one farther from the bar's start than 0.75 of the mean height stays beside it",
+       {{'a', {40, 55, 2, 16}}, {'-', {30, 90, 20, 21}}, {'8', {5, 16, 25, 40}}, {'x', {32, 45, 28, 40}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 2}, {0, 2, 6}, {1, 2, 6}, {1, 3, 2}, {2, 3, 1}}, {{1, 2, 6}}},
+      {"so does one reaching up to the bar's line",
+       {{'a', {30, 45, 2, 16}}, {'-', {20, 80, 20, 21}}, {'8', {5, 16, 19, 40}}, {'x', {22, 35, 28, 40}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 2}, {0, 2, 6}, {1, 2, 6}, {1, 3, 2}, {2, 3, 1}}, {{1, 2, 6}}},
+      // n(n+1) over 2: the first n (0) ends before the bar (2), the bracket (1) is over it.
+      {"a numerator's first symbol before the bar's start joins the numerator",
+       {{'n', {5, 16, 4, 14}}, {'(', {22, 26, 0, 16}}, {'-', {20, 80, 20, 21}}, {'2', {40, 50, 25, 40}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {1, 2, 2}, {2, 3, 2}}, {{0, 2, 2}}},
+      // y^{2} before a fraction a over b: the 2 (1) ends just before the bar (3) at the a's height.
+      {"an exponent of the symbol before the fraction stays its script",
+       {{'y', {0, 10, 12, 30}}, {'2', {12, 17, 2, 10}}, {'a', {24, 34, 2, 14}}, {'-', {20, 80, 20, 21}},
+        {'b', {40, 50, 25, 38}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 4}, {1, 2, 1}, {1, 3, 1}, {2, 3, 2}, {3, 4, 2}}, {{1, 3, 1}}},
+      // A sum's upper limit n (1) just before the fraction 1 over k.
+      {"a limit of a sum before the fraction stays the sum's",
+       {{0x2211, {0, 20, 10, 40}}, {'n', {5, 14, 0, 8}}, {'1', {22, 26, 0, 14}}, {'-', {18, 60, 18, 19}},
+        {'k', {24, 34, 22, 34}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 7}, {1, 2, 1}, {1, 3, 1}, {2, 3, 2}, {3, 4, 2}}, {{1, 3, 1}}},
       // The x stands for a line 33 high, the 4 for 30 (31 between them); the 2 is 15 high, its bottom 2
       // above the x's, too little for the other tiers.
       {"a digit of half the line's height slightly raised is a superscript (ax^{2})",
