@@ -191,6 +191,7 @@ struct Stage : hmc_analysis::TreeView {
   void signsTakeNoScripts() const;
   void scriptsKeepTheirLine() const;
   void noStackingApart() const;
+  bool stackingApart(int i, int j) const;
   void closingPass() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
@@ -555,15 +556,18 @@ void Stage::scriptsKeepTheirLine() const {
 // ends before the minus after it.
 void Stage::noStackingApart() const {
   for (int i = 0; i < ink; ++i)
-    for (int j = i + 1; j < n; ++j) {
-      const Code ci = code(i), cj = code(j);
-      const bool operatorOrBar = isOperator(ci) || isOperator(cj);
-      const bool plain = isLetterOrDigit(ci) && isLetterOrDigit(cj);
-      const bool cornerOf = (cornerLimit[i] && (code(j) == kSum || code(j) == kProduct)) ||
-                            (cornerLimit[j] && (code(i) == kSum || code(i) == kProduct));
-      if ((operatorOrBar || plain) && is(rel(i, j), {2, 7}) && ox(i, j) < 0 && !cornerOf)
-        set(i, j, CX(i) < CX(j) ? 1 : 6);
-    }
+    for (int j = i + 1; j < n; ++j)
+      if (is(rel(i, j), {2, 7}) && stackingApart(i, j)) set(i, j, CX(i) < CX(j) ? 1 : 6);
+}
+
+// The pair stands over or under each other without overlapping, an operator or bar in it or both
+// letters or digits, and is not a sum's or product's limit written past its end.
+bool Stage::stackingApart(int i, int j) const {
+  const Code ci = code(i), cj = code(j);
+  const bool operatorOrBar = isOperator(ci) || isOperator(cj);
+  const bool plain = isLetterOrDigit(ci) && isLetterOrDigit(cj);
+  const bool cornerOf = (cornerLimit[i] && (cj == kSum || cj == kProduct)) || (cornerLimit[j] && (ci == kSum || ci == kProduct));
+  return (operatorOrBar || plain) && ox(i, j) < 0 && !cornerOf;
 }
 
 // A closing bracket followed closely by a small raised symbol: that symbol is its superscript.
@@ -911,10 +915,15 @@ int Stage::rowHeight(int base, int script, int after) const {
 }
 
 // The candidate stands above or below something the base does not (a fraction bar, a radical): it
-// belongs to another structure.
+// belongs to another structure. A stacking that the operator pass will undo, over or under a sign or
+// a letter or digit that it does not overlap at all, is none (the equals sign after 7^{4} that the
+// model put under the raised 4).
 bool Stage::standsApart(int base, int script) const {
-  for (int k = 0; k < n; ++k)
-    if (k != base && k != script && is(rel(script, k), {2, 7, 5, 10}) && rel(base, k) != rel(script, k)) return true;
+  for (int k = 0; k < n; ++k) {
+    if (k == base || k == script || !is(rel(script, k), {2, 7, 5, 10}) || rel(base, k) == rel(script, k)) continue;
+    if (is(rel(script, k), {2, 7}) && stackingApart(script, k)) continue;
+    return true;
+  }
   return false;
 }
 

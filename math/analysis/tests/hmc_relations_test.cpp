@@ -781,6 +781,14 @@ TEST(RelationStage, LaterPasses) {
       {"a digit of half the line's height slightly raised is a superscript (ax^{2})",
        {{'x', {0, 19, 10, 29}}, {'2', {22, 29, 13, 27}}, {'4', {40, 55, 0, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}}},
+      // 7^{4}= with the model's equals sign under the raised 4, which it does not reach: the operator
+      // pass undoes that, so it keeps the 4 from its base no more.
+      {"a digit's exponent over an equals sign it does not overlap is the exponent",
+       {{'7', {0, 20, 0, 30}}, {'4', {22, 32, 3, 21}}, {'=', {34, 44, 16, 22}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 2}}, {{0, 1, 4}}},
+      {"over a sign it overlaps it belongs elsewhere",
+       {{'7', {0, 20, 0, 30}}, {'4', {22, 32, 3, 21}}, {'=', {30, 44, 22, 26}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 2}}, {{0, 1, 1}}},
       {"a letter of that size stays on the line", {{'x', {0, 19, 10, 29}}, {'n', {22, 29, 18, 27}}, {'4', {40, 55, 0, 29}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}},
       {"so does a small zero (a degree sign, a part of a percent sign)",
