@@ -1118,14 +1118,21 @@ void Stage::scriptsOfDigits() const {
     // The operands after a letter's subscript, with a plus or minus between them, go on with it when
     // the sign and the operand stand nearer the height of the script's symbol before them than the
     // letter's, the operand's foot not above the letter's (a_{n+1}). The model may have put the sign
-    // under the letter, which it does not overlap.
+    // or the operand under the letter, which they do not overlap.
     if (!digit && code(i) != kTimes && s == j && rel(i, j) == 3 && operand(j)) {
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
         const int o = k + 1, last = k - 1;
         const bool sign = is(rel(i, k), {1, 3}) || (is(rel(i, k), {2, 7}) && ox(i, k) < 0);
-        if (!sign || !is(rel(i, o), {1, 3}) || !operand(o) || standsApart(i, o)) break;
-        if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) ||
-            std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(i)) || saved(o).bottom < base.bottom)
+        const bool onward = is(rel(i, o), {1, 3}) || (is(rel(i, o), {2, 7}) && ox(i, o) < 0);
+        if (!sign || !onward || !operand(o) || standsApart(i, o)) break;
+        // A one or other tall operand drawn at the letter's size (within 1.1 of its ink height) has
+        // its middle at the letter's: its foot at the script's line tells it as well (a_{n+1} with a
+        // full-height 1); a taller one is the line's.
+        const bool operandNear =
+            std::abs(CY(o) - CY(last)) < std::abs(CY(o) - CY(i)) ||
+            (inkH(o) <= 1.1 * h &&
+             std::abs(saved(o).bottom - saved(last).bottom) < std::abs(saved(o).bottom - base.bottom));
+        if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) || !operandNear || saved(o).bottom < base.bottom)
           break;
         set(i, k, 3);
         set(i, o, 3);
