@@ -255,7 +255,8 @@ void Linker::repairs(int mask) const {
         bool equals = m >= 0 && code(m) == '=';
         for (int steps = 0; m >= 0 && steps < n && tooFar(m); ++steps) {
           const int l = link(m, HMC_LINK_LEFT);
-          m = l >= 0 && l != k && link(l, HMC_LINK_RIGHT) == m && link(l, back) == i && box(l).left < box(m).left ? l : -1;
+          const bool onRow = l >= 0 && l != k && link(l, HMC_LINK_RIGHT) == m && link(l, back) == i;
+          m = onRow && box(l).left < box(m).left ? l : -1;
           equals = equals || (m >= 0 && code(m) == '=');
         }
         if (m >= 0 && m != k && equals) {

@@ -566,7 +566,8 @@ bool Stage::stackingApart(int i, int j) const {
   const Code ci = code(i), cj = code(j);
   const bool operatorOrBar = isOperator(ci) || isOperator(cj);
   const bool plain = isLetterOrDigit(ci) && isLetterOrDigit(cj);
-  const bool cornerOf = (cornerLimit[i] && (cj == kSum || cj == kProduct)) || (cornerLimit[j] && (ci == kSum || ci == kProduct));
+  const bool cornerOf =
+      (cornerLimit[i] && (cj == kSum || cj == kProduct)) || (cornerLimit[j] && (ci == kSum || ci == kProduct));
   return (operatorOrBar || plain) && ox(i, j) < 0 && !cornerOf;
 }
 
@@ -1244,9 +1245,10 @@ void Stage::rowStartsBeforeBar() const {
     const int u = s + 1;
     if (rel(s, u) != 1 || !(startsOperand(code(s)) || code(s) == '-' || code(s) == 0xB1)) continue;
     bool placed = false;
-    for (int k = 0; k < n && !placed; ++k)
-      placed = k != s && (is(rel(s, k), {5, 10}) ||
-                          (is(rel(s, k), {2, 7}) && (code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k)))));
+    for (int k = 0; k < n && !placed; ++k) {
+      const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
+      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike));
+    }
     if (placed || (s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1)))) continue;
     for (int bar = 0; bar < ink; ++bar) {
       const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
