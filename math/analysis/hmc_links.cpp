@@ -239,16 +239,36 @@ void Linker::repairs(int mask) const {
       for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
         const int k = link(i, slot);
         if (k < 0) continue;
-        const int gap = slot == HMC_LINK_ABOVE ? box(i).top - box(k).bottom : box(k).top - box(i).bottom;
         const int back = slot == HMC_LINK_ABOVE ? HMC_LINK_BELOW : HMC_LINK_ABOVE;
-        if (gap > 1.3 * W(i) || (ox(i, k) < -0.5 * W(i) && !limitGoesOn(i, k, back))) {
-          link(i, slot) = -1;
-          // A symbol that goes on lim's limit row begun nearer the word (the infinity of n\to\infty
-          // written low right of lim) keeps the word: its left neighbour names it too.
-          const int l = link(k, HMC_LINK_LEFT);
-          const bool rowGoesOn = code(i) == 0x4E19 && l >= 0 && link(l, back) == i;
-          if (link(k, back) == i && !rowGoesOn) link(k, back) = -1;
+        const auto tooFar = [&](int m) {
+          const int gap = slot == HMC_LINK_ABOVE ? box(i).top - box(m).bottom : box(m).top - box(i).bottom;
+          return gap > 1.3 * W(i) || (ox(i, m) < -0.5 * W(i) && !limitGoesOn(i, m, back));
+        };
+        if (!tooFar(k)) continue;
+        // A sum's or product's lower limit row (k=1) begun under it may run on well past its end, and
+        // its last symbol be the nearest to the operator's middle (the tall 1): the operator takes the
+        // row's symbol nearer it, found back along the row through symbols hung on the operator, the
+        // equals sign among them. The far symbol is no script (of the operand after the operator) and
+        // each step back is a mutual neighbour.
+        const bool sumLike = (code(i) == 0x2211 || code(i) == 0x220F) && slot == HMC_LINK_BELOW;
+        int m = sumLike && link(k, HMC_LINK_SUB_BASE) < 0 && link(k, HMC_LINK_SUP_BASE) < 0 ? k : -1;
+        bool equals = m >= 0 && code(m) == '=';
+        for (int steps = 0; m >= 0 && steps < n && tooFar(m); ++steps) {
+          const int l = link(m, HMC_LINK_LEFT);
+          const bool onRow = l >= 0 && l != k && link(l, HMC_LINK_RIGHT) == m && link(l, back) == i;
+          m = onRow && box(l).left < box(m).left ? l : -1;
+          equals = equals || (m >= 0 && code(m) == '=');
         }
+        if (m >= 0 && m != k && equals) {
+          link(i, slot) = static_cast<int16_t>(m);
+          continue;
+        }
+        link(i, slot) = -1;
+        // A symbol that goes on lim's limit row begun nearer the word (the infinity of n\to\infty
+        // written low right of lim) keeps the word: its left neighbour names it too.
+        const int l = link(k, HMC_LINK_LEFT);
+        const bool rowGoesOn = code(i) == 0x4E19 && l >= 0 && link(l, back) == i;
+        if (link(k, back) == i && !rowGoesOn) link(k, back) = -1;
       }
     }
   }
@@ -331,6 +351,23 @@ void Linker::shapeRepairs(int mask) const {
         const int inkH = w->savedBoxes[b].bottom - w->savedBoxes[b].top + 1;
         if (box(i).left - from > 0.3 * inkH / hmc_analysis::heightShare(code(b))) link(i, slot) = -1;
       }
+  }
+  if (mask & HMC_LINK_REPAIR_ROW_BEFORE_BAR) {
+    // A symbol over (under) a fraction bar that ends before the bar starts, as the relation stage
+    // puts a numerator's (denominator's) first symbol, is no part of it by overlap, nor, when it is a
+    // minus, by the bar tests of its own slot; it is when its right neighbour stands over (under)
+    // that bar. It takes the bar in place of a symbol of the other part that it stands under (over).
+    for (int i = 0; i < n; ++i) {
+      const int r = link(i, HMC_LINK_RIGHT);
+      if (r < 0) continue;
+      for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
+        const int b = link(r, slot), mine = link(i, slot);
+        const int rel = slot == HMC_LINK_ABOVE ? HMC_REL_ABOVE : HMC_REL_BELOW;
+        if (b < 0 || b == mine || code(b) != '-' || t->relation[i][b] != rel || box(i).right >= box(b).left) continue;
+        if (mine >= 0 && t->relation[mine][b] != HMC_REL_ABOVE + HMC_REL_BELOW - rel) continue;
+        link(i, slot) = static_cast<int16_t>(b);
+      }
+    }
   }
   if (mask & HMC_LINK_REPAIR_STACKED_BARS) {
     // Stacked fractions: a lower bar whose nearest symbol above is the denominator of an upper bar of

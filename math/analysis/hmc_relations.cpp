@@ -191,6 +191,7 @@ struct Stage : hmc_analysis::TreeView {
   void signsTakeNoScripts() const;
   void scriptsKeepTheirLine() const;
   void noStackingApart() const;
+  bool stackingApart(int i, int j) const;
   void closingPass() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
@@ -208,6 +209,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsOfDigits() const;
   void radicandsPass() const;
   void leadingSignsPass() const;
+  void rowStartsBeforeBar() const;
   bool joinsRadicand(int root, int m) const;
   bool ringBetweenOperands(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
@@ -554,15 +556,19 @@ void Stage::scriptsKeepTheirLine() const {
 // ends before the minus after it.
 void Stage::noStackingApart() const {
   for (int i = 0; i < ink; ++i)
-    for (int j = i + 1; j < n; ++j) {
-      const Code ci = code(i), cj = code(j);
-      const bool operatorOrBar = isOperator(ci) || isOperator(cj);
-      const bool plain = isLetterOrDigit(ci) && isLetterOrDigit(cj);
-      const bool cornerOf = (cornerLimit[i] && (code(j) == kSum || code(j) == kProduct)) ||
-                            (cornerLimit[j] && (code(i) == kSum || code(i) == kProduct));
-      if ((operatorOrBar || plain) && is(rel(i, j), {2, 7}) && ox(i, j) < 0 && !cornerOf)
-        set(i, j, CX(i) < CX(j) ? 1 : 6);
-    }
+    for (int j = i + 1; j < n; ++j)
+      if (is(rel(i, j), {2, 7}) && stackingApart(i, j)) set(i, j, CX(i) < CX(j) ? 1 : 6);
+}
+
+// The pair stands over or under each other without overlapping, an operator or bar in it or both
+// letters or digits, and is not a sum's or product's limit written past its end.
+bool Stage::stackingApart(int i, int j) const {
+  const Code ci = code(i), cj = code(j);
+  const bool operatorOrBar = isOperator(ci) || isOperator(cj);
+  const bool plain = isLetterOrDigit(ci) && isLetterOrDigit(cj);
+  const bool cornerOf =
+      (cornerLimit[i] && (cj == kSum || cj == kProduct)) || (cornerLimit[j] && (ci == kSum || ci == kProduct));
+  return (operatorOrBar || plain) && ox(i, j) < 0 && !cornerOf;
 }
 
 // A closing bracket followed closely by a small raised symbol: that symbol is its superscript.
@@ -910,10 +916,15 @@ int Stage::rowHeight(int base, int script, int after) const {
 }
 
 // The candidate stands above or below something the base does not (a fraction bar, a radical): it
-// belongs to another structure.
+// belongs to another structure. A stacking that the operator pass will undo, over or under a sign or
+// a letter or digit that it does not overlap at all, is none (the equals sign after 7^{4} that the
+// model put under the raised 4).
 bool Stage::standsApart(int base, int script) const {
-  for (int k = 0; k < n; ++k)
-    if (k != base && k != script && is(rel(script, k), {2, 7, 5, 10}) && rel(base, k) != rel(script, k)) return true;
+  for (int k = 0; k < n; ++k) {
+    if (k == base || k == script || !is(rel(script, k), {2, 7, 5, 10}) || rel(base, k) == rel(script, k)) continue;
+    if (is(rel(script, k), {2, 7}) && stackingApart(script, k)) continue;
+    return true;
+  }
   return false;
 }
 
@@ -1108,14 +1119,21 @@ void Stage::scriptsOfDigits() const {
     // The operands after a letter's subscript, with a plus or minus between them, go on with it when
     // the sign and the operand stand nearer the height of the script's symbol before them than the
     // letter's, the operand's foot not above the letter's (a_{n+1}). The model may have put the sign
-    // under the letter, which it does not overlap.
+    // or the operand under the letter, which they do not overlap.
     if (!digit && code(i) != kTimes && s == j && rel(i, j) == 3 && operand(j)) {
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
         const int o = k + 1, last = k - 1;
         const bool sign = is(rel(i, k), {1, 3}) || (is(rel(i, k), {2, 7}) && ox(i, k) < 0);
-        if (!sign || !is(rel(i, o), {1, 3}) || !operand(o) || standsApart(i, o)) break;
-        if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) ||
-            std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(i)) || saved(o).bottom < base.bottom)
+        const bool onward = is(rel(i, o), {1, 3}) || (is(rel(i, o), {2, 7}) && ox(i, o) < 0);
+        if (!sign || !onward || !operand(o) || standsApart(i, o)) break;
+        // A one or other tall operand drawn at the letter's size (within 1.1 of its ink height) has
+        // its middle at the letter's: its foot at the script's line tells it as well (a_{n+1} with a
+        // full-height 1); a taller one is the line's.
+        const bool operandNear =
+            std::abs(CY(o) - CY(last)) < std::abs(CY(o) - CY(i)) ||
+            (inkH(o) <= 1.1 * h &&
+             std::abs(saved(o).bottom - saved(last).bottom) < std::abs(saved(o).bottom - base.bottom));
+        if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) || !operandNear || saved(o).bottom < base.bottom)
           break;
         set(i, k, 3);
         set(i, o, 3);
@@ -1215,6 +1233,38 @@ void Stage::leadingSignsPass() const {
   }
 }
 
+// Writers start a numerator or denominator left of the fraction bar's start. A symbol written just
+// before the first symbol over (under) a bar that stands over (under) something on the other side,
+// on that symbol's row, wholly above (below) the bar, ending before the bar's start and less than
+// 0.75 of the mean height short of it, starts the same part (8x-6.6 under the bar, the 1 of 100,
+// n(n+1) over 2). It stands over or under nothing else, is no script of the symbol written before it
+// (an exponent before a fraction stays with its base), and the bar is more than twice as wide as the
+// row's symbol.
+void Stage::rowStartsBeforeBar() const {
+  for (int s = 0; s + 1 < ink; ++s) {
+    const int u = s + 1;
+    if (rel(s, u) != 1 || !(startsOperand(code(s)) || code(s) == '-' || code(s) == 0xB1)) continue;
+    bool placed = false;
+    for (int k = 0; k < n && !placed; ++k) {
+      const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
+      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike));
+    }
+    if (placed || (s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1)))) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
+      if (side != 2 && side != 7) continue;
+      bool otherSide = false;
+      for (int k = 0; k < n && !otherSide; ++k) otherSide = k != s && k != u && rel(k, bar) == 9 - side;
+      if (!otherSide || W(bar) <= 2 * W(u) || box(s).right >= box(bar).left) continue;
+      if (box(bar).left - box(s).right >= 0.75 * w->avgH) continue;
+      if (side == 2 ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
+      if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;
+      set(s, bar, side);
+      break;
+    }
+  }
+}
+
 // Writers end a radical's bar short of its radicand's last symbols, and the model then puts them
 // after the radical. The digits of a number go in with its first digit (\sqrt{8x-62}).
 void Stage::radicandsPass() const {
@@ -1288,6 +1338,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
     s.radicandsPass();
     s.leadingSignsPass();
+    s.rowStartsBeforeBar();
   }
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();

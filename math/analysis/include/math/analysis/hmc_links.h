@@ -26,7 +26,8 @@ enum {
   HMC_LINK_REPAIR_RADICAND = 512,   /* a radical's contents within its height */
   HMC_LINK_REPAIR_SCRIPT_REACH = 1024, /* scripts of letters close to them */
   HMC_LINK_REPAIR_STACKED_BARS = 2048, /* a lower bar of a stack names the upper one above it */
-  HMC_LINK_REPAIRS_ALL = 4095,
+  HMC_LINK_REPAIR_ROW_BEFORE_BAR = 4096, /* a row's first symbol written before its fraction bar starts */
+  HMC_LINK_REPAIRS_ALL = 8191,
 };
 
 /* Fills tree->links from relation, the core boxes in tree->boxes and the core centres of work. */
