@@ -310,7 +310,9 @@ TEST_F(Recognition, CandidatesOfTheResultRecord) {
     EXPECT_EQ(o.code, c.code);
     EXPECT_EQ(std::vector<uint16_t>(o.output.begin(), o.output.begin() + static_cast<long>(c.output.size())),
               c.output);
-    if (c.code != 0) EXPECT_EQ(engine()->hypotheses[0].symbolCount, 0);
+    if (c.code != 0) {
+      EXPECT_EQ(engine()->hypotheses[0].symbolCount, 0);
+    }
   }
 }
 
