@@ -2046,6 +2046,24 @@ void matrixNamedByACapital(Call& call, const Chain& chain) {
   if (matrix && capital != 0 && rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) > 0) decide(call, q, capital, {c});
 }
 
+// An accent over a row is read as a bar when the classifier prefers the flat reading, yet a bar is
+// drawn flat: the arc and the arrow rise well above their ends (the arc's bulge, the arrow's head),
+// where a written overline stays under a tenth of the typical symbol height. A bar with only a row
+// below it that is at least that high becomes the arc when it is one stroke and the right arrow when
+// it is two (shaft and head), where the list holds that reading.
+void accentNotBarByHeight(Call& call, const Chain& chain) {
+  if (chain.parent < 0) return;
+  const int a = chain.parent;
+  const HMC_TREE_NODE& accent = call.nodes[a];
+  if (call.top(a) != '-' || accent.upper >= 0) return;
+  const HMC_SEG_SYMBOL& s = call.symbol(a);
+  const HMC_RECT& b = call.boxes[a];
+  if (s.firstStroke < 0 || 10 * (b.bottom - b.top + 1) < call.H) return;
+  const int strokes = s.lastStroke - s.firstStroke + 1;
+  const Code accentCode = strokes == 1 ? kArc : strokes == 2 ? Code{0x2192} : 0;
+  if (accentCode != 0 && rankOf(s, accentCode, HMC_SEG_CANDIDATES) > 0) decide(call, a, accentCode, {});
+}
+
 // Points are named by capitals: the two ends of a segment, ray or arc (\overline{AB},
 // \overrightarrow{PQ}, \wideparen{CD}: a chain of exactly two symbols under a bar, an arrow or an
 // arc) and the three points of an angle (\angle ABC: the three symbols after the angle sign, no letter
@@ -2274,6 +2292,7 @@ void lastChainRules(Call& call, Chain& chain) {
   oneAloneOverANumber(call, chain);
   smallYBelowTheLine(call, chain);
   angleNamesItsPoints(call, chain);
+  accentNotBarByHeight(call, chain);
   pointsNamedByCapitals(call, chain);
   simeqNotEquals(call, chain);
   tauNotT(call, chain);

@@ -1199,6 +1199,27 @@ TEST(LetterRules, PointsNamedByCapitals) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A bar over a row of two, 80 wide, against a typical symbol height of 40: from 4 high (a tenth of
+// it) it is the arc when drawn in one stroke and the right arrow in two, where the list holds them.
+TEST(LetterRules, AccentNotBarByHeight) {
+  constexpr Code kRightArrow = 0x2192;
+  const auto bar = [](int strokes, int h, std::vector<Code> codes) { return Sym{codes, strokes, {}, 80, h}; };
+  const std::vector<Code> both{'-', kArc, kRightArrow};
+  const Sym g{{'G'}}, l{{'L'}}, f{{'F'}};
+  const ListAt cases[] = {
+      {"one stroke 4 high: the arc", {bar(1, 4, both), g, l}, 0, {kArc, '-', kRightArrow}, overTheNextTwo},
+      {"two strokes 4 high: the arrow", {bar(2, 4, both), g, l}, 0, {kRightArrow, '-', kArc}, overTheNextTwo},
+      {"one stroke 3 high: stays", {bar(1, 3, both), g, l}, 0, both, overTheNextTwo},
+      {"two strokes 3 high: stays", {bar(2, 3, both), g, l}, 0, both, overTheNextTwo},
+      {"three strokes: stays", {bar(3, 6, both), g, l}, 0, both, overTheNextTwo},
+      {"the arc not listed: stays", {bar(1, 6, {'-', kRightArrow}), g, l}, 0, {'-', kRightArrow}, overTheNextTwo},
+      {"the arrow not listed: stays", {bar(2, 6, {'-', kArc}), g, l}, 0, {'-', kArc}, overTheNextTwo},
+      {"a fraction bar (a row above too): stays", {bar(1, 6, both), g, l, f, g}, 0, both, overTheNextTwo},
+      {"a minus sign in the row: stays", {g, bar(1, 6, both), l}, 1, both},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A v with nu listed, 30 wide and 40 high, by where its first stroke ends (from its left and top
 // edges): in the lowest quarter (30 down or more) and the left quarter (under 7.5 across), the nu.
 TEST(LetterRules, NuByTheEndOfItsFirstStroke) {
