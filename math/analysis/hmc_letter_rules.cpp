@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace hmc_refine {
 
@@ -979,13 +980,16 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
 // before and after it that sit on the line (digits, capitals, letters without a descender); with
 // lowerHalf only those that end in the symbol's lower half (a neighbour ending higher is raised, as
 // a misplaced script is). -1 when none does.
+bool standsOnLine(Code d) {
+  return isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
+}
+
 int lineOf(const Call& call, const Chain& chain, int k, bool lowerHalf) {
   const int q = chain.nodes[k];
   int base = -1;
   for (const int i : {k > 0 ? chain.nodes[k - 1] : -1, static_cast<int>(call.nodes[q].next)}) {
     if (i < 0) continue;
-    const Code d = call.top(i);
-    const bool onLine = isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
+    const bool onLine = standsOnLine(call.top(i));
     const int bottom = call.boxes[i].bottom;
     const bool inLowerHalf = 2 * (bottom - call.boxes[q].top) >= height(call.boxes[q]);
     if (onLine && (inLowerHalf || !lowerHalf) && bottom > base) base = bottom;
@@ -1000,6 +1004,50 @@ bool descends(const Call& call, const Chain& chain, int k) {
   return base >= 0 && 4 * (call.boxes[chain.nodes[k]].bottom - base) > height(call.boxes[chain.nodes[k]]);
 }
 
+int middle(std::vector<int>& v) {
+  if (v.empty()) return -1;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// What the chain's other symbols say of its line and sizes: the middle bottom of those standing on
+// the line, the middle height of its small letters (neither ascender nor descender) and that of its
+// other symbols on the line (digits, capitals, letters with an ascender); -1 where there are none.
+struct ChainMeasure {
+  int line = -1, small = -1, full = -1;
+};
+ChainMeasure measureChain(const Call& call, const Chain& chain, int k) {
+  std::vector<int> bottoms, smalls, fulls;
+  for (int j = 0; j < chain.count; ++j) {
+    const int i = chain.nodes[j];
+    const Code d = call.top(i);
+    if (j == k || !standsOnLine(d)) continue;
+    bottoms.push_back(call.boxes[i].bottom);
+    (oneOf(d, {'a', 'c', 'e', 'm', 'n', 'o', 'r', 's', 'u', 'v', 'w', 'x', 'z'}) ? smalls : fulls)
+        .push_back(height(call.boxes[i]));
+  }
+  return {middle(bottoms), middle(smalls), middle(fulls)};
+}
+
+// An x with chi listed and no neighbour on the line (between operators, beside a bracket) is chi when
+// the chain's other symbols show its tail: it reaches below their line by more than a quarter of its
+// height but stands above it by more than half (a symbol lower than that has left the line and says
+// nothing of its own shape), it is more than 1.2 times as tall as wide, more than 1.3 times as tall
+// as the chain's small letters and more than 0.8 times as tall as its digits and capitals. An x sits
+// on the line; one written low in hand is about as wide as tall and small beside the digits.
+bool chiBelowTheChainLine(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  if (lineOf(call, chain, k, false) >= 0 || rankOf(call.symbol(q), kChi, HMC_SEG_CANDIDATES) < 0) return false;
+  const ChainMeasure m = measureChain(call, chain, k);
+  if (m.line < 0) return false;
+  const HMC_RECT& r = call.boxes[q];
+  const int h = height(r), below = r.bottom - m.line;
+  if (!(4 * below > h && 2 * below < h && 5 * h > 6 * width(r))) return false;
+  if ((m.small >= 0 && !(10 * h > 13 * m.small)) || (m.full >= 0 && !(10 * h > 8 * m.full))) return false;
+  decide(call, q, kChi, {'x', 'X'});
+  return true;
+}
+
 // The letter x keeps its look-alikes among its candidates only where their own shape or place could
 // say so: chi where the symbol descends below the line, the times sign where a product can stand
 // (no script, and on either side a symbol a product has there). Otherwise they go, so that no later
@@ -1008,6 +1056,7 @@ void xLookAlikes(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
   if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || s.firstStroke < 0) return;
+  if (chiBelowTheChainLine(call, chain, k)) return;
   if (!descends(call, chain, k))
     while (rankOf(s, kChi, HMC_SEG_CANDIDATES) > 0) hmcDelete(kChi, &s);
   if (rankOf(s, kTimes, HMC_SEG_CANDIDATES) > 0) {

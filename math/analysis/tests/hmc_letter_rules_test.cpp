@@ -773,10 +773,16 @@ TEST(LetterRules, CaseByTheFormulasFullHeight) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
-// Chi stays among an x's candidates only where the x reaches below the line, the times sign only where
-// a product can stand.
+// Chi stays among an x's candidates only where the x reaches below the line, and is read where no
+// neighbour stands on the line but the chain's line shows the tail; the times sign stays only where a
+// product can stand.
 TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
-  const Sym a{{'a'}}, n{{'n'}}, b{{'b'}}, two{{'2'}}, three{{'3'}}, plus{{'+'}};
+  const Sym a{{'a'}}, n{{'n'}}, b{{'b'}}, two{{'2'}}, three{{'3'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  // An x with chi listed, h high, w wide, its top at the given row; small letters and digits h high
+  // standing on the same line as the 40 high digits (bottom 39).
+  const auto low = [](int h, int w, int top) { return Sym{{'x', kChi}, 1, {}, w, h, top}; };
+  const auto small = [](int h) { return Sym{{'n'}, 1, {}, 30, h, 40 - h}; };
+  const auto digit = [](int h) { return Sym{{'4'}, 1, {}, 30, h}; };
   const ListAt cases[] = {
       {"chi second on the line: chi goes", {a, {{'x', kChi}}, n}, 1, {'x'}},
       {"reaching more than a quarter of its height below the line: chi stays", {a, {{'x', kChi}, 1, {}, 30, 40, 11}, n},
@@ -785,6 +791,17 @@ TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
       {"beside a raised digit only: chi goes", {{{'x', kChi}}, {{'2'}, 1, {}, 20, 15}}, 0, {'x'}},
       {"below a neighbour with a descender only: chi goes", {{{'y'}, 1, {}, 30, 60}, {{'x', kChi}, 1, {}, 30, 40, 20}}, 1,
        {'x'}},
+      {"between operators, a third below the chain's line: chi", {two, plus, low(40, 30, 12), equals, three}, 2, {kChi}},
+      {"a quarter below it: chi goes", {two, plus, low(40, 30, 10), equals, three}, 2, {'x'}},
+      {"half below it: chi goes", {two, plus, low(40, 30, 20), equals, three}, 2, {'x'}},
+      {"capital X a third below it: chi", {two, plus, {{'X', 'x', kChi}, 1, {}, 30, 40, 12}, equals, three}, 2, {kChi}},
+      {"29 wide and 36 high there: chi", {two, plus, low(36, 29, 16), equals, three}, 2, {kChi}},
+      {"30 wide, 1.2 times as tall: chi goes", {two, plus, low(36, 30, 16), equals, three}, 2, {'x'}},
+      {"beside small letters 30 high: chi", {small(30), plus, low(40, 30, 12), equals, small(30)}, 2, {kChi}},
+      {"31 high, not 1.3 times as tall: chi goes", {small(31), plus, low(40, 30, 12), equals, small(31)}, 2, {'x'}},
+      {"beside digits 49 high: chi", {digit(49), plus, low(40, 30, 21), equals, digit(49)}, 2, {kChi}},
+      {"50 high, not more than 0.8 of them: chi goes", {digit(50), plus, low(40, 30, 22), equals, digit(50)}, 2, {'x'}},
+      {"no symbol of the chain on the line: chi goes", {plus, low(40, 30, 12), equals}, 1, {'x'}},
       {"the times sign between a digit and a letter: stays", {two, {{'x', kTimes}}, a}, 1, {'x', kTimes}},
       {"first in its chain: goes", {{{'x', kTimes}}, plus, two}, 0, {'x'}},
       {"after a plus sign: goes", {two, plus, {{'x', kTimes}}, three}, 2, {'x'}},
