@@ -1037,12 +1037,15 @@ ChainMeasure measureChain(const Call& call, const Chain& chain, int k) {
 // on the line; one written low in hand is about as wide as tall and small beside the digits.
 bool chiBelowTheChainLine(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
-  if (lineOf(call, chain, k, false) >= 0 || rankOf(call.symbol(q), kChi, HMC_SEG_CANDIDATES) < 0) return false;
+  const HMC_RECT& r = call.boxes[q];
+  const int h = height(r);
+  // The symbol's own shape first: most x's fail it, and the chain's measures cost a pass over it.
+  if (!(5 * h > 6 * width(r)) || rankOf(call.symbol(q), kChi, HMC_SEG_CANDIDATES) < 0) return false;
+  if (lineOf(call, chain, k, false) >= 0) return false;
   const ChainMeasure m = measureChain(call, chain, k);
   if (m.line < 0) return false;
-  const HMC_RECT& r = call.boxes[q];
-  const int h = height(r), below = r.bottom - m.line;
-  if (!(4 * below > h && 2 * below < h && 5 * h > 6 * width(r))) return false;
+  const int below = r.bottom - m.line;
+  if (!(4 * below > h && 2 * below < h)) return false;
   if ((m.small >= 0 && !(10 * h > 13 * m.small)) || (m.full >= 0 && !(10 * h > 8 * m.full))) return false;
   decide(call, q, kChi, {'x', 'X'});
   return true;
