@@ -976,14 +976,18 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   return c != keep;
 }
 
-// The line the symbols beside position k of the chain stand on: the lowest bottom of the symbol
-// before and after it that sit on the line (digits, capitals, letters without a descender); with
-// lowerHalf only those that end in the symbol's lower half (a neighbour ending higher is raised, as
-// a misplaced script is). -1 when none does.
+// A Latin letter of the x-height (neither ascender nor descender).
+bool isXHeightLetter(Code d) { return d < 0x80 && hmc_analysis::heightShare(d) < 0.7; }
+
+// A symbol that sits on the line: a digit, a capital, a small letter without a descender.
 bool standsOnLine(Code d) {
   return isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
 }
 
+// The line the symbols beside position k of the chain stand on: the lowest bottom of the symbol
+// before and after it that sit on the line (digits, capitals, letters without a descender); with
+// lowerHalf only those that end in the symbol's lower half (a neighbour ending higher is raised, as
+// a misplaced script is). -1 when none does.
 int lineOf(const Call& call, const Chain& chain, int k, bool lowerHalf) {
   const int q = chain.nodes[k];
   int base = -1;
@@ -1023,7 +1027,7 @@ ChainMeasure measureChain(const Call& call, const Chain& chain, int k) {
     const Code d = call.top(i);
     if (j == k || !standsOnLine(d)) continue;
     bottoms.push_back(call.boxes[i].bottom);
-    (oneOf(d, {'a', 'c', 'e', 'm', 'n', 'o', 'r', 's', 'u', 'v', 'w', 'x', 'z'}) ? smalls : fulls)
+    (isXHeightLetter(d) ? smalls : fulls)
         .push_back(height(call.boxes[i]));
   }
   return {middle(bottoms), middle(smalls), middle(fulls)};
@@ -1574,8 +1578,7 @@ int lineFoot(const Call& call, const Chain& chain, int skip) {
   int found = 0;
   for (int j = 0; j < chain.count; ++j) {
     const Code d = call.top(chain.nodes[j]);
-    if (j != skip && (isDigit(d) || (isCapital(d) && d != 'Y') ||
-                      (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}))))
+    if (j != skip && standsOnLine(d) && d != 'Y')
       feet[found++] = call.boxes[chain.nodes[j]].bottom;
   }
   if (found == 0) return -1;
@@ -1969,7 +1972,7 @@ int xHeightOf(const Call& call, const Chain& chain, int skip) {
   int found = 0;
   for (int j = 0; j < chain.count; ++j) {
     const Code d = call.top(chain.nodes[j]);
-    if (j != skip && d < 0x80 && hmc_analysis::heightShare(d) < 0.7)  // a Latin letter of the x-height
+    if (j != skip && isXHeightLetter(d))
       heights[found++] = height(call.boxes[chain.nodes[j]]);
   }
   if (found == 0) return 0x7FFF / 14;
