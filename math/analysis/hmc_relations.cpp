@@ -192,6 +192,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsKeepTheirLine() const;
   void noStackingApart() const;
   bool stackingApart(int i, int j) const;
+  void scriptsOfOneBaseSideBySide() const;
   void closingPass() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
@@ -483,6 +484,7 @@ void Stage::operatorPass() const {
   signsTakeNoScripts();
   scriptsKeepTheirLine();
   noStackingApart();
+  scriptsOfOneBaseSideBySide();
 }
 
 // Signs that take no scripts are no scripts of the symbol before them either when they share its
@@ -569,6 +571,23 @@ bool Stage::stackingApart(int i, int j) const {
   const bool cornerOf =
       (cornerLimit[i] && (cj == kSum || cj == kProduct)) || (cornerLimit[j] && (ci == kSum || ci == kProduct));
   return (operatorOrBar || plain) && ox(i, j) < 0 && !cornerOf;
+}
+
+// The superscript and the subscript of one base stand one over the other with no bar between them:
+// neither is above or below the other. Otherwise the nearer script would take the other's bar slot,
+// and the superscript of a base in a numerator would hang on the subscript instead of the bar.
+void Stage::scriptsOfOneBaseSideBySide() const {
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const int r = rel(i, j);
+      if (r != 2 && r != 7) continue;
+      const int upper = r == 2 ? i : j, lower = r == 2 ? j : i;
+      for (int b = 0; b < n; ++b)
+        if (b != i && b != j && rel(upper, b) == 9 && rel(lower, b) == 8) {
+          set(i, j, 0);
+          break;
+        }
+    }
 }
 
 // A closing bracket followed closely by a small raised symbol: that symbol is its superscript.

@@ -653,6 +653,16 @@ TEST(RelationStage, LaterPasses) {
        HMC_REL_PASS_OPERATORS, {{0, 1, 7}}, {{0, 1, 1}}},
       {"a numerator stands over its bar", {{'a', {10, 20, 5, 15}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_OPERATORS,
        {{0, 1, 2}}, {{0, 1, 2}}},
+      // x_{i}^{2}: the two scripts of x, one over the other, and a subscript i of y under the 2 of x^{2}.
+      {"the superscript and the subscript of one base are not stacked",
+       {{'x', x}, {'2', {22, 27, 2, 12}}, {'i', {22, 26, 24, 34}}}, HMC_REL_PASS_OPERATORS,
+       {{0, 1, 4}, {0, 2, 3}, {1, 2, 2}}, {{0, 1, 4}, {0, 2, 3}, {1, 2, 0}}},
+      {"nor when the subscript was written first",
+       {{'x', x}, {'i', {22, 26, 24, 34}}, {'2', {22, 27, 2, 12}}}, HMC_REL_PASS_OPERATORS,
+       {{0, 1, 3}, {0, 2, 4}, {1, 2, 7}}, {{0, 1, 3}, {0, 2, 4}, {1, 2, 0}}},
+      {"a superscript over the subscript of another base stays over it",
+       {{'x', x}, {'2', {22, 27, 2, 12}}, {'y', {30, 49, 10, 29}}, {'i', {22, 26, 24, 34}}}, HMC_REL_PASS_OPERATORS,
+       {{0, 1, 4}, {2, 3, 3}, {1, 3, 2}}, {{0, 1, 4}, {2, 3, 3}, {1, 3, 2}}},
       // Script sizes: x (a small letter, a digit's 0.6) and a 4 on one line give a digit height of 31;
       // the candidate after x is a script below 0.75 of that and shifted by more than 0.12 of it.
       {"a small raised digit after a letter is its superscript",
