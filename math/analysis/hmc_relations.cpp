@@ -193,6 +193,7 @@ struct Stage : hmc_analysis::TreeView {
   void noStackingApart() const;
   bool stackingApart(int i, int j) const;
   void scriptsOfOneBaseSideBySide() const;
+  void nothingStackedApartOnARadical() const;
   void closingPass() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
@@ -485,6 +486,7 @@ void Stage::operatorPass() const {
   scriptsKeepTheirLine();
   noStackingApart();
   scriptsOfOneBaseSideBySide();
+  nothingStackedApartOnARadical();
 }
 
 // Signs that take no scripts are no scripts of the symbol before them either when they share its
@@ -588,6 +590,16 @@ void Stage::scriptsOfOneBaseSideBySide() const {
           break;
         }
     }
+}
+
+// Nothing stands above or below a radical that it does not overlap at all. A root's foot is low and
+// its top high, so a denominator written after it starts nearer the foot's height than its own
+// fraction bar's and would be taken for a symbol under the root, not under the bar.
+void Stage::nothingStackedApartOnARadical() const {
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (is(rel(i, j), {2, 7}) && (code(i) == kRadical || code(j) == kRadical) && ox(i, j) < 0)
+        set(i, j, CX(i) < CX(j) ? 1 : 6);
 }
 
 // A closing bracket followed closely by a small raised symbol: that symbol is its superscript.

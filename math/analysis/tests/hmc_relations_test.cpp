@@ -663,6 +663,15 @@ TEST(RelationStage, LaterPasses) {
       {"a superscript over the subscript of another base stays over it",
        {{'x', x}, {'2', {22, 27, 2, 12}}, {'y', {30, 49, 10, 29}}, {'i', {22, 26, 24, 34}}}, HMC_REL_PASS_OPERATORS,
        {{0, 1, 4}, {2, 3, 3}, {1, 3, 2}}, {{0, 1, 4}, {2, 3, 3}, {1, 3, 2}}},
+      // A root whose foot is at 29, and a denominator's first letter written after it, lower.
+      {"nothing stands under a radical it does not overlap",
+       {{0x221A, {0, 40, 0, 29}}, {'k', {60, 70, 35, 45}}}, HMC_REL_PASS_OPERATORS, {{0, 1, 2}}, {{0, 1, 1}}},
+      {"nor over one", {{'k', {0, 10, 0, 10}}, {0x221A, {20, 60, 15, 44}}}, HMC_REL_PASS_OPERATORS, {{0, 1, 2}},
+       {{0, 1, 1}}},
+      {"what it overlaps may", {{0x221A, {0, 40, 0, 29}}, {'k', {30, 45, 35, 45}}}, HMC_REL_PASS_OPERATORS,
+       {{0, 1, 2}}, {{0, 1, 2}}},
+      {"and apart from a bracket it may", {{'(', {0, 5, 0, 29}}, {'k', {20, 30, 35, 45}}}, HMC_REL_PASS_OPERATORS,
+       {{0, 1, 2}}, {{0, 1, 2}}},
       // Script sizes: x (a small letter, a digit's 0.6) and a 4 on one line give a digit height of 31;
       // the candidate after x is a script below 0.75 of that and shifted by more than 0.12 of it.
       {"a small raised digit after a letter is its superscript",
