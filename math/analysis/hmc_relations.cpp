@@ -1269,8 +1269,8 @@ void Stage::leadingSignsPass() const {
 // on that symbol's row, wholly above (below) the bar, ending before the bar's start and less than
 // 0.75 of the mean height short of it, starts the same part (8x-6.6 under the bar, the 1 of 100,
 // n(n+1) over 2). It stands over or under nothing else, is no script of the symbol written before it
-// (an exponent before a fraction stays with its base), and the bar is more than twice as wide as the
-// row's symbol.
+// (an exponent before a fraction stays with its base) nor the degree of a radical (the root of a
+// fraction), and the bar is more than twice as wide as the row's symbol.
 void Stage::rowStartsBeforeBar() const {
   for (int s = 0; s + 1 < ink; ++s) {
     const int u = s + 1;
@@ -1278,7 +1278,8 @@ void Stage::rowStartsBeforeBar() const {
     bool placed = false;
     for (int k = 0; k < n && !placed; ++k) {
       const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
-      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike));
+      const bool degree = rel(s, k) == 3 && code(k) == kRadical;
+      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike) || degree);
     }
     if (placed || (s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1)))) continue;
     for (int bar = 0; bar < ink; ++bar) {

@@ -672,6 +672,17 @@ TEST(RelationStage, LaterPasses) {
        {{0, 1, 2}}, {{0, 1, 2}}},
       {"and apart from a bracket it may", {{'(', {0, 5, 0, 29}}, {'k', {20, 30, 35, 45}}}, HMC_REL_PASS_OPERATORS,
        {{0, 1, 2}}, {{0, 1, 2}}},
+      // The root of a fraction: the degree 5 written left of the numerator 2, over 9, under the root.
+      {"a radical's degree does not start the numerator under the root",
+       {{0x221A, {0, 100, 0, 60}}, {'5', {2, 8, 10, 20}}, {'2', {22, 30, 5, 25}}, {'-', {20, 90, 30, 31}},
+        {'9', {50, 58, 36, 56}}},
+       HMC_REL_PASS_SHORT_BARS, {{1, 0, 3}, {0, 2, 5}, {0, 3, 5}, {0, 4, 5}, {1, 2, 1}, {2, 3, 2}, {3, 4, 2}},
+       {{1, 0, 3}, {1, 3, 0}}},
+      {"a symbol as placed before a letter's numerator does",
+       {{'x', {0, 100, 0, 60}}, {'5', {2, 8, 10, 20}}, {'2', {22, 30, 5, 25}}, {'-', {20, 90, 30, 31}},
+        {'9', {50, 58, 36, 56}}},
+       HMC_REL_PASS_SHORT_BARS, {{1, 0, 3}, {0, 2, 5}, {0, 3, 5}, {0, 4, 5}, {1, 2, 1}, {2, 3, 2}, {3, 4, 2}},
+       {{1, 3, 2}}},
       // Script sizes: x (a small letter, a digit's 0.6) and a 4 on one line give a digit height of 31;
       // the candidate after x is a script below 0.75 of that and shifted by more than 0.12 of it.
       {"a small raised digit after a letter is its superscript",
