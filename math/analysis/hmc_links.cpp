@@ -16,6 +16,7 @@ bool isThin(Code c) {
   return c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '(' || c == '[' || c == '{' || c == '|' || c == '-';
 }
 bool isLimitWord(Code c) { return c == 0x4E19 || c == 0x4E12 || c == 0x4E13; }
+bool isIntegral(Code c) { return c == 0x222B || c == 0x222E; }
 bool isBigOperator(Code c) {
   return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E || isLimitWord(c);
 }
@@ -265,9 +266,13 @@ void Linker::repairs(int mask) const {
         }
         link(i, slot) = -1;
         // A symbol that goes on lim's limit row begun nearer the word (the infinity of n\to\infty
-        // written low right of lim) keeps the word: its left neighbour names it too.
+        // written low right of lim) keeps the word: its left neighbour names it too. So does one that
+        // ends an integral's limit wholly under (over) the sign: the row is centred on the narrow
+        // sign's foot or head, so the last digits of a limit such as 751 lie well right of it.
         const int l = link(k, HMC_LINK_LEFT);
-        const bool rowGoesOn = code(i) == 0x4E19 && l >= 0 && link(l, back) == i;
+        const int gap = slot == HMC_LINK_ABOVE ? box(i).top - box(k).bottom : box(k).top - box(i).bottom;
+        const bool limitRow = code(i) == 0x4E19 || (isIntegral(code(i)) && gap > 0);
+        const bool rowGoesOn = limitRow && l >= 0 && link(l, back) == i;
         if (link(k, back) == i && !rowGoesOn) link(k, back) = -1;
       }
     }

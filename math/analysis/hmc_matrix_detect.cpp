@@ -20,6 +20,11 @@ int overlapX(const HMC_RECT& a, const HMC_RECT& b) { return std::min(a.right, b.
 bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
 bool isBigOperator(Code c) { return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E; }
 
+// A fence that closes with its own code: the bar and the double bar. The tree, its roles and the
+// writer take a double bar around rows and columns as a matrix like a single one, so it is sought
+// like one: a norm of a matrix is written between double bars.
+bool closesItself(Code c) { return c == '|' || c == 0x2016; }
+
 bool candidateIn(const HMC_SEG_SYMBOL& s, Code c, int last) {
   for (int k = 0; k <= last && k < HMC_SEG_CANDIDATES; ++k)
     if (s.codes[k] == c) return true;
@@ -218,11 +223,11 @@ int Detector::findPairs(FencePair* pairs) {
       // keeps its kind when its own closing fence follows; a brace among the first candidates is
       // tried otherwise, and only a brace may stay open as a case list.
       const Code top = s.codes[0];
-      const Code own = top == '(' || top == '|' || top == '{' ? top : 0;
+      const Code own = top == '(' || top == '{' || closesItself(top) ? top : 0;
       const bool brace = candidateIn(s, '{', 2);
       if (own == 0 && !brace) continue;
       auto closeOf = [&](Code kind) {
-        const Code want = kind == '{' ? '}' : kind == '(' ? ')' : '|';
+        const Code want = kind == '{' ? '}' : kind == '(' ? ')' : kind;
         for (int c = o + 2; c < n; ++c) {
           const HMC_RECT& e = sortedBox[c];
           const Code tc = code(order[c]);
@@ -238,7 +243,7 @@ int Detector::findPairs(FencePair* pairs) {
       if (pair.kind == 0 && brace) pair = {o, closeOf('{'), '{'};  // without a closing brace, a case list left open
       if (pair.kind == 0) continue;
       forceFence(pair.kind, order[o]);
-      if (pair.close >= 0 && pair.kind != '{') forceFence(pair.kind == '(' ? ')' : '|', order[pair.close]);
+      if (pair.close >= 0 && pair.kind != '{') forceFence(pair.kind == '(' ? ')' : pair.kind, order[pair.close]);
     }
     pairs[count++] = pair;
     if (pair.close < 0) break;

@@ -192,6 +192,8 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsKeepTheirLine() const;
   void noStackingApart() const;
   bool stackingApart(int i, int j) const;
+  void scriptsOfOneBaseSideBySide() const;
+  void nothingStackedApartOnARadical() const;
   void closingPass() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
@@ -483,6 +485,8 @@ void Stage::operatorPass() const {
   signsTakeNoScripts();
   scriptsKeepTheirLine();
   noStackingApart();
+  scriptsOfOneBaseSideBySide();
+  nothingStackedApartOnARadical();
 }
 
 // Signs that take no scripts are no scripts of the symbol before them either when they share its
@@ -569,6 +573,33 @@ bool Stage::stackingApart(int i, int j) const {
   const bool cornerOf =
       (cornerLimit[i] && (cj == kSum || cj == kProduct)) || (cornerLimit[j] && (ci == kSum || ci == kProduct));
   return (operatorOrBar || plain) && ox(i, j) < 0 && !cornerOf;
+}
+
+// The superscript and the subscript of one base stand one over the other with no bar between them:
+// neither is above or below the other. Otherwise the nearer script would take the other's bar slot,
+// and the superscript of a base in a numerator would hang on the subscript instead of the bar.
+void Stage::scriptsOfOneBaseSideBySide() const {
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const int r = rel(i, j);
+      if (r != 2 && r != 7) continue;
+      const int upper = r == 2 ? i : j, lower = r == 2 ? j : i;
+      for (int b = 0; b < n; ++b)
+        if (b != i && b != j && rel(upper, b) == 9 && rel(lower, b) == 8) {
+          set(i, j, 0);
+          break;
+        }
+    }
+}
+
+// Nothing stands above or below a radical that it does not overlap at all. A root's foot is low and
+// its top high, so a denominator written after it starts nearer the foot's height than its own
+// fraction bar's and would be taken for a symbol under the root, not under the bar.
+void Stage::nothingStackedApartOnARadical() const {
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (is(rel(i, j), {2, 7}) && (code(i) == kRadical || code(j) == kRadical) && ox(i, j) < 0)
+        set(i, j, CX(i) < CX(j) ? 1 : 6);
 }
 
 // A closing bracket followed closely by a small raised symbol: that symbol is its superscript.
@@ -1238,8 +1269,8 @@ void Stage::leadingSignsPass() const {
 // on that symbol's row, wholly above (below) the bar, ending before the bar's start and less than
 // 0.75 of the mean height short of it, starts the same part (8x-6.6 under the bar, the 1 of 100,
 // n(n+1) over 2). It stands over or under nothing else, is no script of the symbol written before it
-// (an exponent before a fraction stays with its base), and the bar is more than twice as wide as the
-// row's symbol.
+// (an exponent before a fraction stays with its base) nor the degree of a radical (the root of a
+// fraction), and the bar is more than twice as wide as the row's symbol.
 void Stage::rowStartsBeforeBar() const {
   for (int s = 0; s + 1 < ink; ++s) {
     const int u = s + 1;
@@ -1247,7 +1278,8 @@ void Stage::rowStartsBeforeBar() const {
     bool placed = false;
     for (int k = 0; k < n && !placed; ++k) {
       const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
-      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike));
+      const bool degree = rel(s, k) == 3 && code(k) == kRadical;
+      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike) || degree);
     }
     if (placed || (s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1)))) continue;
     for (int bar = 0; bar < ink; ++bar) {

@@ -206,6 +206,37 @@ TEST(Matrix, FenceKindWithABraceAmongTheCandidates) {
   }
 }
 
+TEST(Matrix, BarFencesCloseWithTheirOwnKind) {
+  // A bar or a double bar opens a matrix when the same fence closes it; a bar does not close a
+  // double bar, nor the other way round.
+  struct Case {
+    const char* name;
+    Code open, close;
+    int matrices;
+  } cases[] = {
+      {"bar, bar", '|', '|', 1},
+      {"double bar, double bar", 0x2016, 0x2016, 1},
+      {"double bar, bar", 0x2016, '|', 0},
+      {"bar, double bar", '|', 0x2016, 0},
+  };
+  for (const Case& c : cases) {
+    DetectScene d;
+    twoByTwo(d, {c.open}, c.close, {'w', 'x', 'y', 'z'});
+    EXPECT_EQ(d.detect(), c.matrices) << c.name;
+    if (c.matrices == 0) continue;
+    const int rows[] = {-1, 0, 0, 1, 1, -1}, columns[] = {-1, 0, 1, 0, 1, -1};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(d.s.symbol(i).matrixRow, rows[i]) << c.name << " " << i;
+      EXPECT_EQ(d.s.symbol(i).matrixColumn, columns[i]) << c.name << " " << i;
+    }
+    // The tree hangs the elements on the opening fence, and the closing one stays a fence after them.
+    hmcBuildTree(d.s.tree, d.s.hyp->symbols);
+    EXPECT_EQ(d.s.tree->roles[0], HMC_ROLE_MATRIX_FENCE) << c.name;
+    EXPECT_EQ(d.s.node(0).firstCell, 1) << c.name;
+    EXPECT_EQ(d.s.node(0).closingFence, 5) << c.name;
+  }
+}
+
 TEST(Matrix, ArrowTakesOnlyTheMemberItIsWrittenOver) {
   // An arrow over w in the first row, with y of the second row also below it: the arrow and w are
   // one element, and y stays in its own row.
