@@ -459,6 +459,18 @@ bool xFromLambda(Call& call, Chain& chain, int n) {
 
 bool isOperand(Code c) { return isLetter(c) || isDigit(c); }
 
+// A point of one stroke written low between two digits, its top in the lower half of both, is the
+// decimal point of their number however large the hand made it: many write it as a comma's stroke,
+// which the point rules read as the point inside one number. A mark of two strokes there (the two
+// dots of a ratio's colon, 1:5) is no point.
+bool decimalPointBetweenDigits(const Call& call, const Around& a, int n) {
+  if (a.p < 0 || a.x < 0 || call.top(n) != '.' || !singleStroke(call.symbol(n))) return false;
+  if (!isDigit(call.top(a.p)) || !isDigit(call.top(a.x))) return false;
+  const int top = call.boxes[n].top;
+  auto middleOf = [&](int q) { return (call.boxes[q].top + call.boxes[q].bottom) >> 1; };
+  return top >= middleOf(a.p) && top >= middleOf(a.x);
+}
+
 // A point far too large for one, with no operand of its size beside it: neither "." nor the bullet.
 bool largePoint(Call& call, Chain& chain, int n) {
   HMC_SEG_SYMBOL& s = call.symbol(n);
@@ -468,6 +480,7 @@ bool largePoint(Call& call, Chain& chain, int n) {
   const Around a(call, chain, n);
   for (const int q : {a.p, a.x})
     if (q >= 0 && isOperand(call.top(q)) && 2 * h >= height(call.boxes[q])) return false;
+  if (decimalPointBetweenDigits(call, a, n)) return false;
   // Both go, so that the one behind cannot come up in place of the other.
   hmcDelete('.', &s);
   if (s.candidateCount > 1) hmcDelete(kBullet, &s);
