@@ -1625,6 +1625,8 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
 // (f)\circ(g); a 0 inside a pair of brackets is no ring. A symbol read as 0, o or O with the ring
 // listed at the top score, with no script and an operand on each side, that is that small and that
 // high is the ring; the look-alikes leave its list, so that no later reading of it brings them back.
+// So do the point and the centred dot: over a fifth of the full height it is no speck (see
+// ringNotAPoint), and left in the list the dot came back as a product between the two operands.
 void ringNotZero(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
@@ -1651,7 +1653,7 @@ void ringNotZero(Call& call, const Chain& chain) {
     const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : besideLine;
     if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full)) continue;
     if (!(4 * (line - call.boxes[q].bottom) > h)) continue;
-    decide(call, q, kRing, {'0', 'o', 'O'});
+    decide(call, q, kRing, {'0', 'o', 'O', '.', kBullet});
     if (timesFromTheX) call.promote(p, letterX);
   }
 }

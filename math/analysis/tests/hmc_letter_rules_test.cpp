@@ -496,6 +496,8 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"and the x is the letter again", {b, crossedX, ring(20, 10), five}, 1, {'x', kTimes}, crossing(34, 0)},
       {"standing on the line, a 0: the times sign stays", {b, crossedX, ring(20, 20), five}, 1, {kTimes, 'x'},
        crossing(34, 0)},
+      {"the point and the dot listed too: they go with the 0",
+       {five, {{'0', '.', kBullet, kRing}, 1, {100, 100, 100, 100}, 20, 20, 10}, five}, 1, {kRing}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
