@@ -459,6 +459,18 @@ bool xFromLambda(Call& call, Chain& chain, int n) {
 
 bool isOperand(Code c) { return isLetter(c) || isDigit(c); }
 
+// A point of one stroke written low between two digits, its top in the lower half of both, is the
+// decimal point of their number however large the hand made it: many write it as a comma's stroke,
+// which the point rules read as the point inside one number. A mark of two strokes there (the two
+// dots of a ratio's colon, 1:5) is no point.
+bool decimalPointBetweenDigits(const Call& call, const Around& a, int n) {
+  if (a.p < 0 || a.x < 0 || call.top(n) != '.' || !singleStroke(call.symbol(n))) return false;
+  if (!isDigit(call.top(a.p)) || !isDigit(call.top(a.x))) return false;
+  const int top = call.boxes[n].top;
+  auto middleOf = [&](int q) { return (call.boxes[q].top + call.boxes[q].bottom) >> 1; };
+  return top >= middleOf(a.p) && top >= middleOf(a.x);
+}
+
 // A point far too large for one, with no operand of its size beside it: neither "." nor the bullet.
 bool largePoint(Call& call, Chain& chain, int n) {
   HMC_SEG_SYMBOL& s = call.symbol(n);
@@ -468,6 +480,7 @@ bool largePoint(Call& call, Chain& chain, int n) {
   const Around a(call, chain, n);
   for (const int q : {a.p, a.x})
     if (q >= 0 && isOperand(call.top(q)) && 2 * h >= height(call.boxes[q])) return false;
+  if (decimalPointBetweenDigits(call, a, n)) return false;
   // Both go, so that the one behind cannot come up in place of the other.
   hmcDelete('.', &s);
   if (s.candidateCount > 1) hmcDelete(kBullet, &s);
@@ -1612,6 +1625,8 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
 // (f)\circ(g); a 0 inside a pair of brackets is no ring. A symbol read as 0, o or O with the ring
 // listed at the top score, with no script and an operand on each side, that is that small and that
 // high is the ring; the look-alikes leave its list, so that no later reading of it brings them back.
+// So do the point and the centred dot: over a fifth of the full height it is no speck (see
+// ringNotAPoint), and left in the list the dot came back as a product between the two operands.
 void ringNotZero(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
@@ -1638,7 +1653,7 @@ void ringNotZero(Call& call, const Chain& chain) {
     const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : besideLine;
     if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full)) continue;
     if (!(4 * (line - call.boxes[q].bottom) > h)) continue;
-    decide(call, q, kRing, {'0', 'o', 'O'});
+    decide(call, q, kRing, {'0', 'o', 'O', '.', kBullet});
     if (timesFromTheX) call.promote(p, letterX);
   }
 }

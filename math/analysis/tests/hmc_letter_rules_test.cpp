@@ -496,6 +496,8 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"and the x is the letter again", {b, crossedX, ring(20, 10), five}, 1, {'x', kTimes}, crossing(34, 0)},
       {"standing on the line, a 0: the times sign stays", {b, crossedX, ring(20, 20), five}, 1, {kTimes, 'x'},
        crossing(34, 0)},
+      {"the point and the dot listed too: they go with the 0",
+       {five, {{'0', '.', kBullet, kRing}, 1, {100, 100, 100, 100}, 20, 20, 10}, five}, 1, {kRing}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
@@ -1686,6 +1688,13 @@ TEST(LetterRules, ScoresAndListsByContext) {
       {"beside a letter twice its height: kept", {{{'a'}, 1, {}, 30, 28}, {{'.', 'o'}, 1, {}, 14, 14}, eq}, nullptr,
        {'.', 'o'}, 1000},
       {"beside a taller letter: . goes", {{{'a'}, 1, {}, 30, 29}, {{'.', 'o'}, 1, {}, 14, 14}, eq}, nullptr, {'o'}, 1100},
+      {"low between digits, its top at their middle: the decimal point, kept",
+       {{{'5'}}, {{'.', 'o'}, 1, {}, 14, 14, 19}, {{'3'}}}, nullptr, {'.', 'o'}, 1000},
+      {"its top a unit above their middle: . goes", {{{'5'}}, {{'.', 'o'}, 1, {}, 14, 14, 18}, {{'3'}}}, nullptr, {'o'},
+       1100},
+      {"two strokes there: . goes", {{{'5'}}, {{'.', 'o'}, 2, {}, 14, 14, 19}, {{'3'}}}, nullptr, {'o'}, 1100},
+      {"low after a letter, before a digit: . goes", {{{'a'}}, {{'.', 'o'}, 1, {}, 14, 14, 19}, {{'3'}}}, nullptr, {'o'},
+       1100},
       {"/ with , second after a letter, the next symbol lower: its score drawn closer",
        {a, {{'/', ','}, 1, {1000, 1300}}, {{'b'}, 1, {}, 30, 40, 10}}, nullptr, {'/', ','}, 999},
       {"the next symbol on its level: kept", {a, {{'/', ','}, 1, {1000, 1300}}, {{'b'}}}, nullptr, {'/', ','}, 1000},
