@@ -537,6 +537,66 @@ TEST(HmcGroupRules, AMarkBesideAStemReadWithItAsOneLoses) {
   });
 }
 
+TEST(HmcGroupRules, ARingBesideASymbolAndLevelWithItStandsAlone) {
+  // ref 100. A 3 100 high and a ring before it (after it when the row says so) whose own list reads
+  // the code the row gives; the pair reads y (or the code a row gives), which no other rule names.
+  auto pair = [](std::vector<int> ring, uint16_t ringReads = 'o', uint16_t reads = 'y', bool ringFirst = true,
+                 std::vector<int> other = {40, 0, 90, 100}) {
+    return [=](Groups& g) {
+      if (!ringFirst) g.stroke(other[0], other[1], other[2], other[3], {'3'});
+      g.stroke(ring[0], ring[1], ring[2], ring[3], {ringReads, '0'});
+      if (ringFirst) g.stroke(other[0], other[1], other[2], other[3], {'3'});
+      g.read(0, 2, {reads});
+    };
+  };
+  const std::vector<int> ring = {0, 40, 30, 70};
+  runRows({
+      {"a ring before a 3, level with its middle: -20000", pair(ring), 0, 2, -20000},
+      {"after the 3: -20000", pair({100, 40, 130, 70}, 'o', 'y', false), 0, 2, -20000},
+      {"the ring read as the ring: -20000", pair(ring, 0x2218), 0, 2, -20000},
+      {"read as zero: -20000", pair(ring, '0'), 0, 2, -20000},
+      {"the ring read as a c: nothing", pair(ring, 'c'), 0, 2, 0},
+      {"read as a function word: nothing", pair(ring, 'o', 0x4E20), 0, 2, 0},
+      {"read as a unit: only the -3000 of a unit after no number", pair(ring, 'o', 0x4F20), 0, 2, -3000},
+      {"a ring of 0.6 of the 3's height: -20000", pair({0, 20, 59, 79}, 'o', 'y', true, {70, 0, 120, 100}), 0, 2,
+       -20000},
+      {"one unit larger: nothing", pair({0, 20, 60, 80}, 'o', 'y', true, {70, 0, 120, 100}), 0, 2, 0},
+      {"a gap of a tenth of the ring: -20000", pair({0, 40, 29, 69}, 'o', 'y', true, {32, 0, 82, 100}), 0, 2, -20000},
+      {"one unit closer (a loop at its stem): nothing", pair({0, 40, 29, 69}, 'o', 'y', true, {31, 0, 81, 100}), 0,
+       2, 0},
+      // The 3's height + 1 is 101: its middle band runs from 25.25 to 74.75.
+      {"its middle 26 under the 3's top: -20000", pair({0, 11, 30, 41}), 0, 2, -20000},
+      {"25 (a degree ring): nothing", pair({0, 10, 30, 40}), 0, 2, 0},
+      {"its middle 74 under the 3's top: -20000", pair({0, 59, 30, 89}), 0, 2, -20000},
+      {"75 (the loop of a b): nothing", pair({0, 60, 30, 90}), 0, 2, 0},
+      // A dot is below 16.7 on its larger side (besideDot's -20000 alone).
+      {"a ring of a sixth of ref: -20000", pair({0, 45, 16, 61}), 0, 2, -20000},
+      {"a dot: its own -20000 alone", pair({0, 45, 15, 60}), 0, 2, -20000},
+      {"a ring half as high as wide: -20000", pair({0, 50, 30, 65}), 0, 2, -20000},
+      {"a flat stroke: nothing", pair({0, 50, 30, 64}), 0, 2, 0},
+      {"a ring half as wide as high: -20000", pair({0, 30, 20, 71}), 0, 2, -20000},
+      {"an upright stroke: nothing", pair({0, 30, 19, 71}), 0, 2, 0},
+      {"beside a stem read 1: the mark's -20000 alone", pair({0, 40, 30, 70}, 'o', '1', true, {40, 0, 55, 100}), 0, 2,
+       -20000},
+      {"after a two-stroke x: -20000",
+       [](Groups& g) {
+         g.stroke(0, 40, 50, 100, {'\\'});
+         g.stroke(0, 40, 50, 100, {'/'});
+         g.stroke(60, 55, 90, 85, {'o'});
+         g.read(0, 3, {'y'});
+       },
+       0, 3, -20000},
+      {"the ring written between the strokes of the rest: nothing",
+       [](Groups& g) {
+         g.stroke(0, 40, 50, 100, {'\\'});
+         g.stroke(60, 55, 90, 85, {'o'});
+         g.stroke(0, 40, 50, 100, {'/'});
+         g.read(0, 3, {'y'});
+       },
+       0, 3, 0},
+  });
+}
+
 TEST(HmcGroupRules, ARadicalAndItsRoofReadAsTheLongLineAreOneSymbol) {
   static constexpr uint16_t kRadical = 0x221A, kLongLine = 0x23AF;
   // A radical 41 wide and 81 high (its middle at 60), then the roof the row gives; with a tick before
