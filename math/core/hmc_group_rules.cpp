@@ -36,6 +36,8 @@ constexpr double kMarkSize = 0.6;
 // least kRingLevel of that height from the rest's top and bottom, and a gap of at least kRingGap of its
 // own size between it and the rest.
 constexpr double kRingSize = 0.6, kRingLevel = 0.25, kRingGap = 0.1;
+// An exclamation mark's dot: under its stem, at most this share of the stem's height (+1) below it.
+constexpr double kBangGap = 0.6;
 // A radical's roof drawn as a stroke of its own and read as the long line: the group of the radical
 // and its roof gains kRadicalRoof.
 constexpr int32_t kRadicalRoof = 8000;
@@ -143,6 +145,7 @@ class GroupRules {
   void dottedStemBeside(uint16_t C);
   bool markBesideStem(uint16_t C);
   void ringBeside(uint16_t C);
+  bool dotUnderStem(uint16_t C);
   bool radicalRoof();
   void radicalOfPieces();
   void fourOfThree(uint16_t C);
@@ -177,7 +180,7 @@ void GroupRules::group() {
   const bool fired = functionWords(C) || symbols(C);
   besideDot();
   dottedStemBeside(C);
-  if (!markBesideStem(C)) ringBeside(C);
+  if (!dotUnderStem(C) && !markBesideStem(C)) ringBeside(C);
   if (!fired && !radicalRoof()) radicalOfPieces();
   if (!fired) fourOfThree(C);
   if (!fired) logOfFour(C);
@@ -285,6 +288,26 @@ void GroupRules::ringBeside(uint16_t C) {
       return;
     }
   }
+}
+
+// An exclamation mark: an upright stem and its dot under it, apart from it by up to kBangGap of its
+// height. The pair reads ! first, but the stem and the dot alone (read l or 1 and a point) outscore it,
+// the more so the wider the gap. The dot is smaller than a sixth of the reference size, its middle at
+// most kDotDrift of the reference size beside the stem; the stem at least three times as high as wide
+// and kDotRest times as high as the dot. The group gains kBesideDot; a dot under the stem, though
+// beside it, is then no mark of its own (markBesideStem).
+bool GroupRules::dotUnderStem(uint16_t C) {
+  if (s_ != 2 || C != '!') return false;
+  const bool dotFirst = std::max(h1(S(i_)), w1(S(i_))) < std::max(h1(S(i_ + 1)), w1(S(i_ + 1)));
+  const HMC_STROKE &dot = S(dotFirst ? i_ : i_ + 1), &stem = S(dotFirst ? i_ + 1 : i_);
+  const int size = std::max(h1(dot), w1(dot));
+  if (size >= ref_ * kDotSize || h1(stem) < 3 * w1(stem) || h1(stem) < kDotRest * size) return false;
+  const double middle = (dot.left + dot.right) / 2.0;
+  if (dot.top <= stem.bottom || dot.top - stem.bottom > kBangGap * h1(stem) ||
+      middle < stem.left - kDotDrift * ref_ || middle > stem.right + kDotDrift * ref_)
+    return false;
+  add(2, kBesideDot);
+  return true;
 }
 
 // A radical (one stroke, or two read together as one) whose roof is a stroke of its own read as the long

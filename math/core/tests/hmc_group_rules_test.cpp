@@ -597,6 +597,41 @@ TEST(HmcGroupRules, ARingBesideASymbolAndLevelWithItStandsAlone) {
   });
 }
 
+TEST(HmcGroupRules, AStemWithItsDotUnderItIsAnExclamationMark) {
+  // ref 100: a dot is below 16.7 on its larger side. A stem 11 wide and 61 high, then its dot (the dot
+  // first when the row says so); the pair reads the code the row gives.
+  auto pair = [](std::vector<int> stem, std::vector<int> dot, uint16_t reads = '!', bool dotFirst = false) {
+    return [=](Groups& g) {
+      if (dotFirst) g.stroke(dot[0], dot[1], dot[2], dot[3], {'.'});
+      g.stroke(stem[0], stem[1], stem[2], stem[3], {'l', '1'});
+      if (!dotFirst) g.stroke(dot[0], dot[1], dot[2], dot[3], {'.'});
+      g.read(0, 2, {reads, '1'});
+    };
+  };
+  const std::vector<int> stem = {0, 0, 10, 60}, dot = {3, 80, 8, 85};
+  runRows({
+      {"a dot under its stem: +20000", pair(stem, dot), 0, 2, 20000},
+      {"the dot written first: +20000", pair(stem, dot, '!', true), 0, 2, 20000},
+      {"read as another symbol: nothing", pair(stem, dot, 'y'), 0, 2, 0},
+      // The stem's height + 1 is 60 here: the dot may start 36 under it.
+      {"the dot 36 under the stem: +20000", pair({0, 0, 10, 59}, {3, 95, 8, 100}), 0, 2, 20000},
+      {"37 under it: nothing", pair({0, 0, 10, 59}, {3, 96, 8, 101}), 0, 2, 0},
+      {"the dot one unit under the stem: +20000", pair(stem, {3, 61, 8, 66}), 0, 2, 20000},
+      {"the dot touching it: nothing", pair(stem, {3, 60, 8, 65}), 0, 2, 0},
+      {"the dot's middle a tenth of ref right of the stem: +20000", pair(stem, {17, 80, 23, 86}), 0, 2, 20000},
+      // Further off, a mark beside the stem is a symbol of its own (-20000 of the mark rule).
+      {"further right (a point after a 1): -20000", pair(stem, {18, 80, 24, 86}), 0, 2, -20000},
+      {"a tenth of ref left of it: +20000", pair(stem, {-13, 80, -7, 86}), 0, 2, 20000},
+      {"further left: -20000", pair(stem, {-14, 80, -8, 86}), 0, 2, -20000},
+      {"a dot just under a sixth of ref: +20000", pair(stem, {0, 80, 15, 95}), 0, 2, 20000},
+      {"a sixth of ref: nothing", pair(stem, {0, 80, 16, 96}), 0, 2, 0},
+      {"a stem three times as high as wide: +20000", pair({0, 0, 19, 60}, {8, 80, 13, 85}), 0, 2, 20000},
+      {"wider: nothing", pair({0, 0, 20, 60}, {8, 80, 13, 85}), 0, 2, 0},
+      {"a stem 2.5 times the dot's size: +20000", pair({0, 0, 5, 39}, {0, 50, 15, 65}), 0, 2, 20000},
+      {"shorter: nothing", pair({0, 0, 5, 38}, {0, 50, 15, 65}), 0, 2, 0},
+  });
+}
+
 TEST(HmcGroupRules, ARadicalAndItsRoofReadAsTheLongLineAreOneSymbol) {
   static constexpr uint16_t kRadical = 0x221A, kLongLine = 0x23AF;
   // A radical 41 wide and 81 high (its middle at 60), then the roof the row gives; with a tick before
