@@ -144,7 +144,7 @@ class GroupRules {
   void besideDot();
   void dottedStemBeside(uint16_t C);
   bool markBesideStem(uint16_t C);
-  void ringBeside(uint16_t C);
+  void ringBeside();
   bool dotUnderStem(uint16_t C);
   bool radicalRoof();
   void radicalOfPieces();
@@ -180,7 +180,7 @@ void GroupRules::group() {
   const bool fired = functionWords(C) || symbols(C);
   besideDot();
   dottedStemBeside(C);
-  if (!dotUnderStem(C) && !markBesideStem(C)) ringBeside(C);
+  if (!dotUnderStem(C) && !markBesideStem(C)) ringBeside();
   if (!fired && !radicalRoof()) radicalOfPieces();
   if (!fired) fourOfThree(C);
   if (!fired) logOfFour(C);
@@ -264,11 +264,11 @@ bool GroupRules::markBesideStem(uint16_t C) {
 // touch their stems, the rings of % and of a barred zero cross their strokes, a degree ring stands at
 // the top and the rings of 8 and of infinity are as large as the rest. The ring is the group's first
 // or last stroke (one written between the strokes of the rest belongs to them) and its own list reads
-// a loop. The group loses kBesideDot, unless it reads as a function word or a unit (cos, log, mol hold
-// an o). A ring of a dot's size is a dot (besideDot), one beside a stem read with it as 1, !, i or j a
-// mark (markBesideStem).
-void GroupRules::ringBeside(uint16_t C) {
-  if (s_ < 2 || hmcIsFunctionWord(C) || hmcIsUnit(C)) return;
+// a loop. The group loses kBesideDot, also when it reads as a function word or a unit (none begins or
+// ends with an o; t o h read as tanh, o h as cm). A ring of a dot's size is a dot (besideDot), one
+// beside a stem read with it as 1, !, i or j a mark (markBesideStem).
+void GroupRules::ringBeside() {
+  if (s_ < 2) return;
   for (const int d : {i_, i_ + s_ - 1}) {
     const HMC_STROKE& ring = S(d);
     if (!Lany(d, {'o', '0', 'O', kRing})) continue;
