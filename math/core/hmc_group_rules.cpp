@@ -18,7 +18,7 @@ namespace {
 constexpr uint16_t kEnd = 0xFFFF, kEta = 0x3B7, kSubset = 0x2282, kEllipsis = 0x2026, kSin = 0x4E01, kCos = 0x4E02,
                    kTan = 0x4E03, kArcsin = 0x4E07, kArccos = 0x4E08, kArctan = 0x4E09, kLim = 0x4E19, kLn = 0x4E22,
                    kLog = 0x4E23, kArc = 0x4E28, kCm = 0x4F05, kRadical = 0x221A,
-                   kMidlineEllipsis = 0x22EF, kPi = 0x3C0, kUpTack = 0x22A5;
+                   kMidlineEllipsis = 0x22EF, kPi = 0x3C0, kUpTack = 0x22A5, kRing = 0x2218;
 // How far a fraction bar reaches beyond an upright numerator on each side, in the upright's height (+1).
 constexpr double kNumeratorBarReach = 0.2;
 // A dot beside a symbol: its box's larger side below this share of the reference size, the rest of its
@@ -32,6 +32,12 @@ constexpr double kDotDrift = 0.1;
 // A mark beside a stem read as 1, !, i or j: a dot or about as high as wide, no larger than kMarkSize of
 // the stem's height, its middle below kDotLevel of the stem's height from its top.
 constexpr double kMarkSize = 0.6;
+// A ring beside the rest of its group: no larger than kRingSize of the rest's height, its middle at
+// least kRingLevel of that height from the rest's top and bottom, and a gap of at least kRingGap of its
+// own size between it and the rest.
+constexpr double kRingSize = 0.6, kRingLevel = 0.25, kRingGap = 0.1;
+// An exclamation mark's dot: under its stem, at most this share of the stem's height (+1) below it.
+constexpr double kBangGap = 0.6;
 // A radical's roof drawn as a stroke of its own and read as the long line: the group of the radical
 // and its roof gains kRadicalRoof.
 constexpr int32_t kRadicalRoof = 8000;
@@ -137,7 +143,9 @@ class GroupRules {
   bool ellipsisOfBars();
   void besideDot();
   void dottedStemBeside(uint16_t C);
-  void markBesideStem(uint16_t C);
+  bool markBesideStem(uint16_t C);
+  void ringBeside();
+  bool dotUnderStem(uint16_t C);
   bool radicalRoof();
   void radicalOfPieces();
   void fourOfThree(uint16_t C);
@@ -172,7 +180,7 @@ void GroupRules::group() {
   const bool fired = functionWords(C) || symbols(C);
   besideDot();
   dottedStemBeside(C);
-  markBesideStem(C);
+  if (!dotUnderStem(C) && !markBesideStem(C)) ringBeside();
   if (!fired && !radicalRoof()) radicalOfPieces();
   if (!fired) fourOfThree(C);
   if (!fired) logOfFour(C);
@@ -235,8 +243,8 @@ void GroupRules::dottedStemBeside(uint16_t C) {
 // 1, !, i or j: the flag of a 1 stands at its top, the dots of !, i and j over or under their stem, so a
 // mark wholly left or right of the stem and lower than its top quarter is a symbol of its own. Bars and
 // slashes beside an upright are left to the two-stroke rules.
-void GroupRules::markBesideStem(uint16_t C) {
-  if (s_ != 2 || !oneOf(C, {'1', '!', 'i', 'j'})) return;
+bool GroupRules::markBesideStem(uint16_t C) {
+  if (s_ != 2 || !oneOf(C, {'1', '!', 'i', 'j'})) return false;
   for (const int k : {i_, i_ + 1}) {
     const HMC_STROKE &stem = S(k), &mark = S(k == i_ ? i_ + 1 : i_);
     if (2 * w1(stem) > h1(stem) || xOverlap(stem, mark) >= 0) continue;
@@ -245,9 +253,61 @@ void GroupRules::markBesideStem(uint16_t C) {
     const bool round = (2 * h1(mark) >= w1(mark) && 2 * w1(mark) >= h1(mark)) || size < ref_ * kDotSize;
     if (round && size <= kMarkSize * h1(stem) && middle > stem.top + kDotLevel * h1(stem)) {
       add(2, -kBesideDot);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A small ring written beside the rest of its group and level with its middle (the composition ring
+// between two operands, x o 3 read as x and 6) is a symbol of its own: the loops of a, b, d, g, p and q
+// touch their stems, the rings of % and of a barred zero cross their strokes, a degree ring stands at
+// the top and the rings of 8 and of infinity are as large as the rest. The ring is the group's first
+// or last stroke (one written between the strokes of the rest belongs to them) and its own list reads
+// a loop. The group loses kBesideDot, also when it reads as a function word or a unit (none begins or
+// ends with an o; t o h read as tanh, o h as cm). A ring of a dot's size is a dot (besideDot), one
+// beside a stem read with it as 1, !, i or j a mark (markBesideStem).
+void GroupRules::ringBeside() {
+  if (s_ < 2) return;
+  for (const int d : {i_, i_ + s_ - 1}) {
+    const HMC_STROKE& ring = S(d);
+    if (!Lany(d, {'o', '0', 'O', kRing})) continue;
+    const int size = std::max(h1(ring), w1(ring));
+    if (size < ref_ * kDotSize || 2 * h1(ring) < w1(ring) || 2 * w1(ring) < h1(ring)) continue;
+    int l = 0x7FFF, r = -0x8000, t = 0x7FFF, b = -0x8000;
+    for (int k = i_; k < i_ + s_; ++k) {
+      if (k == d) continue;
+      l = std::min<int>(l, S(k).left), r = std::max<int>(r, S(k).right);
+      t = std::min<int>(t, S(k).top), b = std::max<int>(b, S(k).bottom);
+    }
+    const int restH = b - t + 1;
+    const double middle = (ring.top + ring.bottom) / 2.0, gap = std::max(l - ring.right, ring.left - r);
+    if (size <= kRingSize * restH && gap >= kRingGap * size && middle >= t + kRingLevel * restH &&
+        middle <= b - kRingLevel * restH) {
+      add(s_, -kBesideDot);
       return;
     }
   }
+}
+
+// An exclamation mark: an upright stem and its dot under it, apart from it by up to kBangGap of its
+// height. The pair reads ! first, but the stem and the dot alone (read l or 1 and a point) outscore it,
+// the more so the wider the gap. The dot is smaller than a sixth of the reference size, its middle at
+// most kDotDrift of the reference size beside the stem; the stem at least three times as high as wide
+// and kDotRest times as high as the dot. The group gains kBesideDot; a dot under the stem, though
+// beside it, is then no mark of its own (markBesideStem).
+bool GroupRules::dotUnderStem(uint16_t C) {
+  if (s_ != 2 || C != '!') return false;
+  const bool dotFirst = std::max(h1(S(i_)), w1(S(i_))) < std::max(h1(S(i_ + 1)), w1(S(i_ + 1)));
+  const HMC_STROKE &dot = S(dotFirst ? i_ : i_ + 1), &stem = S(dotFirst ? i_ + 1 : i_);
+  const int size = std::max(h1(dot), w1(dot));
+  if (size >= ref_ * kDotSize || h1(stem) < 3 * w1(stem) || h1(stem) < kDotRest * size) return false;
+  const double middle = (dot.left + dot.right) / 2.0;
+  if (dot.top <= stem.bottom || dot.top - stem.bottom > kBangGap * h1(stem) ||
+      middle < stem.left - kDotDrift * ref_ || middle > stem.right + kDotDrift * ref_)
+    return false;
+  add(2, kBesideDot);
+  return true;
 }
 
 // A radical (one stroke, or two read together as one) whose roof is a stroke of its own read as the long

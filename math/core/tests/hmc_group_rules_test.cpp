@@ -537,6 +537,100 @@ TEST(HmcGroupRules, AMarkBesideAStemReadWithItAsOneLoses) {
   });
 }
 
+TEST(HmcGroupRules, ARingBesideASymbolAndLevelWithItStandsAlone) {
+  // ref 100. A 3 100 high and a ring before it (after it when the row says so) whose own list reads
+  // the code the row gives; the pair reads y (or the code a row gives), which no other rule names.
+  auto pair = [](std::vector<int> ring, uint16_t ringReads = 'o', uint16_t reads = 'y', bool ringFirst = true,
+                 std::vector<int> other = {40, 0, 90, 100}) {
+    return [=](Groups& g) {
+      if (!ringFirst) g.stroke(other[0], other[1], other[2], other[3], {'3'});
+      g.stroke(ring[0], ring[1], ring[2], ring[3], {ringReads, '0'});
+      if (ringFirst) g.stroke(other[0], other[1], other[2], other[3], {'3'});
+      g.read(0, 2, {reads});
+    };
+  };
+  const std::vector<int> ring = {0, 40, 30, 70};
+  runRows({
+      {"a ring before a 3, level with its middle: -20000", pair(ring), 0, 2, -20000},
+      {"after the 3: -20000", pair({100, 40, 130, 70}, 'o', 'y', false), 0, 2, -20000},
+      {"the ring read as the ring: -20000", pair(ring, 0x2218), 0, 2, -20000},
+      {"read as zero: -20000", pair(ring, '0'), 0, 2, -20000},
+      {"the ring read as a c: nothing", pair(ring, 'c'), 0, 2, 0},
+      {"read as a function word (no word begins or ends with an o): -20000", pair(ring, 'o', 0x4E20), 0, 2, -20000},
+      {"a ring of 0.6 of the 3's height: -20000", pair({0, 20, 59, 79}, 'o', 'y', true, {70, 0, 120, 100}), 0, 2,
+       -20000},
+      {"one unit larger: nothing", pair({0, 20, 60, 80}, 'o', 'y', true, {70, 0, 120, 100}), 0, 2, 0},
+      {"a gap of a tenth of the ring: -20000", pair({0, 40, 29, 69}, 'o', 'y', true, {32, 0, 82, 100}), 0, 2, -20000},
+      {"one unit closer (a loop at its stem): nothing", pair({0, 40, 29, 69}, 'o', 'y', true, {31, 0, 81, 100}), 0,
+       2, 0},
+      // The 3's height + 1 is 101: its middle band runs from 25.25 to 74.75.
+      {"its middle 26 under the 3's top: -20000", pair({0, 11, 30, 41}), 0, 2, -20000},
+      {"25 (a degree ring): nothing", pair({0, 10, 30, 40}), 0, 2, 0},
+      {"its middle 74 under the 3's top: -20000", pair({0, 59, 30, 89}), 0, 2, -20000},
+      {"75 (the loop of a b): nothing", pair({0, 60, 30, 90}), 0, 2, 0},
+      // A dot is below 16.7 on its larger side (besideDot's -20000 alone).
+      {"a ring of a sixth of ref: -20000", pair({0, 45, 16, 61}), 0, 2, -20000},
+      {"a dot: its own -20000 alone", pair({0, 45, 15, 60}), 0, 2, -20000},
+      {"a ring half as high as wide: -20000", pair({0, 50, 30, 65}), 0, 2, -20000},
+      {"a flat stroke: nothing", pair({0, 50, 30, 64}), 0, 2, 0},
+      {"a ring half as wide as high: -20000", pair({0, 30, 20, 71}), 0, 2, -20000},
+      {"an upright stroke: nothing", pair({0, 30, 19, 71}), 0, 2, 0},
+      {"beside a stem read 1: the mark's -20000 alone", pair({0, 40, 30, 70}, 'o', '1', true, {40, 0, 55, 100}), 0, 2,
+       -20000},
+      {"after a two-stroke x: -20000",
+       [](Groups& g) {
+         g.stroke(0, 40, 50, 100, {'\\'});
+         g.stroke(0, 40, 50, 100, {'/'});
+         g.stroke(60, 55, 90, 85, {'o'});
+         g.read(0, 3, {'y'});
+       },
+       0, 3, -20000},
+      {"the ring written between the strokes of the rest: nothing",
+       [](Groups& g) {
+         g.stroke(0, 40, 50, 100, {'\\'});
+         g.stroke(60, 55, 90, 85, {'o'});
+         g.stroke(0, 40, 50, 100, {'/'});
+         g.read(0, 3, {'y'});
+       },
+       0, 3, 0},
+  });
+}
+
+TEST(HmcGroupRules, AStemWithItsDotUnderItIsAnExclamationMark) {
+  // ref 100: a dot is below 16.7 on its larger side. A stem 11 wide and 61 high, then its dot (the dot
+  // first when the row says so); the pair reads the code the row gives.
+  auto pair = [](std::vector<int> stem, std::vector<int> dot, uint16_t reads = '!', bool dotFirst = false) {
+    return [=](Groups& g) {
+      if (dotFirst) g.stroke(dot[0], dot[1], dot[2], dot[3], {'.'});
+      g.stroke(stem[0], stem[1], stem[2], stem[3], {'l', '1'});
+      if (!dotFirst) g.stroke(dot[0], dot[1], dot[2], dot[3], {'.'});
+      g.read(0, 2, {reads, '1'});
+    };
+  };
+  const std::vector<int> stem = {0, 0, 10, 60}, dot = {3, 80, 8, 85};
+  runRows({
+      {"a dot under its stem: +20000", pair(stem, dot), 0, 2, 20000},
+      {"the dot written first: +20000", pair(stem, dot, '!', true), 0, 2, 20000},
+      {"read as another symbol: nothing", pair(stem, dot, 'y'), 0, 2, 0},
+      // The stem's height + 1 is 60 here: the dot may start 36 under it.
+      {"the dot 36 under the stem: +20000", pair({0, 0, 10, 59}, {3, 95, 8, 100}), 0, 2, 20000},
+      {"37 under it: nothing", pair({0, 0, 10, 59}, {3, 96, 8, 101}), 0, 2, 0},
+      {"the dot one unit under the stem: +20000", pair(stem, {3, 61, 8, 66}), 0, 2, 20000},
+      {"the dot touching it: nothing", pair(stem, {3, 60, 8, 65}), 0, 2, 0},
+      {"the dot's middle a tenth of ref right of the stem: +20000", pair(stem, {17, 80, 23, 86}), 0, 2, 20000},
+      // Further off, a mark beside the stem is a symbol of its own (-20000 of the mark rule).
+      {"further right (a point after a 1): -20000", pair(stem, {18, 80, 24, 86}), 0, 2, -20000},
+      {"a tenth of ref left of it: +20000", pair(stem, {-13, 80, -7, 86}), 0, 2, 20000},
+      {"further left: -20000", pair(stem, {-14, 80, -8, 86}), 0, 2, -20000},
+      {"a dot just under a sixth of ref: +20000", pair(stem, {0, 80, 15, 95}), 0, 2, 20000},
+      {"a sixth of ref: nothing", pair(stem, {0, 80, 16, 96}), 0, 2, 0},
+      {"a stem three times as high as wide: +20000", pair({0, 0, 19, 60}, {8, 80, 13, 85}), 0, 2, 20000},
+      {"wider: nothing", pair({0, 0, 20, 60}, {8, 80, 13, 85}), 0, 2, 0},
+      {"a stem 2.5 times the dot's size: +20000", pair({0, 0, 5, 39}, {0, 50, 15, 65}), 0, 2, 20000},
+      {"shorter: nothing", pair({0, 0, 5, 38}, {0, 50, 15, 65}), 0, 2, 0},
+  });
+}
+
 TEST(HmcGroupRules, ARadicalAndItsRoofReadAsTheLongLineAreOneSymbol) {
   static constexpr uint16_t kRadical = 0x221A, kLongLine = 0x23AF;
   // A radical 41 wide and 81 high (its middle at 60), then the roof the row gives; with a tick before
