@@ -1068,6 +1068,43 @@ bool chiBelowTheChainLine(Call& call, const Chain& chain, int k) {
   return true;
 }
 
+// A times sign is written about the middle of the line's full-height symbols, floating above the
+// line, where the letter x sits on it (in the template ink the sign's foot stays above the line by
+// 0.08 to 0.17 of its height). Where a neighbour is of a kind the times rules above do not weigh (a
+// sign such as %, @, ?, a quantifier, a radical, a fraction), a two-stroke x with the times sign
+// listed and no script, between two operands of its chain, whose foot stays above the middle bottom
+// of the chain's other symbols on the line by more than a twelfth of its own height is the times
+// sign; the letters leave its list. Where both neighbours are letters, digits or brackets the times
+// rules above decide.
+bool timesAboveTheLine(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (strokeCount(s) != 2 || !bare(call, q) || k == 0 || call.nodes[q].next < 0 ||
+      rankOf(s, kTimes, HMC_SEG_CANDIDATES) < 0)
+    return false;
+  const Code pc = call.top(chain.nodes[k - 1]), xc = call.top(call.nodes[q].next);
+  const bool pRuled = isLetter(pc) || pc == ')' || isDigit(pc);
+  const bool xRuled = isLetter(xc) || xc == '(' || isDigit(xc);
+  if (pRuled && xRuled) return false;
+  // A product has an operand on each side: not an operator, relation, arrow or set sign (a fraction
+  // bar stands for its fraction), not the angle sign that names the points after it, nor a bracket
+  // that opens on its left or closes on its right.
+  for (const bool left : {true, false}) {
+    const int i = left ? chain.nodes[k - 1] : call.nodes[q].next;
+    const Code c = call.top(i);
+    if (c == '-' && call.nodes[i].lower >= 0) continue;
+    if ((isOperator(c) && c != '%') || isSetSign(c) || (c >= 0x2190 && c <= 0x21FF) || oneOf(c, {',', '*', kRing, kBullet, kAngle}) ||
+        oneOf(c, {kProportional, 0x223D, 0x2243, kApprox, 0x224C, 0x2252, 0x2261, 0x2262, 0x226A, 0x226B}) ||
+        (left ? oneOf(c, {'(', '[', '{'}) : oneOf(c, {')', ']', '}'})))
+      return false;
+  }
+  const ChainMeasure m = measureChain(call, chain, k);
+  const HMC_RECT& r = call.boxes[q];
+  if (m.line < 0 || !(12 * (m.line - r.bottom) > height(r))) return false;
+  decide(call, q, kTimes, {'x', 'X'});
+  return true;
+}
+
 // The letter x keeps its look-alikes among its candidates only where their own shape or place could
 // say so: chi where the symbol descends below the line, the times sign where a product can stand
 // (no script, and on either side a symbol a product has there). Otherwise they go, so that no later
@@ -1077,6 +1114,7 @@ void xLookAlikes(Call& call, const Chain& chain, int k) {
   HMC_SEG_SYMBOL& s = call.symbol(q);
   if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || s.firstStroke < 0) return;
   if (chiBelowTheChainLine(call, chain, k)) return;
+  if (timesAboveTheLine(call, chain, k)) return;
   if (!descends(call, chain, k))
     while (rankOf(s, kChi, HMC_SEG_CANDIDATES) > 0) hmcDelete(kChi, &s);
   if (rankOf(s, kTimes, HMC_SEG_CANDIDATES) > 0) {

@@ -775,6 +775,33 @@ TEST(LetterRules, CaseByTheFormulasFullHeight) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A two-stroke x with the times sign listed, 24 high, between two operands of which at least one is
+// not a letter, digit or bracket: the times sign when its foot stays above the line of the chain's
+// digits (bottom 39) by more than a twelfth of its height (2), else the letter.
+TEST(LetterRules, TimesSignFloatingAboveTheLine) {
+  constexpr Code kForAll = 0x2200, kElement = 0x2208, kCdot = 0x2219, kApprox = 0x2248, kArrow = 0x2192,
+                 kAngle = 0x2220;
+  const Sym two{{'2'}}, three{{'3'}}, pct{{'%'}}, at{{'@'}}, plus{{'+'}}, open{{'('}}, forAll{{kForAll}},
+      element{{kElement}}, capital{{'A'}};
+  const auto x = [](int top, int strokes = 2) { return Sym{{'x', kTimes}, strokes, {}, 30, 24, top}; };
+  const ListAt cases[] = {
+      {"after %, its foot 3 above the line: the times sign", {two, pct, x(13), three}, 2, {kTimes}},
+      {"before @: the times sign", {two, x(12), at, three}, 1, {kTimes}},
+      {"its foot 2 above the line: x", {two, pct, x(14), three}, 2, {'x'}},
+      {"one stroke: x", {two, pct, x(12, 1), three}, 2, {'x'}},
+      {"between digits, where the times rules decide: x", {two, x(12), three}, 1, {'x', kTimes}},
+      {"before a plus sign: x", {two, pct, x(12), plus, three}, 2, {'x'}},
+      {"before a product dot: x", {two, pct, x(12), {{kCdot}}, three}, 2, {'x'}},
+      {"before the approximation sign: x", {two, pct, x(12), {{kApprox}}, three}, 2, {'x'}},
+      {"after an arrow: x", {two, {{kArrow}}, x(12), pct, three}, 2, {'x'}},
+      {"after the angle sign: x", {two, {{kAngle}}, x(12), pct, three}, 2, {'x'}},
+      {"after an opening bracket: x", {two, open, x(12), pct, three}, 2, {'x'}},
+      {"for all x in A: x", {forAll, x(12), element, capital}, 1, {'x'}},
+      {"nothing of the chain on the line: x", {pct, x(12), at}, 1, {'x'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // Chi stays among an x's candidates only where the x reaches below the line, and is read where no
 // neighbour stands on the line but the chain's line shows the tail; the times sign stays only where a
 // product can stand.
