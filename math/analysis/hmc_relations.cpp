@@ -209,6 +209,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsOfDigits() const;
   void radicandsPass() const;
   void leadingSignsPass() const;
+  void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
   bool joinsRadicand(int root, int m) const;
   bool ringBetweenOperands(int base, int j) const;
@@ -1233,6 +1234,24 @@ void Stage::leadingSignsPass() const {
   }
 }
 
+// A numerator's first symbol may itself start left of the bar (the bar begun under it). A minus or
+// plus-minus written just before that symbol, clear above the bar, on its row rather than on the line
+// of the symbol before the sign, starts the numerator too (x = -b over 2a with the bar begun under
+// the b); the bar still reaches under the first symbol.
+void Stage::signBeforeOverhangingNumerator() const {
+  for (int j = 1; j + 1 < ink; ++j) {
+    const int k = j + 1, p = j - 1;
+    if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != 1) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == j || bar == k || bar == p || code(bar) != '-' || rel(k, bar) != 2 || is(rel(j, bar), {2, 7})) continue;
+      if (W(bar) <= 2 * W(k) || box(j).bottom >= box(bar).top) continue;
+      if (box(bar).left <= box(k).left || box(bar).left > box(k).right) continue;
+      if (std::abs(CY(j) - CY(k)) >= std::abs(CY(j) - CY(bar))) continue;
+      if (rel(p, bar) == 1 && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p))) set(j, bar, 2);
+    }
+  }
+}
+
 // Writers start a numerator or denominator left of the fraction bar's start. A symbol written just
 // before the first symbol over (under) a bar that stands over (under) something on the other side,
 // on that symbol's row, wholly above (below) the bar, ending before the bar's start and less than
@@ -1338,6 +1357,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
     s.radicandsPass();
     s.leadingSignsPass();
+    s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();
   }
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();

@@ -734,6 +734,16 @@ TEST(RelationStage, LaterPasses) {
       {"one nearer the equals sign's line stays on that line",
        {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 17, 18}}, {'b', {30, 37, 2, 16}}, {'-', {28, 80, 20, 21}}},
        HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
+      // The same with the bar begun under the b (3 at 33, the b from 30 to 37).
+      {"a minus before a numerator whose first symbol starts left of the bar starts it",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {33, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 2}}},
+      {"there one on the equals sign's line stays on that line",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 17, 18}}, {'b', {30, 37, 2, 16}}, {'-', {33, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
+      {"and one before a symbol the bar starts past stays beside it",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {40, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
       // A numerator's y (0) with its superscript 2 (1) past the end of the bar (2).
       {"a script written right after a numerator's last symbol past the bar's end stays over the bar",
        {{'y', {30, 39, 2, 16}}, {'2', {42, 47, 0, 8}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_SHORT_BARS,
