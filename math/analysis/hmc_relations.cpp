@@ -1033,6 +1033,15 @@ void Stage::scriptSizesPass() const {
   scriptsOfDigits();
 }
 
+// A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
+// against its own ink like a letter: cos is written in letters of the x-height, sin and tan reach
+// higher with the i's dot and the t. Its exponent is a number; a raised letter after it is its
+// argument (\cos x with the x written high). 0 for other symbols.
+double trigWordRaise(HMC_SYMBOL_CODE c) {
+  if (c == 0x4E02) return 0.14;
+  return c == 0x4E01 || c == 0x4E03 ? 0.28 : 0.0;
+}
+
 // A digit's ink spans the whole line, so a symbol after it is measured against the digit itself
 // rather than against the line, whose height counts its letters and the scripts the stage missed.
 // Writers raise a digit's exponent only a little and draw it nearly as large (6^{a}, 10^{3}): a
@@ -1065,6 +1074,7 @@ void Stage::scriptsOfDigits() const {
   // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
   const auto raisedBy = [](Code c) {
     if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
+    if (trigWordRaise(c) > 0.0) return trigWordRaise(c);
     if (c == kTimes || (c < 0x80 && hmc_analysis::heightShare(c) < 0.7)) return kXHeight;
     const bool tall = c < 0x80 && std::isalpha(static_cast<int>(c));
     return tall && std::strchr("fgjpqyQ", static_cast<int>(c)) == nullptr ? 0.28 : 0.0;
@@ -1090,7 +1100,7 @@ void Stage::scriptsOfDigits() const {
     // After a letter a minus is as often the line's (x-3): the operands after a binary minus stand
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
-    if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) &&
+    if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
         base.bottom - first.bottom > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
       set(i, s, 4);
@@ -1103,7 +1113,7 @@ void Stage::scriptsOfDigits() const {
     // line within 0.03, so 0.06), and it is smaller by kind (below 0.75 of the letter; 0.65 at most
     // drawn, a neighbour on the line as large). The model puts such a subscript under the letter as
     // often as beside it, also when it starts right of the letter's middle.
-    const bool xHeight = raised == kXHeight && code(i) != kTimes;
+    const bool xHeight = raised == kXHeight && code(i) != kTimes && trigWordRaise(code(i)) == 0.0;
     const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
     const bool smaller =
         inkH(j) / hmc_analysis::heightShare(code(j)) < kSubSize * h / hmc_analysis::heightShare(code(i));

@@ -898,6 +898,17 @@ TEST(RelationStage, LaterPasses) {
        {{'b', {0, 12, 0, 29}}, {'a', {15, 24, 10, 23}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
       {"a letter reaching below the line gives no bottom to measure from (ga)",
        {{'g', {0, 15, 10, 39}}, {'a', {18, 28, 10, 29}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      // Trigonometric words measured against their own ink: a cos 24 high, a sin 30 high with the i's dot.
+      // Scripts drawn as large as the word's letters, whose size gives no cue.
+      {"a digit raised off cos by a sixth is its exponent (\\cos^{2}x)",
+       {{0x4E02, {0, 59, 6, 29}}, {'2', {62, 74, 0, 25}}, {'x', {78, 92, 10, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}, {0, 2, 1}}},
+      {"a letter raised as much is its argument (\\cos x)", {{0x4E02, {0, 59, 6, 29}}, {'x', {62, 74, 0, 25}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a digit raised off sin by a third is its exponent (\\sin^{2})", {{0x4E01, {0, 59, 0, 29}}, {'2', {62, 74, -6, 19}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 4}}},
+      {"raised by a fifth it stays on the line (\\sin 2)", {{0x4E01, {0, 59, 0, 29}}, {'2', {62, 74, 2, 23}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
       // ax^{2} with the x read as a times sign (1) that the model or the sizes already gave the 2.
       {"a times sign with a symbol raised as an x's exponent keeps it, so the sign reads as x",
        {{'a', {0, 15, 10, 29}}, {0xD7, {18, 33, 8, 33}}, {'2', {32, 42, 6, 24}}},
