@@ -37,6 +37,10 @@ extern "C" int hmcPrepareTree(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hyp, cons
     w->strokeCount[k] = static_cast<int16_t>(s.firstStroke < 0 ? 0 : s.lastStroke - s.firstStroke + 1);
     w->second[k] = s.candidateCount > 1 ? s.codes[1] : 0;
     w->ringTied[k] = 0;
+    w->oneListed[k] = 0;
+    if ((code == '|' || code == '/' || code == '\\') && s.firstStroke >= 0 && s.firstStroke == s.lastStroke)
+      for (int c = 1; c < s.candidateCount && c < HMC_SEG_CANDIDATES; ++c)
+        if (s.codes[c] == '1') w->oneListed[k] = 1;
     w->radicandRight[k] = INT16_MIN;
     for (int c = 1; c < s.candidateCount && c < HMC_SEG_CANDIDATES; ++c)
       if (s.codes[c] == 0x2218 && s.scores[c] == s.scores[0]) w->ringTied[k] = 1;

@@ -940,28 +940,31 @@ bool Stage::standsApart(int base, int script) const {
 void Stage::scriptSizesPass() const {
   constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kTiny = 0.6, kTinyShift = 0.05;
   constexpr double kFlat = 2.0;
+  // A 1 written as a plain stroke is often read first as a bar, slash or backslash (a_{n+1}, x^{-1});
+  // by size and as a script's operand it counts as the 1 its list holds.
+  const auto kind = [this](int s) { return w->oneListed[s] != 0 ? Code{'1'} : code(s); };
   // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
-  const auto bySize = [this](int i, int s, int row) {
-    if (!isLetterOrDigit(code(s)) || standsApart(i, s)) return 0;
+  const auto bySize = [this, &kind](int i, int s, int row) {
+    if (!isLetterOrDigit(kind(s)) || standsApart(i, s)) return 0;
     const HMC_RECT& b = saved(s);
     const int inkH = b.bottom - b.top + 1;
     if (b.right - b.left + 1 > kFlat * inkH) return 0;  // an equals sign or a bar read as a letter
-    const double size = inkH / hmc_analysis::heightShare(code(s));
+    const double size = inkH / hmc_analysis::heightShare(kind(s));
     const int shift = box(s).bottom - box(i).bottom;
     if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? 4 : 3;
     // A digit below 0.6 of the line's digit height is no symbol of the line: a slight shift tells its
     // side (ax^{2} with the 2 level with the x's top). Letters are left out: writers' small letters
     // vary too much in size; so is a zero, as a small ring is as often a degree sign or the part of a
     // percent sign.
-    if (hmcIsDigit(code(s)) && code(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
+    if (hmcIsDigit(kind(s)) && kind(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
     if (size >= kSmaller * row) return 0;
     return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
   };
   // The height of s's ink taken to a digit's by its kind's share; a capital of the same shape as its
   // small letter (X for x) counts as the small one, the larger of the two.
-  const auto size = [this](int s) {
+  const auto size = [this, &kind](int s) {
     const HMC_RECT& b = saved(s);
-    const Code c = code(s);
+    const Code c = kind(s);
     const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
     return (b.bottom - b.top + 1) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
   };
@@ -1006,7 +1009,7 @@ void Stage::scriptSizesPass() const {
       const bool smallScript = size(j) < kSmaller * row;
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, r}) && rel(i, k + 1) == 1; k += 2) {
         const int o = k + 1, shift = box(o).bottom - box(i).bottom;
-        if (!isLetterOrDigit(code(o)) || standsApart(i, o)) break;
+        if (!isLetterOrDigit(kind(o)) || standsApart(i, o)) break;
         if (rel(i, k) == r) {
           // The sign is the script's already: a script does not end in it, so the operand after it
           // goes on unless it stands nearer the base's middle than the sign's.

@@ -1039,6 +1039,46 @@ TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   }
 }
 
+// A 1 written as a plain stroke that the search read first as a bar or slash: the size pass measures
+// it as the 1 its list holds, so it goes into the script as a 1 would (a_{n+1}).
+TEST(RelationStage, AStrokeReadAsABarWithAOneListedIsMeasuredAsTheOne) {
+  const HMC_RECT a = {0, 19, 10, 29}, four = {60, 75, 0, 29};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;  // the stroke is symbol 3
+    HMC_SYMBOL_CODE listed;    // candidate 1 of the stroke
+    std::vector<std::array<int, 3>> model, want;
+  } cases[] = {
+      {"a bar with a 1 listed after a subscript's plus goes on with it (a_{n+1})",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'|', {38, 41, 18, 32}}, {'4', four}}, '1',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {0, 4, 1}}},
+      {"so does a slash with a 1 listed",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'/', {38, 41, 18, 32}}, {'4', four}}, '1',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {0, 4, 1}}},
+      {"a bar without a 1 listed stays on the line",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'|', {38, 41, 18, 32}}, {'4', four}}, 'I',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+      {"a bar of two strokes stays on the line",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'|', {38, 41, 18, 32}, 2}, {'4', four}}, '1',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    HMC_SEG_SYMBOL& stroke = r.h.hypotheses[0].symbols[3];
+    stroke.codes[1] = c.listed;
+    stroke.candidateCount = 2;
+    hmcPrepareTree(r.t, &r.h.hypotheses[0], r.h.context(), 0, r.work.get());
+    for (const auto& e : c.model) hmcSetRelation(r.t, e[0], e[1], e[2]);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+    for (const auto& e : c.want) EXPECT_EQ(r.t->relation[e[0]][e[1]], e[2]) << e[0] << "-" << e[1];
+  }
+}
+
 // Writers end a radical's bar short of the radicand's last symbols. A radical (0) over its first
 // symbols; the relations of the model as before, then the radicand pass and the container links.
 TEST(RelationStage, ARadicandRunsPastAShortBar) {
