@@ -940,9 +940,10 @@ bool Stage::standsApart(int base, int script) const {
 void Stage::scriptSizesPass() const {
   constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kTiny = 0.6, kTinyShift = 0.05;
   constexpr double kFlat = 2.0;
-  // A 1 written as a plain stroke is often read first as a bar, slash or backslash (a_{n+1}, x^{-1});
-  // by size and as a script's operand it counts as the 1 its list holds.
-  const auto kind = [this](int s) { return w->oneListed[s] != 0 ? Code{'1'} : code(s); };
+  // The search often reads a 1 first as a bar or slash, an n as the intersection sign (a_{n+1},
+  // x^{-1}, 6^{3+n}): by size and as a script's operand such a symbol counts as the letter or digit
+  // its list holds.
+  const auto kind = [this](int s) { return w->standIn[s] != 0 ? w->standIn[s] : code(s); };
   // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
   const auto bySize = [this, &kind](int i, int s, int row) {
     if (!isLetterOrDigit(kind(s)) || standsApart(i, s)) return 0;
@@ -979,7 +980,9 @@ void Stage::scriptSizesPass() const {
     }
   };
   for (int i = 0; i + 1 < ink; ++i) {
-    const Code ci = code(i);
+    // A letter read as its look-alike is a base as the letter is; a bar read first stays what it is
+    // here, as often the opening bar of an absolute value (|x-5|).
+    const Code ci = hmcIsDigit(kind(i)) ? code(i) : kind(i);
     if (!isLetterOrDigit(ci) && !(hmcIsFunctionWord(ci) && ci != kLog && !isBigOperator(ci))) continue;
     const int j = i + 1;
     int s = j;  // the symbol whose size decides; j is the first of the script

@@ -1039,15 +1039,17 @@ TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   }
 }
 
-// A 1 written as a plain stroke that the search read first as a bar or slash: the size pass measures
-// it as the 1 its list holds, so it goes into the script as a 1 would (a_{n+1}).
-TEST(RelationStage, AStrokeReadAsABarWithAOneListedIsMeasuredAsTheOne) {
+// A letter or digit that the search read first as its look-alike sign (a 1 as a bar or slash, an n
+// as the intersection sign): the size pass measures it as the letter or digit its list holds, so it
+// joins a script as that one would (a_{n+1}, 6^{3+n}); a letter so read is a base as the letter is.
+TEST(RelationStage, ALookAlikeWithItsLetterListedIsMeasuredAsTheLetter) {
   const HMC_RECT a = {0, 19, 10, 29}, four = {60, 75, 0, 29};
   struct Case {
     const char* name;
-    std::vector<Sym> symbols;  // the stroke is symbol 3
-    HMC_SYMBOL_CODE listed;    // candidate 1 of the stroke
+    std::vector<Sym> symbols;
+    HMC_SYMBOL_CODE listed;  // candidate 1 of the look-alike
     std::vector<std::array<int, 3>> model, want;
+    int at = 3;  // the look-alike
   } cases[] = {
       {"a bar with a 1 listed after a subscript's plus goes on with it (a_{n+1})",
        {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'|', {38, 41, 18, 32}}, {'4', four}}, '1',
@@ -1065,11 +1067,26 @@ TEST(RelationStage, AStrokeReadAsABarWithAOneListedIsMeasuredAsTheOne) {
        {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'|', {38, 41, 18, 32}, 2}, {'4', four}}, '1',
        {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
        {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+      {"an intersection sign with an n listed after a subscript's plus goes on with it",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {0x2229, {38, 45, 22, 31}}, {'4', four}}, 'n',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {0, 4, 1}}},
+      {"without an n listed it stays on the line",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {0x2229, {38, 45, 22, 31}}, {'4', four}}, 'o',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+      {"an intersection sign with an n listed takes a small raised digit as an n does (7n^{2})",
+       {{0x2229, a}, {'2', {22, 29, 2, 16}}, {'4', four}}, 'n', {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}}, 0},
+      {"without an n listed it takes none", {{0x2229, a}, {'2', {22, 29, 2, 16}}, {'4', four}}, 'o',
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}, 0},
+      {"a bar with a 1 listed takes no raised letter as a base (|x-5|)",
+       {{'|', {0, 3, 0, 29}}, {'x', {6, 15, 0, 12}}, {'4', four}}, '1', {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HandStage r(c.symbols);
-    HMC_SEG_SYMBOL& stroke = r.h.hypotheses[0].symbols[3];
+    HMC_SEG_SYMBOL& stroke = r.h.hypotheses[0].symbols[c.at];
     stroke.codes[1] = c.listed;
     stroke.candidateCount = 2;
     hmcPrepareTree(r.t, &r.h.hypotheses[0], r.h.context(), 0, r.work.get());
