@@ -17,6 +17,20 @@ constexpr HMC_SYMBOL_CODE kRadical = 0x221A, kTan = 0x4E03, kLog = 0x4E23;
 
 int16_t trunc16(double v) { return static_cast<int16_t>(v); }
 
+// The letter or digit that a symbol read first as its look-alike sign stands for, when its list
+// holds it: a 1 written as a plain stroke read as a bar, slash or backslash, an n read as the
+// intersection sign. 0 for other symbols.
+HMC_SYMBOL_CODE standInOf(const HMC_SEG_SYMBOL& s) {
+  if (s.firstStroke < 0) return 0;
+  const HMC_SYMBOL_CODE c = s.codes[0];
+  HMC_SYMBOL_CODE letter = 0;
+  if ((c == '|' || c == '/' || c == '\\') && s.firstStroke == s.lastStroke) letter = '1';
+  else if (c == 0x2229) letter = 'n';
+  for (int k = 1; letter != 0 && k < s.candidateCount && k < HMC_SEG_CANDIDATES; ++k)
+    if (s.codes[k] == letter) return letter;
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int hmcPrepareTree(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT* ink, int index,
@@ -37,6 +51,7 @@ extern "C" int hmcPrepareTree(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hyp, cons
     w->strokeCount[k] = static_cast<int16_t>(s.firstStroke < 0 ? 0 : s.lastStroke - s.firstStroke + 1);
     w->second[k] = s.candidateCount > 1 ? s.codes[1] : 0;
     w->ringTied[k] = 0;
+    w->standIn[k] = standInOf(s);
     w->radicandRight[k] = INT16_MIN;
     for (int c = 1; c < s.candidateCount && c < HMC_SEG_CANDIDATES; ++c)
       if (s.codes[c] == 0x2218 && s.scores[c] == s.scores[0]) w->ringTied[k] = 1;

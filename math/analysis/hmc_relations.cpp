@@ -211,6 +211,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsOfDigits() const;
   void radicandsPass() const;
   void leadingSignsPass() const;
+  void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
   bool joinsRadicand(int root, int m) const;
   bool ringBetweenOperands(int base, int j) const;
@@ -970,28 +971,32 @@ bool Stage::standsApart(int base, int script) const {
 void Stage::scriptSizesPass() const {
   constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kTiny = 0.6, kTinyShift = 0.05;
   constexpr double kFlat = 2.0;
+  // The search often reads a 1 first as a bar or slash, an n as the intersection sign (a_{n+1},
+  // x^{-1}, 6^{3+n}): by size and as a script's operand such a symbol counts as the letter or digit
+  // its list holds.
+  const auto kind = [this](int s) { return w->standIn[s] != 0 ? w->standIn[s] : code(s); };
   // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
-  const auto bySize = [this](int i, int s, int row) {
-    if (!isLetterOrDigit(code(s)) || standsApart(i, s)) return 0;
+  const auto bySize = [this, &kind](int i, int s, int row) {
+    if (!isLetterOrDigit(kind(s)) || standsApart(i, s)) return 0;
     const HMC_RECT& b = saved(s);
     const int inkH = b.bottom - b.top + 1;
     if (b.right - b.left + 1 > kFlat * inkH) return 0;  // an equals sign or a bar read as a letter
-    const double size = inkH / hmc_analysis::heightShare(code(s));
+    const double size = inkH / hmc_analysis::heightShare(kind(s));
     const int shift = box(s).bottom - box(i).bottom;
     if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? 4 : 3;
     // A digit below 0.6 of the line's digit height is no symbol of the line: a slight shift tells its
     // side (ax^{2} with the 2 level with the x's top). Letters are left out: writers' small letters
     // vary too much in size; so is a zero, as a small ring is as often a degree sign or the part of a
     // percent sign.
-    if (hmcIsDigit(code(s)) && code(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
+    if (hmcIsDigit(kind(s)) && kind(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
     if (size >= kSmaller * row) return 0;
     return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
   };
   // The height of s's ink taken to a digit's by its kind's share; a capital of the same shape as its
   // small letter (X for x) counts as the small one, the larger of the two.
-  const auto size = [this](int s) {
+  const auto size = [this, &kind](int s) {
     const HMC_RECT& b = saved(s);
-    const Code c = code(s);
+    const Code c = kind(s);
     const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
     return (b.bottom - b.top + 1) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
   };
@@ -1006,7 +1011,9 @@ void Stage::scriptSizesPass() const {
     }
   };
   for (int i = 0; i + 1 < ink; ++i) {
-    const Code ci = code(i);
+    // A letter read as its look-alike is a base as the letter is; a bar read first stays what it is
+    // here, as often the opening bar of an absolute value (|x-5|).
+    const Code ci = hmcIsDigit(kind(i)) ? code(i) : kind(i);
     if (!isLetterOrDigit(ci) && !(hmcIsFunctionWord(ci) && ci != kLog && !isBigOperator(ci))) continue;
     const int j = i + 1;
     int s = j;  // the symbol whose size decides; j is the first of the script
@@ -1036,7 +1043,7 @@ void Stage::scriptSizesPass() const {
       const bool smallScript = size(j) < kSmaller * row;
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, r}) && rel(i, k + 1) == 1; k += 2) {
         const int o = k + 1, shift = box(o).bottom - box(i).bottom;
-        if (!isLetterOrDigit(code(o)) || standsApart(i, o)) break;
+        if (!isLetterOrDigit(kind(o)) || standsApart(i, o)) break;
         if (rel(i, k) == r) {
           // The sign is the script's already: a script does not end in it, so the operand after it
           // goes on unless it stands nearer the base's middle than the sign's.
@@ -1061,6 +1068,15 @@ void Stage::scriptSizesPass() const {
     goOn(i, s, r, row);
   }
   scriptsOfDigits();
+}
+
+// A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
+// against its own ink like a letter: cos is written in letters of the x-height, sin and tan reach
+// higher with the i's dot and the t. Its exponent is a number; a raised letter after it is its
+// argument (\cos x with the x written high). 0 for other symbols.
+double trigWordRaise(HMC_SYMBOL_CODE c) {
+  if (c == 0x4E02) return 0.14;
+  return c == 0x4E01 || c == 0x4E03 ? 0.28 : 0.0;
 }
 
 // A digit's ink spans the whole line, so a symbol after it is measured against the digit itself
@@ -1095,6 +1111,7 @@ void Stage::scriptsOfDigits() const {
   // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
   const auto raisedBy = [](Code c) {
     if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
+    if (trigWordRaise(c) > 0.0) return trigWordRaise(c);
     if (c == kTimes || (c < 0x80 && hmc_analysis::heightShare(c) < 0.7)) return kXHeight;
     const bool tall = c < 0x80 && std::isalpha(static_cast<int>(c));
     return tall && std::strchr("fgjpqyQ", static_cast<int>(c)) == nullptr ? 0.28 : 0.0;
@@ -1120,7 +1137,7 @@ void Stage::scriptsOfDigits() const {
     // After a letter a minus is as often the line's (x-3): the operands after a binary minus stand
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
-    if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) &&
+    if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
         base.bottom - first.bottom > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
       set(i, s, 4);
@@ -1133,7 +1150,7 @@ void Stage::scriptsOfDigits() const {
     // line within 0.03, so 0.06), and it is smaller by kind (below 0.75 of the letter; 0.65 at most
     // drawn, a neighbour on the line as large). The model puts such a subscript under the letter as
     // often as beside it, also when it starts right of the letter's middle.
-    const bool xHeight = raised == kXHeight && code(i) != kTimes;
+    const bool xHeight = raised == kXHeight && code(i) != kTimes && trigWordRaise(code(i)) == 0.0;
     const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
     const bool smaller =
         inkH(j) / hmc_analysis::heightShare(code(j)) < kSubSize * h / hmc_analysis::heightShare(code(i));
@@ -1264,6 +1281,24 @@ void Stage::leadingSignsPass() const {
   }
 }
 
+// A numerator's first symbol may itself start left of the bar (the bar begun under it). A minus or
+// plus-minus written just before that symbol, clear above the bar, on its row rather than on the line
+// of the symbol before the sign, starts the numerator too (x = -b over 2a with the bar begun under
+// the b); the bar still reaches under the first symbol.
+void Stage::signBeforeOverhangingNumerator() const {
+  for (int j = 1; j + 1 < ink; ++j) {
+    const int k = j + 1, p = j - 1;
+    if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != 1) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == j || bar == k || bar == p || code(bar) != '-' || rel(k, bar) != 2 || is(rel(j, bar), {2, 7})) continue;
+      if (W(bar) <= 2 * W(k) || box(j).bottom >= box(bar).top) continue;
+      if (box(bar).left <= box(k).left || box(bar).left > box(k).right) continue;
+      if (std::abs(CY(j) - CY(k)) >= std::abs(CY(j) - CY(bar))) continue;
+      if (rel(p, bar) == 1 && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p))) set(j, bar, 2);
+    }
+  }
+}
+
 // Writers start a numerator or denominator left of the fraction bar's start. A symbol written just
 // before the first symbol over (under) a bar that stands over (under) something on the other side,
 // on that symbol's row, wholly above (below) the bar, ending before the bar's start and less than
@@ -1370,6 +1405,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
     s.radicandsPass();
     s.leadingSignsPass();
+    s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();
   }
   if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();

@@ -24,6 +24,11 @@
 //       reported as one group, its code, strokes and box, and the reported groups sharing its strokes
 //   rel_model_tool trace <container> <seed> [family] [style] [passes]
 //       one formula's true symbols through relations and links, beside their true relations
+//   rel_model_tool request <container> <seed> [family] [style] [single] [first]
+//       one formula's real request: every ranked candidate (total, language, recognition and
+//       segmentation scores, hypothesis; "*" marks the source's LaTeX), then per analysed hypothesis
+//       its symbols (first three codes with scores, strokes), the chosen one marked; single keeps
+//       each symbol's first candidate only, first the search's first hypothesis only
 // A family is train (the default), held-out or school; a style writer-train or writer-held-out
 // (formulas drawn by writers), else the library's train allographs (held-out ones for the held-out
 // family), as the committed models were made.
@@ -43,6 +48,9 @@
 #include "math/core/writer/hmc_container_writer.h"
 #include "math/core/writer/hmc_gmm_writer.h"
 #include "math/interface/hmc_interface.h"
+#include "math/analysis/hmc_analysis.h"
+#include "math/core/hmc_preproc.h"
+#include "math/core/hmc_search.h"
 #include "math/model/rel_samples.h"
 #include "math/analysis/testing/relation_fixture.h"
 #include "math/core/testing/segmentation_fixtures.h"
@@ -304,6 +312,56 @@ int trace(const std::string& path, uint32_t seed, const hmc_model::FormulaSet& s
   return 0;
 }
 
+// One formula's request through preprocessing, search and analysis with the candidate list kept.
+int request(const std::string& path, uint32_t seed, const hmc_model::FormulaSet& set, bool single, bool first) {
+  ContainerEngine started;
+  if (!started.start(path) || HmcSetRect(2000, 1200, 126, started.engine.get()) != 0) return 1;
+  HMC_ENGINE* engine = started.engine.get();
+  const hmc_test::Formula f = hmc_model::formulaOf(seed, set);
+  std::vector<uint16_t> points = f.ink();
+  HMC_INK_CONTEXT ink{};
+  ink.points = points.data();
+  ink.strokes = engine->strokes;
+  ink.hypotheses = engine->hypotheses;
+  ink.pointCount = static_cast<uint16_t>(points.size() / 2);
+  if (hmcPreproc(&ink, "", nullptr, nullptr, nullptr, nullptr) != 0 || hmcSegAndRecog(&ink, engine) != 0) return 1;
+  if (first) ink.hypothesisCount = 1;
+  if (single)
+    for (int h = 0; h < ink.hypothesisCount && h < HMC_MAX_HYPOTHESES; ++h)
+      for (int m = 0; m < engine->hypotheses[h].symbolCount; ++m) engine->hypotheses[h].symbols[m].candidateCount = 1;
+  const int hypotheses = std::min<int>(ink.hypothesisCount, HMC_MAX_HYPOTHESES);
+  // The codes as the search left them: analysis may reorder a symbol's candidates.
+  std::vector<HMC_SEG_HYPOTHESIS> searched(engine->hypotheses, engine->hypotheses + hypotheses);
+  auto list = std::make_unique<HMC_CANDIDATE_LIST>();
+  HMC_LATEX_RESULT result{};
+  hmcAnalysisWithList(&ink, &result, engine, nullptr, nullptr, nullptr, 0, list.get());
+  std::printf("%s\tanswer %s\thypothesis %d\n", f.latex.c_str(), result.count > 0 ? result.latex[0] : "",
+              result.hypothesisIndex[0]);
+  for (int k = 0; k < list->count; ++k)
+    std::printf("%c%2d total %.0f lm %d recog %d seg %d h %d\t%s\n", f.latex == list->latex[k] ? '*' : ' ', k,
+                list->total[k], list->lmScore[k], list->recogScore[k], list->segScore[k], list->hypothesis[k],
+                list->latex[k]);
+  for (int h = 0; h < hypotheses; ++h) {
+    const HMC_SEG_HYPOTHESIS& y = engine->hypotheses[h];
+    std::printf("hypothesis %d%s score %d\n", h, h == result.hypothesisIndex[0] ? " (chosen)" : "", static_cast<int>(y.score));
+    for (int m = 0; m < y.symbolCount; ++m) {
+      const HMC_SEG_SYMBOL& s = y.symbols[m];
+      HMC_RECT box = {0x7FFF, -32768, 0x7FFF, -32768};
+      for (int t = std::max<int>(s.firstStroke, 0); t <= s.lastStroke && t < HMC_MAX_STROKES; ++t)
+        hmcUnion(&box, HMC_RECT{engine->strokes[t].left, engine->strokes[t].right, engine->strokes[t].top,
+                                engine->strokes[t].bottom});
+      std::printf("  %2d strokes %d-%d box %d %d %d %d", m, s.firstStroke, s.lastStroke, box.left, box.top, box.right,
+                  box.bottom);
+      for (int c = 0; c < s.candidateCount && c < 3; ++c) std::printf(" U+%04X:%d", s.codes[c], static_cast<int>(s.scores[c]));
+      const HMC_SEG_SYMBOL& before = searched[static_cast<size_t>(h)].symbols[m];
+      std::printf(" | searched");
+      for (int c = 0; c < before.candidateCount && c < 3; ++c) std::printf(" U+%04X", before.codes[c]);
+      std::printf("\n");
+    }
+  }
+  return 0;
+}
+
 int lmCounts(const std::string& block, const std::string& path, uint32_t firstSeed, int formulas,
              const hmc_model::FormulaSet& set) {
   std::vector<uint32_t> words;
@@ -347,6 +405,10 @@ int main(int argc, char** argv) {
     if (w.ok)
       return trace(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), w.set,
                    w.rest.empty() ? HMC_REL_PASSES_ALL : std::atoi(w.rest.front().c_str()));
+  }
+  if (cmd == "request" && argc >= 4) {
+    const Words w = wordsFrom(argc, argv, 4);
+    if (w.ok) return request(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), w.set, w.has("single"), w.has("first"));
   }
   std::fprintf(stderr, "usage: see the head of rel_model_tool.cpp\n");
   return 2;

@@ -764,6 +764,16 @@ TEST(RelationStage, LaterPasses) {
       {"one nearer the equals sign's line stays on that line",
        {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 17, 18}}, {'b', {30, 37, 2, 16}}, {'-', {28, 80, 20, 21}}},
        HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
+      // The same with the bar begun under the b (3 at 33, the b from 30 to 37).
+      {"a minus before a numerator whose first symbol starts left of the bar starts it",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {33, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 2}}},
+      {"there one on the equals sign's line stays on that line",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 17, 18}}, {'b', {30, 37, 2, 16}}, {'-', {33, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
+      {"and one before a symbol the bar starts past stays beside it",
+       {{'=', {0, 9, 17, 24}}, {'-', {14, 23, 9, 10}}, {'b', {30, 37, 2, 16}}, {'-', {40, 80, 20, 21}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {2, 3, 2}}, {{1, 3, 0}}},
       // A numerator's y (0) with its superscript 2 (1) past the end of the bar (2).
       {"a script written right after a numerator's last symbol past the bar's end stays over the bar",
        {{'y', {30, 39, 2, 16}}, {'2', {42, 47, 0, 8}}, {'-', {0, 40, 20, 21}}}, HMC_REL_PASS_SHORT_BARS,
@@ -918,6 +928,17 @@ TEST(RelationStage, LaterPasses) {
        {{'b', {0, 12, 0, 29}}, {'a', {15, 24, 10, 23}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
       {"a letter reaching below the line gives no bottom to measure from (ga)",
        {{'g', {0, 15, 10, 39}}, {'a', {18, 28, 10, 29}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      // Trigonometric words measured against their own ink: a cos 24 high, a sin 30 high with the i's dot.
+      // Scripts drawn as large as the word's letters, whose size gives no cue.
+      {"a digit raised off cos by a sixth is its exponent (\\cos^{2}x)",
+       {{0x4E02, {0, 59, 6, 29}}, {'2', {62, 74, 0, 25}}, {'x', {78, 92, 10, 29}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}, {0, 2, 1}}},
+      {"a letter raised as much is its argument (\\cos x)", {{0x4E02, {0, 59, 6, 29}}, {'x', {62, 74, 0, 25}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a digit raised off sin by a third is its exponent (\\sin^{2})", {{0x4E01, {0, 59, 0, 29}}, {'2', {62, 74, -6, 19}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 4}}},
+      {"raised by a fifth it stays on the line (\\sin 2)", {{0x4E01, {0, 59, 0, 29}}, {'2', {62, 74, 2, 23}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
       // ax^{2} with the x read as a times sign (1) that the model or the sizes already gave the 2.
       {"a times sign with a symbol raised as an x's exponent keeps it, so the sign reads as x",
        {{'a', {0, 15, 10, 29}}, {0xD7, {18, 33, 8, 33}}, {'2', {32, 42, 6, 24}}},
@@ -1045,6 +1066,63 @@ TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
     for (const auto& e : {std::array<int, 3>{0, 1, 4}, {0, 2, 1}, {1, 2, 1}}) hmcSetRelation(r.t, e[0], e[1], e[2]);
     hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES | HMC_REL_PASS_OPERATORS);
     EXPECT_EQ(r.t->relation[0][1], c.want);
+  }
+}
+
+// A letter or digit that the search read first as its look-alike sign (a 1 as a bar or slash, an n
+// as the intersection sign): the size pass measures it as the letter or digit its list holds, so it
+// joins a script as that one would (a_{n+1}, 6^{3+n}); a letter so read is a base as the letter is.
+TEST(RelationStage, ALookAlikeWithItsLetterListedIsMeasuredAsTheLetter) {
+  const HMC_RECT a = {0, 19, 10, 29}, four = {60, 75, 0, 29};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    HMC_SYMBOL_CODE listed;  // candidate 1 of the look-alike
+    std::vector<std::array<int, 3>> model, want;
+    int at = 3;  // the look-alike
+  } cases[] = {
+      {"a bar with a 1 listed after a subscript's plus goes on with it (a_{n+1})",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'|', {38, 41, 18, 32}}, {'4', four}}, '1',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {0, 4, 1}}},
+      {"so does a slash with a 1 listed",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'/', {38, 41, 18, 32}}, {'4', four}}, '1',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {0, 4, 1}}},
+      {"a bar without a 1 listed stays on the line",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'|', {38, 41, 18, 32}}, {'4', four}}, 'I',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+      {"a bar of two strokes stays on the line",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {'|', {38, 41, 18, 32}, 2}, {'4', four}}, '1',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+      {"an intersection sign with an n listed after a subscript's plus goes on with it",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {0x2229, {38, 45, 22, 31}}, {'4', four}}, 'n',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {0, 4, 1}}},
+      {"without an n listed it stays on the line",
+       {{'a', a}, {'n', {21, 28, 22, 31}}, {'+', {30, 36, 24, 30}}, {0x2229, {38, 45, 22, 31}}, {'4', four}}, 'o',
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+      {"an intersection sign with an n listed takes a small raised digit as an n does (7n^{2})",
+       {{0x2229, a}, {'2', {22, 29, 2, 16}}, {'4', four}}, 'n', {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}}, 0},
+      {"without an n listed it takes none", {{0x2229, a}, {'2', {22, 29, 2, 16}}, {'4', four}}, 'o',
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}}, 0},
+      {"a bar with a 1 listed takes no raised letter as a base (|x-5|)",
+       {{'|', {0, 3, 0, 29}}, {'x', {6, 15, 0, 12}}, {'4', four}}, '1', {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    HMC_SEG_SYMBOL& stroke = r.h.hypotheses[0].symbols[c.at];
+    stroke.codes[1] = c.listed;
+    stroke.candidateCount = 2;
+    hmcPrepareTree(r.t, &r.h.hypotheses[0], r.h.context(), 0, r.work.get());
+    for (const auto& e : c.model) hmcSetRelation(r.t, e[0], e[1], e[2]);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+    for (const auto& e : c.want) EXPECT_EQ(r.t->relation[e[0]][e[1]], e[2]) << e[0] << "-" << e[1];
   }
 }
 

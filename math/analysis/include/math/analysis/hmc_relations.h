@@ -26,6 +26,7 @@ typedef struct HMC_ANALYSIS_WORK {
   int16_t strokeCount[HMC_MAX_SYMBOLS];
   HMC_SYMBOL_CODE second[HMC_MAX_SYMBOLS]; /* candidate 1, 0 when none */
   int8_t ringTied[HMC_MAX_SYMBOLS]; /* 1 when the ring operator is listed with candidate 0's score */
+  HMC_SYMBOL_CODE standIn[HMC_MAX_SYMBOLS]; /* the letter or digit a look-alike read first stands for, 0 when none */
   int16_t radicandRight[HMC_MAX_SYMBOLS]; /* radicals: right end of the symbols the relation stage took
                                              into the radicand past the bar; INT16_MIN when none */
   int32_t avgH; /* mean core height */
