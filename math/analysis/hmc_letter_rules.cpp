@@ -849,6 +849,24 @@ int partsFullHeight(const Call& call, const Chain& chain) {
   return fullHeightOf(call, parts, count, -1);
 }
 
+// The full height of the row an accent stands on, for the chain it covers (\overline{WX},
+// \overrightarrow{SX}, \wideparen{ZS}: the points or the segment it marks), which is written at the
+// row's size, not small as a script is: the median height of the row's full-height symbols; 0 for
+// other chains and without any.
+int accentRowFullHeight(const Call& call, const Chain& chain) {
+  const int accent = chain.parent;
+  if (accent < 0) return 0;
+  const HMC_TREE_NODE& a = call.nodes[accent];
+  if (a.lower != chain.head || a.upper >= 0 || !oneOf(call.top(accent), {'-', 0x2190, 0x2192, kArc})) return 0;
+  int16_t row[kMaxNodes];
+  for (int q = 0; q < call.queueLength; ++q) {
+    const int count = rowNodes(call, call.heads[q], row);
+    for (int j = 0; j < count; ++j)
+      if (row[j] == accent) return fullHeightOf(call, row, count, -1);
+  }
+  return 0;
+}
+
 // The full height a letter at position k of the chain is measured against: the chain's own, else
 // its fraction's.
 int fullHeight(const Call& call, const Chain& chain, int k) {
@@ -911,6 +929,8 @@ int formulaFullHeight(const Call& call, int skip) {
 // writers put down smaller than the row: there a capital stands above the parts' full height (V
 // beside \frac{4}{3} measured 1.0 to 1.6 of it) while small letters, under 0.8 as a rule, came up to
 // 0.97 of it (once 1.08); so the capital is taken only above the full height itself.
+// A chain under an accent with nothing of full height (the points of \overline{WX}) is written at
+// the row's size and measured against the row the accent stands on, as a chain of its own.
 // A chain with nothing of full height but number sets or Greek capitals ("C \ni \mathbb{R} \cup W")
 // is measured against those, at a capital's height; they are no reference beside a digit or a
 // capital of its own shape, as the double strokes of a number set often stand taller than those.
@@ -925,6 +945,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const Code c = s.codes[0];
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
+  if (full == 0) full = accentRowFullHeight(call, chain);  // see above
   if (full == 0) full = capitalSignHeight(call, chain);  // see above
   const bool byParts = full == 0 && (full = partsFullHeight(call, chain)) > 0;  // see above
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;

@@ -1216,6 +1216,35 @@ TEST(LetterRules, PointsNamedByCapitals) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Symbol 2, an accent, ends its row; under it symbols 3 and 4.
+void accentOverTheLastTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[2]).next = -1;
+  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[3]);
+}
+
+// The points under an accent are measured against the row it stands on (a G 40 high): the capital
+// above 36.8, the small letter under 32, between the two the classifier's order.
+TEST(LetterRules, CaseUnderAnAccentByItsRow) {
+  constexpr Code kRightArrow = 0x2192;
+  const Sym g{{'G'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25}, bar{{'-'}, 1, {}, 80, 4},
+      arrow{{kRightArrow}, 1, {}, 80, 10}, arc{{kArc}, 1, {}, 80, 10};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"w 38 high under a bar: W", {g, equals, bar, letter('w', 'W', 38), letter('x', 'X', 38)}, 3, {'W'},
+       accentOverTheLastTwo},
+      {"X 31 high under an arrow: x", {g, equals, arrow, letter('U', 'u', 31), letter('X', 'x', 31)}, 4, {'x'},
+       accentOverTheLastTwo},
+      {"S 31 high under an arc: s", {g, equals, arc, letter('S', 's', 31), letter('X', 'x', 31)}, 3, {'s'},
+       accentOverTheLastTwo},
+      {"w 34 high: stays", {g, equals, bar, letter('w', 'W', 34), letter('x', 'X', 34)}, 3, {'w', 'W'},
+       accentOverTheLastTwo},
+      {"a row without a full-height symbol: stays", {n, equals, bar, letter('w', 'W', 38), letter('x', 'X', 38)}, 3,
+       {'w', 'W'}, accentOverTheLastTwo},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A bar over a row of two, 80 wide, against a typical symbol height of 40: from 4 high (a tenth of
 // it) it is the arc when drawn in one stroke and the right arrow in two, where the list holds them.
 TEST(LetterRules, AccentNotBarByHeight) {
