@@ -1300,6 +1300,26 @@ void functionNameNotNine(Call& call, const Chain& chain) {
   decide(call, q, 'g', {'9'});
 }
 
+// The size pass may make a capital of a same-shape letter by its height against the formula's
+// typical symbol (the z against 1.3 H), which the small scripts and limits of a sum or an integral
+// pull down; the chain's own full-height symbols (digits, capitals of other shapes, letters with an
+// ascender) measure it better. A letter read as a capital of a same-shape pair, with its small
+// letter listed, under 0.8 of their median height (where caseFromHeight takes the small letter) is
+// the small letter; the capital leaves its list.
+void smallUnderItsChainFullHeight(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!sameShapeCapital(c) || s.firstStroke < 0) continue;
+    const Code small = static_cast<Code>(c | 0x20);
+    if (rankOf(s, small, HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !(5 * height(call.boxes[q]) < 4 * full)) continue;
+    decide(call, q, small, {c});
+  }
+}
+
 // The 9 and the a are one loop with a stem to the classifier, which may put the a first; their sizes
 // differ: the a stands at the x-height, the 9 as high as the other digits (written small letters stay
 // below 0.8 of the digits' height, hardly ever above 0.92, as caseFromHeight reckons it). A symbol read
@@ -2358,6 +2378,7 @@ void lastChainRules(Call& call, Chain& chain) {
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
   smallScriptOfE(call, chain);
+  smallUnderItsChainFullHeight(call, chain);
   plusBehindADivisionSign(call, chain);
   plusNotTwoStrokeDivisionSign(call, chain);
   alphaAcrossASignFromBeta(call, chain);

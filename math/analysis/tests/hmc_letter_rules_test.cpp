@@ -1245,6 +1245,19 @@ TEST(LetterRules, CaseUnderAnAccentByItsRow) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A z made a capital by the formula's typical height (40: above 52) is measured again against its
+// chain's full-height symbols (a b 80 high): under 64 the small letter.
+TEST(LetterRules, SmallUnderItsChainsFullHeight) {
+  const Sym b{{'b'}, 1, {}, 30, 80}, equals{{'='}}, plus{{'+'}};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"z 60 high after a b 80 high: z", {b, equals, letter('z', 'Z', 60)}, 2, {'z'}},
+      {"z 64 high: Z", {b, equals, letter('z', 'Z', 64)}, 2, {'Z', 'z'}},
+      {"nothing of full height in the chain: Z", {plus, equals, letter('z', 'Z', 60)}, 2, {'Z', 'z'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A bar over a row of two, 80 wide, against a typical symbol height of 40: from 4 high (a tenth of
 // it) it is the arc when drawn in one stroke and the right arrow in two, where the list holds them.
 TEST(LetterRules, AccentNotBarByHeight) {
