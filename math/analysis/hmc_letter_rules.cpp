@@ -934,6 +934,8 @@ int formulaFullHeight(const Call& call, int skip) {
 // A chain with nothing of full height but number sets or Greek capitals ("C \ni \mathbb{R} \cup W")
 // is measured against those, at a capital's height; they are no reference beside a digit or a
 // capital of its own shape, as the double strokes of a number set often stand taller than those.
+// Capitals beside them stand a little lower (0.86 to 0.94 of them in the ink measured), so there the
+// capital is taken above 0.85 of them.
 // With none of these (e^{x} + 8), the full-height symbols of the whole formula measure it, for the
 // small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a script or
 // limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only lower that
@@ -946,7 +948,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
   if (full == 0) full = accentRowFullHeight(call, chain);  // see above
-  if (full == 0) full = capitalSignHeight(call, chain);  // see above
+  const bool bySigns = full == 0 && (full = capitalSignHeight(call, chain)) > 0;  // see above
   const bool byParts = full == 0 && (full = partsFullHeight(call, chain)) > 0;  // see above
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
   const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;
@@ -973,7 +975,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   } else if (5 * h < 4 * full) {
     keep = small;
     drop = capital;
-  } else if ((byParts ? h > full : 25 * h > 23 * full) && !smallOfItsHeight) {
+  } else if ((byParts ? h > full : bySigns ? 20 * h > 17 * full : 25 * h > 23 * full) && !smallOfItsHeight) {
     keep = capital;
     drop = small;
   } else if (!byParts && !smallOfItsHeight && 20 * h > 27 * xHeightOf(call, chain, k)) {
