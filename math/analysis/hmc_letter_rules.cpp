@@ -1322,6 +1322,32 @@ void smallUnderItsChainFullHeight(Call& call, const Chain& chain) {
   }
 }
 
+// The term right after a sum or product sign stands on the row, its limits are written small. A
+// same-shape letter there, with nothing of full height in its chain to measure it, is the capital
+// when it stands above 1.65 times the full-height symbols of the sign's limits (the digits of
+// i=1): capitals measured 1.7 to 2.0 times them, small letters up to 1.5. Not with a small letter
+// of its height in the chain. The small letter leaves its list.
+void capitalTermByItsLimits(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], op = chain.nodes[k - 1];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!sameShapeSmall(c) || s.firstStroke < 0 || !oneOf(call.top(op), {0x2211, kProduct})) continue;
+    const Code capital = static_cast<Code>(c & ~0x20);
+    if (rankOf(s, capital, HMC_SEG_CANDIDATES) < 0 || fullHeight(call, chain, k) > 0) continue;
+    int16_t limits[2 * kMaxNodes];
+    int count = 0;
+    for (const int head : {static_cast<int>(call.nodes[op].upper), static_cast<int>(call.nodes[op].lower)})
+      for (int a = head; a >= 0 && count < 2 * kMaxNodes; a = call.nodes[a].next) limits[count++] = static_cast<int16_t>(a);
+    const int limit = fullHeightOf(call, limits, count, -1), h = height(call.boxes[q]);
+    if (limit == 0 || !(20 * h > 33 * limit)) continue;
+    bool smallOfItsHeight = false;
+    for (int j = 0; j < chain.count && !smallOfItsHeight; ++j)
+      smallOfItsHeight = j != k && isSmallLetter(call.top(chain.nodes[j])) && aboutAsHigh(h, height(call.boxes[chain.nodes[j]]));
+    if (!smallOfItsHeight) decide(call, q, capital, {c});
+  }
+}
+
 // The 9 and the a are one loop with a stem to the classifier, which may put the a first; their sizes
 // differ: the a stands at the x-height, the 9 as high as the other digits (written small letters stay
 // below 0.8 of the digits' height, hardly ever above 0.92, as caseFromHeight reckons it). A symbol read
@@ -2381,6 +2407,7 @@ void lastChainRules(Call& call, Chain& chain) {
   smallLikeItsLetters(call, chain);
   smallScriptOfE(call, chain);
   smallUnderItsChainFullHeight(call, chain);
+  capitalTermByItsLimits(call, chain);
   plusBehindADivisionSign(call, chain);
   plusNotTwoStrokeDivisionSign(call, chain);
   alphaAcrossASignFromBeta(call, chain);

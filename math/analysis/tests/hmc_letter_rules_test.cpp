@@ -1262,6 +1262,24 @@ TEST(LetterRules, SmallUnderItsChainsFullHeight) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// The term after a sum whose limit is a 1 24 high, with nothing of full height in its chain: the
+// capital above 1.65 times the limit (39.6).
+TEST(LetterRules, CapitalTermByTheLimitsOfItsSum) {
+  const Sym sum{{0x2211}, 1, {}, 40, 80}, limit{{'1'}, 1, {}, 12, 24}, equals{{'='}}, a{{'a'}, 1, {}, 30, 28};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"v 40 high: V", {sum, limit, letter('v', 'V', 40), equals, a}, 2, {'V'}, subscriptOfFirstInARow},
+      {"v 39 high: stays", {sum, limit, letter('v', 'V', 39), equals, a}, 2, {'v', 'V'}, subscriptOfFirstInARow},
+      {"a small letter of its height in the chain: stays",
+       {sum, limit, letter('v', 'V', 40), equals, {{'n'}, 1, {}, 30, 38}}, 2, {'v', 'V'}, subscriptOfFirstInARow},
+      {"a digit in the chain, the v between its bands: stays",
+       {sum, limit, letter('v', 'V', 40), equals, {{'2'}, 1, {}, 30, 45}}, 2, {'v', 'V'}, subscriptOfFirstInARow},
+      {"after a letter, not a sum: stays", {{{kAlpha}, 1, {}, 30, 40}, limit, letter('v', 'V', 40), equals, a}, 2,
+       {'v', 'V'}, subscriptOfFirstInARow},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A bar over a row of two, 80 wide, against a typical symbol height of 40: from 4 high (a tenth of
 // it) it is the arc when drawn in one stroke and the right arrow in two, where the list holds them.
 TEST(LetterRules, AccentNotBarByHeight) {
