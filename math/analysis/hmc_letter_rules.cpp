@@ -862,6 +862,24 @@ int partsFullHeight(const Call& call, const Chain& chain) {
   return fullHeightOf(call, parts, count, -1);
 }
 
+// The full height of the row an accent stands on, for the chain it covers (\overline{WX},
+// \overrightarrow{SX}, \wideparen{ZS}: the points or the segment it marks), which is written at the
+// row's size, not small as a script is: the median height of the row's full-height symbols; 0 for
+// other chains and without any.
+int accentRowFullHeight(const Call& call, const Chain& chain) {
+  const int accent = chain.parent;
+  if (accent < 0) return 0;
+  const HMC_TREE_NODE& a = call.nodes[accent];
+  if (a.lower != chain.head || a.upper >= 0 || !oneOf(call.top(accent), {'-', 0x2190, 0x2192, kArc})) return 0;
+  int16_t row[kMaxNodes];
+  for (int q = 0; q < call.queueLength; ++q) {
+    const int count = rowNodes(call, call.heads[q], row);
+    for (int j = 0; j < count; ++j)
+      if (row[j] == accent) return fullHeightOf(call, row, count, -1);
+  }
+  return 0;
+}
+
 // The full height a letter at position k of the chain is measured against: the chain's own, else
 // its fraction's.
 int fullHeight(const Call& call, const Chain& chain, int k) {
@@ -924,9 +942,13 @@ int formulaFullHeight(const Call& call, int skip) {
 // writers put down smaller than the row: there a capital stands above the parts' full height (V
 // beside \frac{4}{3} measured 1.0 to 1.6 of it) while small letters, under 0.8 as a rule, came up to
 // 0.97 of it (once 1.08); so the capital is taken only above the full height itself.
+// A chain under an accent with nothing of full height (the points of \overline{WX}) is written at
+// the row's size and measured against the row the accent stands on, as a chain of its own.
 // A chain with nothing of full height but number sets or Greek capitals ("C \ni \mathbb{R} \cup W")
 // is measured against those, at a capital's height; they are no reference beside a digit or a
 // capital of its own shape, as the double strokes of a number set often stand taller than those.
+// Capitals beside them stand a little lower (0.86 to 0.94 of them in the ink measured), so there the
+// capital is taken above 0.85 of them.
 // With none of these (e^{x} + 8), the full-height symbols of the whole formula measure it, for the
 // small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a script or
 // limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only lower that
@@ -938,7 +960,8 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const Code c = s.codes[0];
   if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return false;
   int full = fullHeight(call, chain, k);
-  if (full == 0) full = capitalSignHeight(call, chain);  // see above
+  if (full == 0) full = accentRowFullHeight(call, chain);  // see above
+  const bool bySigns = full == 0 && (full = capitalSignHeight(call, chain)) > 0;  // see above
   const bool byParts = full == 0 && (full = partsFullHeight(call, chain)) > 0;  // see above
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
   const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;
@@ -965,7 +988,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   } else if (5 * h < 4 * full) {
     keep = small;
     drop = capital;
-  } else if ((byParts ? h > full : 25 * h > 23 * full) && !smallOfItsHeight) {
+  } else if ((byParts ? h > full : bySigns ? 20 * h > 17 * full : 25 * h > 23 * full) && !smallOfItsHeight) {
     keep = capital;
     drop = small;
   } else if (!byParts && !smallOfItsHeight && 20 * h > 27 * xHeightOf(call, chain, k)) {
@@ -1328,6 +1351,52 @@ void functionNameNotNine(Call& call, const Chain& chain) {
   for (int k = 1; k < 4; ++k)
     if (!bare(call, chain.nodes[k])) return;
   decide(call, q, 'g', {'9'});
+}
+
+// The size pass may make a capital of a same-shape letter by its height against the formula's
+// typical symbol (the z against 1.3 H), which the small scripts and limits of a sum or an integral
+// pull down; the chain's own full-height symbols (digits, capitals of other shapes, letters with an
+// ascender) measure it better. A letter read as a capital of a same-shape pair, with its small
+// letter listed, under 0.8 of their median height (where caseFromHeight takes the small letter) is
+// the small letter; the capital leaves its list.
+void smallUnderItsChainFullHeight(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!sameShapeCapital(c) || s.firstStroke < 0) continue;
+    const Code small = static_cast<Code>(c | 0x20);
+    if (rankOf(s, small, HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !(5 * height(call.boxes[q]) < 4 * full)) continue;
+    decide(call, q, small, {c});
+  }
+}
+
+// The term right after a sum or product sign stands on the row, its limits are written small. A
+// same-shape letter there, with nothing of full height in its chain to measure it, is the capital
+// when it stands above 1.65 times the full-height symbols of the sign's limits (the digits of
+// i=1): capitals measured 1.7 to 2.0 times them, small letters up to 1.5. Not with a small letter
+// of its height in the chain. The small letter leaves its list.
+void capitalTermByItsLimits(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], op = chain.nodes[k - 1];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!sameShapeSmall(c) || s.firstStroke < 0 || !oneOf(call.top(op), {0x2211, kProduct})) continue;
+    const Code capital = static_cast<Code>(c & ~0x20);
+    if (rankOf(s, capital, HMC_SEG_CANDIDATES) < 0 || fullHeight(call, chain, k) > 0) continue;
+    int16_t limits[2 * kMaxNodes];
+    int count = 0;
+    for (const int head : {static_cast<int>(call.nodes[op].upper), static_cast<int>(call.nodes[op].lower)})
+      for (int a = head; a >= 0 && count < 2 * kMaxNodes; a = call.nodes[a].next) limits[count++] = static_cast<int16_t>(a);
+    const int limit = fullHeightOf(call, limits, count, -1), h = height(call.boxes[q]);
+    if (limit == 0 || !(20 * h > 33 * limit)) continue;
+    bool smallOfItsHeight = false;
+    for (int j = 0; j < chain.count && !smallOfItsHeight; ++j)
+      smallOfItsHeight = j != k && isSmallLetter(call.top(chain.nodes[j])) && aboutAsHigh(h, height(call.boxes[chain.nodes[j]]));
+    if (!smallOfItsHeight) decide(call, q, capital, {c});
+  }
 }
 
 // The 9 and the a are one loop with a stem to the classifier, which may put the a first; their sizes
@@ -2390,6 +2459,8 @@ void lastChainRules(Call& call, Chain& chain) {
   letterNotOneDefined(call, chain);
   smallLikeItsLetters(call, chain);
   smallScriptOfE(call, chain);
+  smallUnderItsChainFullHeight(call, chain);
+  capitalTermByItsLimits(call, chain);
   plusBehindADivisionSign(call, chain);
   plusNotTwoStrokeDivisionSign(call, chain);
   alphaAcrossASignFromBeta(call, chain);

@@ -324,6 +324,10 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
        {'C'}},
       {"only a number set: S under 0.8 of it, s", {{{'S', 's'}, 1, {}, 30, 25}, {{0x2208}}, {{0x2124}, 1, {}, 30, 40}}, 0,
        {'s'}},
+      {"only a number set: c at 0.875 of it, C", {{{'c', 'C'}, 1, {}, 30, 35}, {{0x220B}}, {{0x211D}, 1, {}, 30, 40}}, 0,
+       {'C'}},
+      {"only a number set: c at 0.85 of it, left to the classifier",
+       {{{'c', 'C'}, 1, {}, 30, 34}, {{0x220B}}, {{0x211D}, 1, {}, 30, 40}}, 0, {'c', 'C'}},
       {"only a Greek capital: W", {{{'w', 'W'}, 1, {}, 30, 39}, plus, {{0x3A9}, 1, {}, 30, 40}}, 0, {'W'}},
       {"beside a digit a taller number set is no reference: C",
        {{{'c', 'C'}, 1, {}, 30, 38}, plus, one, plus, {{0x211D}, 1, {}, 30, 50}, {{0x211D}, 1, {}, 30, 50}}, 0, {'C'}},
@@ -1241,6 +1245,66 @@ TEST(LetterRules, PointsNamedByCapitals) {
       {"the second of an angle's points: Z", {angle, f, z, g}, 2, {'Z'}},
       {"a letter after the angle's three: stays", {angle, f, z, g, h}, 2, {'z', 'Z'}},
       {"a digit among the angle's three: stays", {angle, f, z, five}, 2, {'z', 'Z'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// Symbol 2, an accent, ends its row; under it symbols 3 and 4.
+void accentOverTheLastTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[2]).next = -1;
+  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[3]);
+}
+
+// The points under an accent are measured against the row it stands on (a G 40 high): the capital
+// above 36.8, the small letter under 32, between the two the classifier's order.
+TEST(LetterRules, CaseUnderAnAccentByItsRow) {
+  constexpr Code kRightArrow = 0x2192;
+  const Sym g{{'G'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25}, bar{{'-'}, 1, {}, 80, 4},
+      arrow{{kRightArrow}, 1, {}, 80, 10}, arc{{kArc}, 1, {}, 80, 10};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"w 38 high under a bar: W", {g, equals, bar, letter('w', 'W', 38), letter('x', 'X', 38)}, 3, {'W'},
+       accentOverTheLastTwo},
+      {"X 31 high under an arrow: x", {g, equals, arrow, letter('U', 'u', 31), letter('X', 'x', 31)}, 4, {'x'},
+       accentOverTheLastTwo},
+      {"S 31 high under an arc: s", {g, equals, arc, letter('S', 's', 31), letter('X', 'x', 31)}, 3, {'s'},
+       accentOverTheLastTwo},
+      {"w 34 high: stays", {g, equals, bar, letter('w', 'W', 34), letter('x', 'X', 34)}, 3, {'w', 'W'},
+       accentOverTheLastTwo},
+      {"a row without a full-height symbol: stays", {n, equals, bar, letter('w', 'W', 38), letter('x', 'X', 38)}, 3,
+       {'w', 'W'}, accentOverTheLastTwo},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A z made a capital by the formula's typical height (40: above 52) is measured again against its
+// chain's full-height symbols (a b 80 high): under 64 the small letter.
+TEST(LetterRules, SmallUnderItsChainsFullHeight) {
+  const Sym b{{'b'}, 1, {}, 30, 80}, equals{{'='}}, plus{{'+'}};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"z 60 high after a b 80 high: z", {b, equals, letter('z', 'Z', 60)}, 2, {'z'}},
+      {"z 64 high: Z", {b, equals, letter('z', 'Z', 64)}, 2, {'Z', 'z'}},
+      {"nothing of full height in the chain: Z", {plus, equals, letter('z', 'Z', 60)}, 2, {'Z', 'z'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// The term after a sum whose limit is a 1 24 high, with nothing of full height in its chain: the
+// capital above 1.65 times the limit (39.6).
+TEST(LetterRules, CapitalTermByTheLimitsOfItsSum) {
+  const Sym sum{{0x2211}, 1, {}, 40, 80}, limit{{'1'}, 1, {}, 12, 24}, equals{{'='}}, a{{'a'}, 1, {}, 30, 28};
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const ListAt cases[] = {
+      {"v 40 high: V", {sum, limit, letter('v', 'V', 40), equals, a}, 2, {'V'}, subscriptOfFirstInARow},
+      {"v 39 high: stays", {sum, limit, letter('v', 'V', 39), equals, a}, 2, {'v', 'V'}, subscriptOfFirstInARow},
+      {"a small letter of its height in the chain: stays",
+       {sum, limit, letter('v', 'V', 40), equals, {{'n'}, 1, {}, 30, 38}}, 2, {'v', 'V'}, subscriptOfFirstInARow},
+      {"a digit in the chain, the v between its bands: stays",
+       {sum, limit, letter('v', 'V', 40), equals, {{'2'}, 1, {}, 30, 45}}, 2, {'v', 'V'}, subscriptOfFirstInARow},
+      {"after a letter, not a sum: stays", {{{kAlpha}, 1, {}, 30, 40}, limit, letter('v', 'V', 40), equals, a}, 2,
+       {'v', 'V'}, subscriptOfFirstInARow},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
