@@ -195,6 +195,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsOfOneBaseSideBySide() const;
   void nothingStackedApartOnARadical() const;
   void closingPass() const;
+  void raisedAfterClosing() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
@@ -209,6 +210,7 @@ struct Stage : hmc_analysis::TreeView {
   void primesPass() const;
   void scriptSizesPass() const;
   void scriptsOfDigits() const;
+  void lowScriptsOfTallLetters() const;
   void radicandsPass() const;
   void leadingSignsPass() const;
   void signBeforeOverhangingNumerator() const;
@@ -610,6 +612,42 @@ void Stage::closingPass() const {
     if (code(i) != ')' || rel(i, j) != 1) continue;
     if (box(j).bottom < CY(i) - 0.1 * H(i) && box(j).left - box(i).right < 1.5 * W(i) && H(j) < H(i))
       set(i, j, 4);
+  }
+}
+
+// Writers raise the exponent of a bracket only a little (\left(a+b\right)^{n}): it often stands about
+// the bracket's middle, its foot below it, where the rule above does not take it; but a letter or digit
+// of the line after the bracket rests near the bracket's foot. A letter or digit right after ")" or "]"
+// on the line whose ink foot is raised off the bracket's by more than 0.2 of the bracket's height,
+// whose top lies less than 0.35 of that height below the bracket's top and whose ink is below 0.75 of
+// it, within 1.5 bracket widths, is the bracket's superscript (an x there is as often a times sign, and
+// stays); so are a plus or minus above the bracket's middle and an operand after it at the script's
+// height (its foot nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
+void Stage::raisedAfterClosing() const {
+  constexpr double kRaised = 0.2, kTop = 0.35, kSmall = 0.75, kGap = 1.5;
+  const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
+  const auto operand = [this, &inkH](int k) {
+    return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
+  };
+  for (int i = 0; i + 1 < ink; ++i) {
+    const int j = i + 1;
+    if ((code(i) != ')' && code(i) != ']') || rel(i, j) != 1 || !operand(j) || standsApart(i, j)) continue;
+    // A times sign stands at the bracket's middle as such an exponent does, and is often read as x.
+    if (code(j) == 'x' || code(j) == 'X') continue;
+    const HMC_RECT &b = saved(i), &s = saved(j);
+    const int h = inkH(i);
+    if (b.bottom - s.bottom <= kRaised * h || s.top - b.top >= kTop * h || inkH(j) >= kSmall * h ||
+        s.left - b.right >= kGap * (b.right - b.left + 1))
+      continue;
+    set(i, j, 4);
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && rel(i, k) == 1 && rel(i, k + 1) == 1; k += 2) {
+      const int o = k + 1;
+      if (!operand(o) || standsApart(i, o) || inkH(o) >= kSmall * h) break;
+      if (std::abs(saved(o).bottom - saved(k - 1).bottom) >= std::abs(saved(o).bottom - b.bottom)) break;
+      if (CY(k) >= CY(i)) break;  // a sign of the line stands at the bracket's middle
+      set(i, k, 4);
+      set(i, o, 4);
+    }
   }
 }
 
@@ -1068,6 +1106,7 @@ void Stage::scriptSizesPass() const {
     goOn(i, s, r, row);
   }
   scriptsOfDigits();
+  lowScriptsOfTallLetters();
 }
 
 // A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
@@ -1203,6 +1242,38 @@ void Stage::scriptsOfDigits() const {
       set(i, k, 4);
       set(i, o, 4);
     }
+  }
+}
+
+// A tall letter (a capital, b h k l, theta, delta, lambda) has no x-height to part its line's
+// neighbours from its subscript: a small letter on its line has its top up to half the letter's height
+// below the letter's top and its foot at the letter's, while writers set a subscript with its top
+// lower still and its foot clearly below. A letter or digit right after such a letter on its line
+// whose top lies more than 0.6 of the letter's ink height below the letter's top, whose foot lies
+// more than 0.1 of it below the letter's foot (and below that of a letter or digit on the line before
+// the letter, lest a sloping line pass for it) is the letter's subscript (N_{2}, G_{1}). A base that is
+// itself a script or a big operator's limit is left alone.
+void Stage::lowScriptsOfTallLetters() const {
+  constexpr double kTopDrop = 0.6, kFootDrop = 0.1;
+  const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code c = code(i);
+    if (!(isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB)) continue;
+    const int j = i + 1, h = inkH(i);
+    // The model puts such a subscript under the letter as often as beside it.
+    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
+    if (!besideOrUnder || !isLetterOrDigit(code(j)) || saved(j).right - saved(j).left + 1 > 2 * inkH(j) ||
+        standsApart(i, j))
+      continue;
+    bool script = false;
+    for (int k = 0; k < i && !script; ++k)
+      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+    if (script) continue;
+    const HMC_RECT &base = saved(i), &s = saved(j);
+    if (s.top - base.top <= kTopDrop * h || s.bottom - base.bottom <= kFootDrop * h) continue;
+    const int p = i - 1;
+    if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
+    set(i, j, 3);
   }
 }
 
@@ -1408,7 +1479,10 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
     s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();
   }
-  if ((passes & HMC_REL_PASS_CLOSING) != 0) s.closingPass();
+  if ((passes & HMC_REL_PASS_CLOSING) != 0) {
+    s.closingPass();
+    s.raisedAfterClosing();
+  }
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();
   if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();
   if ((passes & HMC_REL_PASS_PRIMES) != 0) s.primesPass();
