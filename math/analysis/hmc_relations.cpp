@@ -618,13 +618,14 @@ void Stage::closingPass() const {
 // Writers raise the exponent of a bracket only a little (\left(a+b\right)^{n}): it often stands about
 // the bracket's middle, its foot below it, where the rule above does not take it; but a letter or digit
 // of the line after the bracket rests near the bracket's foot. A letter or digit right after ")" or "]"
-// on the line whose ink foot is raised off the bracket's by more than 0.2 of the bracket's height,
+// on the line whose ink foot is raised off the bracket's by more than 0.2 of the bracket's height (and
+// off the foot of the letter or digit before the bracket by more than 0.1),
 // whose top lies less than 0.35 of that height below the bracket's top and whose ink is below 0.75 of
 // it, within 1.5 bracket widths, is the bracket's superscript (an x there is as often a times sign, and
 // stays); so are a plus or minus above the bracket's middle and an operand after it at the script's
 // height (its foot nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
 void Stage::raisedAfterClosing() const {
-  constexpr double kRaised = 0.2, kTop = 0.35, kSmall = 0.75, kGap = 1.5;
+  constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5;
   const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
   const auto operand = [this, &inkH](int k) {
     return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
@@ -636,7 +637,11 @@ void Stage::raisedAfterClosing() const {
     if (code(j) == 'x' || code(j) == 'X') continue;
     const HMC_RECT &b = saved(i), &s = saved(j);
     const int h = inkH(i);
-    if (b.bottom - s.bottom <= kRaised * h || s.top - b.top >= kTop * h || inkH(j) >= kSmall * h ||
+    // A bracket often reaches below the line: a letter resting on the line of the letter or digit
+    // before the bracket is no exponent ((n-1)d), however high it stands off the bracket's foot.
+    const bool onInnerLine = i > 0 && isLetterOrDigit(code(i - 1)) && rel(i - 1, i) == 1 &&
+                             box(i - 1).bottom - s.bottom <= kInnerRaised * h;
+    if (b.bottom - s.bottom <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h || inkH(j) >= kSmall * h ||
         s.left - b.right >= kGap * (b.right - b.left + 1))
       continue;
     set(i, j, 4);
