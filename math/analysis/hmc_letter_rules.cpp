@@ -2431,6 +2431,47 @@ bool lettersSecondRules(Call& call, Chain& chain, int node) { return secondRules
 bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpendicular(call, chain, node); }
 bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
 void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
+// What a plus sign cannot have on its right: no operand comes before a closing bracket (one that
+// closes a bracket opened before the sign: a 1 may be listed as a bracket in a script's n + 1) or
+// before another sign that joins two operands (an operator sign but the minus, which may open a negative
+// operand, and the percent sign, which the formulas also use as a quantity of its own; a relation or
+// set relation; a product or composition mark). The chain's end is not taken for such a place: a
+// script's chain may end early where its last symbol was linked elsewhere (n + 1 with the 1 lost),
+// and the cap and cup signs are written as quantities too.
+bool noOperandAfter(const Call& call, int x, bool opened) {
+  if (x < 0) return false;
+  const Code c = call.top(x);
+  if (opened && oneOf(c, {')', ']', '}'})) return true;
+  if (oneOf(c, {'*', 0x2218, 0x2219, 0x22C5, 0x221D, 0x2248, 0x2243, 0x2245, 0x2252, 0x2261,
+                0x2262, 0x223C, 0x223D, 0x226A, 0x226B, 0x2216}))
+    return true;
+  if ((c >= 0x2190 && c <= 0x21FF) || (c >= 0x2208 && c <= 0x220C) || (c >= 0x2282 && c <= 0x2289)) return true;
+  // A "+" that may be a t itself leaves the pair undecided: either of the two may be the letter.
+  if (c == '+' && rankOf(call.symbol(x), 't', 2) > 0) return false;
+  return c != '-' && c != '%' && isOperator(c) && call.nodes[x].lower < 0 && call.nodes[x].upper < 0;
+}
+
+// The two strokes of a t cross as a plus sign's do, and the classifier scores the two alike; a plus
+// sign joins two operands, a letter stands where an operand does. A bare two-stroke symbol read as
+// "+" with "t" right behind it (rank 1 or 2: a swap of look-alikes wants the other one close) is the
+// t where a plus sign has no operand on one side: right after a function name, which takes an
+// argument (\sup t, \arcsin t), or where no operand follows (noOperandAfter: t \subseteq, (t),
+// = t + x). Not after a big operator, where the f of \int f(x) is read as "+" as well. The plus
+// sign leaves its list.
+void tWhereAPlusHasNoOperand(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '+' || strokeCount(s) != 2 || !bare(call, q) || rankOf(s, 't', 2) < 0) continue;
+    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+    if (pc == 'd') continue;  // the variable of a differential is left to the rules that read dt whole
+    bool opened = false;
+    for (int j = 0; j < k && !opened; ++j) opened = oneOf(call.top(chain.nodes[j]), {'(', '[', '{'});
+    if (!(isFunctionWord(pc) || noOperandAfter(call, call.nodes[q].next, opened))) continue;
+    decide(call, q, 't', {'+'});
+  }
+}
+
 void lastChainRules(Call& call, Chain& chain) {
   // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
   if (chain.count == 1) caseFromHeight(call, chain, 0);
@@ -2481,6 +2522,7 @@ void lastChainRules(Call& call, Chain& chain) {
   capitalDefinedAboveTheXHeight(call, chain);
   yDefined(call, chain);
   nineOnTheLine(call, chain);
+  tWhereAPlusHasNoOperand(call, chain);
   qToNine(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }

@@ -1547,6 +1547,36 @@ TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A plus sign joins two operands; a two-stroke "+" with "t" listed where it lacks one (after a
+// function name, before a closing bracket, a relation or another sign) is the t.
+TEST(LetterRules, TWhereAPlusSignHasNoOperand) {
+  const Sym a{{'a'}}, b{{'b'}}, plus{{'+'}, 2}, minus{{'-'}, 1, {}, 30, 4, 18}, equals{{'='}, 2, {}, 30, 12, 14};
+  const Sym open{{'('}, 1, {}, 12, 48}, close{{')'}, 1, {}, 12, 48}, subset{{0x2286}}, arrow{{0x2192}, 1, {}, 30, 12, 14};
+  const Sym sine{{kSin}, 3, {}, 60, 40}, plusT{{'+', 't'}, 2};
+  const std::vector<Code> t{'t'}, kept{'+', 't'};
+  const ListAt cases[] = {
+      {"before a set relation: t", {plusT, subset, b}, 0, t},
+      {"before an arrow: t", {plusT, arrow, b}, 0, t},
+      {"before another plus sign: t", {a, equals, plusT, plus, b}, 2, t},
+      {"after a d, before an equals sign: stays", {{{'d'}}, plusT, equals, b}, 1, kept},
+      {"before a plus sign that may be a t too: stays", {a, equals, plusT, plusT, b}, 2, kept},
+      {"between brackets: t", {a, open, plusT, close}, 2, t},
+      {"before a closing bracket with none opened: stays", {a, plusT, close}, 1, kept},
+      {"after a function name, before a letter: t", {sine, plusT, b}, 1, t},
+      {"after a big operator: stays", {{{0x222B}, 1, {}, 20, 60}, plusT, open, b, close}, 1, kept},
+      {"ending the chain: stays", {a, plus, plusT}, 2, kept},
+      {"before a cap sign: stays", {a, plusT, {{0x2229}}, b}, 1, kept},
+      {"between letters: stays", {a, plusT, b}, 1, kept},
+      {"before a minus sign: stays", {a, plusT, minus, b}, 1, kept},
+      {"alone in its chain: stays", {plusT}, 0, kept},
+      {"one stroke: stays", {a, equals, {{'+', 't'}, 1}, plus, b}, 2, kept},
+      {"t not listed: stays", {a, {{'+', 'f'}, 2}, equals, b}, 1, {'+', 'f'}},
+      {"t at rank 3: stays", {a, {{'+', 'f', 'T', 't'}, 2}, equals, b}, 1, {'+', 'f', 'T', 't'}},
+      {"before a percent sign: stays", {a, plusT, {{'%'}}, b}, 1, kept},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A stroke read as a prime with "1" behind it, by where its foot sits against its base's middle (the
 // base 40 high from 0: middle 19; the margin a tenth of the taller of the two).
 TEST(LetterRules, PrimeOrOneByPlace) {
