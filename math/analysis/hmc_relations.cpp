@@ -202,6 +202,7 @@ struct Stage : hmc_analysis::TreeView {
   void cornerLimits() const;
   bool overOrUnderBar(int k) const;
   void fractionsAfterOperators() const;
+  void operandScriptsPastOperators() const;
   void barRowsPass() const;
   void oneAsBarPass() const;
   void logBasePass() const;
@@ -793,12 +794,31 @@ void Stage::fractionsAfterOperators() const {
   }
 }
 
+// The subscript of the sum's operand (k of x_{k}) is written as small and as low as the lower limit,
+// so the model may stack it under the operator too. One wholly past the operator's end, in none of
+// its limit rows, that the model also reads as the subscript of a symbol on the operator's line
+// begun before it, is that symbol's script and no limit.
+void Stage::operandScriptsPastOperators() const {
+  for (int op = 0; op < ink; ++op) {
+    if (code(op) != kSum && code(op) != kProduct) continue;
+    for (int k = 0; k < ink; ++k) {
+      if (k == op || rel(op, k) != 2 || cornerLimit[k] || box(k).left <= box(op).right) continue;
+      for (int j = 0; j < ink; ++j)
+        if (j != op && j != k && rel(op, j) == 1 && rel(j, k) == 3 && box(j).left < box(k).left) {
+          set(op, k, 1);
+          break;
+        }
+    }
+  }
+}
+
 // Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
 // symbols before and after the operator on its line (unless the limit reaches into that line).
 void Stage::limitsPass() const {
   writtenLimits();
   cornerLimits();
   fractionsAfterOperators();
+  operandScriptsPastOperators();
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;
     for (int l = 0; l < n; ++l) {

@@ -521,6 +521,14 @@ TEST(RelationStage, LaterPasses) {
       {"what stands under a bar that is no neighbour of the sum stays",
        {{0x2211, {0, 29, 20, 49}}, {'-', {35, 60, 36, 37}}, {'k', {40, 50, 44, 56}}}, HMC_REL_PASS_LIMITS,
        {{0, 1, 2}, {0, 2, 2}, {1, 2, 2}}, {{0, 2, 2}}},
+      // A sum (0) with its lower limit i (1) under it and its operand x (2), whose subscript k (3) the
+      // model also stacked under the sum.
+      {"the operand's subscript past the sum's end is no limit of the sum",
+       {{0x2211, {0, 29, 20, 49}}, {'i', {10, 13, 50, 60}}, {'x', {35, 50, 28, 45}}, {'k', {52, 56, 42, 52}}},
+       HMC_REL_PASS_LIMITS, {{0, 1, 2}, {0, 2, 1}, {0, 3, 2}, {2, 3, 3}}, {{0, 1, 2}, {0, 2, 1}, {0, 3, 1}, {2, 3, 3}}},
+      {"one the model does not read as the operand's subscript stays a limit",
+       {{0x2211, {0, 29, 20, 49}}, {'i', {10, 13, 50, 60}}, {'x', {35, 50, 28, 45}}, {'k', {52, 56, 42, 52}}},
+       HMC_REL_PASS_LIMITS, {{0, 1, 2}, {0, 2, 1}, {0, 3, 2}, {2, 3, 1}}, {{0, 3, 2}}},
       {"a symbol reaching back over the sum at its middle is its operand",
        {{0x2211, {0, 29, 20, 49}}, {'x', {25, 40, 28, 44}}}, HMC_REL_PASS_LIMITS | HMC_REL_PASS_OPERATORS,
        {{0, 1, 1}}, {{0, 1, 1}}},
