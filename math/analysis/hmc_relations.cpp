@@ -200,6 +200,7 @@ struct Stage : hmc_analysis::TreeView {
   void limitsPass() const;
   void writtenLimits() const;
   void cornerLimits() const;
+  bool startsValueRow(int op, int first) const;
   bool overOrUnderBar(int k) const;
   void fractionsAfterOperators() const;
   void operandScriptsPastOperators() const;
@@ -722,7 +723,7 @@ void Stage::cornerLimits() const {
         for (int k = 0; k < ink && !partner; ++k)
           partner = k != first && small(k) && past(k) && std::abs(box(k).left - box(first).left) <= reach &&
                     (to == 7 ? lower(k) : upper(k)) && !overOrUnderBar(k) && !fractionBar(k);
-        if (!partner) continue;
+        if (!partner && !(to == 2 && startsValueRow(op, first))) continue;
         cornerLimit[first] = true;
       }
       set(op, first, to);
@@ -766,6 +767,25 @@ void Stage::cornerLimits() const {
         }
     }
   }
+}
+
+// A lower limit wholly past the operator's end needs no partner above when it reads as a bound
+// variable with its start value (k=1): a letter, an equals sign and a digit, all small against the
+// operator and written on from one another as one row. The term after a sum does not begin that way,
+// while writers who set the limit beside the sign's foot often give it no upper limit at all.
+bool Stage::startsValueRow(int op, int first) const {
+  if (!isLetter(code(first))) return false;
+  const auto onAfter = [this, op, first](int k, int last) {
+    return k != op && H(k) < 0.6 * H(op) && W(k) < W(op) && box(k).left > box(last).left &&
+           box(k).left - box(last).right <= 0.6 * H(first) &&
+           std::abs(CY(k) - CY(last)) <= std::max(H(last), H(first)) / 2 && !overOrUnderBar(k);
+  };
+  for (int e = 0; e < ink; ++e) {
+    if (code(e) != '=' || !onAfter(e, first)) continue;
+    for (int d = 0; d < ink; ++d)
+      if (hmcIsDigit(code(d)) && onAfter(d, e)) return true;
+  }
+  return false;
 }
 
 // Whether k stands over or under a bar that covers more than half of it.
