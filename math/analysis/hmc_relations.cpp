@@ -201,8 +201,10 @@ struct Stage : hmc_analysis::TreeView {
   void limitsPass() const;
   void writtenLimits() const;
   void cornerLimits() const;
+  bool startsValueRow(int op, int first) const;
   bool overOrUnderBar(int k) const;
   void fractionsAfterOperators() const;
+  void operandScriptsPastOperators() const;
   void barRowsPass() const;
   void oneAsBarPass() const;
   void logBasePass() const;
@@ -764,7 +766,7 @@ void Stage::cornerLimits() const {
         for (int k = 0; k < ink && !partner; ++k)
           partner = k != first && small(k) && past(k) && std::abs(box(k).left - box(first).left) <= reach &&
                     (to == 7 ? lower(k) : upper(k)) && !overOrUnderBar(k) && !fractionBar(k);
-        if (!partner) continue;
+        if (!partner && !(to == 2 && startsValueRow(op, first))) continue;
         cornerLimit[first] = true;
       }
       set(op, first, to);
@@ -810,6 +812,25 @@ void Stage::cornerLimits() const {
   }
 }
 
+// A lower limit wholly past the operator's end needs no partner above when it reads as a bound
+// variable with its start value (k=1): a letter, an equals sign and a digit, all small against the
+// operator and written on from one another as one row. The term after a sum does not begin that way,
+// while writers who set the limit beside the sign's foot often give it no upper limit at all.
+bool Stage::startsValueRow(int op, int first) const {
+  if (!isLetter(code(first))) return false;
+  const auto onAfter = [this, op, first](int k, int last) {
+    return k != op && H(k) < 0.6 * H(op) && W(k) < W(op) && box(k).left > box(last).left &&
+           box(k).left - box(last).right <= 0.6 * H(first) &&
+           std::abs(CY(k) - CY(last)) <= std::max(H(last), H(first)) / 2 && !overOrUnderBar(k);
+  };
+  for (int e = 0; e < ink; ++e) {
+    if (code(e) != '=' || !onAfter(e, first)) continue;
+    for (int d = 0; d < ink; ++d)
+      if (hmcIsDigit(code(d)) && onAfter(d, e)) return true;
+  }
+  return false;
+}
+
 // Whether k stands over or under a bar that covers more than half of it.
 bool Stage::overOrUnderBar(int k) const {
   for (int b = 0; b < n; ++b)
@@ -836,12 +857,31 @@ void Stage::fractionsAfterOperators() const {
   }
 }
 
+// The subscript of the sum's operand (k of x_{k}) is written as small and as low as the lower limit,
+// so the model may stack it under the operator too. One wholly past the operator's end, in none of
+// its limit rows, that the model also reads as the subscript of a symbol on the operator's line
+// begun before it, is that symbol's script and no limit.
+void Stage::operandScriptsPastOperators() const {
+  for (int op = 0; op < ink; ++op) {
+    if (code(op) != kSum && code(op) != kProduct) continue;
+    for (int k = 0; k < ink; ++k) {
+      if (k == op || rel(op, k) != 2 || cornerLimit[k] || box(k).left <= box(op).right) continue;
+      for (int j = 0; j < ink; ++j)
+        if (j != op && j != k && rel(op, j) == 1 && rel(j, k) == 3 && box(j).left < box(k).left) {
+          set(op, k, 1);
+          break;
+        }
+    }
+  }
+}
+
 // Limits of a big operator belong to it alone: a limit is no script, neighbour or base of the
 // symbols before and after the operator on its line (unless the limit reaches into that line).
 void Stage::limitsPass() const {
   writtenLimits();
   cornerLimits();
   fractionsAfterOperators();
+  operandScriptsPastOperators();
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;
     for (int l = 0; l < n; ++l) {
