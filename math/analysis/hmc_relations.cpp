@@ -210,6 +210,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptSizesPass() const;
   void scriptsOfDigits() const;
   void radicandsPass() const;
+  void degreeInTheHook() const;
   void leadingSignsPass() const;
   void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
@@ -1349,6 +1350,28 @@ void Stage::radicandsPass() const {
   }
 }
 
+// Writers tuck a root's degree into the crook of the hook, small and high, so the radical takes it
+// into its radicand. The radicand's first letter or digit, standing wholly in the radical's upper
+// half, ending before any other symbol of the radicand starts, stacked over nothing, and less than
+// 0.6 of the height of the radicand's tallest other symbol, is the degree (the n of \sqrt[n]{x+1}).
+void Stage::degreeInTheHook() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    for (int j = 0; j < ink; ++j) {
+      if (j == root || rel(root, j) != 5 || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
+      if (box(j).bottom >= CY(root)) continue;
+      int tallest = 0;
+      bool first = true;
+      for (int k = 0; k < n && first; ++k) {
+        if (k == j || k == root || rel(root, k) != 5) continue;
+        tallest = std::max(tallest, H(k));
+        first = box(k).left > box(j).right && !is(rel(j, k), {2, 7});
+      }
+      if (first && H(j) < 0.6 * tallest) set(root, j, 8);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -1403,6 +1426,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_SCRIPT_SIZES) != 0) s.scriptSizesPass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
   if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
+    s.degreeInTheHook();
     s.radicandsPass();
     s.leadingSignsPass();
     s.signBeforeOverhangingNumerator();
