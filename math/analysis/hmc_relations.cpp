@@ -211,6 +211,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsOfDigits() const;
   void radicandsPass() const;
   void degreeInTheHook() const;
+  void degreeOverTheHook() const;
   void leadingSignsPass() const;
   void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
@@ -1372,6 +1373,33 @@ void Stage::degreeInTheHook() const {
   }
 }
 
+// Writers also draw the degree over the hook's rise rather than left of it, and the rule of pairs
+// then unrelates what the model placed as the degree. A letter or digit written right before or after
+// the radical that the model put up-left of it, starting no later than the radical, standing in its
+// upper part, ending before the radicand starts, and less than 0.6 of the height of the radicand's
+// tallest symbol, is its degree (the 3 of \sqrt[3]{x} drawn across the hook), unless another
+// radical holds it.
+void Stage::degreeOverTheHook() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    for (int j : {root - 1, root + 1}) {
+      if (j < 0 || j >= ink || rel(root, j) != 0 || w->modelBest[root][j] != 8) continue;
+      if (!(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
+      if (box(j).left > box(root).left || box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
+      int tallest = 0, start = box(root).right;
+      bool taken = false;  // the degree or radicand of another radical (\sqrt[5]{\sqrt{x}})
+      for (int k = 0; k < n; ++k) {
+        taken = taken || (k != root && code(k) == kRadical && is(rel(k, j), {5, 8}));
+        if (k != j && k != root && rel(root, k) == 5) {
+          tallest = std::max(tallest, H(k));
+          start = std::min<int>(start, box(k).left);
+        }
+      }
+      if (!taken && box(j).right < start && H(j) < 0.6 * tallest) set(root, j, 8);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -1427,6 +1455,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
   if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
     s.degreeInTheHook();
+    s.degreeOverTheHook();
     s.radicandsPass();
     s.leadingSignsPass();
     s.signBeforeOverhangingNumerator();

@@ -1216,6 +1216,52 @@ TEST(RelationStage, ARadicandRunsPastAShortBar) {
   }
 }
 
+// A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of
+// pairs unrelated it. A radical (0) from 20, a 3 written after it (1) and the radicand x (2), 31 high.
+TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    std::vector<std::array<int, 3>> model;  // relations as the model and the rule of pairs left them
+    std::vector<std::array<int, 4>> best;   // i, j, the model's best, the relation after the pair rules
+    std::vector<std::array<int, 3>> want;
+  } cases[] = {
+      {"a small digit high over the hook's start is the degree (\\sqrt[3]{x})",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 22, 8, 20}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 8}}},
+      {"one the model put elsewhere stays unrelated",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 22, 8, 20}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 1, 0}}, {{0, 1, 0}}},
+      {"one starting right of the radical's start does too",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {25, 35, 8, 20}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 0}}},
+      {"one reaching the radical's lower part does too",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 22, 28, 40}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 0}}},
+      {"one of the radicand's size does too (3\\sqrt{x})",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 22, 2, 22}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 0}}},
+      {"one reaching past the radicand's start does too",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 42, 8, 20}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 0}}},
+      {"the degree of an inner radical stays its own (\\sqrt{\\sqrt[5]{x}})",
+       {{0x221A, {20, 140, 0, 60}}, {'5', {10, 22, 8, 20}}, {0x221A, {30, 130, 10, 58}}, {'x', {60, 80, 25, 55}}},
+       {{0, 2, 5}, {0, 3, 5}, {2, 3, 5}, {2, 1, 8}, {1, 3, 1}}, {{0, 1, 8, 0}}, {{0, 1, 0}, {2, 1, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    for (const auto& e : c.model) hmcSetRelation(r.t, e[0], e[1], e[2]);
+    for (const auto& e : c.best) {
+      r.work->modelBest[e[0]][e[1]] = static_cast<int8_t>(e[2]);
+      r.work->modelBest[e[1]][e[0]] = static_cast<int8_t>(hmcInverseRelation(e[2]));
+      hmcSetRelation(r.t, e[0], e[1], e[3]);
+    }
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+    for (const auto& e : c.want) EXPECT_EQ(r.t->relation[e[0]][e[1]], e[2]) << e[0] << "-" << e[1];
+  }
+}
+
 // Every relation written is mirrored with its inverse, after each stage, on generated formulas; the
 // links name no symbol itself and lie in range.
 TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
