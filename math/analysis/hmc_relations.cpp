@@ -1352,15 +1352,16 @@ void Stage::radicandsPass() const {
 }
 
 // Writers tuck a root's degree into the crook of the hook, small and high, so the radical takes it
-// into its radicand. The radicand's first letter or digit, standing wholly in the radical's upper
-// half, ending before any other symbol of the radicand starts, stacked over nothing, and less than
-// 0.6 of the height of the radicand's tallest other symbol, is the degree (the n of \sqrt[n]{x+1}).
+// into its radicand. The radicand's first letter or digit, ending above the radical's centre (or
+// within a tenth of its height below it) and before any other symbol of the radicand starts, stacked
+// over nothing, and less than 0.6 of the height of the radicand's tallest other symbol, is the degree
+// (the n of \sqrt[n]{x+1}).
 void Stage::degreeInTheHook() const {
   for (int root = 0; root < ink; ++root) {
     if (code(root) != kRadical) continue;
     for (int j = 0; j < ink; ++j) {
       if (j == root || rel(root, j) != 5 || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
-      if (box(j).bottom >= CY(root)) continue;
+      if (box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
       int tallest = 0;
       bool first = true;
       for (int k = 0; k < n && first; ++k) {
