@@ -212,6 +212,7 @@ struct Stage : hmc_analysis::TreeView {
   void radicandsPass() const;
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
+  void relationSignEndsNoRadicand() const;
   void leadingSignsPass() const;
   void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
@@ -1401,6 +1402,31 @@ void Stage::degreeOverTheHook() const {
   }
 }
 
+// Writers draw a radical's bar on past its radicand, over the relation sign after it. A radicand
+// never ends in a relation sign: one that is the radicand's last symbol, written and standing last,
+// with the next symbol written outside the radical and right of it, follows the radical
+// (\sqrt{920}=[..] with the bar over the equals sign).
+void Stage::relationSignEndsNoRadicand() const {
+  const auto relationSign = [](Code c) {
+    return c == '<' || c == '=' || c == '>' || c == '~' || c == 0x2260 || c == 0x2264 || c == 0x2265 || c == 0x221D ||
+           c == 0x223C || c == 0x223D || c == 0x2243 || c == 0x2245 || c == 0x2248 || c == 0x224C || c == 0x2252 ||
+           c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B;
+  };
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    int last = -1;
+    for (int k = 0; k < ink; ++k)
+      if (rel(root, k) == 5) last = k;
+    if (last < 0 || last + 1 >= ink || !relationSign(code(last))) continue;
+    const int next = last + 1;
+    if (next == root || is(rel(root, next), {5, 10}) || box(next).left <= box(last).left) continue;
+    bool rightmost = true;
+    for (int k = 0; k < n && rightmost; ++k)
+      rightmost = k == last || rel(root, k) != 5 || box(k).left < box(last).left;
+    if (rightmost) set(root, last, 1);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -1458,6 +1484,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
     s.degreeInTheHook();
     s.degreeOverTheHook();
     s.radicandsPass();
+    s.relationSignEndsNoRadicand();
     s.leadingSignsPass();
     s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();
