@@ -214,6 +214,9 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsOfDigits() const;
   void lowScriptsOfTallLetters() const;
   void radicandsPass() const;
+  void degreeInTheHook() const;
+  void degreeOverTheHook() const;
+  void relationSignEndsNoRadicand() const;
   void leadingSignsPass() const;
   void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
@@ -1465,6 +1468,81 @@ void Stage::radicandsPass() const {
   }
 }
 
+// Writers tuck a root's degree into the crook of the hook, small and high, so the radical takes it
+// into its radicand. The radicand's first letter or digit, ending above the radical's centre (or
+// within a tenth of its height below it) and before any other symbol of the radicand starts, stacked
+// over nothing, and less than 0.6 of the height of the radicand's tallest other symbol, is the degree
+// (the n of \sqrt[n]{x+1}).
+void Stage::degreeInTheHook() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    for (int j = 0; j < ink; ++j) {
+      if (j == root || rel(root, j) != 5 || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
+      if (box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
+      int tallest = 0;
+      bool first = true;
+      for (int k = 0; k < n && first; ++k) {
+        if (k == j || k == root || rel(root, k) != 5) continue;
+        tallest = std::max(tallest, H(k));
+        first = box(k).left > box(j).right && !is(rel(j, k), {2, 7});
+      }
+      if (first && H(j) < 0.6 * tallest) set(root, j, 8);
+    }
+  }
+}
+
+// Writers also draw the degree over the hook's rise rather than left of it, and the rule of pairs
+// then unrelates what the model placed as the degree. A letter or digit written right before or after
+// the radical that the model put up-left of it, starting no later than the radical, standing in its
+// upper part, ending before the radicand starts, and less than 0.6 of the height of the radicand's
+// tallest symbol, is its degree (the 3 of \sqrt[3]{x} drawn across the hook), unless another
+// radical holds it.
+void Stage::degreeOverTheHook() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    for (int j : {root - 1, root + 1}) {
+      if (j < 0 || j >= ink || rel(root, j) != 0 || w->modelBest[root][j] != 8) continue;
+      if (!(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
+      if (box(j).left > box(root).left || box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
+      int tallest = 0, start = box(root).right;
+      bool taken = false;  // the degree or radicand of another radical (\sqrt[5]{\sqrt{x}})
+      for (int k = 0; k < n; ++k) {
+        taken = taken || (k != root && code(k) == kRadical && is(rel(k, j), {5, 8}));
+        if (k != j && k != root && rel(root, k) == 5) {
+          tallest = std::max(tallest, H(k));
+          start = std::min<int>(start, box(k).left);
+        }
+      }
+      if (!taken && box(j).right < start && H(j) < 0.6 * tallest) set(root, j, 8);
+    }
+  }
+}
+
+// Writers draw a radical's bar on past its radicand, over the relation sign after it. A radicand
+// never ends in a relation sign: one that is the radicand's last symbol, written and standing last,
+// with the next symbol written outside the radical and right of it, follows the radical
+// (\sqrt{920}=[..] with the bar over the equals sign).
+void Stage::relationSignEndsNoRadicand() const {
+  const auto relationSign = [](Code c) {
+    return c == '<' || c == '=' || c == '>' || c == '~' || c == 0x2260 || c == 0x2264 || c == 0x2265 || c == 0x221D ||
+           c == 0x223C || c == 0x223D || c == 0x2243 || c == 0x2245 || c == 0x2248 || c == 0x224C || c == 0x2252 ||
+           c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B;
+  };
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    int last = -1;
+    for (int k = 0; k < ink; ++k)
+      if (rel(root, k) == 5) last = k;
+    if (last < 0 || last + 1 >= ink || !relationSign(code(last))) continue;
+    const int next = last + 1;
+    if (next == root || is(rel(root, next), {5, 10}) || box(next).left <= box(last).left) continue;
+    bool rightmost = true;
+    for (int k = 0; k < n && rightmost; ++k)
+      rightmost = k == last || rel(root, k) != 5 || box(k).left < box(last).left;
+    if (rightmost) set(root, last, 1);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -1519,7 +1597,10 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_SCRIPT_SIZES) != 0) s.scriptSizesPass();
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
   if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
+    s.degreeInTheHook();
+    s.degreeOverTheHook();
     s.radicandsPass();
+    s.relationSignEndsNoRadicand();
     s.leadingSignsPass();
     s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();

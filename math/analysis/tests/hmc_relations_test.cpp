@@ -699,6 +699,31 @@ TEST(RelationStage, LaterPasses) {
         {'9', {50, 58, 36, 56}}},
        HMC_REL_PASS_SHORT_BARS, {{1, 0, 3}, {0, 2, 5}, {0, 3, 5}, {0, 4, 5}, {1, 2, 1}, {2, 3, 2}, {3, 4, 2}},
        {{1, 0, 3}, {1, 3, 0}}},
+      // A degree tucked into the hook under the bar, which the model took into the radicand, before
+      // x (26 high) + 1.
+      {"a small letter high in the hook before the radicand is the degree (\\sqrt[n]{x+1})",
+       {{0x221A, {0, 100, 0, 60}}, {'n', {5, 12, 8, 16}}, {'x', {20, 35, 25, 50}}, {'+', {40, 55, 30, 45}},
+        {'1', {60, 70, 20, 50}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 5}, {0, 2, 5}, {0, 3, 5}, {0, 4, 5}, {1, 2, 1}}, {{0, 1, 8}}},
+      {"one ending a little below the radical's centre is the degree too",
+       {{0x221A, {0, 100, 0, 60}}, {'n', {5, 12, 22, 32}}, {'x', {20, 35, 25, 50}}, {'+', {40, 55, 30, 45}},
+        {'1', {60, 70, 20, 50}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 5}, {0, 2, 5}, {0, 3, 5}, {0, 4, 5}, {1, 2, 1}}, {{0, 1, 8}}},
+      {"one reaching further below it stays inside",
+       {{0x221A, {0, 100, 0, 60}}, {'n', {5, 12, 28, 38}}, {'x', {20, 35, 25, 50}}, {'+', {40, 55, 30, 45}},
+        {'1', {60, 70, 20, 50}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 5}, {0, 2, 5}, {0, 3, 5}, {0, 4, 5}, {1, 2, 1}}, {{0, 1, 5}}},
+      {"one of the radicand's size stays inside (\\sqrt{4x+1})",
+       {{0x221A, {0, 100, 0, 60}}, {'4', {5, 14, 8, 26}}, {'x', {20, 35, 25, 50}}, {'+', {40, 55, 30, 45}},
+        {'1', {60, 70, 20, 50}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 5}, {0, 2, 5}, {0, 3, 5}, {0, 4, 5}, {1, 2, 1}}, {{0, 1, 5}}},
+      {"one reaching past the next symbol's start stays inside",
+       {{0x221A, {0, 100, 0, 60}}, {'n', {5, 22, 8, 16}}, {'x', {20, 35, 25, 50}}, {'+', {40, 55, 30, 45}},
+        {'1', {60, 70, 20, 50}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 5}, {0, 2, 5}, {0, 3, 5}, {0, 4, 5}, {1, 2, 4}}, {{0, 1, 5}}},
+      {"a numerator's first letter over its bar stays inside",
+       {{0x221A, {0, 100, 0, 60}}, {'a', {5, 12, 8, 16}}, {'-', {14, 90, 20, 21}}, {'9', {40, 70, 25, 55}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 5}, {0, 2, 5}, {0, 3, 5}, {1, 2, 2}, {2, 3, 2}}, {{0, 1, 5}}},
       {"a symbol as placed before a letter's numerator does",
        {{'x', {0, 100, 0, 60}}, {'5', {2, 8, 10, 20}}, {'2', {22, 30, 5, 25}}, {'-', {20, 90, 30, 31}},
         {'9', {50, 58, 36, 56}}},
@@ -1239,6 +1264,17 @@ TEST(RelationStage, ARadicandRunsPastAShortBar) {
       {"farther off it follows the radical (\\sqrt{4a}c)",
        {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {42, 56, 15, 35}}, {'c', {70, 82, 15, 35}}},
        {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {}, {3}},
+      {"an equals sign under the bar's end, with the next symbol after it, follows the radical (\\sqrt{9}=x)",
+       {{0x221A, root}, {'9', {10, 24, 5, 35}}, {'=', {35, 55, 15, 25}}, {'x', {65, 77, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {}, {2}},
+      {"with nothing written after it, it stays inside",
+       {{0x221A, root}, {'9', {10, 24, 5, 35}}, {'=', {35, 55, 15, 25}}}, {{0, 1, 5}, {0, 2, 5}, {1, 2, 1}}, {2}, {}},
+      {"nor when what is written next stands left of it",
+       {{0x221A, root}, {'9', {10, 24, 5, 35}}, {'=', {35, 55, 15, 25}}, {'n', {2, 8, 0, 8}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 8}, {1, 2, 1}, {1, 3, 6}, {2, 3, 6}}, {2}, {}},
+      {"nor when another symbol inside stands right of it",
+       {{0x221A, root}, {'9', {40, 54, 5, 35}}, {'=', {10, 30, 15, 25}}, {'x', {65, 77, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 6}, {1, 3, 1}, {2, 3, 1}}, {2}, {}},
       {"and so it does after a bar reaching well past the last symbol",
        {{0x221A, {0, 119, 0, 39}}, {'4', {10, 22, 5, 35}}, {'a', {80, 94, 15, 35}}, {'c', {144, 156, 15, 35}}},
        {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {}, {3}},
@@ -1258,6 +1294,52 @@ TEST(RelationStage, ARadicandRunsPastAShortBar) {
       EXPECT_NE(r.t->relation[0][m], 5) << m;
       EXPECT_EQ(r.t->links[m][HMC_LINK_CONTAINER], -1) << m;
     }
+  }
+}
+
+// A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of
+// pairs unrelated it. A radical (0) from 20, a 3 written after it (1) and the radicand x (2), 31 high.
+TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    std::vector<std::array<int, 3>> model;  // relations as the model and the rule of pairs left them
+    std::vector<std::array<int, 4>> best;   // i, j, the model's best, the relation after the pair rules
+    std::vector<std::array<int, 3>> want;
+  } cases[] = {
+      {"a small digit high over the hook's start is the degree (\\sqrt[3]{x})",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 22, 8, 20}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 8}}},
+      {"one the model put elsewhere stays unrelated",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 22, 8, 20}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 1, 0}}, {{0, 1, 0}}},
+      {"one starting right of the radical's start does too",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {25, 35, 8, 20}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 0}}},
+      {"one reaching the radical's lower part does too",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 22, 28, 40}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 0}}},
+      {"one of the radicand's size does too (3\\sqrt{x})",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 22, 2, 22}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 0}}},
+      {"one reaching past the radicand's start does too",
+       {{0x221A, {20, 120, 0, 60}}, {'3', {10, 42, 8, 20}}, {'x', {40, 60, 25, 55}}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 8, 0}}, {{0, 1, 0}}},
+      {"the degree of an inner radical stays its own (\\sqrt{\\sqrt[5]{x}})",
+       {{0x221A, {20, 140, 0, 60}}, {'5', {10, 22, 8, 20}}, {0x221A, {30, 130, 10, 58}}, {'x', {60, 80, 25, 55}}},
+       {{0, 2, 5}, {0, 3, 5}, {2, 3, 5}, {2, 1, 8}, {1, 3, 1}}, {{0, 1, 8, 0}}, {{0, 1, 0}, {2, 1, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    for (const auto& e : c.model) hmcSetRelation(r.t, e[0], e[1], e[2]);
+    for (const auto& e : c.best) {
+      r.work->modelBest[e[0]][e[1]] = static_cast<int8_t>(e[2]);
+      r.work->modelBest[e[1]][e[0]] = static_cast<int8_t>(hmcInverseRelation(e[2]));
+      hmcSetRelation(r.t, e[0], e[1], e[3]);
+    }
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+    for (const auto& e : c.want) EXPECT_EQ(r.t->relation[e[0]][e[1]], e[2]) << e[0] << "-" << e[1];
   }
 }
 
