@@ -1353,6 +1353,15 @@ void functionNameNotNine(Call& call, const Chain& chain) {
   decide(call, q, 'g', {'9'});
 }
 
+// The small letter of a symbol read as the capital of a same-shape pair with that small letter
+// listed; 0 for any other symbol.
+Code listedSmallOfCapital(const HMC_SEG_SYMBOL& s) {
+  const Code c = s.codes[0];
+  if (!sameShapeCapital(c) || s.firstStroke < 0) return 0;
+  const Code small = static_cast<Code>(c | 0x20);
+  return rankOf(s, small, HMC_SEG_CANDIDATES) < 0 ? 0 : small;
+}
+
 // The size pass may make a capital of a same-shape letter by its height against the formula's
 // typical symbol (the z against 1.3 H), which the small scripts and limits of a sum or an integral
 // pull down; the chain's own full-height symbols (digits, capitals of other shapes, letters with an
@@ -1363,13 +1372,11 @@ void smallUnderItsChainFullHeight(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    const Code c = s.codes[0];
-    if (!sameShapeCapital(c) || s.firstStroke < 0) continue;
-    const Code small = static_cast<Code>(c | 0x20);
-    if (rankOf(s, small, HMC_SEG_CANDIDATES) < 0) continue;
+    const Code small = listedSmallOfCapital(s);
+    if (small == 0) continue;
     const int full = fullHeight(call, chain, k);
     if (full == 0 || !(5 * height(call.boxes[q]) < 4 * full)) continue;
-    decide(call, q, small, {c});
+    decide(call, q, small, {s.codes[0]});
   }
 }
 
@@ -1430,11 +1437,9 @@ void smallScriptOfE(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    const Code c = s.codes[0];
-    if (!sameShapeCapital(c) || s.firstStroke < 0) continue;
-    const Code small = static_cast<Code>(c | 0x20);
-    if (rankOf(s, small, HMC_SEG_CANDIDATES) < 0 || !(10 * height(call.boxes[q]) < 7 * carrierHeight)) continue;
-    decide(call, q, small, {c});
+    const Code small = listedSmallOfCapital(s);
+    if (small == 0 || !(10 * height(call.boxes[q]) < 7 * carrierHeight)) continue;
+    decide(call, q, small, {s.codes[0]});
   }
 }
 

@@ -174,6 +174,11 @@ struct Stage : hmc_analysis::TreeView {
   void takeSecond(int i, int j) const { set(i, j, w->modelSecond[i][j]); }
   int rel(int i, int j) const { return t->relation[i][j]; }
   const HMC_RECT& saved(int i) const { return w->savedBoxes[i]; }
+  // the height of a symbol's ink (its saved box), and a letter or digit no wider than twice that
+  int inkH(int k) const { return saved(k).bottom - saved(k).top + 1; }
+  bool compactOperand(int k) const {
+    return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
+  }
   // right of a symbol lies left of a radical's left contour in its two top bands
   bool leftOfContour(int symbol, int radical) const {
     return box(symbol).right < w->contour[radical][0] && box(symbol).right < w->contour[radical][1];
@@ -631,10 +636,7 @@ void Stage::closingPass() const {
 // height (its foot nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
 void Stage::raisedAfterClosing() const {
   constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5;
-  const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
-  const auto operand = [this, &inkH](int k) {
-    return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
-  };
+  const auto operand = [this](int k) { return compactOperand(k); };
   for (int i = 0; i + 1 < ink; ++i) {
     const int j = i + 1;
     if ((code(i) != ')' && code(i) != ']') || rel(i, j) != 1 || !operand(j) || standsApart(i, j)) continue;
@@ -1191,10 +1193,7 @@ void Stage::scriptsOfDigits() const {
   constexpr double kTop = 0.5, kInk = 1.2, kNear = 0.2, kSign = 0.8, kXHeight = 0.14, kLowered = 0.3,
                    kLedBySign = 0.3, kSubSize = 0.75, kFoot = 0.06;
   constexpr Code kTimes = 0xD7;
-  const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
-  const auto operand = [this, &inkH](int k) {
-    return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
-  };
+  const auto operand = [this](int k) { return compactOperand(k); };
   // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
   const auto raisedBy = [](Code c) {
     if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
@@ -1303,15 +1302,13 @@ void Stage::scriptsOfDigits() const {
 // itself a script or a big operator's limit is left alone.
 void Stage::lowScriptsOfTallLetters() const {
   constexpr double kTopDrop = 0.6, kFootDrop = 0.1;
-  const auto inkH = [this](int k) { return saved(k).bottom - saved(k).top + 1; };
   for (int i = 0; i + 1 < ink; ++i) {
     const Code c = code(i);
     if (!(isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB)) continue;
     const int j = i + 1, h = inkH(i);
     // The model puts such a subscript under the letter as often as beside it.
     const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
-    if (!besideOrUnder || !isLetterOrDigit(code(j)) || saved(j).right - saved(j).left + 1 > 2 * inkH(j) ||
-        standsApart(i, j))
+    if (!besideOrUnder || !compactOperand(j) || standsApart(i, j))
       continue;
     bool script = false;
     for (int k = 0; k < i && !script; ++k)
