@@ -1217,6 +1217,44 @@ TEST(RelationStage, ARingOnTheRowsAxisIsOnTheLine) {
   }
 }
 
+// A two-stroke x raised by the model after an operand, with an operand after it on the base's line:
+// at least 0.4 of the row's digit height (60 here, so 24) high and its middle less than 0.55 of it (33)
+// above the base's foot, it floats where a times sign does and goes back on the line; smaller, higher,
+// of one stroke or before a sign it stays the raised x.
+TEST(RelationStage, ATimesSignOnTheRowsAxisIsOnTheLine) {
+  const HMC_RECT five = {0, 19, 0, 59}, axis = {22, 37, 16, 39};
+  const Sym eight{'8', {40, 59, 0, 59}}, two{'2', {-30, -11, 0, 59}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;  // the base, the x right after it, then the rest
+    int base;
+    int want;
+    int afterRel = 1;  // the relation of the base to the symbol after the x
+  } cases[] = {
+      {"24 high, its middle 32 above the 5's foot: on the line", {{'5', five}, {'x', axis, 2}, eight}, 0, 1},
+      {"a zero of two strokes there: the raised zero stays", {{'5', five}, {'0', axis, 2}, eight}, 0, 4},
+      {"the 8 after it raised too: the raised x stays", {{'5', five}, {'x', axis, 2}, eight}, 0, 4, 4},
+      {"23 high: the raised x stays", {{'5', five}, {'x', {22, 37, 17, 39}, 2}, eight}, 0, 4},
+      {"its middle 33 above the foot: the raised x stays", {{'5', five}, {'x', {22, 37, 15, 38}, 2}, eight}, 0, 4},
+      {"reaching the 5's foot: the raised x stays", {{'5', five}, {'x', {22, 37, 36, 59}, 2}, eight}, 0, 4},
+      {"one stroke: the raised x stays", {{'5', five}, {'x', axis, 1}, eight}, 0, 4},
+      {"followed by a plus sign: the raised x stays", {{'5', five}, {'x', axis, 2}, {'+', {40, 59, 25, 35}}}, 0, 4},
+      {"after a closing bracket: on the line", {two, {')', five}, {'x', axis, 2}, eight}, 1, 1},
+      {"after an exclamation mark: the raised x stays", {two, {'!', five}, {'x', axis, 2}, eight}, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    const int b = c.base;
+    for (int i = 0; i < static_cast<int>(c.symbols.size()); ++i)
+      for (int j = i + 1; j < static_cast<int>(c.symbols.size()); ++j) hmcSetRelation(r.t, i, j, 1);
+    hmcSetRelation(r.t, b, b + 1, 4);
+    hmcSetRelation(r.t, b, b + 2, c.afterRel);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES | HMC_REL_PASS_OPERATORS);
+    EXPECT_EQ(r.t->relation[b][b + 1], c.want);
+  }
+}
+
 // A letter or digit that the search read first as its look-alike sign (a 1 as a bar or slash, an n
 // as the intersection sign): the size pass measures it as the letter or digit its list holds, so it
 // joins a script as that one would (a_{n+1}, 6^{3+n}); a letter so read is a base as the letter is.
