@@ -1726,6 +1726,16 @@ void smallYBelowTheLine(Call& call, const Chain& chain) {
   }
 }
 
+// The letter a times sign at node p was read from: its initial code when the search read an x or X
+// first, else the x or X listed behind the sign (the small one first); 0 when there is none.
+Code letterOfATimesSign(const Call& call, int p) {
+  const Code initial = call.initialCodes[p];
+  if (initial != kTimes) return initial;
+  for (const Code c : {Code{'x'}, Code{'X'}})
+    if (rankOf(call.symbol(p), c, HMC_SEG_CANDIDATES) > 0) return c;
+  return 0;
+}
+
 // The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
 // size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
 // between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
@@ -1747,7 +1757,8 @@ void ringNotZero(Call& call, const Chain& chain) {
     const int ring = rankOf(s, kRing, HMC_SEG_CANDIDATES);
     if (ring < 0 || s.scores[ring] != s.scores[0]) continue;
     // An x before it read as the times sign because the ring looked like a digit is the letter again.
-    const Code letterX = call.initialCodes[p];
+    // The search may have listed the sign first and the letter behind it: the letter listed is taken.
+    const Code letterX = letterOfATimesSign(call, p);
     const bool timesFromTheX = call.top(p) == kTimes && oneOf(letterX, {'x', 'X'}) && bare(call, p) &&
                                rankOf(call.symbol(p), letterX, HMC_SEG_CANDIDATES) > 0;
     const Code pc = timesFromTheX ? letterX : call.top(p), xc = call.top(x);

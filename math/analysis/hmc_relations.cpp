@@ -227,6 +227,9 @@ struct Stage : hmc_analysis::TreeView {
   void rowStartsBeforeBar() const;
   bool joinsRadicand(int root, int m) const;
   bool ringBetweenOperands(int base, int j) const;
+  bool ringOnTheRowsAxis(int base, int j) const;
+  bool operandAfterSign(int k) const;
+  bool timesOnTheRowsAxis(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
 };
@@ -508,7 +511,9 @@ void Stage::operatorPass() const {
 // no scripts (a wide word after them is not their subscript) but may be scripts (the degree ring).
 void Stage::signsTakeNoScripts() const {
   for (int i = 0; i + 1 < ink; ++i)
-    if (rel(i, i + 1) == 4 && ringBetweenOperands(i, i + 1)) set(i, i + 1, 1);
+    if (rel(i, i + 1) == 4 &&
+        (ringBetweenOperands(i, i + 1) || ringOnTheRowsAxis(i, i + 1) || timesOnTheRowsAxis(i, i + 1)))
+      set(i, i + 1, 1);
   const auto continuesScript = [this](int i, int j, int r) {
     for (int k = i + 1; k < j; ++k)
       if (rel(i, k) == r && !isOperator(code(k)) && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(i))) return true;
@@ -1016,6 +1021,51 @@ bool Stage::ringBetweenOperands(int base, int j) const {
   if (!startsOperand(code(base)) && code(base) != ')') return false;
   if (!startsOperand(code(k)) || rel(base, k) != 1) return false;
   return H(j) < 0.7 * std::max(H(base), H(k)) && box(j).bottom > CY(base) && box(j).bottom < box(base).bottom;
+}
+
+// Writers raise a script barely off the line, so a raised zero may end as low as a ring between two
+// operands, and a ring may end above its base's middle; what tells them apart is the row. The ring
+// is small and floats at the operators' axis: under half the row's digit height high, its middle
+// less than 0.6 of that height above the base's foot and its own foot above it. A zero raised as an
+// exponent is written larger or higher, and is mostly followed by a sign rather than an operand.
+// The base may be an x the search read as the times sign, which carries no script of its own.
+bool Stage::ringOnTheRowsAxis(int base, int j) const {
+  const int k = j + 1;
+  if (k >= ink || !((in(code(j), "0oO") && w->ringTied[j]) || code(j) == kRing)) return false;
+  if (!startsOperand(code(base)) && code(base) != ')' && code(base) != 0xD7) return false;
+  if (!operandAfterSign(k) || rel(base, k) != 1) return false;
+  const int row = rowHeight(base, j, k);
+  return row > 0 && 2 * H(j) < row && 10 * (box(base).bottom - CY(j)) < 6 * row && box(j).bottom < box(base).bottom;
+}
+
+// What may stand right after a sign between two operands: an operand that starts as a letter or
+// bracket does, a sign that stands for a quantity (the partial sign, infinity, the empty set, the
+// ellipsis, @, the copyright sign, an opening bracket or brace), or a fraction, whose bar has
+// something over and under it.
+bool Stage::operandAfterSign(int k) const {
+  bool over = false, under = false;
+  for (int m = 0; code(k) == '-' && m < n; ++m) {
+    over = over || rel(k, m) == 7;
+    under = under || rel(k, m) == 2;
+  }
+  return startsOperand(code(k)) || (over && under) || in(code(k), "[{@") || code(k) == 0xA9 || code(k) == 0x2202 ||
+         code(k) == 0x221E || code(k) == 0x2205 || code(k) == 0x2026;
+}
+
+// The times sign is read as x as often as not, and writers' exponents stand barely off the line, so
+// the model raises a times sign between two operands as an x's exponent. The row tells them apart: a
+// two-stroke x after an operand, with an operand after it on the base's line, at least 0.4 of the
+// row's digit height high, its middle less than 0.55 of that height above the base's foot and its
+// own foot above it, floats at the operators' axis as large as the sign is written; a raised x is
+// written smaller or higher. It goes back on the line, where the letter rules weigh the sign.
+bool Stage::timesOnTheRowsAxis(int base, int j) const {
+  const int k = j + 1;
+  if (k >= ink || !in(code(j), "xX") || w->strokeCount[j] != 2) return false;
+  if (!startsOperand(code(base)) && code(base) != ')') return false;
+  if (!operandAfterSign(k) || rel(base, k) != 1) return false;
+  const int row = rowHeight(base, j, k);
+  return row > 0 && 10 * H(j) >= 4 * row && 100 * (box(base).bottom - CY(j)) < 55 * row &&
+         box(j).bottom < box(base).bottom;
 }
 
 // The height of a digit on the base's line: the median over the base and the letters and digits

@@ -474,7 +474,7 @@ TEST(LetterRules, OneForADEndingAnEquation) {
 TEST(LetterRules, RingOperatorBySizeAndPlace) {
   constexpr Code kRing = 0x2218;
   const Sym five{{'5'}}, plus{{'+'}}, close{{')'}}, open{{'('}}, theta{{0x3B8}}, mu{{kMu}};
-  const Sym b{{'b'}}, crossedX{{'x', kTimes}, 2};
+  const Sym b{{'b'}}, crossedX{{'x', kTimes}, 2}, timesFirst{{kTimes, 'X', 'x'}, 2};
   const auto ring = [](int h, int top, std::vector<uint16_t> scores = {100, 100, 100, 100}) {
     return Sym{{'0', 'o', 'O', kRing}, 1, scores, 20, h, top};
   };
@@ -500,6 +500,10 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"and the x is the letter again", {b, crossedX, ring(20, 10), five}, 1, {'x', kTimes}, crossing(34, 0)},
       {"standing on the line, a 0: the times sign stays", {b, crossedX, ring(20, 20), five}, 1, {kTimes, 'x'},
        crossing(34, 0)},
+      {"after a times sign read first, the letter listed behind it: the ring", {b, timesFirst, ring(20, 10), five}, 2,
+       {kRing}},
+      {"and the sign is the letter listed", {b, timesFirst, ring(20, 10), five}, 1, {'x', kTimes, 'X'}},
+      {"after a times sign without a letter x listed: stays", {b, {{kTimes, '+'}, 2}, ring(20, 10), five}, 2, stays},
       {"the point and the dot listed too: they go with the 0",
        {five, {{'0', '.', kBullet, kRing}, 1, {100, 100, 100, 100}, 20, 20, 10}, five}, 1, {kRing}},
   };

@@ -1160,6 +1160,101 @@ TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   }
 }
 
+// A zero tied with the ring, raised by the model after an operand, whose bottom stays above the base's
+// middle: the row decides. Under half the row's digit height (60 here) high and its middle less than
+// 0.6 of it (36) above the base's foot, with an operand or a fraction after it, it is the ring on the
+// line; larger, higher or before a sign it stays the raised zero.
+TEST(RelationStage, ARingOnTheRowsAxisIsOnTheLine) {
+  const HMC_RECT five = {0, 19, 0, 59}, after = {40, 59, 0, 59}, axis = {22, 35, 19, 29};
+  const Sym eight{'8', after}, plus{'+', {40, 59, 25, 35}}, bar{'-', {40, 79, 29, 31}};
+  const Sym over{'3', {45, 60, 0, 24}}, under{'4', {45, 60, 36, 59}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;  // the base, the zero right after it, then the rest
+    int base;
+    int want;
+    int ringScore = 1000;  // the ring's score beside the zero's 1000
+    int afterRel = 1;      // the relation of the base to the symbol after the zero
+  } cases[] = {
+      {"small, its middle 35 above the 5's foot: the ring's line", {{'5', five}, {'0', axis}, eight}, 0, 1},
+      {"its middle 36 above: the raised zero stays", {{'5', five}, {'0', {22, 35, 18, 29}}, eight}, 0, 4},
+      {"reaching below the 5's foot: no ring floating there", {{'5', five}, {'0', {22, 35, 50, 59}}, eight}, 0, 4},
+      {"the ring listed below the zero: the raised zero stays", {{'5', five}, {'0', axis}, eight}, 0, 4, 1200},
+      {"followed by a plus sign: the raised zero stays", {{'5', five}, {'0', axis}, plus}, 0, 4},
+      {"the 8 after it raised too: the raised zero stays", {{'5', five}, {'0', axis}, eight}, 0, 4, 1000, 4},
+      {"followed by @, a sign standing for a quantity: the ring's line", {{'5', five}, {'0', axis}, {'@', after}}, 0, 1},
+      {"followed by a fraction's bar: the ring's line", {{'5', five}, {'0', axis}, bar, over, under}, 0, 1},
+      {"followed by a bar with nothing over it: the raised zero stays", {{'5', five}, {'0', axis}, bar}, 0, 4},
+      {"after an x 36 high (a row of 60), 29 high: the ring's line", {{'x', {0, 19, 24, 59}}, {'0', {22, 35, 13, 41}}, eight},
+       0, 1},
+      {"30 high, half the row: the raised zero stays", {{'x', {0, 19, 24, 59}}, {'0', {22, 35, 12, 41}}, eight}, 0, 4},
+      {"after an x read as the times sign, which raised it: the ring's line",
+       {{'2', five}, {0xD7, {25, 44, 24, 59}}, {'0', {47, 60, 19, 34}}, {'8', {65, 84, 0, 59}}}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    const int b = c.base, z = b + 1, k = b + 2;
+    HMC_SEG_SYMBOL& zero = r.h.hypotheses[0].symbols[z];
+    zero.scores[0] = 1000;
+    zero.codes[1] = 0x2218;
+    zero.scores[1] = static_cast<uint16_t>(c.ringScore);
+    zero.candidateCount = 2;
+    hmcPrepareTree(r.t, &r.h.hypotheses[0], r.h.context(), 0, r.work.get());
+    // The model's raised zero; the rest on the base's line, the fraction's rows over and under its bar.
+    for (int i = 0; i < static_cast<int>(c.symbols.size()); ++i)
+      for (int j = i + 1; j < static_cast<int>(c.symbols.size()); ++j) hmcSetRelation(r.t, i, j, 1);
+    hmcSetRelation(r.t, b, z, 4);
+    hmcSetRelation(r.t, b, k, c.afterRel);
+    if (c.symbols.size() == 5 && c.symbols[2].code == '-') {
+      hmcSetRelation(r.t, k, k + 1, 7);
+      hmcSetRelation(r.t, k, k + 2, 2);
+      hmcSetRelation(r.t, k + 1, k + 2, 0);
+      for (const int m : {k + 1, k + 2}) hmcSetRelation(r.t, b, m, 0), hmcSetRelation(r.t, z, m, 0);
+    }
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES | HMC_REL_PASS_OPERATORS);
+    EXPECT_EQ(r.t->relation[b][z], c.want);
+  }
+}
+
+// A two-stroke x raised by the model after an operand, with an operand after it on the base's line:
+// at least 0.4 of the row's digit height (60 here, so 24) high and its middle less than 0.55 of it (33)
+// above the base's foot, it floats where a times sign does and goes back on the line; smaller, higher,
+// of one stroke or before a sign it stays the raised x.
+TEST(RelationStage, ATimesSignOnTheRowsAxisIsOnTheLine) {
+  const HMC_RECT five = {0, 19, 0, 59}, axis = {22, 37, 16, 39};
+  const Sym eight{'8', {40, 59, 0, 59}}, two{'2', {-30, -11, 0, 59}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;  // the base, the x right after it, then the rest
+    int base;
+    int want;
+    int afterRel = 1;  // the relation of the base to the symbol after the x
+  } cases[] = {
+      {"24 high, its middle 32 above the 5's foot: on the line", {{'5', five}, {'x', axis, 2}, eight}, 0, 1},
+      {"a zero of two strokes there: the raised zero stays", {{'5', five}, {'0', axis, 2}, eight}, 0, 4},
+      {"the 8 after it raised too: the raised x stays", {{'5', five}, {'x', axis, 2}, eight}, 0, 4, 4},
+      {"23 high: the raised x stays", {{'5', five}, {'x', {22, 37, 17, 39}, 2}, eight}, 0, 4},
+      {"its middle 33 above the foot: the raised x stays", {{'5', five}, {'x', {22, 37, 15, 38}, 2}, eight}, 0, 4},
+      {"reaching the 5's foot: the raised x stays", {{'5', five}, {'x', {22, 37, 36, 59}, 2}, eight}, 0, 4},
+      {"one stroke: the raised x stays", {{'5', five}, {'x', axis, 1}, eight}, 0, 4},
+      {"followed by a plus sign: the raised x stays", {{'5', five}, {'x', axis, 2}, {'+', {40, 59, 25, 35}}}, 0, 4},
+      {"after a closing bracket: on the line", {two, {')', five}, {'x', axis, 2}, eight}, 1, 1},
+      {"after an exclamation mark: the raised x stays", {two, {'!', five}, {'x', axis, 2}, eight}, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    const int b = c.base;
+    for (int i = 0; i < static_cast<int>(c.symbols.size()); ++i)
+      for (int j = i + 1; j < static_cast<int>(c.symbols.size()); ++j) hmcSetRelation(r.t, i, j, 1);
+    hmcSetRelation(r.t, b, b + 1, 4);
+    hmcSetRelation(r.t, b, b + 2, c.afterRel);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES | HMC_REL_PASS_OPERATORS);
+    EXPECT_EQ(r.t->relation[b][b + 1], c.want);
+  }
+}
+
 // A letter or digit that the search read first as its look-alike sign (a 1 as a bar or slash, an n
 // as the intersection sign): the size pass measures it as the letter or digit its list holds, so it
 // joins a script as that one would (a_{n+1}, 6^{3+n}); a letter so read is a base as the letter is.
