@@ -196,6 +196,7 @@ struct Stage : hmc_analysis::TreeView {
   void signsTakeNoScripts() const;
   void scriptsKeepTheirLine() const;
   void scriptsGoOnAtTheirFoot() const;
+  void scriptSignsOnTheScriptsLine() const;
   void noStackingApart() const;
   bool stackingApart(int i, int j) const;
   void scriptsOfOneBaseSideBySide() const;
@@ -607,6 +608,31 @@ void Stage::scriptsGoOnAtTheirFoot() const {
         set(i, o, r);
         last = o;
       }
+    }
+  }
+}
+
+// The sign and operand that go on a script (k^{k-1}) are often taken for a script of the script's
+// symbol: a tall 1 after the sign reaches above that symbol and its foot stays above the symbol's.
+// A script of a script stands clear of the symbol's middle; these stand on its line: the operand
+// reaches past the symbol's middle towards its foot (its foot below the middle for a raised one, its
+// top above the middle for a lowered one), and the sign's middle lies within the symbol's height.
+void Stage::scriptSignsOnTheScriptsLine() const {
+  const auto kind = [this](int s) { return w->standIn[s] != 0 ? w->standIn[s] : code(s); };
+  for (int i = 0; i < ink; ++i) {
+    if (!isLetterOrDigit(kind(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
+    // Only the script written right after its base: a symbol further on that the model hung on i
+    // belongs to a structure of its own as often (a denominator past a sum's lower limit).
+    const int s = i + 1, k = i + 2, o = i + 3;
+    if (o >= ink) break;
+    const int r = rel(i, s);
+    if (!is(r, {3, 4}) || !isLetterOrDigit(kind(s)) || !in(code(k), "+-") || !isLetterOrDigit(kind(o))) continue;
+    const int q = rel(s, k);
+    if (rel(i, k) != r || rel(i, o) != r || !is(q, {3, 4}) || rel(s, o) != q) continue;
+    const bool onItsLine = q == 4 ? box(o).bottom > CY(s) : box(o).top < CY(s);
+    if (onItsLine && CY(k) > saved(s).top && CY(k) < saved(s).bottom) {
+      set(s, k, 1);
+      set(s, o, 1);
     }
   }
 }
@@ -1651,7 +1677,10 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
     s.raisedAfterClosing();
   }
   // After the closing bracket's exponents are found: they go on at their foot as a letter's do.
-  if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.scriptsGoOnAtTheirFoot();
+  if ((passes & HMC_REL_PASS_OPERATORS) != 0) {
+    s.scriptsGoOnAtTheirFoot();
+    s.scriptSignsOnTheScriptsLine();
+  }
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();
   if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();
   if ((passes & HMC_REL_PASS_PRIMES) != 0) s.primesPass();
