@@ -195,6 +195,8 @@ struct Stage : hmc_analysis::TreeView {
   void operatorPass() const;
   void signsTakeNoScripts() const;
   void scriptsKeepTheirLine() const;
+  void scriptsGoOnAtTheirFoot() const;
+  void scriptSignsOnTheScriptsLine() const;
   void noStackingApart() const;
   bool stackingApart(int i, int j) const;
   void scriptsOfOneBaseSideBySide() const;
@@ -570,6 +572,74 @@ void Stage::scriptsKeepTheirLine() const {
         spans = k != i && k != j && rel(j, k) == 2 && 2 * ox(j, k) > W(k) && box(k).top - box(j).bottom < 0.5 * H(k);
       if (spans) set(i, j, CX(i) < CX(j) ? 1 : 6);
     }
+}
+
+// A script goes on over a plus or minus (a_{i+1}, x^{n-1}) written at the script's height, but
+// writers often draw the operand after the sign as tall as the base (a full-height 1), so its size
+// and its middle say "line" and the model puts sign and operand back on the base's line. Their feet
+// tell: the operand stands on the script's foot line, not the base's (its bottom nearer the script's
+// bottom than the base's, on the script's side of it), and the sign's middle lies on the script's
+// side of the base's middle and nearer the script's. Only against each writer's own symbols, so no
+// size of any hand is assumed.
+void Stage::scriptsGoOnAtTheirFoot() const {
+  const auto kind = [this](int s) { return w->standIn[s] != 0 ? w->standIn[s] : code(s); };
+  for (int i = 0; i < ink; ++i) {
+    if (!isLetterOrDigit(kind(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
+    for (int s = i + 1; s + 2 < ink; ++s) {
+      const int r = rel(i, s);
+      if (!is(r, {3, 4}) || !isLetterOrDigit(kind(s))) continue;
+      int last = s;  // the script's symbol the next sign follows
+      for (int k = s + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
+        const int o = k + 1;
+        if (!is(rel(i, k), {1, r}) || rel(i, o) != 1 || rel(last, k) != 1 || rel(last, o) != 1) break;
+        if (!isLetterOrDigit(kind(o)) || saved(o).right - saved(o).left + 1 > 2 * inkH(o)) break;
+        const int footI = box(i).bottom, footS = box(last).bottom, footO = box(o).bottom;
+        const bool scriptSide = r == 3 ? footS > footI && footO > footI : footS < footI && footO < footI;
+        if (!scriptSide || 2 * std::abs(footO - footS) >= std::abs(footO - footI)) break;
+        if (inkH(o) / hmc_analysis::heightShare(kind(o)) > inkH(i) / hmc_analysis::heightShare(kind(i))) break;
+        // A line that drifts off its start: the letter or digit after the operand on the base's line
+        // stands on the operand's foot.
+        const int p = o + 1;
+        if (p < ink && rel(i, p) == 1 && isLetterOrDigit(kind(p)) &&
+            std::abs(box(p).bottom - footO) < std::abs(box(p).bottom - footI))
+          break;
+        // The sign's middle on the script's side of the base's, and nearer the script's middle; a
+        // superscript barely raised has its middle level with the base's, and there the sign is
+        // one of it when its middle lies above the script's foot.
+        const bool signSide = r == 3 ? CY(k) > CY(i) : CY(k) < CY(i);
+        const bool nearer = std::abs(CY(k) - CY(last)) < std::abs(CY(k) - CY(i));
+        if (!signSide || !(nearer || (r == 4 && CY(k) < std::min(footS, footO)))) break;
+        set(i, k, r);
+        set(i, o, r);
+        last = o;
+      }
+    }
+  }
+}
+
+// The sign and operand that go on a script (k^{k-1}) are often taken for a script of the script's
+// symbol: a tall 1 after the sign reaches above that symbol and its foot stays above the symbol's.
+// A script of a script stands clear of the symbol's middle; these stand on its line: the operand
+// reaches past the symbol's middle towards its foot (its foot below the middle for a raised one, its
+// top above the middle for a lowered one), and the sign's middle lies within the symbol's height.
+void Stage::scriptSignsOnTheScriptsLine() const {
+  const auto kind = [this](int s) { return w->standIn[s] != 0 ? w->standIn[s] : code(s); };
+  for (int i = 0; i < ink; ++i) {
+    if (!isLetterOrDigit(kind(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
+    // Only the script written right after its base: a symbol further on that the model hung on i
+    // belongs to a structure of its own as often (a denominator past a sum's lower limit).
+    const int s = i + 1, k = i + 2, o = i + 3;
+    if (o >= ink) break;
+    const int r = rel(i, s);
+    if (!is(r, {3, 4}) || !isLetterOrDigit(kind(s)) || !in(code(k), "+-") || !isLetterOrDigit(kind(o))) continue;
+    const int q = rel(s, k);
+    if (rel(i, k) != r || rel(i, o) != r || !is(q, {3, 4}) || rel(s, o) != q) continue;
+    const bool onItsLine = q == 4 ? box(o).bottom > CY(s) : box(o).top < CY(s);
+    if (onItsLine && CY(k) > saved(s).top && CY(k) < saved(s).bottom) {
+      set(s, k, 1);
+      set(s, o, 1);
+    }
+  }
 }
 
 // Nothing stands above or below an operator or a bar, nor a letter or digit above or below another,
@@ -1655,6 +1725,11 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_CLOSING) != 0) {
     s.closingPass();
     s.raisedAfterClosing();
+  }
+  // After the closing bracket's exponents are found: they go on at their foot as a letter's do.
+  if ((passes & HMC_REL_PASS_OPERATORS) != 0) {
+    s.scriptsGoOnAtTheirFoot();
+    s.scriptSignsOnTheScriptsLine();
   }
   if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();
   if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();
