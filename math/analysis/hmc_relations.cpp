@@ -218,6 +218,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptSizesPass() const;
   void scriptsOfDigits() const;
   void lowScriptsOfTallLetters() const;
+  void lowScriptsOfDescenderLetters() const;
   void radicandsPass() const;
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
@@ -1157,6 +1158,7 @@ void Stage::scriptSizesPass() const {
   }
   scriptsOfDigits();
   lowScriptsOfTallLetters();
+  lowScriptsOfDescenderLetters();
 }
 
 // A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
@@ -1319,6 +1321,46 @@ void Stage::lowScriptsOfTallLetters() const {
     const int p = i - 1;
     if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
     set(i, j, 3);
+  }
+}
+
+// A letter whose ink reaches below the line (g p q y) has its line about 0.6 of its ink below its
+// top: the letters and digits that follow it on the line rest there, their feet 0.21 to 0.5 of the
+// letter's ink above its foot, while writers set its subscript with the foot lower, within a fifth of
+// that ink of the letter's foot or below it (y_{k}, p_{4}, q_{n}). A letter or digit right after such
+// a letter whose foot lies less than 0.2 of the letter's ink height above the letter's foot, and which
+// is by its kind smaller than 0.9 of the letter (a script is drawn smaller; the next digit of a number
+// whose 9 was read as q, or the letter after a capital Y read as y, is as large), is its subscript;
+// signs and operands after it at its height go on with it (y_{k+1}). A digit after a letter whose list
+// holds a digit is left alone: it is as often the number's next digit. A base that is itself a script
+// or a big operator's limit is left alone.
+void Stage::lowScriptsOfDescenderLetters() const {
+  constexpr double kFootAbove = 0.2, kSmaller = 0.9;
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code c = code(i);
+    if (!in(c, "gpqy")) continue;
+    const int j = i + 1, h = inkH(i);
+    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
+    if (!besideOrUnder || !compactOperand(j) || standsApart(i, j)) continue;
+    bool script = false;
+    for (int k = 0; k < i && !script; ++k)
+      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+    if (script) continue;
+    const HMC_RECT &base = saved(i), &s = saved(j);
+    if (base.bottom - s.bottom >= kFootAbove * h) continue;
+    if (inkH(j) / hmc_analysis::heightShare(code(j)) >= kSmaller * h / hmc_analysis::heightShare(c)) continue;
+    if (hmcIsDigit(code(j)) && hmcIsDigit(w->second[i])) continue;
+    set(i, j, 3);
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
+      const int o = k + 1, last = k - 1;
+      const bool sign = is(rel(i, k), {1, 3}) || (is(rel(i, k), {2, 7}) && ox(i, k) < 0);
+      const bool onward = is(rel(i, o), {1, 3}) || (is(rel(i, o), {2, 7}) && ox(i, o) < 0);
+      if (!sign || !onward || !compactOperand(o) || standsApart(i, o)) break;
+      if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) || std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(i)))
+        break;
+      set(i, k, 3);
+      set(i, o, 3);
+    }
   }
 }
 

@@ -1072,6 +1072,30 @@ TEST(RelationStage, LaterPasses) {
       {"nor one whose foot is at that of a letter before the capital on a sloping line",
        {{'a', {0, 14, 22, 34}}, {'N', {16, 36, 0, 30}}, {'2', {28, 36, 20, 34}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {1, 2, 2}}, {{1, 2, 2}}},
+      // A y 30 high (ink 0..29) whose line lies about 18 below its top: a subscript's foot lies less than
+      // 6 above the y's foot, and its ink is below 27 by its kind.
+      {"a letter whose foot is near a descender letter's foot is its subscript (y_{k})",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"one the model put under the letter, right of its middle, too",
+       {{'p', {0, 19, 0, 29}}, {'4', {12, 22, 6, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 2}}, {{0, 1, 3}}},
+      {"one whose foot is a fifth of the letter above its foot stays on the line",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 23}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"and so does a letter resting on the descender letter's line (yx)",
+       {{'y', {0, 19, 0, 29}}, {'x', {22, 35, 2, 19}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a digit below 0.9 of the letter is its subscript (q_{8})",
+       {{'q', {0, 19, 0, 29}}, {'8', {21, 33, -1, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"one 0.9 as large stays on the line (98 with the 9 read as q)",
+       {{'q', {0, 19, 0, 29}}, {'8', {21, 33, -2, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a letter reaching above the line as well (beta) gives no such line",
+       {{0x3B2, {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a sign and operand at the subscript's height go on with it (y_{k+1})",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}, {'+', {31, 37, 14, 22}}, {'1', {39, 41, 6, 24}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}}},
+      {"a sign at the letter's middle ends the subscript (y_{k}+1)",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}, {'+', {31, 39, 4, 12}}, {'1', {41, 43, -4, 18}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
       // A closing bracket 41 high and 9 wide (middle at 20) and what follows it on the line; its
       // exponent raised only a little, its foot below the bracket's middle.
       {"a small symbol after a bracket, its foot raised off the bracket's, is its exponent",
@@ -1119,6 +1143,23 @@ TEST(RelationStage, LaterPasses) {
 
 // A zero with the ring operator tied beside it in its list, or the ring itself, between an x and an
 // 8: where it stands decides whether it is the ring on their line or a raised zero (a degree ring).
+// A q_{4} by its place after the letter (ink 30 high, the 4's foot 5 above the q's): a q whose list holds
+// a digit is as often a 9, and the digit after it the number's next digit.
+TEST(RelationStage, ADigitAfterADescenderLetterThatMayBeADigitStaysOnTheLine) {
+  const struct {
+    HMC_SYMBOL_CODE second;
+    int want;
+  } cases[] = {{0, 3}, {'g', 3}, {'9', 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    HandStage r({{'q', {0, 19, 0, 29}}, {'4', {21, 31, 0, 24}}});
+    r.work->second[0] = c.second;
+    hmcSetRelation(r.t, 0, 1, 1);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+    EXPECT_EQ(r.t->relation[0][1], c.want);
+  }
+}
+
 TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   const HMC_RECT x = {0, 19, 10, 29}, eight = {32, 45, 0, 29};
   const HMC_RECT ring = {22, 29, 12, 22};  // its bottom below the x's middle
