@@ -220,6 +220,8 @@ struct Stage : hmc_analysis::TreeView {
   void scriptSizesPass() const;
   void scriptsOfDigits() const;
   void lowScriptsOfTallLetters() const;
+  void lowScriptsOfDescenderLetters() const;
+  void lowScriptsOfSmallAscendingLetters() const;
   void radicandsPass() const;
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
@@ -234,6 +236,8 @@ struct Stage : hmc_analysis::TreeView {
   bool timesOnTheRowsAxis(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
+  bool scriptOf(int base, int script) const;
+  void subscriptGoesOn(int base, int script) const;
 };
 
 void Stage::modelRelations(const SGM_REL* model) const {
@@ -1168,6 +1172,13 @@ bool Stage::standsApart(int base, int script) const {
   return false;
 }
 
+// Whether a symbol that the model put low or high right of another is that one's script: a sign that
+// takes no script has none, and neither has a symbol in another structure (a sum's limit beside the
+// summand, a numerator's symbol beside what follows the fraction), which the links do not join.
+bool Stage::scriptOf(int base, int script) const {
+  return !takesNoScript(code(base)) && !standsApart(base, script) && !standsApart(script, base);
+}
+
 // Writers raise a script less than a typeset formula does; what gives it away is its size. The
 // symbol after a letter, digit or function word that the stage left on its line is the base's
 // superscript (subscript) when its ink is clearly smaller than its kind stands on that line and its
@@ -1277,6 +1288,8 @@ void Stage::scriptSizesPass() const {
   }
   scriptsOfDigits();
   lowScriptsOfTallLetters();
+  lowScriptsOfDescenderLetters();
+  lowScriptsOfSmallAscendingLetters();
 }
 
 // A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
@@ -1327,7 +1340,7 @@ void Stage::scriptsOfDigits() const {
     if (raised == 0.0) continue;
     bool script = false;  // the base is itself a script or a big operator's limit
     for (int k = 0; k < i && !script; ++k)
-      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+      script = (is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
     if (script) continue;
     const int j = i + 1, h = inkH(i);
     // s: the symbol whose place decides, after a minus that the script starts with (3^{-x}): the minus
@@ -1432,13 +1445,101 @@ void Stage::lowScriptsOfTallLetters() const {
       continue;
     bool script = false;
     for (int k = 0; k < i && !script; ++k)
-      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+      script = (is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
     if (script) continue;
     const HMC_RECT &base = saved(i), &s = saved(j);
     if (s.top - base.top <= kTopDrop * h || s.bottom - base.bottom <= kFootDrop * h) continue;
     const int p = i - 1;
     if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
     set(i, j, 3);
+  }
+}
+
+// A letter whose ink reaches below the line (g p q y) has its line about 0.6 of its ink below its
+// top: the letters and digits that follow it on the line rest there, their feet 0.21 to 0.5 of the
+// letter's ink above its foot, while writers set its subscript with the foot lower, within a fifth of
+// that ink of the letter's foot or below it (y_{k}, p_{4}, q_{n}). A letter or digit right after such
+// a letter whose foot lies less than 0.2 of the letter's ink height above the letter's foot, and which
+// is by its kind smaller than 0.9 of the letter (a script is drawn smaller; the next digit of a number
+// whose 9 was read as q, or the letter after a capital Y read as y, is as large), is its subscript;
+// signs and operands after it at its height go on with it (y_{k+1}), also after a subscript the model
+// made. A digit after a letter whose list holds a digit is left alone: it is as often the number's next
+// digit. A base that is itself a script or a big operator's limit is left alone.
+void Stage::lowScriptsOfDescenderLetters() const {
+  constexpr double kFootAbove = 0.2, kSmaller = 0.9;
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code c = code(i);
+    if (!in(c, "gpqy")) continue;
+    const int j = i + 1, h = inkH(i);
+    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
+    if ((!besideOrUnder && rel(i, j) != 3) || !compactOperand(j) || standsApart(i, j)) continue;
+    bool script = false;
+    for (int k = 0; k < i && !script; ++k)
+      script = (is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+    if (script) continue;
+    if (rel(i, j) == 3) {
+      if (compactOperand(j)) subscriptGoesOn(i, j);
+      continue;
+    }
+    const HMC_RECT &base = saved(i), &s = saved(j);
+    if (base.bottom - s.bottom >= kFootAbove * h) continue;
+    if (inkH(j) / hmc_analysis::heightShare(code(j)) >= kSmaller * h / hmc_analysis::heightShare(c)) continue;
+    if (hmcIsDigit(code(j)) && hmcIsDigit(w->second[i])) continue;
+    set(i, j, 3);
+    subscriptGoesOn(i, j);
+  }
+}
+
+// A small letter that reaches above the x-height (d f i t: the i's dot, the t's cross) has no top to
+// part its line's neighbours from its subscript, but its foot does: the letters and digits on its line
+// rest within 0.13 of its ink height of its foot, while writers set its subscript's foot lower (i_{n},
+// t_{0}, f_{k}). A digit or a Latin letter standing on the line (not f g j p q y, nor a Greek letter,
+// whose foot may lie below it: the beta of \alpha+\beta with the plus read as t) right after such a
+// letter on its line whose foot lies more than 0.15 of the letter's ink height below the letter's
+// foot, and below that of a letter or digit on the line before the letter (lest a sloping line pass
+// for it), and whose top lies below the letter's (a bar read as a one, closing |t|, spans the letter)
+// is its subscript; signs and operands after it at its height go on with it. A differential keeps its
+// line (dx), and a base that is itself a script or a big operator's limit is left alone.
+void Stage::lowScriptsOfSmallAscendingLetters() const {
+  constexpr double kFootDrop = 0.15;
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code c = code(i);
+    if (!in(c, "dfit")) continue;
+    const int j = i + 1, h = inkH(i);
+    if (c == 'd' && (in(code(j), "txyzTXYZ") || code(j) == 0xD7)) continue;
+    // Only a symbol standing on the line has a foot that tells: a letter reaching below it has none.
+    if (in(code(j), "fgjpqy") || hmcIsGreekSmall(code(j)) || hmcIsGreekCapital(code(j))) continue;
+    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
+    if ((!besideOrUnder && rel(i, j) != 3) || !compactOperand(j) || standsApart(i, j)) continue;
+    bool script = false;
+    for (int k = 0; k < i && !script; ++k)
+      script = (is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+    if (script) continue;
+    if (rel(i, j) != 3) {
+      const HMC_RECT &base = saved(i), &s = saved(j);
+      if (s.bottom - base.bottom <= kFootDrop * h || s.top <= base.top) continue;
+      const int p = i - 1;
+      if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
+      set(i, j, 3);
+    }
+    subscriptGoesOn(i, j);
+  }
+}
+
+// The signs and operands after a letter's subscript go on with it while each stands nearer the height
+// of the script's symbol before it than the letter's middle (y_{k+1}, t_{n-1}); the model may have put
+// one under the letter, which it does not overlap.
+void Stage::subscriptGoesOn(int base, int script) const {
+  for (int k = script + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
+    const int o = k + 1, last = k - 1;
+    const bool sign = is(rel(base, k), {1, 3}) || (is(rel(base, k), {2, 7}) && ox(base, k) < 0);
+    const bool onward = is(rel(base, o), {1, 3}) || (is(rel(base, o), {2, 7}) && ox(base, o) < 0);
+    if (!sign || !onward || !compactOperand(o) || standsApart(base, o)) break;
+    if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(base)) ||
+        std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(base)))
+      break;
+    set(base, k, 3);
+    set(base, o, 3);
   }
 }
 

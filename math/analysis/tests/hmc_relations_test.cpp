@@ -1072,6 +1072,73 @@ TEST(RelationStage, LaterPasses) {
       {"nor one whose foot is at that of a letter before the capital on a sloping line",
        {{'a', {0, 14, 22, 34}}, {'N', {16, 36, 0, 30}}, {'2', {28, 36, 20, 34}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {1, 2, 2}}, {{1, 2, 2}}},
+      // A y 30 high (ink 0..29) whose line lies about 18 below its top: a subscript's foot lies less than
+      // 6 above the y's foot, and its ink is below 27 by its kind.
+      {"a letter whose foot is near a descender letter's foot is its subscript (y_{k})",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"one the model put under the letter, right of its middle, too",
+       {{'p', {0, 19, 0, 29}}, {'4', {12, 22, 6, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 2}}, {{0, 1, 3}}},
+      {"one whose foot is a fifth of the letter above its foot stays on the line",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 23}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"and so does a letter resting on the descender letter's line (yx)",
+       {{'y', {0, 19, 0, 29}}, {'x', {22, 35, 2, 19}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a digit below 0.9 of the letter is its subscript (q_{8})",
+       {{'q', {0, 19, 0, 29}}, {'8', {21, 33, -1, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"one 0.9 as large stays on the line (98 with the 9 read as q)",
+       {{'q', {0, 19, 0, 29}}, {'8', {21, 33, -2, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a letter reaching above the line as well (beta) gives no such line",
+       {{0x3B2, {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a sign and operand at the subscript's height go on with it (y_{k+1})",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}, {'+', {31, 37, 14, 22}}, {'1', {39, 41, 6, 24}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}}},
+      {"and so they do after a subscript the model made",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}, {'+', {31, 37, 14, 22}}, {'1', {39, 41, 6, 24}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}}},
+      {"a sign at the letter's middle ends the subscript (y_{k}+1)",
+       {{'y', {0, 19, 0, 29}}, {'k', {21, 29, 2, 24}}, {'+', {31, 39, 4, 12}}, {'1', {41, 43, -4, 18}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
+      // The a_{n} of above after an equals sign or a fraction that the model gave the a as a script.
+      {"a letter the model put low right of an equals sign is no script and takes its own",
+       {{'=', {0, 12, 16, 22}}, {'a', {20, 39, 10, 29}}, {'n', {42, 48, 22, 31}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 3}, {0, 2, 1}, {1, 2, 1}}, {{1, 2, 3}}},
+      {"nor is one the model put low right of a numerator's symbol",
+       {{'2', {0, 10, 0, 12}}, {'-', {0, 14, 16, 17}}, {'3', {2, 12, 20, 28}}, {'a', {20, 39, 10, 29}},
+        {'n', {42, 48, 22, 31}}},
+       HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 2}, {0, 2, 2}, {1, 2, 2}, {0, 3, 3}, {1, 3, 1}, {2, 3, 1}, {0, 4, 1}, {1, 4, 1}, {2, 4, 1}, {3, 4, 1}},
+       {{3, 4, 3}}},
+      {"a letter that is a letter's subscript takes none of its own",
+       {{'x', {0, 19, 0, 19}}, {'a', {20, 39, 10, 29}}, {'n', {42, 48, 22, 31}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 3}, {0, 2, 1}, {1, 2, 1}}, {{1, 2, 1}}},
+      // A t 25 high (ink 0..24): a subscript's foot lies more than 3.75 below the t's.
+      {"a symbol whose foot lies low after a t is its subscript (t_{n})",
+       {{'t', {0, 11, 0, 24}}, {'n', {14, 22, 18, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"one whose foot is less than 0.15 of the t below its foot stays on the line",
+       {{'t', {0, 11, 0, 24}}, {'n', {14, 22, 16, 27}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"and a one reaching above the t, a bar closing |t|",
+       {{'t', {0, 11, 0, 24}}, {'1', {14, 17, -1, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"and a Greek letter, whose foot may lie below the line (\\alpha+\\beta with the plus read as t)",
+       {{'t', {0, 11, 0, 24}}, {0x3B2, {14, 24, 2, 33}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"or a letter reaching below it",
+       {{'t', {0, 11, 0, 24}}, {'q', {14, 24, 12, 33}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"so does one after a digit, whose subscripts are rare (8n)",
+       {{'8', {0, 11, 0, 24}}, {'n', {14, 22, 18, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"and one resting on the line of a letter before the t",
+       {{'a', {0, 14, 20, 34}}, {'t', {16, 27, 0, 24}}, {'n', {30, 38, 18, 31}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{1, 2, 1}}},
+      {"a differential stays on the line (dx)",
+       {{'d', {0, 14, 0, 24}}, {'x', {16, 26, 20, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a sign and operand at the height of an f's subscript go on with it (f_{n-1})",
+       {{'f', {0, 11, 0, 24}}, {'n', {14, 22, 18, 31}}, {'-', {24, 30, 24, 25}}, {'1', {32, 34, 16, 31}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 3}, {0, 3, 3}}},
+      {"a sign at the f's middle ends it (f_{n}-1)",
+       {{'f', {0, 11, 0, 24}}, {'n', {14, 22, 18, 31}}, {'-', {24, 30, 12, 13}}, {'1', {32, 34, 2, 24}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
+       {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}}},
       // A closing bracket 41 high and 9 wide (middle at 20) and what follows it on the line; its
       // exponent raised only a little, its foot below the bracket's middle.
       {"a small symbol after a bracket, its foot raised off the bracket's, is its exponent",
@@ -1193,6 +1260,23 @@ TEST(RelationStage, LaterPasses) {
 
 // A zero with the ring operator tied beside it in its list, or the ring itself, between an x and an
 // 8: where it stands decides whether it is the ring on their line or a raised zero (a degree ring).
+// A q_{4} by its place after the letter (ink 30 high, the 4's foot 5 above the q's): a q whose list holds
+// a digit is as often a 9, and the digit after it the number's next digit.
+TEST(RelationStage, ADigitAfterADescenderLetterThatMayBeADigitStaysOnTheLine) {
+  const struct {
+    HMC_SYMBOL_CODE second;
+    int want;
+  } cases[] = {{0, 3}, {'g', 3}, {'9', 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    HandStage r({{'q', {0, 19, 0, 29}}, {'4', {21, 31, 0, 24}}});
+    r.work->second[0] = c.second;
+    hmcSetRelation(r.t, 0, 1, 1);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+    EXPECT_EQ(r.t->relation[0][1], c.want);
+  }
+}
+
 TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   const HMC_RECT x = {0, 19, 10, 29}, eight = {32, 45, 0, 29};
   const HMC_RECT ring = {22, 29, 12, 22};  // its bottom below the x's middle
