@@ -277,6 +277,23 @@ void Linker::repairs(int mask) const {
       }
     }
   }
+  if (mask & HMC_LINK_REPAIR_FAR_LIMITS) {
+    // A lower limit row written wide runs on under the operand that follows the operator, so a later
+    // symbol of the row (the 1 of n=1 under the h of h_n) finds the operand above it nearer than the
+    // operator. When its left neighbour on the row hangs under the operator, it lies wholly below the
+    // operator's foot, it is no script and it starts left of the operand (the operand's index, which
+    // lies there too, starts under or after the operand's body), it hangs under the operator as well;
+    // the operand no longer names it below.
+    for (int m = 0; m < n; ++m) {
+      const int l = link(m, HMC_LINK_LEFT), a = link(m, HMC_LINK_ABOVE);
+      if (l < 0 || link(m, HMC_LINK_SUB_BASE) >= 0 || link(m, HMC_LINK_SUP_BASE) >= 0) continue;
+      const int op = link(l, HMC_LINK_ABOVE);
+      if (op < 0 || op == a || !isBigOperator(code(op)) || box(m).top <= box(op).bottom) continue;
+      if (a < 0 || isBar(code(a)) || isBigOperator(code(a)) || box(m).left >= box(a).left) continue;
+      link(m, HMC_LINK_ABOVE) = static_cast<int16_t>(op);
+      if (link(a, HMC_LINK_BELOW) == m) link(a, HMC_LINK_BELOW) = -1;
+    }
+  }
 }
 
 // The repairs tied to symbol shapes, after the repairs of doubly claimed neighbours.

@@ -14,7 +14,8 @@ using Code = HMC_SYMBOL_CODE;
 
 constexpr Code kSum = 0x2211, kProduct = 0x220F, kIntegral = 0x222B, kContour = 0x222E, kMin = 0x4E12,
                kMax = 0x4E13, kLim = 0x4E19, kRadical = 0x221A, kLog = 0x4E23, kEta = 0x3B7, kPsi = 0x3C8,
-               kIntersection = 0x2229, kReversedTilde = 0x223D, kBullet = 0x2219;
+               kIntersection = 0x2229, kReversedTilde = 0x223D, kBullet = 0x2219, kLimInf = 0x4E20,
+               kLimSup = 0x4E21;
 
 bool isLatinOrGreek(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
 bool isArrowOrArc(Code c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
@@ -446,6 +447,68 @@ bool secondIntegral(Call& call, int n) {
   return true;
 }
 
+// Words whose limits are written beneath them.
+bool limitsBeneath(Code c) { return c == kLim || c == kMin || c == kMax || c == kLimInf || c == kLimSup; }
+
+// A limit row written under such a word towards its right end comes out of the tree, wholly or in
+// part, as symbols on the word's baseline: liminf and limsup are not big operators and take no lower
+// child from the tree, and lim, min and max can lose the row or its first or last symbols to the
+// baseline. A symbol sits low against the word when its middle lies in the word's lowest third or
+// below and it is shorter than the word; minus signs and symbols with both children (fraction bars,
+// operators with limits) never count. When the word has no lower child, its
+// next symbol, when low and starting no farther right than half the word's height past its end,
+// becomes its lower child together with the low symbols that follow it; not so for lim, whose tall
+// "l" lets an operand letter after it sit low. When the word has a row already, the row's own symbols
+// tell an operand (which rises above the row) from a lost limit: a low next symbol whose top lies no
+// more than a quarter of the row's height above the row's top goes before the row when its centre
+// lies left of the row's first symbol, or after it, with the following such symbols, when it starts
+// within half the word's height of the row's end. The first symbol that does not qualify stays on the
+// baseline. Codes stay.
+bool limitRowAfterWord(Call& call, int n) {
+  HMC_TREE_NODE& word = call.nodes[n];
+  const int x = word.next, d = word.lower;
+  if (!limitsBeneath(static_cast<Code>(word.code)) || word.upper >= 0 || x < 0) return false;
+  if (d < 0 && word.code == kLim) return false;
+  const HMC_RECT& w = call.boxes[n];
+  const int h = w.bottom - w.top + 1;
+  int rowTop = 0, rowBottom = 0, end = d;
+  for (int k = d, steps = 0; k >= 0 && steps < kMaxNodes; k = call.nodes[k].next, ++steps) {
+    rowTop = k == d ? call.boxes[k].top : (call.boxes[k].top < rowTop ? call.boxes[k].top : rowTop);
+    rowBottom = k == d ? call.boxes[k].bottom : (call.boxes[k].bottom > rowBottom ? call.boxes[k].bottom : rowBottom);
+    end = k;
+  }
+  auto low = [&](int k) {
+    const HMC_RECT& b = call.boxes[k];
+    const Code c = static_cast<Code>(call.nodes[k].code);
+    if (c == '-' || (call.nodes[k].upper >= 0 && call.nodes[k].lower >= 0)) return false;
+    if (d >= 0 && 4 * (rowTop - b.top) > rowBottom - rowTop + 1) return false;
+    return b.bottom - b.top + 1 < h && 3 * (((b.top + b.bottom) >> 1) - w.top) > 2 * h;
+  };
+  if (!low(x)) return false;
+  const HMC_RECT& bx = call.boxes[x];
+  int last = x;
+  for (int steps = 0; call.nodes[last].next >= 0 && low(call.nodes[last].next) && steps < kMaxNodes; ++steps)
+    last = call.nodes[last].next;
+  if (d < 0) {
+    if (2 * (bx.left - w.right) > h) return false;
+    word.lower = static_cast<int16_t>(x);
+  } else {
+    const HMC_RECT &bd = call.boxes[d], &be = call.boxes[end];
+    if (bx.left + bx.right < bd.left + bd.right) {
+      // Only the one symbol goes before the row.
+      word.lower = static_cast<int16_t>(x);
+      word.next = call.nodes[x].next;
+      call.nodes[x].next = static_cast<int16_t>(d);
+      return true;
+    }
+    if (2 * (bx.left - be.right) > h) return false;
+    call.nodes[end].next = static_cast<int16_t>(x);
+  }
+  word.next = call.nodes[last].next;
+  call.nodes[last].next = -1;
+  return true;
+}
+
 }  // namespace
 
 // Limits of a big operator or an arrow in the slot their boxes contradict: a limit whose middle lies
@@ -453,7 +516,7 @@ bool secondIntegral(Call& call, int n) {
 bool limitsByPosition(Call& call, Chain&, int n) {
   if (secondIntegral(call, n)) return true;
   const Code N = static_cast<Code>(call.nodes[n].code);
-  if (!takesLimits(N) && N != 0x2190 && N != 0x2192) return false;
+  if (!takesLimits(N) && N != 0x2190 && N != 0x2192) return limitRowAfterWord(call, n);
   HMC_TREE_NODE& node = call.nodes[n];
   auto mid = [&](int k) { return (call.boxes[k].top + call.boxes[k].bottom) >> 1; };
   const int m = mid(n), u = node.upper, d = node.lower;
@@ -473,7 +536,7 @@ bool limitsByPosition(Call& call, Chain&, int n) {
     node.lower = -1;
     return true;
   }
-  return false;
+  return limitRowAfterWord(call, n);
 }
 
 }  // namespace hmc_refine

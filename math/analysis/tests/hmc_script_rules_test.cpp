@@ -308,6 +308,100 @@ TEST(ScriptRules, SecondIntegralTakesTheLimits) {
   }
 }
 
+// A word 120 x 60 followed on its line by a limit row written low under its right end (n, an arrow,
+// infinity) and then a tall "1" on the baseline: the row becomes the word's lower child when it starts
+// near the word and its symbols sit low and are shorter than the word; the "1" stays the word's next.
+TEST(ScriptRules, LimitRowAfterAWordTakingLimitsBeneath) {
+  constexpr HMC_SYMBOL_CODE kLimInf = 0x4E20, kLimSup = 0x4E21, kMax = 0x4E13, kLim = 0x4E19, kInf = 0x4E17;
+  const HMC_RECT underEnd = box(100, 15, 45, 20);
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE word, first;  // the row's first symbol
+    HMC_RECT firstBox;
+    bool ownUpper;  // the word has an upper child
+    bool moves;
+  } cases[] = {
+      {"limsup with its row under its end: the row is its lower child", kLimSup, 'n', underEnd, false, true},
+      {"liminf the same", kLimInf, 'n', underEnd, false, true},
+      {"max the same", kMax, 'n', underEnd, false, true},
+      {"a row starting just within half the word's height past its end", kLimSup, 'n', box(149, 15, 45, 20), false,
+       true},
+      {"lim, whose tall l lets an operand sit low, takes no row it has not got", kLim, 'n', underEnd, false, false},
+      {"the word inf is not one of them: stays", kInf, 'n', underEnd, false, false},
+      {"a first symbol more than half the word's height past its end: stays", kLimSup, 'n', box(150, 15, 45, 20),
+       false, false},
+      {"a first symbol with its middle in the word's middle third: stays", kLimSup, 'n', box(100, 15, 25, 20), false,
+       false},
+      {"a low first symbol as tall as the word: stays", kLimSup, 'n', box(100, 15, 30, 60), false, false},
+      {"a low minus sign: stays", kLimSup, '-', box(100, 15, 45, 2), false, false},
+      {"a word with an upper child: stays", kLimSup, 'n', underEnd, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int word = s.add({c.word}, box(0, 120, 0, 60), 6);
+    const int first = s.add({c.first}, c.firstBox);
+    const int shift = c.firstBox.left - underEnd.left;
+    const int arrow = s.add({0x2192}, box(118 + shift, 20, 50, 8));
+    const int infinity = s.add({0x221E}, box(140 + shift, 20, 48, 12));
+    const int one = s.add({'1'}, box(170 + shift, 12, 5, 50));
+    const int own = c.ownUpper ? s.add({'k'}, box(40, 10, -20, 15)) : -1;
+    chain(s, {word, first, arrow, infinity, one});
+    s.node(word).upper = static_cast<int16_t>(own);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(word), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(word).lower, c.moves ? first : -1);
+    EXPECT_EQ(s.node(word).next, c.moves ? one : first);
+    EXPECT_EQ(s.node(infinity).next, c.moves ? -1 : one);
+    EXPECT_EQ(s.node(first).next, arrow);
+    EXPECT_EQ(s.symbol(first).codes[0], c.first);
+  }
+}
+
+// A word 120 x 60 whose lower row (x, an arrow) lies under its right end, 45 to 64 from the top, with a
+// symbol after the word on its line: a lost limit joins the row before or after it; an operand that
+// rises above the row, or starts far from it, stays on the baseline.
+TEST(ScriptRules, LostLimitJoinsTheWordsRow) {
+  constexpr HMC_SYMBOL_CODE kLim = 0x4E19, kMin = 0x4E12, kLimSup = 0x4E21;
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE word;
+    HMC_RECT after;  // the symbol after the word
+    HMC_SYMBOL_CODE code;  // of the symbol after the word; "-" and the sum sign get both children
+    int where;  // 0 stays, 1 goes before the row, 2 after it
+  } cases[] = {
+      {"infinity right after the row: after it", kLim, box(142, 20, 48, 12), 0x221E, 2},
+      {"the same under min", kMin, box(142, 20, 48, 12), 0x221E, 2},
+      {"the same under limsup", kLimSup, box(142, 20, 48, 12), 0x221E, 2},
+      {"a symbol left of the row's first: before it", kLim, box(80, 15, 45, 20), 0x221E, 1},
+      {"top a quarter of the row's height above the row's top: after it", kLim, box(142, 20, 40, 22), 0x221E, 2},
+      {"an operand rising higher above the row: stays", kLim, box(142, 20, 39, 22), 0x221E, 0},
+      {"infinity more than half the word's height past the row's end: stays", kLim, box(170, 20, 48, 12), 0x221E, 0},
+      {"a fraction bar at that height: stays", kLim, box(142, 40, 50, 2), '-', 0},
+      {"a sum sign with its own limits there: stays", kLim, box(142, 20, 40, 22), 0x2211, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int word = s.add({c.word}, box(0, 120, 0, 60), 3);
+    const int x = s.add({'x'}, box(100, 15, 45, 20));
+    const int arrow = s.add({0x2192}, box(118, 20, 50, 8));
+    const int after = s.add({c.code}, c.after);
+    const int equals = s.add({'='}, box(200, 20, 20, 15));
+    chain(s, {word, after, equals});
+    chain(s, {x, arrow});
+    s.node(word).lower = static_cast<int16_t>(x);
+    if (c.code == '-' || c.code == 0x2211) {
+      s.node(after).upper = static_cast<int16_t>(s.add({'a'}, box(150, 15, 20, 20)));
+      s.node(after).lower = static_cast<int16_t>(s.add({'b'}, box(150, 15, 60, 20)));
+    }
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(word), s.hyp.get(), s.tree->boxes, &s.ink);
+    EXPECT_EQ(s.node(word).next, c.where == 0 ? after : equals);
+    EXPECT_EQ(s.node(word).lower, c.where == 1 ? after : x);
+    EXPECT_EQ(s.node(arrow).next, c.where == 2 ? after : -1);
+    EXPECT_EQ(s.node(after).next, c.where == 0 ? equals : (c.where == 1 ? x : -1));
+  }
+}
+
 // A chain that already holds a prime: a later letter's exponent "/" high on it is another prime.
 TEST(ScriptRules, PrimeWrittenAboveTheBaseline) {
   for (bool primed : {true, false}) {
