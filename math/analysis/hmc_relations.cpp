@@ -203,6 +203,7 @@ struct Stage : hmc_analysis::TreeView {
   void nothingStackedApartOnARadical() const;
   void closingPass() const;
   void raisedAfterClosing() const;
+  void bracketScriptsStayInRadicand() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
@@ -226,10 +227,12 @@ struct Stage : hmc_analysis::TreeView {
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
   void relationSignEndsNoRadicand() const;
+  void comparisonLeavesRadicand() const;
   void leadingSignsPass() const;
   void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
   bool joinsRadicand(int root, int m) const;
+  bool completesRadicand(int root, int last, int m, bool operand) const;
   bool ringBetweenOperands(int base, int j) const;
   bool ringOnTheRowsAxis(int base, int j) const;
   bool operandAfterSign(int k) const;
@@ -738,6 +741,23 @@ void Stage::raisedAfterClosing() const {
       if (CY(k) >= CY(i)) break;  // a sign of the line stands at the bracket's middle
       set(i, k, 4);
       set(i, o, 4);
+    }
+  }
+}
+
+// The exponent of a closing bracket inside a radicand, written right after the bracket, is inside
+// with it, though the bar ends before it (\sqrt{(p+t)^{2}}): the bracket's scripts are found only
+// after the radicand is. The link stage measures the radical's reach to the exponent.
+void Stage::bracketScriptsStayInRadicand() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    for (int k = 0; k + 1 < ink; ++k) {
+      const int j = k + 1;
+      if ((code(k) == ')' || code(k) == ']' || code(k) == '}') && rel(root, k) == 5 && rel(k, j) == 4 &&
+          is(rel(root, j), {0, 1})) {
+        set(root, j, 5);
+        w->radicandRight[root] = static_cast<int16_t>(std::max<int>(w->radicandRight[root], box(j).right));
+      }
     }
   }
 }
@@ -1560,6 +1580,7 @@ bool Stage::joinsRadicand(int root, int m) const {
     if (k != m && rel(root, k) == 5) last = k;
   if (last < 0 || m != last + 1) return false;
   if (operand && isLetterOrDigit(code(last)) && is(rel(last, m), {3, 4})) return true;
+  if (completesRadicand(root, last, m, operand) && is(rel(root, m), {0, 1})) return true;
   if (rel(last, m) != 1 || !is(rel(root, m), {0, 1})) return false;
   if (isOperator(code(last))) return (operand || (startsOperand(code(m)) && !isLetterOrDigit(code(m)))) && code(last) != '=';
   // The writer's bar stops short: it covers more than half the gap to the next letter or digit.
@@ -1571,6 +1592,41 @@ bool Stage::joinsRadicand(int root, int m) const {
   const int prev = last - 1;
   return prev > root && rel(root, prev) == 5 && box(root).right < box(last).right + 0.25 * W(last) &&
          box(m).left - box(last).right <= box(last).left - box(prev).right;
+}
+
+// Symbols that cannot close a radicand, so that what the writer put next completes it whatever the
+// bar's reach: a product sign's operand (\sqrt{10\circ z}), a function word's argument
+// (\sqrt{t\tanh y}), the digits after a decimal point (\sqrt{144.9}, a point only between digits),
+// the rest of a number and the currency sign that closes it (\sqrt{155}, \sqrt{2\yen}), the
+// exponent of a closing bracket (\sqrt{(c-5)^{t}}), and the closing bracket of one the radicand
+// opened (\sqrt{\{x\}}). Each is the next symbol written, on the line of the last one (the exponent
+// above it).
+bool Stage::completesRadicand(int root, int last, int m, bool operand) const {
+  const Code c = code(last), next = code(m);
+  if (c == ')' && operand) return rel(last, m) == 4;
+  if (rel(last, m) != 1) return false;
+  if (next == ')' || next == ']' || next == '}') {
+    const Code open = next == ')' ? '(' : (next == ']' ? '[' : '{');
+    int depth = 0;  // brackets of its kind the radicand leaves open
+    for (int k = 0; k < ink; ++k)
+      if (k != root && rel(root, k) == 5) depth += code(k) == open ? 1 : (code(k) == next ? -1 : 0);
+    return depth > 0;
+  }
+  if (c == '*' || isDotOrRing(c) || c == 0x22C5) return operand || (startsOperand(next) && !isLetterOrDigit(next));
+  if (hmcIsFunctionWord(c) && !isBigOperator(c)) return operand || startsOperand(next);
+  // A decimal point sits low between two digits of one line; a product dot stands at mid-height.
+  const auto pointBetween = [this](int before, int point, int after) {
+    const int h = H(before);
+    return hmcIsDigit(code(before)) && hmcIsDigit(code(after)) && CY(point) > CY(before) + 0.25 * h &&
+           std::abs(CY(after) - CY(before)) < 0.25 * h;
+  };
+  if (c == '.') return operand && last > 0 && rel(last - 1, last) == 1 && pointBetween(last - 1, last, m);
+  if (!hmcIsDigit(c)) return false;
+  // A number does not end at the bar's end either (a flat "1" is a bar).
+  if (hmcIsDigit(next)) return operand;
+  const bool currency = next == '$' || next == 0xA2 || next == 0xA3 || next == 0xA5 || next == 0x20A9 || next == 0x20AC;
+  const bool point = next == '.' && m + 1 < ink && rel(m, m + 1) == 1 && pointBetween(last, m, m + 1);
+  return currency || point;
 }
 
 // Writers draw a fraction bar short of the numerator's ends. A minus or plus-minus written just
@@ -1761,6 +1817,39 @@ void Stage::relationSignEndsNoRadicand() const {
   }
 }
 
+// The comparisons and arrows, which join the two sides of a statement.
+bool isComparisonOrArrow(Code c) {
+  return c == '<' || c == '=' || c == '>' || c == '~' || c == 0x2260 || c == 0x2264 || c == 0x2265 || c == 0x221D ||
+         c == 0x223C || c == 0x223D || c == 0x2243 || c == 0x2245 || c == 0x2248 || c == 0x224C || c == 0x2252 ||
+         c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B || (c >= 0x2190 && c <= 0x21FF);
+}
+
+// A comparison or an arrow joins the two sides of a statement and stands in no radicand. Writers
+// draw the bar on over it and what follows (\sqrt{x+1}<b with the bar reaching over the b), and the
+// model then takes the sign and the rest in, or the arrow the bar reaches over: the leftmost such
+// sign on the radicand's line (no script, stacked on nothing), with the symbol written next right of
+// it, and every symbol of the radicand starting from it follow the radical.
+void Stage::comparisonLeavesRadicand() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    int sign = -1;
+    for (int k = 0; k < ink; ++k) {
+      if (rel(root, k) != 5 || !isComparisonOrArrow(code(k))) continue;
+      bool onLine = true;
+      for (int q = 0; q < n && onLine; ++q) onLine = q == k || !is(rel(k, q), {2, 7, 8, 9});
+      if (onLine && (sign < 0 || box(k).left < box(sign).left)) sign = k;
+    }
+    // The symbol written next stands right of the sign, and no symbol of the radicand written
+    // before the sign does.
+    if (sign < 0 || sign + 1 >= ink || box(sign + 1).left <= CX(sign)) continue;
+    bool before = false;
+    for (int k = 0; k < sign && !before; ++k) before = rel(root, k) == 5 && box(k).left > CX(sign);
+    if (before) continue;
+    for (int k = 0; k < ink; ++k)
+      if (rel(root, k) == 5 && box(k).left >= box(sign).left) set(root, k, 1);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -1819,6 +1908,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
     s.degreeOverTheHook();
     s.radicandsPass();
     s.relationSignEndsNoRadicand();
+    s.comparisonLeavesRadicand();
     s.leadingSignsPass();
     s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();
@@ -1826,6 +1916,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_CLOSING) != 0) {
     s.closingPass();
     s.raisedAfterClosing();
+    s.bracketScriptsStayInRadicand();
   }
   // After the closing bracket's exponents are found: they go on at their foot as a letter's do.
   if ((passes & HMC_REL_PASS_OPERATORS) != 0) {

@@ -1550,6 +1550,140 @@ TEST(RelationStage, ARadicandRunsPastAShortBar) {
   }
 }
 
+// A radicand's last symbol that cannot close it: what the writer put next completes the radicand
+// though the bar (0 to 59) ends well short of it. The radical (0) over a 4 (1) and its last symbol
+// (2) at 40-52, the next symbols (3, 4) from 80 on; the model put them after the radical, on the
+// last symbol's line. A point sits low (31-35) unless the case moves it to mid-height (19-23).
+TEST(RelationStage, WhatCannotCloseARadicandTakesTheNextSymbolIn) {
+  const HMC_RECT root = {0, 59, 0, 39}, first = {20, 32, 8, 35}, last = {40, 52, 8, 35};
+  const HMC_RECT next = {80, 92, 8, 35}, after = {98, 110, 8, 35};
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE last, next, after;  // after is 0 for none
+    std::vector<int> joined, kept;
+    int lastToNext = 1;  // the relation of the next symbol to the last one
+    bool midHeight = false;  // the point at mid-height
+    HMC_SYMBOL_CODE first = '4';
+    bool raisedAfter = false;  // the symbol after the next one raised off the line
+  } cases[] = {
+      {"a ring's operand goes in (\\sqrt{10\\circ z})", 0x2218, 'z', 0, {3}, {}},
+      {"so does a star's (\\sqrt{2*k})", '*', 'k', 0, {3}, {}},
+      {"and a product dot's number set", 0x2219, 0x211D, 0, {3}, {}},
+      {"a ring before an equals sign leaves it out", 0x2218, '=', 0, {}, {3}},
+      {"a function word's argument goes in (\\sqrt{\\sin y})", 0x4E01, 'y', 0, {3}, {}},
+      {"the digits after a decimal point go in (\\sqrt{4.97})", '.', '9', '7', {3, 4}, {}},
+      {"a letter after a point does not", '.', 'x', 0, {}, {3}},
+      {"nor a bar read as a flat 1", '.', '1', 0, {}, {3}},
+      {"nor a digit after a dot at mid-height", '.', '9', 0, {}, {3}, 1, true},
+      {"the rest of a number goes in (\\sqrt{455})", '5', '5', 0, {3}, {}},
+      {"an equals sign read as a flat 1 does not, nor what follows it", '5', '1', '2', {}, {3, 4}},
+      {"the currency sign closing an amount goes in (\\sqrt{42\\yen})", '2', 0xA5, 0, {3}, {}},
+      {"a point between digits goes in with the digit after it (\\sqrt{46.1})", '6', '.', '1', {3, 4}, {}},
+      {"a point before a letter does not", '6', '.', 'x', {}, {3, 4}},
+      {"nor a dot at mid-height before a digit", '6', '.', '1', {}, {3, 4}, 1, true},
+      {"nor a point before a raised digit", '6', '.', '1', {}, {3, 4}, 1, false, '4', true},
+      {"a letter after a letter is left to the bar's reach (\\sqrt{4a}b)", 'a', 'b', 0, {}, {3}},
+      {"a closing bracket's exponent goes in (\\sqrt{4(c)^{t}})", ')', 't', 0, {3}, {}, 4},
+      {"what follows the bracket on its line does not", ')', 't', 0, {}, {3}},
+      {"the bracket closing one the radicand opened goes in (\\sqrt{[x]})", 'x', ']', 0, {3}, {}, 1, false, '['},
+      {"one closing a bracket opened before the radical does not ((\\sqrt{4x}))", 'x', ')', 0, {}, {3}},
+      {"nor one of another kind", 'x', ')', 0, {}, {3}, 1, false, '['},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HMC_RECT point = c.midHeight ? HMC_RECT{44, 48, 19, 23} : HMC_RECT{44, 48, 31, 35};
+    std::vector<Sym> symbols = {{0x221A, root}, {c.first, first}, {c.last, c.last == '.' ? point : last}, {c.next, next}};
+    if (c.next == '1') symbols[3].box = {62, 92, 18, 24};  // a flat 1
+    if (c.next == '.') symbols[3].box = c.midHeight ? HMC_RECT{60, 64, 19, 23} : HMC_RECT{60, 64, 31, 35};
+    if (c.after != 0) symbols.push_back({c.after, c.raisedAfter ? HMC_RECT{98, 106, 0, 12} : after});
+    HandStage r(symbols);
+    hmcSetRelation(r.t, 0, 1, 5);
+    hmcSetRelation(r.t, 0, 2, 5);
+    hmcSetRelation(r.t, 1, 2, 1);
+    for (int k = 3; k < static_cast<int>(symbols.size()); ++k) {
+      hmcSetRelation(r.t, 0, k, 1);
+      hmcSetRelation(r.t, 1, k, 1);
+      hmcSetRelation(r.t, 2, k, k == 3 ? c.lastToNext : 1);
+      if (k == 4) hmcSetRelation(r.t, 3, 4, 1);
+    }
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+    for (int m : c.joined) EXPECT_EQ(r.t->relation[0][m], 5) << m;
+    for (int m : c.kept) EXPECT_NE(r.t->relation[0][m], 5) << m;
+  }
+}
+
+// A bracket's exponent is found after the radicand: one written right after a closing bracket of
+// the radicand goes in with it, past the bar's end (0 to 59), and the radical reaches to it. The
+// radical (0) over "(x" and the closing bracket (3), the exponent 2 (4) at 64-72.
+TEST(RelationStage, TheExponentOfARadicandsClosingBracketGoesIn) {
+  struct Case {
+    const char* name;
+    int rootToBracket, bracketToTwo;
+    bool joined;
+  } cases[] = {
+      {"the exponent of a bracket inside goes in (\\sqrt{(x)^{2}})", 5, 4, true},
+      {"a symbol on the bracket's line does not", 5, 1, false},
+      {"nor the exponent of a bracket after the radical ((\\sqrt{x})^{2})", 1, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r({{0x221A, {0, 59, 0, 39}},
+                 {'(', {10, 16, 4, 38}},
+                 {'x', {20, 32, 15, 35}},
+                 {')', {40, 46, 4, 38}},
+                 {'2', {64, 72, 16, 30}}});
+    hmcSetRelation(r.t, 0, 1, 5);
+    hmcSetRelation(r.t, 0, 2, 5);
+    hmcSetRelation(r.t, 0, 3, c.rootToBracket);
+    hmcSetRelation(r.t, 0, 4, 1);
+    hmcSetRelation(r.t, 3, 4, c.bracketToTwo);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_CLOSING);
+    hmcNeighbourLinks(r.t, r.work.get(), HMC_LINK_REPAIR_RADICAND);
+    EXPECT_EQ(r.t->relation[0][4] == 5, c.joined);
+    EXPECT_EQ(r.t->links[4][HMC_LINK_CONTAINER] == 0, c.joined);  // the link repair keeps it
+  }
+}
+
+// The model took a sign and what follows it into a radicand under a bar drawn on past them: a
+// radical (0) with its bar to 119 over an x, the sign and a b (70-82), all inside.
+TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
+  struct Rel {
+    int i, j, code;
+  };
+  const HMC_RECT root = {0, 119, 0, 39}, x = {10, 22, 8, 35}, sign = {40, 52, 15, 28}, b = {70, 82, 8, 35};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    std::vector<Rel> before;  // besides everything inside the radical
+    std::vector<int> joined, kept;
+  } cases[] = {
+      {"a less-than sign and the b after it follow the radical (\\sqrt{x}<b)",
+       {{0x221A, root}, {'x', x}, {'<', sign}, {'b', b}}, {{1, 2, 1}, {2, 3, 1}}, {1}, {2, 3}},
+      {"so do an arrow and its right side",
+       {{0x221A, root}, {'x', x}, {0x2192, {40, 52, 18, 24}}, {'b', b}}, {{1, 2, 1}, {2, 3, 1}}, {1}, {2, 3}},
+      {"a plus stays in (\\sqrt{x+b})",
+       {{0x221A, root}, {'x', x}, {'+', sign}, {'b', b}}, {{1, 2, 1}, {2, 3, 1}}, {1, 2, 3}, {}},
+      {"a sign that is the x's exponent stays in with it",
+       {{0x221A, root}, {'x', x}, {'=', {24, 32, 0, 6}}, {'b', b}}, {{1, 2, 4}, {1, 3, 1}}, {1, 2, 3}, {}},
+      {"an arrow written last inside, the b after it outside, follows the radical",
+       {{0x221A, root}, {'x', x}, {0x2192, {40, 52, 18, 24}}, {'b', {125, 137, 8, 35}}}, {{1, 2, 1}, {2, 3, 1}, {0, 3, 1}},
+       {1}, {2}},
+      {"a b overlapping the sign still counts as right of it",
+       {{0x221A, root}, {'x', x}, {'<', sign}, {'b', {48, 60, 8, 35}}}, {{1, 2, 1}, {2, 3, 1}}, {1}, {2, 3}},
+      {"a symbol left of the sign stays in, though written after it",
+       {{0x221A, root}, {'=', sign}, {'b', b}, {'x', x}}, {{1, 2, 1}, {3, 1, 1}, {3, 2, 1}}, {3}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    for (int k = 1; k <= 3; ++k) hmcSetRelation(r.t, 0, k, 5);
+    for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+    for (int m : c.joined) EXPECT_EQ(r.t->relation[0][m], 5) << m;
+    for (int m : c.kept) EXPECT_EQ(r.t->relation[0][m], 1) << m;
+  }
+}
+
 // A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of
 // pairs unrelated it. A radical (0) from 20, a 3 written after it (1) and the radicand x (2), 31 high.
 TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
