@@ -226,6 +226,7 @@ struct Stage : hmc_analysis::TreeView {
   void relationSignEndsNoRadicand() const;
   void leadingSignsPass() const;
   void scriptsPastBarEnd() const;
+  void rowPastBarEnd() const;
   void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
   bool joinsRadicand(int root, int m) const;
@@ -1433,7 +1434,7 @@ void Stage::leadingSignsPass() const {
     const bool script = isLetterOrDigit(code(k)) && isLetterOrDigit(code(m)) && is(rel(k, m), {3, 4});
     if (!script && (code(m) != ')' || rel(k, m) != 1)) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7})) continue;
       if (!script && !opensOver(m, bar)) continue;
       const bool over = rel(k, bar) == 2;
       if (box(m).left <= box(bar).right || box(m).left - box(bar).right > H(k)) continue;
@@ -1461,6 +1462,29 @@ void Stage::scriptsPastBarEnd() const {
         if (box(m).left <= box(bar).right || box(m).left - box(bar).right >= H(k)) continue;
         if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
         if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) set(m, bar, rel(k, bar));
+      }
+    }
+  }
+}
+
+// So does the numerator's (denominator's) row itself: the symbol written right after one over
+// (under) a bar, beside it on its row, more than half past the bar's end and starting less than that
+// symbol's height beyond it, over or under no bar, wholly on that side of the bar and nearer the
+// middle of the symbol before it than the bar's line, goes over (under) the bar too (the q ending
+// y_{2}-q, the 1 of B_{k+1} over a bar stopped at the plus). Taken in writing order, a run goes on.
+// Brackets are left to the rule of closing brackets above, which asks for the opening one.
+void Stage::rowPastBarEnd() const {
+  for (int k = 0; k + 1 < ink; ++k) {
+    const int m = k + 1;
+    if (rel(k, m) != 1 || in(code(m), "()[]{}|") || overOrUnderBar(m)) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      if (2 * (box(m).right - box(bar).right) <= W(m) || box(m).left - box(bar).right >= H(k)) continue;
+      if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
+      const bool over = rel(k, bar) == 2;
+      if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) {
+        set(m, bar, rel(k, bar));
+        break;
       }
     }
   }
@@ -1669,6 +1693,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
     s.relationSignEndsNoRadicand();
     s.leadingSignsPass();
     s.scriptsPastBarEnd();
+    s.rowPastBarEnd();
     s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();
   }
