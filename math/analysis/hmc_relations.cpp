@@ -1434,7 +1434,7 @@ void Stage::leadingSignsPass() const {
     const bool script = isLetterOrDigit(code(k)) && isLetterOrDigit(code(m)) && is(rel(k, m), {3, 4});
     if (!script && (code(m) != ')' || rel(k, m) != 1)) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7})) continue;
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
       if (!script && !opensOver(m, bar)) continue;
       const bool over = rel(k, bar) == 2;
       if (box(m).left <= box(bar).right || box(m).left - box(bar).right > H(k)) continue;
@@ -1478,7 +1478,7 @@ void Stage::rowPastBarEnd() const {
     const int m = k + 1;
     if (rel(k, m) != 1 || in(code(m), "()[]{}|") || overOrUnderBar(m)) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7})) continue;
       if (2 * (box(m).right - box(bar).right) <= W(m) || box(m).left - box(bar).right >= H(k)) continue;
       if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
       const bool over = rel(k, bar) == 2;
