@@ -201,6 +201,7 @@ struct Stage : hmc_analysis::TreeView {
   bool stackingApart(int i, int j) const;
   void scriptsOfOneBaseSideBySide() const;
   void nothingStackedApartOnARadical() const;
+  void nothingStackedApartOnASymbol() const;
   void closingPass() const;
   void raisedAfterClosing() const;
   void bracketScriptsStayInRadicand() const;
@@ -212,6 +213,7 @@ struct Stage : hmc_analysis::TreeView {
   bool startsValueRow(int op, int first) const;
   bool overOrUnderBar(int k) const;
   void fractionsAfterOperators() const;
+  void fractionsAfterLimitTakers() const;
   void operandScriptsPastOperators() const;
   void barRowsPass() const;
   void oneAsBarPass() const;
@@ -229,6 +231,8 @@ struct Stage : hmc_analysis::TreeView {
   void relationSignEndsNoRadicand() const;
   void comparisonLeavesRadicand() const;
   void leadingSignsPass() const;
+  void scriptsPastBarEnd() const;
+  void rowPastBarEnd() const;
   void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
   bool joinsRadicand(int root, int m) const;
@@ -512,6 +516,7 @@ void Stage::operatorPass() const {
   noStackingApart();
   scriptsOfOneBaseSideBySide();
   nothingStackedApartOnARadical();
+  nothingStackedApartOnASymbol();
 }
 
 // Signs that take no scripts are no scripts of the symbol before them either when they share its
@@ -695,6 +700,25 @@ void Stage::nothingStackedApartOnARadical() const {
     for (int j = i + 1; j < n; ++j)
       if (is(rel(i, j), {2, 7}) && (code(i) == kRadical || code(j) == kRadical) && ox(i, j) < 0)
         set(i, j, CX(i) < CX(j) ? 1 : 6);
+}
+
+// Only bars, arrows, arcs, radicals, big operators and the function words that take limits carry
+// symbols over or under them that they do not overlap. Any other pair read as stacked without
+// overlapping at all is on two rows or levels (a sign before a fraction over the denominator's first
+// symbol begun left of the bar, a star after a number over the subscript of the denominator's first
+// letter, a function word's exponent over the argument after it) and would otherwise take the place
+// of a fraction bar in the bar links: it is unrelated.
+void Stage::nothingStackedApartOnASymbol() const {
+  const auto carries = [](Code c) {
+    return c == '-' || isArrowOrArc(c) || c == kRadical || isBigOperator(c) || hmcIsFunctionWord(c);
+  };
+  // A bracket's pairs are left as they are, as the rules of stacking apart above leave them.
+  const auto bracket = [](Code c) { return in(c, "()[]{}|") || c == 0x2016; };
+  for (int i = 0; i < ink; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      if (!is(rel(i, j), {2, 7}) || ox(i, j) >= 0 || carries(code(i)) || carries(code(j))) continue;
+      if (!bracket(code(i)) && !bracket(code(j))) set(i, j, 0);
+    }
 }
 
 // A closing bracket followed closely by a small raised symbol: that symbol is its superscript.
@@ -961,6 +985,29 @@ void Stage::fractionsAfterOperators() const {
   }
 }
 
+// The same holds after an integral, lim, min, max and the other function words that take limits
+// (arg min, arg max, inf, sup, lim inf, lim sup): a symbol stacked on such an operator that it does not overlap at all, over or
+// under a fraction bar that covers more than half of it and that is on the operator's line (or too
+// wide to be its limit: the bar of the integrand's fraction, read under the integral at first), is
+// that fraction's (the z of an integrand's denominator begun low beside the integral's foot, the
+// denominator's first letter after sup written level with sup's foot).
+void Stage::fractionsAfterLimitTakers() const {
+  for (int op = 0; op < ink; ++op) {
+    const Code c = code(op);
+    const bool limitWord = c == 0x4E15 || c == 0x4E16 || c == 0x4E17 || c == 0x4E18 || c == 0x4E20 || c == 0x4E21;
+    if (c == kSum || c == kProduct || !(isBigOperator(c) || limitWord)) continue;
+    for (int k = 0; k < ink; ++k) {
+      if (k == op || !is(rel(op, k), {2, 7}) || ox(op, k) >= 0) continue;
+      for (int b = 0; b < n; ++b)
+        if (b != k && b != op && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k) &&
+            (rel(op, b) == 1 || W(b) >= 1.3 * W(op))) {
+          set(op, k, 1);
+          break;
+        }
+    }
+  }
+}
+
 // The subscript of the sum's operand (k of x_{k}) is written as small and as low as the lower limit,
 // so the model may stack it under the operator too. One wholly past the operator's end, in none of
 // its limit rows, that the model also reads as the subscript of a symbol on the operator's line
@@ -985,6 +1032,7 @@ void Stage::limitsPass() const {
   writtenLimits();
   cornerLimits();
   fractionsAfterOperators();
+  fractionsAfterLimitTakers();
   operandScriptsPastOperators();
   for (int op = 0; op < ink; ++op) {
     if (!isBigOperator(code(op))) continue;
@@ -1674,6 +1722,51 @@ void Stage::leadingSignsPass() const {
   }
 }
 
+// A script of a symbol over (under) a fraction bar hangs past the bar's end when the writer stops the
+// bar at the base (the x of l_{t}^{x} at a numerator's end, read after the fraction). A script of such
+// a base that stands over or under no bar, starts past the bar's end less than the base's height
+// beyond it, lies wholly on the base's side of the bar and nearer the base's middle than the bar's
+// line (a minus after the fraction, written a little high, stays on the bar's line), stands over
+// (under) it with its base.
+void Stage::scriptsPastBarEnd() const {
+  for (int bar = 0; bar < ink; ++bar) {
+    if (code(bar) != '-') continue;
+    for (int k = 0; k < ink; ++k) {
+      if (k == bar || !is(rel(k, bar), {2, 7})) continue;
+      const bool over = rel(k, bar) == 2;
+      for (int m = 0; m < ink; ++m) {
+        if (m == k || m == bar || !is(rel(k, m), {3, 4}) || overOrUnderBar(m)) continue;
+        if (box(m).left <= box(bar).right || box(m).left - box(bar).right >= H(k)) continue;
+        if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
+        if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) set(m, bar, rel(k, bar));
+      }
+    }
+  }
+}
+
+// So does the numerator's (denominator's) row itself: the symbol written right after one over
+// (under) a bar, beside it on its row, more than half past the bar's end and starting less than that
+// symbol's height beyond it, over or under no bar, wholly on that side of the bar and nearer the
+// middle of the symbol before it than the bar's line, goes over (under) the bar too (the q ending
+// y_{2}-q, the 1 of B_{k+1} over a bar stopped at the plus). Taken in writing order, a run goes on.
+// Brackets are left to the rule of closing brackets above, which asks for the opening one.
+void Stage::rowPastBarEnd() const {
+  for (int k = 0; k + 1 < ink; ++k) {
+    const int m = k + 1;
+    if (rel(k, m) != 1 || in(code(m), "()[]{}|") || overOrUnderBar(m)) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7})) continue;
+      if (2 * (box(m).right - box(bar).right) <= W(m) || box(m).left - box(bar).right >= H(k)) continue;
+      if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
+      const bool over = rel(k, bar) == 2;
+      if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) {
+        set(m, bar, rel(k, bar));
+        break;
+      }
+    }
+  }
+}
+
 // A numerator's first symbol may itself start left of the bar (the bar begun under it). A minus or
 // plus-minus written just before that symbol, clear above the bar, on its row rather than on the line
 // of the symbol before the sign, starts the numerator too (x = -b over 2a with the bar begun under
@@ -1910,6 +2003,8 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
     s.relationSignEndsNoRadicand();
     s.comparisonLeavesRadicand();
     s.leadingSignsPass();
+    s.scriptsPastBarEnd();
+    s.rowPastBarEnd();
     s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();
   }
