@@ -48,7 +48,7 @@ bool startsOperand(Code c) {
 }
 bool isCapital(Code c) { return (c >= 'A' && c <= 'Z') || hmcIsGreekCapital(c); }
 bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
-constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218;
+constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218, kEmptySet = 0x2205;
 bool isLogicSymbol(Code c) {
   return c == 0x2200 || c == 0x2203 || c == 0x2204 || c == 0x2208 || c == 0x2209 || c == 0x220B || c == 0x2229 ||
          c == 0x222A;
@@ -218,6 +218,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptSizesPass() const;
   void scriptsOfDigits() const;
   void lowScriptsOfTallLetters() const;
+  void exponentsOfNamedSets() const;
   void radicandsPass() const;
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
@@ -1157,6 +1158,7 @@ void Stage::scriptSizesPass() const {
   }
   scriptsOfDigits();
   lowScriptsOfTallLetters();
+  exponentsOfNamedSets();
 }
 
 // A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
@@ -1319,6 +1321,42 @@ void Stage::lowScriptsOfTallLetters() const {
     const int p = i - 1;
     if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
     set(i, j, 3);
+  }
+}
+
+// A named set, a number set (R^{n}, C^{k+1}) or the empty set, is a symbol whose ink spans the line
+// like a digit's, but it is no letter or digit, so neither the sizes of the line nor the digit's own
+// measure look at what follows it, and writers raise its exponent as little as a digit's. It is
+// measured against its own ink as a digit is: a letter or digit right after it on the line whose foot
+// is raised off the set's by more than 0.2 of the set's ink height, whose top lies less than half that
+// height under the set's top and whose ink is below 1.2 times the set's is its superscript; the
+// operands after it with a plus or minus between them go on with it when they are drawn at a script's
+// size (below 0.8 of the set) and rest nearer the script's foot than the set's, within 0.2 of its
+// height. Sets are joined by the cap and cup signs, written about as tall as the sets and often read
+// as n, u or U: such a letter of 0.7 of the set's height or more stays on the line for the letter
+// rules to read. A set that is itself a script or a big operator's limit is left alone.
+void Stage::exponentsOfNamedSets() const {
+  constexpr double kRaised = 0.2, kTop = 0.5, kInk = 1.2, kSign = 0.8, kNear = 0.2, kCapOrCup = 0.7;
+  for (int i = 0; i + 1 < ink; ++i) {
+    if (!isDoubleStruck(code(i)) && code(i) != kEmptySet) continue;
+    const int j = i + 1, h = inkH(i);
+    if (rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j)) continue;
+    if (in(code(j), "nuU") && inkH(j) >= kCapOrCup * h) continue;
+    bool script = false;
+    for (int k = 0; k < i && !script; ++k)
+      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+    if (script) continue;
+    const HMC_RECT &base = saved(i), &first = saved(j);
+    if (base.bottom - first.bottom <= kRaised * h || first.top - base.top >= kTop * h || inkH(j) >= kInk * h) continue;
+    set(i, j, 4);
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
+      const int o = k + 1, last = k - 1;
+      if (!compactOperand(o) || standsApart(i, o) || inkH(k) >= kSign * h || inkH(o) >= kSign * h) break;
+      const int toScript = std::abs(saved(o).bottom - saved(last).bottom), toBase = std::abs(saved(o).bottom - base.bottom);
+      if (toScript >= toBase || toScript >= kNear * h) break;
+      set(i, k, 4);
+      set(i, o, 4);
+    }
   }
 }
 
