@@ -201,6 +201,7 @@ struct Stage : hmc_analysis::TreeView {
   void nothingStackedApartOnARadical() const;
   void closingPass() const;
   void raisedAfterClosing() const;
+  int lineSymbolBefore(int i) const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
@@ -630,25 +631,30 @@ void Stage::closingPass() const {
 // the bracket's middle, its foot below it, where the rule above does not take it; but a letter or digit
 // of the line after the bracket rests near the bracket's foot. A letter or digit right after ")" or "]"
 // on the line whose ink foot is raised off the bracket's by more than 0.2 of the bracket's height (and
-// off the foot of the letter or digit before the bracket by more than 0.1),
+// off the foot of the letter or digit on the line before the bracket, the base of a script written
+// just before it, by more than 0.1),
 // whose top lies less than 0.35 of that height below the bracket's top and whose ink is below 0.75 of
 // it, within 1.5 bracket widths, is the bracket's superscript (an x there is as often a times sign, and
-// stays); so are a plus or minus above the bracket's middle and an operand after it at the script's
+// stays, unless its ink's middle lies less than 0.42 of the bracket's height below the bracket's top:
+// a times sign's stands 0.46 and lower); so are a plus or minus above the bracket's middle and an operand after it at the script's
 // height (its foot nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
 void Stage::raisedAfterClosing() const {
-  constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5;
+  constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5, kTimesMiddle = 0.42;
   const auto operand = [this](int k) { return compactOperand(k); };
   for (int i = 0; i + 1 < ink; ++i) {
     const int j = i + 1;
     if ((code(i) != ')' && code(i) != ']') || rel(i, j) != 1 || !operand(j) || standsApart(i, j)) continue;
-    // A times sign stands at the bracket's middle as such an exponent does, and is often read as x.
-    if (code(j) == 'x' || code(j) == 'X') continue;
     const HMC_RECT &b = saved(i), &s = saved(j);
     const int h = inkH(i);
+    // A times sign stands at the bracket's middle as such an exponent does, and is often read as x;
+    // an x whose ink's middle is higher is the exponent.
+    if ((code(j) == 'x' || code(j) == 'X') && (s.top + s.bottom) / 2 - b.top >= kTimesMiddle * h) continue;
     // A bracket often reaches below the line: a letter resting on the line of the letter or digit
     // before the bracket is no exponent ((n-1)d), however high it stands off the bracket's foot.
-    const bool onInnerLine = i > 0 && isLetterOrDigit(code(i - 1)) && rel(i - 1, i) == 1 &&
-                             box(i - 1).bottom - s.bottom <= kInnerRaised * h;
+    // A script before the bracket stands off that line: its base rests on it ((a^{2})^{n}).
+    const int p = lineSymbolBefore(i);
+    const bool onInnerLine = p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 &&
+                             box(p).bottom - s.bottom <= kInnerRaised * h;
     if (b.bottom - s.bottom <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h || inkH(j) >= kSmall * h ||
         s.left - b.right >= kGap * (b.right - b.left + 1))
       continue;
@@ -662,6 +668,22 @@ void Stage::raisedAfterClosing() const {
       set(i, o, 4);
     }
   }
+}
+
+// The symbol on the line that ends before symbol i: the one before it, or when that is a script, its
+// base (and so on down a chain of scripts); -1 at the start.
+int Stage::lineSymbolBefore(int i) const {
+  int p = i - 1;
+  for (bool moved = p > 0; moved;) {
+    moved = false;
+    for (int k = 0; k < p; ++k)
+      if (is(rel(k, p), {3, 4})) {
+        p = k;
+        moved = true;
+        break;
+      }
+  }
+  return p;
 }
 
 // A low comma between two symbols of one baseline separates them: all three stay on that baseline.
