@@ -202,6 +202,7 @@ struct Stage : hmc_analysis::TreeView {
   void closingPass() const;
   void raisedAfterClosing() const;
   int lineSymbolBefore(int i) const;
+  int footOnLine(int k) const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
@@ -654,8 +655,8 @@ void Stage::raisedAfterClosing() const {
     // A script before the bracket stands off that line: its base rests on it ((a^{2})^{n}).
     const int p = lineSymbolBefore(i);
     const bool onInnerLine = p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 &&
-                             box(p).bottom - s.bottom <= kInnerRaised * h;
-    if (b.bottom - s.bottom <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h || inkH(j) >= kSmall * h ||
+                             box(p).bottom - footOnLine(j) <= kInnerRaised * h;
+    if (b.bottom - footOnLine(j) <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h || inkH(j) >= kSmall * h ||
         s.left - b.right >= kGap * (b.right - b.left + 1))
       continue;
     set(i, j, 4);
@@ -668,6 +669,17 @@ void Stage::raisedAfterClosing() const {
       set(i, o, 4);
     }
   }
+}
+
+// Where a symbol rests on its line, for measuring how far it is raised: its ink's foot, but a j, whose
+// tail reaches below the line, rests 0.3 of its ink height above that foot, where its body ends (an
+// exponent j drawn with its tail at the base's foot stands as raised as an n would). The other letters
+// that reach below the line keep their foot: each has a look-alike that rests on it (g q and 9, p P,
+// y Y).
+int Stage::footOnLine(int k) const {
+  constexpr double kBelowLine = 0.3;
+  const HMC_RECT& b = saved(k);
+  return code(k) == 'j' ? b.bottom - static_cast<int>(kBelowLine * (b.bottom - b.top + 1)) : b.bottom;
 }
 
 // The symbol on the line that ends before symbol i: the one before it, or when that is a script, its
@@ -1248,7 +1260,7 @@ void Stage::scriptsOfDigits() const {
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
     if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
-        base.bottom - first.bottom > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
+        base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
       set(i, s, 4);
       raisedTimes[i] = code(i) == kTimes;
@@ -1369,7 +1381,7 @@ void Stage::exponentsOfNamedSets() const {
       script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
     if (script) continue;
     const HMC_RECT &base = saved(i), &first = saved(j);
-    if (base.bottom - first.bottom <= kRaised * h || first.top - base.top >= kTop * h || inkH(j) >= kInk * h) continue;
+    if (base.bottom - footOnLine(j) <= kRaised * h || first.top - base.top >= kTop * h || inkH(j) >= kInk * h) continue;
     set(i, j, 4);
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
       const int o = k + 1, last = k - 1;
