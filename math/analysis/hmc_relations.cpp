@@ -635,7 +635,7 @@ void Stage::closingPass() const {
 // off the foot of the letter or digit on the line before the bracket, the base of a script written
 // just before it, by more than 0.1),
 // whose top lies less than 0.35 of that height below the bracket's top and whose ink is below 0.75 of
-// it, within 1.5 bracket widths, is the bracket's superscript (an x there is as often a times sign, and
+// it (a j's above its line, without its tail), within 1.5 bracket widths, is the bracket's superscript (an x there is as often a times sign, and
 // stays, unless its ink's middle lies less than 0.42 of the bracket's height below the bracket's top:
 // a times sign's stands 0.46 and lower); so are a plus or minus above the bracket's middle and an operand after it at the script's
 // height (its foot nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
@@ -656,7 +656,8 @@ void Stage::raisedAfterClosing() const {
     const int p = lineSymbolBefore(i);
     const bool onInnerLine = p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 &&
                              box(p).bottom - footOnLine(j) <= kInnerRaised * h;
-    if (b.bottom - footOnLine(j) <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h || inkH(j) >= kSmall * h ||
+    if (b.bottom - footOnLine(j) <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h ||
+        footOnLine(j) - s.top + 1 >= kSmall * h ||
         s.left - b.right >= kGap * (b.right - b.left + 1))
       continue;
     set(i, j, 4);
