@@ -635,10 +635,11 @@ void Stage::closingPass() const {
 // off the foot of the letter or digit on the line before the bracket, the base of a script written
 // just before it, by more than 0.1),
 // whose top lies less than 0.35 of that height below the bracket's top and whose ink is below 0.75 of
-// it (a j's above its line, without its tail), within 1.5 bracket widths, is the bracket's superscript (an x there is as often a times sign, and
-// stays, unless its ink's middle lies less than 0.42 of the bracket's height below the bracket's top:
-// a times sign's stands 0.46 and lower); so are a plus or minus above the bracket's middle and an operand after it at the script's
-// height (its foot nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
+// it (a j's above its line, without its tail), within 1.5 bracket widths, is the bracket's
+// superscript (an x there is as often a times sign, and stays, unless its ink's middle lies less than
+// 0.42 of the bracket's height below the bracket's top: a times sign's stands 0.46 and lower); so are
+// a plus or minus above the bracket's middle and an operand after it at the script's height (its foot
+// nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
 void Stage::raisedAfterClosing() const {
   constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5, kTimesMiddle = 0.42;
   const auto operand = [this](int k) { return compactOperand(k); };
@@ -1387,7 +1388,8 @@ void Stage::exponentsOfNamedSets() const {
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
       const int o = k + 1, last = k - 1;
       if (!compactOperand(o) || standsApart(i, o) || inkH(k) >= kSign * h || inkH(o) >= kSign * h) break;
-      const int toScript = std::abs(saved(o).bottom - saved(last).bottom), toBase = std::abs(saved(o).bottom - base.bottom);
+      const int toScript = std::abs(saved(o).bottom - saved(last).bottom);
+      const int toBase = std::abs(saved(o).bottom - base.bottom);
       if (toScript >= toBase || toScript >= kNear * h) break;
       set(i, k, 4);
       set(i, o, 4);
