@@ -48,7 +48,7 @@ bool startsOperand(Code c) {
 }
 bool isCapital(Code c) { return (c >= 'A' && c <= 'Z') || hmcIsGreekCapital(c); }
 bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
-constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218;
+constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218, kEmptySet = 0x2205;
 bool isLogicSymbol(Code c) {
   return c == 0x2200 || c == 0x2203 || c == 0x2204 || c == 0x2208 || c == 0x2209 || c == 0x220B || c == 0x2229 ||
          c == 0x222A;
@@ -204,6 +204,8 @@ struct Stage : hmc_analysis::TreeView {
   void nothingStackedApartOnASymbol() const;
   void closingPass() const;
   void raisedAfterClosing() const;
+  int lineSymbolBefore(int i) const;
+  int footOnLine(int k) const;
   void bracketScriptsStayInRadicand() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
@@ -225,6 +227,7 @@ struct Stage : hmc_analysis::TreeView {
   void lowScriptsOfTallLetters() const;
   void lowScriptsOfDescenderLetters() const;
   void lowScriptsOfSmallAscendingLetters() const;
+  void exponentsOfNamedSets() const;
   void radicandsPass() const;
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
@@ -735,26 +738,33 @@ void Stage::closingPass() const {
 // the bracket's middle, its foot below it, where the rule above does not take it; but a letter or digit
 // of the line after the bracket rests near the bracket's foot. A letter or digit right after ")" or "]"
 // on the line whose ink foot is raised off the bracket's by more than 0.2 of the bracket's height (and
-// off the foot of the letter or digit before the bracket by more than 0.1),
+// off the foot of the letter or digit on the line before the bracket, the base of a script written
+// just before it, by more than 0.1),
 // whose top lies less than 0.35 of that height below the bracket's top and whose ink is below 0.75 of
-// it, within 1.5 bracket widths, is the bracket's superscript (an x there is as often a times sign, and
-// stays); so are a plus or minus above the bracket's middle and an operand after it at the script's
-// height (its foot nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
+// it (a j's above its line, without its tail), within 1.5 bracket widths, is the bracket's
+// superscript (an x there is as often a times sign, and stays, unless its ink's middle lies less than
+// 0.42 of the bracket's height below the bracket's top: a times sign's stands 0.46 and lower); so are
+// a plus or minus above the bracket's middle and an operand after it at the script's height (its foot
+// nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
 void Stage::raisedAfterClosing() const {
-  constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5;
+  constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5, kTimesMiddle = 0.42;
   const auto operand = [this](int k) { return compactOperand(k); };
   for (int i = 0; i + 1 < ink; ++i) {
     const int j = i + 1;
     if ((code(i) != ')' && code(i) != ']') || rel(i, j) != 1 || !operand(j) || standsApart(i, j)) continue;
-    // A times sign stands at the bracket's middle as such an exponent does, and is often read as x.
-    if (code(j) == 'x' || code(j) == 'X') continue;
     const HMC_RECT &b = saved(i), &s = saved(j);
     const int h = inkH(i);
+    // A times sign stands at the bracket's middle as such an exponent does, and is often read as x;
+    // an x whose ink's middle is higher is the exponent.
+    if ((code(j) == 'x' || code(j) == 'X') && (s.top + s.bottom) / 2 - b.top >= kTimesMiddle * h) continue;
     // A bracket often reaches below the line: a letter resting on the line of the letter or digit
     // before the bracket is no exponent ((n-1)d), however high it stands off the bracket's foot.
-    const bool onInnerLine = i > 0 && isLetterOrDigit(code(i - 1)) && rel(i - 1, i) == 1 &&
-                             box(i - 1).bottom - s.bottom <= kInnerRaised * h;
-    if (b.bottom - s.bottom <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h || inkH(j) >= kSmall * h ||
+    // A script before the bracket stands off that line: its base rests on it ((a^{2})^{n}).
+    const int p = lineSymbolBefore(i);
+    const bool onInnerLine = p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 &&
+                             box(p).bottom - footOnLine(j) <= kInnerRaised * h;
+    if (b.bottom - footOnLine(j) <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h ||
+        footOnLine(j) - s.top + 1 >= kSmall * h ||
         s.left - b.right >= kGap * (b.right - b.left + 1))
       continue;
     set(i, j, 4);
@@ -784,6 +794,33 @@ void Stage::bracketScriptsStayInRadicand() const {
       }
     }
   }
+}
+
+// Where a symbol rests on its line, for measuring how far it is raised: its ink's foot, but a j, whose
+// tail reaches below the line, rests 0.3 of its ink height above that foot, where its body ends (an
+// exponent j drawn with its tail at the base's foot stands as raised as an n would). The other letters
+// that reach below the line keep their foot: each has a look-alike that rests on it (g q and 9, p P,
+// y Y).
+int Stage::footOnLine(int k) const {
+  constexpr double kBelowLine = 0.3;
+  const HMC_RECT& b = saved(k);
+  return code(k) == 'j' ? b.bottom - static_cast<int>(kBelowLine * (b.bottom - b.top + 1)) : b.bottom;
+}
+
+// The symbol on the line that ends before symbol i: the one before it, or when that is a script, its
+// base (and so on down a chain of scripts); -1 at the start.
+int Stage::lineSymbolBefore(int i) const {
+  int p = i - 1;
+  for (bool moved = p > 0; moved;) {
+    moved = false;
+    for (int k = 0; k < p; ++k)
+      if (is(rel(k, p), {3, 4})) {
+        p = k;
+        moved = true;
+        break;
+      }
+  }
+  return p;
 }
 
 // A low comma between two symbols of one baseline separates them: all three stay on that baseline.
@@ -1358,6 +1395,7 @@ void Stage::scriptSizesPass() const {
   lowScriptsOfTallLetters();
   lowScriptsOfDescenderLetters();
   lowScriptsOfSmallAscendingLetters();
+  exponentsOfNamedSets();
 }
 
 // A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
@@ -1425,7 +1463,7 @@ void Stage::scriptsOfDigits() const {
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
     if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
-        base.bottom - first.bottom > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
+        base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
       set(i, s, 4);
       raisedTimes[i] = code(i) == kTimes;
@@ -1608,6 +1646,43 @@ void Stage::subscriptGoesOn(int base, int script) const {
       break;
     set(base, k, 3);
     set(base, o, 3);
+  }
+}
+
+// A named set, a number set (R^{n}, C^{k+1}) or the empty set, is a symbol whose ink spans the line
+// like a digit's, but it is no letter or digit, so neither the sizes of the line nor the digit's own
+// measure look at what follows it, and writers raise its exponent as little as a digit's. It is
+// measured against its own ink as a digit is: a letter or digit right after it on the line whose foot
+// is raised off the set's by more than 0.2 of the set's ink height, whose top lies less than half that
+// height under the set's top and whose ink is below 1.2 times the set's is its superscript; the
+// operands after it with a plus or minus between them go on with it when they are drawn at a script's
+// size (below 0.8 of the set) and rest nearer the script's foot than the set's, within 0.2 of its
+// height. Sets are joined by the cap and cup signs, written about as tall as the sets and often read
+// as n, u or U: such a letter of 0.7 of the set's height or more stays on the line for the letter
+// rules to read. A set that is itself a script or a big operator's limit is left alone.
+void Stage::exponentsOfNamedSets() const {
+  constexpr double kRaised = 0.2, kTop = 0.5, kInk = 1.2, kSign = 0.8, kNear = 0.2, kCapOrCup = 0.7;
+  for (int i = 0; i + 1 < ink; ++i) {
+    if (!isDoubleStruck(code(i)) && code(i) != kEmptySet) continue;
+    const int j = i + 1, h = inkH(i);
+    if (rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j)) continue;
+    if (in(code(j), "nuU") && inkH(j) >= kCapOrCup * h) continue;
+    bool script = false;
+    for (int k = 0; k < i && !script; ++k)
+      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+    if (script) continue;
+    const HMC_RECT &base = saved(i), &first = saved(j);
+    if (base.bottom - footOnLine(j) <= kRaised * h || first.top - base.top >= kTop * h || inkH(j) >= kInk * h) continue;
+    set(i, j, 4);
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
+      const int o = k + 1, last = k - 1;
+      if (!compactOperand(o) || standsApart(i, o) || inkH(k) >= kSign * h || inkH(o) >= kSign * h) break;
+      const int toScript = std::abs(saved(o).bottom - saved(last).bottom);
+      const int toBase = std::abs(saved(o).bottom - base.bottom);
+      if (toScript >= toBase || toScript >= kNear * h) break;
+      set(i, k, 4);
+      set(i, o, 4);
+    }
   }
 }
 
