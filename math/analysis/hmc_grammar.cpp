@@ -50,6 +50,31 @@ const Pattern kFences[] = {{'l', "\\{"},       {'l', "\\left\\{"}, {'r', "\\}"},
                            {'(', "\\left("},   {')', "\\right)"},  {'[', "\\left["},   {']', "\\right]"},
                            {'%', "\\%"},       {'%', "^{\\circ}"}, {'v', "\\|"}};
 
+// Symbols the LaTeX writer puts out that the classes above do not name, each in the class of the
+// listed symbol it stands for: a named set or a currency sign is an operand like a letter, an arrow or
+// the ring operator relates like "\to" or "\cdot", "\notin" joins like "\not\in", "\sup" and the big
+// cap and cup take limits like "\max" and "\sum". Without them each such symbol tokenises as a bare
+// backslash that no rule derives, so every reading holding one failed the check and a misreading
+// that happened to pass was preferred to it (x\in \mathbb{R} lost to x\in lR). They are tried after
+// every listed pattern, so a text the listed patterns match keeps its tokens, and a command ends where
+// its letters end ("\le" is not the start of "\left"). The backslash stays unlisted: ordinary formulas
+// seldom hold it, and it is the reading of a stray stroke (the leg of a pi) that the check keeps out.
+const Pattern kWriterSymbols[] = {
+    {'s', "\\mathbb{C}"},     {'s', "\\mathbb{N}"},      {'s', "\\mathbb{Q}"},     {'s', "\\mathbb{R}"},
+    {'s', "\\mathbb{Z}"},     {'s', "\\cent"},           {'s', "\\euro"},          {'s', "\\pounds"},
+    {'s', "\\yen"},           {'s', "\\won"},            {'s', "\\$"},             {'s', "\\#"},
+    {'s', "\\&"},             {'c', "\\sup"},            {'c', "\\bigcap"},        {'c', "\\bigcup"},
+    {'c', "\\acos"},          {'c', "\\asin"},           {'c', "\\atan"},          {'-', "\\nexists"},
+    {'p', "\\notin"},         {'o', "\\circ"},          {'o', "\\leftrightarrow"},
+    {'o', "\\leftarrow"},     {'o', "\\rightarrow"},     {'o', "\\updownarrow"},   {'o', "\\uparrow"},
+    {'o', "\\downarrow"},     {'o', "\\Updownarrow"},    {'o', "\\Uparrow"},       {'o', "\\Downarrow"},
+    {'o', "\\nearrow"},       {'o', "\\nwarrow"},        {'o', "\\searrow"},       {'o', "\\swarrow"},
+    {'o', "\\fallingdotseq"}, {'o', "\\risingdotseq"},   {'o', "\\ge"},            {'o', "\\le"},
+    {'o', "\\ne"},            {'o', "\\gt"},             {'\'', "\\prime"},        {'v', "\\lVert"},
+    {'v', "\\rVert"},         {'v', "\\Vert"},           {'l', "\\lbrace"},        {'r', "\\rbrace"},
+    {'u', "\\bar"},
+};
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -64,6 +89,18 @@ template <size_t N>
 char matchClass(const char* text, int* at, const Pattern (&patterns)[N]) {
   for (const Pattern& p : patterns)
     if (hmcMatchPrefix(text, at, p.text)) return p.cls;
+  return 0;
+}
+
+// The class of the writer's symbol at the position (moving past it), else 0.
+char matchWriterSymbol(const char* text, int* at) {
+  for (const Pattern& p : kWriterSymbols) {
+    int end = *at;
+    if (!hmcMatchPrefix(text, &end, p.text)) continue;
+    if (isLetter(text[end - 1]) && isLetter(text[end])) continue;
+    *at = end;
+    return p.cls;
+  }
   return 0;
 }
 
@@ -381,6 +418,7 @@ int hmcTokenizeLatex(const char* text, char* tokens) {
     if (cls == 0 && matchAny(text, &at, kRelations)) cls = 'o';
     if (cls == 0 && matchAny(text, &at, kBinary)) cls = 'p';
     if (cls == 0) cls = matchClass(text, &at, kFences);
+    if (cls == 0) cls = matchWriterSymbol(text, &at);
     if (cls == 0) cls = text[at++];
     tokens[n++] = cls;
   }

@@ -39,6 +39,12 @@ TEST(Grammar, TokenClasses) {
       {"5^{\\circ}\\%\\|", "d%%v"},
       {"\\alpha\\beta", "ss"},
       {"x \\neq y", "sos"},
+      // Symbols the writer puts out beyond the listed ones take the class of the symbol they stand for.
+      {"x\\in \\mathbb{R}", "sps"},
+      {"a\\to b\\rightarrow c\\ge 0", "sososod"},
+      {"5\\euro \\notin A", "dsps"},
+      {"\\sup x\\prime", "cs'"},
+      {"\\left|x\\le y", "\\s|sos"},  // a command ends with its letters: "\left" is no "\le"
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -102,6 +108,12 @@ TEST(Grammar, Expressions) {
       {"x^{2}+y^{2}=1", 1},
       {"", 0},
       {"=", 0},
+      {"f:\\mathbb{R}\\to \\mathbb{R}", 1},  // the writer's own symbols read as what they stand for
+      {"a\\uparrow b\\nearrow 3\\$", 1},
+      {"x^{2}\\circ x^{3}", 1},
+      {"C=2\\overline{l}\\backslash r", 0},  // the backslash stays out: a stroke of a pi read alone
+      {"\\sup_{n}x_{n}", 1},
+      {"x\\in \\mathbb{R}+", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
