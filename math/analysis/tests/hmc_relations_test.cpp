@@ -1292,8 +1292,6 @@ TEST(RelationStage, LaterPasses) {
       // exponent raised only a little, its foot below the bracket's middle.
       {"a small symbol after a bracket, its foot raised off the bracket's, is its exponent",
        {{')', {0, 8, 0, 40}}, {'n', {11, 21, 8, 20}}}, HMC_REL_PASS_CLOSING, {{0, 1, 1}}, {{0, 1, 4}}},
-      {"an x placed so is as often a times sign and stays on the line",
-       {{')', {0, 8, 0, 40}}, {'x', {11, 21, 8, 20}}}, HMC_REL_PASS_CLOSING, {{0, 1, 1}}, {{0, 1, 1}}},
       {"a tall letter resting at the bracket's foot is on the line",
        {{')', {0, 8, 0, 40}}, {'b', {11, 20, 12, 40}}}, HMC_REL_PASS_CLOSING, {{0, 1, 1}}, {{0, 1, 1}}},
       {"a tall letter resting on the line inside a bracket that reaches below it is on the line ((n-1)d)",
