@@ -247,6 +247,7 @@ struct Stage : hmc_analysis::TreeView {
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
   bool scriptOf(int base, int script) const;
+  bool isScriptOrLimit(int i) const;
   void subscriptGoesOn(int base, int script) const;
 };
 
@@ -1284,6 +1285,14 @@ bool Stage::scriptOf(int base, int script) const {
   return !takesNoScript(code(base)) && !standsApart(base, script) && !standsApart(script, base);
 }
 
+// Whether an earlier symbol holds the symbol as its script or, for a big operator, as its limit:
+// such a symbol takes no script of its own in the size passes.
+bool Stage::isScriptOrLimit(int i) const {
+  for (int k = 0; k < i; ++k)
+    if ((is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)))) return true;
+  return false;
+}
+
 // Writers raise a script less than a typeset formula does; what gives it away is its size. The
 // symbol after a letter, digit or function word that the stage left on its line is the base's
 // superscript (subscript) when its ink is clearly smaller than its kind stands on that line and its
@@ -1444,10 +1453,7 @@ void Stage::scriptsOfDigits() const {
   for (int i = 0; i + 1 < ink; ++i) {
     const double raised = raisedBy(code(i));
     if (raised == 0.0) continue;
-    bool script = false;  // the base is itself a script or a big operator's limit
-    for (int k = 0; k < i && !script; ++k)
-      script = (is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
-    if (script) continue;
+    if (isScriptOrLimit(i)) continue;
     const int j = i + 1, h = inkH(i);
     // s: the symbol whose place decides, after a minus that the script starts with (3^{-x}): the minus
     // stands level with it and above the base's middle.
@@ -1549,10 +1555,7 @@ void Stage::lowScriptsOfTallLetters() const {
     const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
     if (!besideOrUnder || !compactOperand(j) || standsApart(i, j))
       continue;
-    bool script = false;
-    for (int k = 0; k < i && !script; ++k)
-      script = (is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
-    if (script) continue;
+    if (isScriptOrLimit(i)) continue;
     const HMC_RECT &base = saved(i), &s = saved(j);
     if (s.top - base.top <= kTopDrop * h || s.bottom - base.bottom <= kFootDrop * h) continue;
     const int p = i - 1;
@@ -1579,10 +1582,7 @@ void Stage::lowScriptsOfDescenderLetters() const {
     const int j = i + 1, h = inkH(i);
     const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
     if ((!besideOrUnder && rel(i, j) != 3) || !compactOperand(j) || standsApart(i, j)) continue;
-    bool script = false;
-    for (int k = 0; k < i && !script; ++k)
-      script = (is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
-    if (script) continue;
+    if (isScriptOrLimit(i)) continue;
     if (rel(i, j) == 3) {
       if (compactOperand(j)) subscriptGoesOn(i, j);
       continue;
@@ -1617,10 +1617,7 @@ void Stage::lowScriptsOfSmallAscendingLetters() const {
     if (in(code(j), "fgjpqy") || hmcIsGreekSmall(code(j)) || hmcIsGreekCapital(code(j))) continue;
     const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
     if ((!besideOrUnder && rel(i, j) != 3) || !compactOperand(j) || standsApart(i, j)) continue;
-    bool script = false;
-    for (int k = 0; k < i && !script; ++k)
-      script = (is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
-    if (script) continue;
+    if (isScriptOrLimit(i)) continue;
     if (rel(i, j) != 3) {
       const HMC_RECT &base = saved(i), &s = saved(j);
       if (s.bottom - base.bottom <= kFootDrop * h || s.top <= base.top) continue;
