@@ -225,6 +225,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptSizesPass() const;
   void scriptsOfDigits() const;
   void lowScriptsOfTallLetters() const;
+  void smallLowScriptsOfTallLetters() const;
   void lowScriptsOfDescenderLetters() const;
   void lowScriptsOfSmallAscendingLetters() const;
   void exponentsOfNamedSets() const;
@@ -1402,6 +1403,7 @@ void Stage::scriptSizesPass() const {
   }
   scriptsOfDigits();
   lowScriptsOfTallLetters();
+  smallLowScriptsOfTallLetters();
   lowScriptsOfDescenderLetters();
   lowScriptsOfSmallAscendingLetters();
   exponentsOfNamedSets();
@@ -1560,6 +1562,38 @@ void Stage::lowScriptsOfTallLetters() const {
     if (s.top - base.top <= kTopDrop * h || s.bottom - base.bottom <= kFootDrop * h) continue;
     const int p = i - 1;
     if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
+    set(i, j, 3);
+  }
+}
+
+// Writers often set a tall letter's subscript with its foot barely below the letter's and its top
+// not so far down (T_{n}, k_{t}, O_{k}), out of reach of the drops above. What parts such a script
+// from a letter on the line is its size by its kind: a letter on a capital's line is drawn at its
+// kind's height against the capital (Vx, Ux), a script clearly smaller. A letter or digit right after
+// a tall letter on its line that by its kind is below 0.75 of the letter's ink, whose top lies more
+// than 0.4 of that ink below the letter's top and whose foot lies below the letter's foot (and below
+// that of a letter or digit on the line before the letter, lest a sloping line pass for it; a script
+// or limit there is not on the line) is the letter's subscript. A base that is itself a script or a
+// big operator's limit is left alone.
+void Stage::smallLowScriptsOfTallLetters() const {
+  constexpr double kSmall = 0.75, kTop = 0.4, kFoot = 0.0;
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code c = code(i);
+    if (!(isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB)) continue;
+    const int j = i + 1, h = inkH(i);
+    // One the model put under the letter is left to the drops above: so near the foot it is as often
+    // a mark of the letter's own line.
+    if (rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
+    // A capital of the same shape as its small letter (X for x) is measured as the small one.
+    const Code cj = code(j);
+    const bool caseInDoubt = cj < 0x80 && cj != 0 && std::strchr("COSUVWXZ", static_cast<int>(cj)) != nullptr;
+    if (inkH(j) / hmc_analysis::heightShare(caseInDoubt ? cj + ('a' - 'A') : cj) >= kSmall * h) continue;
+    const HMC_RECT &base = saved(i), &s = saved(j);
+    if (s.top - base.top <= kTop * h || s.bottom - base.bottom <= kFoot * h) continue;
+    const int p = i - 1;
+    if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && !isScriptOrLimit(p) &&
+        s.bottom - saved(p).bottom <= kFoot * h)
+      continue;
     set(i, j, 3);
   }
 }

@@ -1179,6 +1179,26 @@ TEST(RelationStage, LaterPasses) {
       {"nor one whose foot is at that of a letter before the capital on a sloping line",
        {{'a', {0, 14, 22, 34}}, {'N', {16, 36, 0, 30}}, {'2', {28, 36, 20, 34}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 1}, {0, 2, 1}, {1, 2, 2}}, {{1, 2, 2}}},
+      // A capital T 31 high and what follows it, short of those drops: a subscript is below 23.25 by its
+      // kind, its top more than 12.4 below the T's and its foot below the T's.
+      {"a small letter with its foot just below a capital's, its top in the lower part, is its subscript (T_{k})",
+       {{'T', {0, 20, 0, 30}}, {'k', {22, 30, 16, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 3}}},
+      {"not one as large by its kind as a letter on the capital's line",
+       {{'T', {0, 20, 0, 30}}, {'k', {22, 34, 13, 36}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"nor a small x that size, drawn at its kind's height (Tx)",
+       {{'T', {0, 20, 0, 30}}, {'x', {22, 32, 16, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"nor a capital X that size: it is measured as the small x of its shape",
+       {{'T', {0, 20, 0, 30}}, {'X', {22, 32, 16, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"nor one whose top lies in the capital's upper part",
+       {{'T', {0, 20, 0, 30}}, {'k', {22, 30, 10, 31}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"nor one whose foot is level with the T's",
+       {{'T', {0, 20, 0, 30}}, {'k', {22, 30, 16, 30}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"nor one whose foot is at that of a letter on the line before the capital, the line sloping",
+       {{'a', {0, 14, 20, 32}}, {'T', {16, 36, 0, 30}}, {'k', {38, 46, 16, 31}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{1, 2, 1}}},
+      {"a script before the capital has no foot on its line to compare",
+       {{'a', {-24, -10, 16, 29}}, {'2', {-8, 0, 25, 40}}, {'T', {2, 22, 0, 30}}, {'k', {24, 32, 16, 31}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 3}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {{2, 3, 3}}},
       // A number set R (or the empty set) 31 high and what follows it on the line, measured against its
       // own ink: an exponent's foot is raised more than 6.2 off the set's, its top less than 15.5 under
       // the set's top.
