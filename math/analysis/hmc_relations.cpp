@@ -229,6 +229,7 @@ struct Stage : hmc_analysis::TreeView {
   void lowScriptsOfDescenderLetters() const;
   void lowScriptsOfSmallAscendingLetters() const;
   void exponentsOfNamedSets() const;
+  void exponentsOfGreekLetters() const;
   void radicandsPass() const;
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
@@ -1407,6 +1408,7 @@ void Stage::scriptSizesPass() const {
   lowScriptsOfDescenderLetters();
   lowScriptsOfSmallAscendingLetters();
   exponentsOfNamedSets();
+  exponentsOfGreekLetters();
 }
 
 // A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
@@ -1714,6 +1716,30 @@ void Stage::exponentsOfNamedSets() const {
       set(i, k, 4);
       set(i, o, 4);
     }
+  }
+}
+
+// A Greek letter's ink tells nothing of its line to the line's sizes: its share of a digit's height
+// varies with the writer more than a Latin letter's, and writers raise its exponent as little as a
+// digit's (\lambda^{0}, \Gamma^{2}). It is measured against its own ink: a letter or digit right
+// after it on the line whose foot is raised off the Greek letter's by more than 0.2 of that letter's
+// ink height, and whose ink is below 0.8 of the letter's (a symbol of the line as tall as the letter
+// may stand a little higher on a rising line), is its superscript. A Greek letter that reaches below
+// the line has no foot on it to measure from and is left alone, as is one that is itself a script or
+// a big operator's limit.
+void Stage::exponentsOfGreekLetters() const {
+  constexpr double kRaised = 0.2, kSmaller = 0.8;
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code c = code(i);
+    if (!hmcIsGreekSmall(c) && !hmcIsGreekCapital(c)) continue;
+    // beta gamma zeta eta mu xi rho varsigma phi chi psi, and the open phi
+    if (c == 0x3B2 || c == 0x3B3 || c == 0x3B6 || c == 0x3B7 || c == 0x3BC || c == 0x3BE || c == 0x3C1 ||
+        c == 0x3C2 || c == 0x3C6 || c == 0x3C7 || c == 0x3C8 || c == kPhi)
+      continue;
+    const int j = i + 1, h = inkH(i);
+    if (rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
+    if (saved(i).bottom - footOnLine(j) <= kRaised * h || inkH(j) >= kSmaller * h) continue;
+    set(i, j, 4);
   }
 }
 

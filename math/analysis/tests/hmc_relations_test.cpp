@@ -1231,6 +1231,22 @@ TEST(RelationStage, LaterPasses) {
        {{0x211D, {0, 20, 0, 30}}, {'k', {23, 31, 4, 20}}, {'+', {33, 39, 8, 16}}, {'Q', {41, 60, -5, 21}}},
        HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}},
        {{0, 1, 4}, {0, 2, 1}, {0, 3, 1}}},
+      // A lambda 31 high and what follows it on the line, measured against its own ink: an exponent's
+      // foot is raised more than 6.2 off the lambda's, its ink below 24.8. A digit of 24 raised by 7 is
+      // too large and too little raised for the line's sizes.
+      {"a digit raised off a Greek letter's foot by a fifth of its ink is its exponent (\\lambda^{2})",
+       {{0x3BB, {0, 20, 0, 30}}, {'2', {23, 35, 0, 23}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 4}}},
+      {"so is one raised as much off a capital Gamma (\\Gamma^{3})",
+       {{0x393, {0, 20, 0, 30}}, {'3', {23, 35, 0, 23}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 4}}},
+      {"raised by 6 it stays on the line", {{0x3BB, {0, 20, 0, 30}}, {'2', {23, 35, 1, 24}}},
+       HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"so does one raised enough but 0.8 of the Greek letter's height",
+       {{0x3BB, {0, 20, 0, 30}}, {'2', {23, 35, -2, 23}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a Greek letter reaching below the line (rho) has no foot on it to measure from",
+       {{0x3C1, {0, 20, 0, 30}}, {'2', {23, 35, 0, 23}}}, HMC_REL_PASS_SCRIPT_SIZES, {{0, 1, 1}}, {{0, 1, 1}}},
+      {"a Greek letter that is itself an exponent takes none",
+       {{'x', {-20, -5, 20, 35}}, {0x3BB, {0, 20, 0, 30}}, {'2', {23, 35, 0, 23}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 4}, {0, 2, 1}, {1, 2, 1}}, {{1, 2, 1}}},
       {"an x placed so but with its middle at the bracket's is as often a times sign and stays on the line",
        {{')', {0, 8, 0, 40}}, {'x', {11, 21, 14, 26}}}, HMC_REL_PASS_CLOSING, {{0, 1, 1}}, {{0, 1, 1}}},
       {"an x with its middle less than 0.42 of the bracket's height below its top is the exponent",
