@@ -58,6 +58,8 @@ bool in(Code c, const char* set) {
     if (c == static_cast<unsigned char>(*p)) return true;
   return false;
 }
+// A letter with no x-height part to tell its line by: a capital, b h k l, theta, delta, lambda.
+bool isTallLetter(Code c) { return isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB; }
 bool is(int rel, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), rel) != codes.end(); }
 
 // The model relation of a pair depends on its nine raw features and the model's values alone, and the
@@ -179,6 +181,8 @@ struct Stage : hmc_analysis::TreeView {
   bool compactOperand(int k) const {
     return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
   }
+  // the letter or digit a symbol the search read as a bar, slash or set sign stands in for, else its code
+  Code kindOf(int k) const { return w->standIn[k] != 0 ? w->standIn[k] : code(k); }
   // right of a symbol lies left of a radical's left contour in its two top bands
   bool leftOfContour(int symbol, int radical) const {
     return box(symbol).right < w->contour[radical][0] && box(symbol).right < w->contour[radical][1];
@@ -251,6 +255,7 @@ struct Stage : hmc_analysis::TreeView {
   bool scriptOf(int base, int script) const;
   bool isScriptOrLimit(int i) const;
   void subscriptGoesOn(int base, int script) const;
+  void exponentGoesOn(int base, int script, bool atScriptSize) const;
 };
 
 void Stage::modelRelations(const SGM_REL* model) const {
@@ -600,25 +605,24 @@ void Stage::scriptsKeepTheirLine() const {
 // side of the base's middle and nearer the script's. Only against each writer's own symbols, so no
 // size of any hand is assumed.
 void Stage::scriptsGoOnAtTheirFoot() const {
-  const auto kind = [this](int s) { return w->standIn[s] != 0 ? w->standIn[s] : code(s); };
   for (int i = 0; i < ink; ++i) {
-    if (!isLetterOrDigit(kind(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
+    if (!isLetterOrDigit(kindOf(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
     for (int s = i + 1; s + 2 < ink; ++s) {
       const int r = rel(i, s);
-      if (!is(r, {3, 4}) || !isLetterOrDigit(kind(s))) continue;
+      if (!is(r, {3, 4}) || !isLetterOrDigit(kindOf(s))) continue;
       int last = s;  // the script's symbol the next sign follows
       for (int k = s + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
         const int o = k + 1;
         if (!is(rel(i, k), {1, r}) || rel(i, o) != 1 || rel(last, k) != 1 || rel(last, o) != 1) break;
-        if (!isLetterOrDigit(kind(o)) || saved(o).right - saved(o).left + 1 > 2 * inkH(o)) break;
+        if (!isLetterOrDigit(kindOf(o)) || saved(o).right - saved(o).left + 1 > 2 * inkH(o)) break;
         const int footI = box(i).bottom, footS = box(last).bottom, footO = box(o).bottom;
         const bool scriptSide = r == 3 ? footS > footI && footO > footI : footS < footI && footO < footI;
         if (!scriptSide || 2 * std::abs(footO - footS) >= std::abs(footO - footI)) break;
-        if (inkH(o) / hmc_analysis::heightShare(kind(o)) > inkH(i) / hmc_analysis::heightShare(kind(i))) break;
+        if (inkH(o) / hmc_analysis::heightShare(kindOf(o)) > inkH(i) / hmc_analysis::heightShare(kindOf(i))) break;
         // A line that drifts off its start: the letter or digit after the operand on the base's line
         // stands on the operand's foot.
         const int p = o + 1;
-        if (p < ink && rel(i, p) == 1 && isLetterOrDigit(kind(p)) &&
+        if (p < ink && rel(i, p) == 1 && isLetterOrDigit(kindOf(p)) &&
             std::abs(box(p).bottom - footO) < std::abs(box(p).bottom - footI))
           break;
         // The sign's middle on the script's side of the base's, and nearer the script's middle; a
@@ -641,15 +645,14 @@ void Stage::scriptsGoOnAtTheirFoot() const {
 // reaches past the symbol's middle towards its foot (its foot below the middle for a raised one, its
 // top above the middle for a lowered one), and the sign's middle lies within the symbol's height.
 void Stage::scriptSignsOnTheScriptsLine() const {
-  const auto kind = [this](int s) { return w->standIn[s] != 0 ? w->standIn[s] : code(s); };
   for (int i = 0; i < ink; ++i) {
-    if (!isLetterOrDigit(kind(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
+    if (!isLetterOrDigit(kindOf(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
     // Only the script written right after its base: a symbol further on that the model hung on i
     // belongs to a structure of its own as often (a denominator past a sum's lower limit).
     const int s = i + 1, k = i + 2, o = i + 3;
     if (o >= ink) break;
     const int r = rel(i, s);
-    if (!is(r, {3, 4}) || !isLetterOrDigit(kind(s)) || !in(code(k), "+-") || !isLetterOrDigit(kind(o))) continue;
+    if (!is(r, {3, 4}) || !isLetterOrDigit(kindOf(s)) || !in(code(k), "+-") || !isLetterOrDigit(kindOf(o))) continue;
     const int q = rel(s, k);
     if (rel(i, k) != r || rel(i, o) != r || !is(q, {3, 4}) || rel(s, o) != q) continue;
     const bool onItsLine = q == 4 ? box(o).bottom > CY(s) : box(o).top < CY(s);
@@ -751,10 +754,9 @@ void Stage::closingPass() const {
 // nearer the script's than the bracket's, its ink as small) ((a)^{k+1}).
 void Stage::raisedAfterClosing() const {
   constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5, kTimesMiddle = 0.42;
-  const auto operand = [this](int k) { return compactOperand(k); };
   for (int i = 0; i + 1 < ink; ++i) {
     const int j = i + 1;
-    if ((code(i) != ')' && code(i) != ']') || rel(i, j) != 1 || !operand(j) || standsApart(i, j)) continue;
+    if ((code(i) != ')' && code(i) != ']') || rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j)) continue;
     const HMC_RECT &b = saved(i), &s = saved(j);
     const int h = inkH(i);
     // A times sign stands at the bracket's middle as such an exponent does, and is often read as x;
@@ -773,7 +775,7 @@ void Stage::raisedAfterClosing() const {
     set(i, j, 4);
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && rel(i, k) == 1 && rel(i, k + 1) == 1; k += 2) {
       const int o = k + 1;
-      if (!operand(o) || standsApart(i, o) || inkH(o) >= kSmall * h) break;
+      if (!compactOperand(o) || standsApart(i, o) || inkH(o) >= kSmall * h) break;
       if (std::abs(saved(o).bottom - saved(k - 1).bottom) >= std::abs(saved(o).bottom - b.bottom)) break;
       if (CY(k) >= CY(i)) break;  // a sign of the line stands at the bracket's middle
       set(i, k, 4);
@@ -1308,30 +1310,29 @@ void Stage::scriptSizesPass() const {
   constexpr double kFlat = 2.0;
   // The search often reads a 1 first as a bar or slash, an n as the intersection sign (a_{n+1},
   // x^{-1}, 6^{3+n}): by size and as a script's operand such a symbol counts as the letter or digit
-  // its list holds.
-  const auto kind = [this](int s) { return w->standIn[s] != 0 ? w->standIn[s] : code(s); };
+  // its list holds (kindOf).
   // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
-  const auto bySize = [this, &kind](int i, int s, int row) {
-    if (!isLetterOrDigit(kind(s)) || standsApart(i, s)) return 0;
+  const auto bySize = [this](int i, int s, int row) {
+    if (!isLetterOrDigit(kindOf(s)) || standsApart(i, s)) return 0;
     const HMC_RECT& b = saved(s);
     const int inkH = b.bottom - b.top + 1;
     if (b.right - b.left + 1 > kFlat * inkH) return 0;  // an equals sign or a bar read as a letter
-    const double size = inkH / hmc_analysis::heightShare(kind(s));
+    const double size = inkH / hmc_analysis::heightShare(kindOf(s));
     const int shift = box(s).bottom - box(i).bottom;
     if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? 4 : 3;
     // A digit below 0.6 of the line's digit height is no symbol of the line: a slight shift tells its
     // side (ax^{2} with the 2 level with the x's top). Letters are left out: writers' small letters
     // vary too much in size; so is a zero, as a small ring is as often a degree sign or the part of a
     // percent sign.
-    if (hmcIsDigit(kind(s)) && kind(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
+    if (hmcIsDigit(kindOf(s)) && kindOf(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
     if (size >= kSmaller * row) return 0;
     return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
   };
   // The height of s's ink taken to a digit's by its kind's share; a capital of the same shape as its
   // small letter (X for x) counts as the small one, the larger of the two.
-  const auto size = [this, &kind](int s) {
+  const auto size = [this](int s) {
     const HMC_RECT& b = saved(s);
-    const Code c = kind(s);
+    const Code c = kindOf(s);
     const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
     return (b.bottom - b.top + 1) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
   };
@@ -1348,7 +1349,7 @@ void Stage::scriptSizesPass() const {
   for (int i = 0; i + 1 < ink; ++i) {
     // A letter read as its look-alike is a base as the letter is; a bar read first stays what it is
     // here, as often the opening bar of an absolute value (|x-5|).
-    const Code ci = hmcIsDigit(kind(i)) ? code(i) : kind(i);
+    const Code ci = hmcIsDigit(kindOf(i)) ? code(i) : kindOf(i);
     if (!isLetterOrDigit(ci) && !(hmcIsFunctionWord(ci) && ci != kLog && !isBigOperator(ci))) continue;
     const int j = i + 1;
     int s = j;  // the symbol whose size decides; j is the first of the script
@@ -1378,7 +1379,7 @@ void Stage::scriptSizesPass() const {
       const bool smallScript = size(j) < kSmaller * row;
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, r}) && rel(i, k + 1) == 1; k += 2) {
         const int o = k + 1, shift = box(o).bottom - box(i).bottom;
-        if (!isLetterOrDigit(kind(o)) || standsApart(i, o)) break;
+        if (!isLetterOrDigit(kindOf(o)) || standsApart(i, o)) break;
         if (rel(i, k) == r) {
           // The sign is the script's already: a script does not end in it, so the operand after it
           // goes on unless it stands nearer the base's middle than the sign's.
@@ -1442,10 +1443,9 @@ double trigWordRaise(HMC_SYMBOL_CODE c) {
 // its foot, and operands at its height go on with it (a_{n+1}). A base that is itself a script or a
 // big operator's limit is left alone, and so is a one.
 void Stage::scriptsOfDigits() const {
-  constexpr double kTop = 0.5, kInk = 1.2, kNear = 0.2, kSign = 0.8, kXHeight = 0.14, kLowered = 0.3,
+  constexpr double kTop = 0.5, kInk = 1.2, kXHeight = 0.14, kLowered = 0.3,
                    kLedBySign = 0.3, kSubSize = 0.75, kFoot = 0.06;
   constexpr Code kTimes = 0xD7;
-  const auto operand = [this](int k) { return compactOperand(k); };
   // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
   const auto raisedBy = [](Code c) {
     if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
@@ -1472,7 +1472,7 @@ void Stage::scriptsOfDigits() const {
     // After a letter a minus is as often the line's (x-3): the operands after a binary minus stand
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
-    if (onLine && !carries && signLevel && operand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
+    if (onLine && !carries && signLevel && compactOperand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
         base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
       set(i, j, 4);
       set(i, s, 4);
@@ -1496,19 +1496,19 @@ void Stage::scriptsOfDigits() const {
       const int p = i - 1;
       return p < 0 || !isLetterOrDigit(code(p)) || rel(p, i) != 1 || first.bottom - saved(p).bottom > kFoot * h;
     }();
-    if (xHeight && s == j && besideOrUnder && operand(j) && !standsApart(i, j) && smaller && footBelow &&
+    if (xHeight && s == j && besideOrUnder && compactOperand(j) && !standsApart(i, j) && smaller && footBelow &&
         first.top - base.top > kLowered * h)
       set(i, j, 3);
     // The operands after a letter's subscript, with a plus or minus between them, go on with it when
     // the sign and the operand stand nearer the height of the script's symbol before them than the
     // letter's, the operand's foot not above the letter's (a_{n+1}). The model may have put the sign
     // or the operand under the letter, which they do not overlap.
-    if (!digit && code(i) != kTimes && s == j && rel(i, j) == 3 && operand(j)) {
+    if (!digit && code(i) != kTimes && s == j && rel(i, j) == 3 && compactOperand(j)) {
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
         const int o = k + 1, last = k - 1;
         const bool sign = is(rel(i, k), {1, 3}) || (is(rel(i, k), {2, 7}) && ox(i, k) < 0);
         const bool onward = is(rel(i, o), {1, 3}) || (is(rel(i, o), {2, 7}) && ox(i, o) < 0);
-        if (!sign || !onward || !operand(o) || standsApart(i, o)) break;
+        if (!sign || !onward || !compactOperand(o) || standsApart(i, o)) break;
         // A one or other tall operand drawn at the letter's size (within 1.1 of its ink height) has
         // its middle at the letter's: its foot at the script's line tells it as well (a_{n+1} with a
         // full-height 1); a taller one is the line's.
@@ -1525,19 +1525,11 @@ void Stage::scriptsOfDigits() const {
     }
     // A script led by a minus ends with its operand: a negative exponent of more terms is rare
     // (2^{-x}+5 with the 5 written high).
-    if (s != j || rel(i, j) != 4 || !operand(j)) continue;
-    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
-      const int o = k + 1, last = k - 1;
-      if (!operand(o) || standsApart(i, o) || inkH(o) >= kInk * h) break;
-      // A letter's line drifts more than a digit's: the sign and operand of its script are written at
-      // the script's size, below 0.8 of the letter (0.67 at most in drawn cases), those of the line
-      // at the letter's (x^{2}+x with the second x written high, 8x^{2}-a with the a as large as the x).
-      if (!digit && (inkH(k) >= kSign * h || inkH(o) >= kSign * h)) break;
-      const int toScript = std::abs(saved(o).bottom - saved(last).bottom), toBase = std::abs(saved(o).bottom - base.bottom);
-      if (toScript >= toBase || toScript >= kNear * h) break;
-      set(i, k, 4);
-      set(i, o, 4);
-    }
+    if (s != j || rel(i, j) != 4 || !compactOperand(j)) continue;
+    // A letter's line drifts more than a digit's: the sign and operand of its script are written at
+    // the script's size, below 0.8 of the letter (0.67 at most in drawn cases), those of the line at
+    // the letter's (x^{2}+x with the second x written high, 8x^{2}-a with the a as large as the x).
+    exponentGoesOn(i, j, !digit);
   }
 }
 
@@ -1553,7 +1545,7 @@ void Stage::lowScriptsOfTallLetters() const {
   constexpr double kTopDrop = 0.6, kFootDrop = 0.1;
   for (int i = 0; i + 1 < ink; ++i) {
     const Code c = code(i);
-    if (!(isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB)) continue;
+    if (!isTallLetter(c)) continue;
     const int j = i + 1, h = inkH(i);
     // The model puts such a subscript under the letter as often as beside it.
     const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
@@ -1581,7 +1573,7 @@ void Stage::smallLowScriptsOfTallLetters() const {
   constexpr double kSmall = 0.75, kTop = 0.4, kFoot = 0.0;
   for (int i = 0; i + 1 < ink; ++i) {
     const Code c = code(i);
-    if (!(isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB)) continue;
+    if (!isTallLetter(c)) continue;
     const int j = i + 1, h = inkH(i);
     // One the model put under the letter is left to the drops above: so near the foot it is as often
     // a mark of the letter's own line.
@@ -1682,6 +1674,24 @@ void Stage::subscriptGoesOn(int base, int script) const {
   }
 }
 
+// The signs and operands after a superscript go on with it while each operand rests nearer the foot of
+// the script's symbol before it than the base's, within 0.2 of the base's ink height of it, and below
+// 1.2 of the base's ink; drawn at a script's size, the sign and operand also stay below 0.8 of it.
+void Stage::exponentGoesOn(int base, int script, bool atScriptSize) const {
+  constexpr double kInk = 1.2, kSign = 0.8, kNear = 0.2;
+  const int h = inkH(base);
+  for (int k = script + 1; k + 1 < ink && in(code(k), "+-") && is(rel(base, k), {1, 4}) && rel(base, k + 1) == 1; k += 2) {
+    const int o = k + 1, last = k - 1;
+    if (!compactOperand(o) || standsApart(base, o) || inkH(o) >= kInk * h) break;
+    if (atScriptSize && (inkH(k) >= kSign * h || inkH(o) >= kSign * h)) break;
+    const int toScript = std::abs(saved(o).bottom - saved(last).bottom);
+    const int toBase = std::abs(saved(o).bottom - saved(base).bottom);
+    if (toScript >= toBase || toScript >= kNear * h) break;
+    set(base, k, 4);
+    set(base, o, 4);
+  }
+}
+
 // A named set, a number set (R^{n}, C^{k+1}) or the empty set, is a symbol whose ink spans the line
 // like a digit's, but it is no letter or digit, so neither the sizes of the line nor the digit's own
 // measure look at what follows it, and writers raise its exponent as little as a digit's. It is
@@ -1694,7 +1704,7 @@ void Stage::subscriptGoesOn(int base, int script) const {
 // as n, u or U: such a letter of 0.7 of the set's height or more stays on the line for the letter
 // rules to read. A set that is itself a script or a big operator's limit is left alone.
 void Stage::exponentsOfNamedSets() const {
-  constexpr double kRaised = 0.2, kTop = 0.5, kInk = 1.2, kSign = 0.8, kNear = 0.2, kCapOrCup = 0.7;
+  constexpr double kRaised = 0.2, kTop = 0.5, kInk = 1.2, kCapOrCup = 0.7;
   for (int i = 0; i + 1 < ink; ++i) {
     if (!isDoubleStruck(code(i)) && code(i) != kEmptySet) continue;
     const int j = i + 1, h = inkH(i);
@@ -1707,15 +1717,7 @@ void Stage::exponentsOfNamedSets() const {
     const HMC_RECT &base = saved(i), &first = saved(j);
     if (base.bottom - footOnLine(j) <= kRaised * h || first.top - base.top >= kTop * h || inkH(j) >= kInk * h) continue;
     set(i, j, 4);
-    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, 4}) && rel(i, k + 1) == 1; k += 2) {
-      const int o = k + 1, last = k - 1;
-      if (!compactOperand(o) || standsApart(i, o) || inkH(k) >= kSign * h || inkH(o) >= kSign * h) break;
-      const int toScript = std::abs(saved(o).bottom - saved(last).bottom);
-      const int toBase = std::abs(saved(o).bottom - base.bottom);
-      if (toScript >= toBase || toScript >= kNear * h) break;
-      set(i, k, 4);
-      set(i, o, 4);
-    }
+    exponentGoesOn(i, j, true);
   }
 }
 

@@ -4,6 +4,7 @@
 // move an exponent that is really a prime or a bar onto the baseline.
 #include "hmc_refine_rules.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace hmc_refine {
@@ -471,10 +472,10 @@ bool limitRowAfterWord(Call& call, int n) {
   if (d < 0 && word.code == kLim) return false;
   const HMC_RECT& w = call.boxes[n];
   const int h = w.bottom - w.top + 1;
-  int rowTop = 0, rowBottom = 0, end = d;
+  int rowTop = d >= 0 ? call.boxes[d].top : 0, rowBottom = d >= 0 ? call.boxes[d].bottom : 0, end = d;
   for (int k = d, steps = 0; k >= 0 && steps < kMaxNodes; k = call.nodes[k].next, ++steps) {
-    rowTop = k == d ? call.boxes[k].top : (call.boxes[k].top < rowTop ? call.boxes[k].top : rowTop);
-    rowBottom = k == d ? call.boxes[k].bottom : (call.boxes[k].bottom > rowBottom ? call.boxes[k].bottom : rowBottom);
+    rowTop = std::min<int>(rowTop, call.boxes[k].top);
+    rowBottom = std::max<int>(rowBottom, call.boxes[k].bottom);
     end = k;
   }
   auto low = [&](int k) {
