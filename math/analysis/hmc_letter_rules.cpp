@@ -954,6 +954,7 @@ int formulaFullHeight(const Call& call, int skip) {
 // limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only lower that
 // height, so no capital is taken by it.
 int xHeightOf(const Call& call, const Chain& chain, int skip);
+bool capitalWithoutXHeightLetters(const Call& call, const Chain& chain, int k);
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -994,6 +995,9 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   } else if (!byParts && !smallOfItsHeight && 20 * h > 27 * xHeightOf(call, chain, k)) {
     keep = capital;
     drop = small;
+  } else if (capitalWithoutXHeightLetters(call, chain, k)) {
+    keep = capital;
+    drop = small;
   }
   bool listed = false;
   for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES; ++j) listed = listed || s.codes[j] == keep;
@@ -1014,6 +1018,32 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
 
 // A Latin letter of the x-height (neither ascender nor descender).
 bool isXHeightLetter(Code d) { return d < 0x80 && hmc_analysis::heightShare(d) < 0.7; }
+
+// Between the bands of caseFromHeight (0.8 to 0.92 of the chain's full-height symbols) the chain's
+// other letters of the x-height tell the case; a chain without any (\sum W_{k} \approx 2.2, the
+// O_{t} - 688 of a numerator) has only its full-height symbols to go by. Of those, its digits and
+// capitals of another shape are written at one height; a letter's ascender (the f of f(x), the d of
+// dx) is often shorter. Written small letters reach 0.85 of the median digit or capital rarely,
+// capitals fall below it rarely: in writers' ink of such chains capitals between 0.85 and 0.92 of
+// the full height outnumbered small letters more than ten to one, between 0.8 and 0.85 only about
+// two to one. So there a same-shape letter above 0.85 of the chain's digits and capitals is the
+// capital. Not x and z, which the size pass weighs by rules of their own (the x against D, E or P,
+// the z against the chain's x, y and z), and which name variables far more often than points or sets.
+bool capitalWithoutXHeightLetters(const Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  if (oneOf(call.top(q), {'x', 'X', 'z', 'Z'})) return false;
+  int heights[kMaxNodes];
+  int found = 0;
+  for (int j = 0; j < chain.count; ++j) {
+    const Code d = call.top(chain.nodes[j]);
+    if (j == k) continue;
+    if (isXHeightLetter(d)) return false;
+    if (isDigit(d) || (isCapital(d) && !sameShapeCapital(d))) heights[found++] = height(call.boxes[chain.nodes[j]]);
+  }
+  if (found == 0) return false;
+  std::sort(heights, heights + found);
+  return 20 * height(call.boxes[q]) > 17 * heights[found / 2];
+}
 
 // A symbol that sits on the line: a digit, a capital, a small letter without a descender.
 bool standsOnLine(Code d) {

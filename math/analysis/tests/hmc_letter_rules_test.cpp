@@ -289,7 +289,8 @@ void runListAt(const ListAt& c) {
 }
 
 // Against a full height of 40: small below 32, capital above 36.8; between, capital above 1.35 times
-// the chain's letters of the x-height, else the classifier's order.
+// the chain's letters of the x-height, above 34 where it has none (not x or z), else the classifier's
+// order.
 TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
   const Sym plus{{'+'}}, one{{'1'}, 1, {}, 30, 40}, seven{{'7'}, 1, {}, 30, 40};
   const ListAt cases[] = {
@@ -301,6 +302,19 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
       {"x at 0.92: left to the classifier", {{{'x', 'X'}, 1, {}, 30, 36}, plus, one}, 0, {'x', 'X'}},
       {"x above 0.92: X, and x goes", {{{'x', 'X'}, 1, {}, 30, 37}, plus, one}, 0, {'X'}},
       {"X above 0.92: x goes", {{{'X', 'x', 'K'}, 1, {}, 30, 37}, plus, one}, 0, {'X', 'K'}},
+      {"without a letter of the x-height in the chain, c above 0.85 of its digit: C, and c goes",
+       {{{'c', 'C'}, 1, {}, 30, 35}, plus, one}, 0, {'C'}},
+      {"the same against a capital of another shape: O", {{{'o', 'O'}, 1, {}, 30, 35}, plus, {{'A'}, 1, {}, 30, 40}}, 0,
+       {'O'}},
+      {"c at 0.85 of the digit: left to the classifier", {{{'c', 'C'}, 1, {}, 30, 34}, plus, one}, 0, {'c', 'C'}},
+      {"a u of the x-height elsewhere, c at 0.875: left to the classifier",
+       {{{'c', 'C'}, 1, {}, 30, 35}, plus, one, plus, {{'u'}, 1, {}, 30, 30}}, 0, {'c', 'C'}},
+      {"an ascender is no such reference: c at 0.875 of a d, left to the classifier",
+       {{{'c', 'C'}, 1, {}, 30, 35}, plus, {{'d'}, 1, {}, 30, 40}}, 0, {'c', 'C'}},
+      {"nor is a capital of the same shape: c at 0.875 of a V beside a d, left to the classifier",
+       {{{'c', 'C'}, 1, {}, 30, 35}, plus, {{'V'}, 1, {}, 30, 40}, plus, {{'d'}, 1, {}, 30, 40}}, 0, {'c', 'C'}},
+      {"z at 0.875 of the digit: left to the size pass's own z rule", {{{'z', '2', 'Z'}, 1, {}, 30, 35}, plus, one}, 0,
+       {'z', '2', 'Z'}},
       {"x as tall as the digit without X among its candidates: x", {{{'x', 'K'}, 1, {}, 30, 40}, plus, one}, 0, {'x', 'K'}},
       {"X at half the digit's height, x not listed: x all the same", {{{'X', 'K'}, 1, {}, 30, 20}, plus, one}, 0,
        {'x', 'K'}},
@@ -1306,7 +1320,7 @@ TEST(LetterRules, CapitalTermByTheLimitsOfItsSum) {
       {"a small letter of its height in the chain: stays",
        {sum, limit, letter('v', 'V', 40), equals, {{'n'}, 1, {}, 30, 38}}, 2, {'v', 'V'}, subscriptOfFirstInARow},
       {"a digit in the chain, the v between its bands: stays",
-       {sum, limit, letter('v', 'V', 40), equals, {{'2'}, 1, {}, 30, 45}}, 2, {'v', 'V'}, subscriptOfFirstInARow},
+       {sum, limit, letter('v', 'V', 40), equals, {{'2'}, 1, {}, 30, 48}}, 2, {'v', 'V'}, subscriptOfFirstInARow},
       {"after a letter, not a sum: stays", {{{kAlpha}, 1, {}, 30, 40}, limit, letter('v', 'V', 40), equals, a}, 2,
        {'v', 'V'}, subscriptOfFirstInARow},
   };
