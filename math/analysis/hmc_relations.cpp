@@ -1238,17 +1238,18 @@ bool Stage::operandAfterSign(int k) const {
 
 // The times sign is read as x as often as not, and writers' exponents stand barely off the line, so
 // the model raises a times sign between two operands as an x's exponent. The row tells them apart: a
-// two-stroke x after an operand, with an operand after it on the base's line, at least 0.4 of the
-// row's digit height high, its middle less than 0.55 of that height above the base's foot and its
+// two-stroke x after an operand, with an operand after it on the base's line, at least 0.35 of the
+// row's digit height high, its middle less than 0.6 of that height above the base's foot and its
 // own foot above it, floats at the operators' axis as large as the sign is written; a raised x is
-// written smaller or higher. It goes back on the line, where the letter rules weigh the sign.
+// written smaller (about a third of the row or less) or higher. It goes back on the line, where the
+// letter rules weigh the sign.
 bool Stage::timesOnTheRowsAxis(int base, int j) const {
   const int k = j + 1;
   if (k >= ink || !in(code(j), "xX") || w->strokeCount[j] != 2) return false;
   if (!startsOperand(code(base)) && code(base) != ')') return false;
   if (!operandAfterSign(k) || rel(base, k) != 1) return false;
   const int row = rowHeight(base, j, k);
-  return row > 0 && 10 * H(j) >= 4 * row && 100 * (box(base).bottom - CY(j)) < 55 * row &&
+  return row > 0 && 100 * H(j) >= 35 * row && 10 * (box(base).bottom - CY(j)) < 6 * row &&
          box(j).bottom < box(base).bottom;
 }
 

@@ -1566,7 +1566,7 @@ TEST(RelationStage, ARingOnTheRowsAxisIsOnTheLine) {
 }
 
 // A two-stroke x raised by the model after an operand, with an operand after it on the base's line:
-// at least 0.4 of the row's digit height (60 here, so 24) high and its middle less than 0.55 of it (33)
+// at least 0.35 of the row's digit height (60 here, so 21) high and its middle less than 0.6 of it (36)
 // above the base's foot, it floats where a times sign does and goes back on the line; smaller, higher,
 // of one stroke or before a sign it stays the raised x.
 TEST(RelationStage, ATimesSignOnTheRowsAxisIsOnTheLine) {
@@ -1582,8 +1582,10 @@ TEST(RelationStage, ATimesSignOnTheRowsAxisIsOnTheLine) {
       {"24 high, its middle 32 above the 5's foot: on the line", {{'5', five}, {'x', axis, 2}, eight}, 0, 1},
       {"a zero of two strokes there: the raised zero stays", {{'5', five}, {'0', axis, 2}, eight}, 0, 4},
       {"the 8 after it raised too: the raised x stays", {{'5', five}, {'x', axis, 2}, eight}, 0, 4, 4},
-      {"23 high: the raised x stays", {{'5', five}, {'x', {22, 37, 17, 39}, 2}, eight}, 0, 4},
-      {"its middle 33 above the foot: the raised x stays", {{'5', five}, {'x', {22, 37, 15, 38}, 2}, eight}, 0, 4},
+      {"21 high: on the line", {{'5', five}, {'x', {22, 37, 19, 39}, 2}, eight}, 0, 1},
+      {"20 high: the raised x stays", {{'5', five}, {'x', {22, 37, 20, 39}, 2}, eight}, 0, 4},
+      {"its middle 35 above the foot: on the line", {{'5', five}, {'x', {22, 37, 12, 36}, 2}, eight}, 0, 1},
+      {"its middle 36 above the foot: the raised x stays", {{'5', five}, {'x', {22, 37, 11, 35}, 2}, eight}, 0, 4},
       {"reaching the 5's foot: the raised x stays", {{'5', five}, {'x', {22, 37, 36, 59}, 2}, eight}, 0, 4},
       {"one stroke: the raised x stays", {{'5', five}, {'x', axis, 1}, eight}, 0, 4},
       {"followed by a plus sign: the raised x stays", {{'5', five}, {'x', axis, 2}, {'+', {40, 59, 25, 35}}}, 0, 4},
