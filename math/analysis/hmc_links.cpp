@@ -34,6 +34,7 @@ struct Linker : hmc_analysis::TreeView {
   void choose(int i) const;
   void choosePair(int i, int code, int mySlot, int otherSlot) const;
   void repairs(int mask) const;
+  void rowBegunAtBarStart() const;
   void shapeRepairs(int mask) const;
   void dropRight(int i) const {
     const int k = link(i, HMC_LINK_RIGHT);
@@ -391,6 +392,7 @@ void Linker::shapeRepairs(int mask) const {
       }
     }
   }
+  if (mask & HMC_LINK_REPAIR_ROW_BEFORE_BAR) rowBegunAtBarStart();
   if (mask & HMC_LINK_REPAIR_STACKED_BARS) {
     // Stacked fractions: a lower bar whose nearest symbol above is the denominator of an upper bar of
     // similar width (the lower less than 1.5 times as wide, the upper less than 1.2 times) has that
@@ -407,6 +409,27 @@ void Linker::shapeRepairs(int mask) const {
         if (link(u, HMC_LINK_BELOW) < 0) link(u, HMC_LINK_BELOW) = static_cast<int16_t>(l);
         break;
       }
+    }
+  }
+}
+
+// Writers also begin a numerator's (denominator's) first symbol before the bar and let the bar start
+// under (over) its end: the symbol stands over (under) the bar but overlaps it too little for the bar
+// test of its slot, and a symbol of the other part that it stands over (under) takes the bar's place.
+// A symbol whose middle lies before the bar's start, stacked on the bar, whose right neighbour has the
+// bar in that slot, takes the bar in place of nothing or of a symbol on the bar's other side, when
+// the bar has a part on that side too (a fraction's, not an overline's).
+void Linker::rowBegunAtBarStart() const {
+  for (int i = 0; i < n; ++i) {
+    const int r = link(i, HMC_LINK_RIGHT);
+    if (r < 0) continue;
+    for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
+      const int b = link(r, slot), mine = link(i, slot);
+      const int rel = slot == HMC_LINK_ABOVE ? HMC_REL_ABOVE : HMC_REL_BELOW;
+      if (b < 0 || b == mine || code(b) != '-' || t->relation[i][b] != rel || CX(i) >= box(b).left) continue;
+      if (mine >= 0 && t->relation[mine][b] != HMC_REL_ABOVE + HMC_REL_BELOW - rel) continue;
+      if (link(b, slot) < 0) continue;
+      link(i, slot) = static_cast<int16_t>(b);
     }
   }
 }

@@ -242,8 +242,12 @@ struct Stage : hmc_analysis::TreeView {
   void leadingSignsPass() const;
   void scriptsPastBarEnd() const;
   void rowPastBarEnd() const;
+  void rowRunsOnPastBarEnd() const;
   void signBeforeOverhangingNumerator() const;
   void rowStartsBeforeBar() const;
+  void rowStartsFurtherBeforeBar() const;
+  void nothingStackedBesideABar() const;
+  bool carriesBothSides(int bar) const;
   bool joinsRadicand(int root, int m) const;
   bool completesRadicand(int root, int last, int m, bool operand) const;
   bool ringBetweenOperands(int base, int j) const;
@@ -1902,6 +1906,43 @@ void Stage::rowPastBarEnd() const {
   }
 }
 
+bool isComparisonOrArrow(Code c);
+
+// Once a numerator's (denominator's) row runs on past the bar's end, its later symbols are measured
+// from the row, not from the bar: the symbol written right after one over (under) a bar whose middle
+// lies past the bar's end, beside it on its row and starting less than the taller one's height after
+// it, over or under no bar, wholly on that side of the bar and nearer the middle of the symbol before
+// it than the bar's line, goes over (under) the bar too (the 1 of k+1 after a plus written past a
+// short bar's end). A closing bracket does when its opening one stands on that side. In writing order
+// a run goes on. The bar is a fraction's, with symbols on both sides (an overline or an arc read as
+// a bar has none over it); a bar over or under the bar is a fraction's, no symbol of a row (the bar of
+// a fraction over the minus of its denominator's 1-7k, with =6.8 after it), and a comparison or an
+// arrow, which joins the two sides of a statement, continues no part.
+void Stage::rowRunsOnPastBarEnd() const {
+  const auto opensOn = [this](int close, int bar, int side) {
+    for (int k = close - 1; k >= 0; --k)
+      if (in(code(k), "([{") && rel(k, bar) == side) return true;
+    return false;
+  };
+  for (int k = 0; k + 1 < ink; ++k) {
+    const int m = k + 1;
+    if (rel(k, m) != 1 || in(code(m), "([{|") || overOrUnderBar(m) || code(k) == '-' || isComparisonOrArrow(code(m)))
+      continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      if (CX(k) <= box(bar).right || box(m).left <= box(k).left || !carriesBothSides(bar)) continue;
+      if (box(m).left - box(k).right >= std::max(H(k), H(m))) continue;
+      if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
+      const int side = rel(k, bar);
+      if (in(code(m), ")]}") && !opensOn(m, bar, side)) continue;
+      if (side == 2 ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) {
+        set(m, bar, side);
+        break;
+      }
+    }
+  }
+}
+
 // A numerator's first symbol may itself start left of the bar (the bar begun under it). A minus or
 // plus-minus written just before that symbol, clear above the bar, on its row rather than on the line
 // of the symbol before the sign, starts the numerator too (x = -b over 2a with the bar begun under
@@ -1949,6 +1990,83 @@ void Stage::rowStartsBeforeBar() const {
       if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;
       set(s, bar, side);
       break;
+    }
+  }
+}
+
+// A row begun before the bar may hold more than its first symbol there (the 56* of 56*14 over a bar
+// begun under the 1). Taken against writing order, so that a run goes on: the symbol written just
+// before one over (under) a bar that itself starts before the bar's start, beside it on its row,
+// ending before the bar starts and less than 0.75 of the mean height before that symbol, wholly above
+// (below) the bar and nearer that symbol's middle than the bar's line, starts the same part, with the
+// tests of the rule above: something stands on the bar's other side, the symbol stands over or under
+// nothing else, is no script of the symbol written before it nor a radical's degree. The bar is the
+// nearest one on that side of the symbol after it (a numerator over a nested fraction in the
+// denominator stands over that fraction's bar too), and a comparison or an arrow, which joins the two
+// sides of a statement, starts no part.
+void Stage::rowStartsFurtherBeforeBar() const {
+  for (int s = ink - 2; s >= 0; --s) {
+    const int u = s + 1;
+    if (rel(s, u) != 1 || code(s) == '-' || isComparisonOrArrow(code(s))) continue;
+    bool placed = false;
+    for (int k = 0; k < n && !placed; ++k) {
+      const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
+      const bool degree = rel(s, k) == 3 && code(k) == kRadical;
+      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike) || degree);
+    }
+    if (placed || (s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1)))) continue;
+    for (int bar = 0; bar < ink; ++bar) {
+      const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
+      if (side != 2 && side != 7) continue;
+      bool otherSide = false;
+      for (int k = 0; k < n && !otherSide; ++k) otherSide = k != s && k != u && rel(k, bar) == 9 - side;
+      if (!otherSide || box(u).left >= box(bar).left || box(s).right >= box(bar).left) continue;
+      if (box(u).left - box(s).right >= 0.75 * w->avgH) continue;
+      bool nearer = false;
+      for (int c = 0; c < ink && !nearer; ++c)
+        nearer = c != bar && c != u && code(c) == '-' && rel(u, c) == side &&
+                 (side == 2 ? CY(c) < CY(bar) : CY(c) > CY(bar));
+      if (nearer) continue;
+      if (side == 2 ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
+      if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;
+      set(s, bar, side);
+      break;
+    }
+  }
+}
+
+// Whether something stands over the bar and something under it.
+bool Stage::carriesBothSides(int bar) const {
+  bool over = false, under = false;
+  for (int k = 0; k < n; ++k) {
+    over = over || (k != bar && rel(bar, k) == 7);
+    under = under || (k != bar && rel(bar, k) == 2);
+  }
+  return over && under;
+}
+
+// A fraction's parts lie between its bar and the symbols on the bar's line: a symbol over (under) a
+// fraction bar stands under (over) nothing that stands beside that bar on its line and that it does
+// not overlap at all (the bracket, function word or operator before the fraction, whose top or foot
+// is nearer a denominator's first symbol than the bar is, would take the bar's place in the links).
+// Such a pair is unrelated. The bar carries symbols on both sides (a fraction's, not a minus in a
+// script over a denominator), and the symbol beside it stands on no bar itself (the numerator of an
+// outer fraction beside a nested one, or the bar of a nested fraction, which stands over or under
+// the symbols beside the outer bar's ends as a fraction does).
+void Stage::nothingStackedBesideABar() const {
+  const auto stackedOnABar = [this](int j) {
+    for (int c = 0; c < n; ++c)
+      if (c != j && code(c) == '-' && is(rel(j, c), {2, 7})) return true;
+    return false;
+  };
+  for (int bar = 0; bar < ink; ++bar) {
+    if (code(bar) != '-' || !carriesBothSides(bar)) continue;
+    for (int k = 0; k < ink; ++k) {
+      if (k == bar || !is(rel(k, bar), {2, 7})) continue;
+      for (int j = 0; j < n; ++j)
+        if (j != k && j != bar && rel(k, j) == rel(k, bar) && is(rel(j, bar), {1, 6}) && ox(j, k) < 0 &&
+            !stackedOnABar(j))
+          set(k, j, 0);
     }
   }
 }
@@ -2140,8 +2258,11 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
     s.leadingSignsPass();
     s.scriptsPastBarEnd();
     s.rowPastBarEnd();
+    s.rowRunsOnPastBarEnd();
     s.signBeforeOverhangingNumerator();
     s.rowStartsBeforeBar();
+    s.rowStartsFurtherBeforeBar();
+    s.nothingStackedBesideABar();
   }
   if ((passes & HMC_REL_PASS_CLOSING) != 0) {
     s.closingPass();

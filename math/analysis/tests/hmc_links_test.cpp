@@ -265,6 +265,19 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
       {"but not in place of a symbol above it that is over no part of the bar",
        {{'-', {20, 80, 20, 21}}, {'7', {6, 18, 0, 16}}, {'8', {5, 16, 27, 44}}, {'x', {22, 35, 24, 36}}},
        {{0, 2, 2}, {0, 3, 2}, {1, 2, 2}, {2, 3, 1}}, HMC_LINK_REPAIR_ROW_BEFORE_BAR, {{2, HMC_LINK_ABOVE, 1, 1}}},
+      // The denominator's f (2) begins before the bar and reaches 2 under its start: too little for the
+      // bar test (0.2 of the f's width), and the numerator's 1 (1) over it is its nearest above.
+      {"a symbol reaching a little under the bar's start takes it when its right neighbour stands under it",
+       {{'-', {20, 80, 20, 21}}, {'1', {8, 18, 0, 16}}, {'f', {9, 21, 27, 44}}, {'x', {26, 35, 24, 36}}},
+       {{0, 1, 7}, {0, 2, 2}, {0, 3, 2}, {1, 2, 2}, {2, 3, 1}}, HMC_LINK_REPAIR_ROW_BEFORE_BAR,
+       {{2, HMC_LINK_ABOVE, 1, 0}}},
+      {"nor under a bar with nothing over it (an overline)",
+       {{'-', {20, 80, 20, 21}}, {'f', {9, 21, 27, 44}}, {'x', {26, 35, 24, 36}}}, {{0, 1, 2}, {0, 2, 2}, {1, 2, 1}},
+       HMC_LINK_REPAIR_ROW_BEFORE_BAR, {{1, HMC_LINK_ABOVE, -1, -1}}},
+      {"not one whose middle lies past the bar's start (here past its end)",
+       {{'-', {20, 80, 20, 21}}, {'1', {8, 18, 0, 16}}, {'f', {82, 94, 27, 44}}, {'x', {26, 35, 24, 36}}},
+       {{0, 1, 7}, {0, 2, 2}, {0, 3, 2}, {1, 2, 2}, {2, 3, 1}}, HMC_LINK_REPAIR_ROW_BEFORE_BAR,
+       {{2, HMC_LINK_ABOVE, 1, 1}}},
       // A minus (1) before a numerator's b (2), farther from the bar (0) than its own width.
       {"a minus over a bar it does not reach takes it as the bar below it",
        {{'-', {20, 80, 20, 21}}, {'-', {0, 9, 9, 10}}, {'b', {22, 30, 2, 16}}, {'2', {40, 50, 25, 40}}},
