@@ -2115,6 +2115,26 @@ void simeqNotEquals(Call& call, const Chain& chain) {
   }
 }
 
+// Writers' tildes over the bar of the asymptotically-equal sign are often flatter than the half of
+// their width the rule above wants: in writers' ink they ran up and down over 0.36 to 0.49 of it,
+// the bar under them over at most 0.15, while an equals sign's upper bar stayed within 0.25. A
+// two-stroke symbol read as "=" with the sign listed whose upper stroke runs up and down over a third
+// of its width or more, the lower one over under a fifth, is the sign; "=" leaves its list. Not in a
+// script or a limit (n = 0 under a sum), where bars written that small shake by as much.
+void simeqWithAFlatBar(Call& call, const Chain& chain) {
+  if (smallChain(call, chain)) return;
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, 0x2243, HMC_SEG_CANDIDATES) < 0) continue;
+    const HMC_STROKE &a = call.ink->strokes[s.firstStroke], &b = call.ink->strokes[s.lastStroke];
+    const HMC_STROKE &upper = a.meanY <= b.meanY ? a : b, &lower = a.meanY <= b.meanY ? b : a;
+    const int upperWidth = upper.right - upper.left + 1, lowerWidth = lower.right - lower.left + 1;
+    if (!(3 * upper.pathY >= upperWidth) || !(5 * lower.pathY < lowerWidth)) continue;
+    decide(call, q, 0x2243, {'='});
+  }
+}
+
 // The approximately-equal sign 0x2248 is an equals sign both of whose bars are tildes. Writers'
 // tildes there run up and down over 0.30 to 0.47 of their width, the bars of an "=" mostly under a
 // fifth of it and hardly ever over a quarter for both. A two-stroke symbol read as "=" with the sign
@@ -2561,6 +2581,7 @@ void lastChainRules(Call& call, Chain& chain) {
   accentNotBarByHeight(call, chain);
   pointsNamedByCapitals(call, chain);
   simeqNotEquals(call, chain);
+  simeqWithAFlatBar(call, chain);
   tauNotT(call, chain);
   hNotNByHeight(call, chain);
   matrixNamedByACapital(call, chain);

@@ -1071,11 +1071,43 @@ TEST(LetterRules, ApproximatelyEqualByItsWavingBar) {
   const ListAt cases[] = {
       {"the upper bar a tilde: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(10, 15, 30, 2)},
       {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(30, 2, 10, 15)},
-      {"14 up and down: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 14, 30, 2)},
+      {"14 up and down over a lower bar of 6: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248},
+       bars(10, 14, 30, 6)},
       {"the lower bar waving too: not this sign but the approximately-equal sign", {a, equals, five}, 1,
        {0x2248, kSimeq}, bars(10, 15, 30, 15)},
       {"only the lower bar waving: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 2, 30, 15)},
       {"the sign not listed: stays", {a, plain, five}, 1, {'=', 0x2248}, bars(10, 15, 30, 2)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// "=" with the asymptotically-equal sign listed, 30 wide: the upper bar running up and down over a
+// third of its width (10), the lower one under a fifth (6), the sign.
+TEST(LetterRules, AsymptoticallyEqualByAFlatTildeOverABar) {
+  constexpr Code kSimeq = 0x2243;
+  const Sym a{{'a'}}, five{{'5'}}, equals{{'=', kSimeq}, 2}, plain{{'=', 0x2248}, 2};
+  const auto bars = [](int y0, int path0, int y1, int path1) {
+    return [=](Row& r) {
+      for (const int k : {0, 1}) {
+        r.stroke(1, k).meanY = static_cast<int16_t>(k == 0 ? y0 : y1);
+        r.stroke(1, k).pathY = static_cast<int16_t>(k == 0 ? path0 : path1);
+      }
+    };
+  };
+  const ListAt cases[] = {
+      {"10 over 5: the sign", {a, equals, five}, 1, {kSimeq}, bars(10, 10, 30, 5)},
+      {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq}, bars(30, 5, 10, 10)},
+      {"9 over 5: stays", {a, equals, five}, 1, {'=', kSimeq}, bars(10, 9, 30, 5)},
+      {"10 over 6: stays", {a, equals, five}, 1, {'=', kSimeq}, bars(10, 10, 30, 6)},
+      {"the sign not listed: stays", {a, plain, five}, 1, {'=', 0x2248}, bars(10, 10, 30, 5)},
+      {"in the limit of a sum: stays", {{{0x2211}, 1, {}, 40, 40}, a, equals, five}, 2, {'=', kSimeq},
+       [](Row& r) {
+         subscriptOfFirst(r);
+         r.stroke(2, 0).meanY = 10;
+         r.stroke(2, 0).pathY = 10;
+         r.stroke(2, 1).meanY = 30;
+         r.stroke(2, 1).pathY = 5;
+       }},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
