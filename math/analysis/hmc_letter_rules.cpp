@@ -1113,6 +1113,37 @@ bool chiBelowTheChainLetters(Call& call, const Chain& chain, int k) {
   return true;
 }
 
+// The term of a sum or product is indexed by the operator's own index: \sum_{j=1}^{n} c_{j}. The
+// letters that name indices (i and j, k and K, n and h) are look-alikes to the classifier, and a
+// subscript is small and written fast; the index under the operator is written first and in the open.
+// A subscript of one symbol, read as a letter with the operator's index listed as candidate 1 or 2,
+// on a symbol of the term (walking back from it to the operator over no operator sign) of a sum or
+// product whose lower limit begins with that letter and "=", is that letter; the letter read leaves
+// its list. Indices are small letters: a capital read at the head of the limit is no index to follow.
+int previousNode(const Call& call, int x) {
+  for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
+    if (call.nodes[i].next == x) return i;
+  return -1;
+}
+void subscriptTakesTheIndex(Call& call, const Chain& chain) {
+  const int q = chain.head, carrier = chain.parent;
+  if (chain.count != 1 || carrier < 0 || call.nodes[carrier].lower != q) return;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!isLetter(c) || s.firstStroke < 0) return;
+  int op = previousNode(call, carrier);
+  for (int steps = 0; op >= 0 && steps < kMaxNodes && !oneOf(call.top(op), {0x2211, kProduct}); ++steps) {
+    if (isOperator(call.top(op))) return;
+    op = previousNode(call, op);
+  }
+  if (op < 0) return;
+  const int index = call.nodes[op].lower;
+  if (index < 0 || call.nodes[index].next < 0 || call.top(call.nodes[index].next) != '=') return;
+  const Code v = call.top(index);
+  if (!(v >= 'a' && v <= 'z') || v == c || rankOf(s, v, 2) < 1) return;
+  decide(call, q, v, {c});
+}
+
 // A times sign is written about the middle of the line's full-height symbols, floating above the
 // line, where the letter x sits on it (in the template ink the sign's foot stays above the line by
 // 0.08 to 0.17 of its height). Where a neighbour is of a kind the times rules above do not weigh (a
@@ -2523,6 +2554,7 @@ void lastChainRules(Call& call, Chain& chain) {
   angleNotL(call, chain);
   nuNotV(call, chain);
   greekByTheFirstStroke(call, chain);
+  subscriptTakesTheIndex(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   ringNotAPoint(call, chain);

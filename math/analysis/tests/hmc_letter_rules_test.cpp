@@ -1339,6 +1339,53 @@ TEST(LetterRules, CapitalTermByTheLimitsOfItsSum) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// Symbols 1 to 3 become the lower limit of symbol 0, which is followed by symbol 4 and the rest of the
+// row; symbol carrier of that row takes the symbol after it as its only subscript.
+std::function<void(Row&)> limitAndSubscript(int carrier) {
+  return [carrier](Row& r) {
+    const auto id = [&r](int k) { return static_cast<int16_t>(k < static_cast<int>(r.ids.size()) ? r.ids[k] : -1); };
+    r.s.node(id(0)).lower = id(1);
+    r.s.node(id(3)).next = -1;
+    r.s.node(id(0)).next = id(4);
+    r.s.node(id(carrier)).lower = id(carrier + 1);
+    r.s.node(id(carrier)).next = id(carrier + 2);
+    r.s.node(id(carrier + 1)).next = -1;
+  };
+}
+
+// The term's subscript read as another letter with the index of the sum or product before it listed
+// as candidate 1 or 2 is that index: \sum_{j=1} c_{j}.
+TEST(LetterRules, SubscriptTakesTheIndexOfItsSum) {
+  constexpr Code kSum = 0x2211;
+  // The limit j = 1 under the sum, the term on the sum's middle line.
+  const Sym sum{{kSum}, 1, {}, 40, 80}, j{{'j'}, 1, {}, 12, 24, 85}, equals{{'='}, 2, {}, 20, 8, 93},
+      one{{'1'}, 1, {}, 12, 24, 85}, c{{'c'}, 1, {}, 30, 24, 30}, a{{'a'}, 1, {}, 30, 24, 30},
+      plus{{'+'}, 2, {}, 30, 24, 30};
+  const auto sub = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 12, 24, 48}; };
+  const ListAt cases[] = {
+      {"c_{i} after a sum over j, j listed: j", {sum, j, equals, one, c, sub({'i', 'j'}), plus, a}, 5, {'j'},
+       limitAndSubscript(4)},
+      {"j as candidate 2: j", {sum, j, equals, one, c, sub({'i', 'l', 'j'}), plus, a}, 5, {'j', 'l'},
+       limitAndSubscript(4)},
+      {"j as candidate 3: stays", {sum, j, equals, one, c, sub({'i', 'l', '1', 'j'}), plus, a}, 5,
+       {'i', 'l', '1', 'j'}, limitAndSubscript(4)},
+      {"after a product over j, two symbols on: j",
+       {{{kProduct}, 1, {}, 40, 80}, j, equals, one, a, c, sub({'i', 'j'})}, 6, {'j'}, limitAndSubscript(5)},
+      {"a plus sign between the sum and the term: stays", {sum, j, equals, one, a, plus, c, sub({'i', 'j'})}, 7,
+       {'i', 'j'}, limitAndSubscript(6)},
+      {"after an integral: stays", {{{kIntegral}, 1, {}, 40, 80}, j, equals, one, c, sub({'i', 'j'}), plus, a}, 5,
+       {'i', 'j'}, limitAndSubscript(4)},
+      {"the limit without an equals sign: stays", {sum, j, {{'<'}}, one, c, sub({'i', 'j'}), plus, a}, 5, {'i', 'j'},
+       limitAndSubscript(4)},
+      {"a capital at the limit's head: stays",
+       {sum, {{'J'}, 1, {}, 12, 24, 85}, equals, one, c, sub({'j', 'J'}), plus, a}, 5, {'j', 'J'},
+       limitAndSubscript(4)},
+      {"a digit subscript: stays", {sum, j, equals, one, c, sub({'1', 'j'}), plus, a}, 5, {'1', 'j'},
+       limitAndSubscript(4)},
+  };
+  for (const ListAt& t : cases) runListAt(t);
+}
+
 // A bar over a row of two, 80 wide, against a typical symbol height of 40: from 4 high (a tenth of
 // it) it is the arc when drawn in one stroke and the right arrow in two, where the list holds them.
 TEST(LetterRules, AccentNotBarByHeight) {
