@@ -1121,6 +1121,59 @@ bool chiBelowTheChainLine(Call& call, const Chain& chain, int k) {
   return true;
 }
 
+// Writers draw chi as wide as an x or wider, so the shape test above leaves many out; the chain's own
+// letters and digits measure it instead. An x stands at the small letters' height, chi reaches from
+// their top to below the line: an x or X with chi listed whose foot lies below the chain's line (the
+// middle foot of its other symbols standing on it) by more than a quarter of its height but less
+// than half (a symbol lower than that has left the line) is chi when it is more than 1.3 times as
+// tall as the chain's small letters and more than 0.8 times its digits and capitals (where it has
+// any), or, in a chain without small letters, taller than its digits and capitals; the letter leaves
+// its list. Scripts are chains of their own and are measured within their level.
+bool chiBelowTheChainLetters(Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  const HMC_RECT& r = call.boxes[q];
+  const int h = height(r);
+  if (rankOf(call.symbol(q), kChi, HMC_SEG_CANDIDATES) < 0) return false;
+  const ChainMeasure m = measureChain(call, chain, k);
+  const bool tall = m.small >= 0 ? 10 * h > 13 * m.small && (m.full < 0 || 10 * h > 8 * m.full) : m.full >= 0 && h > m.full;
+  if (!tall) return false;
+  const int below = r.bottom - m.line;
+  if (!(4 * below > h && 2 * below < h)) return false;
+  decide(call, q, kChi, {'x', 'X'});
+  return true;
+}
+
+// The term of a sum or product is indexed by the operator's own index: \sum_{j=1}^{n} c_{j}. The
+// letters that name indices (i and j, k and K, n and h) are look-alikes to the classifier, and a
+// subscript is small and written fast; the index under the operator is written first and in the open.
+// A subscript of one symbol, read as a letter with the operator's index listed as candidate 1 or 2,
+// on a symbol of the term (walking back from it to the operator over no operator sign) of a sum or
+// product whose lower limit begins with that letter and "=", is that letter; the letter read leaves
+// its list. Indices are small letters: a capital read at the head of the limit is no index to follow.
+int previousNode(const Call& call, int x) {
+  for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
+    if (call.nodes[i].next == x) return i;
+  return -1;
+}
+void subscriptTakesTheIndex(Call& call, const Chain& chain) {
+  const int q = chain.head, carrier = chain.parent;
+  if (chain.count != 1 || carrier < 0 || call.nodes[carrier].lower != q) return;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!isLetter(c) || s.firstStroke < 0) return;
+  int op = previousNode(call, carrier);
+  for (int steps = 0; op >= 0 && steps < kMaxNodes && !oneOf(call.top(op), {0x2211, kProduct}); ++steps) {
+    if (isOperator(call.top(op))) return;
+    op = previousNode(call, op);
+  }
+  if (op < 0) return;
+  const int index = call.nodes[op].lower;
+  if (index < 0 || call.nodes[index].next < 0 || call.top(call.nodes[index].next) != '=') return;
+  const Code v = call.top(index);
+  if (!(v >= 'a' && v <= 'z') || v == c || rankOf(s, v, 2) < 1) return;
+  decide(call, q, v, {c});
+}
+
 // A times sign is written about the middle of the line's full-height symbols, floating above the
 // line, where the letter x sits on it (in the template ink the sign's foot stays above the line by
 // 0.08 to 0.17 of its height). Where a neighbour is of a kind the times rules above do not weigh (a
@@ -1167,6 +1220,7 @@ void xLookAlikes(Call& call, const Chain& chain, int k) {
   HMC_SEG_SYMBOL& s = call.symbol(q);
   if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || s.firstStroke < 0) return;
   if (chiBelowTheChainLine(call, chain, k)) return;
+  if (chiBelowTheChainLetters(call, chain, k)) return;
   if (timesAboveTheLine(call, chain, k)) return;
   if (!descends(call, chain, k))
     while (rankOf(s, kChi, HMC_SEG_CANDIDATES) > 0) hmcDelete(kChi, &s);
@@ -2550,6 +2604,7 @@ void lastChainRules(Call& call, Chain& chain) {
   angleNotL(call, chain);
   nuNotV(call, chain);
   greekByTheFirstStroke(call, chain);
+  subscriptTakesTheIndex(call, chain);
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   ringNotAPoint(call, chain);

@@ -861,6 +861,32 @@ TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A letter 40 wide (so the x's shape rule above leaves it alone), 36 high, read as x with chi listed,
+// in a chain whose small letters stand 24 high and digits 40 high on the line at 39: chi when its
+// foot lies below that line by more than a quarter of its height and less than half, and it is more
+// than 1.3 times the small letters and 0.8 times the digits; without small letters, when it is
+// taller than the digits.
+TEST(LetterRules, ChiReachingBelowTheChainLine) {
+  const auto letter = [](Code c, int h) { return Sym{{c}, 1, {}, 30, h, 40 - h}; };
+  const Sym a = letter('a', 24), e = letter('e', 24), four{{'4'}}, tallFour{{'4'}, 1, {}, 30, 45}, plus{{'+'}};
+  const auto low = [](std::vector<Code> codes, int top, int h = 36) { return Sym{codes, 1, {}, 40, h, top}; };
+  const ListAt cases[] = {
+      {"x a third of its height below the line, 1.5 times the letters: chi", {a, low({'x', kChi}, 16), four, e}, 1,
+       {kChi}},
+      {"X with x and chi listed there: chi", {a, low({'X', 'x', kChi}, 16), four, e}, 1, {kChi}},
+      {"its foot a quarter of its height below: x", {a, low({'x', kChi}, 13), four, e}, 1, {'x'}},
+      {"half its height below: x", {a, low({'x', kChi}, 22), four, e}, 1, {'x'}},
+      {"letters 28 high, not 1.3 times them: x", {letter('a', 28), low({'x', kChi}, 16), four, letter('e', 28)}, 1,
+       {'x', kChi}},
+      {"beside a digit 45 high, not 0.8 of it: x", {a, low({'x', kChi}, 16), tallFour, e}, 1, {'x'}},
+      {"chi not listed: x", {a, low({'x', 'y'}, 16), four, e}, 1, {'x', 'y'}},
+      {"no small letters, taller than the digits: chi", {four, low({'x', kChi}, 13, 44), four}, 1, {kChi}},
+      {"no small letters, as tall as the digits: x", {four, low({'x', kChi}, 16, 40), four}, 1, {'x', kChi}},
+      {"nothing of the chain on the line: x", {plus, low({'x', kChi}, 16, 44), plus}, 1, {'x'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
 // A one-stroke symbol read as z, Z or 2 with "=" among its candidates, 40 high: the equals sign when
 // it is more than 1.8 times as wide (over 72), and its look-alikes leave the list.
 TEST(LetterRules, EqualsSignWrittenInOneStroke) {
@@ -1357,6 +1383,53 @@ TEST(LetterRules, CapitalTermByTheLimitsOfItsSum) {
        {'v', 'V'}, subscriptOfFirstInARow},
   };
   for (const ListAt& c : cases) runListAt(c);
+}
+
+// Symbols 1 to 3 become the lower limit of symbol 0, which is followed by symbol 4 and the rest of the
+// row; symbol carrier of that row takes the symbol after it as its only subscript.
+std::function<void(Row&)> limitAndSubscript(int carrier) {
+  return [carrier](Row& r) {
+    const auto id = [&r](int k) { return static_cast<int16_t>(k < static_cast<int>(r.ids.size()) ? r.ids[k] : -1); };
+    r.s.node(id(0)).lower = id(1);
+    r.s.node(id(3)).next = -1;
+    r.s.node(id(0)).next = id(4);
+    r.s.node(id(carrier)).lower = id(carrier + 1);
+    r.s.node(id(carrier)).next = id(carrier + 2);
+    r.s.node(id(carrier + 1)).next = -1;
+  };
+}
+
+// The term's subscript read as another letter with the index of the sum or product before it listed
+// as candidate 1 or 2 is that index: \sum_{j=1} c_{j}.
+TEST(LetterRules, SubscriptTakesTheIndexOfItsSum) {
+  constexpr Code kSum = 0x2211;
+  // The limit j = 1 under the sum, the term on the sum's middle line.
+  const Sym sum{{kSum}, 1, {}, 40, 80}, j{{'j'}, 1, {}, 12, 24, 85}, equals{{'='}, 2, {}, 20, 8, 93},
+      one{{'1'}, 1, {}, 12, 24, 85}, c{{'c'}, 1, {}, 30, 24, 30}, a{{'a'}, 1, {}, 30, 24, 30},
+      plus{{'+'}, 2, {}, 30, 24, 30};
+  const auto sub = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 12, 24, 48}; };
+  const ListAt cases[] = {
+      {"c_{i} after a sum over j, j listed: j", {sum, j, equals, one, c, sub({'i', 'j'}), plus, a}, 5, {'j'},
+       limitAndSubscript(4)},
+      {"j as candidate 2: j", {sum, j, equals, one, c, sub({'i', 'l', 'j'}), plus, a}, 5, {'j', 'l'},
+       limitAndSubscript(4)},
+      {"j as candidate 3: stays", {sum, j, equals, one, c, sub({'i', 'l', '1', 'j'}), plus, a}, 5,
+       {'i', 'l', '1', 'j'}, limitAndSubscript(4)},
+      {"after a product over j, two symbols on: j",
+       {{{kProduct}, 1, {}, 40, 80}, j, equals, one, a, c, sub({'i', 'j'})}, 6, {'j'}, limitAndSubscript(5)},
+      {"a plus sign between the sum and the term: stays", {sum, j, equals, one, a, plus, c, sub({'i', 'j'})}, 7,
+       {'i', 'j'}, limitAndSubscript(6)},
+      {"after an integral: stays", {{{kIntegral}, 1, {}, 40, 80}, j, equals, one, c, sub({'i', 'j'}), plus, a}, 5,
+       {'i', 'j'}, limitAndSubscript(4)},
+      {"the limit without an equals sign: stays", {sum, j, {{'<'}}, one, c, sub({'i', 'j'}), plus, a}, 5, {'i', 'j'},
+       limitAndSubscript(4)},
+      {"a capital at the limit's head: stays",
+       {sum, {{'J'}, 1, {}, 12, 24, 85}, equals, one, c, sub({'j', 'J'}), plus, a}, 5, {'j', 'J'},
+       limitAndSubscript(4)},
+      {"a digit subscript: stays", {sum, j, equals, one, c, sub({'1', 'j'}), plus, a}, 5, {'1', 'j'},
+       limitAndSubscript(4)},
+  };
+  for (const ListAt& t : cases) runListAt(t);
 }
 
 // A bar over a row of two, 80 wide, against a typical symbol height of 40: from 4 high (a tenth of
