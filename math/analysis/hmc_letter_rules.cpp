@@ -1779,7 +1779,9 @@ void ringNotZero(Call& call, const Chain& chain) {
     const bool timesFromTheX = call.top(p) == kTimes && oneOf(letterX, {'x', 'X'}) && bare(call, p) &&
                                rankOf(call.symbol(p), letterX, HMC_SEG_CANDIDATES) > 0;
     const Code pc = timesFromTheX ? letterX : call.top(p), xc = call.top(x);
-    if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
+    // A percent sign is a quantity's unit, written as an operand is (50\%\circ x, a\circ\%): no sign.
+    const auto sign = [&call](Code c, int i) { return isOperator(c) && c != '%' && call.nodes[i].lower < 0; };
+    if (sign(pc, p) || sign(xc, x)) continue;
     // Without a full-height symbol or a neighbour on the line to measure against, the operands
     // beside it stand in: letters, a bracket closing on its left or opening on its right.
     int besideHeight = 0, besideLine = -1;

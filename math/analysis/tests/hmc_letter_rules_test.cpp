@@ -480,7 +480,7 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
   };
   const std::vector<Code> stays{'0', 'o', 'O', kRing};
   // Beside currency signs or a fraction no neighbour stands on the line: the row measures the ring.
-  const Sym euro{{0x20AC}}, a{{'a'}}, bar{{'-'}, 1, {}, 30, 2, 19};
+  const Sym euro{{0x20AC}}, a{{'a'}}, bar{{'-'}, 1, {}, 30, 2, 19}, percent{{'%'}};
   // Symbol 1 is a fraction bar over symbol 4 and under symbol 5; the row goes on with symbols 2 and 3.
   const auto fractionOverTheFifth = [](Row& r) {
     r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[4]);
@@ -497,6 +497,8 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"8 high, a point: stays", {five, ring(8, 10), five}, 1, stays},
       {"the ring scoring below the top: stays", {five, ring(20, 10, {100, 100, 100, 101}), five}, 1, stays},
       {"after a plus sign: stays", {five, plus, ring(20, 10), five}, 2, stays},
+      {"after a percent sign, which ends an operand: the ring", {five, percent, ring(20, 10), five}, 2, {kRing}},
+      {"before one: the ring", {five, ring(20, 10), percent, five}, 1, {kRing}},
       {"at the chain's end: stays", {five, five, ring(20, 10)}, 2, stays},
       {"no full-height symbol, between a closing and an opening bracket: measured against them, the ring",
        {close, ring(20, 10), open}, 1, {kRing}},
