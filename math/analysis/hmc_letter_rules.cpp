@@ -1820,6 +1820,23 @@ Code letterOfATimesSign(const Call& call, int p) {
   return 0;
 }
 
+// Between two fractions, two radicals or a number set and a fraction (\frac{a}{b}\circ\sqrt{c}) no
+// neighbour of the ring stands on the line, yet the row does: the middle foot of the chain's symbols
+// that stand on it gives the line, and where the chain has no full-height symbol of its own, its
+// fractions' parts give the height, as they are written at the row's size. Leaves line as it is
+// without any such symbol, and where a neighbour shows that no operand stands on that side (a
+// bracket opening before it or closing after it, a bar, a comma): a 0 inside a pair of brackets or
+// bars, or an item of a list, is no ring. full is set only where it is still unknown.
+void rowMeasuresTheRing(const Call& call, const Chain& chain, int k, int* full, int* line) {
+  const int q = chain.nodes[k], x = call.nodes[q].next;
+  const Code pc = call.top(chain.nodes[k - 1]), xc = x >= 0 ? call.top(x) : 0;
+  if (oneOf(pc, {'(', '[', '{'}) || oneOf(xc, {')', ']', '}'})) return;
+  for (const Code c : {pc, xc})
+    if (oneOf(c, {'|', kNorm, ','})) return;
+  *line = lineFoot(call, chain, k);
+  if (*full == 0) *full = partsFullHeight(call, chain);
+}
+
 // The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
 // size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
 // between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
@@ -1846,7 +1863,9 @@ void ringNotZero(Call& call, const Chain& chain) {
     const bool timesFromTheX = call.top(p) == kTimes && oneOf(letterX, {'x', 'X'}) && bare(call, p) &&
                                rankOf(call.symbol(p), letterX, HMC_SEG_CANDIDATES) > 0;
     const Code pc = timesFromTheX ? letterX : call.top(p), xc = call.top(x);
-    if ((isOperator(pc) && call.nodes[p].lower < 0) || (isOperator(xc) && call.nodes[x].lower < 0)) continue;
+    // A percent sign is a quantity's unit, written as an operand is (50\%\circ x, a\circ\%): no sign.
+    const auto sign = [&call](Code c, int i) { return isOperator(c) && c != '%' && call.nodes[i].lower < 0; };
+    if (sign(pc, p) || sign(xc, x)) continue;
     // Without a full-height symbol or a neighbour on the line to measure against, the operands
     // beside it stand in: letters, a bracket closing on its left or opening on its right.
     int besideHeight = 0, besideLine = -1;
@@ -1856,8 +1875,10 @@ void ringNotZero(Call& call, const Chain& chain) {
       besideHeight = std::max(besideHeight, height(call.boxes[i]));
       besideLine = std::max(besideLine, static_cast<int>(call.boxes[i].bottom));
     }
-    const int own = fullHeight(call, chain, k), full = own > 0 ? own : besideHeight, h = height(call.boxes[q]);
-    const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : besideLine;
+    const int own = fullHeight(call, chain, k), h = height(call.boxes[q]);
+    const int onLine = lineOf(call, chain, k, false);
+    int full = own > 0 ? own : besideHeight, line = onLine >= 0 ? onLine : besideLine;
+    if (line < 0) rowMeasuresTheRing(call, chain, k, &full, &line);
     if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full)) continue;
     if (!(4 * (line - call.boxes[q].bottom) > h)) continue;
     decide(call, q, kRing, {'0', 'o', 'O', '.', kBullet});
@@ -1880,6 +1901,27 @@ void ringNotAPoint(Call& call, const Chain& chain) {
     decide(call, q, kRing, {'.', kBullet});
   }
 }
+
+// The converse: the centred dot written as a tiny loop scores as the ring. A ring is written at least
+// a fifth of the row's full-height symbols high (see ringNotAPoint); under an eighth of them both
+// ways, floating with its middle above the line by over a quarter of that height (at the operators'
+// axis, where a decimal point does not stand), a one-stroke symbol read as the ring between two
+// others is the centred dot. The line is that of its neighbours, else the row's; the height the
+// chain's, else its fractions' parts'. The ring leaves its list.
+void dotNotRing(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != kRing || !singleStroke(s) || !bare(call, q) || call.nodes[q].next < 0) continue;
+    const int own = fullHeight(call, chain, k), full = own > 0 ? own : partsFullHeight(call, chain);
+    const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : lineFoot(call, chain, k);
+    const HMC_RECT& b = call.boxes[q];
+    if (full == 0 || line < 0 || !(8 * height(b) < full) || !(8 * width(b) < full)) continue;
+    if (!(4 * (2 * line - b.top - b.bottom) > 2 * full)) continue;
+    decide(call, q, kBullet, {kRing});
+  }
+}
+
 // The double bar has two meanings: a pair of them around an operand is a norm, one alone between two
 // quantities is "parallel". Double bars of the chain (either reading on top, the other listed) pair
 // in order, each with the next one when an operand lies between them; both bars of a pair read as the
@@ -2608,6 +2650,7 @@ void lastChainRules(Call& call, Chain& chain) {
   oneNotLoneBar(call, chain);
   ringNotZero(call, chain);
   ringNotAPoint(call, chain);
+  dotNotRing(call, chain);
   capOrCupNotLetter(call, chain);
   capTallerThanALetter(call, chain);
   emptySetWhereASetStands(call, chain);

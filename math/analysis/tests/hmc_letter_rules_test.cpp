@@ -493,6 +493,14 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
     return Sym{{'0', 'o', 'O', kRing}, 1, scores, 20, h, top};
   };
   const std::vector<Code> stays{'0', 'o', 'O', kRing};
+  // Beside currency signs or a fraction no neighbour stands on the line: the row measures the ring.
+  const Sym euro{{0x20AC}}, a{{'a'}}, bar{{'-'}, 1, {}, 30, 2, 19}, percent{{'%'}};
+  // Symbol 1 is a fraction bar over symbol 4 and under symbol 5; the row goes on with symbols 2 and 3.
+  const auto fractionOverTheFifth = [](Row& r) {
+    r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[4]);
+    r.s.node(r.ids[1]).lower = static_cast<int16_t>(r.ids[5]);
+    r.s.node(r.ids[3]).next = r.s.node(r.ids[4]).next = -1;
+  };
   const ListAt cases[] = {
       {"small and raised between digits: the ring", {five, ring(20, 10), five}, 1, {kRing}},
       {"foot 6 above the line at 20 high: the ring", {five, ring(20, 14), five}, 1, {kRing}},
@@ -503,6 +511,8 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"8 high, a point: stays", {five, ring(8, 10), five}, 1, stays},
       {"the ring scoring below the top: stays", {five, ring(20, 10, {100, 100, 100, 101}), five}, 1, stays},
       {"after a plus sign: stays", {five, plus, ring(20, 10), five}, 2, stays},
+      {"after a percent sign, which ends an operand: the ring", {five, percent, ring(20, 10), five}, 2, {kRing}},
+      {"before one: the ring", {five, ring(20, 10), percent, five}, 1, {kRing}},
       {"at the chain's end: stays", {five, five, ring(20, 10)}, 2, stays},
       {"no full-height symbol, between a closing and an opening bracket: measured against them, the ring",
        {close, ring(20, 10), open}, 1, {kRing}},
@@ -520,6 +530,17 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"after a times sign without a letter x listed: stays", {b, {{kTimes, '+'}, 2}, ring(20, 10), five}, 2, stays},
       {"the point and the dot listed too: they go with the 0",
        {five, {{'0', '.', kBullet, kRing}, 1, {100, 100, 100, 100}, 20, 20, 10}, five}, 1, {kRing}},
+      {"between currency signs, raised above the row's digit: the ring", {five, euro, ring(20, 10), euro}, 2, {kRing}},
+      {"between them, standing on the row's line: stays", {five, euro, ring(20, 20), euro}, 2, stays},
+      {"between bars, measured by the row: stays", {five, {{'|'}}, ring(20, 10), {{'|'}}}, 2, stays},
+      {"between double bars: stays", {five, {{0x2016}}, ring(20, 10), {{0x2016}}}, 2, stays},
+      {"after a comma: stays", {five, {{','}, 1, {}, 10, 10, 35}, ring(20, 10), euro}, 2, stays},
+      {"after an opening bracket: stays", {five, open, ring(20, 10), euro}, 2, stays},
+      {"before a closing bracket: stays", {five, euro, ring(20, 10), close}, 2, stays},
+      {"after a fraction, nothing of full height on the row: its parts measure it, the ring",
+       {a, bar, ring(20, 10), euro, five, five}, 2, {kRing}, fractionOverTheFifth},
+      {"after it, standing on the row's line: stays", {a, bar, ring(20, 20), euro, five, five}, 2, stays,
+       fractionOverTheFifth},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
@@ -543,6 +564,28 @@ TEST(LetterRules, RingDrawnSmallIsNoPoint) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+
+// A symbol read as the ring between an x and a digit 40 high (their foot at 39): under an eighth of
+// the digit's height both ways (5) and its middle over a quarter of it (10) above the foot, the
+// centred dot.
+TEST(LetterRules, DotDrawnAsATinyLoopIsNoRing) {
+  constexpr Code kRing = 0x2218;
+  const Sym x{{'x'}, 1, {}, 30, 20, 20}, eight{{'8'}};
+  const auto loop = [](int w, int h, int top, int strokes = 1) { return Sym{{kRing, 'c'}, strokes, {}, w, h, top}; };
+  const std::vector<Code> dot{kBullet}, stays{kRing, 'c'};
+  // A loop is drawn with many points; a mark of three or fewer is a speck to the point rules.
+  const auto drawn = [](int symbol) { return [symbol](Row& r) { r.stroke(symbol, 0).pointCount = 12; }; };
+  const ListAt cases[] = {
+      {"4 by 4 at the digit's middle: the dot", {x, loop(4, 4, 18), eight}, 1, dot, drawn(1)},
+      {"5 high: stays", {x, loop(4, 5, 18), eight}, 1, stays, drawn(1)},
+      {"5 wide: stays", {x, loop(5, 4, 18), eight}, 1, stays, drawn(1)},
+      {"its middle 10.5 above the foot: the dot", {x, loop(4, 4, 27), eight}, 1, dot, drawn(1)},
+      {"its middle 9.5 above the foot: stays", {x, loop(4, 4, 28), eight}, 1, stays, drawn(1)},
+      {"two strokes: stays", {x, loop(4, 4, 18, 2), eight}, 1, stays, drawn(1)},
+      {"at the chain's end: stays", {x, eight, loop(4, 4, 18)}, 2, stays, drawn(2)},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
 
 // An n or u with the cap or cup sign listed, between sets 40 high: the sign from 0.7 of their height.
 TEST(LetterRules, CapAndCupBetweenSets) {
