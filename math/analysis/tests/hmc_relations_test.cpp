@@ -1247,6 +1247,17 @@ TEST(RelationStage, LaterPasses) {
       {"a Greek letter that is itself an exponent takes none",
        {{'x', {-20, -5, 20, 35}}, {0x3BB, {0, 20, 0, 30}}, {'2', {23, 35, 0, 23}}}, HMC_REL_PASS_SCRIPT_SIZES,
        {{0, 1, 4}, {0, 2, 1}, {1, 2, 1}}, {{1, 2, 1}}},
+      // sup and arg 31 high, their p and g reaching 12 below the line their other letters end on; a 3 on
+      // that line gives the line's digit height (25).
+      {"the letter on the line after sup, whose ink reaches below it, is its argument (\\sup x)",
+       {{0x4E18, {0, 60, 0, 30}}, {'x', {64, 76, 6, 18}}, {'3', {80, 92, -6, 18}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}, {0, 2, 1}}},
+      {"and so after arg (\\arg a)",
+       {{0x4E14, {0, 60, 0, 30}}, {'a', {64, 76, 6, 18}}, {'3', {80, 92, -6, 18}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 1}, {0, 2, 1}}},
+      {"a digit whose foot stands above the word's middle is its exponent (\\sup^{2})",
+       {{0x4E18, {0, 60, 0, 30}}, {'2', {64, 72, 0, 12}}, {'3', {80, 92, -6, 18}}}, HMC_REL_PASS_SCRIPT_SIZES,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, {{0, 1, 4}, {0, 2, 1}}},
       {"an x placed so but with its middle at the bracket's is as often a times sign and stays on the line",
        {{')', {0, 8, 0, 40}}, {'x', {11, 21, 14, 26}}}, HMC_REL_PASS_CLOSING, {{0, 1, 1}}, {{0, 1, 1}}},
       {"an x with its middle less than 0.42 of the bracket's height below its top is the exponent",
