@@ -253,6 +253,7 @@ struct Stage : hmc_analysis::TreeView {
   bool timesOnTheRowsAxis(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
+  bool overBarApart(int sign, int m) const;
   bool scriptOf(int base, int script) const;
   bool isScriptOrLimit(int i) const;
   void subscriptGoesOn(int base, int script) const;
@@ -585,6 +586,7 @@ void Stage::scriptsKeepTheirLine() const {
       const int k = j - 1, m = j + 1, r = rel(i, k);
       if (!isOperator(code(j)) || is(rel(i, j), {3, 4}) || !is(r, {3, 4}) || rel(i, m) != r) continue;
       if (isOperator(code(k)) || isOperator(code(m)) || oy(j, k) <= 0 || oy(j, m) <= 0) continue;
+      if (overBarApart(j, m)) continue;
       if (CX(k) < CX(j) && CX(j) < CX(m)) set(i, j, r);
     }
   // A bar with symbols close under it (an overline, a fraction) is no script of the symbol before it.
@@ -1280,6 +1282,18 @@ bool Stage::standsApart(int base, int script) const {
     if (is(rel(script, k), {2, 7}) && stackingApart(script, k)) continue;
     return true;
   }
+  return false;
+}
+
+// Whether m stands over or under a bar spanning more than half its width that does not reach over
+// the sign before m: m is a fraction's, not one of the script's. A numerator's first digit lies high
+// right of the symbol before the fraction, and a sign between that symbol's exponent and the numerator
+// is level with both (u^{n}\geq \frac{9}{c}); the sign stays on the line. A numerator begun left of
+// its bar (\frac{n^{k+1}}{c}) has the sign over the bar, and the base left of the sign is no nearer it.
+bool Stage::overBarApart(int sign, int m) const {
+  for (int b = 0; b < n; ++b)
+    if (b != m && code(b) == '-' && is(rel(m, b), {2, 7}) && 2 * ox(m, b) > W(m) && ox(sign, b) <= 0)
+      return true;
   return false;
 }
 
