@@ -234,6 +234,7 @@ struct Stage : hmc_analysis::TreeView {
   void lowScriptsOfSmallAscendingLetters() const;
   void exponentsOfNamedSets() const;
   void exponentsOfGreekLetters() const;
+  void raisesOffDescendingWords(const std::vector<int>& before) const;
   void radicandsPass() const;
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
@@ -256,6 +257,7 @@ struct Stage : hmc_analysis::TreeView {
   bool timesOnTheRowsAxis(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
   bool standsApart(int base, int script) const;
+  bool overBarApart(int sign, int m) const;
   bool scriptOf(int base, int script) const;
   bool isScriptOrLimit(int i) const;
   void subscriptGoesOn(int base, int script) const;
@@ -588,6 +590,7 @@ void Stage::scriptsKeepTheirLine() const {
       const int k = j - 1, m = j + 1, r = rel(i, k);
       if (!isOperator(code(j)) || is(rel(i, j), {3, 4}) || !is(r, {3, 4}) || rel(i, m) != r) continue;
       if (isOperator(code(k)) || isOperator(code(m)) || oy(j, k) <= 0 || oy(j, m) <= 0) continue;
+      if (overBarApart(j, m)) continue;
       if (CX(k) < CX(j) && CX(j) < CX(m)) set(i, j, r);
     }
   // A bar with symbols close under it (an overline, a fraction) is no script of the symbol before it.
@@ -1287,6 +1290,18 @@ bool Stage::standsApart(int base, int script) const {
   return false;
 }
 
+// Whether m stands over or under a bar spanning more than half its width that does not reach over
+// the sign before m: m is a fraction's, not one of the script's. A numerator's first digit lies high
+// right of the symbol before the fraction, and a sign between that symbol's exponent and the numerator
+// is level with both (u^{n}\geq \frac{9}{c}); the sign stays on the line. A numerator begun left of
+// its bar (\frac{n^{k+1}}{c}) has the sign over the bar, and the base left of the sign is no nearer it.
+bool Stage::overBarApart(int sign, int m) const {
+  for (int b = 0; b < n; ++b)
+    if (b != m && code(b) == '-' && is(rel(m, b), {2, 7}) && 2 * ox(m, b) > W(m) && ox(sign, b) <= 0)
+      return true;
+  return false;
+}
+
 // Whether a symbol that the model put low or high right of another is that one's script: a sign that
 // takes no script has none, and neither has a symbol in another structure (a sum's limit beside the
 // summand, a numerator's symbol beside what follows the fraction), which the links do not join.
@@ -1311,6 +1326,9 @@ bool Stage::isScriptOrLimit(int i) const {
 // and shifted by more than 0.12 of it, or below 0.9 and shifted by more than 0.3. A symbol more than
 // twice as wide as high is no script by its size.
 void Stage::scriptSizesPass() const {
+  std::vector<int> before(static_cast<size_t>(n) * n);  // the relations the size passes start from
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < n; ++k) before[static_cast<size_t>(i) * n + k] = rel(i, k);
   constexpr double kSmaller = 0.75, kShifted = 0.12, kNearSize = 0.9, kFarShifted = 0.3, kTiny = 0.6, kTinyShift = 0.05;
   constexpr double kFlat = 2.0;
   // The search often reads a 1 first as a bar or slash, an n as the intersection sign (a_{n+1},
@@ -1415,6 +1433,29 @@ void Stage::scriptSizesPass() const {
   lowScriptsOfSmallAscendingLetters();
   exponentsOfNamedSets();
   exponentsOfGreekLetters();
+  raisesOffDescendingWords(before);
+}
+
+// A function word with a letter that reaches below the line (arg, inf, sup and the words built on
+// them) has its ink's foot below its line, so measured against that foot the symbol written on the
+// line after it looks raised (\sup x, \arg \theta): the size passes' exponent of such a word is one
+// only when its foot stands above the word's ink middle, about where the word's x-height letters end.
+void Stage::raisesOffDescendingWords(const std::vector<int>& before) const {
+  const auto was = [&](int i, int k) { return before[static_cast<size_t>(i) * n + k]; };
+  for (int i = 0; i + 1 < ink; ++i) {
+    const Code c = code(i);
+    if (!((c >= 0x4E14 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21)) continue;
+    int s = -1;  // the first letter or digit raised by the size passes
+    for (int k = i + 1; k < ink && s < 0; ++k)
+      if (rel(i, k) == 4 && was(i, k) != 4 && isLetterOrDigit(kindOf(k))) s = k;
+    // A lone stroke there (1, l, I) is as often a stray piece of the word's own ink (arg max written
+    // apart), which a script of the word keeps out of the reading.
+    if (s < 0 || in(code(s), "1lI")) continue;
+    const HMC_RECT& b = saved(i);
+    if (2 * footOnLine(s) < b.top + b.bottom) continue;
+    for (int k = i + 1; k < ink; ++k)
+      if (rel(i, k) == 4 && was(i, k) != 4) set(i, k, was(i, k));
+  }
 }
 
 // A trigonometric word takes its exponent right after it (\sin^{2}x, \cos^{-1}) and is measured
