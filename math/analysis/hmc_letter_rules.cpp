@@ -2545,6 +2545,8 @@ void smallONotZeroByHeight(Call& call, const Chain& chain) {
     const Code pc = p >= 0 ? call.top(p) : 0, xc = x >= 0 ? call.top(x) : 0;
     if (isDigit(pc) || isDigit(xc) || oneOf(pc, {'.', ',', 'l', 'I', '|'}) || oneOf(xc, {'.', ','})) continue;
     if (isLetter(pc) || isLetter(xc)) continue;
+    // After a comparison a lone 0 is the value compared with (x=0, k=0 under a sum), however small.
+    if (oneOf(pc, {'=', '<', '>', 0x2260, 0x2264, 0x2265})) continue;
     const HMC_RECT& b = call.boxes[q];
     const int beside = lineOf(call, chain, k, false);
     const int line = beside >= 0 ? beside : measureChain(call, chain, k).line;
