@@ -2634,6 +2634,125 @@ void tWhereAPlusHasNoOperand(Call& call, const Chain& chain) {
   }
 }
 
+namespace {
+
+// Signs that join or relate two sets: union, intersection, set difference and the subset family.
+bool joinsSets(Code c) { return c == kUnion || c == kIntersection || c == 0x2216 || (c >= 0x2282 && c <= 0x228B); }
+
+// A number is no set: union, intersection, difference and inclusion take a set on both sides, and
+// membership a set on its right (on its left for the reversed sign), where sets are named by
+// capitals. An upright stroke read as 1, l or the bar, or a ring read as 0 or o, standing there
+// alone (no digit or point beside it, as inside a number; no letter on its other side) is the
+// capital I or O, when the classifier listed it; a bar only where no other bar of the chain could
+// pair with it. Not beside a sign with a number on its other side (2|\cap l for 2hl, its h split
+// in two): such a sign joins no sets and is a misread letter. The look-alikes leave the list.
+void capitalBesideASetSign(Call& call, const Chain& chain) {
+  int bars = 0;
+  for (int k = 0; k < chain.count; ++k) bars += call.top(chain.nodes[k]) == '|';
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    const bool upright = oneOf(c, {'1', 'l'}) || (c == '|' && bars == 1);
+    const Code capital = upright ? 'I' : oneOf(c, {'0', 'o'}) ? 'O' : 0;
+    if (capital == 0 || s.firstStroke < 0 || !bare(call, q) || rankOf(s, capital, HMC_SEG_CANDIDATES) < 0) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    const Code pc = p >= 0 ? call.top(p) : 0, xc = x >= 0 ? call.top(x) : 0;
+    if (isDigit(pc) || pc == '.' || isDigit(xc) || xc == '.') continue;
+    const bool setBefore = joinsSets(pc) || oneOf(pc, {0x2208, 0x2209});
+    const bool setAfter = joinsSets(xc) || oneOf(xc, {0x220B, 0x220C});
+    if (!setBefore && !setAfter) continue;
+    // A letter on its other side makes the stroke a piece of a longer name (the double stroke of a
+    // number set written apart from its letter).
+    if ((setBefore && x >= 0 && isLetter(xc)) || (setAfter && p >= 0 && isLetter(pc))) continue;
+    const int across = setBefore ? (k >= 2 ? chain.nodes[k - 2] : -1) : call.nodes[x].next;
+    if (across >= 0 && isDigit(call.top(across))) continue;
+    if (capital == 'I')
+      decide(call, q, 'I', {'1', 'l', '|'});
+    else
+      decide(call, q, 'O', {'0', 'o'});
+  }
+}
+
+// A digit is written as high as the other digits of its chain, a small o at the height of the small
+// letters, sitting on the line. A ring read as 0 outside a number (no digit, point or comma beside
+// it, nor an upright stroke before it that may be a 1) and outside a word (no letter beside it,
+// which the word and letter rules weigh), standing on the line (its foot within a quarter of its
+// height of the line of its neighbours, else of the chain's: a small raised ring is rather the ring
+// operator) and under three quarters of the middle height of its chain's other digits (of its
+// full-height symbols when it has no digit) is the small o, when the classifier listed it; the 0
+// leaves the list.
+void smallONotZeroByHeight(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '0' || s.firstStroke < 0 || rankOf(s, 'o', HMC_SEG_CANDIDATES) < 0) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    const Code pc = p >= 0 ? call.top(p) : 0, xc = x >= 0 ? call.top(x) : 0;
+    if (isDigit(pc) || isDigit(xc) || oneOf(pc, {'.', ',', 'l', 'I', '|'}) || oneOf(xc, {'.', ','})) continue;
+    if (isLetter(pc) || isLetter(xc)) continue;
+    // After a comparison a lone 0 is the value compared with (x=0, k=0 under a sum), however small.
+    if (oneOf(pc, {'=', '<', '>', 0x2260, 0x2264, 0x2265})) continue;
+    const HMC_RECT& b = call.boxes[q];
+    const int beside = lineOf(call, chain, k, false);
+    const int line = beside >= 0 ? beside : measureChain(call, chain, k).line;
+    if (line >= 0 && 4 * (line - b.bottom) > height(b)) continue;
+    std::vector<int> digits;
+    for (int j = 0; j < chain.count; ++j)
+      if (j != k && isDigit(call.top(chain.nodes[j]))) digits.push_back(height(call.boxes[chain.nodes[j]]));
+    // Of an even count the lower middle one: a 1 is often written taller than the digits beside it.
+    std::sort(digits.begin(), digits.end());
+    const int full = digits.empty() ? fullHeight(call, chain, k) : digits[(digits.size() - 1) / 2];
+    if (!(4 * height(b) < 3 * full)) continue;  // also without anything to measure against
+    decide(call, q, 'o', {'0'});
+  }
+}
+
+// Whether the upright stroke at position k of the chain stands level with a digit beside it: as high
+// as the digit within a fifth both ways, its top and its foot within a fifth of the digit's height
+// of the digit's.
+bool levelWithADigit(const Call& call, const Chain& chain, int k) {
+  const int q = chain.nodes[k];
+  const HMC_RECT& b = call.boxes[q];
+  for (const int d : {k > 0 ? static_cast<int>(chain.nodes[k - 1]) : -1, static_cast<int>(call.nodes[q].next)}) {
+    if (d < 0 || !isDigit(call.top(d))) continue;
+    const HMC_RECT& e = call.boxes[d];
+    const int h = height(e);
+    if (aboutAsHigh(height(b), h) && 5 * std::abs(b.top - e.top) <= h && 5 * std::abs(b.bottom - e.bottom) <= h)
+      return true;
+  }
+  return false;
+}
+
+// The digit 1 is written at its number's height, top and foot level with the digits beside it; a
+// bar that fences a value reaches above and below what it fences, and its partner stands beside
+// whatever the value ends with. Bars pair as oneNotLoneBar pairs them. An upright stroke read as the
+// bar with 1 listed, one stroke and no script, level with a digit beside it (levelWithADigit) is the
+// 1 of the number when it has no partner, or when its partner is level with a digit too (191 read
+// as |9|); the bar leaves the list.
+void oneLevelWithADigit(Call& call, const Chain& chain) {
+  int bars[kMaxNodes];
+  int count = 0;
+  for (int k = 0; k < chain.count; ++k)
+    if (call.top(chain.nodes[k]) == '|') bars[count++] = k;
+  const auto digitLike = [&](int k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    return singleStroke(s) && bare(call, q) && rankOf(s, '1', HMC_SEG_CANDIDATES) >= 0 && levelWithADigit(call, chain, k);
+  };
+  for (int b = 0; b < count; ++b) {
+    const bool paired = b + 1 < count && operandBetween(call, chain, bars[b], bars[b + 1]);
+    const bool ones = digitLike(bars[b]) && (!paired || digitLike(bars[b + 1]));
+    if (ones) {
+      decide(call, chain.nodes[bars[b]], '1', {'|'});
+      if (paired) decide(call, chain.nodes[bars[b + 1]], '1', {'|'});
+    }
+    if (paired) ++b;  // the pair's closing bar
+  }
+}
+
+}  // namespace
+
 void lastChainRules(Call& call, Chain& chain) {
   // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
   if (chain.count == 1) caseFromHeight(call, chain, 0);
@@ -2689,6 +2808,9 @@ void lastChainRules(Call& call, Chain& chain) {
   nineOnTheLine(call, chain);
   tWhereAPlusHasNoOperand(call, chain);
   qToNine(call, chain);
+  oneLevelWithADigit(call, chain);
+  capitalBesideASetSign(call, chain);
+  smallONotZeroByHeight(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }
 

@@ -427,7 +427,7 @@ TEST(LetterRules, LetterOForALoneZero) {
          r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[2]);
        }},
       {"after a decimal point: stays", {five, point, zero(25), c}, 2, {'0', 'o', 'O'}},
-      {"bare before a sign: stays", {c, plus, zero(25), plus, five}, 2, {'0', 'o', 'O'}},
+      {"bare before a sign: stays", {c, plus, zero(40), plus, five}, 2, {'0', 'o', 'O'}},
       {"o third: stays", {zero(25, {'0', 'O', 'Q', 'o'}, {100, 100, 100, 100}), c, plus, five}, 0, {'0', 'O', 'Q', 'o'}},
       {"o scoring 1.2 times the 0: stays", {zero(25, {'0', 'o', 'O'}, {100, 120, 120}), c, plus, five}, 0, {'0', 'o', 'O'}},
   };
@@ -2111,3 +2111,74 @@ TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
 }
 
 }  // namespace
+
+// Union, intersection and inclusion join sets, membership takes one on its right: an upright stroke
+// or a ring there is the capital I or O.
+TEST(LetterRules, CapitalWhereASetStands) {
+  constexpr Code kUnion = 0x222A, kSubset = 0x2282, kElement = 0x2208;
+  const Sym a{{'A'}}, x{{'x'}}, five{{'5'}}, plus{{'+'}}, cup{{kUnion}}, cap{{kIntersection}}, subset{{kSubset}},
+      in{{kElement}}, n{{'N'}};
+  const Sym one{{'1', 'I', 'l'}, 1, {}, 8, 40}, ring{{'0', 'o', 'O'}}, bar{{'|', 'I', '1'}, 1, {}, 8, 40};
+  const std::vector<Code> oneKept{'1', 'I', 'l'};
+  const ListAt cases[] = {
+      {"after a union sign: I", {a, cup, one}, 2, {'I'}},
+      {"before an inclusion sign: I", {one, subset, a}, 0, {'I'}},
+      {"right of a membership sign: I", {x, in, one}, 2, {'I'}},
+      {"left of a membership sign, an element: stays", {one, in, a}, 0, oneKept},
+      {"a ring after an intersection sign: O", {a, cap, ring}, 2, {'O'}},
+      {"beside a digit, inside a number: stays", {a, cup, one, five}, 2, oneKept},
+      {"a number on the sign's other side: stays", {five, cup, one}, 2, oneKept},
+      {"and before the sign", {one, cup, five}, 0, oneKept},
+      {"a letter on its other side (a number set's stroke): stays", {a, cup, one, n}, 2, oneKept},
+      {"I not listed: stays", {a, cup, {{'1', '7'}}}, 2, {'1', '7'}},
+      {"a lone bar: I", {a, cup, bar, plus, five}, 2, {'I'}},
+      {"a bar closing an absolute value: stays", {bar, x, cup, bar}, 3, {'|', 'I', '1'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// A ring read as 0 outside a number, under three quarters of the digits' height (40) or, without
+// digits, of the full-height symbols', is the small o.
+TEST(LetterRules, SmallOForAZeroBelowTheDigits) {
+  const Sym five{{'5'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14}, c{{'c'}, 1, {}, 30, 25, 15},
+      x{{'x'}, 1, {}, 30, 25, 15}, m{{'M'}, 1, {}, 40, 56, -16};
+  const auto zero = [](int h) { return Sym{{'0', 'o', 'O'}, 1, {}, 30, h, 40 - h}; };
+  const std::vector<Code> kept{'0', 'o', 'O'};
+  const ListAt cases[] = {
+      {"between signs, 29 high: o", {five, plus, zero(29), plus, five}, 2, {'o', 'O'}},
+      {"30 high: stays", {five, plus, zero(30), plus, five}, 2, kept},
+      {"raised off the line, as the ring operator: stays", {five, plus, {{'0', 'o', 'O'}, 1, {}, 30, 20, 10}, plus, five},
+       2, kept},
+      {"measured against the digits, not a taller capital: stays", {m, plus, five, plus, zero(32)}, 4, kept},
+      {"against the lower middle of two digits: stays",
+       {five, plus, {{'1'}, 1, {}, 8, 56, -16}, plus, zero(32)}, 4, kept},
+      {"against a capital without digits: o", {m, plus, x, plus, zero(29)}, 4, {'o', 'O'}},
+      {"after a comparison: stays", {m, plus, x, equals, zero(29)}, 4, kept},
+      {"after a digit: stays", {five, zero(25), plus, five}, 1, kept},
+      {"beside a letter: stays", {five, plus, c, zero(25), plus}, 3, kept},
+      {"nothing of full height in its chain: stays", {x, equals, zero(20)}, 2, kept},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
+
+// An upright stroke read as the bar beside a digit (40 high) and level with it is the 1.
+TEST(LetterRules, OneForABarLevelWithADigit) {
+  const Sym five{{'5'}}, x{{'x'}, 1, {}, 30, 25, 15};
+  const auto bar = [](int h, int top) { return Sym{{'|', 'I', 'l', '1'}, 1, {}, 8, h, top}; };
+  const std::vector<Code> kept{'|', 'I', 'l', '1'}, one{'1', 'I', 'l'};
+  const ListAt cases[] = {
+      {"after a digit, before a letter: 1", {five, bar(40, 0), x}, 1, one},
+      {"before a digit, after a letter: 1", {x, bar(40, 0), five}, 1, one},
+      {"1.25 times the digit, top and foot within a fifth: 1", {five, bar(50, -5), x}, 1, one},
+      {"taller than 1.25 times: stays", {five, bar(51, -5), x}, 1, kept},
+      {"its foot more than a fifth below the digit's: stays", {five, bar(49, 0), x}, 1, kept},
+      {"its top more than a fifth above the digit's: stays", {five, bar(49, -9), x}, 1, kept},
+      {"reaching above and below the digit it fences: stays", {bar(56, -8), five, bar(56, -8), x}, 0, kept},
+      {"a pair both level with the digit between them (191): 1", {bar(40, 0), five, bar(40, 0), x}, 0, one},
+      {"and its partner", {bar(40, 0), five, bar(40, 0), x}, 2, one},
+      {"its partner beside a letter, as a fence is: stays", {bar(40, 0), five, x, bar(40, 0)}, 0, kept},
+      {"beside capitals only: stays", {{{'A'}}, bar(40, 0), {{'B'}}}, 1, kept},
+      {"without 1 among its candidates: stays", {five, {{'|', 'I', 'l'}, 1, {}, 8, 40}, x}, 1, {'|', 'I', 'l'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+}
