@@ -955,6 +955,7 @@ int formulaFullHeight(const Call& call, int skip) {
 // height, so no capital is taken by it.
 int xHeightOf(const Call& call, const Chain& chain, int skip);
 bool capitalWithoutXHeightLetters(const Call& call, const Chain& chain, int k);
+bool mayNameAPoint(const Call& call, const Chain& chain, int k);
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -1002,6 +1003,10 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   bool listed = false;
   for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES; ++j) listed = listed || s.codes[j] == keep;
   if (keep == 0 || (keep == capital && !listed)) return false;
+  if (keep == small && listed && mayNameAPoint(call, chain, k)) {
+    call.promote(q, keep);  // the capital stays listed for the points rule (see mayNameAPoint)
+    return c != keep;
+  }
   for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES;) {
     if (s.codes[j] != drop) {
       ++j;
@@ -2423,6 +2428,27 @@ void capitalPoints(Call& call, const int* points, int count) {
     const Code c = call.top(q), cap = static_cast<Code>(c - 0x20);
     if (c >= 'a' && c <= 'z' && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0) decide(call, q, cap, {c});
   }
+}
+
+// A letter that may name a point where pointsNamedByCapitals looks for points: one of the two
+// symbols of a chain under a bar, an arrow or an arc, or one of the three after an angle sign with
+// no letter after them. Points are written at one size no more than letters are (the S of
+// \angle MSH stood under 0.8 of the M beside it, yet above the H), so a small reading by height
+// there keeps the capital listed: a capital among the points still names them all, and without one
+// the small reading stands.
+bool mayNameAPoint(const Call& call, const Chain& chain, int k) {
+  if (chain.parent >= 0 && chain.count == 2) {
+    const HMC_TREE_NODE& accent = call.nodes[chain.parent];
+    if (oneOf(static_cast<Code>(accent.code), {'-', 0x2190, 0x2192, kArc}) && accent.lower == chain.head &&
+        accent.upper < 0)
+      return true;
+  }
+  for (int a = k > 3 ? k - 3 : 0; a < k; ++a) {
+    if (call.top(chain.nodes[a]) != kAngle || a + 3 >= chain.count) continue;
+    if (a + 4 < chain.count && isLetter(call.top(chain.nodes[a + 4]))) continue;
+    return true;
+  }
+  return false;
 }
 
 void pointsNamedByCapitals(Call& call, const Chain& chain) {

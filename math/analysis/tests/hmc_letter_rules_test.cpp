@@ -1364,6 +1364,13 @@ TEST(LetterRules, PointsNamedByCapitals) {
       {"the second of an angle's points: Z", {angle, f, z, g}, 2, {'Z'}},
       {"a letter after the angle's three: stays", {angle, f, z, g, h}, 2, {'z', 'Z'}},
       {"a digit among the angle's three: stays", {angle, f, z, five}, 2, {'z', 'Z'}},
+      {"an angle's S under 0.8 of the M beside it: S", {angle, {{'M'}}, {{'S', 's'}, 1, {}, 30, 31}, {{'H'}}}, 2,
+       {'S'}},
+      {"an angle's points all under 0.8 of the 5 before it: s, S listed",
+       {five, angle, {{'S', 's'}, 1, {}, 30, 31}, {{'w', 'W'}, 1, {}, 30, 31}, {{'x', 'X'}, 1, {}, 30, 31}}, 2,
+       {'s', 'S'}},
+      {"an S under 0.8 of the M beside it, no angle sign: s", {{{'M'}}, {{'S', 's'}, 1, {}, 30, 31}, {{'H'}}}, 1,
+       {'s'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -1385,10 +1392,13 @@ TEST(LetterRules, CaseUnderAnAccentByItsRow) {
   const ListAt cases[] = {
       {"w 38 high under a bar: W", {g, equals, bar, letter('w', 'W', 38), letter('x', 'X', 38)}, 3, {'W'},
        accentOverTheLastTwo},
-      {"X 31 high under an arrow: x", {g, equals, arrow, letter('U', 'u', 31), letter('X', 'x', 31)}, 4, {'x'},
+      {"X 31 high under an arrow: x, X listed for the points",
+       {g, equals, arrow, letter('U', 'u', 31), letter('X', 'x', 31)}, 4, {'x', 'X'}, accentOverTheLastTwo},
+      {"S 31 high under an arc: s, S listed for the points", {g, equals, arc, letter('S', 's', 31), letter('X', 'x', 31)},
+       3, {'s', 'S'}, accentOverTheLastTwo},
+      {"S 31 high under an arc beside a capital T: S", {g, equals, arc, letter('S', 's', 31), {{'T'}}}, 3, {'S'},
        accentOverTheLastTwo},
-      {"S 31 high under an arc: s", {g, equals, arc, letter('S', 's', 31), letter('X', 'x', 31)}, 3, {'s'},
-       accentOverTheLastTwo},
+      {"S 31 high beside a capital T, no accent: s", {g, equals, letter('S', 's', 31), {{'T'}}}, 2, {'s'}},
       {"w 34 high: stays", {g, equals, bar, letter('w', 'W', 34), letter('x', 'X', 34)}, 3, {'w', 'W'},
        accentOverTheLastTwo},
       {"a row without a full-height symbol: stays", {n, equals, bar, letter('w', 'W', 38), letter('x', 'X', 38)}, 3,
