@@ -531,7 +531,9 @@ TEST(LetterRules, RingOperatorBySizeAndPlace) {
       {"the point and the dot listed too: they go with the 0",
        {five, {{'0', '.', kBullet, kRing}, 1, {100, 100, 100, 100}, 20, 20, 10}, five}, 1, {kRing}},
       {"between currency signs, raised above the row's digit: the ring", {five, euro, ring(20, 10), euro}, 2, {kRing}},
-      {"between them, standing on the row's line: stays", {five, euro, ring(20, 20), euro}, 2, stays},
+      // Left by the ring rule; half a digit's height, on the line and away from digits and letters, the
+      // small-o rule then takes it for the letter.
+      {"between them, standing on the row's line: no ring", {five, euro, ring(20, 20), euro}, 2, {'o', 'O', kRing}},
       {"between bars, measured by the row: stays", {five, {{'|'}}, ring(20, 10), {{'|'}}}, 2, stays},
       {"between double bars: stays", {five, {{0x2016}}, ring(20, 10), {{0x2016}}}, 2, stays},
       {"after a comma: stays", {five, {{','}, 1, {}, 10, 10, 35}, ring(20, 10), euro}, 2, stays},
