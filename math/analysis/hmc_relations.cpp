@@ -238,6 +238,7 @@ struct Stage : hmc_analysis::TreeView {
   void radicandsPass() const;
   void degreeInTheHook() const;
   void degreeOverTheHook() const;
+  void degreeWrittenAfterTheRadical() const;
   void relationSignEndsNoRadicand() const;
   void comparisonLeavesRadicand() const;
   void leadingSignsPass() const;
@@ -2179,6 +2180,33 @@ void Stage::degreeOverTheHook() const {
   }
 }
 
+// A root's degree is written right after its radical, high over the hook's left end, where no
+// radicand symbol stands; yet writers draw it tall, so that it passes for no script of the radical,
+// and a symbol before the radical (an integral, a word, an operator) takes it as its exponent or
+// upper limit, the writer then putting it there. A letter or digit written right after the radical,
+// starting left of it, ending above its centre (or within a tenth of its height below it) and before
+// the radicand starts, is its degree when the radical holds it so or it rises above the radical's
+// bar; and it is no other symbol's script or limit.
+void Stage::degreeWrittenAfterTheRadical() const {
+  for (int root = 0; root + 1 < ink; ++root) {
+    const int j = root + 1;
+    if (code(root) != kRadical || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
+    if (box(j).left > box(root).left || box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
+    if (rel(root, j) != 8) {
+      int start = box(root).right;
+      bool taken = false;  // the degree or radicand of another radical
+      for (int k = 0; k < n; ++k) {
+        taken = taken || (k != root && code(k) == kRadical && is(rel(k, j), {5, 8}));
+        if (k != j && k != root && rel(root, k) == 5) start = std::min<int>(start, box(k).left);
+      }
+      if (taken || box(j).right >= start || box(j).top >= box(root).top) continue;
+      set(root, j, 8);
+    }
+    for (int k = 0; k < root; ++k)
+      if (is(rel(k, j), {2, 3, 4, 7})) set(k, j, 0);
+  }
+}
+
 // Writers draw a radical's bar on past its radicand, over the relation sign after it. A radicand
 // never ends in a relation sign: one that is the radicand's last symbol, written and standing last,
 // with the next symbol written outside the radical and right of it, follows the radical
@@ -2293,6 +2321,7 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
   if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
     s.degreeInTheHook();
     s.degreeOverTheHook();
+    s.degreeWrittenAfterTheRadical();
     s.radicandsPass();
     s.relationSignEndsNoRadicand();
     s.comparisonLeavesRadicand();

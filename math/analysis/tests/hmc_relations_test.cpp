@@ -2035,6 +2035,53 @@ TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
   }
 }
 
+// A degree written right after its radical, high over the hook: drawn tall it is no script of the
+// radical by size, and a symbol before the radical takes it as its limit or exponent. A radical (0
+// or 1) from 30 to 130, 20 to 70 high, its radicand x; {i, j, code} as the model left them.
+TEST(RelationStage, ADegreeWrittenAfterTheRadicalIsItsAlone) {
+  const HMC_RECT root = {30, 130, 20, 70}, x = {50, 70, 35, 65};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    std::vector<std::array<int, 3>> before;
+    std::vector<std::array<int, 3>> want;
+  } cases[] = {
+      {"a tall digit rising above the bar is the degree (\\sqrt[3]{x})",
+       {{0x221A, root}, {'3', {18, 32, 5, 40}}, {'x', x}}, {{0, 2, 5}, {1, 2, 1}}, {{0, 1, 8}}},
+      {"one not rising above the bar stays unrelated", {{0x221A, root}, {'3', {18, 32, 22, 40}}, {'x', x}},
+       {{0, 2, 5}, {1, 2, 1}}, {{0, 1, 0}}},
+      {"one reaching past the radicand's start stays unrelated", {{0x221A, root}, {'3', {18, 52, 5, 40}}, {'x', x}},
+       {{0, 2, 5}, {1, 2, 1}}, {{0, 1, 0}}},
+      {"a sign there stays unrelated", {{0x221A, root}, {'+', {18, 32, 5, 40}}, {'x', x}}, {{0, 2, 5}, {1, 2, 1}},
+       {{0, 1, 0}}},
+      {"the degree of an inner radical stays its own (\\sqrt{\\sqrt[5]{x}})",
+       {{0x221A, root}, {'5', {18, 32, 5, 40}}, {0x221A, {40, 128, 30, 68}}, {'x', {60, 80, 40, 66}}},
+       {{0, 2, 5}, {0, 3, 5}, {2, 3, 5}, {2, 1, 8}, {1, 3, 1}}, {{0, 1, 0}, {2, 1, 8}}},
+      {"an integral's upper limit that is the degree is the radical's alone (\\int \\sqrt[5]{x})",
+       {{0x222B, {0, 12, 0, 90}}, {0x221A, root}, {'5', {20, 32, 5, 40}}, {'x', x}},
+       {{0, 1, 1}, {0, 2, 7}, {1, 2, 8}, {1, 3, 5}, {0, 3, 1}}, {{0, 2, 0}, {1, 2, 8}}},
+      {"so is an exponent of the symbol before the radical",
+       {{'a', {0, 15, 45, 65}}, {0x221A, root}, {'5', {20, 32, 5, 40}}, {'x', x}},
+       {{0, 1, 1}, {0, 2, 4}, {1, 2, 8}, {1, 3, 5}, {0, 3, 1}}, {{0, 2, 0}, {1, 2, 8}}},
+      {"a digit ending below the radical's centre keeps its script",
+       {{'a', {0, 15, 45, 65}}, {0x221A, root}, {'5', {20, 32, 25, 52}}, {'x', x}},
+       {{0, 1, 1}, {0, 2, 4}, {1, 2, 8}, {1, 3, 5}, {0, 3, 1}}, {{0, 2, 4}}},
+      {"a digit starting right of the radical's start keeps its script",
+       {{'a', {0, 15, 45, 65}}, {0x221A, root}, {'5', {34, 44, 5, 30}}, {'x', x}},
+       {{0, 1, 1}, {0, 2, 4}, {1, 2, 8}, {1, 3, 5}, {0, 3, 1}}, {{0, 2, 4}}},
+      {"one written before the radical keeps its script",
+       {{'a', {0, 15, 45, 65}}, {'5', {20, 32, 5, 40}}, {0x221A, root}, {'x', x}},
+       {{0, 2, 1}, {0, 1, 4}, {2, 1, 8}, {2, 3, 5}, {0, 3, 1}}, {{0, 1, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.symbols);
+    for (const auto& e : c.before) hmcSetRelation(r.t, e[0], e[1], e[2]);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+    for (const auto& e : c.want) EXPECT_EQ(r.t->relation[e[0]][e[1]], e[2]) << e[0] << "-" << e[1];
+  }
+}
+
 // Every relation written is mirrored with its inverse, after each stage, on generated formulas; the
 // links name no symbol itself and lie in range.
 TEST(RelationStage, RelationsAreMirroredAndLinksSane) {
