@@ -254,6 +254,7 @@ struct Stage : hmc_analysis::TreeView {
   bool completesRadicand(int root, int last, int m, bool operand) const;
   bool ringBetweenOperands(int base, int j) const;
   bool ringOnTheRowsAxis(int base, int j) const;
+  bool ringBeforeASign(int base, int j) const;
   bool operandAfterSign(int k) const;
   bool timesOnTheRowsAxis(int base, int j) const;
   int rowHeight(int base, int script, int after) const;
@@ -544,7 +545,8 @@ void Stage::operatorPass() const {
 void Stage::signsTakeNoScripts() const {
   for (int i = 0; i + 1 < ink; ++i)
     if (rel(i, i + 1) == 4 &&
-        (ringBetweenOperands(i, i + 1) || ringOnTheRowsAxis(i, i + 1) || timesOnTheRowsAxis(i, i + 1)))
+        (ringBetweenOperands(i, i + 1) || ringOnTheRowsAxis(i, i + 1) || ringBeforeASign(i, i + 1) ||
+         timesOnTheRowsAxis(i, i + 1)))
       set(i, i + 1, 1);
   const auto continuesScript = [this](int i, int j, int r) {
     for (int k = i + 1; k < j; ++k)
@@ -1226,6 +1228,25 @@ bool Stage::ringOnTheRowsAxis(int base, int j) const {
   if (k >= ink || !((in(code(j), "0oO") && w->ringTied[j]) || code(j) == kRing)) return false;
   if (!startsOperand(code(base)) && code(base) != ')' && code(base) != 0xD7) return false;
   if (!operandAfterSign(k) || rel(base, k) != 1) return false;
+  const int row = rowHeight(base, j, k);
+  return row > 0 && 2 * H(j) < row && 10 * (box(base).bottom - CY(j)) < 6 * row && box(j).bottom < box(base).bottom;
+}
+
+bool isComparisonOrArrow(Code c);
+
+// A raised zero is followed on its base's line by a sign of arithmetic, a comparison, an arrow, a
+// closing bracket or a punctuation mark, when anything other than an operand follows it. A small
+// ring at the row's operator axis (the same limits as above) followed there by any other symbol,
+// one the row holds as a term (the angle sign, the ampersand, a set sign written in place of an
+// operand), is the ring between two terms.
+bool Stage::ringBeforeASign(int base, int j) const {
+  const int k = j + 1;
+  if (k >= ink || !((in(code(j), "0oO") && w->ringTied[j]) || code(j) == kRing)) return false;
+  if (!startsOperand(code(base)) && code(base) != ')' && code(base) != 0xD7) return false;
+  const Code ck = code(k);
+  if (rel(base, k) != 1 || isOperator(ck) || isComparisonOrArrow(ck) || in(ck, ")]}|,.;:!'") ||
+      isPrime(ck) || isBigOperator(ck) || ck == 0x2016 || ck == 0x2225 || ck == kRing)
+    return false;
   const int row = rowHeight(base, j, k);
   return row > 0 && 2 * H(j) < row && 10 * (box(base).bottom - CY(j)) < 6 * row && box(j).bottom < box(base).bottom;
 }

@@ -1651,6 +1651,27 @@ TEST(RelationStage, ARingOnTheRowsAxisIsOnTheLine) {
       {"30 high, half the row: the raised zero stays", {{'x', {0, 19, 24, 59}}, {'0', {22, 35, 12, 41}}, eight}, 0, 4},
       {"after an x read as the times sign, which raised it: the ring's line",
        {{'2', five}, {0xD7, {25, 44, 24, 59}}, {'0', {47, 60, 19, 34}}, {'8', {65, 84, 0, 59}}}, 1, 1},
+      // After a symbol the row holds as a term that is no operand's start the same limits hold; a
+      // sign of arithmetic, a comparison, a closing bracket, a prime or a big operator keeps the zero.
+      {"followed by the angle sign: the ring's line", {{'5', five}, {'0', axis}, {0x2220, after}}, 0, 1},
+      {"followed by an ampersand: the ring's line", {{'5', five}, {'0', axis}, {'&', after}}, 0, 1},
+      {"followed by the intersection sign: the ring's line", {{'5', five}, {'0', axis}, {0x2229, after}}, 0, 1},
+      {"the angle raised too: the raised zero stays", {{'5', five}, {'0', axis}, {0x2220, after}}, 0, 4, 1000, 4},
+      {"before the angle, its middle 36 above: the raised zero stays",
+       {{'5', five}, {'0', {22, 35, 18, 29}}, {0x2220, after}}, 0, 4},
+      {"before the angle, below the 5's foot: the raised zero stays",
+       {{'5', five}, {'0', {22, 35, 50, 59}}, {0x2220, after}}, 0, 4},
+      {"before the angle, 30 high: the raised zero stays",
+       {{'x', {0, 19, 24, 59}}, {'0', {22, 35, 12, 41}}, {0x2220, after}}, 0, 4},
+      {"before the angle, the ring listed below: the raised zero stays", {{'5', five}, {'0', axis}, {0x2220, after}}, 0, 4, 1200},
+      {"followed by an approximately-equal sign: the raised zero stays", {{'5', five}, {'0', axis}, {0x2248, after}}, 0, 4},
+      {"followed by a closing bracket: the raised zero stays", {{'5', five}, {'0', axis}, {')', after}}, 0, 4},
+      {"followed by a comma: the raised zero stays", {{'5', five}, {'0', axis}, {',', {40, 45, 50, 65}}}, 0, 4},
+      {"followed by a prime: the raised zero stays", {{'5', five}, {'0', axis}, {0x2032, after}}, 0, 4},
+      {"followed by a sum sign: the raised zero stays", {{'5', five}, {'0', axis}, {0x2211, after}}, 0, 4},
+      {"followed by a double bar: the raised zero stays", {{'5', five}, {'0', axis}, {0x2016, after}}, 0, 4},
+      {"followed by the parallel sign: the raised zero stays", {{'5', five}, {'0', axis}, {0x2225, after}}, 0, 4},
+      {"followed by another ring: the raised zero stays", {{'5', five}, {'0', axis}, {0x2218, after}}, 0, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
