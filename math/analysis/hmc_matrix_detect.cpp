@@ -11,6 +11,8 @@ namespace {
 using Code = HMC_SYMBOL_CODE;
 constexpr int kGrid = HMC_MATRIX_GRID;
 constexpr int kLayouts = 5;
+// Two parentheses bow out from their chords by at least this part of their heights, together.
+constexpr int kBowParts = 32;
 
 int width(const HMC_RECT& r) { return r.right - r.left + 1; }
 int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
@@ -120,6 +122,24 @@ int shapeOf(const HMC_MATRIX_LAYOUT& layout, int memberCount) {
   return -1;
 }
 
+// How far a single-stroke fence bows out to one side of the chord from its first to its last
+// point, in working units: side -1 measures the bow to the left (an opening parenthesis), +1 to the
+// right (a closing one). 0 for a fence of several strokes or a stroke that does not run down.
+int bowOut(const HMC_INK_CONTEXT* ink, const HMC_SEG_SYMBOL& s, int side) {
+  if (ink == nullptr || ink->points == nullptr || s.firstStroke < 0 || s.firstStroke != s.lastStroke) return 0;
+  const HMC_STROKE& st = ink->strokes[s.firstStroke];
+  const int dy = st.lastY - st.firstY;
+  if (3 * std::abs(dy) < 2 * (st.bottom - st.top + 1)) return 0;
+  int most = 0;
+  for (int p = 0; p < st.pointCount && st.firstPoint + p < ink->pointCount; ++p) {
+    const uint16_t* pt = ink->points + 2 * (st.firstPoint + p);
+    if (pt[0] == HMC_INK_MARK) break;
+    const double chordX = st.firstX + static_cast<double>(st.lastX - st.firstX) * (pt[1] - st.firstY) / dy;
+    most = std::max(most, static_cast<int>(side * (pt[0] - chordX)));
+  }
+  return most;
+}
+
 struct FencePair {
   int open, close;  // sorted positions; close -1 for a brace left open
   int kind;         // the opening fence code
@@ -147,6 +167,7 @@ struct Detector {
     tree->codes[i] = sym(i).codes[0];
   }
 
+  Code barsOrParentheses(int open, int close);
   void typicalHeight();
   void ellipses();
   void sortByLeft();
@@ -157,6 +178,18 @@ struct Detector {
   void score(HMC_MATRIX_LAYOUT& layout, const int16_t* members, int count);
   int run();
 };
+
+// Two tall bars around rows and columns that bow outwards, where the classifier lists the
+// parenthesis for at least one of them, are the parentheses of a matrix: a written bar stays near
+// its chord, a parenthesis bulges away from what it encloses. The bow is taken over the two fences
+// together, and each must bow its own way, so a determinant's slightly curved bars stay bars.
+Code Detector::barsOrParentheses(int open, int close) {
+  const HMC_SEG_SYMBOL &a = sym(open), &b = sym(close);
+  if (!candidateIn(a, '(', a.candidateCount - 1) && !candidateIn(b, ')', b.candidateCount - 1)) return '|';
+  const int left = bowOut(ink, a, -1), right = bowOut(ink, b, 1);
+  const int heights = height(box[open]) + height(box[close]);
+  return left > 0 && right > 0 && kBowParts * (left + right) >= heights ? '(' : '|';
+}
 
 void Detector::typicalHeight() {
   typical = 0;
@@ -240,6 +273,7 @@ int Detector::findPairs(FencePair* pairs) {
         const int c = closeOf(own);
         if (c >= 0) pair = {o, c, own};
       }
+      if (pair.kind == '|') pair.kind = barsOrParentheses(order[o], order[pair.close]);
       if (pair.kind == 0 && brace) pair = {o, closeOf('{'), '{'};  // without a closing brace, a case list left open
       if (pair.kind == 0) continue;
       forceFence(pair.kind, order[o]);

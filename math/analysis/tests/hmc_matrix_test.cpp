@@ -2,6 +2,7 @@
 // refinement, and the matrix variants of the language model.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -234,6 +235,58 @@ TEST(Matrix, BarFencesCloseWithTheirOwnKind) {
     EXPECT_EQ(d.s.tree->roles[0], HMC_ROLE_MATRIX_FENCE) << c.name;
     EXPECT_EQ(d.s.node(0).firstCell, 1) << c.name;
     EXPECT_EQ(d.s.node(0).closingFence, 5) << c.name;
+  }
+}
+
+TEST(Matrix, BowingBarsAroundAMatrixAreParentheses) {
+  // Fences 150 high, each one stroke drawn downwards as an arc that bows out by the given amount
+  // (negative: inwards). Bars that bow outwards together by at least 1/32 of their heights, one of
+  // them listing its parenthesis, are a matrix's parentheses; straight or slightly curved bars, an
+  // inward bow, one straight half, or no parenthesis in either list keep the bars of a determinant.
+  struct Case {
+    const char* name;
+    std::initializer_list<Code> open, close;
+    int openBow, closeBow;
+    Code want;
+  } cases[] = {
+      {"both bow, the closing lists it", {'|', 'I', 'l'}, {'|', ')', 'l'}, 6, 5, '('},
+      {"both bow, the opening lists it", {'|', 'l', 'I', '('}, {'|', 'l'}, 12, 12, '('},
+      {"straight bars", {'|', '('}, {'|', ')'}, 0, 0, '|'},
+      {"slightly curved bars", {'|', '('}, {'|', ')'}, 4, 4, '|'},
+      {"one half straight", {'|', '('}, {'|', ')'}, 15, 0, '|'},
+      {"bowing inwards", {'|', '('}, {'|', ')'}, -12, -12, '|'},
+      {"no parenthesis listed", {'|', 'l', 'I'}, {'|', 'l', '1'}, 12, 12, '|'},
+  };
+  for (const Case& c : cases) {
+    DetectScene d;
+    std::vector<uint16_t> points;
+    // An arc from top to bottom of the box's outer edge line, x = edge + side * bow * sin(pi t).
+    auto fence = [&](std::initializer_list<Code> codes, int left, int edge, int side, int bow) {
+      const int k = d.s.add(codes, rect(left, 0, 20, 150));
+      HMC_STROKE& st = d.s.strokes[static_cast<size_t>(d.s.symbol(k).firstStroke)];
+      st.firstPoint = static_cast<int16_t>(points.size() / 2);
+      const int count = 16;
+      for (int p = 0; p < count; ++p) {
+        const double t = static_cast<double>(p) / (count - 1);
+        points.push_back(static_cast<uint16_t>(edge + side * bow * std::sin(3.14159265 * t) + 0.5));
+        points.push_back(static_cast<uint16_t>(149 * t + 0.5));
+      }
+      st.pointCount = count;
+      st.firstX = st.lastX = static_cast<int16_t>(edge);
+      st.firstY = 0;
+      st.lastY = 149;
+    };
+    fence(c.open, 0, 19 - (c.openBow < 0 ? 0 : 4), -1, c.openBow);
+    const int x[2] = {40, 120}, y[2] = {20, 90};
+    for (int k = 0; k < 4; ++k) d.s.add({static_cast<Code>("wxyz"[k])}, rect(x[k % 2], y[k / 2], 30, 40));
+    fence(c.close, 180, 180 + (c.closeBow < 0 ? 0 : 4), 1, c.closeBow);
+    d.s.ink.points = points.data();
+    d.s.ink.pointCount = static_cast<uint16_t>(points.size() / 2);
+    d.mark();
+    EXPECT_EQ(d.detect(), 1) << c.name;
+    EXPECT_EQ(d.s.symbol(0).codes[0], c.want) << c.name;
+    EXPECT_EQ(d.s.symbol(5).codes[0], c.want == '(' ? ')' : '|') << c.name;
+    EXPECT_EQ(d.s.tree->codes[0], c.want) << c.name;
   }
 }
 
