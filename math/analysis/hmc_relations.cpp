@@ -246,6 +246,7 @@ struct Stage : hmc_analysis::TreeView {
   void rowPastBarEnd() const;
   void rowRunsOnPastBarEnd() const;
   void signBeforeOverhangingNumerator() const;
+  bool placedOutsideAPart(int s) const;
   void rowStartsBeforeBar() const;
   void rowStartsFurtherBeforeBar() const;
   void nothingStackedBesideABar() const;
@@ -2024,6 +2025,18 @@ void Stage::signBeforeOverhangingNumerator() const {
   }
 }
 
+// Whether a symbol already has its place: stacked on another symbol or on a bar, big operator or
+// arrow, a radical's degree, or a script of the symbol written before it (an exponent before a
+// fraction stays with its base). The rules that start a fraction's part before its bar leave it.
+bool Stage::placedOutsideAPart(int s) const {
+  for (int k = 0; k < n; ++k) {
+    const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
+    const bool degree = rel(s, k) == 3 && code(k) == kRadical;
+    if (k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike) || degree)) return true;
+  }
+  return s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1));
+}
+
 // Writers start a numerator or denominator left of the fraction bar's start. A symbol written just
 // before the first symbol over (under) a bar that stands over (under) something on the other side,
 // on that symbol's row, wholly above (below) the bar, ending before the bar's start and less than
@@ -2035,13 +2048,7 @@ void Stage::rowStartsBeforeBar() const {
   for (int s = 0; s + 1 < ink; ++s) {
     const int u = s + 1;
     if (rel(s, u) != 1 || !(startsOperand(code(s)) || code(s) == '-' || code(s) == 0xB1)) continue;
-    bool placed = false;
-    for (int k = 0; k < n && !placed; ++k) {
-      const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
-      const bool degree = rel(s, k) == 3 && code(k) == kRadical;
-      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike) || degree);
-    }
-    if (placed || (s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1)))) continue;
+    if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
       if (side != 2 && side != 7) continue;
@@ -2071,13 +2078,7 @@ void Stage::rowStartsFurtherBeforeBar() const {
   for (int s = ink - 2; s >= 0; --s) {
     const int u = s + 1;
     if (rel(s, u) != 1 || code(s) == '-' || isComparisonOrArrow(code(s))) continue;
-    bool placed = false;
-    for (int k = 0; k < n && !placed; ++k) {
-      const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
-      const bool degree = rel(s, k) == 3 && code(k) == kRadical;
-      placed = k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike) || degree);
-    }
-    if (placed || (s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1)))) continue;
+    if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
       if (side != 2 && side != 7) continue;
