@@ -2198,6 +2198,17 @@ void notAOne(Call& call, const Chain& chain) {
   }
 }
 
+// The upper and lower strokes of a two-stroke symbol read as "=" with the approximately-equal sign
+// 0x2243 listed; false for any other symbol.
+bool equalsBarsWithSimeqListed(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_STROKE** upper,
+                               const HMC_STROKE** lower) {
+  if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, 0x2243, HMC_SEG_CANDIDATES) < 0) return false;
+  const HMC_STROKE &a = call.ink->strokes[s.firstStroke], &b = call.ink->strokes[s.lastStroke];
+  *upper = a.meanY <= b.meanY ? &a : &b;
+  *lower = a.meanY <= b.meanY ? &b : &a;
+  return true;
+}
+
 // The approximately-equal sign 0x2243 is an equals sign whose upper bar is a tilde: the tilde's
 // stroke runs up and down over at least half its width (measured, 0.73 to 0.79 of it), a bar of an
 // equals sign at most a third (0.34 in the template ink, 0.36 in writers'). A two-stroke symbol
@@ -2208,10 +2219,9 @@ void simeqNotEquals(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, 0x2243, HMC_SEG_CANDIDATES) < 0) continue;
-    const HMC_STROKE &a = call.ink->strokes[s.firstStroke], &b = call.ink->strokes[s.lastStroke];
-    const HMC_STROKE &upper = a.meanY <= b.meanY ? a : b, &lower = a.meanY <= b.meanY ? b : a;
-    if (!waves(upper) || waves(lower)) continue;
+    const HMC_STROKE *upper, *lower;
+    if (!equalsBarsWithSimeqListed(call, s, &upper, &lower)) continue;
+    if (!waves(*upper) || waves(*lower)) continue;
     decide(call, q, 0x2243, {'='});
   }
 }
@@ -2227,11 +2237,10 @@ void simeqWithAFlatBar(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, 0x2243, HMC_SEG_CANDIDATES) < 0) continue;
-    const HMC_STROKE &a = call.ink->strokes[s.firstStroke], &b = call.ink->strokes[s.lastStroke];
-    const HMC_STROKE &upper = a.meanY <= b.meanY ? a : b, &lower = a.meanY <= b.meanY ? b : a;
-    const int upperWidth = upper.right - upper.left + 1, lowerWidth = lower.right - lower.left + 1;
-    if (!(3 * upper.pathY >= upperWidth) || !(5 * lower.pathY < lowerWidth)) continue;
+    const HMC_STROKE *upper, *lower;
+    if (!equalsBarsWithSimeqListed(call, s, &upper, &lower)) continue;
+    const int upperWidth = upper->right - upper->left + 1, lowerWidth = lower->right - lower->left + 1;
+    if (!(3 * upper->pathY >= upperWidth) || !(5 * lower->pathY < lowerWidth)) continue;
     decide(call, q, 0x2243, {'='});
   }
 }

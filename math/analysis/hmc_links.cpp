@@ -34,6 +34,8 @@ struct Linker : hmc_analysis::TreeView {
   void choose(int i) const;
   void choosePair(int i, int code, int mySlot, int otherSlot) const;
   void repairs(int mask) const;
+  template <class Begun>
+  void takeNeighboursBar(Begun begun) const;
   void rowBegunAtBarStart() const;
   void shapeRepairs(int mask) const;
   void dropRight(int i) const {
@@ -144,6 +146,24 @@ void Linker::choose(int i) const {
   link(i, HMC_LINK_RIGHT) = static_cast<int16_t>(best);
   const int current = link(best, HMC_LINK_LEFT);
   if (current < 0 || rightMeasure(i, best) < rightMeasure(current, best)) link(best, HMC_LINK_LEFT) = static_cast<int16_t>(i);
+}
+
+// The step both row-before-bar repairs share: a symbol stacked on the fraction bar that its right
+// neighbour has in a slot takes that bar in the same slot, in place of nothing or of a symbol on the
+// bar's other side, where `begun(symbol, bar, slot)` says the symbol begins the part before the bar.
+template <class Begun>
+void Linker::takeNeighboursBar(Begun begun) const {
+  for (int i = 0; i < n; ++i) {
+    const int r = link(i, HMC_LINK_RIGHT);
+    if (r < 0) continue;
+    for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
+      const int b = link(r, slot), mine = link(i, slot);
+      const int rel = slot == HMC_LINK_ABOVE ? HMC_REL_ABOVE : HMC_REL_BELOW;
+      if (b < 0 || b == mine || code(b) != '-' || t->relation[i][b] != rel || !begun(i, b, slot)) continue;
+      if (mine >= 0 && t->relation[mine][b] != HMC_REL_ABOVE + HMC_REL_BELOW - rel) continue;
+      link(i, slot) = static_cast<int16_t>(b);
+    }
+  }
 }
 
 void Linker::repairs(int mask) const {
@@ -380,17 +400,7 @@ void Linker::shapeRepairs(int mask) const {
     // puts a numerator's (denominator's) first symbol, is no part of it by overlap, nor, when it is a
     // minus, by the bar tests of its own slot; it is when its right neighbour stands over (under)
     // that bar. It takes the bar in place of a symbol of the other part that it stands under (over).
-    for (int i = 0; i < n; ++i) {
-      const int r = link(i, HMC_LINK_RIGHT);
-      if (r < 0) continue;
-      for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
-        const int b = link(r, slot), mine = link(i, slot);
-        const int rel = slot == HMC_LINK_ABOVE ? HMC_REL_ABOVE : HMC_REL_BELOW;
-        if (b < 0 || b == mine || code(b) != '-' || t->relation[i][b] != rel || box(i).right >= box(b).left) continue;
-        if (mine >= 0 && t->relation[mine][b] != HMC_REL_ABOVE + HMC_REL_BELOW - rel) continue;
-        link(i, slot) = static_cast<int16_t>(b);
-      }
-    }
+    takeNeighboursBar([this](int i, int b, int) { return box(i).right < box(b).left; });
   }
   if (mask & HMC_LINK_REPAIR_ROW_BEFORE_BAR) rowBegunAtBarStart();
   if (mask & HMC_LINK_REPAIR_STACKED_BARS) {
@@ -420,18 +430,7 @@ void Linker::shapeRepairs(int mask) const {
 // bar in that slot, takes the bar in place of nothing or of a symbol on the bar's other side, when
 // the bar has a part on that side too (a fraction's, not an overline's).
 void Linker::rowBegunAtBarStart() const {
-  for (int i = 0; i < n; ++i) {
-    const int r = link(i, HMC_LINK_RIGHT);
-    if (r < 0) continue;
-    for (int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
-      const int b = link(r, slot), mine = link(i, slot);
-      const int rel = slot == HMC_LINK_ABOVE ? HMC_REL_ABOVE : HMC_REL_BELOW;
-      if (b < 0 || b == mine || code(b) != '-' || t->relation[i][b] != rel || CX(i) >= box(b).left) continue;
-      if (mine >= 0 && t->relation[mine][b] != HMC_REL_ABOVE + HMC_REL_BELOW - rel) continue;
-      if (link(b, slot) < 0) continue;
-      link(i, slot) = static_cast<int16_t>(b);
-    }
-  }
+  takeNeighboursBar([this](int i, int b, int slot) { return CX(i) < box(b).left && link(b, slot) >= 0; });
 }
 
 }  // namespace

@@ -247,6 +247,7 @@ struct Stage : hmc_analysis::TreeView {
   void rowRunsOnPastBarEnd() const;
   void signBeforeOverhangingNumerator() const;
   bool placedOutsideAPart(int s) const;
+  int sideOfAFraction(int u, int s, int bar) const;
   void rowStartsBeforeBar() const;
   void rowStartsFurtherBeforeBar() const;
   void nothingStackedBesideABar() const;
@@ -2037,6 +2038,16 @@ bool Stage::placedOutsideAPart(int s) const {
   return s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1));
 }
 
+// The side (2 over, 7 under) of a fraction bar that u stands on, where something other than u and s
+// stands on the bar's other side (a fraction's bar, not an overline); 0 for no such bar.
+int Stage::sideOfAFraction(int u, int s, int bar) const {
+  const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
+  if (side != 2 && side != 7) return 0;
+  for (int k = 0; k < n; ++k)
+    if (k != s && k != u && rel(k, bar) == 9 - side) return side;
+  return 0;
+}
+
 // Writers start a numerator or denominator left of the fraction bar's start. A symbol written just
 // before the first symbol over (under) a bar that stands over (under) something on the other side,
 // on that symbol's row, wholly above (below) the bar, ending before the bar's start and less than
@@ -2050,11 +2061,8 @@ void Stage::rowStartsBeforeBar() const {
     if (rel(s, u) != 1 || !(startsOperand(code(s)) || code(s) == '-' || code(s) == 0xB1)) continue;
     if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
-      if (side != 2 && side != 7) continue;
-      bool otherSide = false;
-      for (int k = 0; k < n && !otherSide; ++k) otherSide = k != s && k != u && rel(k, bar) == 9 - side;
-      if (!otherSide || W(bar) <= 2 * W(u) || box(s).right >= box(bar).left) continue;
+      const int side = sideOfAFraction(u, s, bar);
+      if (side == 0 || W(bar) <= 2 * W(u) || box(s).right >= box(bar).left) continue;
       if (box(bar).left - box(s).right >= 0.75 * w->avgH) continue;
       if (side == 2 ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
       if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;
@@ -2080,11 +2088,8 @@ void Stage::rowStartsFurtherBeforeBar() const {
     if (rel(s, u) != 1 || code(s) == '-' || isComparisonOrArrow(code(s))) continue;
     if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
-      if (side != 2 && side != 7) continue;
-      bool otherSide = false;
-      for (int k = 0; k < n && !otherSide; ++k) otherSide = k != s && k != u && rel(k, bar) == 9 - side;
-      if (!otherSide || box(u).left >= box(bar).left || box(s).right >= box(bar).left) continue;
+      const int side = sideOfAFraction(u, s, bar);
+      if (side == 0 || box(u).left >= box(bar).left || box(s).right >= box(bar).left) continue;
       if (box(u).left - box(s).right >= 0.75 * w->avgH) continue;
       bool nearer = false;
       for (int c = 0; c < ink && !nearer; ++c)
