@@ -1,5 +1,5 @@
 // The voice renderer class and its factory, over the plain-function interface.
-#include "auvira_2dvoicerc.h"
+#include "spatialvoice/auvira_2dvoicerc.h"
 
 #include <new>
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "vr2d_conv.h"
-#include "vr2d_limiter.h"
+#include "spatialvoice/vr2d_limiter.h"
 #include "vr2d_mixer.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bound_engine_block.h"
-#include "contour/contour_style_drawing.h"
-#include "contour/scratch_heap.h"
-#include "engine/engine_block.h"
-#include "stroke_shapes.h"
+#include "calligraphy/contour/contour_style_drawing.h"
+#include "calligraphy/contour/scratch_heap.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/tests/stroke_shapes.h"
 
 namespace {
 

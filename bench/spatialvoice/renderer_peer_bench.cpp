@@ -26,9 +26,9 @@
 #include <memory>
 #include <vector>
 
-#include "auvira_2dvoicerc.h"
-#include "sv_dispatch.h"
-#include "vr2d_responses.h"
+#include "spatialvoice/auvira_2dvoicerc.h"
+#include "spatialvoice/sv_dispatch.h"
+#include "spatialvoice/vr2d_responses.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The kept-block lists of the contour engine's scratch heap (see scratch_heap.h).
-#include "contour/scratch_heap.h"
+#include "calligraphy/contour/scratch_heap.h"
 
 #include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
 
-#include "engine/engine_block.h"
+#include "calligraphy/engine/engine_block.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

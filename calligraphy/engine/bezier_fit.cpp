@@ -1,12 +1,12 @@
 // Fixed-end least-squares cubic fit.
-#include "engine/bezier_fit.h"
+#include "calligraphy/engine/bezier_fit.h"
 
 #include <cmath>
 
-#include "engine/bernstein.h"
-#include "engine/coordinate.h"
-#include "engine/linear_solvers.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/bernstein.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/linear_solvers.h"
+#include "calligraphy/engine/mem_pool.h"
 
 int FitBesierCurve(const uint16_t* points, uint16_t n, stPointCbe* out) {
   if (n == 0) return 1;  // there is no end point to fix

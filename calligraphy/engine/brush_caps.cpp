@@ -1,10 +1,10 @@
 // The frame and the shared caps of the brush-style calculators.
-#include "engine/brush_caps.h"
+#include "brush_caps.h"
 
 #include <initializer_list>
 
-#include "engine/bezier_curve.h"
-#include "engine/primary_contour.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "primary_contour.h"
 
 namespace brushcaps {
 

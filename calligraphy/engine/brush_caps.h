@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/cb_types.h"
-#include "engine/contour_record.h"
-#include "engine/coordinate.h"
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/cb_types.h"
+#include "contour_record.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 namespace brushcaps {
 

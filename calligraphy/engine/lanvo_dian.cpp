@@ -4,9 +4,9 @@
 // centred on the dot's middle line.
 #include <cmath>
 
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
-#include "engine/lanvo_calculators.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
+#include "lanvo_calculators.h"
 
 using namespace brushcaps;
 

@@ -3,11 +3,11 @@
 // and ends in a rounded bulb when it is short for its width, in a needle point when long.
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
-#include "engine/lanvo_calculators.h"
-#include "engine/point_utils.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
+#include "lanvo_calculators.h"
+#include "point_utils.h"
 
 using namespace brushcaps;
 

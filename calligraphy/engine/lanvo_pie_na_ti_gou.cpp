@@ -4,11 +4,11 @@
 // head and draws its tail in; the hook shrinks to a point beside the skeleton's end.
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
-#include "engine/lanvo_calculators.h"
-#include "engine/point_utils.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
+#include "lanvo_calculators.h"
+#include "point_utils.h"
 
 using namespace brushcaps;
 

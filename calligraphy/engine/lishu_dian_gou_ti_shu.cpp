@@ -1,9 +1,9 @@
 // The LiShu dot, hook, rising and vertical strokes. The dot takes its shape from the direction of
 // its left side; the hook and the rising stroke end beside or on the skeleton's end; a main
 // vertical runs out into a point on the skeleton's end.
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
-#include "engine/lishu_calculators.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
+#include "lishu_calculators.h"
 
 using namespace brushcaps;
 

@@ -2,8 +2,8 @@
 // below and behind its start and runs out into a swallow tail; a steep right-falling stroke ends
 // in a wave-shaped foot; a left-falling stroke sweeps its tail out along its right side or cuts
 // it off level with its left corner.
-#include "engine/brush_caps.h"
-#include "engine/lishu_calculators.h"
+#include "brush_caps.h"
+#include "lishu_calculators.h"
 
 using namespace brushcaps;
 

@@ -1,14 +1,14 @@
 // Corner scan, dot test, least-squares fit and fit-error split of the stroke segmentation.
-#include "engine/segmentation.h"
+#include "segmentation.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/bernstein.h"
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/linear_solvers.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/bernstein.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/linear_solvers.h"
+#include "calligraphy/engine/mem_pool.h"
 
 namespace {
 

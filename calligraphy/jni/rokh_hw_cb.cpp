@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "contour/scratch_heap.h"
-#include "engine/beautify.h"
-#include "engine/engine_block.h"
-#include "engine/style_database.h"
+#include "calligraphy/contour/scratch_heap.h"
+#include "calligraphy/engine/beautify.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/style_database.h"
 #include "jni_support.h"
 #include "read_from_assets.h"
 

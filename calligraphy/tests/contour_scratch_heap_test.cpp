@@ -3,8 +3,8 @@
 // kept bytes, and are dropped when another engine block is bound or the engine is closed.
 #include <gtest/gtest.h>
 
-#include "contour/scratch_heap.h"
-#include "engine/engine_block.h"
+#include "calligraphy/contour/scratch_heap.h"
+#include "calligraphy/engine/engine_block.h"
 #include "engine_fixture.h"
 
 namespace {

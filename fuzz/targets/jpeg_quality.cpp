@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/log/platform_log.h"
-#include "qualityprobe.h"
+#include "qualityprobe/qualityprobe.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform_log::setSink([](void*, int, const char*, const char*) {}, nullptr);

@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "container.h"
-#include "services/program_log.h"
-#include "tools/tzar_writer.h"
+#include "rootlauncher/container.h"
+#include "rootlauncher/services/program_log.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 namespace {
 rootlauncher::DigestTable g_digests{};

@@ -14,8 +14,8 @@
 #include "charengine/testing/model_fixtures.h"
 #include "charengine/writer/mhw_model_writer.h"
 #include "imsCommonStruc.pb.h"
-#include "layout_models.h"
-#include "tools/tzar_writer.h"
+#include "document/tests/layout_models.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 std::vector<tzartool::TzarEntry> fuzzStartupSet();
 

@@ -1,12 +1,12 @@
 // The airbrush on the pen thread: settings, smoothing, the resting spray and stamp spacing.
-#include "airbrush_pen.h"
+#include "penbrush/airbrushpen/airbrush_pen.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "replay_up_event.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 namespace {

@@ -2,8 +2,8 @@
 #ifndef PENBRUSH_AIRBRUSHPEN_AIRBRUSHPEN_H
 #define PENBRUSH_AIRBRUSHPEN_AIRBRUSHPEN_H
 
-#include "airbrush_pen.h"
-#include "brush_selector.h"
+#include "penbrush/airbrushpen/airbrush_pen.h"
+#include "penbrush/framework/brush_selector.h"
 
 namespace Quill {
 

@@ -1,5 +1,5 @@
 // JNI entry of libQuillAirBrushPen: the natives of com.velmora.android.sdk.pen.pen.preload.AirBrushPen.
 #include "airbrushpen.h"
-#include "pen_glue.h"
+#include "penbrush/framework/pen_glue.h"
 
 QUILL_PEN_PLUGIN(AirBrushPen, AirBrushPenNames, AirBrushPen)

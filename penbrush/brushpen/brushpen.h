@@ -2,8 +2,8 @@
 #ifndef PENBRUSH_BRUSHPEN_BRUSHPEN_H
 #define PENBRUSH_BRUSHPEN_BRUSHPEN_H
 
-#include "brush_selector.h"
-#include "brushpen_pen.h"
+#include "penbrush/framework/brush_selector.h"
+#include "penbrush/brushpen/brushpen_pen.h"
 
 namespace Quill {
 

@@ -1,5 +1,5 @@
 // JNI entry of libQuillBrushPen: the natives of com.velmora.android.sdk.pen.pen.preload.BrushPen.
 #include "brushpen.h"
-#include "pen_glue.h"
+#include "penbrush/framework/pen_glue.h"
 
 QUILL_PEN_PLUGIN(BrushPen, BrushPenNames, BrushPen)

@@ -1,12 +1,12 @@
 // The brush pen on the pen thread: settings, stroke smoothing, speed and tilt, stamping.
-#include "brushpen_pen.h"
+#include "penbrush/brushpen/brushpen_pen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "replay_up_event.h"
-#include "safe_convert.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/safe_convert.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 namespace {

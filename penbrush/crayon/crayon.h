@@ -2,8 +2,8 @@
 #ifndef PENBRUSH_CRAYON_CRAYON_H
 #define PENBRUSH_CRAYON_CRAYON_H
 
-#include "brush_selector.h"
-#include "crayon_pen.h"
+#include "penbrush/framework/brush_selector.h"
+#include "penbrush/crayon/crayon_pen.h"
 
 namespace Quill {
 

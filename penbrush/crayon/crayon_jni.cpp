@@ -1,5 +1,5 @@
 // JNI entry of libQuillCrayon: the natives of com.velmora.android.sdk.pen.pen.preload.Crayon.
 #include "crayon.h"
-#include "pen_glue.h"
+#include "penbrush/framework/pen_glue.h"
 
 QUILL_PEN_PLUGIN(Crayon, CrayonNames, Crayon)

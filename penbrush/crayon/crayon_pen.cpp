@@ -1,13 +1,13 @@
 // The crayon on the pen thread: settings, stroke smoothing, tilt and orientation windows, paper jitter,
 // stamping.
-#include "crayon_pen.h"
+#include "penbrush/crayon/crayon_pen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "replay_up_event.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/stamp_reach.h"
 
 #include "crayon_artwork.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "eraser_gl_pen.h"
-#include "eraser_skia.h"
+#include "penbrush/eraser/eraser_skia.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
+#include "penbrush/framework/log_tags.h"
 
 namespace Quill {
 

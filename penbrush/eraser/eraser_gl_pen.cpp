@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "replay_up_event.h"
+#include "penbrush/framework/replay_up_event.h"
 
 #include "eraser_repeat.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 

@@ -5,7 +5,7 @@
 #define PENBRUSH_ERASER_ERASER_GL_PEN_H
 
 #include "gl_eraser.h"
-#include "stamp_pen.h"
+#include "penbrush/framework/stamp_pen.h"
 #include "platform/penengine/zq_path.h"
 
 namespace Quill {

@@ -1,8 +1,8 @@
 // Sources of the GL eraser's programs.
 #include "eraser_shaders.h"
 
-#include "disc_mask_shader.h"
-#include "shader_class.h"
+#include "penbrush/framework/disc_mask_shader.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 

@@ -3,7 +3,7 @@
 #ifndef PENBRUSH_ERASER_ERASER_SHADERS_H
 #define PENBRUSH_ERASER_ERASER_SHADERS_H
 
-#include "parameter_binding.h"
+#include "penbrush/framework/parameter_binding.h"
 
 namespace Quill {
 

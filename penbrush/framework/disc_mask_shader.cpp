@@ -1,5 +1,5 @@
 // Sources of the disc mask programs.
-#include "disc_mask_shader.h"
+#include "penbrush/framework/disc_mask_shader.h"
 
 namespace Quill {
 

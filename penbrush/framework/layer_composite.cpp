@@ -1,9 +1,9 @@
 // The composite pass of the stroke-buffer brushes.
-#include "layer_composite.h"
+#include "penbrush/framework/layer_composite.h"
 
 #include <cmath>
 
-#include "stamp_gl.h"
+#include "penbrush/framework/stamp_gl.h"
 
 namespace Quill {
 

@@ -2,8 +2,8 @@
 #ifndef PENBRUSH_MARKER2_MARKER2_H
 #define PENBRUSH_MARKER2_MARKER2_H
 
-#include "brush_selector.h"
-#include "marker2_pen.h"
+#include "penbrush/framework/brush_selector.h"
+#include "penbrush/marker2/marker2_pen.h"
 
 namespace Quill {
 

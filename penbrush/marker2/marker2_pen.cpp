@@ -1,11 +1,11 @@
 // The highlighter on the pen thread: settings, smoothing, stamp spacing and the stroke rectangle.
-#include "marker2_pen.h"
+#include "penbrush/marker2/marker2_pen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "replay_up_event.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 

@@ -1,8 +1,8 @@
 // Sources of the highlighter's programs.
-#include "marker2_shaders.h"
+#include "penbrush/marker2/marker2_shaders.h"
 
-#include "disc_mask_shader.h"
-#include "shader_class.h"
+#include "penbrush/framework/disc_mask_shader.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 

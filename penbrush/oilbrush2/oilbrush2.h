@@ -2,8 +2,8 @@
 #ifndef PENBRUSH_OILBRUSH2_OILBRUSH2_H
 #define PENBRUSH_OILBRUSH2_OILBRUSH2_H
 
-#include "brush_selector.h"
-#include "oilbrush2_pen.h"
+#include "penbrush/framework/brush_selector.h"
+#include "penbrush/oilbrush2/oilbrush2_pen.h"
 
 namespace Quill {
 

@@ -1,12 +1,12 @@
 // The watercolour brush on the pen thread: settings, smoothing, stamp spacing, speed and replays.
-#include "watercolor_pen.h"
+#include "penbrush/watercolorbrush/watercolor_pen.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "replay_up_event.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 namespace {

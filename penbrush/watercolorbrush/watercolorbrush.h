@@ -2,8 +2,8 @@
 #ifndef PENBRUSH_WATERCOLORBRUSH_WATERCOLORBRUSH_H
 #define PENBRUSH_WATERCOLORBRUSH_WATERCOLORBRUSH_H
 
-#include "brush_selector.h"
-#include "watercolor_pen.h"
+#include "penbrush/framework/brush_selector.h"
+#include "penbrush/watercolorbrush/watercolor_pen.h"
 
 namespace Quill {
 

@@ -1,16 +1,16 @@
 // Eight-vertex families: four-pointed stars and notched block arrows.
-#include "analyzers/eight_vertex_analyzers.h"
+#include "eight_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/notch_arrow_analyzer.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/corner_model.h"
-#include "geometry/polygon.h"
+#include "notch_arrow_analyzer.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/polygon.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,18 +1,18 @@
 // Five-vertex families. Each tests the drawn corners, turns the list so its defining vertexes have
 // fixed indexes, and idealises the outline.
-#include "analyzers/five_vertex_analyzers.h"
+#include "five_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/line_frame.h"
-#include "analyzers/polygon_angles.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/line.h"
-#include "geometry/sequences.h"
+#include "line_frame.h"
+#include "polygon_angles.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {

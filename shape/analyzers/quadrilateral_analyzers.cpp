@@ -1,15 +1,15 @@
 // Quadrilateral families: each tests the four corners or sides, may reorder them so its defining
 // corners or sides have fixed indexes, and idealises the outline.
-#include "analyzers/quadrilateral_analyzers.h"
+#include "quadrilateral_analyzers.h"
 
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/polygon_angles.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/sequences.h"
+#include "polygon_angles.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {

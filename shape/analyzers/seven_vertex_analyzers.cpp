@@ -1,17 +1,17 @@
 // Seven-vertex families: block arrows with one head, and callouts with the pointer on a side.
-#include "analyzers/seven_vertex_analyzers.h"
+#include "seven_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/line_frame.h"
-#include "analyzers/six_vertex_analyzers.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/corner_model.h"
-#include "geometry/line.h"
+#include "line_frame.h"
+#include "six_vertex_analyzers.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,17 +1,17 @@
 // Six-vertex families, and the callout outline the seven-vertex callout shares.
-#include "analyzers/six_vertex_analyzers.h"
+#include "six_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/five_vertex_analyzers.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/line.h"
-#include "geometry/rect.h"
-#include "geometry/sequences.h"
+#include "five_vertex_analyzers.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/rect.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,15 +1,15 @@
 // Ten-vertex families: outlined five-pointed stars and double-headed arrows.
-#include "analyzers/ten_vertex_analyzers.h"
+#include "ten_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/line_frame.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/sequences.h"
+#include "line_frame.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,15 +1,15 @@
 // Triangle families: each finds its special corner, moves it to a fixed index, idealises the triangle
 // and weighs itself by how regular the drawn triangle was.
-#include "analyzers/triangle_analyzers.h"
+#include "triangle_analyzers.h"
 
 #include <cfloat>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/polygon_angles.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
+#include "polygon_angles.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
 
 namespace NRR {
 namespace Recognition {

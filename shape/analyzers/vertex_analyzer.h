@@ -8,9 +8,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "analyzers/analyzer_interfaces.h"
-#include "analyzers/sshape_context.h"
-#include "geometry/shape_info.h"
+#include "shape/analyzers/analyzer_interfaces.h"
+#include "shape/analyzers/sshape_context.h"
+#include "shape/geometry/shape_info.h"
 
 namespace NRR {
 namespace Recognition {

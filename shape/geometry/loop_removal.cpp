@@ -2,7 +2,7 @@
 // only coordinates whose cells fit 32-bit integers ever reach the float-to-int conversion. The passes
 // through each cell are gathered in a hash table in segment order, so nothing is sorted, and only for
 // the cells of the stroke's two ends that a loop long enough to cut must join.
-#include "geometry/loop_removal.h"
+#include "shape/geometry/loop_removal.h"
 
 #include <algorithm>
 #include <cmath>

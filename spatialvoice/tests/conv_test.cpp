@@ -11,7 +11,7 @@
 #include "sv_test_util.h"
 #include "vr2d_conv.h"
 #include "vr2d_renderer.h"
-#include "vr2d_responses.h"
+#include "spatialvoice/vr2d_responses.h"
 #include "vr2d_tables.h"
 
 namespace {

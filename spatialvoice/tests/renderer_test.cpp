@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "auvira_2dvoicerc.h"
+#include "spatialvoice/auvira_2dvoicerc.h"
 #include "sv_test_util.h"
 #include "vr2d_renderer.h"
 

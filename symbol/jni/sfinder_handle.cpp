@@ -1,5 +1,5 @@
 // The handle block and the natives' work on it.
-#include "sfinder_handle.h"
+#include "symbol/jni/sfinder_handle.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <new>
 #include <unordered_set>
 
-#include "hwr/scr_engine.h"
-#include "hwr/sfinder.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/sfinder.h"
 
 namespace HWR {
 namespace sfinder_handle {

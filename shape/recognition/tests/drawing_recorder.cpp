@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "recognition/shape_recognizer.h"
+#include "shape/recognition/shape_recognizer.h"
 #include "recognition_records.h"
 
 using NRR::VectorPointFVectors;

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recognition/shape_recognizer.h"
+#include "shape/recognition/shape_recognizer.h"
 #include "recognition_records.h"
 
 namespace NRR {

@@ -11,7 +11,7 @@
 // A golden file follows each request with "answer", the group and shape lines, and "end".
 #include "recognition_records.h"
 
-#include "geometry/tests/scribble_strokes.h"
+#include "shape/geometry/tests/scribble_strokes.h"
 
 #include <algorithm>
 #include <cmath>

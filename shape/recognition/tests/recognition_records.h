@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/recognition_context.h"
-#include "recognition/recognition_result.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/recognition/recognition_result.h"
 
 namespace inkshape_test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "recognition/shape_recognizer.h"
+#include "shape/recognition/shape_recognizer.h"
 #include "recognition_records.h"
 
 namespace {

@@ -1,0 +1,40 @@
+// The pen selector of a brush: creates the brush's GL pen for the plain selector (Construct) and a
+// second one that gets the GL thread's queue (ConstructGL). The engine's IPenSelecter owns the pens.
+#ifndef PENBRUSH_FRAMEWORK_BRUSH_SELECTOR_H
+#define PENBRUSH_FRAMEWORK_BRUSH_SELECTOR_H
+
+#include <string>
+
+#include "platform/log/platform_log.h"
+#include "penbrush/framework/log_tags.h"
+#include "platform/penengine/pen.h"
+
+namespace Quill {
+
+// Traits: kName (the brush's name); GLPen: the brush's IGLBasedPen.
+template <class Traits, class GLPen>
+class BrushSelector : public IPenSelecter {
+ public:
+  bool Construct() override {
+    auto* pen = new GLPen();
+    m_glPen = pen;
+    pen->Construct();
+    m_activePen = pen;
+    return true;
+  }
+
+  bool ConstructGL(IGLMsgQueue* queue) override {
+    static const std::string signature =
+        std::string("virtual bool Quill::") + Traits::kName + "::ConstructGL(Quill::IGLMsgQueue*)";
+    platform_log::print(ANDROID_LOG_DEBUG, kLibraryTag, "%s", signature.c_str());
+    auto* pen = new GLPen();
+    const bool constructed = pen->Construct();
+    pen->SetMsgQueue(queue);
+    m_glPen = pen;
+    return constructed;
+  }
+};
+
+}  // namespace Quill
+
+#endif  // PENBRUSH_FRAMEWORK_BRUSH_SELECTOR_H
