@@ -25,9 +25,10 @@ using SmartLines::adjustVertexes;
 
 float cross(const PointF& a, const PointF& b) { return a.x * b.y - a.y * b.x; }
 
-class OneSidedArrowAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class OneSidedArrowAnalyzer : public IdealisingVertexAnalyzer {
 public:
-    bool match(SShapeContext& context) override
+    OneSidedArrowAnalyzer() : IdealisingVertexAnalyzer(ShapeType::LeftArrow) {}
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> joins = findReflexVertexes(context.getVertexes());
         if (joins.size() != 2) {
@@ -57,8 +58,6 @@ public:
         context.clearValues();
         context.setValue(2.0f, -1);
         context.setValue(5.0f, -1);
-        context.setShapeType(ShapeType::LeftArrow);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
