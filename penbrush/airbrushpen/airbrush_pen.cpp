@@ -19,15 +19,6 @@ bool isPenInput(const PenEvent* event) {
 
 }  // namespace
 
-SAirBrushPenGL::SAirBrushPenGL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-AirBrushPenGL::AirBrushPenGL() = default;
-
-AirBrushPenGL::~AirBrushPenGL() = default;
-
 bool AirBrushPenGL::Construct() {
   if (!StampGLPen::Construct()) return false;
   SetColor(0x4B000000);
@@ -179,19 +170,14 @@ bool AirBrushPenGL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
   const float x = event->getX(), y = event->getY();
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  JoinRect(rect, x, y);
+  SpanTail(rect, x, y);
   IncreaseRect(rect, m->size);
   if (m->singlePoint) {
     DrawPoint(&m->lastPoint, m->size);
     return true;
   }
   // The tail ends at the up point itself; the record keeps its state.
-  m->path.rewind();
-  m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
-  m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
-  m->path.resetPath(false);
+  TraceTail(x, y);
   stampPath();
   return true;
 }

@@ -19,15 +19,6 @@ constexpr bool kAttributes[7] = {true, false, true, true, false, false, true};
 
 }  // namespace
 
-SBrushPenGL::SBrushPenGL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-BrushPenGL::BrushPenGL() = default;
-
-BrushPenGL::~BrushPenGL() = default;
-
 bool BrushPenGL::SetScreenResolution(int width, int height) {
   QUILL_NEED_RECORD(false);
   const float shorter = static_cast<float>(std::min(width, height));

@@ -9,14 +9,11 @@
 #include "penbrush/eraser/eraser_skia.h"
 #include "platform/log/platform_log.h"
 #include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/pen_glue.h"
+
+QUILL_BRUSH_NAMES(Eraser, "AirEraser Test 01")
 
 namespace Quill {
-
-struct EraserNames {
-  static constexpr const char* kName = "Eraser";
-  static constexpr const char* kClassPath = "com/velmora/android/sdk/pen/pen/preload/Eraser";
-  static constexpr const char* kStrokeRectTrace = "AirEraser Test 01";
-};
 
 class Eraser : public IPenSelecter {
  public:

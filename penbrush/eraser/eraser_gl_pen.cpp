@@ -10,15 +10,6 @@
 
 namespace Quill {
 
-SEraserGL::SEraserGL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-EraserGL::EraserGL() = default;
-
-EraserGL::~EraserGL() = default;
-
 bool EraserGL::SetColor(int color) {
   QUILL_NEED_RECORD(false);
   unsigned alpha = static_cast<unsigned>(color) >> 24;
@@ -132,16 +123,11 @@ bool EraserGL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
   const float x = event->getX(), y = event->getY();
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  JoinRect(rect, x, y);
+  SpanTail(rect, x, y);
   if (m->noSegmentYet) {
     drawPoint(&m->lastPoint, m->size * 0.5f);  // a tap
   } else {
-    m->path.rewind();
-    m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
-    m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
-    m->path.resetPath(false);
+    TraceTail(x, y);
     stampPath(rect);
   }
   IncreaseRect(rect, m->size * 0.5f + 4);

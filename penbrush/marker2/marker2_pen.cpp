@@ -9,15 +9,6 @@
 
 namespace Quill {
 
-SMarker2GL::SMarker2GL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-Marker2GL::Marker2GL() = default;
-
-Marker2GL::~Marker2GL() = default;
-
 bool Marker2GL::Construct() {
   if (!StampGLPen::Construct()) return false;
   m->thinningDistance = m->resolution * 1.25f;
@@ -174,17 +165,12 @@ bool Marker2GL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
   const float x = event->getX(), y = event->getY();
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  JoinRect(rect, x, y);
+  SpanTail(rect, x, y);
   if (m->firstPoint) {
     drawPoint(&m->lastPoint, m->size * 0.5f);  // a tap
   } else {
     // The tail ends at the up point itself; the record is left as it is.
-    m->path.rewind();
-    m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
-    m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
-    m->path.resetPath(false);
+    TraceTail(x, y);
     stampPath(nullptr);
   }
   IncreaseRect(rect, m->size * 0.5f + 4.0f);

@@ -14,12 +14,9 @@ namespace Quill {
 using AirBrushPenReturnCallback = StampReturnCallback<GLAirBrush>;
 
 // The pen's state record, made by Construct.
-struct SAirBrushPenGL {
-  SAirBrushPenGL();
+struct SAirBrushPenGL : StampPenRecord {
   int colour = static_cast<int>(0xFF000000u);
   float size = 10.0f;  // stamp diameter
-  String advanced;
-  ZqPath path;
   ZqPoint lastPoint = {0, 0};
   ZqPoint segmentStart = {0, 0};
   RectF bounds = {0, 0, 0, 0};
@@ -39,9 +36,6 @@ struct SAirBrushPenGL {
 class AirBrushPenGL : public StampGLPen<AirBrushPenGL, GLAirBrush, SAirBrushPenGL> {
  public:
   static constexpr const char* kClassName = "AirBrushPenGL";
-
-  AirBrushPenGL();
-  ~AirBrushPenGL() override;
 
   // Also sets the spray's colour and size.
   bool Construct() override;

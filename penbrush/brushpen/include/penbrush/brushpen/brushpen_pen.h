@@ -17,12 +17,9 @@ namespace Quill {
 using BrushPenReturnCallback = StampReturnCallback<GLBrushPen>;
 
 // The pen's state record, made by Construct.
-struct SBrushPenGL {
-  SBrushPenGL();
+struct SBrushPenGL : StampPenRecord {
   int colour = static_cast<int>(0xFF000000u);  // alpha forced to 0xFF
   float size = 6.0f;
-  String advanced;
-  ZqPath path;                // the current segment
   bool curveEnabled = true;   // stored and returned only
   bool eraser = false;
   bool noSegmentYet = true;
@@ -53,9 +50,6 @@ struct SBrushPenGL {
 class BrushPenGL : public StampGLPen<BrushPenGL, GLBrushPen, SBrushPenGL> {
  public:
   static constexpr const char* kClassName = "BrushPenGL";
-
-  BrushPenGL();
-  ~BrushPenGL() override;
 
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;

@@ -17,12 +17,9 @@ using CrayonPenReturnCallback = StampReturnCallback<GLCrayon>;
 void ExtendRectByStrokeWidthGL(RectF* rect, float w);
 
 // The pen's state record, made by Construct.
-struct SCrayonGL {
-  SCrayonGL();
+struct SCrayonGL : StampPenRecord {
   int colour = static_cast<int>(0xFF03A9F4u);  // alpha forced to 0xFF
   float size = 36.0f;
-  String advanced;
-  ZqPath path;
   ZqPoint lastPoint = {0, 0};
   ZqPoint segmentStart = {0, 0};
   ZqPoint paperOffset = {0, 0};
@@ -52,9 +49,6 @@ struct SCrayonGL {
 class CrayonGL : public StampGLPen<CrayonGL, GLCrayon, SCrayonGL> {
  public:
   static constexpr const char* kClassName = "CrayonGL";
-
-  CrayonGL();
-  ~CrayonGL() override;
 
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "platform/log/platform_log.h"
 #include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/pen_glue.h"
+#include "platform/log/platform_log.h"
 #include "platform/penengine/pen.h"
 
 namespace Quill {
@@ -36,5 +37,15 @@ class BrushSelector : public IPenSelecter {
 };
 
 }  // namespace Quill
+
+// The JNI entry of a plug-in whose selector is a BrushSelector over GLPen: the brush's names, the
+// selector class Name (its name is in the log lines) and the entry. Used once, at file scope, in the
+// plug-in's JNI source.
+#define QUILL_SELECTOR_PEN_PLUGIN(Name, GLPen, strokeRectTrace)             \
+  QUILL_BRUSH_NAMES(Name, strokeRectTrace)                                   \
+  namespace Quill {                                                          \
+  class Name : public BrushSelector<Name##Names, GLPen> {};                  \
+  }                                                                          \
+  QUILL_PEN_PLUGIN(Name, Name##Names, Name)
 
 #endif  // PENBRUSH_FRAMEWORK_BRUSH_SELECTOR_H

@@ -9,6 +9,10 @@
 
 namespace Quill {
 
+// The composite programs' vertex source: the quad's (clip x, clip y, u, v) as the position, and the
+// texture coordinates handed on as vUV.
+extern const char* const kLayerCompositeVertexShader;
+
 // Six vertices of (clip x, clip y, u, v) covering clip space, showing the texture rectangle from
 // (ua, va) to (ub, vb).
 void UpdateCompositeQuad(GraphicsObject* quad, float ua, float ub, float va, float vb);

@@ -383,6 +383,17 @@ const JNINativeMethod PenGlue<Traits>::g_penNativeMethods[kPenNativeCount] = {
 
 }  // namespace Quill
 
+// The names of brush Name, as struct Quill::NameNames: the brush's name, its Java class (in the
+// preload package, named as the brush) and the trace of its stroke rectangle.
+#define QUILL_BRUSH_NAMES(Name, strokeRectTrace)                                                  \
+  namespace Quill {                                                                               \
+  struct Name##Names {                                                                            \
+    static constexpr const char* kName = #Name;                                                   \
+    static constexpr const char* kClassPath = "com/velmora/android/sdk/pen/pen/preload/" #Name;   \
+    static constexpr const char* kStrokeRectTrace = strokeRectTrace;                              \
+  };                                                                                              \
+  }
+
 // The JNI entry of a plug-in: NameGlue over the brush's names and selector, and JNI_OnLoad. Used once,
 // at file scope, in each plug-in's JNI source.
 #define QUILL_PEN_PLUGIN(Name, Names, SelectorClass)                                  \

@@ -11,6 +11,7 @@
 #include "platform/log/platform_log.h"
 #include "penbrush/framework/log_tags.h"
 #include "platform/penengine/pen.h"
+#include "platform/penengine/zq_path.h"
 #include "penbrush/framework/render_msg.h"
 
 namespace Quill {
@@ -22,6 +23,18 @@ namespace Quill {
     platform_log::print(ANDROID_LOG_DEBUG, kLibraryTag, "%s m is NULL", __PRETTY_FUNCTION__);    \
     return result;                                                                                \
   }
+
+// What every stamp pen's state record holds alike: the advanced setting, an empty string, and the path
+// of the segment being drawn, with room for the three points of a quadratic piece.
+struct StampPenRecord {
+  StampPenRecord() {
+    advanced.Construct();
+    path.incReserve(3);
+  }
+
+  String advanced;
+  ZqPath path;
+};
 
 // What every stamp pen does alike around its GL object GL: the event dispatch of Draw, taking a GL
 // bitmap, the eraser switch and the redraw flag.
@@ -230,6 +243,23 @@ class StampGLPen : public StampPenBase<GL> {
     grow(rect);
     ClampToBounds(rect);
     return true;
+  }
+
+  // EndPen's rectangle before it grows: the segment's start, the last point and the up point (x, y).
+  // Needs the record fields segmentStart and lastPoint.
+  void SpanTail(RectF* rect, float x, float y) const {
+    MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
+    JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
+    JoinRect(rect, x, y);
+  }
+
+  // The stroke's tail in the record's path, measured and ready to stamp: the quadratic from the
+  // segment's start through the last point to the up point (x, y).
+  void TraceTail(float x, float y) {
+    m->path.rewind();
+    m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
+    m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
+    m->path.resetPath(false);
   }
 
   Record* m = nullptr;

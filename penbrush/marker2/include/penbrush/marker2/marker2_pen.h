@@ -14,17 +14,14 @@ namespace Quill {
 using Marker2ReturnCallback = StampReturnCallback<GLMarker2>;
 
 // The pen's state record, made by Construct.
-struct SMarker2GL {
-  SMarker2GL();
+struct SMarker2GL : StampPenRecord {
   int colour = static_cast<int>(0xFF000000u);  // an alpha of 0 is stored as 1
   float size = 40.0f;                           // stamp diameter
-  String advanced;
   bool firstPoint = false;  // after pen-down until the first accepted move point
   bool takeClosePoint = false;
   int lastAction = 1;
   ZqPoint lastPoint = {0, 0};
   ZqPoint segmentStart = {0, 0};
-  ZqPath path;
   RectF bounds = {0, 0, 0, 0};
   float thinningDistance = 5.0f;  // resolution x 1.25
   RectF strokeRect = {0, 0, 0, 0};
@@ -37,9 +34,6 @@ struct SMarker2GL {
 class Marker2GL : public StampGLPen<Marker2GL, GLMarker2, SMarker2GL> {
  public:
   static constexpr const char* kClassName = "Marker2GL";
-
-  Marker2GL();
-  ~Marker2GL() override;
 
   bool Construct() override;
   bool Draw(const PenEvent* event, RectF* rect) override;

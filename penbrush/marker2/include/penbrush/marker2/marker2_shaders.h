@@ -4,21 +4,12 @@
 #ifndef PENBRUSH_MARKER2_MARKER2_SHADERS_H
 #define PENBRUSH_MARKER2_MARKER2_SHADERS_H
 
+#include "penbrush/framework/disc_mask_shader.h"
 #include "penbrush/framework/parameter_binding.h"
 
 namespace Quill {
 
-class Marker2MaskShader {
- public:
-  Marker2MaskShader();
-  ~Marker2MaskShader();
-  Marker2MaskShader(const Marker2MaskShader&) = delete;
-  Marker2MaskShader& operator=(const Marker2MaskShader&) = delete;
-  ParameterBinding<BINDING_MAT4> ProjectionMatrix;
-  OpenGLShaderProgram* m_program;
-  static const char* const szVertexShader;
-  static const char* const szFragmentShader;
-};
+class Marker2MaskShader : public DiscMaskShader {};
 
 class Marker2CompositeShader {
  public:

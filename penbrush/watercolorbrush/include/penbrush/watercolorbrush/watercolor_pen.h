@@ -13,12 +13,9 @@ namespace Quill {
 using WaterColorBrushPenReturnCallback = StampReturnCallback<GLWaterColorBrush>;
 
 // The pen's state record, made by Construct.
-struct SWaterColorBrushGL {
-  SWaterColorBrushGL();
+struct SWaterColorBrushGL : StampPenRecord {
   int colour = static_cast<int>(0xFF000000u);  // alpha forced to 0xFF
   float size = 10.0f;
-  String advanced;
-  ZqPath path;
   ZqPoint lastPoint = {0, 0};
   ZqPoint segmentStart = {0, 0};  // midpoint of the last two accepted points
   int64_t lastTime = 0;
@@ -38,9 +35,6 @@ struct SWaterColorBrushGL {
 class WaterColorBrushGL : public StampGLPen<WaterColorBrushGL, GLWaterColorBrush, SWaterColorBrushGL> {
  public:
   static constexpr const char* kClassName = "WaterColorBrushGL";
-
-  WaterColorBrushGL();
-  ~WaterColorBrushGL() override;
 
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;
