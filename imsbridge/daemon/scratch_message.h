@@ -7,10 +7,11 @@
 // make it grow for as long as the client goes on. So each thread counts the wire bytes that went
 // through its object (the records decoded into it, the frames measured from it) and, once they add up
 // to more than kScratchBudgetBytes, lets the object go and starts a new one. A decode or a builder
-// allocates at most a bounded amount for each wire byte (the worst is an empty sub-message field,
-// two bytes for a new object), so what a thread keeps is bounded by a fixed multiple of the budget
-// plus one record, whatever the client sends; ordinary traffic of small records pays for one fresh
-// object every few thousand messages.
+// allocates at most a bounded amount for each wire byte (the worst is a run of empty elements of a
+// repeated sub-message field, two bytes for each new object: about 90 bytes of heap for each byte of
+// a record of them), so what a thread keeps of one kind stays below that multiple of the budget plus
+// one record (under 6 MB), whatever the client sends; ordinary traffic of small messages pays for one
+// fresh object every few thousand.
 //
 // With TELBRIDGED_FRESH_MESSAGES (ImsFreshMessages) every use gets a new object instead, the
 // reference that tests compare the reuse with.
@@ -24,7 +25,8 @@
 
 namespace telbridged {
 
-inline constexpr size_t kScratchBudgetBytes = 64 * 1024;
+// One record of the largest size.
+inline constexpr size_t kScratchBudgetBytes = 32 * 1024;
 
 // One use of the calling thread's message of type Message. Not copyable; lives for one record or
 // one answer.
