@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "penbrush/framework/brush_selector.h"
 #include "eraser_gl_pen.h"
 #include "penbrush/eraser/eraser_skia.h"
 #include "platform/log/platform_log.h"
@@ -15,7 +16,7 @@ QUILL_BRUSH_NAMES(Eraser, "AirEraser Test 01")
 
 namespace Quill {
 
-class Eraser : public IPenSelecter {
+class Eraser : public PenSelector {
  public:
   // The CPU pen, constructed here: without its record every operation would fail.
   bool Construct() override {
