@@ -122,15 +122,7 @@ bool EraserGL::MovePen(const PenEvent* event, RectF* rect) {
 bool EraserGL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
-  const float x = event->getX(), y = event->getY();
-  SpanTail(rect, x, y);
-  if (m->noSegmentYet) {
-    drawPoint(&m->lastPoint, m->size * 0.5f);  // a tap
-  } else {
-    TraceTail(x, y);
-    stampPath(rect);
-  }
-  IncreaseRect(rect, m->size * 0.5f + 4);
+  EndTapOrTail(event, rect, m->noSegmentYet, [&] { stampPath(rect); });
   return true;
 }
 

@@ -164,16 +164,8 @@ bool Marker2GL::MovePen(const PenEvent* event, RectF* rect) {
 bool Marker2GL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
-  const float x = event->getX(), y = event->getY();
-  SpanTail(rect, x, y);
-  if (m->firstPoint) {
-    drawPoint(&m->lastPoint, m->size * 0.5f);  // a tap
-  } else {
-    // The tail ends at the up point itself; the record is left as it is.
-    TraceTail(x, y);
-    stampPath(nullptr);
-  }
-  IncreaseRect(rect, m->size * 0.5f + 4.0f);
+  // The tail ends at the up point itself; the record is left as it is.
+  EndTapOrTail(event, rect, m->firstPoint, [this] { stampPath(nullptr); });
   SetCorrectRect(rect);
   return true;
 }

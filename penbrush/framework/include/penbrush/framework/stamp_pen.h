@@ -262,6 +262,23 @@ class StampGLPen : public StampPenBase<GL> {
     m->path.resetPath(false);
   }
 
+  // EndPen of a pen that draws a tap as one disc of half its size (Derived::drawPoint): the
+  // rectangle spans the tail; a stroke that is still a tap draws its disc at the last point, and any
+  // other traces its tail and stamps it with `stampTail()`; the rectangle then grows by half the size
+  // and 4 pixels. Needs the record fields segmentStart, lastPoint, path and size.
+  template <class StampTail>
+  void EndTapOrTail(const PenEvent* event, RectF* rect, bool tap, StampTail stampTail) {
+    const float x = event->getX(), y = event->getY();
+    SpanTail(rect, x, y);
+    if (tap) {
+      static_cast<Derived*>(this)->drawPoint(&m->lastPoint, m->size * 0.5f);
+    } else {
+      TraceTail(x, y);
+      stampTail();
+    }
+    IncreaseRect(rect, m->size * 0.5f + 4.0f);
+  }
+
   Record* m = nullptr;
 };
 
