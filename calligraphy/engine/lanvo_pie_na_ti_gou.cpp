@@ -229,36 +229,32 @@ constexpr EndRecipe kMainNa{{mainNaWholeEnds, nullptr}, kDefaultStyleEnds, {Flat
 // The whole stroke's tail comes first: the turned head starts from the right side as the tail left it.
 constexpr EndRecipe kPie{{sweptTail, turnedHead}, {turnedHead, FlatTail}, {FlatHead, shortSweptTail}, kFlatSteps};
 
-// The recipe of a stroke kind: its main one, or, for a piece that is not main, its piece recipe
-// unless the piece is degenerate.
-const EndRecipe& recipeOf(const Outline& o, const EndRecipe& main, const EndRecipe& piece) {
-  if (IsMain(o.segment)) return main;
-  return degenerate(o) ? kFlatEnds : piece;
+// A stroke of `kind` (-1 for any other): drawn as a dot when it is too short for its width, else after
+// its main recipe or, for a piece that is not main, its piece recipe unless the piece is degenerate.
+int drawStroke(E_StrokeKind kind, const EndRecipe& main, const EndRecipe& piece, stStrokeSegmentCbe* segment,
+               uint16_t width, stStrokeSegmentContourCbe* out) {
+  if (segment->kind != kind) return -1;
+  Outline o;
+  if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
+  if (IsMain(segment)) return DrawEnds(main, o, width);
+  return DrawEnds(degenerate(o) ? kFlatEnds : piece, o, width);
 }
 
 }  // namespace
 
 int CalLanvoGou(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
-  if (segment->kind != kStrokeGou) return -1;
-  Outline o;
-  if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  return DrawEnds(recipeOf(o, kMainGou, kPieceGou), o, width);
+  return drawStroke(kStrokeGou, kMainGou, kPieceGou, segment, width, out);
 }
 
 int CalLanvoTi(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
-  if (segment->kind != kStrokeTi) return -1;
-  Outline o;
-  if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  return DrawEnds(recipeOf(o, kMainTi, kPieceTi), o, width);
+  return drawStroke(kStrokeTi, kMainTi, kPieceTi, segment, width, out);
 }
 
 int CalLanvoNa(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
-  if (segment->kind != kStrokeNa) return -1;
-  Outline o;
-  if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  return DrawEnds(recipeOf(o, kMainNa, kSplitLiftedEnds), o, width);
+  return drawStroke(kStrokeNa, kMainNa, kSplitLiftedEnds, segment, width, out);
 }
 
+// Every Pie segment, main or piece, degenerate or not, is drawn after the one recipe.
 int CalLanvoPie(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokePie) return -1;
   Outline o;
