@@ -31,6 +31,7 @@ namespace {
 constexpr int kLargeRecords = 20000;
 constexpr int kSmallRecords = 20000;
 constexpr int kSettledAfter = 100;
+constexpr size_t kPooledRecords = 1000;
 constexpr long kAllowedGrowthKb = 10 * 1024;
 
 // The resident memory of a process in KiB (VmRSS), or -1.
@@ -66,23 +67,31 @@ TEST(ScratchMessages, LargestRecordsLeaveTheDaemonNoLargerThanAfterTheFirstHundr
   options.env["IMSSTACK_STANDIN_AUTOANSWER"] = "1";
   options.env["IMSSTACK_STANDIN_CONTROL"] = "";  // nobody reads what the stack would report
   // Under the address sanitizer, freed memory waits in its quarantine (256 MB by default) before it
-  // is used again; what is measured here is what the daemon keeps, so the quarantine is kept small.
+  // is used again, and the sanitizer keeps the call stack of every new path to an allocation, which
+  // random records keep finding; what is measured here is what the daemon keeps, so the quarantine is
+  // kept small and no allocation stacks are recorded.
   const char* asan = std::getenv("ASAN_OPTIONS");
   options.env["ASAN_OPTIONS"] = std::string(asan != nullptr && *asan != '\0' ? asan : "detect_leaks=0") +
-                                ":quarantine_size_mb=1:thread_local_quarantine_size_kb=64";
+                                ":quarantine_size_mb=1:thread_local_quarantine_size_kb=64:malloc_context_size=0";
   Daemon daemon(options);
   const int client = daemon.connectClient();
   ASSERT_GE(client, 0);
 
   std::thread writer([&] {
+    // The random records come from pools (making each anew would cost the sanitizer build more than
+    // the daemon's work); the long strings are new every time.
     std::mt19937 rng(119);
     const size_t largest = telbridged::kMaxRecordBytes - 8;  // the record's length counts its word and token
+    std::vector<std::string> large, small;
+    for (size_t k = 0; k < kPooledRecords; ++k) {
+      large.push_back(messages.largeRequest(codes[k % codes.size()], k, largest, rng));
+      small.push_back(messages.request(codes[k % codes.size()], rng));
+    }
     for (int n = 0; n < kLargeRecords + kSmallRecords; ++n) {
-      const int code = codes[static_cast<size_t>(n) % codes.size()];
       const size_t k = static_cast<size_t>(n) / 2;
-      const std::string payload = n >= kLargeRecords ? messages.request(code, rng)
-                                  : n % 2 == 0       ? messages.longStringRequest(code, k, largest)
-                                                     : messages.largeRequest(code, k, largest, rng);
+      const std::string& payload = n >= kLargeRecords ? small[static_cast<size_t>(n) % kPooledRecords]
+                                   : n % 2 == 1       ? large[k % kPooledRecords]
+                                                      : messages.longStringRequest(codes[k % codes.size()], k, largest);
       if (!WriteAll(client, RawRecord(static_cast<uint32_t>(n + 1), payload))) return;
     }
   });
