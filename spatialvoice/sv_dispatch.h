@@ -1,6 +1,6 @@
 // The renderer's hot kernels in one table per instruction set: the portable integer code (the reference
-// every other form must match bit for bit, and the fallback), SSE2 and AVX2 forms on x86-64 chosen at run
-// time by what the CPU offers, and a NEON form on ARM chosen at build time. Every form computes the same
+// every other form must match bit for bit, and the fallback), SSE2, AVX2 and AVX-512 forms on x86-64
+// chosen at run time by what the CPU offers, and a NEON form on ARM chosen at build time. Every form computes the same
 // integer values: the products, shifts and wrap-arounds of the portable code, only more of them at once.
 #ifndef SPATIALVOICE_SV_DISPATCH_H
 #define SPATIALVOICE_SV_DISPATCH_H
@@ -10,7 +10,7 @@
 
 namespace sv {
 
-enum class KernelLevel { kScalar, kSse2, kAvx2, kNeon };
+enum class KernelLevel { kScalar, kSse2, kAvx2, kNeon, kAvx512 };
 
 // One ear's spectra for the partition accumulation (see vr2d_block_conv_suffle): hCur/hPrev the head
 // responses of the current and previous direction, cCur/cPrev the combined spectra, brir the room
@@ -135,6 +135,7 @@ const TransformCoefficients& transformCoefficients();
 // The instruction-set forms (defined only where built).
 const KernelSet& sse2Kernels();
 const KernelSet& avx2Kernels();
+const KernelSet& avx512Kernels();
 const KernelSet& neonKernels();
 
 }  // namespace sv

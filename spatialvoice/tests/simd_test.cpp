@@ -28,6 +28,8 @@ const char* nameOf(KernelLevel level) {
       return "sse2";
     case KernelLevel::kAvx2:
       return "avx2";
+    case KernelLevel::kAvx512:
+      return "avx512";
     case KernelLevel::kNeon:
       return "neon";
   }
