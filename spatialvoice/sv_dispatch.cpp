@@ -15,7 +15,7 @@ const KernelSet kScalarSet = {
     scalar::scaleConjugate, scalar::unpackUpper, scalar::complexMac, scalar::accumulate,
     scalar::crossFadeGain, scalar::toQ28,    scalar::fromQ28,      scalar::monoMix,
     scalar::combine,  scalar::windowAdd,    scalar::windowWrite,
-    scalar::applyGain,    scalar::peak,
+    scalar::applyGain,    scalar::peak,    scalar::bitReverse,
 };
 
 bool supported(KernelLevel level) {

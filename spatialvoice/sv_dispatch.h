@@ -77,6 +77,9 @@ struct KernelSet {
   void (*windowWrite)(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n);
   void (*applyGain)(int32_t* x, int n, int32_t g_Q31);
   int32_t (*peak)(const int32_t* l, const int32_t* r, int n);
+  // The 512-point bit-reversal permutation of complex values in place (vr2d_bit_rev_arm): the 64-bit
+  // swaps of the portable code, or transposes where the registers hold eight complex values.
+  void (*bitReverse)(int32_t* buf);
 };
 
 // The set in use: the best this CPU supports unless a test chose another.
@@ -118,6 +121,7 @@ void windowAdd(int32_t* acc, const int32_t* x, const int16_t* w_Q15, int n);
 void windowWrite(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n);
 void applyGain(int32_t* x, int n, int32_t g_Q31);
 int32_t peak(const int32_t* l, const int32_t* r, int n);
+void bitReverse(int32_t* buf);
 }  // namespace scalar
 
 // Butterfly coefficients of the 512-point transforms for the 16-bit-split vector forms, one entry per

@@ -398,7 +398,7 @@ const KernelSet& neonKernels() {
       KernelLevel::kNeon, "neon",     fill,         forwardBlock, fft512,      ifft512,
       split,              pack,       scaleConjugate, unpackUpper, complexMac, accumulate,
       crossFadeGain,      toQ28,      fromQ28,      monoMix,     combine,     windowAdd,
-      windowWrite,        applyGain,  peak,
+      windowWrite,        applyGain,  peak,        scalar::bitReverse,
   };
   return set;
 }

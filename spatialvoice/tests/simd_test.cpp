@@ -108,6 +108,11 @@ std::vector<KernelCase> kernelCases() {
                      k.ifft512(buf.data());
                      return buf;
                    }});
+  cases.push_back({"bitReverse", [](const sv::KernelSet& k, uint32_t seed) {
+                     std::vector<int32_t> buf = wideValues(1024, seed);
+                     k.bitReverse(buf.data());
+                     return buf;
+                   }});
   cases.push_back({"forwardBlock", [](const sv::KernelSet& k, uint32_t seed) {
                      const std::vector<int32_t> a = wideValues(256, seed), b = wideValues(256, seed + 1);
                      std::vector<int32_t> work = wideValues(1024, seed + 2);
