@@ -26,8 +26,8 @@ struct EarSpectra {
 };
 
 // The input side of the accumulation: history slots `bins` pairs apart, the newest at p, g slots.
-// prevIsCur: the caller knows hPrev = hCur and cPrev = cCur, so accPrev will equal accCur (a form may
-// then copy it instead of summing it again).
+// prevIsCur: the caller knows hPrev = hCur and cPrev = cCur, so accPrev would equal accCur and the caller
+// does not need it: a form may then leave accPrev as it was.
 struct ConvInputs {
   const int32_t* history;
   const int32_t* xCur;

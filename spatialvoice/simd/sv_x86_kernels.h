@@ -366,9 +366,7 @@ struct MacKernels {
         M::terms(xp, ears[e].cCur + 2 * k, cur[e]);
         const V sum = M::finish(cur[e]);
         T::store(ears[e].accCur + 2 * k, sum);
-        if (in.prevIsCur) {
-          T::store(ears[e].accPrev + 2 * k, sum);
-        } else {
+        if (!in.prevIsCur) {
           M::terms(xc, ears[e].hPrev + 2 * k, prev);
           M::terms(xp, ears[e].cPrev + 2 * k, prev);
           T::store(ears[e].accPrev + 2 * k, M::finish(prev));

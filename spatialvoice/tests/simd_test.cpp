@@ -170,7 +170,8 @@ std::vector<KernelCase> kernelCases() {
                      for (int g : {16, 8}) {
                        for (int p : {0, 5, g - 1}) {
                          for (int earCount : {1, 2}) {
-                           // Also with the previous direction's spectra those of the current one, said so.
+                           // Also with the previous direction's spectra those of the current one, said so:
+                           // then the previous-direction sums are not asked for.
                            for (bool prevIsCur : {false, true}) {
                              std::vector<int32_t> acc[4];
                              for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
@@ -182,7 +183,7 @@ std::vector<KernelCase> kernelCases() {
                              }
                              k.accumulate(ears, earCount,
                                           sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins, prevIsCur});
-                             for (auto& a : acc) out = concat(out, a);
+                             for (int a = 0; a < (prevIsCur ? 2 : 4); ++a) out = concat(out, acc[a]);
                            }
                          }
                        }
