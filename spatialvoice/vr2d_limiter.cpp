@@ -129,7 +129,7 @@ void vr2d_limiter_proc(Vexa2DVoiceRC_t* state) {
     int32_t* acc = state->limOut[c];
     vr2d_Limiter_Windowing_arm(acc + h, state->limFrame[c], w, h);
     std::memcpy(io[c], acc, sizeof(int32_t) * n);
-    std::memset(acc + h, 0, sizeof(int32_t) * h);
+    // The second half of the accumulator is written, not added to, by frame B below: no need to clear it.
     vr2d_Limiter_Windowing_arm2(acc, state->limFrame[c] + h, w + h, h);
   }
 
