@@ -128,14 +128,17 @@ void runRenderer(benchmark::State& state, sv::KernelLevel level) {
 
 void BM_Renderer(benchmark::State& state) { runRenderer(state, sv::bestKernelLevel()); }
 void BM_RendererScalarReference(benchmark::State& state) { runRenderer(state, sv::KernelLevel::kScalar); }
-// The 128-bit form that every x86-64 CPU runs (where it is built).
-void BM_RendererSse2(benchmark::State& state) {
-  if (!sv::useKernels(sv::KernelLevel::kSse2)) {
-    state.SkipWithError("no SSE2 form in this build");
+// The narrower forms that a CPU without AVX-512 runs (where this build and CPU have them): 256-bit AVX2
+// and the 128-bit form of every x86-64 CPU.
+void runLevel(benchmark::State& state, sv::KernelLevel level) {
+  if (!sv::useKernels(level)) {
+    state.SkipWithError("that form is not in this build or CPU");
     return;
   }
-  runRenderer(state, sv::KernelLevel::kSse2);
+  runRenderer(state, level);
 }
+void BM_RendererAvx2(benchmark::State& state) { runLevel(state, sv::KernelLevel::kAvx2); }
+void BM_RendererSse2(benchmark::State& state) { runLevel(state, sv::KernelLevel::kSse2); }
 
 // ---- The peer ----
 
@@ -456,6 +459,7 @@ BENCHMARK(BM_RendererAgainstFftw)
 BENCHMARK(BM_PeerMatchesRenderer)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renderer)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FftwPartitioned)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererAvx2)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererSse2)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererScalarReference)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
