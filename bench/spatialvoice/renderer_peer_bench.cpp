@@ -30,10 +30,14 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "auvira_2dvoicerc.h"
 #include "sv_dispatch.h"
+#include "vexa_state.h"
+#include "vr2d_limiter.h"
+#include "vr2d_renderer.h"
 #include "vr2d_responses.h"
 
 namespace {
@@ -389,6 +393,114 @@ void BM_PeerMatchesRenderer(benchmark::State& state) {
   if (db < 40) state.SkipWithError("the peer's output differs from the renderer's");
 }
 
+// ---- The steps of one block, each side alone ----
+//
+// What a block costs on each side, step by step (one 256-frame block of one source): the renderer's
+// forward transform (the mono block's spectrum into the history), the accumulation of both ears'
+// 16 partitions (a fixed direction, as in the paired rows), the inverse transform of both ears, the
+// limiter, and the whole block (the angle and a 256-frame call); the peer's forward transform, its
+// multiply-accumulate for 1 and for 16 sources (15 partitions of both ears each) and one of its two
+// inverse transforms.
+
+// A renderer record at 48000 Hz, configuration 14, that has rendered 40 blocks of noise at 30 degrees.
+struct RenderedRecord {
+  RenderedRecord() : st(Auvira_2DVoiceRCSound_Init()), in(stereoSignal(777)), out(2 * kBlock) {
+    Auvira_2DVoiceRCSound_SamplingRateConfig(st, 0);
+    Auvira_2DVoiceRCSound_ChannelConfig(st, 14);
+    Auvira_2DVoiceRCSound_ModeConfig(st, 2);
+    for (int b = 0; b < 40; ++b) block(b);
+  }
+  ~RenderedRecord() { Auvira_2DVoiceRCSound_DeInit(st); }
+  RenderedRecord(const RenderedRecord&) = delete;
+  RenderedRecord& operator=(const RenderedRecord&) = delete;
+  void block(int b) {
+    Auvira_2DVoiceRCSound_SetListenerLookAt(st, 30);
+    Auvira_2DVoiceRCSound_Exe(st, &in[2 * kBlock * b], nullptr, nullptr, out.data(), kBlock);
+  }
+  Vexa2DVoiceRC_t* st;
+  std::vector<int16_t> in, out;
+};
+
+void BM_RendererStep(benchmark::State& state) {
+  RenderedRecord r;
+  Vexa2DVoiceRC_t* st = r.st;
+  int32_t* L = st->chan->left;
+  int32_t* R = st->chan->right;
+  const int p = st->partitionIndex;
+  const sv::EarSpectra ears[2] = {
+      {st->curLeft, st->combined[0], st->prevDir[0], st->combined[2], st->brirLeft, st->acc[0], st->acc[2]},
+      {st->curRight, st->combined[1], st->prevDir[1], st->combined[3], st->brirRight, st->acc[1], st->acc[3]}};
+  const sv::ConvInputs inputs{&st->history[0][0], st->slot[p & 1], st->slot[(p & 1) ^ 1], p, st->partitions, st->bins, true};
+  const char* names[] = {"forward transform", "accumulation, both ears", "inverse transform, both ears", "limiter",
+                         "whole block"};
+  int b = 0;
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0:
+        block_fft_ols(st->mono, R, st->history[p], st->acc[3], &st->tab, st->work);
+        break;
+      case 1:
+        sv::kernels().accumulate(ears, 2, inputs);
+        break;
+      case 2:
+        block_ifft_ols(L, R, st->acc[0], st->acc[1], &st->tab, st->work);
+        break;
+      case 3:
+        vr2d_limiter_proc(st);
+        break;
+      default:
+        r.block(b);
+        b = (b + 1) % (kFrames / kBlock);
+        break;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::string(names[state.range(0)]) + ", " + sv::kernels().name);
+}
+
+void BM_PeerStep(benchmark::State& state) {
+  Plans plans;
+  const int sources = state.range(0) == 2 ? 16 : 1;
+  std::vector<std::unique_ptr<Spectrum>> spectra, filters;
+  for (int i = 0; i < sources * kParts; ++i) spectra.push_back(newSpectrum());
+  for (int i = 0; i < 2 * kParts; ++i) filters.push_back(newSpectrum());
+  uint32_t seed = 5;
+  for (auto* v : {&spectra, &filters}) {
+    for (auto& f : *v) {
+      for (int k = 0; k < kBins; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        f->p[k] = static_cast<float>(static_cast<int32_t>(seed) >> 16);
+        f->p[kSpan + k] = static_cast<float>(static_cast<int32_t>(seed) >> 20);
+      }
+    }
+  }
+  std::vector<Pair> pairs;
+  for (int s = 0; s < sources; ++s) {
+    for (int j = 0; j < kParts; ++j) pairs.push_back({spectra[s * kParts + j]->p, filters[j]->p, filters[kParts + j]->p});
+  }
+  Spectrum accL(2 * kSpan), accR(2 * kSpan);
+  FloatArray frame(kFft);
+  for (int i = 0; i < kFft; ++i) frame.p[i] = static_cast<float>(i % 97) - 48.0f;
+  const char* names[] = {"forward transform", "multiply-accumulate, 1 source", "multiply-accumulate, 16 sources",
+                         "inverse transform (one ear)"};
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0:
+        plans.toSpectrum(frame.p, spectra[0]->p);
+        break;
+      case 1:
+      case 2:
+        macTiles(pairs.data(), static_cast<int>(pairs.size()), accL.p, accR.p);
+        break;
+      default:
+        plans.toTime(accL.p, frame.p);
+        break;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(names[state.range(0)]);
+}
+
 // ---- Both, paired ----
 
 double threadSeconds() {
@@ -462,6 +574,8 @@ BENCHMARK(BM_FftwPartitioned)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererAvx2)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererSse2)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererScalarReference)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererStep)->DenseRange(0, 4);
+BENCHMARK(BM_PeerStep)->DenseRange(0, 3);
 
 }  // namespace
 
