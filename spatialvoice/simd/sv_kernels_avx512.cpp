@@ -9,6 +9,7 @@
 #include <immintrin.h>
 
 #include "simd/sv_x86_kernels.h"
+#include "vr2d_responses.h"
 
 namespace sv {
 namespace {
@@ -222,12 +223,130 @@ struct Avx512Mac {
 
 using M = MacKernels<Avx512, Avx512Mac>;
 
+// ---- The room partitions with 52-bit multiply-adds (AVX-512 IFMA), where the CPU has them ----
+//
+// With the unsigned x' = x + 2^31 and h' = h + 2^15, a product of the portable code is
+//     (x h) >> 13 = ((x' h') >> 13) - 4 x' - 2^18 h'     (mod 2^32)
+// and (x' h') >> 13 is the upper part of the 104-bit product of x' 2^20 and h' 2^19, which VPMADD52HUQ
+// forms exactly and adds to a 64-bit sum in one instruction (the 64-bit products need a multiply, a
+// shift and an add each). The terms in x' are summed over the partitions as they go, those in h' come
+// summed with the room's prepared form, and everything is taken modulo 2^32 at the end. Only the
+// library's own room tables are prepared (once per process, shared by every renderer); other tables,
+// and the head-related and combined spectra, which change with the direction, take the 64-bit products.
+
+struct IfmaRoom {
+  static constexpr int kParts = 15, kBins = 257;
+  uint32_t re[kParts][kBins];         // hr' of partitions 1 ... 14 (0 unused)
+  uint32_t im[kParts][kBins];         // hi'
+  int32_t hTerms[kParts][2 * kBins];  // sums over partitions 1 ... j of (-2^18 (hr' - hi'), -2^18 (hi' + hr'))
+};
+
+void prepareIfmaRoom(const int16_t* brir, IfmaRoom* out) {
+  for (int k = 0; k < 2 * IfmaRoom::kBins; ++k) out->hTerms[0][k] = 0;
+  for (int j = 1; j < IfmaRoom::kParts; ++j) {
+    for (int k = 0; k < IfmaRoom::kBins; ++k) {
+      const uint32_t hr = static_cast<uint32_t>(brir[2 * (IfmaRoom::kBins * j + k)] + 32768);
+      const uint32_t hi = static_cast<uint32_t>(brir[2 * (IfmaRoom::kBins * j + k) + 1] + 32768);
+      out->re[j][k] = hr;
+      out->im[j][k] = hi;
+      out->hTerms[j][2 * k] = static_cast<int32_t>(static_cast<uint32_t>(out->hTerms[j - 1][2 * k]) - ((hr - hi) << 18));
+      out->hTerms[j][2 * k + 1] = static_cast<int32_t>(static_cast<uint32_t>(out->hTerms[j - 1][2 * k + 1]) - ((hi + hr) << 18));
+    }
+  }
+}
+
+// The prepared rooms of the library's two tables; null where the CPU has no IFMA.
+const IfmaRoom* ifmaRooms() {
+  static const IfmaRoom* const rooms = []() -> const IfmaRoom* {
+    if (!__builtin_cpu_supports("avx512ifma")) return nullptr;
+    static IfmaRoom both[2];
+    prepareIfmaRoom(brirLEFT_48k, &both[0]);
+    prepareIfmaRoom(brirRGHT_48k, &both[1]);
+    return both;
+  }();
+  return rooms;
+}
+
+template <int E>
+__attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpectra* ears, const IfmaRoom* const* rooms,
+                                                              const sv::ConvInputs& in) {
+  const int bins = in.bins, parts = in.g - 2;
+  const int32_t* slots[16];
+  for (int j = 1; j <= parts; ++j) slots[j - 1] = in.history + 2 * bins * ((in.p + 1 + j) % in.g);
+  const V bias = _mm512_set1_epi32(static_cast<int32_t>(0x80000000u));
+  for (int k = 0;; k += 8) {
+    if (k > bins - 8) k = bins - 8;
+    V rr[E], ii[E], ri[E], ir[E];
+    V xs = _mm512_setzero_si512();
+#pragma GCC unroll 2
+    for (int e = 0; e < E; ++e) rr[e] = ii[e] = ri[e] = ir[e] = _mm512_setzero_si512();
+    for (int j = 0; j < parts; ++j) {
+      const V x = _mm512_xor_si512(Avx512::load(slots[j] + 2 * k), bias);   // (xr', xi') per bin
+      xs = _mm512_add_epi32(xs, x);
+      // xr' 2^20 and xi' 2^20 in the 52 bits that the multiply-add reads (the other part lies above them).
+      const V xr = _mm512_slli_epi64(x, 20);
+      const V xi = _mm512_slli_epi64(_mm512_shuffle_epi32(x, _MM_PERM_CDAB), 20);
+#pragma GCC unroll 2
+      for (int e = 0; e < E; ++e) {
+        const V hr = _mm512_slli_epi64(
+            _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rooms[e]->re[j + 1] + k))), 19);
+        const V hi = _mm512_slli_epi64(
+            _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rooms[e]->im[j + 1] + k))), 19);
+        rr[e] = _mm512_madd52hi_epu64(rr[e], xr, hr);
+        ii[e] = _mm512_madd52hi_epu64(ii[e], xi, hi);
+        ri[e] = _mm512_madd52hi_epu64(ri[e], xr, hi);
+        ir[e] = _mm512_madd52hi_epu64(ir[e], xi, hr);
+      }
+    }
+    // The terms in x', summed over the partitions: re gains 4 (xi' - xr'), im -4 (xr' + xi').
+    const V xsSwap = _mm512_shuffle_epi32(xs, _MM_PERM_CDAB);
+    const V xTerms = _mm512_slli_epi32(
+        Avx512::blendEvenOdd(_mm512_sub_epi32(xsSwap, xs), _mm512_sub_epi32(_mm512_setzero_si512(), _mm512_add_epi32(xs, xsSwap))), 2);
+    const Avx512Mac::In xc = Avx512Mac::input(in.xCur + 2 * k), xp = Avx512Mac::input(in.xPrev + 2 * k);
+#pragma GCC unroll 2
+    for (int e = 0; e < E; ++e) {
+      const V re = _mm512_sub_epi64(rr[e], ii[e]), im = _mm512_add_epi64(ri[e], ir[e]);
+      const V room = _mm512_add_epi32(_mm512_add_epi32(Avx512::blendEvenOdd(re, _mm512_slli_epi64(im, 32)), xTerms),
+                                      Avx512::load(rooms[e]->hTerms[parts] + 2 * k));
+      Avx512Mac::Acc cur = Avx512Mac::zero();
+      Avx512Mac::terms(xc, ears[e].hCur + 2 * k, cur);
+      Avx512Mac::terms(xp, ears[e].cCur + 2 * k, cur);
+      Avx512::store(ears[e].accCur + 2 * k, _mm512_add_epi32(room, Avx512Mac::finish(cur)));
+      if (!in.prevIsCur) {
+        Avx512Mac::Acc prev = Avx512Mac::zero();
+        Avx512Mac::terms(xc, ears[e].hPrev + 2 * k, prev);
+        Avx512Mac::terms(xp, ears[e].cPrev + 2 * k, prev);
+        Avx512::store(ears[e].accPrev + 2 * k, _mm512_add_epi32(room, Avx512Mac::finish(prev)));
+      }
+    }
+    if (k == bins - 8) break;
+  }
+}
+
+void accumulate(const sv::EarSpectra* ears, int earCount, const sv::ConvInputs& in) {
+  const IfmaRoom* prepared = ifmaRooms();
+  const IfmaRoom* rooms[2] = {nullptr, nullptr};
+  bool ifma = prepared != nullptr && earCount <= 2 && in.bins == IfmaRoom::kBins && in.g <= IfmaRoom::kParts + 1;
+  for (int e = 0; ifma && e < earCount; ++e) {
+    rooms[e] = ears[e].brir == brirLEFT_48k ? &prepared[0] : ears[e].brir == brirRGHT_48k ? &prepared[1] : nullptr;
+    ifma = rooms[e] != nullptr;
+  }
+  if (!ifma) {
+    M::accumulate(ears, earCount, in);
+  } else if (earCount == 2) {
+    accumulateIfmaEars<2>(ears, rooms, in);
+  } else if (earCount == 1) {
+    accumulateIfmaEars<1>(ears, rooms, in);
+  }
+}
+
 }  // namespace
 
 const KernelSet& avx512Kernels() {
+  ifmaRooms();   // prepared with the set, before any block
   static const KernelSet set = {
       KernelLevel::kAvx512, "avx512", K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
-      K::split,             K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  M::accumulate,
+      K::split,             K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  accumulate,
       K::crossFadeGain,     K::toQ28, K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
       bitReverse,
   };

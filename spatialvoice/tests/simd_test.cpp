@@ -160,30 +160,39 @@ std::vector<KernelCase> kernelCases() {
                      }
                      return out;
                    }});
-  cases.push_back({"accumulate (one and two ears, g 16 and 8)", [](const sv::KernelSet& k, uint32_t seed) {
+  cases.push_back({"accumulate (one and two ears, g 16 and 8, a room and the library's own)",
+                   [](const sv::KernelSet& k, uint32_t seed) {
                      std::vector<int32_t> out;
                      const std::vector<int32_t> history = wideValues(16 * 2 * kBins, seed);
                      const std::vector<int32_t> xCur = wideValues(2 * kBins, seed + 1), xPrev = wideValues(2 * kBins, seed + 2);
-                     const std::vector<int16_t> brir[2] = {wideWords(15 * 2 * kBins, seed + 3), wideWords(15 * 2 * kBins, seed + 4)};
+                     const std::vector<int16_t> anyRoom[2] = {wideWords(15 * 2 * kBins, seed + 3), wideWords(15 * 2 * kBins, seed + 4)};
                      std::vector<std::vector<int16_t>> spectra;
                      for (int i = 0; i < 8; ++i) spectra.push_back(wideWords(2 * kBins, seed + 10 + i));
-                     for (int g : {16, 8}) {
-                       for (int p : {0, 5, g - 1}) {
-                         for (int earCount : {1, 2}) {
-                           // Also with the previous direction's spectra those of the current one, said so:
-                           // then the previous-direction sums are not asked for.
-                           for (bool prevIsCur : {false, true}) {
-                             std::vector<int32_t> acc[4];
-                             for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
-                             sv::EarSpectra ears[2];
-                             for (int e = 0; e < 2; ++e) {
-                               const int prev = prevIsCur ? 4 * e : 4 * e + 2;
-                               ears[e] = {spectra[4 * e].data(), spectra[4 * e + 1].data(), spectra[prev].data(),
-                                          spectra[prev + 1].data(), brir[e].data(), acc[e].data(), acc[2 + e].data()};
+                     // A vector form may hold the library's own room tables in a form of its own.
+                     for (bool ownRoom : {false, true}) {
+                       const int16_t* brir[2] = {anyRoom[0].data(), anyRoom[1].data()};
+                       if (ownRoom) {
+                         brir[0] = brirLEFT_48k;
+                         brir[1] = brirRGHT_48k;
+                       }
+                       for (int g : {16, 8}) {
+                         for (int p : {0, 5, g - 1}) {
+                           for (int earCount : {1, 2}) {
+                             // Also with the previous direction's spectra those of the current one, said so:
+                             // then the previous-direction sums are not asked for.
+                             for (bool prevIsCur : {false, true}) {
+                               std::vector<int32_t> acc[4];
+                               for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
+                               sv::EarSpectra ears[2];
+                               for (int e = 0; e < 2; ++e) {
+                                 const int prev = prevIsCur ? 4 * e : 4 * e + 2;
+                                 ears[e] = {spectra[4 * e].data(), spectra[4 * e + 1].data(), spectra[prev].data(),
+                                            spectra[prev + 1].data(), brir[e], acc[e].data(), acc[2 + e].data()};
+                               }
+                               k.accumulate(ears, earCount,
+                                            sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins, prevIsCur});
+                               for (int a = 0; a < (prevIsCur ? 2 : 4); ++a) out = concat(out, acc[a]);
                              }
-                             k.accumulate(ears, earCount,
-                                          sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins, prevIsCur});
-                             for (int a = 0; a < (prevIsCur ? 2 : 4); ++a) out = concat(out, acc[a]);
                            }
                          }
                        }
