@@ -1,7 +1,8 @@
 // The renderer's hot kernels in one table per instruction set: the portable integer code (the reference
 // every other form must match bit for bit, and the fallback), SSE2, AVX2 and AVX-512 forms on x86-64
-// chosen at run time by what the CPU offers, and a NEON form on ARM chosen at build time. Every form computes the same
-// integer values: the products, shifts and wrap-arounds of the portable code, only more of them at once.
+// chosen at run time by what the CPU offers, and a NEON form on ARM chosen at build time. Every form
+// computes the same integer values: the products, shifts and wrap-arounds of the portable code, only more
+// of them at once.
 #ifndef SPATIALVOICE_SV_DISPATCH_H
 #define SPATIALVOICE_SV_DISPATCH_H
 

@@ -17,7 +17,9 @@ namespace {
 using V = __m512i;
 
 // Permute indexes of 64-bit values (complex pairs) within a register, or across two (a: 0-7, b: 8-15).
-V pairIndex(int i0, int i1, int i2, int i3, int i4, int i5, int i6, int i7) { return _mm512_setr_epi64(i0, i1, i2, i3, i4, i5, i6, i7); }
+V pairIndex(int i0, int i1, int i2, int i3, int i4, int i5, int i6, int i7) {
+  return _mm512_setr_epi64(i0, i1, i2, i3, i4, i5, i6, i7);
+}
 
 struct Avx512 {
   using V = __m512i;
@@ -249,8 +251,9 @@ void prepareIfmaRoom(const int16_t* brir, IfmaRoom* out) {
       const uint32_t hi = static_cast<uint32_t>(brir[2 * (IfmaRoom::kBins * j + k) + 1] + 32768);
       out->re[j][k] = hr;
       out->im[j][k] = hi;
-      out->hTerms[j][2 * k] = static_cast<int32_t>(static_cast<uint32_t>(out->hTerms[j - 1][2 * k]) - ((hr - hi) << 18));
-      out->hTerms[j][2 * k + 1] = static_cast<int32_t>(static_cast<uint32_t>(out->hTerms[j - 1][2 * k + 1]) - ((hi + hr) << 18));
+      const uint32_t* before = reinterpret_cast<const uint32_t*>(out->hTerms[j - 1]) + 2 * k;
+      out->hTerms[j][2 * k] = static_cast<int32_t>(before[0] - ((hr - hi) << 18));
+      out->hTerms[j][2 * k + 1] = static_cast<int32_t>(before[1] - ((hi + hr) << 18));
     }
   }
 }
@@ -300,8 +303,9 @@ __attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpect
     }
     // The terms in x', summed over the partitions: re gains 4 (xi' - xr'), im -4 (xr' + xi').
     const V xsSwap = _mm512_shuffle_epi32(xs, _MM_PERM_CDAB);
-    const V xTerms = _mm512_slli_epi32(
-        Avx512::blendEvenOdd(_mm512_sub_epi32(xsSwap, xs), _mm512_sub_epi32(_mm512_setzero_si512(), _mm512_add_epi32(xs, xsSwap))), 2);
+    const V reTerms = _mm512_sub_epi32(xsSwap, xs);
+    const V imTerms = _mm512_sub_epi32(_mm512_setzero_si512(), _mm512_add_epi32(xs, xsSwap));
+    const V xTerms = _mm512_slli_epi32(Avx512::blendEvenOdd(reTerms, imTerms), 2);
     const Avx512Mac::In xc = Avx512Mac::input(in.xCur + 2 * k), xp = Avx512Mac::input(in.xPrev + 2 * k);
 #pragma GCC unroll 2
     for (int e = 0; e < E; ++e) {
