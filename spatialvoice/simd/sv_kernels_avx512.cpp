@@ -4,8 +4,10 @@
 // span 4, 2 and 1 (within one register pair) regroup their values with two-source permutes.
 // GCC 12's AVX-512 intrinsics pass an undefined register as the unused merge source of their masked
 // built-ins, which its flow analysis reports as uninitialised once they are inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include "simd/sv_x86_kernels.h"
