@@ -16,6 +16,7 @@ const KernelSet kScalarSet = {
     scalar::crossFadeGain, scalar::toQ28,    scalar::fromQ28,      scalar::monoMix,
     scalar::combine,  scalar::windowAdd,    scalar::windowWrite,
     scalar::applyGain,    scalar::peak,    scalar::bitReverse,
+    nullptr,   // the limiter step by step: the reference of the one-pass form
 };
 
 bool supported(KernelLevel level) {

@@ -81,6 +81,13 @@ struct KernelSet {
   // The 512-point bit-reversal permutation of complex values in place (vr2d_bit_rev_arm): the 64-bit
   // swaps of the portable code, or transposes where the registers hold eight complex values.
   void (*bitReverse)(int32_t* buf);
+  // One channel of the limiter's block in one pass, its frame gains known (vr2d_limiter_proc): io holds
+  // the 256 samples and receives the output, acc is the overlap-add accumulator, prevHalf the previous
+  // block's second half (replaced by this block's), frame receives frame B gained and current the block;
+  // gainA and gainB are the Q31 gains of frames A and B, 0 for none. Null where the set takes the
+  // limiter step by step.
+  void (*limitChannel)(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current,
+                       const int16_t* w_Q15, int32_t gainA, int32_t gainB);
 };
 
 // The set in use: the best this CPU supports unless a test chose another.
@@ -123,6 +130,8 @@ void windowWrite(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n);
 void applyGain(int32_t* x, int n, int32_t g_Q31);
 int32_t peak(const int32_t* l, const int32_t* r, int n);
 void bitReverse(int32_t* buf);
+void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current, const int16_t* w_Q15,
+                  int32_t gainA, int32_t gainB);
 }  // namespace scalar
 
 // Butterfly coefficients of the 512-point transforms for the 16-bit-split vector forms, one entry per

@@ -397,6 +397,7 @@ const KernelSet& neonKernels() {
       split,              pack,       scaleConjugate, unpackUpper, complexMac, accumulate,
       crossFadeGain,      toQ28,      fromQ28,      monoMix,     combine,     windowAdd,
       windowWrite,        applyGain,  peak,        scalar::bitReverse,
+      nullptr,   // the limiter step by step, with the kernels above
   };
   return set;
 }

@@ -29,6 +29,7 @@ struct X86Kernels {
   static constexpr int L = 2 * P;       // 32-bit lanes per register
   static constexpr int kFrame = 512;
   static constexpr int kBlock = 256;
+  static constexpr int kHalf = 128;
 
   // The rotated value of the butterflies, see the file comment. k: the pair coefficients as 16-bit words
   // per complex value, e: their sums per lane.
@@ -334,6 +335,40 @@ struct X86Kernels {
     int i = 0;
     for (; i + L <= n; i += L) T::store(x + i, T::template slli<1>(T::template mulShr<16>(T::load(x + i), g)));
     for (; i < n; ++i) x[i] = windowedScalar(x[i], g16);
+  }
+
+  // 2 ((x w) >> 16), the windowed or gained value.
+  static V windowed(V x, V w) { return T::template slli<1>(T::template mulShr<16>(x, w)); }
+
+  // The limiter's two frames of one channel in one pass: frame A is prevHalf and the block's first half,
+  // frame B the block; each gained where its gain is not 0 (with the gain's upper 16 bits), windowed and
+  // overlap-added as the step by step road does.
+  static void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current,
+                           const int16_t* w, int32_t gainA, int32_t gainB) {
+    const V gA = T::set1(gainA >> 16), gB = T::set1(gainB >> 16);
+    for (int i = 0; i < kHalf; i += L) {
+      const V x0 = T::load(io + i), x1 = T::load(io + kHalf + i);
+      V a0 = T::load(prevHalf + i), a1 = x0, b0 = x0, b1 = x1;
+      if (gainA != 0) {
+        a0 = windowed(a0, gA);
+        a1 = windowed(a1, gA);
+      }
+      if (gainB != 0) {
+        b0 = windowed(b0, gB);
+        b1 = windowed(b1, gB);
+      }
+      const V w0 = T::load16to32(w + i), w1 = T::load16to32(w + kHalf + i);
+      const V o0 = T::load(acc + i), o1 = T::load(acc + kHalf + i);
+      T::store(io + i, o0);
+      T::store(io + kHalf + i, T::add(o1, windowed(a0, w0)));
+      T::store(acc + i, T::add(windowed(a1, w1), windowed(b0, w0)));
+      T::store(acc + kHalf + i, windowed(b1, w1));
+      T::store(frame + i, b0);
+      T::store(frame + kHalf + i, b1);
+      T::store(current + i, x0);
+      T::store(current + kHalf + i, x1);
+      T::store(prevHalf + i, x1);
+    }
   }
 
   // |x| with INT32_MIN taken as INT32_MAX.

@@ -240,6 +240,21 @@ std::vector<KernelCase> kernelCases() {
                      }
                      return out;
                    }});
+  cases.push_back({"limiter channel in one pass (no gain, either frame's, both)", [](const sv::KernelSet& k, uint32_t seed) {
+                     // A set without the one-pass form takes the limiter step by step (the renderer test
+                     // holds that road): here it is held to the portable steps themselves.
+                     const auto limit = k.limitChannel ? k.limitChannel : sv::scalar::limitChannel;
+                     const std::vector<int16_t> w = wideWords(256, seed);
+                     std::vector<int32_t> out;
+                     const int32_t gains[][2] = {{0, 0}, {0x0FFFFFFF, 0}, {0, 0x7FFFFFFF}, {0x40000000, 1}};
+                     for (const auto& g : gains) {
+                       std::vector<int32_t> io = wideValues(256, seed + 1), acc = wideValues(256, seed + 2);
+                       std::vector<int32_t> prevHalf = wideValues(128, seed + 3), frame(256), current(256);
+                       limit(io.data(), acc.data(), prevHalf.data(), frame.data(), current.data(), w.data(), g[0], g[1]);
+                       out = concat(concat(concat(out, io), concat(acc, prevHalf)), concat(frame, current));
+                     }
+                     return out;
+                   }});
   cases.push_back({"peak", [](const sv::KernelSet& k, uint32_t seed) {
                      std::vector<int32_t> out;
                      for (int n : {256, 13}) {
