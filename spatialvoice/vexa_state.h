@@ -72,6 +72,12 @@ typedef struct Vexa2DVoiceRC_t {
   const int16_t* curRight;
   int16_t prevDir[2][VR2D_BINS * 2];       // HRIR spectra used in the previous block
   int16_t combined[4][VR2D_BINS * 2];      // left/right current, left/right previous
+  // What the spectra above were made from, so that the vector road can tell unchanged ones without
+  // comparing them: the HRIR rows prevDir copies (null while it is cleared), and the rows each combined
+  // spectrum was made from (for 2 and 3 the prevFrom of that time), valid where combinedValid has bit i.
+  const int16_t* prevFrom[2];
+  const int16_t* combinedFrom[4];
+  int32_t combinedValid;
 
   // High-rate band split (rates above 48000 Hz).
   const int32_t* bandCoef[6];        // low-pass sections 1-3, high-pass sections 1-3, Q30

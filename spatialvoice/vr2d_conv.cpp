@@ -84,6 +84,8 @@ void block_conv_init(Vexa2DVoiceRC_t* state) {
   std::memset(state->acc, 0, sizeof(state->acc));
   std::memset(state->prevDir, 0, sizeof(state->prevDir));
   std::memset(state->combined, 0, sizeof(state->combined));
+  state->prevFrom[0] = state->prevFrom[1] = nullptr;
+  state->combinedValid = 0;
   vr2d_highrate_reset(state);
   const int32_t r = state->rate;
   state->partitions = (r == 16000 || r == 22050 || r == 24000) ? 8 : 16;
@@ -98,10 +100,17 @@ void AV_2DVoiceRC_set_location_coeffs(Vexa2DVoiceRC_t* state) {
   const int dir = vr2d_direction_for_angle(state->angle);
   state->curLeft = hrirLEFT + dir * kBins * 2;
   state->curRight = hrirRGHT + dir * kBins * 2;
-  set_2DVoiceRC_coeff_2nd(state->combined[0], state->curLeft, brirLEFT_48k);
-  set_2DVoiceRC_coeff_2nd(state->combined[1], state->curRight, brirRGHT_48k);
-  set_2DVoiceRC_coeff_2nd(state->combined[2], state->prevDir[0], brirLEFT_48k);
-  set_2DVoiceRC_coeff_2nd(state->combined[3], state->prevDir[1], brirRGHT_48k);
+  // Each combined spectrum is a function of its head-related spectrum alone (the room's first partition
+  // is the same table every time): the vector road makes again only those whose source changed.
+  const bool reuse = sv::kernels().level != sv::KernelLevel::kScalar;
+  const int16_t* from[4] = {state->curLeft, state->curRight, state->prevFrom[0], state->prevFrom[1]};
+  const int16_t* head[4] = {state->curLeft, state->curRight, state->prevDir[0], state->prevDir[1]};
+  for (int i = 0; i < 4; ++i) {
+    if (reuse && (state->combinedValid >> i & 1) && state->combinedFrom[i] == from[i]) continue;
+    set_2DVoiceRC_coeff_2nd(state->combined[i], head[i], i % 2 ? brirRGHT_48k : brirLEFT_48k);
+    state->combinedFrom[i] = from[i];
+    state->combinedValid |= 1 << i;
+  }
 }
 
 void block_conv_suffle_1ch(Vexa2DVoiceRC_t* state, int ear) {
@@ -131,14 +140,14 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
   // With the direction unchanged since the block before, the previous-direction path multiplies by the
   // same spectra as the current one, so its inverse transform equals the current path's: the vector
   // road copies the rendered block instead of transforming again (the previous-direction accumulators,
-  // which are only that transform's work area, are then left as the accumulation wrote them). The
+  // which are only that transform's work area, are then left as they were). The spectra are the same
+  // where they were made from the same rows (a copy of the current row, combinations of one row). The
   // portable set stays the literal reference of every step, so that the test that holds the vector sets
   // to it holds this shortcut to the full computation as well.
-  const bool prevIsCur = k.level != sv::KernelLevel::kScalar &&
-                         std::memcmp(state->prevDir[0], state->curLeft, sizeof(state->prevDir[0])) == 0 &&
-                         std::memcmp(state->prevDir[1], state->curRight, sizeof(state->prevDir[1])) == 0 &&
-                         std::memcmp(state->combined[2], state->combined[0], sizeof(state->combined[0])) == 0 &&
-                         std::memcmp(state->combined[3], state->combined[1], sizeof(state->combined[0])) == 0;
+  const bool prevIsCur = k.level != sv::KernelLevel::kScalar && state->combinedValid == 0xF &&
+                         state->prevFrom[0] == state->curLeft && state->prevFrom[1] == state->curRight &&
+                         state->combinedFrom[2] == state->combinedFrom[0] &&
+                         state->combinedFrom[3] == state->combinedFrom[1];
 
   // Both ears at once (block_conv_suffle_1ch for each): they read the same history.
   const int slot = p & 1;
@@ -163,8 +172,13 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
   const int32_t gain = state->rate > 48000 ? VR2D_OUTPUT_GAIN_HIGH_Q30 : VR2D_OUTPUT_GAIN_Q30;
   k.crossFadeGain(L, R, ch->surroundLeft, ch->surroundRight, gain);
 
-  std::memcpy(state->prevDir[0], state->curLeft, sizeof(state->prevDir[0]));
-  std::memcpy(state->prevDir[1], state->curRight, sizeof(state->prevDir[1]));
+  const int16_t* cur[2] = {state->curLeft, state->curRight};
+  for (int e = 0; e < 2; ++e) {
+    if (k.level == sv::KernelLevel::kScalar || state->prevFrom[e] != cur[e]) {
+      std::memcpy(state->prevDir[e], cur[e], sizeof(state->prevDir[e]));
+      state->prevFrom[e] = cur[e];
+    }
+  }
 }
 
 }  // extern "C"

@@ -191,6 +191,10 @@ void scaleConjugate(int32_t* X) {
 
 void unpackUpper(int32_t* a, int32_t* b, const int32_t* buf) { overlapSave(a, b, buf); }
 
+void bitReverse(int32_t* buf) {
+  for (int p = 0; p < 240; ++p) swapPairs(buf, vr2d_bit_rev_table[2 * p], vr2d_bit_rev_table[2 * p + 1]);
+}
+
 }  // namespace scalar
 }  // namespace sv
 
@@ -219,10 +223,7 @@ void vr2d_ifft_radix2_dif_sp_neon(int32_t* buf, int n, const int16_t* twiddle) {
 void vr2d_ifft_radix2_dif_sp(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 void vr2d_ifft_radix2_dif_sp_arm(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 
-// The 64-bit swaps run as fast as a vector transpose through a work copy would.
-void vr2d_bit_rev_arm(int32_t* buf, int /*n*/, const int32_t* /*table*/) {
-  for (int p = 0; p < 240; ++p) swapPairs(buf, vr2d_bit_rev_table[2 * p], vr2d_bit_rev_table[2 * p + 1]);
-}
+void vr2d_bit_rev_arm(int32_t* buf, int /*n*/, const int32_t* /*table*/) { sv::kernels().bitReverse(buf); }
 
 void vr2d_bit_rev(int32_t* buf, int n) {
   if (n <= 2) return;

@@ -285,9 +285,7 @@ void accumulate(const EarSpectra* ears, int earCount, const ConvInputs& in) {
       terms(xc, ear.hCur + 2 * k, cur);
       terms(xp, ear.cCur + 2 * k, cur);
       storeSums(ear.accCur + 2 * k, cur);
-      if (in.prevIsCur) {
-        storeSums(ear.accPrev + 2 * k, cur);
-      } else {
+      if (!in.prevIsCur) {
         terms(xc, ear.hPrev + 2 * k, prev);
         terms(xp, ear.cPrev + 2 * k, prev);
         storeSums(ear.accPrev + 2 * k, prev);
@@ -398,7 +396,8 @@ const KernelSet& neonKernels() {
       KernelLevel::kNeon, "neon",     fill,         forwardBlock, fft512,      ifft512,
       split,              pack,       scaleConjugate, unpackUpper, complexMac, accumulate,
       crossFadeGain,      toQ28,      fromQ28,      monoMix,     combine,     windowAdd,
-      windowWrite,        applyGain,  peak,
+      windowWrite,        applyGain,  peak,        scalar::bitReverse,
+      nullptr,   // the limiter step by step, with the kernels above
   };
   return set;
 }

@@ -29,6 +29,7 @@ struct X86Kernels {
   static constexpr int L = 2 * P;       // 32-bit lanes per register
   static constexpr int kFrame = 512;
   static constexpr int kBlock = 256;
+  static constexpr int kHalf = 128;
 
   // The rotated value of the butterflies, see the file comment. k: the pair coefficients as 16-bit words
   // per complex value, e: their sums per lane.
@@ -40,10 +41,36 @@ struct X86Kernels {
   }
 
   // ---- Forward transform: stage s has 2^s groups of span 256 >> s, natural in, bit-reversed out ----
+  //
+  // Two stages at a time where both spans hold whole registers (each value loaded and stored once for
+  // both), then the stages whose spans are shorter than a register all on one register pair at a time.
+  // The butterflies and their order within each value's path are those of the portable code.
+
+  static constexpr int kLogP = P == 8 ? 3 : P == 4 ? 2 : 1;
 
   static void fftStages(int32_t* buf, int first) {
     const sv::TransformCoefficients& tc = sv::transformCoefficients();
     int s = first;
+    for (; (kBlock >> (s + 1)) >= P; s += 2) {
+      const int groups = 1 << s, span = kBlock >> s, half = span / 2;
+      for (int g = 0; g < groups; ++g) {
+        const V k = T::broadcast64(tc.fwdK[g]), e = T::broadcast64(tc.fwdE[g]);
+        const V k0 = T::broadcast64(tc.fwdK[2 * g]), e0 = T::broadcast64(tc.fwdE[2 * g]);
+        const V k1 = T::broadcast64(tc.fwdK[2 * g + 1]), e1 = T::broadcast64(tc.fwdE[2 * g + 1]);
+        int32_t* lo = buf + 4 * span * g;
+        int32_t* up = lo + 2 * span;
+        for (int i = 0; i < 2 * half; i += L) {
+          const V x0 = T::load(lo + i), x1 = T::load(lo + 2 * half + i);
+          const V v2 = rotate(T::load(up + i), k, e), v3 = rotate(T::load(up + 2 * half + i), k, e);
+          const V a0 = T::add(x0, v2), a2 = T::sub(x0, v2), a1 = T::add(x1, v3), a3 = T::sub(x1, v3);
+          const V w1 = rotate(a1, k0, e0), w3 = rotate(a3, k1, e1);
+          T::store(lo + i, T::add(a0, w1));
+          T::store(lo + 2 * half + i, T::sub(a0, w1));
+          T::store(up + i, T::add(a2, w3));
+          T::store(up + 2 * half + i, T::sub(a2, w3));
+        }
+      }
+    }
     for (; (kBlock >> s) >= P; ++s) {
       const int groups = 1 << s, span = kBlock >> s;
       for (int g = 0; g < groups; ++g) {
@@ -58,18 +85,20 @@ struct X86Kernels {
         }
       }
     }
-    for (; s < 9; ++s) {
-      const int span = kBlock >> s, perPair = P / span;   // groups in one pair of registers
-      for (int g = 0; g < (1 << s); g += perPair) {
-        int32_t* at = buf + 4 * span * g;
+    // Spans P / 2 ... 1 (stages 9 - kLogP ... 8): a register pair holds P / span whole groups, the first
+    // of them group at / (4 span).
+    for (int at = 0; at < 4 * kBlock; at += 2 * L) {
+      V a = T::load(buf + at), b = T::load(buf + at + L);
+#pragma GCC unroll 3
+      for (int t = 9 - kLogP; t < 9; ++t) {
+        const int span = kBlock >> t, g = at / (4 * span);
         V lo, up;
-        T::splitSmall(span, T::load(at), T::load(at + L), lo, up);
+        T::splitSmall(span, a, b, lo, up);
         const V v = rotate(up, T::coefSmall(span, tc.fwdK + g), T::coefSmall(span, tc.fwdE + g));
-        V a, b;
         T::mergeSmall(span, T::add(lo, v), T::sub(lo, v), a, b);
-        T::store(at, a);
-        T::store(at + L, b);
       }
+      T::store(buf + at, a);
+      T::store(buf + at + L, b);
     }
   }
 
@@ -77,18 +106,39 @@ struct X86Kernels {
 
   static void ifftStages(int32_t* buf) {
     const sv::TransformCoefficients& tc = sv::transformCoefficients();
-    int s = 0;
-    for (; (1 << s) < P; ++s) {
-      const int span = 1 << s, perPair = P / span;
-      for (int g = 0; g < (kBlock >> s); g += perPair) {
-        int32_t* at = buf + 4 * span * g;
+    // Spans 1 ... P / 2 (stages 0 ... kLogP - 1) on one register pair at a time.
+    for (int at = 0; at < 4 * kBlock; at += 2 * L) {
+      V a = T::load(buf + at), b = T::load(buf + at + L);
+#pragma GCC unroll 3
+      for (int t = 0; t < kLogP; ++t) {
+        const int span = 1 << t, g = at / (4 * span);
         V lo, up;
-        T::splitSmall(span, T::load(at), T::load(at + L), lo, up);
+        T::splitSmall(span, a, b, lo, up);
         const V v = rotate(T::sub(lo, up), T::coefSmall(span, tc.invK + g), T::coefSmall(span, tc.invE + g));
-        V a, b;
         T::mergeSmall(span, T::add(lo, up), v, a, b);
-        T::store(at, a);
-        T::store(at + L, b);
+      }
+      T::store(buf + at, a);
+      T::store(buf + at + L, b);
+    }
+    int s = kLogP;
+    // Two stages at a time: stage s's groups 2 g and 2 g + 1 make up stage s + 1's group g.
+    for (; s + 1 < 9; s += 2) {
+      const int groups = kBlock >> (s + 1), span = 1 << s;
+      for (int g = 0; g < groups; ++g) {
+        const V k = T::broadcast64(tc.invK[g]), e = T::broadcast64(tc.invE[g]);
+        const V k0 = T::broadcast64(tc.invK[2 * g]), e0 = T::broadcast64(tc.invE[2 * g]);
+        const V k1 = T::broadcast64(tc.invK[2 * g + 1]), e1 = T::broadcast64(tc.invE[2 * g + 1]);
+        int32_t* q = buf + 8 * span * g;
+        for (int i = 0; i < 2 * span; i += L) {
+          const V x0 = T::load(q + i), x1 = T::load(q + 2 * span + i);
+          const V x2 = T::load(q + 4 * span + i), x3 = T::load(q + 6 * span + i);
+          const V a0 = T::add(x0, x1), a1 = rotate(T::sub(x0, x1), k0, e0);
+          const V a2 = T::add(x2, x3), a3 = rotate(T::sub(x2, x3), k1, e1);
+          T::store(q + i, T::add(a0, a2));
+          T::store(q + 4 * span + i, rotate(T::sub(a0, a2), k, e));
+          T::store(q + 2 * span + i, T::add(a1, a3));
+          T::store(q + 6 * span + i, rotate(T::sub(a1, a3), k, e));
+        }
       }
     }
     for (; s < 9; ++s) {
@@ -287,6 +337,40 @@ struct X86Kernels {
     for (; i < n; ++i) x[i] = windowedScalar(x[i], g16);
   }
 
+  // 2 ((x w) >> 16), the windowed or gained value.
+  static V windowed(V x, V w) { return T::template slli<1>(T::template mulShr<16>(x, w)); }
+
+  // The limiter's two frames of one channel in one pass: frame A is prevHalf and the block's first half,
+  // frame B the block; each gained where its gain is not 0 (with the gain's upper 16 bits), windowed and
+  // overlap-added as the step by step road does.
+  static void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current,
+                           const int16_t* w, int32_t gainA, int32_t gainB) {
+    const V gA = T::set1(gainA >> 16), gB = T::set1(gainB >> 16);
+    for (int i = 0; i < kHalf; i += L) {
+      const V x0 = T::load(io + i), x1 = T::load(io + kHalf + i);
+      V a0 = T::load(prevHalf + i), a1 = x0, b0 = x0, b1 = x1;
+      if (gainA != 0) {
+        a0 = windowed(a0, gA);
+        a1 = windowed(a1, gA);
+      }
+      if (gainB != 0) {
+        b0 = windowed(b0, gB);
+        b1 = windowed(b1, gB);
+      }
+      const V w0 = T::load16to32(w + i), w1 = T::load16to32(w + kHalf + i);
+      const V o0 = T::load(acc + i), o1 = T::load(acc + kHalf + i);
+      T::store(io + i, o0);
+      T::store(io + kHalf + i, T::add(o1, windowed(a0, w0)));
+      T::store(acc + i, T::add(windowed(a1, w1), windowed(b0, w0)));
+      T::store(acc + kHalf + i, windowed(b1, w1));
+      T::store(frame + i, b0);
+      T::store(frame + kHalf + i, b1);
+      T::store(current + i, x0);
+      T::store(current + kHalf + i, x1);
+      T::store(prevHalf + i, x1);
+    }
+  }
+
   // |x| with INT32_MIN taken as INT32_MAX.
   static V magnitude(V x) {
     const V sign = T::template srai<31>(x);
@@ -366,9 +450,7 @@ struct MacKernels {
         M::terms(xp, ears[e].cCur + 2 * k, cur[e]);
         const V sum = M::finish(cur[e]);
         T::store(ears[e].accCur + 2 * k, sum);
-        if (in.prevIsCur) {
-          T::store(ears[e].accPrev + 2 * k, sum);
-        } else {
+        if (!in.prevIsCur) {
           M::terms(xc, ears[e].hPrev + 2 * k, prev);
           M::terms(xp, ears[e].cPrev + 2 * k, prev);
           T::store(ears[e].accPrev + 2 * k, M::finish(prev));

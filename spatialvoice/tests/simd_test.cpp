@@ -28,6 +28,8 @@ const char* nameOf(KernelLevel level) {
       return "sse2";
     case KernelLevel::kAvx2:
       return "avx2";
+    case KernelLevel::kAvx512:
+      return "avx512";
     case KernelLevel::kNeon:
       return "neon";
   }
@@ -106,6 +108,11 @@ std::vector<KernelCase> kernelCases() {
                      k.ifft512(buf.data());
                      return buf;
                    }});
+  cases.push_back({"bitReverse", [](const sv::KernelSet& k, uint32_t seed) {
+                     std::vector<int32_t> buf = wideValues(1024, seed);
+                     k.bitReverse(buf.data());
+                     return buf;
+                   }});
   cases.push_back({"forwardBlock", [](const sv::KernelSet& k, uint32_t seed) {
                      const std::vector<int32_t> a = wideValues(256, seed), b = wideValues(256, seed + 1);
                      std::vector<int32_t> work = wideValues(1024, seed + 2);
@@ -153,29 +160,39 @@ std::vector<KernelCase> kernelCases() {
                      }
                      return out;
                    }});
-  cases.push_back({"accumulate (one and two ears, g 16 and 8)", [](const sv::KernelSet& k, uint32_t seed) {
+  cases.push_back({"accumulate (one and two ears, g 16 and 8, a room and the library's own)",
+                   [](const sv::KernelSet& k, uint32_t seed) {
                      std::vector<int32_t> out;
                      const std::vector<int32_t> history = wideValues(16 * 2 * kBins, seed);
                      const std::vector<int32_t> xCur = wideValues(2 * kBins, seed + 1), xPrev = wideValues(2 * kBins, seed + 2);
-                     const std::vector<int16_t> brir[2] = {wideWords(15 * 2 * kBins, seed + 3), wideWords(15 * 2 * kBins, seed + 4)};
+                     const std::vector<int16_t> anyRoom[2] = {wideWords(15 * 2 * kBins, seed + 3), wideWords(15 * 2 * kBins, seed + 4)};
                      std::vector<std::vector<int16_t>> spectra;
                      for (int i = 0; i < 8; ++i) spectra.push_back(wideWords(2 * kBins, seed + 10 + i));
-                     for (int g : {16, 8}) {
-                       for (int p : {0, 5, g - 1}) {
-                         for (int earCount : {1, 2}) {
-                           // Also with the previous direction's spectra those of the current one, said so.
-                           for (bool prevIsCur : {false, true}) {
-                             std::vector<int32_t> acc[4];
-                             for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
-                             sv::EarSpectra ears[2];
-                             for (int e = 0; e < 2; ++e) {
-                               const int prev = prevIsCur ? 4 * e : 4 * e + 2;
-                               ears[e] = {spectra[4 * e].data(), spectra[4 * e + 1].data(), spectra[prev].data(),
-                                          spectra[prev + 1].data(), brir[e].data(), acc[e].data(), acc[2 + e].data()};
+                     // A vector form may hold the library's own room tables in a form of its own.
+                     for (bool ownRoom : {false, true}) {
+                       const int16_t* brir[2] = {anyRoom[0].data(), anyRoom[1].data()};
+                       if (ownRoom) {
+                         brir[0] = brirLEFT_48k;
+                         brir[1] = brirRGHT_48k;
+                       }
+                       for (int g : {16, 8}) {
+                         for (int p : {0, 5, g - 1}) {
+                           for (int earCount : {1, 2}) {
+                             // Also with the previous direction's spectra those of the current one, said so:
+                             // then the previous-direction sums are not asked for.
+                             for (bool prevIsCur : {false, true}) {
+                               std::vector<int32_t> acc[4];
+                               for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
+                               sv::EarSpectra ears[2];
+                               for (int e = 0; e < 2; ++e) {
+                                 const int prev = prevIsCur ? 4 * e : 4 * e + 2;
+                                 ears[e] = {spectra[4 * e].data(), spectra[4 * e + 1].data(), spectra[prev].data(),
+                                            spectra[prev + 1].data(), brir[e], acc[e].data(), acc[2 + e].data()};
+                               }
+                               k.accumulate(ears, earCount,
+                                            sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins, prevIsCur});
+                               for (int a = 0; a < (prevIsCur ? 2 : 4); ++a) out = concat(out, acc[a]);
                              }
-                             k.accumulate(ears, earCount,
-                                          sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins, prevIsCur});
-                             for (auto& a : acc) out = concat(out, a);
                            }
                          }
                        }
@@ -220,6 +237,21 @@ std::vector<KernelCase> kernelCases() {
                        std::vector<int32_t> gained2 = x;
                        k.applyGain(gained2.data(), n, 0x7FFFFFFF);
                        out = concat(out, gained2);
+                     }
+                     return out;
+                   }});
+  cases.push_back({"limiter channel in one pass (no gain, either frame's, both)", [](const sv::KernelSet& k, uint32_t seed) {
+                     // A set without the one-pass form takes the limiter step by step (the renderer test
+                     // holds that road): here it is held to the portable steps themselves.
+                     const auto limit = k.limitChannel ? k.limitChannel : sv::scalar::limitChannel;
+                     const std::vector<int16_t> w = wideWords(256, seed);
+                     std::vector<int32_t> out;
+                     const int32_t gains[][2] = {{0, 0}, {0x0FFFFFFF, 0}, {0, 0x7FFFFFFF}, {0x40000000, 1}};
+                     for (const auto& g : gains) {
+                       std::vector<int32_t> io = wideValues(256, seed + 1), acc = wideValues(256, seed + 2);
+                       std::vector<int32_t> prevHalf = wideValues(128, seed + 3), frame(256), current(256);
+                       limit(io.data(), acc.data(), prevHalf.data(), frame.data(), current.data(), w.data(), g[0], g[1]);
+                       out = concat(concat(concat(out, io), concat(acc, prevHalf)), concat(frame, current));
                      }
                      return out;
                    }});
