@@ -4,11 +4,11 @@
 #include <pthread.h>
 
 #include <cstdlib>
-#include <memory>
 
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "message_decoder.h"
+#include "scratch_message.h"
 
 namespace telbridged {
 namespace {
@@ -67,16 +67,15 @@ int ImsProcessRequestRecord(void* record, int length) {
   const auto* bytes = static_cast<const uint8_t*>(record);
   // The first word is ignored; the second is the token, little-endian.
   const uint32_t token = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
-  // Decoding clears the Request first, and a clear keeps the sub-message objects that earlier
-  // records allocated: one Request per thread (the dispatch thread is the only one here) serves every
-  // record without an allocation for the parts it has met before. Handlers copy what they keep.
-  thread_local imsCommonStruc::Request reused;
-  std::unique_ptr<imsCommonStruc::Request> fresh;
-  if (ImsFreshMessages()) fresh = std::make_unique<imsCommonStruc::Request>();
-  imsCommonStruc::Request& request = fresh ? *fresh : reused;
+  // The dispatch thread's Request (scratch_message.h), cleared by the decode. Handlers copy what they
+  // keep.
+  ScratchMessage<imsCommonStruc::Request> scratch(/*cleared=*/true);
+  imsCommonStruc::Request& request = scratch.get();
   // A Request lacking required fields, or cut short by a fault, is still dispatched with what it
   // holds; the handler reads defaults for the rest.
-  (void)imsbridge::schema::DecodeRequest(bytes + 8, static_cast<size_t>(length) - 8, &request);
+  const size_t payload = static_cast<size_t>(length) - 8;
+  (void)imsbridge::schema::DecodeRequest(bytes + 8, payload, &request);
+  scratch.Count(payload);
 
   const int code = request.reqid();
   const CommandInfo* command = FindCommand(code);

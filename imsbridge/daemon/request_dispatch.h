@@ -47,7 +47,7 @@ const CommandInfo* FindCommand(int requestCode);
 
 // True when every record and every answer gets a new message object, as the reference for tests
 // (TELBRIDGED_FRESH_MESSAGES set and not "0"); otherwise each thread clears and reuses one object of
-// each kind, which gives the same bytes without the allocations.
+// each kind within a budget (scratch_message.h), which gives the same bytes with fewer allocations.
 bool ImsFreshMessages();
 
 // Decodes and dispatches one record (the bytes after the record stream's length); always 0.

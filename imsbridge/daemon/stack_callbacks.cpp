@@ -1,13 +1,12 @@
 // IMS_onResponse, IMS_onNotify and the frame they write (stack_callbacks.h).
 #include "stack_callbacks.h"
 
-#include <memory>
-
 #include "control_socket.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
 #include "message_encoder.h"
 #include "request_dispatch.h"
+#include "scratch_message.h"
 
 namespace telbridged {
 namespace {
@@ -24,30 +23,6 @@ void putLittleEndian32(uint8_t* out, uint32_t value) {
   out[2] = static_cast<uint8_t>(value >> 16);
   out[3] = static_cast<uint8_t>(value >> 24);
 }
-
-// The message an answer or event is built in: a new one for the reference (ImsFreshMessages), else
-// the calling thread's own, cleared. A clear keeps the sub-message objects, so a thread's stream of
-// answers allocates nothing for the parts it has built before; the builder sees an empty message
-// either way.
-template <typename Message>
-class EmptyMessage {
- public:
-  EmptyMessage() {
-    if (ImsFreshMessages()) {
-      fresh_ = std::make_unique<Message>();
-    } else {
-      reused().Clear();
-    }
-  }
-  Message& get() { return fresh_ ? *fresh_ : reused(); }
-
- private:
-  static Message& reused() {
-    thread_local Message message;
-    return message;
-  }
-  std::unique_ptr<Message> fresh_;
-};
 
 }  // namespace
 
@@ -91,14 +66,16 @@ void IMS_onResponse(unsigned int token, ImsData* answer) {
   }
   const int id = answer->GetId();
   IMS_LOGE("%s() Resp Id:%d", "IMS_onResponse", id);
-  EmptyMessage<imsCommonStruc::Response> empty;
-  imsCommonStruc::Response& response = empty.get();
+  ScratchMessage<imsCommonStruc::Response> scratch;
+  imsCommonStruc::Response& response = scratch.get();
   const CommandInfo* command = FindCommand(id);
   if (command == nullptr || command->builder == nullptr || command->builder(token, response, answer) < 0) {
     IMS_LOGE("Response function failure: %d", id);
+    scratch.Count(imsbridge::schema::MeasureMessage(response));  // a refused builder may have filled some
     return;
   }
   (void)ImsSendFrame(kFrameTypeResponse, token, response);
+  scratch.Count(static_cast<size_t>(response.GetCachedSize()));  // as the frame measured it
 }
 
 void IMS_onNotify(ImsData* event) {
@@ -107,16 +84,18 @@ void IMS_onNotify(ImsData* event) {
     return;
   }
   if (logLevel > 1) IMS_LOGD("%s() Notify Id:%d", "IMS_onNotify", event->GetId());
-  EmptyMessage<imsCommonStruc::Notify> empty;
-  imsCommonStruc::Notify& notify = empty.get();
+  ScratchMessage<imsCommonStruc::Notify> scratch;
+  imsCommonStruc::Notify& notify = scratch.get();
   const int id = event->GetId();
   event->SetId(id);
   const NotifyInfo* info = FindNotify(id);
   if (info == nullptr || info->builder == nullptr || info->builder(notify, event) < 0) {
     IMS_LOGE("Response function failure: %d", id);
+    scratch.Count(imsbridge::schema::MeasureMessage(notify));
     return;
   }
   (void)ImsSendFrame(kFrameTypeNotify, 0, notify);
+  scratch.Count(static_cast<size_t>(notify.GetCachedSize()));
 }
 
 }  // namespace telbridged

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "brush_selector.h"
 #include "eraser_gl_pen.h"
 #include "eraser_skia.h"
 #include "platform/log/platform_log.h"
@@ -18,7 +19,7 @@ struct EraserNames {
   static constexpr const char* kStrokeRectTrace = "AirEraser Test 01";
 };
 
-class Eraser : public IPenSelecter {
+class Eraser : public PenSelector {
  public:
   // The CPU pen, constructed here: without its record every operation would fail.
   bool Construct() override {

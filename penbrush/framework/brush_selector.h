@@ -1,5 +1,6 @@
 // The pen selector of a brush: creates the brush's GL pen for the plain selector (Construct) and a
 // second one that gets the GL thread's queue (ConstructGL). The engine's IPenSelecter owns the pens.
+// Every selector also keeps the intake of its drawn events (PenSelector).
 #ifndef PENBRUSH_FRAMEWORK_BRUSH_SELECTOR_H
 #define PENBRUSH_FRAMEWORK_BRUSH_SELECTOR_H
 
@@ -8,12 +9,22 @@
 #include "platform/log/platform_log.h"
 #include "log_tags.h"
 #include "platform/penengine/pen.h"
+#include "stroke_intake.h"
 
 namespace Quill {
 
+// Every brush's selector: the engine's selector, and the stroke that the natives' drawn events make up.
+class PenSelector : public IPenSelecter {
+ public:
+  StrokeIntake& Intake() { return m_intake; }
+
+ private:
+  StrokeIntake m_intake;
+};
+
 // Traits: kName (the brush's name); GLPen: the brush's IGLBasedPen.
 template <class Traits, class GLPen>
-class BrushSelector : public IPenSelecter {
+class BrushSelector : public PenSelector {
  public:
   bool Construct() override {
     auto* pen = new GLPen();

@@ -23,6 +23,7 @@
 #include "log_tags.h"
 #include "platform/penengine/pen.h"
 #include "platform/penengine/pen_event.h"
+#include "stroke_intake.h"
 
 namespace Quill {
 
@@ -117,15 +118,36 @@ class PenGlue {
     return JNI_TRUE;
   }
 
-  // The rectangle the pen fills is written back even when the pen returns false.
+  // The rectangle the pen fills is written back even when the pen returns false. The pen is handed what
+  // the selector's intake keeps of the event (points whose coordinates are not finite numbers are
+  // dropped): nothing, the event, or two events whose rectangles are joined and which must both succeed.
   template <class Call>
   static jboolean drawEvent(JNIEnv* env, jint handle, jobject motionEvent, jobject javaRect, jint replayOffset,
-                            Call call) {
+                            bool replay, Call call) {
     PenEvent event;
     const bool haveEvent = getPenEvent(env, motionEvent, &event, replayOffset);
     RectF rect = {0, 0, 0, 0};
     bool result = false;
-    if (Selector* s = find(handle)) result = call(s, haveEvent ? &event : nullptr, &rect);
+    if (Selector* s = find(handle)) {
+      if (!haveEvent) {
+        result = call(s, nullptr, &rect);
+      } else {
+        AdmittedEvents admitted;
+        if (replay)
+          StrokeIntake::Replay(event, &admitted);
+        else
+          s->Intake().Draw(event, &admitted);
+        for (int i = 0; i < admitted.size(); ++i) {
+          RectF part = {0, 0, 0, 0};
+          const bool drawn = call(s, &admitted[i], &part);
+          result = i == 0 ? drawn : result && drawn;
+          if (i == 0)
+            rect = part;
+          else
+            JoinRect(&rect, part);
+        }
+      }
+    }
     RectToJRect(env, rect, javaRect);
     return jbool(result);
   }
@@ -133,14 +155,14 @@ class PenGlue {
   // native_draw (ILandroid/view/MotionEvent;Landroid/graphics/RectF;I)Z
   static jboolean draw(JNIEnv* env, jclass, jint handle, jobject motionEvent, jobject rect, jint replayOffset) {
     trace("static jboolean Quill::NAMEGlue::draw(JNIEnv*, jclass, Quill::NAME*, jobject, jobject, jint)");
-    return drawEvent(env, handle, motionEvent, rect, replayOffset,
+    return drawEvent(env, handle, motionEvent, rect, replayOffset, false,
                      [](Selector* s, const PenEvent* e, RectF* r) { return s->Draw(e, r); });
   }
 
   // native_redraw (ILandroid/view/MotionEvent;Landroid/graphics/RectF;I)Z
   static jboolean redraw(JNIEnv* env, jclass, jint handle, jobject motionEvent, jobject rect, jint replayOffset) {
     trace("static jboolean Quill::NAMEGlue::redraw(JNIEnv*, jclass, Quill::NAME*, jobject, jobject, jint)");
-    return drawEvent(env, handle, motionEvent, rect, replayOffset,
+    return drawEvent(env, handle, motionEvent, rect, replayOffset, true,
                      [](Selector* s, const PenEvent* e, RectF* r) { return s->RedrawPen(e, r); });
   }
 

@@ -4,6 +4,10 @@
 // process (one per folder), and each opened asset is owned by its caller until AAsset_close.
 #include "android/asset_manager_jni.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -50,21 +54,24 @@ extern "C" AAssetManager* AAssetManager_fromJava(JNIEnv* env, jobject assetManag
   return slot.get();
 }
 
+// An asset is a regular file below the folder. The folder comes from the app, so an asset's name may
+// stand for a FIFO with no writer (a plain open would wait for one forever), a device or a folder: the
+// file is opened without waiting, checked on the descriptor itself, and only then switched to blocking
+// reads. Anything but a regular file is an asset that cannot be opened, like a missing one.
 extern "C" AAsset* AAssetManager_open(AAssetManager* mgr, const char* filename, int) {
   if (mgr == nullptr || filename == nullptr) return nullptr;
-  std::FILE* file = std::fopen((mgr->folder + "/" + filename).c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  if (std::fseek(file, 0, SEEK_END) != 0) {
-    std::fclose(file);
+  const int fd = open((mgr->folder + "/" + filename).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  std::FILE* file = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
     return nullptr;
   }
-  const long length = std::ftell(file);
-  std::rewind(file);
-  if (length < 0) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return new AAsset{file, static_cast<off_t>(length)};
+  return new AAsset{file, st.st_size};
 }
 
 extern "C" int AAsset_read(AAsset* asset, void* buf, size_t count) {

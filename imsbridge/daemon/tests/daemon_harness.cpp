@@ -130,7 +130,10 @@ Daemon::Daemon(const DaemonOptions& options) {
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(TELBRIDGED_PATH), nullptr};
+  // TELBRIDGED_BINARY names another build of the daemon to run in its place (to compare two builds).
+  const char* other = std::getenv("TELBRIDGED_BINARY");
+  const std::string program = other != nullptr && *other != '\0' ? other : TELBRIDGED_PATH;
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -148,7 +151,7 @@ Daemon::Daemon(const DaemonOptions& options) {
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 2);
     }
-    execve(TELBRIDGED_PATH, argv, envp.data());
+    execve(program.c_str(), argv, envp.data());
     _exit(127);
   }
   close(control[1]);

@@ -1,7 +1,9 @@
 // Runs telbridged as a real process for tests, set up as init and the IMS stack would find it: a
 // bound control socket handed over in ANDROID_SOCKET_telbridged, the stand-in stack's test channel,
 // a property file and a log capture file, all in a fresh directory. The daemon runs in a process
-// group of its own (its fatal path kills its group).
+// group of its own (its fatal path kills its group). TELBRIDGED_BINARY, when set, names another build
+// of the daemon to start in place of the one built here (to compare two builds with the same tests or
+// benchmarks).
 #ifndef IMSBRIDGE_DAEMON_TESTS_DAEMON_HARNESS_H
 #define IMSBRIDGE_DAEMON_TESTS_DAEMON_HARNESS_H
 

@@ -19,141 +19,11 @@
 #include <gtest/gtest.h>
 
 #include "daemon_harness.h"
+#include "random_records.h"
 #include "request_dispatch.h"
 
 namespace telbridged_test {
 namespace {
-
-// Random encodings of the schema's messages, from its field table (schema_fields.tsv): each field
-// present or not by its label, values of its type across their range, enumerations partly outside
-// their declared values, sub-messages three levels deep.
-class RandomMessages {
- public:
-  explicit RandomMessages(const std::string& fieldTable) {
-    std::ifstream in(fieldTable);
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream row(line);
-      std::string message, number, word, label, type;
-      std::getline(row, message, '\t');
-      std::getline(row, number, '\t');
-      std::getline(row, word, '\t');
-      std::getline(row, label, '\t');
-      std::getline(row, type, '\t');
-      messages_[message].push_back(Field{std::stoi(number), label, type});
-    }
-  }
-
-  bool loaded() const { return messages_.count("Request") != 0; }
-
-  // A Request payload of the given code: about half of the sub-messages filled at random (so the
-  // handler's own is often there), at times with a damaged tail; under the record limit.
-  std::string request(int code, std::mt19937& rng) {
-    for (;;) {
-      std::string out;
-      putTag(&out, 1, 0);
-      putVarint(&out, static_cast<uint64_t>(code));
-      for (const Field& f : messages_["Request"]) {
-        if (f.number == 1 || !chance(rng, 50)) continue;
-        putValue(&out, f, rng, 1);
-      }
-      if (chance(rng, 5)) out += std::string("\x08\xff\xff", 3);  // reqid again, its varint cut off
-      if (chance(rng, 5)) out += std::string("\xfa\x01\x09\x08", 4);  // a sub-message longer than the rest
-      if (out.size() < 30000) return out;
-    }
-  }
-
- private:
-  struct Field {
-    int number;
-    std::string label, type;
-  };
-
-  static bool chance(std::mt19937& rng, int percent) { return static_cast<int>(rng() % 100) < percent; }
-
-  static void putVarint(std::string* out, uint64_t value) {
-    do {
-      uint8_t byte = value & 0x7f;
-      value >>= 7;
-      if (value != 0) byte |= 0x80;
-      out->push_back(static_cast<char>(byte));
-    } while (value != 0);
-  }
-  static void putTag(std::string* out, int number, int wireType) {
-    putVarint(out, static_cast<uint64_t>(number) << 3 | static_cast<uint64_t>(wireType));
-  }
-  static void putBytes(std::string* out, const std::string& bytes) {
-    putVarint(out, bytes.size());
-    *out += bytes;
-  }
-
-  std::string text(std::mt19937& rng) {
-    static const char kChars[] = "abcXYZ019 _-:@.%\"\\\xc3\xa9";
-    std::string s(rng() % 9, ' ');
-    for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
-    return s;
-  }
-
-  uint64_t number(std::mt19937& rng) {
-    switch (rng() % 5) {
-      case 0: return 0;
-      case 1: return rng() % 10;
-      case 2: return rng();
-      case 3: return static_cast<uint64_t>(-static_cast<int64_t>(rng() % 1000));  // a negative int32
-      default: return static_cast<uint64_t>(rng()) << 32 | rng();
-    }
-  }
-
-  void putValue(std::string* out, const Field& f, std::mt19937& rng, int depth) {
-    const int count = f.label == "repeated" ? static_cast<int>(rng() % 4) : 1;
-    for (int i = 0; i < count; ++i) {
-      const std::string& t = f.type;
-      if (t.compare(0, 8, "message:") == 0) {
-        putTag(out, f.number, 2);
-        putBytes(out, depth < 3 ? message(t.substr(8), rng, depth + 1) : std::string());
-      } else if (t == "string" || t == "bytes") {
-        putTag(out, f.number, 2);
-        putBytes(out, text(rng));
-      } else if (t == "float") {
-        putTag(out, f.number, 5);
-        const uint32_t bits = rng();
-        out->append(reinterpret_cast<const char*>(&bits), 4);
-      } else if (t.compare(0, 5, "enum:") == 0) {
-        putTag(out, f.number, 0);
-        putVarint(out, rng() % 12);  // past the end of the smaller enumerations
-      } else if (t == "bool") {
-        putTag(out, f.number, 0);
-        putVarint(out, rng() % 3);
-      } else if (t == "sint32") {
-        putTag(out, f.number, 0);
-        putVarint(out, rng());
-      } else {
-        putTag(out, f.number, 0);
-        putVarint(out, t == "uint64" ? number(rng) : (t == "uint32" ? number(rng) & 0xffffffffu : number(rng)));
-      }
-    }
-  }
-
-  std::string message(const std::string& name, std::mt19937& rng, int depth) {
-    std::string out;
-    for (const Field& f : messages_[name]) {
-      const int percent = f.label == "required" ? 85 : 50;
-      if (f.label == "repeated" || chance(rng, percent)) putValue(&out, f, rng, depth);
-    }
-    return out;
-  }
-
-  std::map<std::string, std::vector<Field>> messages_;
-};
-
-std::string rawRecord(uint32_t token, const std::string& payload) {
-  const uint32_t length = static_cast<uint32_t>(payload.size() + 8);
-  std::string record;
-  for (int shift = 24; shift >= 0; shift -= 8) record += static_cast<char>(length >> shift);
-  record += std::string("\xa5\x5a\xa5\x5a", 4);
-  for (int shift = 0; shift < 32; shift += 8) record += static_cast<char>(token >> shift);
-  return record + payload;
-}
 
 // An answer of a random kind with random values, its id that of a code whose builder takes that kind;
 // one in ten names a builder that takes another kind and is refused.
@@ -231,10 +101,10 @@ Served serve(bool fresh, RandomMessages& messages, uint32_t seed) {
   std::vector<std::string> records;
   for (uint32_t token = 1; token <= 200; ++token) {
     const int code = telbridged::ImsCommandTable[1 + rng() % (telbridged::ImsCommandTableSize - 1)].requestCode;
-    records.push_back(rawRecord(token, messages.request(code, rng)));
+    records.push_back(RawRecord(token, messages.request(code, rng)));
   }
   // The last request is a known one: once the stack has it, it has had every one before it.
-  records.push_back(rawRecord(kSentinel, std::string("\x08\x67\x22\x02\x08\x05", 6)));
+  records.push_back(RawRecord(kSentinel, std::string("\x08\x67\x22\x02\x08\x05", 6)));
   std::thread writer([&] {
     for (const std::string& record : records) WriteAll(client, record);
   });

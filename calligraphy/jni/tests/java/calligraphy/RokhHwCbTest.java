@@ -2,16 +2,24 @@ package calligraphy;
 
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
 
 import com.orq.android.rokhhw.razaduvoza.RokhHwCb;
 import com.orq.android.rokhhw.razaduvoza.RokhHwCbReturnInfo;
 import com.velmora.inputmethod.setting.TavoVersionInfo;
 import java.io.File;
 import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Random;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.TimeoutException;
 import org.junit.After;
 import org.junit.Before;
 import org.junit.Test;
@@ -237,6 +245,49 @@ public class RokhHwCbTest {
     assertEquals(p4, RokhHwCb.nativeCBGetStyleParam(18, 4));
     assertEquals(0, RokhHwCb.nativeCBLoadPDBEx(new AssetFolder(ASSETS)));
     assertEquals(p4, RokhHwCb.nativeCBGetStyleParam(18, 4));
+  }
+
+  /**
+   * An asset folder whose database is no regular file: each load fails at once, as one whose database
+   * is missing does, and the database bound before stays bound. A FIFO with no writer would hold the
+   * calling thread in open() until some process writes to it, and a device would feed bytes that never
+   * end.
+   */
+  @Test
+  public void databaseThatIsNoRegularFileFailsAtOnceLikeAMissingOne() throws Exception {
+    int p4 = RokhHwCb.nativeCBGetStyleParam(18, 4);
+    Path folder = Files.createTempDirectory("inkcalli");
+    Path database = folder.resolve("cbdb/DirOreze.pdb");
+    Files.createDirectory(database.getParent());
+    ExecutorService watchdog = Executors.newCachedThreadPool(r -> {
+      Thread t = new Thread(r);
+      t.setDaemon(true);  // a thread stuck in open() must not keep the VM alive
+      return t;
+    });
+    try {
+      for (String kind : new String[] {"missing file", "FIFO with no writer", "folder", "endless device"}) {
+        if (kind.startsWith("FIFO")) {
+          assertEquals(0, new ProcessBuilder("mkfifo", database.toString()).inheritIO().start().waitFor());
+        } else if (kind.equals("folder")) {
+          Files.createDirectory(database);
+        } else if (kind.equals("endless device")) {
+          Files.createSymbolicLink(database, Paths.get("/dev/zero"));
+        }
+        Future<Integer> load = watchdog.submit(() -> RokhHwCb.nativeCBLoadPDBEx(new AssetFolder(folder.toString())));
+        try {
+          assertEquals(kind, 2, (int) load.get(10, TimeUnit.SECONDS));
+        } catch (TimeoutException e) {
+          fail(kind + ": nativeCBLoadPDBEx did not return within 10 s");
+        }
+        assertEquals(kind + ": the database bound before", p4, RokhHwCb.nativeCBGetStyleParam(18, 4));
+        Files.deleteIfExists(database);
+      }
+    } finally {
+      watchdog.shutdownNow();
+      Files.deleteIfExists(database);
+      Files.delete(database.getParent());
+      Files.delete(folder);
+    }
   }
 
   @Test

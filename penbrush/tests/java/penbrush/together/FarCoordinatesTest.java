@@ -1,6 +1,7 @@
 package penbrush.together;
 
 import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 
 import android.graphics.Bitmap;
@@ -28,6 +29,7 @@ import penengine.GLPenEngine;
  * Each brush plug-in with pen coordinates, sizes and times far outside what a screen gives: every event
  * returns at once and costs no memory, and the pixels of ordinary strokes (inside the bitmap, across its
  * edges, with far excursions that come back, replayed) are exactly those these brushes always painted.
+ * A point whose coordinates are not finite numbers is dropped and the rest of its stroke drawn.
  */
 @RunWith(Parameterized.class)
 public class FarCoordinatesTest {
@@ -193,17 +195,20 @@ public class FarCoordinatesTest {
         RECORDED.put("AirBrushPen", new long[] {2733310029L, 4029511464L, 203143260L, 1066147566L, 1070657315L, 4029511464L});
     }
 
+    private long painted(Strokes s) throws Exception {
+        return paintedCrc(() -> {
+            try {
+                s.run(this);
+            } catch (Exception e) {
+                throw new RuntimeException(e);
+            }
+        });
+    }
+
     private long[] ordinaryCrcs() throws Exception {
         long[] crcs = new long[ORDINARY.length];
         for (int i = 0; i < ORDINARY.length; i++) {
-            Strokes s = ORDINARY[i];
-            crcs[i] = paintedCrc(() -> {
-                try {
-                    s.run(this);
-                } catch (Exception e) {
-                    throw new RuntimeException(e);
-                }
-            });
+            crcs[i] = painted(ORDINARY[i]);
         }
         return crcs;
     }
@@ -273,6 +278,104 @@ public class FarCoordinatesTest {
             draw(event(action, 12 + 8 * i, 20 + 4 * i, times[i]));
         }
         assertOrdinaryStrokesAsRecorded("after out-of-range sizes and times");
+    }
+
+    // ---- Points whose coordinates are not finite numbers
+
+    private static final float NAN = Float.NaN;
+    private static final float INF = Float.POSITIVE_INFINITY;
+    private static final int DOWN = MotionEvent.ACTION_DOWN;
+    private static final int MOVE = MotionEvent.ACTION_MOVE;
+    private static final int UP = MotionEvent.ACTION_UP;
+
+    /**
+     * An event through the samples (x, y, tick), oldest first: the last is the event's own point, the
+     * others its history. A tick is 16 ms; every sample has the pressure, tilt and orientation of event().
+     */
+    private static MotionEvent ev(int action, float... samples) {
+        int n = samples.length / 3;
+        MotionEvent e = event(action, samples[3 * n - 3], samples[3 * n - 2], (long) samples[3 * n - 1] * 16000);
+        e.historyX = new float[n - 1];
+        e.historyY = new float[n - 1];
+        e.historyPressure = new float[n - 1];
+        e.historyTilt = new float[n - 1];
+        e.historyOrientation = new float[n - 1];
+        e.historyTime = new long[n - 1];
+        for (int i = 0; i < n - 1; i++) {
+            e.historyX[i] = samples[3 * i];
+            e.historyY[i] = samples[3 * i + 1];
+            e.historyPressure[i] = e.pressure;
+            e.historyTilt[i] = e.tilt;
+            e.historyOrientation[i] = e.orientation;
+            e.historyTime[i] = (long) samples[3 * i + 2] * 16000;
+        }
+        return e;
+    }
+
+    private void drawAll(MotionEvent... events) throws Exception {
+        for (MotionEvent e : events) {
+            draw(e);
+        }
+    }
+
+    /** A stroke holding points that are not finite numbers, and the stroke that should be drawn for it. */
+    private static final class NonFinite {
+        final String what;
+        final Strokes with;
+        final Strokes without;
+
+        NonFinite(String what, Strokes with, Strokes without) {
+            this.what = what;
+            this.with = with;
+            this.without = without;
+        }
+    }
+
+    private static final NonFinite[] NON_FINITE = {
+        new NonFinite("a NaN and an infinite move in the middle",
+            t -> t.drawAll(ev(DOWN, 12, 20, 1), ev(MOVE, 16, 22, 2), ev(MOVE, 20, 24, 3), ev(MOVE, NAN, 25, 4),
+                           ev(MOVE, 24, 26, 5), ev(MOVE, 28, 28, 6), ev(MOVE, 32, INF, 7), ev(MOVE, 36, 32, 8),
+                           ev(MOVE, 40, 34, 9), ev(MOVE, 44, 36, 10), ev(UP, 48, 38, 11)),
+            t -> t.drawAll(ev(DOWN, 12, 20, 1), ev(MOVE, 16, 22, 2), ev(MOVE, 20, 24, 3), ev(MOVE, 24, 26, 5),
+                           ev(MOVE, 28, 28, 6), ev(MOVE, 36, 32, 8), ev(MOVE, 40, 34, 9), ev(MOVE, 44, 36, 10),
+                           ev(UP, 48, 38, 11))),
+        new NonFinite("moves with neither coordinate finite",
+            t -> t.drawAll(ev(DOWN, 12, 20, 1), ev(MOVE, 20, 24, 2), ev(MOVE, -INF, NAN, 3), ev(MOVE, 28, 28, 4),
+                           ev(MOVE, NAN, -INF, 5), ev(MOVE, 36, 32, 6), ev(UP, 48, 38, 7)),
+            t -> t.drawAll(ev(DOWN, 12, 20, 1), ev(MOVE, 20, 24, 2), ev(MOVE, 28, 28, 4), ev(MOVE, 36, 32, 6),
+                           ev(UP, 48, 38, 7))),
+        new NonFinite("NaN and infinite samples in the moves' history and a move's own point",
+            t -> t.drawAll(ev(DOWN, 12, 20, 1), ev(MOVE, 16, 22, 2, NAN, 23, 3, 20, 24, 4),
+                           ev(MOVE, 24, 26, 5, 28, INF, 6, 32, 30, 7), ev(MOVE, 36, 32, 8, 40, 34, 9, NAN, -INF, 10),
+                           ev(MOVE, 44, 36, 11), ev(UP, 48, 38, 12)),
+            t -> t.drawAll(ev(DOWN, 12, 20, 1), ev(MOVE, 16, 22, 2, 20, 24, 4), ev(MOVE, 24, 26, 5, 32, 30, 7),
+                           ev(MOVE, 36, 32, 8, 40, 34, 9), ev(MOVE, 44, 36, 11), ev(UP, 48, 38, 12))),
+        new NonFinite("a down that is not finite: the stroke starts at its next point",
+            t -> t.drawAll(ev(DOWN, NAN, 20, 1), ev(MOVE, 16, 22, 2, 20, 24, 3), ev(MOVE, 24, 26, 4),
+                           ev(MOVE, 32, 30, 5), ev(MOVE, 40, 34, 6), ev(UP, 48, 38, 7)),
+            t -> t.drawAll(ev(DOWN, 16, 22, 2), ev(MOVE, 20, 24, 3), ev(MOVE, 24, 26, 4), ev(MOVE, 32, 30, 5),
+                           ev(MOVE, 40, 34, 6), ev(UP, 48, 38, 7))),
+        new NonFinite("an up that is not finite: the stroke ends at its last point",
+            t -> t.drawAll(ev(DOWN, 12, 20, 1), ev(MOVE, 16, 22, 2), ev(MOVE, 24, 26, 3), ev(MOVE, 32, 30, 4),
+                           ev(MOVE, 40, 34, 5), ev(UP, INF, NAN, 6)),
+            t -> t.drawAll(ev(DOWN, 12, 20, 1), ev(MOVE, 16, 22, 2), ev(MOVE, 24, 26, 3), ev(MOVE, 32, 30, 4),
+                           ev(MOVE, 40, 34, 5), ev(UP, 40, 34, 6))),
+        new NonFinite("a replay with a NaN and an infinite sample and an end that is not finite",
+            t -> t.redraw(ev(UP, 30, 30, 1, 20, 24, 1, NAN, 20, 1, 8, 16, 1, -10, 6, 1, -30, INF, 1, -30, -8, 1,
+                             -20, -24, 1, 0, -10, 1, 24, 8, 1, 50, 26, 1, 80, 44, 1, NAN, NAN, 1)),
+            t -> t.redraw(ev(UP, 30, 30, 1, 20, 24, 1, 8, 16, 1, -10, 6, 1, -30, -8, 1, -20, -24, 1, 0, -10, 1,
+                             24, 8, 1, 50, 26, 1, 80, 44, 1))),
+    };
+
+    @Test
+    public void pointsThatAreNotFiniteAreDroppedAndTheRestDrawn() throws Exception {
+        long blank = paintedCrc(() -> {});
+        for (NonFinite c : NON_FINITE) {
+            painted(c.without);  // a pen that carries something from one stroke to the next starts alike for both
+            long without = painted(c.without);
+            assertTrue(name + ", " + c.what + ": the stroke without those points draws", without != blank);
+            assertEquals(name + ", " + c.what, without, painted(c.with));
+        }
     }
 
     /** Stops the test program when a guarded call has not returned within HANG_LIMIT_MS. */
