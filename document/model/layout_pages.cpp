@@ -52,7 +52,14 @@ bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedSt
     *seedStream = 0x7776616C00000000ull;
     return true;
   }
-  return ink::parseStyle(name, style);
+  if (!ink::parseStyle(name, style)) return false;
+  // A font style without its fonts would draw the library's forms under the font style's name.
+  std::string error;
+  if (!ink::styleReady(*style, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index) {

@@ -30,8 +30,9 @@
 //       its symbols (first three codes with scores, strokes), the chosen one marked; single keeps
 //       each symbol's first candidate only, first the search's first hypothesis only
 // A family is train (the default), held-out or school; a style writer-train or writer-held-out
-// (formulas drawn by writers), else the library's train allographs (held-out ones for the held-out
-// family), as the committed models were made.
+// (formulas drawn by writers), font-train or font-validation (drawn by writers with a handwriting
+// font), else the library's train allographs (held-out ones for the held-out family), as the
+// committed models were made.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // Generated formulas through the relation stage and through the whole recognizer.
 #include "math/model/rel_samples.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "math/analysis/hmc_analysis.h"
 #include "math/interface/hmc_interface.h"
 #include "math/analysis/hmc_language_model.h"
+#include "tools/ink/writer.h"
 
 namespace hmc_model {
 
@@ -20,15 +22,24 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
       if (family) return false;
       family = true;
       s.family = f;
-    } else if (w == "writer-train" || w == "writer-held-out") {
+    } else if (w == "writer-train" || w == "writer-held-out" || w == "font-train" || w == "font-validation") {
       if (style) return false;
       style = true;
-      s.glyphs = w == "writer-train" ? hmc_test::GlyphSource::kWritersTrain : hmc_test::GlyphSource::kWritersHeldOut;
+      s.glyphs = w == "writer-train"      ? hmc_test::GlyphSource::kWritersTrain
+                 : w == "writer-held-out" ? hmc_test::GlyphSource::kWritersHeldOut
+                 : w == "font-train"      ? hmc_test::GlyphSource::kFontsTrain
+                                          : hmc_test::GlyphSource::kFontsValidation;
     } else {
       rest->push_back(w);
     }
   }
   if (!style && s.family == ink::FormulaFamily::HeldOut) s.glyphs = hmc_test::GlyphSource::kLibraryHeldOut;
+  const bool fonts = s.glyphs == hmc_test::GlyphSource::kFontsTrain || s.glyphs == hmc_test::GlyphSource::kFontsValidation;
+  std::string error;
+  if (fonts && !ink::styleReady(s.glyphs == hmc_test::GlyphSource::kFontsTrain ? ink::Style::FontTrain : ink::Style::FontValidation, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
   *set = s;
   return true;
 }
@@ -36,6 +47,8 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
 std::string formulaSetName(const FormulaSet& set) {
   const char* style = set.glyphs == hmc_test::GlyphSource::kWritersTrain    ? "writer-train"
                       : set.glyphs == hmc_test::GlyphSource::kWritersHeldOut ? "writer-held-out"
+                      : set.glyphs == hmc_test::GlyphSource::kFontsTrain     ? "font-train"
+                      : set.glyphs == hmc_test::GlyphSource::kFontsValidation ? "font-validation"
                       : set.glyphs == hmc_test::GlyphSource::kLibraryHeldOut ? "held-out style"
                                                                              : "train style";
   return std::string(ink::familyName(set.family)) + " family, " + style;

@@ -967,7 +967,19 @@ std::string writeLatex(const Row& tree) {
 
 namespace {
 
-bool byWriters(GlyphSource source) { return source == GlyphSource::kWritersTrain || source == GlyphSource::kWritersHeldOut; }
+bool byWriters(GlyphSource source) {
+  return source == GlyphSource::kWritersTrain || source == GlyphSource::kWritersHeldOut || source == GlyphSource::kFontsTrain ||
+         source == GlyphSource::kFontsValidation;
+}
+
+ink::Style writerStyle(GlyphSource source) {
+  switch (source) {
+    case GlyphSource::kWritersHeldOut: return ink::Style::WriterHeldOut;
+    case GlyphSource::kFontsTrain: return ink::Style::FontTrain;
+    case GlyphSource::kFontsValidation: return ink::Style::FontValidation;
+    default: return ink::Style::WriterTrain;
+  }
+}
 
 // A writer's gaps and drifting, waving baseline over a laid-out formula: each item of the formula's
 // own row moves with all it holds (a fraction's parts stay over each other).
@@ -1024,9 +1036,7 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
   std::vector<Placed> placed;
   Structure structure;
   const bool writers = byWriters(options.glyphs);
-  const ink::Writer writer = writers ? ink::drawWriter(options.glyphs == GlyphSource::kWritersHeldOut ? ink::Style::WriterHeldOut
-                                                                                                       : ink::Style::WriterTrain,
-                                                       options.seed * 0x9E3779B97F4A7C15ull + 0x7A1)
+  const ink::Writer writer = writers ? ink::drawWriter(writerStyle(options.glyphs), options.seed * 0x9E3779B97F4A7C15ull + 0x7A1)
                                      : ink::Writer{};
   Layout layout(&rng, options, &structure, writers ? &writer : nullptr);
   layout.row(tree, 2 * options.size, 3 * options.size, options.size, &placed);

@@ -16,11 +16,13 @@ namespace mhw_model {
 
 // The splits of the range styles (the ink the committed blocks learnt) and of the writer styles:
 // every writer sample is drawn by its own writer of the train range (train, validation) or of the
-// held-out range, with that writer's allographs and habits.
-enum class Split { Train, Validation, HeldOut, WriterTrain, WriterValidation, WriterHeldOut };
+// held-out range, with that writer's allographs and habits. The font splits draw a class a handwriting
+// font has in one of the split's fonts that has it (font-train: a training font by a train writer;
+// font-validation: a validation font by a held-out writer), the other classes in the writer's forms.
+enum class Split { Train, Validation, HeldOut, WriterTrain, WriterValidation, WriterHeldOut, FontTrain, FontValidation };
 
-// "train", "validation", "held-out", "writer-train", "writer-validation" or "writer-held-out"; false
-// for anything else.
+// "train", "validation", "held-out", "writer-train", "writer-validation", "writer-held-out",
+// "font-train" or "font-validation"; false for anything else.
 bool parseSplit(const std::string& name, Split* split);
 
 // The recognizer's class codes in ascending order (the rows of the stroke-count table).

@@ -94,8 +94,10 @@ struct Formula {
 // shapes no character model has seen. The writer sources draw the whole formula by one writer of the
 // ink tools' train or held-out writer range: the writer's allographs, ink (slant, loops, hooks,
 // joins, speed, sampling rate) and layout habits (script raise and size, bar and radical reach,
-// limits beside their operator, drifting baseline, uneven gaps, the order of bars and dots).
-enum class GlyphSource { kTemplates, kLibraryTrain, kLibraryHeldOut, kWritersTrain, kWritersHeldOut };
+// limits beside their operator, drifting baseline, uneven gaps, the order of bars and dots). The font
+// sources are writer sources whose writer draws a handwriting font's glyphs (a training font by a train
+// writer, a validation font by a held-out writer) wherever the font has the class.
+enum class GlyphSource { kTemplates, kLibraryTrain, kLibraryHeldOut, kWritersTrain, kWritersHeldOut, kFontsTrain, kFontsValidation };
 
 struct DrawOptions {
   uint32_t seed = 1;
