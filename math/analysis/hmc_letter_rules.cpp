@@ -27,12 +27,9 @@ constexpr Code kTimes = 0xD7, kEta = 0x3B7, kLambda = 0x3BB, kTau = 0x3C4, kPi =
                kComplex = 0x2102, kNaturals = 0x2115, kRationals = 0x211A, kReals = 0x211D, kIntegers = 0x2124,
                kNu = 0x3BD, kGamma = 0x3B3, kDivide = 0xF7, kApprox = 0x2248;
 
-int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
-int width(const HMC_RECT& r) { return r.right - r.left + 1; }
-bool isCapital(Code c) { return c >= 'A' && c <= 'Z'; }
-bool isArrowOrArc(Code c) { return (c >= 0x2190 && c <= 0x21FF) || c == kArc; }
+using hmc_vocab::isAnyArrowOrArc;
+using hmc_vocab::isLatinCapital;
 bool bare(const Call& call, int i) { return call.nodes[i].upper < 0 && call.nodes[i].lower < 0; }
-int strokeCount(const HMC_SEG_SYMBOL& s) { return s.firstStroke < 0 ? 0 : s.lastStroke - s.firstStroke + 1; }
 Code candidate(const HMC_SEG_SYMBOL& s, int k) { return k < s.candidateCount && k < HMC_SEG_CANDIDATES ? s.codes[k] : 0; }
 
 // The neighbours of node n in its chain: the node visited before it and its next.
@@ -124,7 +121,7 @@ bool xFromTimes(Call& call, Chain& chain, int n) {
   if (!letter) {
     const int q = productNeighbour(call, a.p, true) ? a.x : a.p;
     if (q == a.x && productNeighbour(call, a.x, false)) return false;
-    letter = isArrowOrArc(call.top(q)) || call.nodes[q].lower < 0;
+    letter = isAnyArrowOrArc(call.top(q)) || call.nodes[q].lower < 0;
   }
   if (!letter) return false;
   call.promote(n, 'X');
@@ -181,11 +178,11 @@ bool capitalC(Call& call, Chain& chain, int n) {
     return false;
   }
   if (nc == kSubset && candidate(s, 1) == 'C') {
-    const bool shorterThanCapital = (a.p >= 0 && isCapital(a.pc) && h < height(call.boxes[a.p])) ||
-                                    (a.x >= 0 && isCapital(a.xc) && h < height(call.boxes[a.x]));
+    const bool shorterThanCapital = (a.p >= 0 && isLatinCapital(a.pc) && h < height(call.boxes[a.p])) ||
+                                    (a.x >= 0 && isLatinCapital(a.xc) && h < height(call.boxes[a.x]));
     return shorterThanCapital && call.promote(n, 'C');
   }
-  if (nc == kAngle && hasCandidate(s, 'C', 1, HMC_SEG_CANDIDATES - 1) && a.p >= 0 && isCapital(a.pc))
+  if (nc == kAngle && hasCandidate(s, 'C', 1, HMC_SEG_CANDIDATES - 1) && a.p >= 0 && isLatinCapital(a.pc))
     return 1.5 * h > height(call.boxes[a.p]) && call.promote(n, 'C');
   return false;
 }
@@ -195,7 +192,7 @@ bool aboutAsHigh(int h, int g) { return 5 * h >= 4 * g && 5 * g >= 4 * h; }
 
 bool capitalO(Call& call, Chain& chain, int n) {
   const Around a(call, chain, n);
-  if (call.top(n) != '0' || a.p < 0 || a.x < 0 || !isCapital(a.pc) || !isCapital(a.xc)) return false;
+  if (call.top(n) != '0' || a.p < 0 || a.x < 0 || !isLatinCapital(a.pc) || !isLatinCapital(a.xc)) return false;
   const int h = height(call.boxes[n]);
   if (!aboutAsHigh(h, height(call.boxes[a.p])) || !aboutAsHigh(h, height(call.boxes[a.x]))) return false;
   return call.promote(n, 'O');
@@ -488,7 +485,6 @@ bool largePoint(Call& call, Chain& chain, int n) {
   return true;
 }
 
-int mid(const HMC_RECT& r) { return (r.top + r.bottom) >> 1; }
 
 // A "/" after an operand with the next symbol lower than it is rather a comma: the comma behind it
 // draws closer. Codes stay.
@@ -496,7 +492,7 @@ bool slashOrComma(Call& call, Chain& chain, int n) {
   HMC_SEG_SYMBOL& s = call.symbol(n);
   if (s.codes[0] != '/' || candidate(s, 1) != ',') return false;
   const Around a(call, chain, n);
-  if (a.p < 0 || a.x < 0 || !isOperand(a.pc) || !(mid(call.boxes[a.x]) > mid(call.boxes[n]))) return false;
+  if (a.p < 0 || a.x < 0 || !isOperand(a.pc) || !(middle(call.boxes[a.x]) > middle(call.boxes[n]))) return false;
   const double v = s.scores[1] / 1.3 - 1;
   s.scores[0] = static_cast<uint16_t>(v > 1 ? v : 1);
   return true;
@@ -522,7 +518,7 @@ bool nineFromGAt(Call& call, int g, int before, int after) {
     if ((isDigit(c) && share > 0.75) || (isOperator(c) && share > 0.9)) return call.promote(g, '9');
   }
   if (before >= 0 && (call.top(before) == '.' || call.top(before) == ',') &&
-      mid(call.boxes[before]) + 0.1 * height(b) < b.bottom)
+      middle(call.boxes[before]) + 0.1 * height(b) < b.bottom)
     return call.promote(g, '9');
   return false;
 }
@@ -668,8 +664,8 @@ bool dropPerpendicular(Call& call, Chain& chain, int n) {
   const int count = s.candidateCount < HMC_SEG_CANDIDATES ? s.candidateCount : static_cast<int>(HMC_SEG_CANDIDATES);
   if (call.hyp->symbolCount <= 1 || count <= 1) return false;
   const Around a(call, chain, n);
-  if (a.p >= 0 && a.x >= 0 && (isLetter(a.pc) || isArrowOrArc(a.pc)) &&
-      (isLetter(a.xc) || isArrowOrArc(a.xc) || a.xc == '('))
+  if (a.p >= 0 && a.x >= 0 && (isLetter(a.pc) || isAnyArrowOrArc(a.pc)) &&
+      (isLetter(a.xc) || isAnyArrowOrArc(a.xc) || a.xc == '('))
     return false;
   int at = -1;
   for (int k = 1; k < count; ++k)
@@ -760,7 +756,7 @@ bool smallOrCapital(Call& call, const Chain& chain, int k) {
   const bool large = (small > 0 && 2 * (smallSum / small) < h) || (tall > 0 && tallSum / tall < 1.1 * h);
   const Code prev = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
   const bool afterSetOrCapital =
-      k > 0 && (isSetSign(prev) || (isCapital(prev) && aboutAsHigh(h, height(call.boxes[chain.nodes[k - 1]]))));
+      k > 0 && (isSetSign(prev) || (isLatinCapital(prev) && aboutAsHigh(h, height(call.boxes[chain.nodes[k - 1]]))));
   // An angle after sin or cos, written close to the word and as tall as it (the dotted "i" reaches
   // the height of a capital).
   bool afterSine = false;
@@ -794,7 +790,7 @@ int fullHeightOf(const Call& call, const int16_t* nodes, int count, int skip) {
   for (int j = 0; j < count && found < HMC_MAX_SYMBOLS; ++j) {
     const int i = nodes[j];
     const Code d = call.top(i);
-    if (i == skip || !(isDigit(d) || (isCapital(d) && !sameShapeCapital(d)) || oneOf(d, {'b', 'd', 'f', 'h', 'k', 'l'})))
+    if (i == skip || !(isDigit(d) || (isLatinCapital(d) && !sameShapeCapital(d)) || oneOf(d, {'b', 'd', 'f', 'h', 'k', 'l'})))
       continue;
     heights[found++] = height(call.boxes[i]);
   }
@@ -1043,7 +1039,7 @@ bool capitalWithoutXHeightLetters(const Call& call, const Chain& chain, int k) {
     const Code d = call.top(chain.nodes[j]);
     if (j == k) continue;
     if (isXHeightLetter(d)) return false;
-    if (isDigit(d) || (isCapital(d) && !sameShapeCapital(d))) heights[found++] = height(call.boxes[chain.nodes[j]]);
+    if (isDigit(d) || (isLatinCapital(d) && !sameShapeCapital(d))) heights[found++] = height(call.boxes[chain.nodes[j]]);
   }
   if (found == 0) return false;
   std::sort(heights, heights + found);
@@ -1052,7 +1048,7 @@ bool capitalWithoutXHeightLetters(const Call& call, const Chain& chain, int k) {
 
 // A symbol that sits on the line: a digit, a capital, a small letter without a descender.
 bool standsOnLine(Code d) {
-  return isDigit(d) || isCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
+  return isDigit(d) || isLatinCapital(d) || (d >= 'a' && d <= 'z' && !oneOf(d, {'g', 'j', 'p', 'q', 'y'}));
 }
 
 // The line the symbols beside position k of the chain stand on: the lowest bottom of the symbol
@@ -1079,7 +1075,7 @@ bool descends(const Call& call, const Chain& chain, int k) {
   return base >= 0 && 4 * (call.boxes[chain.nodes[k]].bottom - base) > height(call.boxes[chain.nodes[k]]);
 }
 
-int middle(std::vector<int>& v) {
+int median(std::vector<int>& v) {
   if (v.empty()) return -1;
   std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
   return v[v.size() / 2];
@@ -1101,7 +1097,7 @@ ChainMeasure measureChain(const Call& call, const Chain& chain, int k) {
     (isXHeightLetter(d) ? smalls : fulls)
         .push_back(height(call.boxes[i]));
   }
-  return {middle(bottoms), middle(smalls), middle(fulls)};
+  return {median(bottoms), median(smalls), median(fulls)};
 }
 
 // An x with chi listed and no neighbour on the line (between operators, beside a bracket) is chi when
@@ -1255,7 +1251,7 @@ bool oneNotPrime(Call& call, const Chain& chain, int k) {
   const HMC_RECT& b = call.boxes[base];
   const HMC_RECT& r = call.boxes[q];
   const int taller = height(b) > height(r) ? height(b) : height(r);
-  if (!(10 * (r.bottom - mid(b)) > taller)) return false;
+  if (!(10 * (r.bottom - middle(b)) > taller)) return false;
   decide(call, q, '1', {'\''});
   return true;
 }
@@ -1276,7 +1272,7 @@ void primeOfAFunctionName(Call& call, const Chain& chain) {
     if (!oneOf(call.top(p), {'y', 'f', 'g'}) || x < 0 || call.top(x) != '(') continue;
     const HMC_RECT& b = call.boxes[p];
     const HMC_RECT& r = call.boxes[q];
-    if (!(2 * height(r) < height(b) && r.bottom < mid(b))) continue;
+    if (!(2 * height(r) < height(b) && r.bottom < middle(b))) continue;
     decide(call, q, '\'', {c});
   }
 }
@@ -1953,7 +1949,7 @@ void normPairs(Call& call, const Chain& chain) {
 }
 
 // A set's name: a capital, a number set, the empty set.
-bool setOperand(Code c) { return isCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
+bool setOperand(Code c) { return isLatinCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
 
 // The capital that a symbol read as a same-shape small letter (or a 0 for the O) may be, when its
 // list holds it; 0 when none.
@@ -2299,7 +2295,7 @@ void hNotNByHeight(Call& call, const Chain& chain) {
     const int h = rankOf(s, 'h', HMC_SEG_CANDIDATES), eta = rankOf(s, kEta, HMC_SEG_CANDIDATES);
     if (h < 1 || (eta >= 0 && eta < h)) continue;
     const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
-    if ((p >= 0 && isCapital(call.top(p))) || (x >= 0 && isCapital(call.top(x)))) continue;  // the cap sign's place
+    if ((p >= 0 && isLatinCapital(call.top(p))) || (x >= 0 && isLatinCapital(call.top(x)))) continue;  // the cap sign's place
     const int full = fullHeight(call, chain, k);
     if (full > 0 ? !(25 * height(call.boxes[q]) > 23 * full) : !(10 * height(call.boxes[q]) > 14 * xHeightOf(call, chain, k)))
       continue;
@@ -2429,7 +2425,7 @@ void capitalPoints(Call& call, const int* points, int count) {
   for (int j = 0; j < count; ++j) {
     const int q = points[j];
     if (!bare(call, q) || !isLetter(call.top(q))) return;
-    capital = capital || isCapital(call.top(q));
+    capital = capital || isLatinCapital(call.top(q));
   }
   if (!capital) return;
   for (int j = 0; j < count; ++j) {

@@ -2,6 +2,7 @@
 #include "math/analysis/hmc_links.h"
 
 #include "hmc_tree_view.h"
+#include "math/core/hmc_vocabulary.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,15 +11,13 @@
 namespace {
 
 using Code = HMC_SYMBOL_CODE;
+using hmc_vocab::isBigOperator;
+using hmc_vocab::isIntegral;
+using hmc_vocab::isLimitWord;
 
-bool isBar(Code c) { return c == '-' || c == 0x2190 || c == 0x2192 || c == 0x2312; }
+bool isBar(Code c) { return c == '-' || hmc_vocab::isArrowOrArc(c); }
 bool isThin(Code c) {
   return c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '(' || c == '[' || c == '{' || c == '|' || c == '-';
-}
-bool isLimitWord(Code c) { return c == 0x4E19 || c == 0x4E12 || c == 0x4E13; }
-bool isIntegral(Code c) { return c == 0x222B || c == 0x222E; }
-bool isBigOperator(Code c) {
-  return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E || isLimitWord(c);
 }
 
 struct Linker : hmc_analysis::TreeView {

@@ -7,14 +7,6 @@ namespace hmc_refine {
 
 namespace {
 
-// Letters whose ascender or descender makes their box taller than the letter body.
-bool isTallLetter(HMC_SYMBOL_CODE c) {
-  return c == 'b' || c == 'd' || c == 'f' || c == 'g' || c == 'h' || c == 'j' || c == 'k' || c == 'p' || c == 'q' ||
-         c == 'y';
-}
-
-int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
-
 // An equals sign written as two flat strokes one above the other, confidently read.
 bool confidentEquals(const Call& call, int b) {
   const HMC_SEG_SYMBOL& s = call.symbol(b);
@@ -70,7 +62,7 @@ int cutSegment(const Call& call, int first, Segment* out) {
       s.digitHeight += h;
     } else if (isLetter(c)) {
       ++s.letterCount;
-      s.letterHeight = isTallLetter(c) ? static_cast<int>(s.letterHeight + 0.6 * h) : s.letterHeight + h;
+      s.letterHeight = hmc_vocab::hasAscenderOrDescender(c) ? static_cast<int>(s.letterHeight + 0.6 * h) : s.letterHeight + h;
     }
     const int b = call.nodes[a].next;
     if (b < 0) {

@@ -5,6 +5,7 @@
 
 #include "math/analysis/hmc_matrix.h"
 #include "hmc_refine.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ using Code = HMC_SYMBOL_CODE;
 constexpr int kGrid = HMC_MATRIX_GRID;
 constexpr Code kVerticalEllipsis = 0x22EE, kEllipsis = 0x2026, kDiagonalEllipsis = 0x22F1;
 
-bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
-bool isDigit(Code c) { return hmcIsDigit(c) != 0; }
+using hmc_vocab::isDigit;
+using hmc_vocab::isLetter;
 bool isSmallLatin(Code c) { return c >= 'a' && c <= 'z'; }
 bool indexLike(Code c) { return isDigit(c) || c == 0x3B7 || (c >= 'i' && c <= 'n'); }
 bool isFenceCode(Code c) { return c == '(' || c == '[' || c == '{' || c == '|'; }

@@ -10,6 +10,7 @@
 
 #include "charengine/mhw_math.h"
 #include "hmc_tree_view.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
@@ -18,17 +19,14 @@ using Code = HMC_SYMBOL_CODE;
 constexpr Code kRadical = 0x221A, kIntegral = 0x222B, kContour = 0x222E, kSum = 0x2211, kProduct = 0x220F;
 constexpr Code kLim = 0x4E19, kMin = 0x4E12, kMax = 0x4E13;
 
-bool isBigOperator(Code c) {
-  return c == kSum || c == kProduct || c == kIntegral || c == kContour || c == kLim || c == kMin || c == kMax;
-}
-bool isOperator(Code c) {
-  return c == '+' || c == '-' || c == '/' || c == 0xD7 || c == 0xF7 || c == '%' || c == '<' || c == '=' || c == '>' ||
-         c == 0x2260 || c == 0x2264 || c == 0x2265 || c == 0xB1;
-}
-bool isArrowOrArc(Code c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
-bool isIntegral(Code c) { return c == kIntegral || c == kContour; }
-bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
-bool isLetterOrDigit(Code c) { return isLetter(c) || hmcIsDigit(c); }
+using hmc_vocab::isArrowOrArc;
+using hmc_vocab::isBigOperator;
+using hmc_vocab::isCapital;
+using hmc_vocab::isIntegral;
+using hmc_vocab::isLetter;
+using hmc_vocab::isLetterOrDigit;
+using hmc_vocab::isOperator;
+
 // The number sets written with a double stroke.
 bool isDoubleStruck(Code c) { return c == 0x2102 || c == 0x2115 || c == 0x211A || c == 0x211D || c == 0x2124; }
 // The product dot and the ring operator.
@@ -46,7 +44,6 @@ bool startsOperand(Code c) {
   return isLetterOrDigit(c) || isDoubleStruck(c) || c == '(' || c == kRadical ||
          (hmcIsFunctionWord(c) && !isBigOperator(c));
 }
-bool isCapital(Code c) { return (c >= 'A' && c <= 'Z') || hmcIsGreekCapital(c); }
 bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
 constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218, kEmptySet = 0x2205;
 bool isLogicSymbol(Code c) {
@@ -59,7 +56,7 @@ bool in(Code c, const char* set) {
   return false;
 }
 // A letter with no x-height part to tell its line by: a capital, b h k l, theta, delta, lambda.
-bool isTallLetter(Code c) { return isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB; }
+bool isFullHeightLetter(Code c) { return isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB; }
 bool is(int rel, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), rel) != codes.end(); }
 
 // The model relation of a pair depends on its nine raw features and the model's values alone, and the
@@ -307,14 +304,14 @@ void Stage::modelRelations(const SGM_REL* model) const {
 void Stage::itemPair(int i, int j) const {
   const Code ci = code(i), cj = code(j);
   const int r = rel(i, j), x = ox(i, j), y = oy(i, j);
-  if (cj == kRadical && r == 10 && (x < 0 || y < 0)) return takeSecond(i, j);
-  if (ci == '-' && is(r, {7, 2}) && x < 0) return takeSecond(i, j);
-  if (ci != kRadical && ci != '-' && r == 5) return takeSecond(i, j);
-  if ((isArrowOrArc(cj) || cj == '-') && x > 0.8 * W(i) && r == 8) return takeSecond(i, j);
-  if (cj == kRadical && x > 0 && y > 0.8 * W(i) && box(i).bottom < CY(j) && leftOfContour(i, j)) return set(i, j, 3);
-  if (cj == kIntegral && r == 8 && CY(i) < box(j).bottom - 0.2 * H(j) && x > -2 * W(j)) return takeSecond(i, j);
-  if (cj == '-' && is(r, {7, 2}) && x < 0) return takeSecond(i, j);
-  if (cj == kSum && r == 1 && y < 0) return takeSecond(i, j);
+  if (cj == kRadical && r == HMC_REL_CONTAINER && (x < 0 || y < 0)) return takeSecond(i, j);
+  if (ci == '-' && is(r, {HMC_REL_ABOVE, HMC_REL_BELOW}) && x < 0) return takeSecond(i, j);
+  if (ci != kRadical && ci != '-' && r == HMC_REL_INSIDE) return takeSecond(i, j);
+  if ((isArrowOrArc(cj) || cj == '-') && x > 0.8 * W(i) && r == HMC_REL_SUB_BASE) return takeSecond(i, j);
+  if (cj == kRadical && x > 0 && y > 0.8 * W(i) && box(i).bottom < CY(j) && leftOfContour(i, j)) return set(i, j, HMC_REL_SUB);
+  if (cj == kIntegral && r == HMC_REL_SUB_BASE && CY(i) < box(j).bottom - 0.2 * H(j) && x > -2 * W(j)) return takeSecond(i, j);
+  if (cj == '-' && is(r, {HMC_REL_ABOVE, HMC_REL_BELOW}) && x < 0) return takeSecond(i, j);
+  if (cj == kSum && r == HMC_REL_RIGHT && y < 0) return takeSecond(i, j);
 }
 
 // The rules of a sum-like operator i whose symbol j the model put low right.
@@ -322,16 +319,16 @@ void Stage::sumRules(int i, int j) const {
   const int x = ox(i, j), y = oy(i, j), minH = std::min(H(i), H(j));
   const HMC_RECT &a = box(i), &b = box(j);
   const bool followsDirectly = j == i + 1 && x > 0;
-  const bool previousBelow = j - 1 > i && rel(i, j - 1) == 2;
+  const bool previousBelow = j - 1 > i && rel(i, j - 1) == HMC_REL_BELOW;
   if (CX(j) > CX(i) && b.bottom >= a.bottom && b.left - a.right < w->avgH && H(j) * 2 < H(i) &&
       (followsDirectly || previousBelow))
-    return set(i, j, 2);
+    return set(i, j, HMC_REL_BELOW);
   const int maxW = std::max(W(i), W(j));
   // A limit under the operator barely overlaps it in height, whichever side of its centre it starts.
   if ((y < 0.1 * minH || y < 0.05 * minH) && (x > -1.5 * maxW || x > 0.8 * W(j)) && !(code(i) == kProduct && i == 0))
-    return set(i, j, 2);
-  if (y < 0.62 * minH && CX(j) > CX(i) && x > -W(i)) return set(i, j, 1);
-  if (y < 0.62 * minH && CX(j) < CX(i) && x > -W(j)) return set(i, j, 6);
+    return set(i, j, HMC_REL_BELOW);
+  if (y < 0.62 * minH && CX(j) > CX(i) && x > -W(i)) return set(i, j, HMC_REL_RIGHT);
+  if (y < 0.62 * minH && CX(j) < CX(i) && x > -W(j)) return set(i, j, HMC_REL_LEFT);
 }
 
 // Pass 1 for an ink pair; true when a rule matched.
@@ -345,74 +342,74 @@ bool Stage::inkPair(int i, int j) const {
   const bool iBig = isBigOperator(ci), jBig = isBigOperator(cj);
   int r = rel(i, j);
   // Only a radical contains another symbol, whichever of the two is written first.
-  if ((r == 10 && ci != kRadical) || (r == 5 && ci != kRadical)) {
+  if ((r == HMC_REL_CONTAINER && ci != kRadical) || (r == HMC_REL_INSIDE && ci != kRadical)) {
     takeSecond(i, j);
     r = rel(i, j);
   }
-  auto byOrder = [&](bool first) { set(i, j, first ? 1 : 6); };
+  auto byOrder = [&](bool first) { set(i, j, first ? HMC_REL_RIGHT : HMC_REL_LEFT); };
 
-  if ((cj == ',' || cj == '.') && !iBig && (j == n - 1 || !isOperator(code(j + 1))) && G == 3 &&
-      (S == 1 || y > -0.2 * Hi))
-    return set(i, j, 1), true;
-  if (cj == 0x2219 && !iBig && (G == 3 || G == 4) && y > -0.2 * Hi && b.left - a.right >= -0.1 * std::max(Wi, Wj))
-    return set(i, j, 1), true;
-  if (ci == ',' && !jBig && G == 4 && (S == 1 || y > -0.2 * Hj)) return set(i, j, 1), true;
-  if ((isLogicSymbol(ci) || isLogicSymbol(cj)) && is(r, {3, 4, 8, 9}) && y >= 0.4 * minH)
+  if ((cj == ',' || cj == '.') && !iBig && (j == n - 1 || !isOperator(code(j + 1))) && G == HMC_REL_SUB &&
+      (S == HMC_REL_RIGHT || y > -0.2 * Hi))
+    return set(i, j, HMC_REL_RIGHT), true;
+  if (cj == 0x2219 && !iBig && (G == HMC_REL_SUB || G == HMC_REL_SUP) && y > -0.2 * Hi && b.left - a.right >= -0.1 * std::max(Wi, Wj))
+    return set(i, j, HMC_REL_RIGHT), true;
+  if (ci == ',' && !jBig && G == HMC_REL_SUP && (S == HMC_REL_RIGHT || y > -0.2 * Hj)) return set(i, j, HMC_REL_RIGHT), true;
+  if ((isLogicSymbol(ci) || isLogicSymbol(cj)) && is(r, {HMC_REL_SUB, HMC_REL_SUP, HMC_REL_SUB_BASE, HMC_REL_SUP_BASE}) && y >= 0.4 * minH)
     return byOrder(a.left < b.left), true;
-  if (ci == 0x394 && r == 3 && Bj.top < CY(i) && y >= 0.7 * minH) return set(i, j, 1), true;
-  if (ci == 0x3C0 && r == 3 && Bj.bottom < a.bottom) return set(i, j, 1), true;
-  if (in(ci, "pqgy") && r == 4 && Bi.bottom - Bj.top < 0.1 * minH) return set(i, j, 1), true;
-  if (in(ci, "bdhklt") && r == 3 && Bj.bottom - Bi.bottom < 0.1 * minH && Bj.top < CY(i)) return set(i, j, 1), true;
-  if (((ci == '=' && w->strokeCount[i] == 2) || (cj == '=' && w->strokeCount[j] == 2)) && is(r, {3, 4, 8, 9}) &&
+  if (ci == 0x394 && r == HMC_REL_SUB && Bj.top < CY(i) && y >= 0.7 * minH) return set(i, j, HMC_REL_RIGHT), true;
+  if (ci == 0x3C0 && r == HMC_REL_SUB && Bj.bottom < a.bottom) return set(i, j, HMC_REL_RIGHT), true;
+  if (in(ci, "pqgy") && r == HMC_REL_SUP && Bi.bottom - Bj.top < 0.1 * minH) return set(i, j, HMC_REL_RIGHT), true;
+  if (in(ci, "bdhklt") && r == HMC_REL_SUB && Bj.bottom - Bi.bottom < 0.1 * minH && Bj.top < CY(i)) return set(i, j, HMC_REL_RIGHT), true;
+  if (((ci == '=' && w->strokeCount[i] == 2) || (cj == '=' && w->strokeCount[j] == 2)) && is(r, {HMC_REL_SUB, HMC_REL_SUP, HMC_REL_SUB_BASE, HMC_REL_SUP_BASE}) &&
       y >= 0.4 * minH)
     return byOrder(a.left < b.left), true;
-  if (isIntegral(ci) && G == 3) {
-    if (b.top < CY(i)) set(i, j, 1);
-    else if (b.top < CY(i) + 0.1 * Hi && Hj >= 0.25 * Hi) set(i, j, 1);
-    else if (x > -0.5 * Hi) set(i, j, 2);
+  if (isIntegral(ci) && G == HMC_REL_SUB) {
+    if (b.top < CY(i)) set(i, j, HMC_REL_RIGHT);
+    else if (b.top < CY(i) + 0.1 * Hi && Hj >= 0.25 * Hi) set(i, j, HMC_REL_RIGHT);
+    else if (x > -0.5 * Hi) set(i, j, HMC_REL_BELOW);
     return true;
   }
-  if (isIntegral(ci) && G == 4) {
-    if (CY(i) < b.bottom) set(i, j, 1);
-    else if (x > -0.5 * Hi) set(i, j, 7);
+  if (isIntegral(ci) && G == HMC_REL_SUP) {
+    if (CY(i) < b.bottom) set(i, j, HMC_REL_RIGHT);
+    else if (x > -0.5 * Hi) set(i, j, HMC_REL_ABOVE);
     return true;
   }
-  if (isIntegral(cj) && G == 9 && x >= 1) return set(i, j, 2), true;
-  if (isIntegral(cj) && G == 8 && x >= 1) return set(i, j, 7), true;
-  if (isIntegral(ci) && G == 1 && x > -Wj) {
-    if (b.bottom < CY(i) - 0.1 * Hi && x < 0.3 * Hi) set(i, j, 7);
-    else if (b.top >= CY(i) + 0.1 * Hi && x < 0.3 * Hi) set(i, j, 2);
+  if (isIntegral(cj) && G == HMC_REL_SUP_BASE && x >= 1) return set(i, j, HMC_REL_BELOW), true;
+  if (isIntegral(cj) && G == HMC_REL_SUB_BASE && x >= 1) return set(i, j, HMC_REL_ABOVE), true;
+  if (isIntegral(ci) && G == HMC_REL_RIGHT && x > -Wj) {
+    if (b.bottom < CY(i) - 0.1 * Hi && x < 0.3 * Hi) set(i, j, HMC_REL_ABOVE);
+    else if (b.top >= CY(i) + 0.1 * Hi && x < 0.3 * Hi) set(i, j, HMC_REL_BELOW);
     return true;
   }
-  if (isIntegral(cj) && G == 1 && x > -Wi && a.bottom < CY(j) - 0.1 * Hj && Wi < 0.3 * Hj && CY(i) < CY(j) - 0.3 * Hj)
-    return set(i, j, 2), true;
-  if (ci == kSum && G == 3) return sumRules(i, j), true;
-  if ((ci == kLim || ci == kMin || ci == kMax || ci == kProduct) && (G == 3 || G == 9)) return sumRules(i, j), true;
-  if ((ci == kSum || ci == kProduct || ci == kLim || ci == kMin || ci == kMax) && (G == 4 || G == 8)) {
-    if (x > 0.5 * minW && y > 0) set(i, j, CY(j) > CY(i) ? 2 : 7);
+  if (isIntegral(cj) && G == HMC_REL_RIGHT && x > -Wi && a.bottom < CY(j) - 0.1 * Hj && Wi < 0.3 * Hj && CY(i) < CY(j) - 0.3 * Hj)
+    return set(i, j, HMC_REL_BELOW), true;
+  if (ci == kSum && G == HMC_REL_SUB) return sumRules(i, j), true;
+  if ((ci == kLim || ci == kMin || ci == kMax || ci == kProduct) && (G == HMC_REL_SUB || G == HMC_REL_SUP_BASE)) return sumRules(i, j), true;
+  if ((ci == kSum || ci == kProduct || ci == kLim || ci == kMin || ci == kMax) && (G == HMC_REL_SUP || G == HMC_REL_SUB_BASE)) {
+    if (x > 0.5 * minW && y > 0) set(i, j, CY(j) > CY(i) ? HMC_REL_BELOW : HMC_REL_ABOVE);
     return true;
   }
-  if (ci == '-' && cj == '-' && is(r, {2, 7})) {
-    if (!(x > 0.03 * minW) && !shortBarBetweenBars(i, j)) set(i, j, 0);
+  if (ci == '-' && cj == '-' && is(r, {HMC_REL_BELOW, HMC_REL_ABOVE})) {
+    if (!(x > 0.03 * minW) && !shortBarBetweenBars(i, j)) set(i, j, HMC_REL_NONE);
     return true;
   }
-  if (ci == '-' && cj != '-' && (G == 9 || G == 3) && x > -0.1 * minW && y < 0)
-    return set(i, j, CY(j) < CY(i) ? 7 : 2), true;
-  if (ci != '-' && cj == '-' && G == 8 && x > 0) return set(i, j, 7), true;
-  if (!iBig && cj == '-' && G == 3 && Wj * 2 < Wi && CX(i) < b.left) return set(i, j, 4), true;
-  if ((ci == '=' || ci == '-') && (cj == '-' || cj == '=') && is(r, {2, 7, 8, 9}) && x * 2 < minW && y > 0 &&
+  if (ci == '-' && cj != '-' && (G == HMC_REL_SUP_BASE || G == HMC_REL_SUB) && x > -0.1 * minW && y < 0)
+    return set(i, j, CY(j) < CY(i) ? HMC_REL_ABOVE : HMC_REL_BELOW), true;
+  if (ci != '-' && cj == '-' && G == HMC_REL_SUB_BASE && x > 0) return set(i, j, HMC_REL_ABOVE), true;
+  if (!iBig && cj == '-' && G == HMC_REL_SUB && Wj * 2 < Wi && CX(i) < b.left) return set(i, j, HMC_REL_SUP), true;
+  if ((ci == '=' || ci == '-') && (cj == '-' || cj == '=') && is(r, {HMC_REL_BELOW, HMC_REL_ABOVE, HMC_REL_SUB_BASE, HMC_REL_SUP_BASE}) && x * 2 < minW && y > 0 &&
       CX(i) < CX(j))
-    return set(i, j, 1), true;
-  if (ci == '-' && (cj == '-' || cj == '1') && (G == 1 || G == 6) && y < -0.15 * minH) return set(i, j, 0), true;
+    return set(i, j, HMC_REL_RIGHT), true;
+  if (ci == '-' && (cj == '-' || cj == '1') && (G == HMC_REL_RIGHT || G == HMC_REL_LEFT) && y < -0.15 * minH) return set(i, j, HMC_REL_NONE), true;
   auto overlapShare = [&](Code other) { return isLetter(other) ? 0.4 : (hmcIsDigit(other) ? 0.45 : 0.5); };
-  if (isArrowOrArc(cj) && r == 8 && x > overlapShare(ci) * minW && CY(j) < CY(i) && x > 0 && y < 0.3 * minH)
-    return set(i, j, 7), true;
-  if (isArrowOrArc(ci) && is(r, {8, 4}) && x > overlapShare(cj) * minW && CY(i) < CY(j) && x > 0 && y < 0.3 * minH)
-    return set(i, j, 2), true;
+  if (isArrowOrArc(cj) && r == HMC_REL_SUB_BASE && x > overlapShare(ci) * minW && CY(j) < CY(i) && x > 0 && y < 0.3 * minH)
+    return set(i, j, HMC_REL_ABOVE), true;
+  if (isArrowOrArc(ci) && is(r, {HMC_REL_SUB_BASE, HMC_REL_SUP}) && x > overlapShare(cj) * minW && CY(i) < CY(j) && x > 0 && y < 0.3 * minH)
+    return set(i, j, HMC_REL_BELOW), true;
   if ((isArrowOrArc(ci) || isArrowOrArc(cj)) &&
-      (is(r, {7, 2}) || (is(r, {4, 3}) && S == 1) || (is(r, {8, 9}) && S == 6)) && x < 0)
+      (is(r, {HMC_REL_ABOVE, HMC_REL_BELOW}) || (is(r, {HMC_REL_SUP, HMC_REL_SUB}) && S == HMC_REL_RIGHT) || (is(r, {HMC_REL_SUB_BASE, HMC_REL_SUP_BASE}) && S == HMC_REL_LEFT)) && x < 0)
     return byOrder(CX(i) < CX(j)), true;
-  if (ci == '-' && (G == 3 || G == 4) && y > 0.5 * minH && x < 0) return byOrder(CX(i) < CX(j)), true;
+  if (ci == '-' && (G == HMC_REL_SUB || G == HMC_REL_SUP) && y > 0.5 * minH && x < 0) return byOrder(CX(i) < CX(j)), true;
   // A degree sits over the radical's tick, reaching into its box as an item degree must; a symbol
   // further left, such as the exponent of what stands before the radical, is none. Written right
   // after the radical, it is its degree also a little left of the box (closer than a tenth of its
@@ -421,30 +418,30 @@ bool Stage::inkPair(int i, int j) const {
   const bool writtenNext = j == i + 1 && a.left - b.right < 0.1 * Hi;
   if (ci == kRadical && jDegreeLike && CX(j) < CX(i) && b.bottom < CY(i) + 0.1 * Hi && a.top < b.bottom &&
       leftOfContour(j, i) && (x > 0 || writtenNext))
-    return set(i, j, 8), true;
+    return set(i, j, HMC_REL_SUB_BASE), true;
   if (cj == kRadical && iDegreeLike && CX(i) < CX(j) && a.bottom < CY(j) + 0.1 * Hj && b.top < a.bottom &&
       leftOfContour(i, j) && x > 0)
-    return set(i, j, 3), true;
-  if (ci == kRadical && Wj < Wi && y > 0.8 * minH && x > 0.5 * Wj && a.left < b.left) return set(i, j, 5), true;
-  if (ci == kRadical && cj == '-' && x > 0.8 * Wj && a.top < b.top) return set(i, j, 5), true;
-  if (ci == kRadical && r == 8) return set(i, j, 0), true;
+    return set(i, j, HMC_REL_SUB), true;
+  if (ci == kRadical && Wj < Wi && y > 0.8 * minH && x > 0.5 * Wj && a.left < b.left) return set(i, j, HMC_REL_INSIDE), true;
+  if (ci == kRadical && cj == '-' && x > 0.8 * Wj && a.top < b.top) return set(i, j, HMC_REL_INSIDE), true;
+  if (ci == kRadical && r == HMC_REL_SUB_BASE) return set(i, j, HMC_REL_NONE), true;
   if (ci == kRadical && (cj == '+' || w->second[j] == '+') && Wi > 3 * Hi && b.right <= a.right) {
     const int apart = std::abs(CX(j) - CX(i));
     if (!(apart >= 2.5 * Hi || (j == i + 1 && apart < 1.2 * Hi))) byOrder(CX(i) < CX(j));
     return true;
   }
-  if ((ci == '(' || ci == '[') && y > 0.6 * minH && x > -1.5 * minW && (G == 3 || G == 4)) return set(i, j, 1), true;
-  if ((cj == '(' || cj == '{') && x > -4 * Wi && G == 4 && (y > 0.8 * minH || (S == 1 && y > 0.35 * minH)) &&
+  if ((ci == '(' || ci == '[') && y > 0.6 * minH && x > -1.5 * minW && (G == HMC_REL_SUB || G == HMC_REL_SUP)) return set(i, j, HMC_REL_RIGHT), true;
+  if ((cj == '(' || cj == '{') && x > -4 * Wi && G == HMC_REL_SUP && (y > 0.8 * minH || (S == HMC_REL_RIGHT && y > 0.35 * minH)) &&
       ci != ']' && ci != kRadical && !in(ci, "bdhkl") && (ci != 'f' || w->strokeCount[i] == 1))
-    return set(i, j, 1), true;
-  if (ci == ')' && G == 3 && y > 0.6 * minH) return set(i, j, 1), true;
+    return set(i, j, HMC_REL_RIGHT), true;
+  if (ci == ')' && G == HMC_REL_SUB && y > 0.6 * minH) return set(i, j, HMC_REL_RIGHT), true;
   const double ratio = static_cast<double>(Hi) / Hj;
   if (ratio > 0.8 && ratio < 1.25 && y > 0.65 * minH && !in(ci, "pqybdfhijk") && isLetter(ci) && hmcIsDigit(cj))
-    return set(i, j, 1), true;
-  if (in(ci, "bdhiklt") && G == 3 && S == 1 && in(cj, "acemnorsuvwxz") && y > 0.6 * minH) return set(i, j, 1), true;
-  if (ci == 'd' && (in(cj, "txyzTXYZ") || cj == 0xD7) && y > 0.3 * minH) return set(i, j, 1), true;
+    return set(i, j, HMC_REL_RIGHT), true;
+  if (in(ci, "bdhiklt") && G == HMC_REL_SUB && S == HMC_REL_RIGHT && in(cj, "acemnorsuvwxz") && y > 0.6 * minH) return set(i, j, HMC_REL_RIGHT), true;
+  if (ci == 'd' && (in(cj, "txyzTXYZ") || cj == 0xD7) && y > 0.3 * minH) return set(i, j, HMC_REL_RIGHT), true;
   if ((isLetter(ci) || hmcIsDigit(ci) || hmcIsFunctionWord(ci)) && cj == '=' && b.bottom <= a.bottom)
-    return set(i, j, 1), true;
+    return set(i, j, HMC_REL_RIGHT), true;
   return laterPairTypes(i, j);
 }
 
@@ -470,28 +467,28 @@ bool Stage::laterPairTypes(int i, int j) const {
   const int x = ox(i, j), y = oy(i, j), Hi = H(i), Hj = H(j), minH = std::min(Hi, Hj);
   const HMC_RECT &a = box(i), &b = box(j);
   // U+03D5 reaches both above and below a letter beside it, so the model reads either as a script.
-  if ((ci == kPhi || cj == kPhi) && isLetterOrDigit(ci == kPhi ? cj : ci) && is(r, {3, 4, 8, 9}) && y >= 0.6 * minH) {
+  if ((ci == kPhi || cj == kPhi) && isLetterOrDigit(ci == kPhi ? cj : ci) && is(r, {HMC_REL_SUB, HMC_REL_SUP, HMC_REL_SUB_BASE, HMC_REL_SUP_BASE}) && y >= 0.6 * minH) {
     const int other = ci == kPhi ? j : i, phi = ci == kPhi ? i : j;
     if (CY(other) > box(phi).top + 0.2 * H(phi) && CY(other) < box(phi).bottom - 0.2 * H(phi))
-      return set(i, j, CX(i) < CX(j) ? 1 : 6), true;
+      return set(i, j, CX(i) < CX(j) ? HMC_REL_RIGHT : HMC_REL_LEFT), true;
   }
   // A capital or Greek letter and a letter or digit standing on the same bottom line.
-  if ((isCapital(ci) || hmcIsGreekSmall(ci)) && isLetterOrDigit(cj) && (G == 3 || G == 4) &&
+  if ((isCapital(ci) || hmcIsGreekSmall(ci)) && isLetterOrDigit(cj) && (G == HMC_REL_SUB || G == HMC_REL_SUP) &&
       std::abs(b.bottom - a.bottom) < 0.1 * std::max(Hi, Hj) && y >= 0.5 * minH && b.left > CX(i))
-    return set(i, j, 1), true;
+    return set(i, j, HMC_REL_RIGHT), true;
   // A prime is written high right of its symbol but stays on its baseline; a full-sized symbol after
   // a prime is no script of it.
-  if (isPrime(cj) && !isBigOperator(ci) && (G == 4 || G == 3) && b.bottom < CY(i) && b.left - a.right < 0.5 * Hi &&
+  if (isPrime(cj) && !isBigOperator(ci) && (G == HMC_REL_SUP || G == HMC_REL_SUB) && b.bottom < CY(i) && b.left - a.right < 0.5 * Hi &&
       x > -0.5 * Hi)
-    return set(i, j, 1), true;
-  if (isPrime(ci) && (G == 3 || G == 4) && Hj > 1.5 * Hi && b.left > a.left) return set(i, j, 1), true;
+    return set(i, j, HMC_REL_RIGHT), true;
+  if (isPrime(ci) && (G == HMC_REL_SUB || G == HMC_REL_SUP) && Hj > 1.5 * Hi && b.left > a.left) return set(i, j, HMC_REL_RIGHT), true;
   // Only a degree stands up-left of a radical; written before the radical and not its degree, the
   // symbol is unrelated to it, as when written after it.
-  if (cj == kRadical && r == 3) return set(i, j, 0), true;
+  if (cj == kRadical && r == HMC_REL_SUB) return set(i, j, HMC_REL_NONE), true;
   // The model's radicand whose centre lies right of the radical is the next symbol after it.
-  if (ci == kRadical && r == 5 && CX(j) > a.right) return set(i, j, 1), true;
+  if (ci == kRadical && r == HMC_REL_INSIDE && CX(j) > a.right) return set(i, j, HMC_REL_RIGHT), true;
   // A point after a number, like a comma before the next item, is followed on the line.
-  if (ci == '.' && !isBigOperator(cj) && G == 4 && (S == 1 || y > -0.2 * Hj)) return set(i, j, 1), true;
+  if (ci == '.' && !isBigOperator(cj) && G == HMC_REL_SUP && (S == HMC_REL_RIGHT || y > -0.2 * Hj)) return set(i, j, HMC_REL_RIGHT), true;
   return false;
 }
 
@@ -500,14 +497,14 @@ bool Stage::laterPairTypes(int i, int j) const {
 void Stage::pass2() const {
   for (int i = 0; i + 1 < ink; ++i) {
     const int j = i + 1, r = rel(i, j);
-    if (isBigOperator(code(i)) && (r == 9 || r == 8) && ox(i, j) > -1.5 * W(i) && i + 2 < n && rel(j, i + 2) == 1)
-      set(i, j, r == 9 ? 2 : 7);
+    if (isBigOperator(code(i)) && (r == HMC_REL_SUP_BASE || r == HMC_REL_SUB_BASE) && ox(i, j) > -1.5 * W(i) && i + 2 < n && rel(j, i + 2) == HMC_REL_RIGHT)
+      set(i, j, r == HMC_REL_SUP_BASE ? HMC_REL_BELOW : HMC_REL_ABOVE);
   }
   for (int b = 0; b < ink; ++b) {
     if (code(b) != '-' && !isBigOperator(code(b))) continue;
     for (int s = 0; s + 1 < n; ++s) {
       const int r = rel(b, s), u = s + 1;
-      if (s == b || u == b || (r != 2 && r != 7) || rel(s, u) != 1 || rel(b, u) == r) continue;
+      if (s == b || u == b || (r != HMC_REL_BELOW && r != HMC_REL_ABOVE) || rel(s, u) != HMC_REL_RIGHT || rel(b, u) == r) continue;
       const double ratio = static_cast<double>(H(u)) / H(s);
       if (oy(s, u) > 0.7 * std::min(H(s), H(u)) && ratio > 0.7 && ratio < 1.5 && box(u).left - box(s).right < 0.8 * W(s))
         set(b, u, r);
@@ -522,11 +519,11 @@ void Stage::pass3() const {
     if (isBigOperator(code(s)) || code(s) == '-') continue;
     int arrow = -1, other = -1;
     for (int k = 0; k < n; ++k) {
-      if (k == s || isBigOperator(code(k)) || code(k) == '-' || (rel(s, k) != 2 && rel(s, k) != 7)) continue;
+      if (k == s || isBigOperator(code(k)) || code(k) == '-' || (rel(s, k) != HMC_REL_BELOW && rel(s, k) != HMC_REL_ABOVE)) continue;
       if (isArrowOrArc(code(k))) arrow = k;
       else other = k;
     }
-    if (arrow >= 0 && other >= 0) set(s, other, 0);
+    if (arrow >= 0 && other >= 0) set(s, other, HMC_REL_NONE);
   }
 }
 
@@ -546,10 +543,10 @@ void Stage::operatorPass() const {
 // no scripts (a wide word after them is not their subscript) but may be scripts (the degree ring).
 void Stage::signsTakeNoScripts() const {
   for (int i = 0; i + 1 < ink; ++i)
-    if (rel(i, i + 1) == 4 &&
+    if (rel(i, i + 1) == HMC_REL_SUP &&
         (ringBetweenOperands(i, i + 1) || ringOnTheRowsAxis(i, i + 1) || ringBeforeASign(i, i + 1) ||
          timesOnTheRowsAxis(i, i + 1)))
-      set(i, i + 1, 1);
+      set(i, i + 1, HMC_REL_RIGHT);
   const auto continuesScript = [this](int i, int j, int r) {
     for (int k = i + 1; k < j; ++k)
       if (rel(i, k) == r && !isOperator(code(k)) && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(i))) return true;
@@ -558,13 +555,13 @@ void Stage::signsTakeNoScripts() const {
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j) {
       const int r = rel(i, j);
-      if (!is(r, {3, 4, 8, 9})) continue;
+      if (!is(r, {HMC_REL_SUB, HMC_REL_SUP, HMC_REL_SUB_BASE, HMC_REL_SUP_BASE})) continue;
       const Code ci = code(i), cj = code(j);
-      if (r == 4 && j == i + 1 && raisedTimes[i]) continue;
+      if (r == HMC_REL_SUP && j == i + 1 && raisedTimes[i]) continue;
       const bool signI = takesNoScript(ci), signJ = takesNoScript(cj);
-      if (!signI && signJ && is(r, {3, 4}) && continuesScript(i, j, r)) continue;
-      const bool dotBase = (isDotOrRing(ci) && is(r, {3, 4})) || (isDotOrRing(cj) && is(r, {8, 9}));
-      if ((signI || signJ || dotBase) && oy(i, j) > 0.2 * std::min(H(i), H(j))) set(i, j, CX(i) < CX(j) ? 1 : 6);
+      if (!signI && signJ && is(r, {HMC_REL_SUB, HMC_REL_SUP}) && continuesScript(i, j, r)) continue;
+      const bool dotBase = (isDotOrRing(ci) && is(r, {HMC_REL_SUB, HMC_REL_SUP})) || (isDotOrRing(cj) && is(r, {HMC_REL_SUB_BASE, HMC_REL_SUP_BASE}));
+      if ((signI || signJ || dotBase) && oy(i, j) > 0.2 * std::min(H(i), H(j))) set(i, j, CX(i) < CX(j) ? HMC_REL_RIGHT : HMC_REL_LEFT);
     }
 }
 
@@ -576,13 +573,13 @@ void Stage::scriptsKeepTheirLine() const {
   // middle, continues the script.
   for (int i = 0; i < ink; ++i)
     for (int m = i + 2; m < n; ++m) {
-      if (rel(i, m) != 1 || isOperator(code(m)) || isDotOrRing(code(m))) continue;
+      if (rel(i, m) != HMC_REL_RIGHT || isOperator(code(m)) || isDotOrRing(code(m))) continue;
       // k: the symbol written before m, or the one before an operator between them.
       for (int k = m - 1; k > i && k >= m - 2; --k) {
         if (k == m - 2 && !isOperator(code(m - 1))) break;
         const int r = rel(i, k);
-        if (!is(r, {3, 4}) || rel(k, m) != 1 || std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(i))) continue;
-        if (r == 4 ? box(m).bottom < CY(i) : box(m).top > CY(i)) {
+        if (!is(r, {HMC_REL_SUB, HMC_REL_SUP}) || rel(k, m) != HMC_REL_RIGHT || std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(i))) continue;
+        if (r == HMC_REL_SUP ? box(m).bottom < CY(i) : box(m).top > CY(i)) {
           set(i, m, r);
           break;
         }
@@ -593,7 +590,7 @@ void Stage::scriptsKeepTheirLine() const {
   for (int i = 0; i < ink; ++i)
     for (int j = i + 2; j + 1 < n; ++j) {
       const int k = j - 1, m = j + 1, r = rel(i, k);
-      if (!isOperator(code(j)) || is(rel(i, j), {3, 4}) || !is(r, {3, 4}) || rel(i, m) != r) continue;
+      if (!isOperator(code(j)) || is(rel(i, j), {HMC_REL_SUB, HMC_REL_SUP}) || !is(r, {HMC_REL_SUB, HMC_REL_SUP}) || rel(i, m) != r) continue;
       if (isOperator(code(k)) || isOperator(code(m)) || oy(j, k) <= 0 || oy(j, m) <= 0) continue;
       if (overBarApart(j, m)) continue;
       if (CX(k) < CX(j) && CX(j) < CX(m)) set(i, j, r);
@@ -601,11 +598,11 @@ void Stage::scriptsKeepTheirLine() const {
   // A bar with symbols close under it (an overline, a fraction) is no script of the symbol before it.
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j) {
-      if (code(j) != '-' || !is(rel(i, j), {3, 4}) || ox(i, j) >= 0) continue;
+      if (code(j) != '-' || !is(rel(i, j), {HMC_REL_SUB, HMC_REL_SUP}) || ox(i, j) >= 0) continue;
       bool spans = false;
       for (int k = 0; k < n && !spans; ++k)
-        spans = k != i && k != j && rel(j, k) == 2 && 2 * ox(j, k) > W(k) && box(k).top - box(j).bottom < 0.5 * H(k);
-      if (spans) set(i, j, CX(i) < CX(j) ? 1 : 6);
+        spans = k != i && k != j && rel(j, k) == HMC_REL_BELOW && 2 * ox(j, k) > W(k) && box(k).top - box(j).bottom < 0.5 * H(k);
+      if (spans) set(i, j, CX(i) < CX(j) ? HMC_REL_RIGHT : HMC_REL_LEFT);
     }
 }
 
@@ -621,28 +618,28 @@ void Stage::scriptsGoOnAtTheirFoot() const {
     if (!isLetterOrDigit(kindOf(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
     for (int s = i + 1; s + 2 < ink; ++s) {
       const int r = rel(i, s);
-      if (!is(r, {3, 4}) || !isLetterOrDigit(kindOf(s))) continue;
+      if (!is(r, {HMC_REL_SUB, HMC_REL_SUP}) || !isLetterOrDigit(kindOf(s))) continue;
       int last = s;  // the script's symbol the next sign follows
       for (int k = s + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
         const int o = k + 1;
-        if (!is(rel(i, k), {1, r}) || rel(i, o) != 1 || rel(last, k) != 1 || rel(last, o) != 1) break;
+        if (!is(rel(i, k), {HMC_REL_RIGHT, r}) || rel(i, o) != HMC_REL_RIGHT || rel(last, k) != HMC_REL_RIGHT || rel(last, o) != HMC_REL_RIGHT) break;
         if (!isLetterOrDigit(kindOf(o)) || saved(o).right - saved(o).left + 1 > 2 * inkH(o)) break;
         const int footI = box(i).bottom, footS = box(last).bottom, footO = box(o).bottom;
-        const bool scriptSide = r == 3 ? footS > footI && footO > footI : footS < footI && footO < footI;
+        const bool scriptSide = r == HMC_REL_SUB ? footS > footI && footO > footI : footS < footI && footO < footI;
         if (!scriptSide || 2 * std::abs(footO - footS) >= std::abs(footO - footI)) break;
         if (inkH(o) / hmc_analysis::heightShare(kindOf(o)) > inkH(i) / hmc_analysis::heightShare(kindOf(i))) break;
         // A line that drifts off its start: the letter or digit after the operand on the base's line
         // stands on the operand's foot.
         const int p = o + 1;
-        if (p < ink && rel(i, p) == 1 && isLetterOrDigit(kindOf(p)) &&
+        if (p < ink && rel(i, p) == HMC_REL_RIGHT && isLetterOrDigit(kindOf(p)) &&
             std::abs(box(p).bottom - footO) < std::abs(box(p).bottom - footI))
           break;
         // The sign's middle on the script's side of the base's, and nearer the script's middle; a
         // superscript barely raised has its middle level with the base's, and there the sign is
         // one of it when its middle lies above the script's foot.
-        const bool signSide = r == 3 ? CY(k) > CY(i) : CY(k) < CY(i);
+        const bool signSide = r == HMC_REL_SUB ? CY(k) > CY(i) : CY(k) < CY(i);
         const bool nearer = std::abs(CY(k) - CY(last)) < std::abs(CY(k) - CY(i));
-        if (!signSide || !(nearer || (r == 4 && CY(k) < std::min(footS, footO)))) break;
+        if (!signSide || !(nearer || (r == HMC_REL_SUP && CY(k) < std::min(footS, footO)))) break;
         set(i, k, r);
         set(i, o, r);
         last = o;
@@ -664,13 +661,13 @@ void Stage::scriptSignsOnTheScriptsLine() const {
     const int s = i + 1, k = i + 2, o = i + 3;
     if (o >= ink) break;
     const int r = rel(i, s);
-    if (!is(r, {3, 4}) || !isLetterOrDigit(kindOf(s)) || !in(code(k), "+-") || !isLetterOrDigit(kindOf(o))) continue;
+    if (!is(r, {HMC_REL_SUB, HMC_REL_SUP}) || !isLetterOrDigit(kindOf(s)) || !in(code(k), "+-") || !isLetterOrDigit(kindOf(o))) continue;
     const int q = rel(s, k);
-    if (rel(i, k) != r || rel(i, o) != r || !is(q, {3, 4}) || rel(s, o) != q) continue;
-    const bool onItsLine = q == 4 ? box(o).bottom > CY(s) : box(o).top < CY(s);
+    if (rel(i, k) != r || rel(i, o) != r || !is(q, {HMC_REL_SUB, HMC_REL_SUP}) || rel(s, o) != q) continue;
+    const bool onItsLine = q == HMC_REL_SUP ? box(o).bottom > CY(s) : box(o).top < CY(s);
     if (onItsLine && CY(k) > saved(s).top && CY(k) < saved(s).bottom) {
-      set(s, k, 1);
-      set(s, o, 1);
+      set(s, k, HMC_REL_RIGHT);
+      set(s, o, HMC_REL_RIGHT);
     }
   }
 }
@@ -682,7 +679,7 @@ void Stage::scriptSignsOnTheScriptsLine() const {
 void Stage::noStackingApart() const {
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j)
-      if (is(rel(i, j), {2, 7}) && stackingApart(i, j)) set(i, j, CX(i) < CX(j) ? 1 : 6);
+      if (is(rel(i, j), {HMC_REL_BELOW, HMC_REL_ABOVE}) && stackingApart(i, j)) set(i, j, CX(i) < CX(j) ? HMC_REL_RIGHT : HMC_REL_LEFT);
 }
 
 // The pair stands over or under each other without overlapping, an operator or bar in it or both
@@ -703,11 +700,11 @@ void Stage::scriptsOfOneBaseSideBySide() const {
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j) {
       const int r = rel(i, j);
-      if (r != 2 && r != 7) continue;
-      const int upper = r == 2 ? i : j, lower = r == 2 ? j : i;
+      if (r != HMC_REL_BELOW && r != HMC_REL_ABOVE) continue;
+      const int upper = r == HMC_REL_BELOW ? i : j, lower = r == HMC_REL_BELOW ? j : i;
       for (int b = 0; b < n; ++b)
-        if (b != i && b != j && rel(upper, b) == 9 && rel(lower, b) == 8) {
-          set(i, j, 0);
+        if (b != i && b != j && rel(upper, b) == HMC_REL_SUP_BASE && rel(lower, b) == HMC_REL_SUB_BASE) {
+          set(i, j, HMC_REL_NONE);
           break;
         }
     }
@@ -719,8 +716,8 @@ void Stage::scriptsOfOneBaseSideBySide() const {
 void Stage::nothingStackedApartOnARadical() const {
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j)
-      if (is(rel(i, j), {2, 7}) && (code(i) == kRadical || code(j) == kRadical) && ox(i, j) < 0)
-        set(i, j, CX(i) < CX(j) ? 1 : 6);
+      if (is(rel(i, j), {HMC_REL_BELOW, HMC_REL_ABOVE}) && (code(i) == kRadical || code(j) == kRadical) && ox(i, j) < 0)
+        set(i, j, CX(i) < CX(j) ? HMC_REL_RIGHT : HMC_REL_LEFT);
 }
 
 // Only bars, arrows, arcs, radicals, big operators and the function words that take limits carry
@@ -737,8 +734,8 @@ void Stage::nothingStackedApartOnASymbol() const {
   const auto bracket = [](Code c) { return in(c, "()[]{}|") || c == 0x2016; };
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j) {
-      if (!is(rel(i, j), {2, 7}) || ox(i, j) >= 0 || carries(code(i)) || carries(code(j))) continue;
-      if (!bracket(code(i)) && !bracket(code(j))) set(i, j, 0);
+      if (!is(rel(i, j), {HMC_REL_BELOW, HMC_REL_ABOVE}) || ox(i, j) >= 0 || carries(code(i)) || carries(code(j))) continue;
+      if (!bracket(code(i)) && !bracket(code(j))) set(i, j, HMC_REL_NONE);
     }
 }
 
@@ -746,9 +743,9 @@ void Stage::nothingStackedApartOnASymbol() const {
 void Stage::closingPass() const {
   for (int i = 0; i + 1 < ink; ++i) {
     const int j = i + 1;
-    if (code(i) != ')' || rel(i, j) != 1) continue;
+    if (code(i) != ')' || rel(i, j) != HMC_REL_RIGHT) continue;
     if (box(j).bottom < CY(i) - 0.1 * H(i) && box(j).left - box(i).right < 1.5 * W(i) && H(j) < H(i))
-      set(i, j, 4);
+      set(i, j, HMC_REL_SUP);
   }
 }
 
@@ -768,7 +765,7 @@ void Stage::raisedAfterClosing() const {
   constexpr double kRaised = 0.2, kInnerRaised = 0.1, kTop = 0.35, kSmall = 0.75, kGap = 1.5, kTimesMiddle = 0.42;
   for (int i = 0; i + 1 < ink; ++i) {
     const int j = i + 1;
-    if ((code(i) != ')' && code(i) != ']') || rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j)) continue;
+    if ((code(i) != ')' && code(i) != ']') || rel(i, j) != HMC_REL_RIGHT || !compactOperand(j) || standsApart(i, j)) continue;
     const HMC_RECT &b = saved(i), &s = saved(j);
     const int h = inkH(i);
     // A times sign stands at the bracket's middle as such an exponent does, and is often read as x;
@@ -778,20 +775,20 @@ void Stage::raisedAfterClosing() const {
     // before the bracket is no exponent ((n-1)d), however high it stands off the bracket's foot.
     // A script before the bracket stands off that line: its base rests on it ((a^{2})^{n}).
     const int p = lineSymbolBefore(i);
-    const bool onInnerLine = p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 &&
+    const bool onInnerLine = p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == HMC_REL_RIGHT &&
                              box(p).bottom - footOnLine(j) <= kInnerRaised * h;
     if (b.bottom - footOnLine(j) <= kRaised * h || onInnerLine || s.top - b.top >= kTop * h ||
         footOnLine(j) - s.top + 1 >= kSmall * h ||
         s.left - b.right >= kGap * (b.right - b.left + 1))
       continue;
-    set(i, j, 4);
-    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && rel(i, k) == 1 && rel(i, k + 1) == 1; k += 2) {
+    set(i, j, HMC_REL_SUP);
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && rel(i, k) == HMC_REL_RIGHT && rel(i, k + 1) == HMC_REL_RIGHT; k += 2) {
       const int o = k + 1;
       if (!compactOperand(o) || standsApart(i, o) || inkH(o) >= kSmall * h) break;
       if (std::abs(saved(o).bottom - saved(k - 1).bottom) >= std::abs(saved(o).bottom - b.bottom)) break;
       if (CY(k) >= CY(i)) break;  // a sign of the line stands at the bracket's middle
-      set(i, k, 4);
-      set(i, o, 4);
+      set(i, k, HMC_REL_SUP);
+      set(i, o, HMC_REL_SUP);
     }
   }
 }
@@ -804,9 +801,9 @@ void Stage::bracketScriptsStayInRadicand() const {
     if (code(root) != kRadical) continue;
     for (int k = 0; k + 1 < ink; ++k) {
       const int j = k + 1;
-      if ((code(k) == ')' || code(k) == ']' || code(k) == '}') && rel(root, k) == 5 && rel(k, j) == 4 &&
-          is(rel(root, j), {0, 1})) {
-        set(root, j, 5);
+      if ((code(k) == ')' || code(k) == ']' || code(k) == '}') && rel(root, k) == HMC_REL_INSIDE && rel(k, j) == HMC_REL_SUP &&
+          is(rel(root, j), {HMC_REL_NONE, HMC_REL_RIGHT})) {
+        set(root, j, HMC_REL_INSIDE);
         w->radicandRight[root] = static_cast<int16_t>(std::max<int>(w->radicandRight[root], box(j).right));
       }
     }
@@ -831,7 +828,7 @@ int Stage::lineSymbolBefore(int i) const {
   for (bool moved = p > 0; moved;) {
     moved = false;
     for (int k = 0; k < p; ++k)
-      if (is(rel(k, p), {3, 4})) {
+      if (is(rel(k, p), {HMC_REL_SUB, HMC_REL_SUP})) {
         p = k;
         moved = true;
         break;
@@ -846,9 +843,9 @@ void Stage::commaPass() const {
     const int a = k - 1, c = k + 1;
     if (code(k) != ',' || oy(a, c) <= 0.5 * std::min(H(a), H(c)) || box(k).top <= CY(a)) continue;
     if (!(box(a).left < box(k).left && box(k).left < box(c).left)) continue;
-    set(a, k, 1);
-    set(k, c, 1);
-    set(a, c, 1);
+    set(a, k, HMC_REL_RIGHT);
+    set(k, c, HMC_REL_RIGHT);
+    set(a, c, HMC_REL_RIGHT);
   }
 }
 
@@ -873,31 +870,31 @@ void Stage::writtenLimits() const {
   for (int op = 0; op + 1 < ink; ++op) {
     if (code(op) != kLim && code(op) != kSum && code(op) != kProduct) continue;
     for (int bar = op + 1; bar < ink; ++bar) {
-      if (code(bar) != '-' || rel(op, bar) != 1) continue;
+      if (code(bar) != '-' || rel(op, bar) != HMC_REL_RIGHT) continue;
       for (int s = op + 1; s < ink; ++s)
-        if (s != bar && is(rel(op, s), {2, 7, 3, 4}) && is(rel(s, bar), {2, 7}) && 2 * ox(bar, s) > W(s) &&
+        if (s != bar && is(rel(op, s), {HMC_REL_BELOW, HMC_REL_ABOVE, HMC_REL_SUB, HMC_REL_SUP}) && is(rel(s, bar), {HMC_REL_BELOW, HMC_REL_ABOVE}) && 2 * ox(bar, s) > W(s) &&
             CX(s) > box(op).right)
-          set(op, s, 1);
+          set(op, s, HMC_REL_RIGHT);
     }
-    if (code(op) != kLim || !is(rel(op, op + 1), {1, 2, 3}) || box(op + 1).bottom <= box(op).bottom) continue;
+    if (code(op) != kLim || !is(rel(op, op + 1), {HMC_REL_RIGHT, HMC_REL_BELOW, HMC_REL_SUB}) || box(op + 1).bottom <= box(op).bottom) continue;
     const auto low = [this, op](int k) {
       return H(k) < 0.6 * H(op) && box(k).top > CY(op) && CY(k) > CY(op) + 0.25 * H(op);
     };
-    for (int k = op + 1; k < ink && is(rel(op, k), {1, 2, 3}) && low(k); ++k) set(op, k, 2);
+    for (int k = op + 1; k < ink && is(rel(op, k), {HMC_REL_RIGHT, HMC_REL_BELOW, HMC_REL_SUB}) && low(k); ++k) set(op, k, HMC_REL_BELOW);
     // The arrow of lim's limit points at the limit's value, which the writer lets rise along the row
     // (x\to 0 with the 0 as high as lim's middle): after the limit's first symbol, an arrow and then
     // the symbol after it, each nearer the height of the one before it than lim's middle, are the
     // limit too, unless they stand over or under a fraction bar.
     const int v = op + 1, arrow = op + 2, target = op + 3;
-    if (target >= ink || rel(op, v) != 2 || code(arrow) != 0x2192) continue;
+    if (target >= ink || rel(op, v) != HMC_REL_BELOW || code(arrow) != 0x2192) continue;
     const auto onRow = [this, op](int k, int before) {
-      return is(rel(op, k), {1, 2}) && box(k).left > box(before).left && !overOrUnderBar(k) &&
+      return is(rel(op, k), {HMC_REL_RIGHT, HMC_REL_BELOW}) && box(k).left > box(before).left && !overOrUnderBar(k) &&
              std::abs(CY(k) - CY(before)) < std::abs(CY(k) - CY(op));
     };
     if (!onRow(arrow, v) || !onRow(target, arrow) || !(isLetterOrDigit(code(target)) || code(target) == 0x221E))
       continue;
-    set(op, arrow, 2);
-    set(op, target, 2);
+    set(op, arrow, HMC_REL_BELOW);
+    set(op, target, HMC_REL_BELOW);
   }
 }
 
@@ -918,12 +915,12 @@ void Stage::cornerLimits() const {
     const auto fractionBar = [this](int b) {
       if (code(b) != '-') return false;
       for (int k = 0; k < n; ++k)
-        if (k != b && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
+        if (k != b && is(rel(b, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) && 2 * ox(b, k) > W(k)) return true;
       return false;
     };
     // A superscript of the operator is its upper limit too when it overlaps the operator above its middle.
     const auto upper = [this, op](int k) {
-      const int reachDown = rel(op, k) == 4 && ox(op, k) > 0 ? H(op) / 2 : H(op) / 3;
+      const int reachDown = rel(op, k) == HMC_REL_SUP && ox(op, k) > 0 ? H(op) / 2 : H(op) / 3;
       return box(k).bottom < box(op).top + reachDown && box(k).top < box(op).top + H(op) / 4;
     };
     const auto lower = [this, op](int k) { return CY(k) > box(op).bottom - H(op) / 3 && box(k).top > CY(op); };
@@ -937,18 +934,18 @@ void Stage::cornerLimits() const {
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return box(a).left < box(b).left; });
     std::vector<bool> inRow(static_cast<size_t>(ink), false);
     for (const int first : order) {
-      if (inRow[static_cast<size_t>(first)] || !small(first) || !is(rel(op, first), {1, 2, 3, 4, 7}) ||
+      if (inRow[static_cast<size_t>(first)] || !small(first) || !is(rel(op, first), {HMC_REL_RIGHT, HMC_REL_BELOW, HMC_REL_SUB, HMC_REL_SUP, HMC_REL_ABOVE}) ||
           overOrUnderBar(first) || fractionBar(first))
         continue;
-      const int to = upper(first) ? 7 : (lower(first) ? 2 : 0);
-      if (to == 0) continue;
+      const int to = upper(first) ? HMC_REL_ABOVE : (lower(first) ? HMC_REL_BELOW : HMC_REL_NONE);
+      if (to == HMC_REL_NONE) continue;
       if (ox(op, first) <= 0) {
         if (!past(first)) continue;
         bool partner = false;
         for (int k = 0; k < ink && !partner; ++k)
           partner = k != first && small(k) && past(k) && std::abs(box(k).left - box(first).left) <= reach &&
-                    (to == 7 ? lower(k) : upper(k)) && !overOrUnderBar(k) && !fractionBar(k);
-        if (!partner && !(to == 2 && startsValueRow(op, first))) continue;
+                    (to == HMC_REL_ABOVE ? lower(k) : upper(k)) && !overOrUnderBar(k) && !fractionBar(k);
+        if (!partner && !(to == HMC_REL_BELOW && startsValueRow(op, first))) continue;
         cornerLimit[first] = true;
       }
       set(op, first, to);
@@ -958,7 +955,7 @@ void Stage::cornerLimits() const {
       for (int last = first;;) {
         int next = -1;
         for (int k = 0; k < ink; ++k) {
-          if (taken[k] || !small(k) || !is(rel(op, k), {1, 2, 3, 4, 7}) || box(k).left <= box(last).left) continue;
+          if (taken[k] || !small(k) || !is(rel(op, k), {HMC_REL_RIGHT, HMC_REL_BELOW, HMC_REL_SUB, HMC_REL_SUP, HMC_REL_ABOVE}) || box(k).left <= box(last).left) continue;
           if (box(k).left - box(last).right > 0.6 * H(first) ||
               std::abs(CY(k) - CY(last)) > std::max(H(last), H(first)) / 2)
             continue;
@@ -969,12 +966,12 @@ void Stage::cornerLimits() const {
         // After i=1 a letter or another equals sign, with no operator before it, is the operand (i=1 i=...),
         // on the operator's line however low it stands.
         if (valued && !isOperator(code(last)) && (isLetter(code(next)) || code(next) == '=')) {
-          if (is(rel(op, next), {2, 7}) && ox(op, next) <= 0) set(op, next, 1);
+          if (is(rel(op, next), {HMC_REL_BELOW, HMC_REL_ABOVE}) && ox(op, next) <= 0) set(op, next, HMC_REL_RIGHT);
           break;
         }
         valued = valued || code(last) == '=';
         set(op, next, to);
-        if (rel(last, next) != 1) set(last, next, 1);
+        if (rel(last, next) != HMC_REL_RIGHT) set(last, next, HMC_REL_RIGHT);
         taken[next] = cornerLimit[next] = true;
         inRow[static_cast<size_t>(next)] = true;
         last = next;
@@ -984,10 +981,10 @@ void Stage::cornerLimits() const {
     // (or over) a fraction bar on the operator's line, is the fraction's: a denominator begun left of
     // its bar.
     for (int k = 0; k < ink; ++k) {
-      if (k == op || cornerLimit[k] || !is(rel(op, k), {2, 7}) || box(k).left <= box(op).right) continue;
+      if (k == op || cornerLimit[k] || !is(rel(op, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) || box(k).left <= box(op).right) continue;
       for (int b = 0; b < ink; ++b)
-        if (b != k && code(b) == '-' && rel(op, b) == 1 && is(rel(k, b), {2, 7}) && ox(b, k) > 0) {
-          set(op, k, 1);
+        if (b != k && code(b) == '-' && rel(op, b) == HMC_REL_RIGHT && is(rel(k, b), {HMC_REL_BELOW, HMC_REL_ABOVE}) && ox(b, k) > 0) {
+          set(op, k, HMC_REL_RIGHT);
           break;
         }
     }
@@ -1016,7 +1013,7 @@ bool Stage::startsValueRow(int op, int first) const {
 // Whether k stands over or under a bar that covers more than half of it.
 bool Stage::overOrUnderBar(int k) const {
   for (int b = 0; b < n; ++b)
-    if (b != k && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k)) return true;
+    if (b != k && code(b) == '-' && is(rel(b, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) && 2 * ox(b, k) > W(k)) return true;
   return false;
 }
 
@@ -1028,11 +1025,11 @@ void Stage::fractionsAfterOperators() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
     for (int k = 0; k < ink; ++k) {
-      if (k == op || !is(rel(op, k), {2, 7}) || ox(op, k) >= 0 || cornerLimit[k]) continue;
+      if (k == op || !is(rel(op, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) || ox(op, k) >= 0 || cornerLimit[k]) continue;
       for (int b = 0; b < n; ++b)
-        if (b != k && b != op && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k) &&
-            !is(rel(op, b), {2, 7})) {
-          set(op, k, 1);
+        if (b != k && b != op && code(b) == '-' && is(rel(b, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) && 2 * ox(b, k) > W(k) &&
+            !is(rel(op, b), {HMC_REL_BELOW, HMC_REL_ABOVE})) {
+          set(op, k, HMC_REL_RIGHT);
           break;
         }
     }
@@ -1051,11 +1048,11 @@ void Stage::fractionsAfterLimitTakers() const {
     const bool limitWord = c == 0x4E15 || c == 0x4E16 || c == 0x4E17 || c == 0x4E18 || c == 0x4E20 || c == 0x4E21;
     if (c == kSum || c == kProduct || !(isBigOperator(c) || limitWord)) continue;
     for (int k = 0; k < ink; ++k) {
-      if (k == op || !is(rel(op, k), {2, 7}) || ox(op, k) >= 0) continue;
+      if (k == op || !is(rel(op, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) || ox(op, k) >= 0) continue;
       for (int b = 0; b < n; ++b)
-        if (b != k && b != op && code(b) == '-' && is(rel(b, k), {2, 7}) && 2 * ox(b, k) > W(k) &&
-            (rel(op, b) == 1 || W(b) >= 1.3 * W(op))) {
-          set(op, k, 1);
+        if (b != k && b != op && code(b) == '-' && is(rel(b, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) && 2 * ox(b, k) > W(k) &&
+            (rel(op, b) == HMC_REL_RIGHT || W(b) >= 1.3 * W(op))) {
+          set(op, k, HMC_REL_RIGHT);
           break;
         }
     }
@@ -1070,10 +1067,10 @@ void Stage::operandScriptsPastOperators() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
     for (int k = 0; k < ink; ++k) {
-      if (k == op || rel(op, k) != 2 || cornerLimit[k] || box(k).left <= box(op).right) continue;
+      if (k == op || rel(op, k) != HMC_REL_BELOW || cornerLimit[k] || box(k).left <= box(op).right) continue;
       for (int j = 0; j < ink; ++j)
-        if (j != op && j != k && rel(op, j) == 1 && rel(j, k) == 3 && box(j).left < box(k).left) {
-          set(op, k, 1);
+        if (j != op && j != k && rel(op, j) == HMC_REL_RIGHT && rel(j, k) == HMC_REL_SUB && box(j).left < box(k).left) {
+          set(op, k, HMC_REL_RIGHT);
           break;
         }
     }
@@ -1093,16 +1090,16 @@ void Stage::limitsPass() const {
     for (int l = 0; l < n; ++l) {
       // A limit is small and within the operator's reach; a bar under the operator is a fraction's, and
       // so is what stands beyond such a bar.
-      if (l == op || (rel(op, l) != 2 && rel(op, l) != 7) || H(l) >= 0.7 * H(op) || ox(op, l) <= 0 ||
+      if (l == op || (rel(op, l) != HMC_REL_BELOW && rel(op, l) != HMC_REL_ABOVE) || H(l) >= 0.7 * H(op) || ox(op, l) <= 0 ||
           W(l) >= 1.3 * W(op) || barBetween(op, l))
         continue;
       for (int k = 0; k < n; ++k) {
-        if (k == op || k == l || (rel(op, k) != 1 && rel(op, k) != 6) || rel(l, k) == 0) continue;
+        if (k == op || k == l || (rel(op, k) != HMC_REL_RIGHT && rel(op, k) != HMC_REL_LEFT) || rel(l, k) == HMC_REL_NONE) continue;
         // A limit reaching into the operand's band (0.2 of the operator's height in from its edge)
         // may be a misread part of that line: left alone.
-        const bool intoBand = rel(op, l) == 2 ? box(l).top < box(op).bottom - 0.2 * H(op)
+        const bool intoBand = rel(op, l) == HMC_REL_BELOW ? box(l).top < box(op).bottom - 0.2 * H(op)
                                               : box(l).bottom > box(op).top + 0.2 * H(op);
-        if (!intoBand && H(k) < 1.3 * H(op)) set(l, k, 0);
+        if (!intoBand && H(k) < 1.3 * H(op)) set(l, k, HMC_REL_NONE);
       }
     }
   }
@@ -1114,8 +1111,8 @@ void Stage::limitsPass() const {
 void Stage::barRowsPass() const {
   for (int i = 0; i < ink; ++i)
     for (int j = i + 1; j < n; ++j) {
-      if (code(i) != '-' || code(j) != '-' || !is(rel(i, j), {0, 2, 7}) || ox(i, j) > 0) continue;
-      if (std::abs(CY(i) - CY(j)) < 0.2 * w->avgH) set(i, j, CX(i) < CX(j) ? 1 : 6);
+      if (code(i) != '-' || code(j) != '-' || !is(rel(i, j), {HMC_REL_NONE, HMC_REL_BELOW, HMC_REL_ABOVE}) || ox(i, j) > 0) continue;
+      if (std::abs(CY(i) - CY(j)) < 0.2 * w->avgH) set(i, j, CX(i) < CX(j) ? HMC_REL_RIGHT : HMC_REL_LEFT);
     }
 }
 
@@ -1126,7 +1123,7 @@ void Stage::oneAsBarPass() const {
     if (code(k) != '1' || W(k) <= 2 * H(k)) continue;
     for (int j = 0; j < n; ++j) {
       if (j == k || ox(k, j) <= 0.5 * std::min(W(k), W(j)) || oy(k, j) > 0) continue;
-      set(k, j, CY(j) < CY(k) ? 7 : 2);
+      set(k, j, CY(j) < CY(k) ? HMC_REL_ABOVE : HMC_REL_BELOW);
     }
   }
 }
@@ -1152,17 +1149,17 @@ void Stage::logBasePass() const {
     const int belowArgument = [&] {
       if (!small || !isLetterOrDigit(code(j))) return -1;
       int end = j + 1;
-      while (end < ink && is(rel(i, end), {1, 3}) && isLetterOrDigit(code(end)) && sizeOf(end) < 1.15 * sizeOf(j) &&
+      while (end < ink && is(rel(i, end), {HMC_REL_RIGHT, HMC_REL_SUB}) && isLetterOrDigit(code(end)) && sizeOf(end) < 1.15 * sizeOf(j) &&
              std::abs(box(end).bottom - box(j).bottom) < 0.1 * H(i))
         ++end;
-      if (end >= ink || rel(i, end) != 1 || !isLetterOrDigit(code(end))) return -1;
+      if (end >= ink || rel(i, end) != HMC_REL_RIGHT || !isLetterOrDigit(code(end))) return -1;
       for (int k = j; k < end; ++k)
         if (sizeOf(k) >= 0.8 * sizeOf(end) || box(k).bottom - box(end).bottom <= 0.15 * H(k)) return -1;
       return end;
     }();
-    if (r == 3 && !(small && low) && !lowered(j) && belowArgument < 0) set(i, j, 1);
-    else if (r == 1 && small && low && box(j).bottom > box(i).bottom) set(i, j, 3);
-    else if ((r == 1 || r == 3) && lowered(j)) {
+    if (r == HMC_REL_SUB && !(small && low) && !lowered(j) && belowArgument < 0) set(i, j, HMC_REL_RIGHT);
+    else if (r == HMC_REL_RIGHT && small && low && box(j).bottom > box(i).bottom) set(i, j, HMC_REL_SUB);
+    else if ((r == HMC_REL_RIGHT || r == HMC_REL_SUB) && lowered(j)) {
       // The base's run: letters and digits of the first one's size (by kind) and depth; an argument
       // must follow it, or it was the argument itself (log a + ...). A first symbol already the base
       // takes the rest of its run too (the 0 of log_{10}).
@@ -1173,14 +1170,14 @@ void Stage::logBasePass() const {
         return lowered(k) || (isLetterOrDigit(code(k)) && H(k) < 0.7 * H(i) &&
                               std::abs(box(k).bottom - box(j).bottom) < 0.1 * H(i));
       };
-      while (end < ink && rel(i, end) == 1 && inRun(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
+      while (end < ink && rel(i, end) == HMC_REL_RIGHT && inRun(end) && H(end) / hmc_analysis::heightShare(code(end)) < 1.15 * size)
         ++end;
-      if (end >= ink || !startsOperand(code(end)) || rel(i, end) != 1) continue;
-      for (int k = j; k < end; ++k) set(i, k, 3);
-    } else if (r == 4 && isLetterOrDigit(code(j)) && box(j).bottom > CY(i)) {
-      set(i, j, 1);
-    } else if (is(r, {1, 3}) && belowArgument > j) {
-      for (int k = j; k < belowArgument; ++k) set(i, k, 3);
+      if (end >= ink || !startsOperand(code(end)) || rel(i, end) != HMC_REL_RIGHT) continue;
+      for (int k = j; k < end; ++k) set(i, k, HMC_REL_SUB);
+    } else if (r == HMC_REL_SUP && isLetterOrDigit(code(j)) && box(j).bottom > CY(i)) {
+      set(i, j, HMC_REL_RIGHT);
+    } else if (is(r, {HMC_REL_RIGHT, HMC_REL_SUB}) && belowArgument > j) {
+      for (int k = j; k < belowArgument; ++k) set(i, k, HMC_REL_SUB);
     }
   }
 }
@@ -1190,20 +1187,20 @@ void Stage::logBasePass() const {
 void Stage::triplesPass() const {
   for (int i = 0; i + 3 <= n && i < ink; ++i) {
     const int m = i + 1, k = i + 2;
-    if (rel(i, k) != 1 || !is(rel(i, m), {3, 4})) continue;
+    if (rel(i, k) != HMC_REL_RIGHT || !is(rel(i, m), {HMC_REL_SUB, HMC_REL_SUP})) continue;
     const double ratio = static_cast<double>(H(m)) / H(k);
     if (H(m) >= 0.8 * H(i) && ratio > 1 / 1.2 && ratio < 1.2 && oy(m, k) > 0.95 * std::min(H(m), H(k)) &&
         oy(i, m) > 0.4 * std::min(H(i), H(m)) && box(k).left - box(m).right < 1.1 * H(m))
-      set(i, m, 1);
+      set(i, m, HMC_REL_RIGHT);
   }
 }
 
 // A prime on its symbol's line: the symbols that follow that symbol on the line follow the prime.
 void Stage::primesPass() const {
   for (int p = 1; p < ink; ++p) {
-    if (!isPrime(code(p)) || rel(p - 1, p) != 1) continue;
+    if (!isPrime(code(p)) || rel(p - 1, p) != HMC_REL_RIGHT) continue;
     for (int k = p + 1; k < n; ++k)
-      if (rel(p - 1, k) == 1 && is(rel(p, k), {2, 3, 4})) set(p, k, 1);
+      if (rel(p - 1, k) == HMC_REL_RIGHT && is(rel(p, k), {HMC_REL_BELOW, HMC_REL_SUB, HMC_REL_SUP})) set(p, k, HMC_REL_RIGHT);
   }
 }
 
@@ -1215,7 +1212,7 @@ bool Stage::ringBetweenOperands(int base, int j) const {
   const int k = j + 1;
   if (k >= ink || !((in(code(j), "0oO") && w->ringTied[j]) || code(j) == kRing)) return false;
   if (!startsOperand(code(base)) && code(base) != ')') return false;
-  if (!startsOperand(code(k)) || rel(base, k) != 1) return false;
+  if (!startsOperand(code(k)) || rel(base, k) != HMC_REL_RIGHT) return false;
   return H(j) < 0.7 * std::max(H(base), H(k)) && box(j).bottom > CY(base) && box(j).bottom < box(base).bottom;
 }
 
@@ -1229,7 +1226,7 @@ bool Stage::ringOnTheRowsAxis(int base, int j) const {
   const int k = j + 1;
   if (k >= ink || !((in(code(j), "0oO") && w->ringTied[j]) || code(j) == kRing)) return false;
   if (!startsOperand(code(base)) && code(base) != ')' && code(base) != 0xD7) return false;
-  if (!operandAfterSign(k) || rel(base, k) != 1) return false;
+  if (!operandAfterSign(k) || rel(base, k) != HMC_REL_RIGHT) return false;
   const int row = rowHeight(base, j, k);
   return row > 0 && 2 * H(j) < row && 10 * (box(base).bottom - CY(j)) < 6 * row && box(j).bottom < box(base).bottom;
 }
@@ -1246,7 +1243,7 @@ bool Stage::ringBeforeASign(int base, int j) const {
   if (k >= ink || !((in(code(j), "0oO") && w->ringTied[j]) || code(j) == kRing)) return false;
   if (!startsOperand(code(base)) && code(base) != ')' && code(base) != 0xD7) return false;
   const Code ck = code(k);
-  if (rel(base, k) != 1 || isOperator(ck) || isComparisonOrArrow(ck) || in(ck, ")]}|,.;:!'") ||
+  if (rel(base, k) != HMC_REL_RIGHT || isOperator(ck) || isComparisonOrArrow(ck) || in(ck, ")]}|,.;:!'") ||
       isPrime(ck) || isBigOperator(ck) || ck == 0x2016 || ck == 0x2225 || ck == kRing)
     return false;
   const int row = rowHeight(base, j, k);
@@ -1260,8 +1257,8 @@ bool Stage::ringBeforeASign(int base, int j) const {
 bool Stage::operandAfterSign(int k) const {
   bool over = false, under = false;
   for (int m = 0; code(k) == '-' && m < n; ++m) {
-    over = over || rel(k, m) == 7;
-    under = under || rel(k, m) == 2;
+    over = over || rel(k, m) == HMC_REL_ABOVE;
+    under = under || rel(k, m) == HMC_REL_BELOW;
   }
   return startsOperand(code(k)) || (over && under) || in(code(k), "[{@") || code(k) == 0xA9 || code(k) == 0x2202 ||
          code(k) == 0x221E || code(k) == 0x2205 || code(k) == 0x2026;
@@ -1278,7 +1275,7 @@ bool Stage::timesOnTheRowsAxis(int base, int j) const {
   const int k = j + 1;
   if (k >= ink || !in(code(j), "xX") || w->strokeCount[j] != 2) return false;
   if (!startsOperand(code(base)) && code(base) != ')') return false;
-  if (!operandAfterSign(k) || rel(base, k) != 1) return false;
+  if (!operandAfterSign(k) || rel(base, k) != HMC_REL_RIGHT) return false;
   const int row = rowHeight(base, j, k);
   return row > 0 && 100 * H(j) >= 35 * row && 10 * (box(base).bottom - CY(j)) < 6 * row &&
          box(j).bottom < box(base).bottom;
@@ -1292,7 +1289,7 @@ int Stage::rowHeight(int base, int script, int after) const {
   int count = 0;
   for (int k = 0; k < ink; ++k) {
     if (k == script || k == after || !isLetterOrDigit(code(k))) continue;
-    if (k != base && !is(rel(base, k), {1, 6})) continue;
+    if (k != base && !is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_LEFT})) continue;
     const HMC_RECT& b = saved(k);
     heights[count++] = static_cast<int>((b.bottom - b.top + 1) / hmc_analysis::heightShare(code(k)));
   }
@@ -1307,8 +1304,8 @@ int Stage::rowHeight(int base, int script, int after) const {
 // model put under the raised 4).
 bool Stage::standsApart(int base, int script) const {
   for (int k = 0; k < n; ++k) {
-    if (k == base || k == script || !is(rel(script, k), {2, 7, 5, 10}) || rel(base, k) == rel(script, k)) continue;
-    if (is(rel(script, k), {2, 7}) && stackingApart(script, k)) continue;
+    if (k == base || k == script || !is(rel(script, k), {HMC_REL_BELOW, HMC_REL_ABOVE, HMC_REL_INSIDE, HMC_REL_CONTAINER}) || rel(base, k) == rel(script, k)) continue;
+    if (is(rel(script, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) && stackingApart(script, k)) continue;
     return true;
   }
   return false;
@@ -1321,7 +1318,7 @@ bool Stage::standsApart(int base, int script) const {
 // its bar (\frac{n^{k+1}}{c}) has the sign over the bar, and the base left of the sign is no nearer it.
 bool Stage::overBarApart(int sign, int m) const {
   for (int b = 0; b < n; ++b)
-    if (b != m && code(b) == '-' && is(rel(m, b), {2, 7}) && 2 * ox(m, b) > W(m) && ox(sign, b) <= 0)
+    if (b != m && code(b) == '-' && is(rel(m, b), {HMC_REL_BELOW, HMC_REL_ABOVE}) && 2 * ox(m, b) > W(m) && ox(sign, b) <= 0)
       return true;
   return false;
 }
@@ -1337,7 +1334,7 @@ bool Stage::scriptOf(int base, int script) const {
 // such a symbol takes no script of its own in the size passes.
 bool Stage::isScriptOrLimit(int i) const {
   for (int k = 0; k < i; ++k)
-    if ((is(rel(k, i), {3, 4}) && scriptOf(k, i)) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)))) return true;
+    if ((is(rel(k, i), {HMC_REL_SUB, HMC_REL_SUP}) && scriptOf(k, i)) || (is(rel(k, i), {HMC_REL_BELOW, HMC_REL_ABOVE}) && isBigOperator(code(k)))) return true;
   return false;
 }
 
@@ -1360,20 +1357,21 @@ void Stage::scriptSizesPass() const {
   // its list holds (kindOf).
   // The relation that its size and shift give s to the base i on a line of that digit height, or 0.
   const auto bySize = [this](int i, int s, int row) {
-    if (!isLetterOrDigit(kindOf(s)) || standsApart(i, s)) return 0;
+    if (!isLetterOrDigit(kindOf(s)) || standsApart(i, s)) return HMC_REL_NONE;
     const HMC_RECT& b = saved(s);
     const int inkH = b.bottom - b.top + 1;
-    if (b.right - b.left + 1 > kFlat * inkH) return 0;  // an equals sign or a bar read as a letter
+    if (b.right - b.left + 1 > kFlat * inkH) return HMC_REL_NONE;  // an equals sign or a bar read as a letter
     const double size = inkH / hmc_analysis::heightShare(kindOf(s));
     const int shift = box(s).bottom - box(i).bottom;
-    if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? 4 : 3;
+    if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? HMC_REL_SUP : HMC_REL_SUB;
     // A digit below 0.6 of the line's digit height is no symbol of the line: a slight shift tells its
     // side (ax^{2} with the 2 level with the x's top). Letters are left out: writers' small letters
     // vary too much in size; so is a zero, as a small ring is as often a degree sign or the part of a
     // percent sign.
-    if (hmcIsDigit(kindOf(s)) && kindOf(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row) return shift < 0 ? 4 : 3;
-    if (size >= kSmaller * row) return 0;
-    return shift < -kShifted * row ? 4 : (shift > kShifted * row ? 3 : 0);
+    if (hmcIsDigit(kindOf(s)) && kindOf(s) != '0' && size < kTiny * row && std::abs(shift) > kTinyShift * row)
+      return shift < 0 ? HMC_REL_SUP : HMC_REL_SUB;
+    if (size >= kSmaller * row) return HMC_REL_NONE;
+    return shift < -kShifted * row ? HMC_REL_SUP : (shift > kShifted * row ? HMC_REL_SUB : HMC_REL_NONE);
   };
   // The height of s's ink taken to a digit's by its kind's share; a capital of the same shape as its
   // small letter (X for x) counts as the small one, the larger of the two.
@@ -1388,7 +1386,7 @@ void Stage::scriptSizesPass() const {
   const auto goOn = [this, &bySize](int i, int s, int r, int row) {
     for (int k = s + 1; k < ink;) {
       const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
-      if (o >= ink || rel(i, k) != 1 || rel(i, o) != 1 || bySize(i, o, row) != r) break;
+      if (o >= ink || rel(i, k) != HMC_REL_RIGHT || rel(i, o) != HMC_REL_RIGHT || bySize(i, o, row) != r) break;
       for (int m = k; m <= o; ++m) set(i, m, r);
       k = o + 1;
     }
@@ -1404,18 +1402,18 @@ void Stage::scriptSizesPass() const {
       // The minus may already be the script's; it stands level with the symbol after it, or a little
       // above it.
       s = j + 1;
-      if (s >= ink || !is(rel(i, j), {1, 3, 4}) || is(rel(j, s), {2, 7})) continue;
+      if (s >= ink || !is(rel(i, j), {HMC_REL_RIGHT, HMC_REL_SUB, HMC_REL_SUP}) || is(rel(j, s), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
       if (CY(j) < box(s).top - 0.3 * H(s) || CY(j) > box(s).bottom) continue;
       // The model raised the operand but left the raised minus before it on the line (h^{-1}).
-      if (rel(i, s) == 4 && rel(i, j) == 1 && CY(j) < CY(i)) {
-        set(i, j, 4);
+      if (rel(i, s) == HMC_REL_SUP && rel(i, j) == HMC_REL_RIGHT && CY(j) < CY(i)) {
+        set(i, j, HMC_REL_SUP);
         continue;
       }
-      if (rel(i, s) != 1) continue;
-    } else if (rel(i, j) != 1) {
+      if (rel(i, s) != HMC_REL_RIGHT) continue;
+    } else if (rel(i, j) != HMC_REL_RIGHT) {
       // A script the stage already made, confirmed by its size: operands after it go on with it.
       // Only a letter's or digit's, over a plus or minus (x^{2+3}).
-      if (!is(rel(i, j), {3, 4}) || !isLetterOrDigit(ci) || j + 1 >= ink || !in(code(j + 1), "+-")) continue;
+      if (!is(rel(i, j), {HMC_REL_SUB, HMC_REL_SUP}) || !isLetterOrDigit(ci) || j + 1 >= ink || !in(code(j + 1), "+-")) continue;
       if (ci == 'd' && (in(code(j), "txyzTXYZ") || code(j) == 0xD7)) continue;
       const int row = rowHeight(i, j, -1), r = rel(i, j);
       if (row <= 0) continue;
@@ -1424,14 +1422,14 @@ void Stage::scriptSizesPass() const {
       // goes on over a sign level with it (its centre no nearer the base's) to operands of a script's
       // size whose bottom lies on the script's side of the base's.
       const bool smallScript = size(j) < kSmaller * row;
-      for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {1, r}) && rel(i, k + 1) == 1; k += 2) {
+      for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {HMC_REL_RIGHT, r}) && rel(i, k + 1) == HMC_REL_RIGHT; k += 2) {
         const int o = k + 1, shift = box(o).bottom - box(i).bottom;
         if (!isLetterOrDigit(kindOf(o)) || standsApart(i, o)) break;
         if (rel(i, k) == r) {
           // The sign is the script's already: a script does not end in it, so the operand after it
           // goes on unless it stands nearer the base's middle than the sign's.
           if (std::abs(CY(o) - CY(k)) >= std::abs(CY(o) - CY(i))) break;
-        } else if (!smallScript || size(o) >= kSmaller * row || (r == 4 ? shift >= 0 : shift <= 0) ||
+        } else if (!smallScript || size(o) >= kSmaller * row || (r == HMC_REL_SUP ? shift >= 0 : shift <= 0) ||
                    std::abs(CY(k) - CY(k - 1)) > std::abs(CY(k) - CY(i))) {
           break;
         }
@@ -1445,7 +1443,7 @@ void Stage::scriptSizesPass() const {
     const int row = rowHeight(i, s, s == j ? -1 : j);
     if (row <= 0) continue;
     const int r = bySize(i, s, row);
-    if (r == 0 || (s != j && (r == 3 || !is(rel(i, j), {1, r})))) continue;
+    if (r == HMC_REL_NONE || (s != j && (r == HMC_REL_SUB || !is(rel(i, j), {HMC_REL_RIGHT, r})))) continue;
     set(i, j, r);
     set(i, s, r);
     goOn(i, s, r, row);
@@ -1471,14 +1469,14 @@ void Stage::raisesOffDescendingWords(const std::vector<int>& before) const {
     if (!((c >= 0x4E14 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21)) continue;
     int s = -1;  // the first letter or digit raised by the size passes
     for (int k = i + 1; k < ink && s < 0; ++k)
-      if (rel(i, k) == 4 && was(i, k) != 4 && isLetterOrDigit(kindOf(k))) s = k;
+      if (rel(i, k) == HMC_REL_SUP && was(i, k) != HMC_REL_SUP && isLetterOrDigit(kindOf(k))) s = k;
     // A lone stroke there (1, l, I) is as often a stray piece of the word's own ink (arg max written
     // apart), which a script of the word keeps out of the reading.
     if (s < 0 || in(code(s), "1lI")) continue;
     const HMC_RECT& b = saved(i);
     if (2 * footOnLine(s) < b.top + b.bottom) continue;
     for (int k = i + 1; k < ink; ++k)
-      if (rel(i, k) == 4 && was(i, k) != 4) set(i, k, was(i, k));
+      if (rel(i, k) == HMC_REL_SUP && was(i, k) != HMC_REL_SUP) set(i, k, was(i, k));
   }
 }
 
@@ -1535,17 +1533,17 @@ void Stage::scriptsOfDigits() const {
     const int s = code(i) != kTimes && code(j) == '-' ? j + 1 : j;
     if (s >= ink) continue;
     const HMC_RECT &base = saved(i), &first = saved(s);
-    const bool signLevel = s == j || (is(rel(i, j), {1, 4}) && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
-    const bool carries = !digit && s + 1 < ink && rel(s, s + 1) == 4;
+    const bool signLevel = s == j || (is(rel(i, j), {HMC_REL_RIGHT, HMC_REL_SUP}) && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
+    const bool carries = !digit && s + 1 < ink && rel(s, s + 1) == HMC_REL_SUP;
     // A times sign's exponent may have been put up already; the sign keeps it only by this test.
-    const bool onLine = rel(i, s) == 1 || (code(i) == kTimes && s == j && rel(i, s) == 4);
+    const bool onLine = rel(i, s) == HMC_REL_RIGHT || (code(i) == kTimes && s == j && rel(i, s) == HMC_REL_SUP);
     // After a letter a minus is as often the line's (x-3): the operands after a binary minus stand
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
     if (onLine && !carries && signLevel && compactOperand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
         base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
-      set(i, j, 4);
-      set(i, s, 4);
+      set(i, j, HMC_REL_SUP);
+      set(i, s, HMC_REL_SUP);
       raisedTimes[i] = code(i) == kTimes;
     }
     // A subscript is written barely below the line but clearly lower than its letter: the top of an
@@ -1556,7 +1554,7 @@ void Stage::scriptsOfDigits() const {
     // drawn, a neighbour on the line as large). The model puts such a subscript under the letter as
     // often as beside it, also when it starts right of the letter's middle.
     const bool xHeight = raised == kXHeight && code(i) != kTimes && trigWordRaise(code(i)) == 0.0;
-    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
+    const bool besideOrUnder = rel(i, j) == HMC_REL_RIGHT || (rel(i, j) == HMC_REL_BELOW && box(j).left > CX(i));
     const bool smaller =
         inkH(j) / hmc_analysis::heightShare(code(j)) < kSubSize * h / hmc_analysis::heightShare(code(i));
     // Its foot is clearly below the letter's and below that of a letter or digit on the line before
@@ -1564,20 +1562,20 @@ void Stage::scriptsOfDigits() const {
     const bool footBelow = [&] {
       if (first.bottom - base.bottom <= kFoot * h) return false;
       const int p = i - 1;
-      return p < 0 || !isLetterOrDigit(code(p)) || rel(p, i) != 1 || first.bottom - saved(p).bottom > kFoot * h;
+      return p < 0 || !isLetterOrDigit(code(p)) || rel(p, i) != HMC_REL_RIGHT || first.bottom - saved(p).bottom > kFoot * h;
     }();
     if (xHeight && s == j && besideOrUnder && compactOperand(j) && !standsApart(i, j) && smaller && footBelow &&
         first.top - base.top > kLowered * h)
-      set(i, j, 3);
+      set(i, j, HMC_REL_SUB);
     // The operands after a letter's subscript, with a plus or minus between them, go on with it when
     // the sign and the operand stand nearer the height of the script's symbol before them than the
     // letter's, the operand's foot not above the letter's (a_{n+1}). The model may have put the sign
     // or the operand under the letter, which they do not overlap.
-    if (!digit && code(i) != kTimes && s == j && rel(i, j) == 3 && compactOperand(j)) {
+    if (!digit && code(i) != kTimes && s == j && rel(i, j) == HMC_REL_SUB && compactOperand(j)) {
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
         const int o = k + 1, last = k - 1;
-        const bool sign = is(rel(i, k), {1, 3}) || (is(rel(i, k), {2, 7}) && ox(i, k) < 0);
-        const bool onward = is(rel(i, o), {1, 3}) || (is(rel(i, o), {2, 7}) && ox(i, o) < 0);
+        const bool sign = is(rel(i, k), {HMC_REL_RIGHT, HMC_REL_SUB}) || (is(rel(i, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) && ox(i, k) < 0);
+        const bool onward = is(rel(i, o), {HMC_REL_RIGHT, HMC_REL_SUB}) || (is(rel(i, o), {HMC_REL_BELOW, HMC_REL_ABOVE}) && ox(i, o) < 0);
         if (!sign || !onward || !compactOperand(o) || standsApart(i, o)) break;
         // A one or other tall operand drawn at the letter's size (within 1.1 of its ink height) has
         // its middle at the letter's: its foot at the script's line tells it as well (a_{n+1} with a
@@ -1588,14 +1586,14 @@ void Stage::scriptsOfDigits() const {
              std::abs(saved(o).bottom - saved(last).bottom) < std::abs(saved(o).bottom - base.bottom));
         if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) || !operandNear || saved(o).bottom < base.bottom)
           break;
-        set(i, k, 3);
-        set(i, o, 3);
+        set(i, k, HMC_REL_SUB);
+        set(i, o, HMC_REL_SUB);
       }
       continue;
     }
     // A script led by a minus ends with its operand: a negative exponent of more terms is rare
     // (2^{-x}+5 with the 5 written high).
-    if (s != j || rel(i, j) != 4 || !compactOperand(j)) continue;
+    if (s != j || rel(i, j) != HMC_REL_SUP || !compactOperand(j)) continue;
     // A letter's line drifts more than a digit's: the sign and operand of its script are written at
     // the script's size, below 0.8 of the letter (0.67 at most in drawn cases), those of the line at
     // the letter's (x^{2}+x with the second x written high, 8x^{2}-a with the a as large as the x).
@@ -1615,18 +1613,18 @@ void Stage::lowScriptsOfTallLetters() const {
   constexpr double kTopDrop = 0.6, kFootDrop = 0.1;
   for (int i = 0; i + 1 < ink; ++i) {
     const Code c = code(i);
-    if (!isTallLetter(c)) continue;
+    if (!isFullHeightLetter(c)) continue;
     const int j = i + 1, h = inkH(i);
     // The model puts such a subscript under the letter as often as beside it.
-    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
+    const bool besideOrUnder = rel(i, j) == HMC_REL_RIGHT || (rel(i, j) == HMC_REL_BELOW && box(j).left > CX(i));
     if (!besideOrUnder || !compactOperand(j) || standsApart(i, j))
       continue;
     if (isScriptOrLimit(i)) continue;
     const HMC_RECT &base = saved(i), &s = saved(j);
     if (s.top - base.top <= kTopDrop * h || s.bottom - base.bottom <= kFootDrop * h) continue;
     const int p = i - 1;
-    if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
-    set(i, j, 3);
+    if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == HMC_REL_RIGHT && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
+    set(i, j, HMC_REL_SUB);
   }
 }
 
@@ -1643,11 +1641,11 @@ void Stage::smallLowScriptsOfTallLetters() const {
   constexpr double kSmall = 0.75, kTop = 0.4, kFoot = 0.0;
   for (int i = 0; i + 1 < ink; ++i) {
     const Code c = code(i);
-    if (!isTallLetter(c)) continue;
+    if (!isFullHeightLetter(c)) continue;
     const int j = i + 1, h = inkH(i);
     // One the model put under the letter is left to the drops above: so near the foot it is as often
     // a mark of the letter's own line.
-    if (rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
+    if (rel(i, j) != HMC_REL_RIGHT || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
     // A capital of the same shape as its small letter (X for x) is measured as the small one.
     const Code cj = code(j);
     const bool caseInDoubt = cj < 0x80 && cj != 0 && std::strchr("COSUVWXZ", static_cast<int>(cj)) != nullptr;
@@ -1655,10 +1653,10 @@ void Stage::smallLowScriptsOfTallLetters() const {
     const HMC_RECT &base = saved(i), &s = saved(j);
     if (s.top - base.top <= kTop * h || s.bottom - base.bottom <= kFoot * h) continue;
     const int p = i - 1;
-    if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && !isScriptOrLimit(p) &&
+    if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == HMC_REL_RIGHT && !isScriptOrLimit(p) &&
         s.bottom - saved(p).bottom <= kFoot * h)
       continue;
-    set(i, j, 3);
+    set(i, j, HMC_REL_SUB);
   }
 }
 
@@ -1678,10 +1676,10 @@ void Stage::lowScriptsOfDescenderLetters() const {
     const Code c = code(i);
     if (!in(c, "gpqy")) continue;
     const int j = i + 1, h = inkH(i);
-    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
-    if ((!besideOrUnder && rel(i, j) != 3) || !compactOperand(j) || standsApart(i, j)) continue;
+    const bool besideOrUnder = rel(i, j) == HMC_REL_RIGHT || (rel(i, j) == HMC_REL_BELOW && box(j).left > CX(i));
+    if ((!besideOrUnder && rel(i, j) != HMC_REL_SUB) || !compactOperand(j) || standsApart(i, j)) continue;
     if (isScriptOrLimit(i)) continue;
-    if (rel(i, j) == 3) {
+    if (rel(i, j) == HMC_REL_SUB) {
       if (compactOperand(j)) subscriptGoesOn(i, j);
       continue;
     }
@@ -1689,7 +1687,7 @@ void Stage::lowScriptsOfDescenderLetters() const {
     if (base.bottom - s.bottom >= kFootAbove * h) continue;
     if (inkH(j) / hmc_analysis::heightShare(code(j)) >= kSmaller * h / hmc_analysis::heightShare(c)) continue;
     if (hmcIsDigit(code(j)) && hmcIsDigit(w->second[i])) continue;
-    set(i, j, 3);
+    set(i, j, HMC_REL_SUB);
     subscriptGoesOn(i, j);
   }
 }
@@ -1713,15 +1711,15 @@ void Stage::lowScriptsOfSmallAscendingLetters() const {
     if (c == 'd' && (in(code(j), "txyzTXYZ") || code(j) == 0xD7)) continue;
     // Only a symbol standing on the line has a foot that tells: a letter reaching below it has none.
     if (in(code(j), "fgjpqy") || hmcIsGreekSmall(code(j)) || hmcIsGreekCapital(code(j))) continue;
-    const bool besideOrUnder = rel(i, j) == 1 || (rel(i, j) == 2 && box(j).left > CX(i));
-    if ((!besideOrUnder && rel(i, j) != 3) || !compactOperand(j) || standsApart(i, j)) continue;
+    const bool besideOrUnder = rel(i, j) == HMC_REL_RIGHT || (rel(i, j) == HMC_REL_BELOW && box(j).left > CX(i));
+    if ((!besideOrUnder && rel(i, j) != HMC_REL_SUB) || !compactOperand(j) || standsApart(i, j)) continue;
     if (isScriptOrLimit(i)) continue;
-    if (rel(i, j) != 3) {
+    if (rel(i, j) != HMC_REL_SUB) {
       const HMC_RECT &base = saved(i), &s = saved(j);
       if (s.bottom - base.bottom <= kFootDrop * h || s.top <= base.top) continue;
       const int p = i - 1;
-      if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == 1 && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
-      set(i, j, 3);
+      if (p >= 0 && isLetterOrDigit(code(p)) && rel(p, i) == HMC_REL_RIGHT && s.bottom - saved(p).bottom <= kFootDrop * h) continue;
+      set(i, j, HMC_REL_SUB);
     }
     subscriptGoesOn(i, j);
   }
@@ -1733,14 +1731,14 @@ void Stage::lowScriptsOfSmallAscendingLetters() const {
 void Stage::subscriptGoesOn(int base, int script) const {
   for (int k = script + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
     const int o = k + 1, last = k - 1;
-    const bool sign = is(rel(base, k), {1, 3}) || (is(rel(base, k), {2, 7}) && ox(base, k) < 0);
-    const bool onward = is(rel(base, o), {1, 3}) || (is(rel(base, o), {2, 7}) && ox(base, o) < 0);
+    const bool sign = is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_SUB}) || (is(rel(base, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) && ox(base, k) < 0);
+    const bool onward = is(rel(base, o), {HMC_REL_RIGHT, HMC_REL_SUB}) || (is(rel(base, o), {HMC_REL_BELOW, HMC_REL_ABOVE}) && ox(base, o) < 0);
     if (!sign || !onward || !compactOperand(o) || standsApart(base, o)) break;
     if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(base)) ||
         std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(base)))
       break;
-    set(base, k, 3);
-    set(base, o, 3);
+    set(base, k, HMC_REL_SUB);
+    set(base, o, HMC_REL_SUB);
   }
 }
 
@@ -1750,15 +1748,15 @@ void Stage::subscriptGoesOn(int base, int script) const {
 void Stage::exponentGoesOn(int base, int script, bool atScriptSize) const {
   constexpr double kInk = 1.2, kSign = 0.8, kNear = 0.2;
   const int h = inkH(base);
-  for (int k = script + 1; k + 1 < ink && in(code(k), "+-") && is(rel(base, k), {1, 4}) && rel(base, k + 1) == 1; k += 2) {
+  for (int k = script + 1; k + 1 < ink && in(code(k), "+-") && is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_SUP}) && rel(base, k + 1) == HMC_REL_RIGHT; k += 2) {
     const int o = k + 1, last = k - 1;
     if (!compactOperand(o) || standsApart(base, o) || inkH(o) >= kInk * h) break;
     if (atScriptSize && (inkH(k) >= kSign * h || inkH(o) >= kSign * h)) break;
     const int toScript = std::abs(saved(o).bottom - saved(last).bottom);
     const int toBase = std::abs(saved(o).bottom - saved(base).bottom);
     if (toScript >= toBase || toScript >= kNear * h) break;
-    set(base, k, 4);
-    set(base, o, 4);
+    set(base, k, HMC_REL_SUP);
+    set(base, o, HMC_REL_SUP);
   }
 }
 
@@ -1778,15 +1776,15 @@ void Stage::exponentsOfNamedSets() const {
   for (int i = 0; i + 1 < ink; ++i) {
     if (!isDoubleStruck(code(i)) && code(i) != kEmptySet) continue;
     const int j = i + 1, h = inkH(i);
-    if (rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j)) continue;
+    if (rel(i, j) != HMC_REL_RIGHT || !compactOperand(j) || standsApart(i, j)) continue;
     if (in(code(j), "nuU") && inkH(j) >= kCapOrCup * h) continue;
     bool script = false;
     for (int k = 0; k < i && !script; ++k)
-      script = is(rel(k, i), {3, 4}) || (is(rel(k, i), {2, 7}) && isBigOperator(code(k)));
+      script = is(rel(k, i), {HMC_REL_SUB, HMC_REL_SUP}) || (is(rel(k, i), {HMC_REL_BELOW, HMC_REL_ABOVE}) && isBigOperator(code(k)));
     if (script) continue;
     const HMC_RECT &base = saved(i), &first = saved(j);
     if (base.bottom - footOnLine(j) <= kRaised * h || first.top - base.top >= kTop * h || inkH(j) >= kInk * h) continue;
-    set(i, j, 4);
+    set(i, j, HMC_REL_SUP);
     exponentGoesOn(i, j, true);
   }
 }
@@ -1809,9 +1807,9 @@ void Stage::exponentsOfGreekLetters() const {
         c == 0x3C2 || c == 0x3C6 || c == 0x3C7 || c == 0x3C8 || c == kPhi)
       continue;
     const int j = i + 1, h = inkH(i);
-    if (rel(i, j) != 1 || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
+    if (rel(i, j) != HMC_REL_RIGHT || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
     if (saved(i).bottom - footOnLine(j) <= kRaised * h || inkH(j) >= kSmaller * h) continue;
-    set(i, j, 4);
+    set(i, j, HMC_REL_SUP);
   }
 }
 
@@ -1821,19 +1819,19 @@ void Stage::exponentsOfGreekLetters() const {
 // the radicand (a radicand never ends in a plus or minus), or is the operand next on the line of the
 // radicand's last symbol, the bar covering more than half the gap to it or ending within that symbol.
 bool Stage::joinsRadicand(int root, int m) const {
-  if (is(rel(root, m), {5, 6, 7, 2}) || box(m).bottom < box(root).top + 0.3 * H(root) || CX(m) < CX(root))
+  if (is(rel(root, m), {HMC_REL_INSIDE, HMC_REL_LEFT, HMC_REL_ABOVE, HMC_REL_BELOW}) || box(m).bottom < box(root).top + 0.3 * H(root) || CX(m) < CX(root))
     return false;
   for (int k = 0; k < ink; ++k)
-    if (k != root && code(k) == kRadical && is(rel(k, m), {5, 8})) return false;
+    if (k != root && code(k) == kRadical && is(rel(k, m), {HMC_REL_INSIDE, HMC_REL_SUB_BASE})) return false;
   // A letter or digit more than twice as wide as high is an equals sign or bar read as one.
   const bool operand = isLetterOrDigit(code(m)) && saved(m).right - saved(m).left <= 2 * (saved(m).bottom - saved(m).top);
   int last = -1;  // the radicand's last symbol in writing order
   for (int k = 0; k < ink; ++k)
-    if (k != m && rel(root, k) == 5) last = k;
+    if (k != m && rel(root, k) == HMC_REL_INSIDE) last = k;
   if (last < 0 || m != last + 1) return false;
-  if (operand && isLetterOrDigit(code(last)) && is(rel(last, m), {3, 4})) return true;
-  if (completesRadicand(root, last, m, operand) && is(rel(root, m), {0, 1})) return true;
-  if (rel(last, m) != 1 || !is(rel(root, m), {0, 1})) return false;
+  if (operand && isLetterOrDigit(code(last)) && is(rel(last, m), {HMC_REL_SUB, HMC_REL_SUP})) return true;
+  if (completesRadicand(root, last, m, operand) && is(rel(root, m), {HMC_REL_NONE, HMC_REL_RIGHT})) return true;
+  if (rel(last, m) != HMC_REL_RIGHT || !is(rel(root, m), {HMC_REL_NONE, HMC_REL_RIGHT})) return false;
   if (isOperator(code(last))) return (operand || (startsOperand(code(m)) && !isLetterOrDigit(code(m)))) && code(last) != '=';
   // The writer's bar stops short: it covers more than half the gap to the next letter or digit.
   if (!operand || !isLetterOrDigit(code(last))) return false;
@@ -1842,7 +1840,7 @@ bool Stage::joinsRadicand(int root, int m) const {
   // next one follows that symbol no farther than it followed the radicand's symbol before it
   // (\sqrt{b^{2}-4ac} with the bar ending over the a).
   const int prev = last - 1;
-  return prev > root && rel(root, prev) == 5 && box(root).right < box(last).right + 0.25 * W(last) &&
+  return prev > root && rel(root, prev) == HMC_REL_INSIDE && box(root).right < box(last).right + 0.25 * W(last) &&
          box(m).left - box(last).right <= box(last).left - box(prev).right;
 }
 
@@ -1855,13 +1853,13 @@ bool Stage::joinsRadicand(int root, int m) const {
 // above it).
 bool Stage::completesRadicand(int root, int last, int m, bool operand) const {
   const Code c = code(last), next = code(m);
-  if (c == ')' && operand) return rel(last, m) == 4;
-  if (rel(last, m) != 1) return false;
+  if (c == ')' && operand) return rel(last, m) == HMC_REL_SUP;
+  if (rel(last, m) != HMC_REL_RIGHT) return false;
   if (next == ')' || next == ']' || next == '}') {
     const Code open = next == ')' ? '(' : (next == ']' ? '[' : '{');
     int depth = 0;  // brackets of its kind the radicand leaves open
     for (int k = 0; k < ink; ++k)
-      if (k != root && rel(root, k) == 5) depth += code(k) == open ? 1 : (code(k) == next ? -1 : 0);
+      if (k != root && rel(root, k) == HMC_REL_INSIDE) depth += code(k) == open ? 1 : (code(k) == next ? -1 : 0);
     return depth > 0;
   }
   if (c == '*' || isDotOrRing(c) || c == 0x22C5) return operand || (startsOperand(next) && !isLetterOrDigit(next));
@@ -1872,12 +1870,12 @@ bool Stage::completesRadicand(int root, int last, int m, bool operand) const {
     return hmcIsDigit(code(before)) && hmcIsDigit(code(after)) && CY(point) > CY(before) + 0.25 * h &&
            std::abs(CY(after) - CY(before)) < 0.25 * h;
   };
-  if (c == '.') return operand && last > 0 && rel(last - 1, last) == 1 && pointBetween(last - 1, last, m);
+  if (c == '.') return operand && last > 0 && rel(last - 1, last) == HMC_REL_RIGHT && pointBetween(last - 1, last, m);
   if (!hmcIsDigit(c)) return false;
   // A number does not end at the bar's end either (a flat "1" is a bar).
   if (hmcIsDigit(next)) return operand;
   const bool currency = next == '$' || next == 0xA2 || next == 0xA3 || next == 0xA5 || next == 0x20A9 || next == 0x20AC;
-  const bool point = next == '.' && m + 1 < ink && rel(m, m + 1) == 1 && pointBetween(last, m, m + 1);
+  const bool point = next == '.' && m + 1 < ink && rel(m, m + 1) == HMC_REL_RIGHT && pointBetween(last, m, m + 1);
   return currency || point;
 }
 
@@ -1887,16 +1885,16 @@ bool Stage::completesRadicand(int root, int last, int m, bool operand) const {
 void Stage::leadingSignsPass() const {
   for (int j = 0; j + 1 < ink; ++j) {
     const int k = j + 1;
-    if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != 1) continue;
+    if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != HMC_REL_RIGHT) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      if (bar == j || bar == k || code(bar) != '-' || rel(k, bar) != 2 || is(rel(j, bar), {2, 7})) continue;
+      if (bar == j || bar == k || code(bar) != '-' || rel(k, bar) != HMC_REL_BELOW || is(rel(j, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
       if (W(bar) <= 2 * W(k) || box(j).bottom >= box(bar).top || box(bar).left > box(k).left) continue;
       if (std::abs(CY(j) - CY(k)) >= std::abs(CY(j) - CY(bar))) continue;
       // The bar reaches more than halfway from the first symbol to the sign, or the sign stands on
       // the numerator's row rather than on the line of the symbol before it (x = -b over 2a).
       const int p = j - 1;
-      const bool offLine = p >= 0 && rel(p, bar) == 1 && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p));
-      if (2 * box(bar).left < box(j).right + box(k).left || offLine) set(j, bar, 2);
+      const bool offLine = p >= 0 && rel(p, bar) == HMC_REL_RIGHT && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p));
+      if (2 * box(bar).left < box(j).right + box(k).left || offLine) set(j, bar, HMC_REL_BELOW);
     }
   }
   // A script written right after a symbol over (under) a bar, past the bar's end, is over (under)
@@ -1912,12 +1910,12 @@ void Stage::leadingSignsPass() const {
   };
   for (int k = 0; k + 1 < ink; ++k) {
     const int m = k + 1;
-    const bool script = isLetterOrDigit(code(k)) && isLetterOrDigit(code(m)) && is(rel(k, m), {3, 4});
-    if (!script && (code(m) != ')' || rel(k, m) != 1)) continue;
+    const bool script = isLetterOrDigit(code(k)) && isLetterOrDigit(code(m)) && is(rel(k, m), {HMC_REL_SUB, HMC_REL_SUP});
+    if (!script && (code(m) != ')' || rel(k, m) != HMC_REL_RIGHT)) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {HMC_REL_BELOW, HMC_REL_ABOVE}) || is(rel(m, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
       if (!script && !opensOver(m, bar)) continue;
-      const bool over = rel(k, bar) == 2;
+      const bool over = rel(k, bar) == HMC_REL_BELOW;
       if (box(m).left <= box(bar).right || box(m).left - box(bar).right > H(k)) continue;
       // A bracket, as tall as its row, reaches to a slanted bar's middle.
       const int top = script ? box(bar).top : CY(bar), bottom = script ? box(bar).bottom : CY(bar);
@@ -1936,10 +1934,10 @@ void Stage::scriptsPastBarEnd() const {
   for (int bar = 0; bar < ink; ++bar) {
     if (code(bar) != '-') continue;
     for (int k = 0; k < ink; ++k) {
-      if (k == bar || !is(rel(k, bar), {2, 7})) continue;
-      const bool over = rel(k, bar) == 2;
+      if (k == bar || !is(rel(k, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
+      const bool over = rel(k, bar) == HMC_REL_BELOW;
       for (int m = 0; m < ink; ++m) {
-        if (m == k || m == bar || !is(rel(k, m), {3, 4}) || overOrUnderBar(m)) continue;
+        if (m == k || m == bar || !is(rel(k, m), {HMC_REL_SUB, HMC_REL_SUP}) || overOrUnderBar(m)) continue;
         if (box(m).left <= box(bar).right || box(m).left - box(bar).right >= H(k)) continue;
         if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
         if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) set(m, bar, rel(k, bar));
@@ -1957,12 +1955,12 @@ void Stage::scriptsPastBarEnd() const {
 void Stage::rowPastBarEnd() const {
   for (int k = 0; k + 1 < ink; ++k) {
     const int m = k + 1;
-    if (rel(k, m) != 1 || in(code(m), "()[]{}|") || overOrUnderBar(m)) continue;
+    if (rel(k, m) != HMC_REL_RIGHT || in(code(m), "()[]{}|") || overOrUnderBar(m)) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7})) continue;
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
       if (2 * (box(m).right - box(bar).right) <= W(m) || box(m).left - box(bar).right >= H(k)) continue;
       if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
-      const bool over = rel(k, bar) == 2;
+      const bool over = rel(k, bar) == HMC_REL_BELOW;
       if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) {
         set(m, bar, rel(k, bar));
         break;
@@ -1991,16 +1989,16 @@ void Stage::rowRunsOnPastBarEnd() const {
   };
   for (int k = 0; k + 1 < ink; ++k) {
     const int m = k + 1;
-    if (rel(k, m) != 1 || in(code(m), "([{|") || overOrUnderBar(m) || code(k) == '-' || isComparisonOrArrow(code(m)))
+    if (rel(k, m) != HMC_REL_RIGHT || in(code(m), "([{|") || overOrUnderBar(m) || code(k) == '-' || isComparisonOrArrow(code(m)))
       continue;
     for (int bar = 0; bar < ink; ++bar) {
-      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {2, 7}) || is(rel(m, bar), {2, 7})) continue;
+      if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {HMC_REL_BELOW, HMC_REL_ABOVE}) || is(rel(m, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
       if (CX(k) <= box(bar).right || box(m).left <= box(k).left || !carriesBothSides(bar)) continue;
       if (box(m).left - box(k).right >= std::max(H(k), H(m))) continue;
       if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
       const int side = rel(k, bar);
       if (in(code(m), ")]}") && !opensOn(m, bar, side)) continue;
-      if (side == 2 ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) {
+      if (side == HMC_REL_BELOW ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) {
         set(m, bar, side);
         break;
       }
@@ -2015,13 +2013,13 @@ void Stage::rowRunsOnPastBarEnd() const {
 void Stage::signBeforeOverhangingNumerator() const {
   for (int j = 1; j + 1 < ink; ++j) {
     const int k = j + 1, p = j - 1;
-    if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != 1) continue;
+    if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != HMC_REL_RIGHT) continue;
     for (int bar = 0; bar < ink; ++bar) {
-      if (bar == j || bar == k || bar == p || code(bar) != '-' || rel(k, bar) != 2 || is(rel(j, bar), {2, 7})) continue;
+      if (bar == j || bar == k || bar == p || code(bar) != '-' || rel(k, bar) != HMC_REL_BELOW || is(rel(j, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
       if (W(bar) <= 2 * W(k) || box(j).bottom >= box(bar).top) continue;
       if (box(bar).left <= box(k).left || box(bar).left > box(k).right) continue;
       if (std::abs(CY(j) - CY(k)) >= std::abs(CY(j) - CY(bar))) continue;
-      if (rel(p, bar) == 1 && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p))) set(j, bar, 2);
+      if (rel(p, bar) == HMC_REL_RIGHT && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p))) set(j, bar, HMC_REL_BELOW);
     }
   }
 }
@@ -2032,20 +2030,21 @@ void Stage::signBeforeOverhangingNumerator() const {
 bool Stage::placedOutsideAPart(int s) const {
   for (int k = 0; k < n; ++k) {
     const bool barLike = code(k) == '-' || isBigOperator(code(k)) || isArrowOrArc(code(k));
-    const bool degree = rel(s, k) == 3 && code(k) == kRadical;
-    if (k != s && (is(rel(s, k), {5, 10}) || (is(rel(s, k), {2, 7}) && barLike) || degree)) return true;
+    const bool degree = rel(s, k) == HMC_REL_SUB && code(k) == kRadical;
+    if (k != s && (is(rel(s, k), {HMC_REL_INSIDE, HMC_REL_CONTAINER}) || (is(rel(s, k), {HMC_REL_BELOW, HMC_REL_ABOVE}) && barLike) || degree)) return true;
   }
-  return s > 0 && is(rel(s - 1, s), {3, 4}) && !takesNoScript(code(s - 1));
+  return s > 0 && is(rel(s - 1, s), {HMC_REL_SUB, HMC_REL_SUP}) && !takesNoScript(code(s - 1));
 }
 
-// The side (2 over, 7 under) of a fraction bar that u stands on, where something other than u and s
-// stands on the bar's other side (a fraction's bar, not an overline); 0 for no such bar.
+// The side (HMC_REL_BELOW over, HMC_REL_ABOVE under) of a fraction bar that u stands on, where
+// something other than u and s stands on the bar's other side (a fraction's bar, not an overline);
+// HMC_REL_NONE for no such bar.
 int Stage::sideOfAFraction(int u, int s, int bar) const {
-  const int side = bar == s || bar == u || code(bar) != '-' ? 0 : rel(u, bar);
-  if (side != 2 && side != 7) return 0;
+  const int side = bar == s || bar == u || code(bar) != '-' ? HMC_REL_NONE : rel(u, bar);
+  if (side != HMC_REL_BELOW && side != HMC_REL_ABOVE) return HMC_REL_NONE;
   for (int k = 0; k < n; ++k)
-    if (k != s && k != u && rel(k, bar) == 9 - side) return side;
-  return 0;
+    if (k != s && k != u && rel(k, bar) == (side == HMC_REL_BELOW ? HMC_REL_ABOVE : HMC_REL_BELOW)) return side;
+  return HMC_REL_NONE;
 }
 
 // Writers start a numerator or denominator left of the fraction bar's start. A symbol written just
@@ -2058,13 +2057,13 @@ int Stage::sideOfAFraction(int u, int s, int bar) const {
 void Stage::rowStartsBeforeBar() const {
   for (int s = 0; s + 1 < ink; ++s) {
     const int u = s + 1;
-    if (rel(s, u) != 1 || !(startsOperand(code(s)) || code(s) == '-' || code(s) == 0xB1)) continue;
+    if (rel(s, u) != HMC_REL_RIGHT || !(startsOperand(code(s)) || code(s) == '-' || code(s) == 0xB1)) continue;
     if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       const int side = sideOfAFraction(u, s, bar);
-      if (side == 0 || W(bar) <= 2 * W(u) || box(s).right >= box(bar).left) continue;
+      if (side == HMC_REL_NONE || W(bar) <= 2 * W(u) || box(s).right >= box(bar).left) continue;
       if (box(bar).left - box(s).right >= 0.75 * w->avgH) continue;
-      if (side == 2 ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
+      if (side == HMC_REL_BELOW ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
       if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;
       set(s, bar, side);
       break;
@@ -2085,18 +2084,18 @@ void Stage::rowStartsBeforeBar() const {
 void Stage::rowStartsFurtherBeforeBar() const {
   for (int s = ink - 2; s >= 0; --s) {
     const int u = s + 1;
-    if (rel(s, u) != 1 || code(s) == '-' || isComparisonOrArrow(code(s))) continue;
+    if (rel(s, u) != HMC_REL_RIGHT || code(s) == '-' || isComparisonOrArrow(code(s))) continue;
     if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       const int side = sideOfAFraction(u, s, bar);
-      if (side == 0 || box(u).left >= box(bar).left || box(s).right >= box(bar).left) continue;
+      if (side == HMC_REL_NONE || box(u).left >= box(bar).left || box(s).right >= box(bar).left) continue;
       if (box(u).left - box(s).right >= 0.75 * w->avgH) continue;
       bool nearer = false;
       for (int c = 0; c < ink && !nearer; ++c)
         nearer = c != bar && c != u && code(c) == '-' && rel(u, c) == side &&
-                 (side == 2 ? CY(c) < CY(bar) : CY(c) > CY(bar));
+                 (side == HMC_REL_BELOW ? CY(c) < CY(bar) : CY(c) > CY(bar));
       if (nearer) continue;
-      if (side == 2 ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
+      if (side == HMC_REL_BELOW ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
       if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;
       set(s, bar, side);
       break;
@@ -2108,8 +2107,8 @@ void Stage::rowStartsFurtherBeforeBar() const {
 bool Stage::carriesBothSides(int bar) const {
   bool over = false, under = false;
   for (int k = 0; k < n; ++k) {
-    over = over || (k != bar && rel(bar, k) == 7);
-    under = under || (k != bar && rel(bar, k) == 2);
+    over = over || (k != bar && rel(bar, k) == HMC_REL_ABOVE);
+    under = under || (k != bar && rel(bar, k) == HMC_REL_BELOW);
   }
   return over && under;
 }
@@ -2125,17 +2124,17 @@ bool Stage::carriesBothSides(int bar) const {
 void Stage::nothingStackedBesideABar() const {
   const auto stackedOnABar = [this](int j) {
     for (int c = 0; c < n; ++c)
-      if (c != j && code(c) == '-' && is(rel(j, c), {2, 7})) return true;
+      if (c != j && code(c) == '-' && is(rel(j, c), {HMC_REL_BELOW, HMC_REL_ABOVE})) return true;
     return false;
   };
   for (int bar = 0; bar < ink; ++bar) {
     if (code(bar) != '-' || !carriesBothSides(bar)) continue;
     for (int k = 0; k < ink; ++k) {
-      if (k == bar || !is(rel(k, bar), {2, 7})) continue;
+      if (k == bar || !is(rel(k, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
       for (int j = 0; j < n; ++j)
-        if (j != k && j != bar && rel(k, j) == rel(k, bar) && is(rel(j, bar), {1, 6}) && ox(j, k) < 0 &&
+        if (j != k && j != bar && rel(k, j) == rel(k, bar) && is(rel(j, bar), {HMC_REL_RIGHT, HMC_REL_LEFT}) && ox(j, k) < 0 &&
             !stackedOnABar(j))
-          set(k, j, 0);
+          set(k, j, HMC_REL_NONE);
     }
   }
 }
@@ -2147,10 +2146,10 @@ void Stage::radicandsPass() const {
     if (code(root) != kRadical) continue;
     for (int m = root + 1; m < ink; ++m) {
       if (!joinsRadicand(root, m)) continue;
-      set(root, m, 5);
-      while (m + 1 < ink && hmcIsDigit(code(m)) && hmcIsDigit(code(m + 1)) && rel(m, m + 1) == 1 &&
-             is(rel(root, m + 1), {0, 1}))
-        set(root, ++m, 5);
+      set(root, m, HMC_REL_INSIDE);
+      while (m + 1 < ink && hmcIsDigit(code(m)) && hmcIsDigit(code(m + 1)) && rel(m, m + 1) == HMC_REL_RIGHT &&
+             is(rel(root, m + 1), {HMC_REL_NONE, HMC_REL_RIGHT}))
+        set(root, ++m, HMC_REL_INSIDE);
       // The link stage measures the radical's reach to here.
       w->radicandRight[root] = static_cast<int16_t>(std::max<int>(w->radicandRight[root], box(m).right));
     }
@@ -2166,16 +2165,16 @@ void Stage::degreeInTheHook() const {
   for (int root = 0; root < ink; ++root) {
     if (code(root) != kRadical) continue;
     for (int j = 0; j < ink; ++j) {
-      if (j == root || rel(root, j) != 5 || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
+      if (j == root || rel(root, j) != HMC_REL_INSIDE || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
       if (box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
       int tallest = 0;
       bool first = true;
       for (int k = 0; k < n && first; ++k) {
-        if (k == j || k == root || rel(root, k) != 5) continue;
+        if (k == j || k == root || rel(root, k) != HMC_REL_INSIDE) continue;
         tallest = std::max(tallest, H(k));
-        first = box(k).left > box(j).right && !is(rel(j, k), {2, 7});
+        first = box(k).left > box(j).right && !is(rel(j, k), {HMC_REL_BELOW, HMC_REL_ABOVE});
       }
-      if (first && H(j) < 0.6 * tallest) set(root, j, 8);
+      if (first && H(j) < 0.6 * tallest) set(root, j, HMC_REL_SUB_BASE);
     }
   }
 }
@@ -2190,19 +2189,19 @@ void Stage::degreeOverTheHook() const {
   for (int root = 0; root < ink; ++root) {
     if (code(root) != kRadical) continue;
     for (int j : {root - 1, root + 1}) {
-      if (j < 0 || j >= ink || rel(root, j) != 0 || w->modelBest[root][j] != 8) continue;
+      if (j < 0 || j >= ink || rel(root, j) != HMC_REL_NONE || w->modelBest[root][j] != HMC_REL_SUB_BASE) continue;
       if (!(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
       if (box(j).left > box(root).left || box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
       int tallest = 0, start = box(root).right;
       bool taken = false;  // the degree or radicand of another radical (\sqrt[5]{\sqrt{x}})
       for (int k = 0; k < n; ++k) {
-        taken = taken || (k != root && code(k) == kRadical && is(rel(k, j), {5, 8}));
-        if (k != j && k != root && rel(root, k) == 5) {
+        taken = taken || (k != root && code(k) == kRadical && is(rel(k, j), {HMC_REL_INSIDE, HMC_REL_SUB_BASE}));
+        if (k != j && k != root && rel(root, k) == HMC_REL_INSIDE) {
           tallest = std::max(tallest, H(k));
           start = std::min<int>(start, box(k).left);
         }
       }
-      if (!taken && box(j).right < start && H(j) < 0.6 * tallest) set(root, j, 8);
+      if (!taken && box(j).right < start && H(j) < 0.6 * tallest) set(root, j, HMC_REL_SUB_BASE);
     }
   }
 }
@@ -2219,18 +2218,18 @@ void Stage::degreeWrittenAfterTheRadical() const {
     const int j = root + 1;
     if (code(root) != kRadical || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
     if (box(j).left > box(root).left || box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
-    if (rel(root, j) != 8) {
+    if (rel(root, j) != HMC_REL_SUB_BASE) {
       int start = box(root).right;
       bool taken = false;  // the degree or radicand of another radical
       for (int k = 0; k < n; ++k) {
-        taken = taken || (k != root && code(k) == kRadical && is(rel(k, j), {5, 8}));
-        if (k != j && k != root && rel(root, k) == 5) start = std::min<int>(start, box(k).left);
+        taken = taken || (k != root && code(k) == kRadical && is(rel(k, j), {HMC_REL_INSIDE, HMC_REL_SUB_BASE}));
+        if (k != j && k != root && rel(root, k) == HMC_REL_INSIDE) start = std::min<int>(start, box(k).left);
       }
       if (taken || box(j).right >= start || box(j).top >= box(root).top) continue;
-      set(root, j, 8);
+      set(root, j, HMC_REL_SUB_BASE);
     }
     for (int k = 0; k < root; ++k)
-      if (is(rel(k, j), {2, 3, 4, 7})) set(k, j, 0);
+      if (is(rel(k, j), {HMC_REL_BELOW, HMC_REL_SUB, HMC_REL_SUP, HMC_REL_ABOVE})) set(k, j, HMC_REL_NONE);
   }
 }
 
@@ -2248,14 +2247,14 @@ void Stage::relationSignEndsNoRadicand() const {
     if (code(root) != kRadical) continue;
     int last = -1;
     for (int k = 0; k < ink; ++k)
-      if (rel(root, k) == 5) last = k;
+      if (rel(root, k) == HMC_REL_INSIDE) last = k;
     if (last < 0 || last + 1 >= ink || !relationSign(code(last))) continue;
     const int next = last + 1;
-    if (next == root || is(rel(root, next), {5, 10}) || box(next).left <= box(last).left) continue;
+    if (next == root || is(rel(root, next), {HMC_REL_INSIDE, HMC_REL_CONTAINER}) || box(next).left <= box(last).left) continue;
     bool rightmost = true;
     for (int k = 0; k < n && rightmost; ++k)
-      rightmost = k == last || rel(root, k) != 5 || box(k).left < box(last).left;
-    if (rightmost) set(root, last, 1);
+      rightmost = k == last || rel(root, k) != HMC_REL_INSIDE || box(k).left < box(last).left;
+    if (rightmost) set(root, last, HMC_REL_RIGHT);
   }
 }
 
@@ -2276,19 +2275,19 @@ void Stage::comparisonLeavesRadicand() const {
     if (code(root) != kRadical) continue;
     int sign = -1;
     for (int k = 0; k < ink; ++k) {
-      if (rel(root, k) != 5 || !isComparisonOrArrow(code(k))) continue;
+      if (rel(root, k) != HMC_REL_INSIDE || !isComparisonOrArrow(code(k))) continue;
       bool onLine = true;
-      for (int q = 0; q < n && onLine; ++q) onLine = q == k || !is(rel(k, q), {2, 7, 8, 9});
+      for (int q = 0; q < n && onLine; ++q) onLine = q == k || !is(rel(k, q), {HMC_REL_BELOW, HMC_REL_ABOVE, HMC_REL_SUB_BASE, HMC_REL_SUP_BASE});
       if (onLine && (sign < 0 || box(k).left < box(sign).left)) sign = k;
     }
     // The symbol written next stands right of the sign, and no symbol of the radicand written
     // before the sign does.
     if (sign < 0 || sign + 1 >= ink || box(sign + 1).left <= CX(sign)) continue;
     bool before = false;
-    for (int k = 0; k < sign && !before; ++k) before = rel(root, k) == 5 && box(k).left > CX(sign);
+    for (int k = 0; k < sign && !before; ++k) before = rel(root, k) == HMC_REL_INSIDE && box(k).left > CX(sign);
     if (before) continue;
     for (int k = 0; k < ink; ++k)
-      if (rel(root, k) == 5 && box(k).left >= box(sign).left) set(root, k, 1);
+      if (rel(root, k) == HMC_REL_INSIDE && box(k).left >= box(sign).left) set(root, k, HMC_REL_RIGHT);
   }
 }
 

@@ -4,18 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "math/core/hmc_vocabulary.h"
+
 namespace {
 
 using Code = HMC_SYMBOL_CODE;
+using hmc_vocab::isBigOperator;
+using hmc_vocab::isLetterOrDigit;
 
-bool isBigOperator(Code c) {
-  return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E || c == 0x4E19 || c == 0x4E12 || c == 0x4E13;
-}
 bool isFence(Code c) { return c == '[' || c == '{' || c == '|' || c == '(' || c == 0x2016; }
 Code closingOf(Code c) { return c == '[' ? ']' : (c == '(' ? ')' : (c == '{' ? '}' : c)); }
-bool isLetterOrDigit(Code c) {
-  return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c) || hmcIsDigit(c);
-}
 
 struct Builder {
   HMC_EXPR_TREE* t;

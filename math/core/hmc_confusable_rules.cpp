@@ -8,6 +8,7 @@
 
 #include "math/core/hmc_postproc.h"
 #include "math/core/hmc_symbol_codes.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
@@ -15,16 +16,15 @@ constexpr HMC_SYMBOL_CODE kBullet = 0x2219, kRadical = 0x221A, kPi = 0x3C0, kEll
                           kDivide = 0xF7, kNotEqual = 0x2260, kLessEqual = 0x2264, kGreaterEqual = 0x2265,
                           kPlusMinus = 0xB1, kIntegral = 0x222B, kUnion = 0x222A, kRing = 0x2218;
 
-bool isLetter(HMC_SYMBOL_CODE c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
+using hmc_vocab::isDigit;
+using hmc_vocab::isLetter;
+using hmc_vocab::isOperator;
+using hmc_vocab::oneOf;
+
 bool isLetterOrBracketOpen(HMC_SYMBOL_CODE c) { return isLetter(c) || c == '[' || c == '{'; }
-bool isDigit(HMC_SYMBOL_CODE c) { return hmcIsDigit(c) != 0; }
-bool oneOf(HMC_SYMBOL_CODE c, std::initializer_list<HMC_SYMBOL_CODE> set) {
-  return std::find(set.begin(), set.end(), c) != set.end();
-}
 bool isSign(HMC_SYMBOL_CODE c) {
   return oneOf(c, {'+', '/', kDivide, '%', '<', '=', '>', kNotEqual, kLessEqual, kGreaterEqual, kPlusMinus});
 }
-bool isOperator(HMC_SYMBOL_CODE c) { return isSign(c) || c == kTimes || c == '-'; }
 bool isBig(HMC_SYMBOL_CODE c) {
   return c > 0x4F24 || oneOf(c, {kRadical, 0x2211, 0x220F, '{', '}', 0x222E, 0x4E23, 0x2229, kUnion, kIntegral,
                                  0x2225, 0x2227, 0x2191, 0x2193, 0x21D1, 0x21D3, 0x2195, 0x21D5});
