@@ -401,12 +401,27 @@ void decide(Call& call, int q, Code keep, std::initializer_list<Code> drop) {
   call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
 }
 
+// Rule 12: "1" for a perpendicular sign beside a digit, with "1" as its candidate 1 or 2 (the foot of a
+// written 1 makes the sign of it), and for a comma after an operator sign whose top is not above the
+// sign's, with "1" among its candidates 1 .. 4 (a comma has no place right after a sign; a short 1
+// written there is read as one).
+bool oneFromPerpendicularOrComma(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  if (s.codes[0] == kPerpendicular) {
+    const bool besideDigit = (a.p >= 0 && isDigit(a.pc)) || (a.x >= 0 && isDigit(a.xc));
+    return besideDigit && hasCandidate(s, '1', 1, 2) && call.promote(n, '1');
+  }
+  if (s.codes[0] != ',' || a.p < 0 || !isOperator(a.pc) || !hasCandidate(s, '1', 1, 4)) return false;
+  return call.boxes[n].top >= call.boxes[a.p].top && call.promote(n, '1');
+}
+
 // An equals sign written in one stroke (the upper bar, a return to the left, the lower bar) has the
 // path of a z, but not its shape: it is far wider than high, where a z, Z or 2 is about as wide as
 // high. In writers' ink a one-stroke "=" is at least 2.18 times as wide as high and a one-stroke z or
 // 2 at most 1.58 times; 1.8 lies between with room on both sides. The look-alikes leave the list, so
 // that no later reading of it brings them back.
-bool equalsNotZ(Call& call, int n) {
+bool equalsNotZ(Call& call, Chain&, int n) {
   HMC_SEG_SYMBOL& s = call.symbol(n);
   if (!oneOf(s.codes[0], {'z', 'Z', '2'}) || !singleStroke(s) || rankOf(s, '=', HMC_SEG_CANDIDATES) < 0) return false;
   if (!(width(call.boxes[n]) > 1.8 * height(call.boxes[n]))) return false;
@@ -414,12 +429,24 @@ bool equalsNotZ(Call& call, int n) {
   return true;
 }
 
+// Node rules 1 to 16 in their order; the first that acts ends the node's turn.
 bool firstRules(Call& call, Chain& chain, int n) {
-  return equalsNotZ(call, n) || timesFromX(call, chain, n) || xFromTimes(call, chain, n) ||
-         oneOrNFromIntersection(call, chain, n) || nFromEta(call, n) || letterFromDigit(call, chain, n) ||
-         exclamationMark(call, chain, n) || iFromOne(call, n) || yAndZAfterX(call, chain, n) ||
-         twoOrZ(call, chain, n) || alphaInContext(call, chain, n) || aFromNineOrG(call, n) ||
-         capitalC(call, chain, n) || capitalO(call, chain, n) || sigmaDoubt(call, n) || twoFromTau(call, chain, n);
+  return timesFromX(call, chain, n) ||                   // 1
+         xFromTimes(call, chain, n) ||                   // 2
+         oneOrNFromIntersection(call, chain, n) ||       // 3
+         nFromEta(call, n) ||                            // 4
+         letterFromDigit(call, chain, n) ||              // 5
+         exclamationMark(call, chain, n) ||              // 6
+         iFromOne(call, n) ||                            // 7
+         yAndZAfterX(call, chain, n) ||                  // 8
+         twoOrZ(call, chain, n) ||                       // 9
+         alphaInContext(call, chain, n) ||               // 10
+         aFromNineOrG(call, n) ||                        // 11
+         oneFromPerpendicularOrComma(call, chain, n) ||  // 12
+         capitalC(call, chain, n) ||                     // 13
+         capitalO(call, chain, n) ||                     // 14
+         sigmaDoubt(call, n) ||                          // 15
+         twoFromTau(call, chain, n);                     // 16
 }
 
 bool logWord(Call& call, int n) {
@@ -655,8 +682,7 @@ bool timesBesideOperandSymbols(Call& call, Chain& chain, int n) {
 
 bool lastRules(Call& call, Chain& chain, int n) {
   return sixFromEight(call, n) || plusFromTOrF(call, chain, n) || plusFromT(call, chain, n) || oneFromArc(call, n) ||
-         aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n) ||
-         timesBesideOperandSymbols(call, chain, n);
+         aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n);
 }
 
 bool dropPerpendicular(Call& call, Chain& chain, int n) {
@@ -1239,7 +1265,7 @@ void xLookAlikes(Call& call, const Chain& chain, int k) {
 // The base is the symbol before it on its line; the first symbol of a script is measured against the
 // symbol that carries the script (no prime is a subscript). The prime's entries go, so that no later
 // reading of the list brings it back.
-bool oneNotPrime(Call& call, const Chain& chain, int k) {
+bool oneNotPrimeAt(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);
   if (s.codes[0] != '\'' || s.firstStroke < 0 || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) return false;
@@ -1259,7 +1285,7 @@ bool oneNotPrime(Call& call, const Chain& chain, int k) {
 // The prime of a function's name written on the line, f'(x) read fI(x), f|(x) or f/(x): a short
 // stroke high beside the letter. A one-stroke symbol read as l, I, bar, slash, backslash or comma,
 // with the prime listed and no script, between y, f or g and "(", under half the letter's height and
-// with its foot above the letter's middle (where oneNotPrime leaves a prime) is the prime; the
+// with its foot above the letter's middle (where oneNotPrimeAt leaves a prime) is the prime; the
 // look-alike leaves its list. A 1 or l of the line stands as high as the letter.
 void primeOfAFunctionName(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
@@ -2617,12 +2643,34 @@ void chainEnd(Call& call, Chain& chain) {
   }
 }
 
+
+// The node pass's rows of the added rules, in list order; the first that acts ends the node's turn.
+struct NodeRow {
+  int group;
+  AddedRule id;
+  bool (*run)(Call&, Chain&, int);
+};
+const NodeRow kNodeRows[] = {
+#define HMC_NODE_RULE(group, function, decides, pinnedBy) {group, AddedRule::function, function},
+#include "hmc_added_rules.def"
+};
+
+bool addedNodeRules(int group, Call& call, Chain& chain, int node) {
+  for (const NodeRow& row : kNodeRows)
+    if (row.group == group && addedRuleOn(row.id) && row.run(call, chain, node)) return true;
+  return false;
+}
+
 }  // namespace
 
-bool lettersFirstRules(Call& call, Chain& chain, int node) { return firstRules(call, chain, node); }
+bool lettersFirstRules(Call& call, Chain& chain, int node) {
+  return firstRules(call, chain, node) || addedNodeRules(9, call, chain, node);
+}
 bool lettersSecondRules(Call& call, Chain& chain, int node) { return secondRules(call, chain, node); }
 bool perpendicularRemoved(Call& call, Chain& chain, int node) { return dropPerpendicular(call, chain, node); }
-bool lettersLastRules(Call& call, Chain& chain, int node) { return lastRules(call, chain, node); }
+bool lettersLastRules(Call& call, Chain& chain, int node) {
+  return lastRules(call, chain, node) || addedNodeRules(15, call, chain, node);
+}
 void letterSizePass(Call& call, Chain& chain) { sizePass(call, chain); }
 // What a plus sign cannot have on its right: no operand comes before a closing bracket (one that
 // closes a bracket opened before the sign: a 1 may be listed as a bracket in a script's n + 1) or
@@ -2782,66 +2830,33 @@ void oneLevelWithADigit(Call& call, const Chain& chain) {
   }
 }
 
+
+// The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
+void loneLetterCase(Call& call, const Chain& chain) {
+  if (chain.count == 1) caseFromHeight(call, chain, 0);
+}
+
+void oneNotPrime(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) oneNotPrimeAt(call, chain, k);
+}
+
+// The chain-end rows of the added rules, in list order.
+struct ChainRow {
+  AddedRule id;
+  void (*run)(Call&, const Chain&);
+};
+const ChainRow kChainRows[] = {
+#define HMC_CHAIN_RULE(function, decides, pinnedBy) {AddedRule::function, function},
+#include "hmc_added_rules.def"
+};
+
 }  // namespace
 
+// The specified last rule first, then the added rows.
 void lastChainRules(Call& call, Chain& chain) {
-  // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
-  if (chain.count == 1) caseFromHeight(call, chain, 0);
-  for (int k = 0; k < chain.count; ++k) oneNotPrime(call, chain, k);
-  primeOfAFunctionName(call, chain);
-  letterNotBarDefined(call, chain);
-  oneNotSlash(call, chain);
-  oneNotPerpendicular(call, chain);
-  numberSetByItsDoubleStroke(call, chain);
-  angleNotL(call, chain);
-  nuNotV(call, chain);
-  greekByTheFirstStroke(call, chain);
-  subscriptTakesTheIndex(call, chain);
-  oneNotLoneBar(call, chain);
-  ringNotZero(call, chain);
-  ringNotAPoint(call, chain);
-  dotNotRing(call, chain);
-  capOrCupNotLetter(call, chain);
-  capTallerThanALetter(call, chain);
-  emptySetWhereASetStands(call, chain);
-  normPairs(call, chain);
-  zeroNotO(call, chain);
-  zeroNotG(call, chain);
-  oneEndingAnEquation(call, chain);
-  letterNotZero(call, chain);
-  oneNotL(call, chain);
-  notAOne(call, chain);
-  letterNotOneDefined(call, chain);
-  smallLikeItsLetters(call, chain);
-  smallScriptOfE(call, chain);
-  smallUnderItsChainFullHeight(call, chain);
-  capitalTermByItsLimits(call, chain);
-  plusBehindADivisionSign(call, chain);
-  plusNotTwoStrokeDivisionSign(call, chain);
-  alphaAcrossASignFromBeta(call, chain);
-  oneHeadingNumbers(call, chain);
-  xOfADerivative(call, chain);
-  functionNameNotNine(call, chain);
-  nineNotAByHeight(call, chain);
-  oneAloneOverANumber(call, chain);
-  smallYBelowTheLine(call, chain);
-  angleNamesItsPoints(call, chain);
-  accentNotBarByHeight(call, chain);
-  pointsNamedByCapitals(call, chain);
-  simeqNotEquals(call, chain);
-  simeqWithAFlatBar(call, chain);
-  tauNotT(call, chain);
-  hNotNByHeight(call, chain);
-  matrixNamedByACapital(call, chain);
-  approxNotEquals(call, chain);
-  capitalDefinedAboveTheXHeight(call, chain);
-  yDefined(call, chain);
-  nineOnTheLine(call, chain);
-  tWhereAPlusHasNoOperand(call, chain);
   qToNine(call, chain);
-  oneLevelWithADigit(call, chain);
-  capitalBesideASetSign(call, chain);
-  smallONotZeroByHeight(call, chain);
+  for (const ChainRow& row : kChainRows)
+    if (addedRuleOn(row.id)) row.run(call, chain);
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { chainEnd(call, chain); }
 

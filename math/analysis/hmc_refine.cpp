@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "hmc_refine_rules.h"
+#include "math/analysis/hmc_refine_switches.h"
 
 namespace hmc_refine {
 
@@ -23,6 +24,38 @@ bool confidentEquals(const Call& call, int b) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kAddedRules = static_cast<int>(AddedRule::kCount);
+
+#define HMC_STR2(x) #x
+#define HMC_STR(x) HMC_STR2(x)
+const AddedRuleRow kAddedRuleRows[kAddedRules] = {
+#define HMC_NODE_RULE(group, function, decides, pinnedBy) \
+  {#function, "node group " HMC_STR(group) ", after its specified rules", decides, pinnedBy},
+#define HMC_CHAIN_RULE(function, decides, pinnedBy) {#function, "chain end, after the last rule", decides, pinnedBy},
+#include "hmc_added_rules.def"
+};
+#undef HMC_STR
+#undef HMC_STR2
+
+bool gAddedRuleOff[kAddedRules] = {};
+
+}  // namespace
+
+bool addedRuleOn(AddedRule rule) { return !gAddedRuleOff[static_cast<int>(rule)]; }
+
+int addedRuleCount() { return kAddedRules; }
+const AddedRuleRow& addedRuleRow(int index) { return kAddedRuleRows[index]; }
+int addedRuleIndex(const char* name) {
+  for (int k = 0; k < kAddedRules; ++k)
+    if (std::strcmp(kAddedRuleRows[k].name, name) == 0) return k;
+  return -1;
+}
+void setAddedRuleOn(int index, bool on) {
+  if (index >= 0 && index < kAddedRules) gAddedRuleOff[index] = !on;
+}
 
 bool Call::promote(int i, HMC_SYMBOL_CODE code) const {
   HMC_SEG_SYMBOL& s = symbol(i);

@@ -135,6 +135,17 @@ void lastChainRules(Call& call, Chain& chain);
 // The symbol after a fraction bar or a radical moved into its denominator or radicand by its box.
 void symbolUnderBarOrRadical(Call& call, Chain& chain);
 
+// The rules added to the letter and operator repair beyond the specified ones, one id a row of
+// hmc_added_rules.def; each pass runs its rows after its specified rules, in list order.
+enum class AddedRule : int {
+#define HMC_NODE_RULE(group, function, decides, pinnedBy) function,
+#define HMC_CHAIN_RULE(function, decides, pinnedBy) function,
+#include "hmc_added_rules.def"
+  kCount
+};
+// Whether an added rule runs: all do, unless a tool or a test turned one off to measure it.
+bool addedRuleOn(AddedRule rule);
+
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.
 extern const SegmentRule kSegmentRules[5];
