@@ -100,6 +100,16 @@ bool addedNodeRules(int group, Call& call, Chain& chain, int node) {
   return false;
 }
 
+// The size pass's rows of the added rules, in list order.
+struct SizeRow {
+  AddedRule id;
+  void (*run)(Call&, const Chain&, int);
+};
+const SizeRow kSizeRows[] = {
+#define HMC_SIZE_RULE(function, decides, pinnedBy) {AddedRule::function, function},
+#include "hmc_added_rules.def"
+};
+
 // The size pass skips a chain of one symbol; a lone letter as a fraction's part still has a case.
 void loneLetterCase(Call& call, const Chain& chain) {
   if (chain.count == 1) caseFromHeight(call, chain, 0);
@@ -120,6 +130,12 @@ const ChainRow kChainRows[] = {
 };
 
 }  // namespace
+
+void addedSizeRules(Call& call, const Chain& chain, int k) {
+  for (const SizeRow& row : kSizeRows)
+    if (addedRuleOn(row.id)) row.run(call, chain, k);
+}
+
 }  // namespace letters
 
 bool lettersFirstRules(Call& call, Chain& chain, int node) {

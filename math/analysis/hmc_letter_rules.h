@@ -144,6 +144,8 @@ int previousNode(const Call& call, int x);
 void subscriptTakesTheIndex(Call& call, const Chain& chain);
 bool timesAboveTheLine(Call& call, const Chain& chain, int k);
 void xLookAlikes(Call& call, const Chain& chain, int k);
+// The size pass's rows of the added rules on node k, in list order.
+void addedSizeRules(Call& call, const Chain& chain, int k);
 void sizePass(Call& call, Chain& chain);
 bool oneNotPrimeAt(Call& call, const Chain& chain, int k);
 void primeOfAFunctionName(Call& call, const Chain& chain);

@@ -593,7 +593,7 @@ void sizePass(Call& call, Chain& chain) {
     } else {
       caseFromHeight(call, chain, k);
     }
-    xLookAlikes(call, chain, k);
+    addedSizeRules(call, chain, k);
   }
 }
 

@@ -381,11 +381,10 @@ void Linker::shapeRepairs(int mask) const {
     // letter without either (an x is about 0.6 of it); writers leave the same gap after an x as after
     // a k. A later symbol of a script (the n of x^{a+n}) is measured from the script's symbol before
     // it rather than from the letter.
-    auto isLetter = [](Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); };
     for (int i = 0; i < n; ++i)
       for (int slot : {HMC_LINK_SUP_BASE, HMC_LINK_SUB_BASE}) {
         const int b = link(i, slot);
-        if (b < 0 || !isLetter(code(b))) continue;
+        if (b < 0 || !hmc_vocab::isLetter(code(b))) continue;
         int from = box(b).right;
         for (int k = 0; k < n; ++k)
           if (k != i && k != b && t->relation[k][b] == t->relation[i][b] && box(k).left < box(i).left)

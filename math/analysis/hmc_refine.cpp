@@ -34,6 +34,8 @@ constexpr int kAddedRules = static_cast<int>(AddedRule::kCount);
 const AddedRuleRow kAddedRuleRows[kAddedRules] = {
 #define HMC_NODE_RULE(group, function, decides, pinnedBy) \
   {#function, "node group " HMC_STR(group) ", after its specified rules", decides, pinnedBy},
+#define HMC_SIZE_RULE(function, decides, pinnedBy) \
+  {#function, "size pass, on each node after its specified rules", decides, pinnedBy},
 #define HMC_CHAIN_RULE(function, decides, pinnedBy) {#function, "chain end, after the last rule", decides, pinnedBy},
 #include "hmc_added_rules.def"
 };

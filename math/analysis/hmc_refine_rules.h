@@ -139,6 +139,7 @@ void symbolUnderBarOrRadical(Call& call, Chain& chain);
 // hmc_added_rules.def; each pass runs its rows after its specified rules, in list order.
 enum class AddedRule : int {
 #define HMC_NODE_RULE(group, function, decides, pinnedBy) function,
+#define HMC_SIZE_RULE(function, decides, pinnedBy) function,
 #define HMC_CHAIN_RULE(function, decides, pinnedBy) function,
 #include "hmc_added_rules.def"
   kCount
