@@ -361,6 +361,47 @@ void Stage::pass3() const {
   }
 }
 
+// The stages after the rulebook of pairs, in the order they run, each under the pass flag that
+// turns it on. The short-bar stages find a radical's degree before its radicand, and the radicand
+// and the rows past a bar's end before nothing is left stacked beside a bar; the exponents of a
+// closing bracket are found before they go on at their foot as a letter's do.
+struct StageRow {
+  int pass;
+  void (Stage::*run)() const;
+};
+constexpr StageRow kStages[] = {
+    {HMC_REL_PASS_CONTEXT, &Stage::pass2},
+    {HMC_REL_PASS_ONE_BAR, &Stage::pass3},
+    {HMC_REL_PASS_LIMITS, &Stage::limitsPass},
+    {HMC_REL_PASS_BAR_ROWS, &Stage::barRowsPass},
+    {HMC_REL_PASS_ONE_AS_BAR, &Stage::oneAsBarPass},
+    {HMC_REL_PASS_LOG_BASE, &Stage::logBasePass},
+    {HMC_REL_PASS_SCRIPT_SIZES, &Stage::scriptSizesPass},
+    {HMC_REL_PASS_OPERATORS, &Stage::operatorPass},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::degreeInTheHook},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::degreeOverTheHook},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::degreeWrittenAfterTheRadical},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::radicandsPass},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::relationSignEndsNoRadicand},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::comparisonLeavesRadicand},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::leadingSignsPass},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::scriptsPastBarEnd},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::rowPastBarEnd},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::rowRunsOnPastBarEnd},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::signBeforeOverhangingNumerator},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::rowStartsBeforeBar},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::rowStartsFurtherBeforeBar},
+    {HMC_REL_PASS_SHORT_BARS, &Stage::nothingStackedBesideABar},
+    {HMC_REL_PASS_CLOSING, &Stage::closingPass},
+    {HMC_REL_PASS_CLOSING, &Stage::raisedAfterClosing},
+    {HMC_REL_PASS_CLOSING, &Stage::bracketScriptsStayInRadicand},
+    {HMC_REL_PASS_OPERATORS, &Stage::scriptsGoOnAtTheirFoot},
+    {HMC_REL_PASS_OPERATORS, &Stage::scriptSignsOnTheScriptsLine},
+    {HMC_REL_PASS_TRIPLES, &Stage::triplesPass},
+    {HMC_REL_PASS_COMMAS, &Stage::commaPass},
+    {HMC_REL_PASS_PRIMES, &Stage::primesPass},
+};
+
 }  // namespace hmc_relation_rules
 
 using namespace hmc_relation_rules;
@@ -408,43 +449,8 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
         if (j >= s.ink) s.itemPair(i, j);
         else s.inkPair(i, j);
       }
-  if ((passes & HMC_REL_PASS_CONTEXT) != 0) s.pass2();
-  if ((passes & HMC_REL_PASS_ONE_BAR) != 0) s.pass3();
-  if ((passes & HMC_REL_PASS_LIMITS) != 0) s.limitsPass();
-  if ((passes & HMC_REL_PASS_BAR_ROWS) != 0) s.barRowsPass();
-  if ((passes & HMC_REL_PASS_ONE_AS_BAR) != 0) s.oneAsBarPass();
-  if ((passes & HMC_REL_PASS_LOG_BASE) != 0) s.logBasePass();
-  if ((passes & HMC_REL_PASS_SCRIPT_SIZES) != 0) s.scriptSizesPass();
-  if ((passes & HMC_REL_PASS_OPERATORS) != 0) s.operatorPass();
-  if ((passes & HMC_REL_PASS_SHORT_BARS) != 0) {
-    s.degreeInTheHook();
-    s.degreeOverTheHook();
-    s.degreeWrittenAfterTheRadical();
-    s.radicandsPass();
-    s.relationSignEndsNoRadicand();
-    s.comparisonLeavesRadicand();
-    s.leadingSignsPass();
-    s.scriptsPastBarEnd();
-    s.rowPastBarEnd();
-    s.rowRunsOnPastBarEnd();
-    s.signBeforeOverhangingNumerator();
-    s.rowStartsBeforeBar();
-    s.rowStartsFurtherBeforeBar();
-    s.nothingStackedBesideABar();
-  }
-  if ((passes & HMC_REL_PASS_CLOSING) != 0) {
-    s.closingPass();
-    s.raisedAfterClosing();
-    s.bracketScriptsStayInRadicand();
-  }
-  // After the closing bracket's exponents are found: they go on at their foot as a letter's do.
-  if ((passes & HMC_REL_PASS_OPERATORS) != 0) {
-    s.scriptsGoOnAtTheirFoot();
-    s.scriptSignsOnTheScriptsLine();
-  }
-  if ((passes & HMC_REL_PASS_TRIPLES) != 0) s.triplesPass();
-  if ((passes & HMC_REL_PASS_COMMAS) != 0) s.commaPass();
-  if ((passes & HMC_REL_PASS_PRIMES) != 0) s.primesPass();
+  for (const StageRow& row : kStages)
+    if ((passes & row.pass) != 0) (s.*row.run)();
 }
 
 }  // extern "C"
