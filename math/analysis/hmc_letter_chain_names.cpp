@@ -54,6 +54,9 @@ void rowMeasuresTheRing(const Call& call, const Chain& chain, int k, int* full, 
 // high is the ring; the look-alikes leave its list, so that no later reading of it brings them back.
 // So do the point and the centred dot: over a fifth of the full height it is no speck (see
 // ringNotAPoint), and left in the list the dot came back as a product between the two operands.
+// Under 0.7 of the full height (written rings stay below 0.65 of it, a 0 stands as high as the
+// digits), over a fifth (a point is under it), the foot above the line by over a quarter of its height.
+constexpr Share kRingUnderFull{7, 10}, kRingOverPoint{1, 5}, kRingAboveTheLine{1, 4};
 void ringNotZero(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
@@ -83,8 +86,8 @@ void ringNotZero(Call& call, const Chain& chain) {
     const int onLine = lineOf(call, chain, k, false);
     int full = own > 0 ? own : besideHeight, line = onLine >= 0 ? onLine : besideLine;
     if (line < 0) rowMeasuresTheRing(call, chain, k, &full, &line);
-    if (full == 0 || line < 0 || !(10 * h < 7 * full) || !(5 * h > full)) continue;
-    if (!(4 * (line - call.boxes[q].bottom) > h)) continue;
+    if (full == 0 || line < 0 || !under(h, kRingUnderFull, full) || !over(h, kRingOverPoint, full)) continue;
+    if (!over(line - call.boxes[q].bottom, kRingAboveTheLine, h)) continue;
     decide(call, q, kRing, {'0', 'o', 'O', '.', kBullet});
     if (timesFromTheX) call.promote(p, letterX);
   }
@@ -101,7 +104,7 @@ void ringNotAPoint(Call& call, const Chain& chain) {
     if (!oneOf(s.codes[0], {'.', kBullet}) || !singleStroke(s) || !bare(call, q) || call.nodes[q].next < 0) continue;
     if (rankOf(s, kRing, HMC_SEG_CANDIDATES) < 0) continue;
     const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
-    if (full == 0 || !(5 * h > full) || !(10 * h < 7 * full)) continue;
+    if (full == 0 || !over(h, kRingOverPoint, full) || !under(h, kRingUnderFull, full)) continue;
     decide(call, q, kRing, {'.', kBullet});
   }
 }
@@ -112,6 +115,9 @@ void ringNotAPoint(Call& call, const Chain& chain) {
 // axis, where a decimal point does not stand), a one-stroke symbol read as the ring between two
 // others is the centred dot. The line is that of its neighbours, else the row's; the height the
 // chain's, else its fractions' parts'. The ring leaves its list.
+// Under an eighth of the full height both ways (a ring is written at least a fifth of it high), its
+// middle above the line by over a quarter of the full height.
+constexpr Share kDotUnderFull{1, 8}, kDotAboveTheLine{1, 4};
 void dotNotRing(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -120,8 +126,9 @@ void dotNotRing(Call& call, const Chain& chain) {
     const int own = fullHeight(call, chain, k), full = own > 0 ? own : partsFullHeight(call, chain);
     const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : lineFoot(call, chain, k);
     const HMC_RECT& b = call.boxes[q];
-    if (full == 0 || line < 0 || !(8 * height(b) < full) || !(8 * width(b) < full)) continue;
-    if (!(4 * (2 * line - b.top - b.bottom) > 2 * full)) continue;
+    if (full == 0 || line < 0 || !under(height(b), kDotUnderFull, full) || !under(width(b), kDotUnderFull, full))
+      continue;
+    if (!over(2 * line - b.top - b.bottom, kDotAboveTheLine, 2 * full)) continue;  // middle and line doubled
     decide(call, q, kBullet, {kRing});
   }
 }
@@ -172,6 +179,8 @@ bool smallOfACapital(const Call& call, int q) {
 // the capital U (the cup's own shape) is the cup there too; a U between two capitals may be a
 // matrix of a product and stays. The letter leaves its list, so that no later reading of it brings
 // it back.
+// At least 0.7 of the taller set's height: written signs misread as the letter stood at 0.62 to 0.86.
+constexpr Share kCapOrCupBesideSets{7, 10};
 void capOrCupNotLetter(Call& call, const Chain& chain) {
   const auto namedSet = [](Code c) { return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, kEmptySet}); };
   for (int k = 1; k < chain.count; ++k) {
@@ -192,7 +201,7 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     for (const int i : {p, x})
       if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
     const bool besideNamedSet = namedSet(pc) || namedSet(xc);
-    const bool asTall = tallest > 0 && 10 * height(call.boxes[q]) >= 7 * tallest;
+    const bool asTall = tallest > 0 && atLeast(height(call.boxes[q]), kCapOrCupBesideSets, tallest);
     if (!besideNamedSet && (c == 'U' || !asTall)) continue;
     decide(call, q, sign, {c});
     if (small >= 0) call.promote(small, capitalOf(call.top(small)));
@@ -203,6 +212,8 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
 // intersection sign is written as tall as a capital or taller. A bare one-stroke n with the sign at
 // rank 1 or 2, taller than 1.1 typical heights, with neither a letter nor a digit on either side (no
 // word or product it could belong to), is the sign. The letter leaves its list.
+// Taller than 1.1 typical symbol heights: a small n stays under the typical height.
+constexpr Share kCapOverTypicalHeight{11, 10};
 void capTallerThanALetter(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
@@ -210,7 +221,7 @@ void capTallerThanALetter(Call& call, const Chain& chain) {
     if (s.codes[0] != 'n' || !singleStroke(s) || !bare(call, q) || x < 0 || rankOf(s, kIntersection, 2) < 0) continue;
     const Code pc = call.top(p), xc = call.top(x);
     if (isLetter(pc) || isDigit(pc) || isLetter(xc) || isDigit(xc)) continue;
-    if (10 * height(call.boxes[q]) <= 11 * call.H) continue;
+    if (!over(height(call.boxes[q]), kCapOverTypicalHeight, call.H)) continue;
     decide(call, q, kIntersection, {'n'});
   }
 }
@@ -226,14 +237,17 @@ void capTallerThanALetter(Call& call, const Chain& chain) {
 // lone zero is hardly ever raised to a power, as letterNotZero reckons it; after a digit, a decimal
 // point or an upright stroke that may be a 1 (10^{3}) it is the digit all the same.
 // The letters leave its list, so that no later reading of it brings them back.
+// The 0 at rank 1 or 2 within a fifth of the top score: the classifier's one shape, scored alike.
+constexpr int kZeroRank = 2;
+constexpr double kZeroScore = 1.2;
 void zeroNotO(Call& call, const Chain& chain) {
   const auto after = [](Code c) { return oneOf(c, {'$', 0xA2, 0xA3, 0xA5, 0x20A9, 0x20AC, kBullet}); };
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (!(s.codes[0] == 'O' || s.codes[0] == 'o') || s.firstStroke < 0) continue;
-    const int zero = rankOf(s, '0', 2);
-    if (zero < 0 || !close(s, zero, 1.2)) continue;
+    const int zero = rankOf(s, '0', kZeroRank);
+    if (zero < 0 || !close(s, zero, kZeroScore)) continue;
     const bool inNumber =
         isDigit(call.top(p)) || (call.top(p) == '.' && k > 1 && isDigit(call.top(chain.nodes[k - 2])));
     const bool left = inNumber || numberSide(call, p, true);
@@ -290,13 +304,16 @@ void oneEndingAnEquation(Call& call, const Chain& chain) {
 // (ox^{3} + ...). With the o listed at rank 1 or 2 close to the 0 (the classifier's one shape), the o
 // is taken, its case then set by its height as any letter's is; the zero leaves the list, so that no
 // later reading of it brings it back.
+// The o at rank 1 or 2 within a fifth of the 0's score, as zeroNotO weighs the other way.
+constexpr int kLetterORank = 2;
+constexpr double kLetterOScore = 1.2;
 void letterNotZero(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k], x = call.nodes[q].next;
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != '0' || s.firstStroke < 0) continue;
-    const int o = rankOf(s, 'o', 2);
-    if (o < 0 || !close(s, o, 1.2)) continue;
+    const int o = rankOf(s, 'o', kLetterORank);
+    if (o < 0 || !close(s, o, kLetterOScore)) continue;
     const int p = k > 0 ? chain.nodes[k - 1] : -1;
     const Code pc = p >= 0 ? call.top(p) : 0;
     if (isDigit(pc) || pc == '.') continue;
@@ -383,6 +400,8 @@ void letterNotBarDefined(Call& call, const Chain& chain) {
 // (an a, a 2, the perpendicular sign): "1" leaves its list and the next candidate comes up. Not
 // beside a digit, nor where the list holds a flat arc or the intersection sign: there the rules
 // before read wide shapes (those two, the perpendicular sign beside a digit) as a 1 by their place.
+// At least 0.9 of its height wide: a written 1's box stays under it in writers' ink.
+constexpr Share kOneWidth{9, 10};
 void notAOne(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -392,7 +411,7 @@ void notAOne(Call& call, const Chain& chain) {
     const bool besideDigit = (k > 0 && isDigit(call.top(chain.nodes[k - 1]))) || (x >= 0 && isDigit(call.top(x)));
     if (besideDigit || rankOf(s, kArc, HMC_SEG_CANDIDATES) > 0 || rankOf(s, kIntersection, HMC_SEG_CANDIDATES) > 0)
       continue;
-    if (!(10 * width(call.boxes[q]) >= 9 * height(call.boxes[q]))) continue;
+    if (!atLeast(width(call.boxes[q]), kOneWidth, height(call.boxes[q]))) continue;
     while (s.candidateCount > 1 && (s.codes[0] == '1' || rankOf(s, '1', HMC_SEG_CANDIDATES) > 0)) hmcDelete('1', &s);
     call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
   }
@@ -414,8 +433,11 @@ bool equalsBarsWithSimeqListed(const Call& call, const HMC_SEG_SYMBOL& s, const 
 // equals sign at most a third (0.34 in the template ink, 0.36 in writers'). A two-stroke symbol
 // read as "=" with the sign listed whose upper stroke waves that much and whose lower one does not
 // is the sign; "=" leaves its list.
+// The tilde runs up and down over half its width or more (measured 0.73 to 0.79), an equals sign's
+// bar over a third at most.
+constexpr Share kTildeWaves{1, 2};
 void simeqNotEquals(Call& call, const Chain& chain) {
-  const auto waves = [](const HMC_STROKE& st) { return 2 * st.pathY >= st.right - st.left + 1; };
+  const auto waves = [](const HMC_STROKE& st) { return atLeast(st.pathY, kTildeWaves, st.right - st.left + 1); };
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -432,6 +454,9 @@ void simeqNotEquals(Call& call, const Chain& chain) {
 // two-stroke symbol read as "=" with the sign listed whose upper stroke runs up and down over a third
 // of its width or more, the lower one over under a fifth, is the sign; "=" leaves its list. Not in a
 // script or a limit (n = 0 under a sum), where bars written that small shake by as much.
+// Writers' flat tildes ran up and down over 0.36 to 0.49 of their width, the bar under them at most
+// 0.15, an equals sign's upper bar within 0.25: the tilde over a third, the bar under a fifth.
+constexpr Share kFlatTildeWaves{1, 3}, kFlatBarWaves{1, 5};
 void simeqWithAFlatBar(Call& call, const Chain& chain) {
   if (smallChain(call, chain)) return;
   for (int k = 0; k < chain.count; ++k) {
@@ -440,7 +465,8 @@ void simeqWithAFlatBar(Call& call, const Chain& chain) {
     const HMC_STROKE *upper, *lower;
     if (!equalsBarsWithSimeqListed(call, s, &upper, &lower)) continue;
     const int upperWidth = upper->right - upper->left + 1, lowerWidth = lower->right - lower->left + 1;
-    if (!(3 * upper->pathY >= upperWidth) || !(5 * lower->pathY < lowerWidth)) continue;
+    if (!atLeast(upper->pathY, kFlatTildeWaves, upperWidth) || !under(lower->pathY, kFlatBarWaves, lowerWidth))
+      continue;
     decide(call, q, 0x2243, {'='});
   }
 }
@@ -451,9 +477,12 @@ void simeqWithAFlatBar(Call& call, const Chain& chain) {
 // listed whose two strokes both run up and down over more than 0.28 of their width is the sign; "="
 // leaves its list. Not in a script or a limit (n = 0 under a product): bars written that small
 // shake by as much.
+// Both bars over 0.28 of their width: writers' tildes there 0.30 to 0.47, an equals sign's bars
+// mostly under a fifth and hardly ever both over a quarter.
+constexpr Share kBothBarsWave{7, 25};
 void approxNotEquals(Call& call, const Chain& chain) {
   if (smallChain(call, chain)) return;
-  const auto waves = [](const HMC_STROKE& st) { return 25 * st.pathY >= 7 * (st.right - st.left + 1); };
+  const auto waves = [](const HMC_STROKE& st) { return atLeast(st.pathY, kBothBarsWave, st.right - st.left + 1); };
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -487,6 +516,9 @@ int xHeightOf(const Call& call, const Chain& chain, int skip) {
 // the template ink's eta read n showed), nor one beside a capital, where the rules of the cap sign
 // measure it (A n B). Not in a script or a limit, whose symbols are all written small. The n leaves
 // its list.
+// Above 0.92 of the full height (where caseFromHeight takes a capital); without full-height
+// symbols above 1.4 times the chain's x-height letters (an h stood at 1.6 to 1.9 times the x).
+constexpr Share kHOverFullHeight{23, 25}, kHOverXHeight{14, 10};
 void hNotNByHeight(Call& call, const Chain& chain) {
   const int carrier = chain.parent;
   if (carrier >= 0 && call.top(carrier) != '-' &&
@@ -501,7 +533,8 @@ void hNotNByHeight(Call& call, const Chain& chain) {
     const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
     if ((p >= 0 && isLatinCapital(call.top(p))) || (x >= 0 && isLatinCapital(call.top(x)))) continue;  // the cap sign's place
     const int full = fullHeight(call, chain, k);
-    if (full > 0 ? !(25 * height(call.boxes[q]) > 23 * full) : !(10 * height(call.boxes[q]) > 14 * xHeightOf(call, chain, k)))
+    if (full > 0 ? !over(height(call.boxes[q]), kHOverFullHeight, full)
+                 : !over(height(call.boxes[q]), kHOverXHeight, xHeightOf(call, chain, k)))
       continue;
     decide(call, q, 'h', {'n'});
   }
@@ -550,6 +583,9 @@ void nineOnTheLine(Call& call, const Chain& chain) {
 // a same-shape pair there above 1.25 times their median height is the capital, where the classifier
 // listed it (C = 2\pi r with the C at 0.81 of the 2 and 1.33 times the r). Not elsewhere in the
 // chain, where a small x carrying its exponent stands as high. The small letter leaves its list.
+// Between caseFromHeight's bands (0.8 and 0.92 of the full height), above 1.25 times the x-height
+// letters (C = 2\pi r with the C at 0.81 of the 2 and 1.33 times the r).
+constexpr Share kDefinedBandLow{4, 5}, kDefinedBandHigh{23, 25}, kDefinedCapitalOverXHeight{5, 4};
 void capitalDefinedAboveTheXHeight(Call& call, const Chain& chain) {
   const int q = definedName(call, chain);
   if (q < 0) return;
@@ -559,14 +595,17 @@ void capitalDefinedAboveTheXHeight(Call& call, const Chain& chain) {
   const Code capital = static_cast<Code>(c & ~0x20), small = static_cast<Code>(c | 0x20);
   if (rankOf(s, capital, HMC_SEG_CANDIDATES) < 0) return;
   const int full = fullHeight(call, chain, 0), h = height(call.boxes[q]);
-  if (full == 0 || 5 * h < 4 * full || 25 * h > 23 * full) return;  // decided by caseFromHeight
-  if (4 * h > 5 * xHeightOf(call, chain, 0)) decide(call, q, capital, {small});
+  if (full == 0 || under(h, kDefinedBandLow, full) || over(h, kDefinedBandHigh, full)) return;  // caseFromHeight's
+  if (over(h, kDefinedCapitalOverXHeight, xHeightOf(call, chain, 0))) decide(call, q, capital, {small});
 }
 
 // The tau is a small letter, the T a capital of the same shape to the classifier. A symbol the
 // classifier itself read as T, with tau listed, under 0.8 of its chain's full-height symbols high
 // (the same-shape case rule's small threshold; capital T measured at 0.87 of them and more) is the
 // tau; T leaves its list. A T that the size pass made of a tau beside capitals keeps that decision.
+// Under 0.8 of the full height, the same-shape case rule's small threshold (a capital T measured at
+// 0.87 of it and more).
+constexpr Share kTauUnderFullHeight{4, 5};
 void tauNotT(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -574,7 +613,7 @@ void tauNotT(Call& call, const Chain& chain) {
     if (s.codes[0] != 'T' || call.initialCodes[q] != 'T' || s.firstStroke < 0) continue;
     if (rankOf(s, kTau, HMC_SEG_CANDIDATES) < 0) continue;
     const int full = fullHeight(call, chain, k);
-    if (full == 0 || !(5 * height(call.boxes[q]) < 4 * full)) continue;
+    if (full == 0 || !under(height(call.boxes[q]), kTauUnderFullHeight, full)) continue;
     decide(call, q, kTau, {'T'});
   }
 }
@@ -604,6 +643,8 @@ void matrixNamedByACapital(Call& call, const Chain& chain) {
 // where a written overline stays under a tenth of the typical symbol height. A bar with only a row
 // below it that is at least that high becomes the arc when it is one stroke and the right arrow when
 // it is two (shaft and head), where the list holds that reading.
+// At least a tenth of the typical symbol height: a written overline stays under it.
+constexpr Share kAccentRise{1, 10};
 void accentNotBarByHeight(Call& call, const Chain& chain) {
   if (chain.parent < 0) return;
   const int a = chain.parent;
@@ -611,7 +652,7 @@ void accentNotBarByHeight(Call& call, const Chain& chain) {
   if (call.top(a) != '-' || accent.upper >= 0) return;
   const HMC_SEG_SYMBOL& s = call.symbol(a);
   const HMC_RECT& b = call.boxes[a];
-  if (s.firstStroke < 0 || 10 * (b.bottom - b.top + 1) < call.H) return;
+  if (s.firstStroke < 0 || under(b.bottom - b.top + 1, kAccentRise, call.H)) return;
   const int strokes = s.lastStroke - s.firstStroke + 1;
   const Code accentCode = strokes == 1 ? kArc : strokes == 2 ? Code{0x2192} : 0;
   if (accentCode != 0 && rankOf(s, accentCode, HMC_SEG_CANDIDATES) > 0) decide(call, a, accentCode, {});

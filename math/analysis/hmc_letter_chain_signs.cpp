@@ -41,6 +41,8 @@ bool oneNotPrimeAt(Call& call, const Chain& chain, int k) {
 // with the prime listed and no script, between y, f or g and "(", under half the letter's height and
 // with its foot above the letter's middle (where oneNotPrimeAt leaves a prime) is the prime; the
 // look-alike leaves its list. A 1 or l of the line stands as high as the letter.
+// Under half the letter's height: a 1 or l of the line stands as high as the letter.
+constexpr Share kPrimeOfANameHeight{1, 2};
 void primeOfAFunctionName(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
@@ -52,7 +54,7 @@ void primeOfAFunctionName(Call& call, const Chain& chain) {
     if (!oneOf(call.top(p), {'y', 'f', 'g'}) || x < 0 || call.top(x) != '(') continue;
     const HMC_RECT& b = call.boxes[p];
     const HMC_RECT& r = call.boxes[q];
-    if (!(2 * height(r) < height(b) && r.bottom < middle(b))) continue;
+    if (!(under(height(r), kPrimeOfANameHeight, height(b)) && r.bottom < middle(b))) continue;
     decide(call, q, '\'', {c});
   }
 }
@@ -93,6 +95,8 @@ bool barSide(const Call& call, int q, bool left) {
 // determinant is taller), and on each side a place a number may stand (not a letter, as in a
 // conditional or a divides sign; see barSide) becomes the 1; the bar leaves its list, so that no
 // later reading of it brings the bar back.
+// Under one and a half times the chain's full height: a fence around a determinant's rows is taller.
+constexpr Share kLoneBarFullHeight{3, 2};
 void oneNotLoneBar(Call& call, const Chain& chain) {
   int bars[kMaxNodes];
   int count = 0;
@@ -107,7 +111,7 @@ void oneNotLoneBar(Call& call, const Chain& chain) {
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
     const int full = fullHeight(call, chain, k);
-    if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;  // a fence around rows, not a digit
+    if (full > 0 && !under(height(call.boxes[q]), kLoneBarFullHeight, full)) continue;  // a fence, not a digit
     if (!barSide(call, k > 0 ? chain.nodes[k - 1] : -1, true) || !barSide(call, call.nodes[q].next, false)) continue;
     decide(call, q, '1', {'|'});
   }
@@ -233,6 +237,8 @@ Code listedSmallOfCapital(const HMC_SEG_SYMBOL& s) {
 // ascender) measure it better. A letter read as a capital of a same-shape pair, with its small
 // letter listed, under 0.8 of their median height (where caseFromHeight takes the small letter) is
 // the small letter; the capital leaves its list.
+// Under 0.8 of the full height, where caseFromHeight takes the small letter.
+constexpr Share kSmallUnderFullHeight{4, 5};
 void smallUnderItsChainFullHeight(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -240,7 +246,7 @@ void smallUnderItsChainFullHeight(Call& call, const Chain& chain) {
     const Code small = listedSmallOfCapital(s);
     if (small == 0) continue;
     const int full = fullHeight(call, chain, k);
-    if (full == 0 || !(5 * height(call.boxes[q]) < 4 * full)) continue;
+    if (full == 0 || !under(height(call.boxes[q]), kSmallUnderFullHeight, full)) continue;
     decide(call, q, small, {s.codes[0]});
   }
 }
@@ -250,6 +256,9 @@ void smallUnderItsChainFullHeight(Call& call, const Chain& chain) {
 // when it stands above 1.65 times the full-height symbols of the sign's limits (the digits of
 // i=1): capitals measured 1.7 to 2.0 times them, small letters up to 1.5. Not with a small letter
 // of its height in the chain. The small letter leaves its list.
+// Above 1.65 times the limits' full height: capitals measured 1.7 to 2.0 times it, small letters up
+// to 1.5.
+constexpr Share kCapitalOverLimits{33, 20};
 void capitalTermByItsLimits(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], op = chain.nodes[k - 1];
@@ -263,7 +272,7 @@ void capitalTermByItsLimits(Call& call, const Chain& chain) {
     for (const int head : {static_cast<int>(call.nodes[op].upper), static_cast<int>(call.nodes[op].lower)})
       for (int a = head; a >= 0 && count < 2 * kMaxNodes; a = call.nodes[a].next) limits[count++] = static_cast<int16_t>(a);
     const int limit = fullHeightOf(call, limits, count, -1), h = height(call.boxes[q]);
-    if (limit == 0 || !(20 * h > 33 * limit)) continue;
+    if (limit == 0 || !over(h, kCapitalOverLimits, limit)) continue;
     bool smallOfItsHeight = false;
     for (int j = 0; j < chain.count && !smallOfItsHeight; ++j)
       smallOfItsHeight = j != k && isSmallLetter(call.top(chain.nodes[j])) && aboutAsHigh(h, height(call.boxes[chain.nodes[j]]));
@@ -277,13 +286,15 @@ void capitalTermByItsLimits(Call& call, const Chain& chain) {
 // as a with 9 as candidate 1 or 2, higher than 0.92 of its chain's full height (its fraction's when
 // the chain has none), is the 9; the a leaves its list. Only where the classifier put the a first: a
 // 9 that the rules before made an a by its shape or place (before b or c) stays one.
+// Above 0.92 of the full height, where written small letters hardly ever stand (caseFromHeight).
+constexpr Share kNineOverFullHeight{23, 25};
 void nineNotAByHeight(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'a' || call.initialCodes[q] != 'a' || s.firstStroke < 0 || rankOf(s, '9', 2) < 0) continue;
     const int full = fullHeight(call, chain, k);
-    if (full == 0 || !(25 * height(call.boxes[q]) > 23 * full)) continue;
+    if (full == 0 || !over(height(call.boxes[q]), kNineOverFullHeight, full)) continue;
     decide(call, q, '9', {'a'});
   }
 }
@@ -295,6 +306,9 @@ void nineNotAByHeight(Call& call, const Chain& chain) {
 // writers' ink at 0.45 to 0.5 of the e). A letter of such a pair read as the capital, with its small
 // letter listed, in a script of e and under 0.7 of its height, is the small letter; the capital
 // leaves its list. The case rules above measure a script only against a carrier of full height.
+// Under 0.7 of the e: a capital there stands about as high as the e or higher, the small letter at
+// 0.45 to 0.5 of it in writers' ink.
+constexpr Share kSmallScriptOfE{7, 10};
 void smallScriptOfE(Call& call, const Chain& chain) {
   const int carrier = chain.parent;
   if (carrier < 0 || call.top(carrier) != 'e') return;  // a chain under e is its script
@@ -303,7 +317,7 @@ void smallScriptOfE(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     const Code small = listedSmallOfCapital(s);
-    if (small == 0 || !(10 * height(call.boxes[q]) < 7 * carrierHeight)) continue;
+    if (small == 0 || !under(height(call.boxes[q]), kSmallScriptOfE, carrierHeight)) continue;
     decide(call, q, small, {s.codes[0]});
   }
 }
@@ -335,13 +349,15 @@ void oneAloneOverANumber(Call& call, const Chain& chain) {
 // capitals stand half as high again as the small letters beside them. The capital leaves its list.
 // Only the X: the other capitals of that shape keep the rules that weigh them against the small
 // letters of their chain.
+// Not above 0.92 of the full height, where the full-height symbols make it a capital.
+constexpr Share kXCapitalOverFullHeight{23, 25};
 void smallLikeItsLetters(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'X' || s.firstStroke < 0 || rankOf(s, 'x', HMC_SEG_CANDIDATES) < 0) continue;
     const int h = height(call.boxes[q]), full = fullHeight(call, chain, k);
-    if (full > 0 && 25 * h > 23 * full) continue;
+    if (full > 0 && over(h, kXCapitalOverFullHeight, full)) continue;
     bool besideSmall = false;
     for (int j = 0; j < call.hyp->symbolCount && !besideSmall; ++j) {
       const Code d = call.top(j);
@@ -408,6 +424,9 @@ void numberSetByItsDoubleStroke(Call& call, const Chain& chain) {
 // ends lie beyond 0.86 of the width from the left, an L's first point within 0.22 of it). A
 // one-stroke symbol read as L with the angle listed whose stroke starts and ends in the right third
 // of its box is the angle; the L leaves its list.
+// Both ends in the right third: in writers' ink the angle's ends lie beyond 0.86 of the width, an
+// L's first point within 0.22 of it.
+constexpr Share kAngleEndsFrom{2, 3};
 void angleNotL(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -415,7 +434,7 @@ void angleNotL(Call& call, const Chain& chain) {
     if (s.codes[0] != 'L' || !singleStroke(s) || rankOf(s, kAngle, HMC_SEG_CANDIDATES) < 0) continue;
     const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
     const HMC_RECT& b = call.boxes[q];
-    const int third = b.left + 2 * width(b) / 3;
+    const int third = b.left + kAngleEndsFrom.num * width(b) / kAngleEndsFrom.den;
     if (!(st.firstX >= third && st.lastX >= third)) continue;
     decide(call, q, kAngle, {'L'});
   }
@@ -427,6 +446,9 @@ void angleNotL(Call& call, const Chain& chain) {
 // of the width from the left edge, a v's from 0.4 of it). A symbol of two or more strokes read as
 // v or V with nu listed whose first stroke ends in the lowest quarter of its box and within its left
 // quarter is the nu; the letter leaves its list.
+// The first stroke ends in the lowest quarter and the left quarter of the box: in writers' ink a
+// nu's within a tenth of the width from the left, a v's from 0.4 of it.
+constexpr Share kNuEndLow{3, 4}, kNuEndLeft{1, 4};
 void nuNotV(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -435,7 +457,7 @@ void nuNotV(Call& call, const Chain& chain) {
     if (!(c == 'v' || c == 'V') || strokeCount(s) < 2 || rankOf(s, kNu, HMC_SEG_CANDIDATES) < 0) continue;
     const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
     const HMC_RECT& b = call.boxes[q];
-    if (!(4 * (st.lastY - b.top) >= 3 * height(b) && 4 * (st.lastX - b.left) < width(b))) continue;
+    if (!(atLeast(st.lastY - b.top, kNuEndLow, height(b)) && under(st.lastX - b.left, kNuEndLeft, width(b)))) continue;
     decide(call, q, kNu, {c});
   }
 }
@@ -449,6 +471,10 @@ void nuNotV(Call& call, const Chain& chain) {
 // tail (a y's left arm ends at 0.7 of the height at most, the gamma's at the bottom). Each acts only
 // where the classifier put the letter first and listed the Greek one, and not where the rules
 // before decided the letter from its place (an eta read as n after "ta", a y between x and z).
+// The first stroke starts in the left quarter; an eta's ends above 0.8 of the height and in the left
+// third (in writers' ink at 0.6 to 0.7, an n's at 0.9 or lower), a gamma's at 0.85 or lower (a y's
+// left arm at 0.7 at most).
+constexpr Share kGreekStartLeft{1, 4}, kEtaEndAbove{8, 10}, kEtaEndLeft{1, 3}, kGammaEndBelow{17, 20};
 void greekByTheFirstStroke(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -462,9 +488,10 @@ void greekByTheFirstStroke(Call& call, const Chain& chain) {
     const HMC_STROKE& st = call.ink->strokes[s.firstStroke];
     const HMC_RECT& b = call.boxes[q];
     const int h = height(b), w = width(b);
-    if (!(st.lastY > st.firstY && 4 * (st.firstX - b.left) < w)) continue;  // down from the left
+    if (!(st.lastY > st.firstY && under(st.firstX - b.left, kGreekStartLeft, w))) continue;  // down from the left
     const int end = st.lastY - b.top;
-    const bool greekEnd = c == 'n' ? 10 * end < 8 * h && 3 * (st.lastX - b.left) < w : 20 * end >= 17 * h;
+    const bool greekEnd = c == 'n' ? under(end, kEtaEndAbove, h) && under(st.lastX - b.left, kEtaEndLeft, w)
+                                   : atLeast(end, kGammaEndBelow, h);
     if (!greekEnd) continue;
     decide(call, q, greek, {c});
   }
@@ -486,6 +513,8 @@ bool operandBeside(const Call& call, int q, bool left) {
   return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
 }
 
+// Under one and a half times the chain's full height, as oneNotLoneBar reckons a fence.
+constexpr Share kSlashFullHeight{3, 2};
 void oneNotSlash(Call& call, const Chain& chain) {
   const auto operand = [&call](int q, bool left) { return operandBeside(call, q, left); };
   for (int k = 0; k < chain.count; ++k) {
@@ -495,7 +524,7 @@ void oneNotSlash(Call& call, const Chain& chain) {
     if (!(c == '/' || c == '\\') || !singleStroke(s) || !bare(call, q)) continue;
     if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0 && rankOf(s, '|', HMC_SEG_CANDIDATES) < 0) continue;
     const int full = fullHeight(call, chain, k);
-    if (full > 0 && !(2 * height(call.boxes[q]) < 3 * full)) continue;
+    if (full > 0 && !under(height(call.boxes[q]), kSlashFullHeight, full)) continue;
     const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
     if (operand(p, true) && operand(x, false)) continue;
     if (c == '\\' && !(numberSide(call, p, true) && numberSide(call, x, false))) continue;
@@ -546,13 +575,15 @@ bool slantedBar(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box) 
 // none told apart, where a set stands (after or before an equals sign, a set relation or operation,
 // or inside braces), but not with a script, or before an opening bracket (a function's argument).
 // Phi leaves its list.
+// The empty set scores within a fifth of phi: a swap of look-alikes wants a close score.
+constexpr double kEmptySetScore = 1.2;
 void emptySetWhereASetStands(Call& call, const Chain& chain) {
   const auto setSide = [](Code c) { return c == '=' || c == 0x2260 || c == 0x2216 || isSetSign(c); };
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k], x = call.nodes[q].next;
     HMC_SEG_SYMBOL& s = call.symbol(q);
     const int r = rankOf(s, kEmptySet, HMC_SEG_CANDIDATES);
-    if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || r < 0 || !close(s, r, 1.2)) continue;
+    if (s.codes[0] != kCapitalPhi || s.firstStroke < 0 || r < 0 || !close(s, r, kEmptySetScore)) continue;
     if (!slantedBar(call, s, call.boxes[q])) {
       const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0, xc = x >= 0 ? call.top(x) : 0;
       if (!bare(call, q) || xc == '(' || !(setSide(pc) || pc == '{' || setSide(xc) || xc == '}')) continue;
@@ -580,13 +611,16 @@ int lineFoot(const Call& call, const Chain& chain, int skip) {
 // read as Y with y listed whose foot lies more than a quarter of its height below the median foot of
 // the chain's symbols that stand on the line (digits, capitals other than Y, small letters without a
 // descender) is the y; the capital leaves its list.
+// The foot more than a quarter of the height below the chain's line (a small y is told from a Y so
+// in nineOnTheLine too).
+constexpr Share kYBelowTheLine{1, 4};
 void smallYBelowTheLine(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'Y' || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) continue;
     const int foot = lineFoot(call, chain, k);
-    if (foot < 0 || !(4 * (call.boxes[q].bottom - foot) > height(call.boxes[q]))) continue;
+    if (foot < 0 || !over(call.boxes[q].bottom - foot, kYBelowTheLine, height(call.boxes[q]))) continue;
     decide(call, q, 'y', {'Y'});
   }
 }
@@ -678,6 +712,9 @@ void capitalBesideASetSign(Call& call, const Chain& chain) {
 // operator) and under three quarters of the middle height of its chain's other digits (of its
 // full-height symbols when it has no digit) is the small o, when the classifier listed it; the 0
 // leaves the list.
+// Standing on the line (its foot within a quarter of its height above it) and under three quarters
+// of the digits' middle height: a small raised ring is rather the ring operator.
+constexpr Share kONearTheLine{1, 4}, kOUnderTheDigits{3, 4};
 void smallONotZeroByHeight(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -692,14 +729,14 @@ void smallONotZeroByHeight(Call& call, const Chain& chain) {
     const HMC_RECT& b = call.boxes[q];
     const int beside = lineOf(call, chain, k, false);
     const int line = beside >= 0 ? beside : measureChain(call, chain, k).line;
-    if (line >= 0 && 4 * (line - b.bottom) > height(b)) continue;
+    if (line >= 0 && over(line - b.bottom, kONearTheLine, height(b))) continue;
     std::vector<int> digits;
     for (int j = 0; j < chain.count; ++j)
       if (j != k && isDigit(call.top(chain.nodes[j]))) digits.push_back(height(call.boxes[chain.nodes[j]]));
     // Of an even count the lower middle one: a 1 is often written taller than the digits beside it.
     std::sort(digits.begin(), digits.end());
     const int full = digits.empty() ? fullHeight(call, chain, k) : digits[(digits.size() - 1) / 2];
-    if (!(4 * height(b) < 3 * full)) continue;  // also without anything to measure against
+    if (!under(height(b), kOUnderTheDigits, full)) continue;  // also without anything to measure against
     decide(call, q, 'o', {'0'});
   }
 }

@@ -397,10 +397,13 @@ bool oneFromPerpendicularOrComma(Call& call, Chain& chain, int n) {
 // high. In writers' ink a one-stroke "=" is at least 2.18 times as wide as high and a one-stroke z or
 // 2 at most 1.58 times; 1.8 lies between with room on both sides. The look-alikes leave the list, so
 // that no later reading of it brings them back.
+// Wider than 1.8 times its height: between the 1.58 of the widest one-stroke z or 2 and the 2.18 of
+// the narrowest one-stroke "=" in writers' ink.
+constexpr double kEqualsWidthPerHeight = 1.8;
 bool equalsNotZ(Call& call, Chain&, int n) {
   HMC_SEG_SYMBOL& s = call.symbol(n);
   if (!oneOf(s.codes[0], {'z', 'Z', '2'}) || !singleStroke(s) || rankOf(s, '=', HMC_SEG_CANDIDATES) < 0) return false;
-  if (!(width(call.boxes[n]) > 1.8 * height(call.boxes[n]))) return false;
+  if (!(width(call.boxes[n]) > kEqualsWidthPerHeight * height(call.boxes[n]))) return false;
   decide(call, n, '=', {'z', 'Z', '2'});
   return true;
 }
@@ -637,12 +640,14 @@ bool plusFromT(Call& call, Chain& chain, int n) {
 // sides (a number set, a blank box, a currency sign closing an amount, a function word or fraction
 // after it) the sign is as likely, and the letter is rare there. The x goes to the times sign when
 // the sign comes right behind it among its candidates.
+// The times sign at rank 1 or 2: a swap of look-alikes wants the other one close behind.
+constexpr int kTimesBesideRank = 2;
 bool timesBesideOperandSymbols(Call& call, Chain& chain, int n) {
   const HMC_SEG_SYMBOL& s = call.symbol(n);
   const Around a(call, chain, n);
   if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || strokeCount(s) != 2 || !bare(call, n) || a.p < 0 || a.x < 0)
     return false;
-  if (rankOf(s, kTimes, 2) < 0) return false;
+  if (rankOf(s, kTimes, kTimesBesideRank) < 0) return false;
   const bool fractionAfter = a.xc == '-' && call.nodes[a.x].upper >= 0 && call.nodes[a.x].lower >= 0;
   // Where both neighbours are of the kinds the times rule weighs, its decision stands.
   const bool pRuled = isLetter(a.pc) || a.pc == ')' || isDigit(a.pc);
