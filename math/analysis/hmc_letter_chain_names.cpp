@@ -218,7 +218,7 @@ void capTallerThanALetter(Call& call, const Chain& chain) {
   for (int k = 1; k < chain.count; ++k) {
     const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'n' || !singleStroke(s) || !bare(call, q) || x < 0 || rankOf(s, kIntersection, 2) < 0) continue;
+    if (s.codes[0] != 'n' || !singleStroke(s) || !bare(call, q) || x < 0 || rankOf(s, kIntersection, kCloseRank) < 0) continue;
     const Code pc = call.top(p), xc = call.top(x);
     if (isLetter(pc) || isDigit(pc) || isLetter(xc) || isDigit(xc)) continue;
     if (!over(height(call.boxes[q]), kCapOverTypicalHeight, call.H)) continue;
@@ -550,6 +550,8 @@ int definedName(const Call& call, const Chain& chain) {
 // hangs below the line of the chain by more than a tenth of its height, is the y (writers' y there
 // hung 0.15 to 0.25 of its height below it, where the rule for a Y anywhere in the chain asks a
 // quarter; a capital Y stands on the line); the look-alike leaves its list.
+// More than a tenth of the height below the line: writers' y there hung 0.15 to 0.25 of it below.
+constexpr Share kYDefinedBelowTheLine{1, 10};
 void yDefined(Call& call, const Chain& chain) {
   const int q = definedName(call, chain);
   if (q < 0) return;
@@ -557,7 +559,7 @@ void yDefined(Call& call, const Chain& chain) {
   const Code c = s.codes[0];
   if (!(c == 'Y' || c == kGamma) || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) return;
   const int foot = lineFoot(call, chain, 0);
-  if (foot < 0 || !(10 * (call.boxes[q].bottom - foot) > height(call.boxes[q]))) return;
+  if (foot < 0 || !over(call.boxes[q].bottom - foot, kYDefinedBelowTheLine, height(call.boxes[q]))) return;
   decide(call, q, 'y', {c});
 }
 
@@ -566,13 +568,15 @@ void yDefined(Call& call, const Chain& chain) {
 // with 9 listed at rank 1 or 2, with no script (q^{t}, q_{n}: a letter's place), whose foot lies no more than a quarter of its
 // height below the line of its chain (lineFoot; a small y is told from a Y by the same quarter) is
 // the 9; the q leaves its list.
+// The foot no more than a quarter of the height below the line, as smallYBelowTheLine reckons it.
+constexpr Share kNineOnTheLine{1, 4};
 void nineOnTheLine(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'q' || strokeCount(s) < 2 || !bare(call, q) || rankOf(s, '9', 2) < 1) continue;
+    if (s.codes[0] != 'q' || strokeCount(s) < 2 || !bare(call, q) || rankOf(s, '9', kCloseRank) < 1) continue;
     const int foot = lineFoot(call, chain, k);
-    if (foot < 0 || 4 * (call.boxes[q].bottom - foot) > height(call.boxes[q])) continue;
+    if (foot < 0 || over(call.boxes[q].bottom - foot, kNineOnTheLine, height(call.boxes[q]))) continue;
     decide(call, q, '9', {'q'});
   }
 }

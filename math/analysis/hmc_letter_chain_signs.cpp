@@ -146,7 +146,7 @@ void plusNotTwoStrokeDivisionSign(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != kDivide || rankOf(s, '+', 2) < 0 || !plusStrokes(call, q)) continue;  // two strokes
+    if (s.codes[0] != kDivide || rankOf(s, '+', kCloseRank) < 0 || !plusStrokes(call, q)) continue;  // two strokes
     decide(call, q, '+', {kDivide});
   }
 }
@@ -160,7 +160,7 @@ void alphaAcrossASignFromBeta(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'a' || rankOf(s, kAlpha, 2) < 0 || !bare(call, q)) continue;
+    if (s.codes[0] != 'a' || rankOf(s, kAlpha, kCloseRank) < 0 || !bare(call, q)) continue;
     const int p = k > 0 ? chain.nodes[k - 1] : -1, pp = k > 1 ? chain.nodes[k - 2] : -1;
     const int x = call.nodes[q].next, xx = x >= 0 ? call.nodes[x].next : -1;
     const bool before = pp >= 0 && isOperator(call.top(p)) && bare(call, p) && call.top(pp) == kBeta;
@@ -200,7 +200,7 @@ void xOfADerivative(Call& call, const Chain& chain) {
   if (call.top(chain.nodes[0]) != 'd' || call.top(other) != 'd') return;
   const int q = chain.nodes[1];
   const HMC_SEG_SYMBOL& s = call.symbol(q);
-  if (s.codes[0] != 'X' || rankOf(s, 'x', 2) < 0 || !bare(call, q)) return;
+  if (s.codes[0] != 'X' || rankOf(s, 'x', kCloseRank) < 0 || !bare(call, q)) return;
   decide(call, q, 'x', {'X'});
 }
 
@@ -213,7 +213,7 @@ void functionNameNotNine(Call& call, const Chain& chain) {
   if (chain.count < 5) return;
   const int q = chain.nodes[0];
   const HMC_SEG_SYMBOL& s = call.symbol(q);
-  if (s.codes[0] != '9' || rankOf(s, 'g', 2) < 0 || !bare(call, q)) return;
+  if (s.codes[0] != '9' || rankOf(s, 'g', kCloseRank) < 0 || !bare(call, q)) return;
   const Code open = call.top(chain.nodes[1]), letter = call.top(chain.nodes[2]);
   const Code close = call.top(chain.nodes[3]), equals = call.top(chain.nodes[4]);
   if (open != '(' || !hmcIsLatinLetter(letter) || close != ')' || equals != '=') return;
@@ -292,7 +292,7 @@ void nineNotAByHeight(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'a' || call.initialCodes[q] != 'a' || s.firstStroke < 0 || rankOf(s, '9', 2) < 0) continue;
+    if (s.codes[0] != 'a' || call.initialCodes[q] != 'a' || s.firstStroke < 0 || rankOf(s, '9', kCloseRank) < 0) continue;
     const int full = fullHeight(call, chain, k);
     if (full == 0 || !over(height(call.boxes[q]), kNineOverFullHeight, full)) continue;
     decide(call, q, '9', {'a'});
@@ -656,7 +656,7 @@ void tWhereAPlusHasNoOperand(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != '+' || strokeCount(s) != 2 || !bare(call, q) || rankOf(s, 't', 2) < 0) continue;
+    if (s.codes[0] != '+' || strokeCount(s) != 2 || !bare(call, q) || rankOf(s, 't', kCloseRank) < 0) continue;
     const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
     if (pc == 'd') continue;  // the variable of a differential is left to the rules that read dt whole
     bool opened = false;

@@ -58,6 +58,9 @@ inline bool under(int a, Share t, int b) { return t.den * a < t.num * b; }
 inline bool over(int a, Share t, int b) { return t.den * a > t.num * b; }
 inline bool atLeast(int a, Share t, int b) { return t.den * a >= t.num * b; }
 
+// The rank within which a look-alike must stand for a rule to swap it in: right behind the top.
+constexpr int kCloseRank = 2;
+
 bool bare(const Call& call, int i);
 Code candidate(const HMC_SEG_SYMBOL& s, int k);
 Code before(const Chain& chain, int k);

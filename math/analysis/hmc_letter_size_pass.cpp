@@ -492,7 +492,7 @@ void subscriptTakesTheIndex(Call& call, const Chain& chain) {
   const int index = call.nodes[op].lower;
   if (index < 0 || call.nodes[index].next < 0 || call.top(call.nodes[index].next) != '=') return;
   const Code v = call.top(index);
-  if (!(v >= 'a' && v <= 'z') || v == c || rankOf(s, v, 2) < 1) return;
+  if (!(v >= 'a' && v <= 'z') || v == c || rankOf(s, v, kCloseRank) < 1) return;
   decide(call, q, v, {c});
 }
 
