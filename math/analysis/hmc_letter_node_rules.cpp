@@ -14,12 +14,8 @@
 namespace hmc_refine {
 namespace letters {
 
-bool bare(const Call& call, int i) { return call.nodes[i].upper < 0 && call.nodes[i].lower < 0; }
 
-Code candidate(const HMC_SEG_SYMBOL& s, int k) { return k < s.candidateCount && k < HMC_SEG_CANDIDATES ? s.codes[k] : 0; }
 
-// The code k places before the node under its turn in the chain's code list, 0 before the head.
-Code before(const Chain& chain, int k) { return chain.count >= k ? static_cast<Code>(chain.codes[chain.count - k]) : 0; }
 
 // Whether the two strokes of a crossed "X" are steep enough: each falls or rises by more than its
 // height over factor.
@@ -163,7 +159,6 @@ bool capitalC(Call& call, Chain& chain, int n) {
 }
 
 // Heights within a fifth of each other.
-bool aboutAsHigh(int h, int g) { return 5 * h >= 4 * g && 5 * g >= 4 * h; }
 
 bool capitalO(Call& call, Chain& chain, int n) {
   const Around a(call, chain, n);
@@ -173,15 +168,7 @@ bool capitalO(Call& call, Chain& chain, int n) {
   return call.promote(n, 'O');
 }
 
-// Whether candidate k of s scores within factor of the top one.
-bool close(const HMC_SEG_SYMBOL& s, int k, double factor) { return s.scores[k] < factor * s.scores[0]; }
 
-// The rank 1 .. last of code in s, -1 when it is not there.
-int rankOf(const HMC_SEG_SYMBOL& s, Code code, int last) {
-  for (int k = 1; k <= last && k < s.candidateCount && k < HMC_SEG_CANDIDATES; ++k)
-    if (s.codes[k] == code) return k;
-  return -1;
-}
 
 bool oneOrNFromIntersection(Call& call, Chain& chain, int n) {
   const HMC_SEG_SYMBOL& s = call.symbol(n);

@@ -61,9 +61,25 @@ inline bool atLeast(int a, Share t, int b) { return t.den * a >= t.num * b; }
 // The rank within which a look-alike must stand for a rule to swap it in: right behind the top.
 constexpr int kCloseRank = 2;
 
-bool bare(const Call& call, int i);
-Code candidate(const HMC_SEG_SYMBOL& s, int k);
-Code before(const Chain& chain, int k);
+// Small look-ups every rule file uses, inline where they are called.
+inline bool bare(const Call& call, int i) { return call.nodes[i].upper < 0 && call.nodes[i].lower < 0; }
+inline Code candidate(const HMC_SEG_SYMBOL& s, int k) {
+  return k < s.candidateCount && k < HMC_SEG_CANDIDATES ? s.codes[k] : 0;
+}
+// The code k places before the node under its turn in the chain's code list, 0 before the head.
+inline Code before(const Chain& chain, int k) {
+  return chain.count >= k ? static_cast<Code>(chain.codes[chain.count - k]) : 0;
+}
+inline bool aboutAsHigh(int h, int g) { return 5 * h >= 4 * g && 5 * g >= 4 * h; }
+// Whether candidate k of s scores within factor of the top one.
+inline bool close(const HMC_SEG_SYMBOL& s, int k, double factor) { return s.scores[k] < factor * s.scores[0]; }
+// The rank 1 .. last of code in s, -1 when it is not there.
+inline int rankOf(const HMC_SEG_SYMBOL& s, Code code, int last) {
+  for (int k = 1; k <= last && k < s.candidateCount && k < HMC_SEG_CANDIDATES; ++k)
+    if (s.codes[k] == code) return k;
+  return -1;
+}
+
 bool steepStrokes(const Call& call, const HMC_SEG_SYMBOL& s, double factor);
 bool timesFromX(Call& call, Chain& chain, int n);
 bool isOperandSymbol(Code c);
@@ -75,10 +91,7 @@ bool iFromOne(Call& call, int n);
 bool yAndZAfterX(Call& call, Chain& chain, int n);
 int abHeight(const Call& call, const int16_t* codes, const int16_t* nodes, int count);
 bool capitalC(Call& call, Chain& chain, int n);
-bool aboutAsHigh(int h, int g);
 bool capitalO(Call& call, Chain& chain, int n);
-bool close(const HMC_SEG_SYMBOL& s, int k, double factor);
-int rankOf(const HMC_SEG_SYMBOL& s, Code code, int last);
 bool oneOrNFromIntersection(Call& call, Chain& chain, int n);
 bool twoOrZ(Call& call, Chain& chain, int n);
 bool twoFromTau(Call& call, Chain& chain, int n);
