@@ -12,6 +12,7 @@
 #include "tools/ink/formula_grammar.h"
 #include "tools/ink/glyph_library.h"
 #include "tools/ink/rng.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace hmc_test {
 
@@ -216,12 +217,10 @@ bool inWriterTable(HMC_SYMBOL_CODE code) {
   return false;
 }
 
-bool isBigOperator(HMC_SYMBOL_CODE c) {
-  return c == 0x220F || c == 0x2211 || c == 0x222B || c == 0x222E || c == 0x4E12 || c == 0x4E13 || c == 0x4E19;
-}
+using hmc_vocab::isBigOperator;
 // Words whose subscript stands below them (min, max, arg, argmin, argmax, inf, sup, lim, liminf,
 // limsup); a superscript of theirs stays a superscript.
-bool isLimitWord(HMC_SYMBOL_CODE c) { return c >= 0x4E12 && c <= 0x4E21; }
+bool isWordWithSubscriptBelow(HMC_SYMBOL_CODE c) { return c >= 0x4E12 && c <= 0x4E21; }
 bool isAccent(const Item& a) {
   const HMC_SYMBOL_CODE m = a.code;
   return (m == '-' || m == '.' || m == 0x2190 || m == 0x2192 || m == 0x2312) && !a.lower.empty() && a.upper.empty() &&
@@ -468,9 +467,9 @@ class Layout {
     if (a.code == '-' && up && low) return fraction(a, x, baseline, size, out);
     if (a.code == 0x221A && low) return radical(a, x, baseline, size, out);
     if (isAccent(a)) return accent(a, x, baseline, size, out);
-    if ((isBigOperator(a.code) || isLimitWord(a.code)) && (up || low)) {
+    if ((isBigOperator(a.code) || isWordWithSubscriptBelow(a.code)) && (up || low)) {
       const size_t first = out->size();
-      const bool word = isLimitWord(a.code);
+      const bool word = isWordWithSubscriptBelow(a.code);
       const double after = glyph(a.code, glyphFor(a.code), x, baseline, size, word ? 1 : 1.1, out);
       const Box op = boxOf(*out, first);
       const double centre = (op.left + op.right) / 2;
