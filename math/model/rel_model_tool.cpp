@@ -30,7 +30,10 @@
 //       its symbols (first three codes with scores, strokes), the chosen one marked; single keeps
 //       each symbol's first candidate only, first the search's first hypothesis only
 // A family is train (the default), held-out or school; a style writer-train or writer-held-out
-// (formulas drawn by writers), else the library's train allographs (held-out ones for the held-out
+// (formulas drawn by writers), real-train or real-validation (each symbol a real writer wrote taken
+// from one real hand of the training or validation sites, the rest and the layout by a writer;
+// `--unipen=<dir>` anywhere names the collection's folder, else $INK_UNIPEN_DIR, else the shared data
+// beside the repository), else the library's train allographs (held-out ones for the held-out
 // family), as the committed models were made.
 #include <algorithm>
 #include <cstdio>
@@ -380,6 +383,13 @@ int lmCounts(const std::string& block, const std::string& path, uint32_t firstSe
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --unipen=<dir> may stand anywhere: the real styles read the collection from there.
+  int kept = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--unipen=", 9) == 0) setenv("INK_UNIPEN_DIR", argv[i] + 9, 1);
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
   const std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "dump" && argc >= 5) {
     const Words w = wordsFrom(argc, argv, 5);

@@ -20,10 +20,13 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
       if (family) return false;
       family = true;
       s.family = f;
-    } else if (w == "writer-train" || w == "writer-held-out") {
+    } else if (w == "writer-train" || w == "writer-held-out" || w == "real-train" || w == "real-validation") {
       if (style) return false;
       style = true;
-      s.glyphs = w == "writer-train" ? hmc_test::GlyphSource::kWritersTrain : hmc_test::GlyphSource::kWritersHeldOut;
+      s.glyphs = w == "writer-train"      ? hmc_test::GlyphSource::kWritersTrain
+                 : w == "writer-held-out" ? hmc_test::GlyphSource::kWritersHeldOut
+                 : w == "real-train"      ? hmc_test::GlyphSource::kRealTrain
+                                          : hmc_test::GlyphSource::kRealValidation;
     } else {
       rest->push_back(w);
     }
@@ -36,6 +39,8 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
 std::string formulaSetName(const FormulaSet& set) {
   const char* style = set.glyphs == hmc_test::GlyphSource::kWritersTrain    ? "writer-train"
                       : set.glyphs == hmc_test::GlyphSource::kWritersHeldOut ? "writer-held-out"
+                      : set.glyphs == hmc_test::GlyphSource::kRealTrain      ? "real-train"
+                      : set.glyphs == hmc_test::GlyphSource::kRealValidation ? "real-validation"
                       : set.glyphs == hmc_test::GlyphSource::kLibraryHeldOut ? "held-out style"
                                                                              : "train style";
   return std::string(ink::familyName(set.family)) + " family, " + style;

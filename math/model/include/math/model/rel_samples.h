@@ -29,7 +29,8 @@ struct FormulaSet {
 };
 
 // A tool's words for a set: a family ("train", "held-out", "school"; train when none) and a style
-// ("writer-train", "writer-held-out"; without one the library's train allographs, the held-out ones
+// ("writer-train", "writer-held-out", or "real-train", "real-validation": real writers' characters of
+// the training or validation sites where the formula's hand wrote them; without one the library's train allographs, the held-out ones
 // for the held-out family). Other words are left in *rest, in order. False for a second family or
 // style.
 bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std::vector<std::string>* rest);

@@ -95,7 +95,12 @@ struct Formula {
 // ink tools' train or held-out writer range: the writer's allographs, ink (slant, loops, hooks,
 // joins, speed, sampling rate) and layout habits (script raise and size, bar and radical reach,
 // limits beside their operator, drifting baseline, uneven gaps, the order of bars and dots).
-enum class GlyphSource { kTemplates, kLibraryTrain, kLibraryHeldOut, kWritersTrain, kWritersHeldOut };
+// The real sources take every symbol that people wrote on tablets from one real hand (a writer of one
+// collection site per category: tools/ink/real_chars.h) where that hand wrote it, of the training or
+// the validation sites; a symbol the hand never wrote, and the layout, come from a writer of the ink
+// tools (a train writer for the training sites, a held-out one for the validation sites). The
+// collection is read from $INK_UNIPEN_DIR, else from the shared data beside the repository.
+enum class GlyphSource { kTemplates, kLibraryTrain, kLibraryHeldOut, kWritersTrain, kWritersHeldOut, kRealTrain, kRealValidation };
 
 struct DrawOptions {
   uint32_t seed = 1;
