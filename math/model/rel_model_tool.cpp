@@ -177,6 +177,9 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, const hmc
       hmc_model::measureEndToEnd(engine, firstSeed, formulas, set, list ? hmc_model::FormulaReport(print) : nullptr);
   std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
               e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
+  if (e.realSymbols > 0)
+    std::printf("symbols written by real hands %ld (%.2f %% of the symbols), read right %.2f %% of them\n", e.realSymbols,
+                100.0 * e.realSymbols / e.symbols, 100.0 * e.realRight / e.realSymbols);
   std::vector<std::pair<long, std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>>> worst;
   for (const auto& [pair, count] : e.confusions) worst.push_back({count, pair});
   std::sort(worst.begin(), worst.end(), std::greater<>());

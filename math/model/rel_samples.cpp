@@ -173,6 +173,7 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, c
     if (misread && !right) misread(firstSeed + static_cast<uint32_t>(k), f, first);
     if (g_reported < 0 || g_reported >= HMC_MAX_HYPOTHESES) continue;
     const HMC_SEG_HYPOTHESIS& h = engine->hypotheses[g_reported];
+    for (const hmc_test::FormulaSymbol& s : f.symbols) e.realSymbols += s.real;
     for (const hmc_test::FormulaSymbol& s : f.symbols) {
       const std::set<int> truth(s.strokes.begin(), s.strokes.end());
       for (int i = 0; i < reported; ++i) {
@@ -182,7 +183,7 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, c
         for (int m = 0; m < h.symbolCount; ++m)
           if (h.symbols[m].outputIndex == i) {
             if (h.symbols[m].codes[0] == s.code)
-              ++e.symbolsRight;
+              ++e.symbolsRight, e.realRight += s.real;
             else
               ++e.confusions[{s.code, h.symbols[m].codes[0]}];
             break;

@@ -459,14 +459,25 @@ std::vector<uint32_t> RealCharIndex::writersOf(int site, RealCategory category) 
   return out;
 }
 
-RealHand drawRealHand(const RealCharIndex& index, const std::vector<int>& sites, uint64_t seed) {
+RealHand drawRealHand(const RealCharIndex& index, const std::vector<int>& sites, uint64_t seed,
+                      const std::vector<uint16_t>& wanted) {
   Rng rng(seed);
   RealHand hand;
   if (sites.empty()) return hand;
   hand.site = sites[rng.below(static_cast<uint32_t>(sites.size()))];
+  std::vector<uint16_t> classes = wanted;
+  std::sort(classes.begin(), classes.end());
+  classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
   for (int c = 0; c < kRealCategoryCount; ++c) {
-    const std::vector<uint32_t> writers = index.writersOf(hand.site, static_cast<RealCategory>(c));
-    if (!writers.empty()) hand.writer[c] = static_cast<int32_t>(writers[rng.below(static_cast<uint32_t>(writers.size()))]);
+    std::vector<uint32_t> best;
+    int most = -1;
+    for (uint32_t w : index.writersOf(hand.site, static_cast<RealCategory>(c))) {
+      int wrote = 0;
+      for (uint16_t code : classes) wrote += !index.ofWriter(w, code).empty();
+      if (wrote > most) most = wrote, best.clear();
+      if (wrote == most) best.push_back(w);
+    }
+    if (!best.empty()) hand.writer[c] = static_cast<int32_t>(best[rng.below(static_cast<uint32_t>(best.size()))]);
   }
   return hand;
 }

@@ -245,6 +245,26 @@ const RealSource& realSource(bool validation) {
   return *source;
 }
 
+// Every class a tree writes, a function word's or unit's letters too.
+void collectClasses(const Row& row, std::vector<uint16_t>* out) {
+  for (const Item& a : row) {
+    out->push_back(a.drawnAs != 0 ? a.drawnAs : a.code);
+    if (a.closingFence != 0) out->push_back(a.closingFence);
+    if (const ink::GlyphClass* c = library().find(a.code))
+      for (const ink::Allograph& g : c->allographs)
+        if (g.spec->source == ink::Source::Word)
+          for (const char* l = g.spec->ref; *l != '\0'; ++l) out->push_back(static_cast<unsigned char>(*l));
+    for (const Row* r : {&a.upper, &a.lower, &a.degree}) collectClasses(*r, out);
+    for (const auto& cells : a.cells)
+      for (const Row& r : cells) collectClasses(r, out);
+  }
+}
+std::vector<uint16_t> classesOf(const Row& tree) {
+  std::vector<uint16_t> out;
+  collectClasses(tree, &out);
+  return out;
+}
+
 bool isReal(GlyphSource source) { return source == GlyphSource::kRealTrain || source == GlyphSource::kRealValidation; }
 
 // A glyph of ink-tool points as polylines, its left edge where the templates have theirs.
@@ -1149,8 +1169,9 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
                                                        options.seed * 0x9E3779B97F4A7C15ull + 0x7A1)
                                      : ink::Writer{};
   const RealSource* real = isReal(options.glyphs) ? &realSource(options.glyphs == GlyphSource::kRealValidation) : nullptr;
-  const ink::RealHand hand =
-      real != nullptr ? ink::drawRealHand(*real->index, real->sites, ink::mix64(options.seed ^ 0x5EA1ull)) : ink::RealHand{};
+  const ink::RealHand hand = real != nullptr ? ink::drawRealHand(*real->index, real->sites, ink::mix64(options.seed ^ 0x5EA1ull),
+                                                                 classesOf(tree))
+                                             : ink::RealHand{};
   Layout layout(&rng, options, &structure, writers ? &writer : nullptr, real, real != nullptr ? &hand : nullptr);
   layout.row(tree, 2 * options.size, 3 * options.size, options.size, &placed);
   if (writers) writerSpacing(&placed, layout.topItems(), writer.layout, options.size, rng);
@@ -1276,6 +1297,7 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
     f.symbols[i].code = placed[i].code;
     f.symbols[i].habit = habits[i];
     f.symbols[i].inMatrix = placed[i].inMatrix;
+    f.symbols[i].real = placed[i].real;
     f.symbols[i].matrixRow = placed[i].matrixRow;
     f.symbols[i].matrixColumn = placed[i].matrixColumn;
     f.symbols[i].box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};

@@ -237,6 +237,19 @@ TEST_F(SharedRealCharsTest, AHandKeepsToOneSiteAndOneWriterACategory) {
     EXPECT_TRUE(std::equal(std::begin(again.writer), std::end(again.writer), std::begin(hand.writer)));
   }
   EXPECT_EQ(seen.size(), 3u);
+  // Asked for a formula's classes, the hand's writer of a category is one who wrote the most of them.
+  const std::vector<uint16_t> wanted = {'2', '3', '7', 'x', '+', '='};
+  auto wrote = [&](uint32_t writer) {
+    int n = 0;
+    for (uint16_t code : wanted) n += !index.ofWriter(writer, code).empty();
+    return n;
+  };
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    const RealHand hand = drawRealHand(index, sites, seed, wanted);
+    for (int c = 0; c < kRealCategoryCount; ++c)
+      for (uint32_t other : index.writersOf(hand.site, static_cast<RealCategory>(c)))
+        ASSERT_GE(wrote(static_cast<uint32_t>(hand.writer[c])), wrote(other));
+  }
 }
 
 // The pen that draws a real path again: the points come at the writer's rate whatever the density

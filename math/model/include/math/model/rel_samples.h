@@ -67,6 +67,7 @@ using FormulaReport = std::function<void(uint32_t, const hmc_test::Formula&, con
 struct EndToEnd {
   long formulas = 0, failed = 0, exact = 0;
   long symbols = 0, segmented = 0, symbolsRight = 0;  // true symbols; with exactly their strokes; and their code
+  long realSymbols = 0, realRight = 0;  // of them written by real hands (the real styles); and read right
   std::map<std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>, long> confusions;  // (truth, read) of segmented symbols read wrong
   double exactShare() const { return formulas == 0 ? 0 : static_cast<double>(exact) / static_cast<double>(formulas); }
   double segmentShare() const { return symbols == 0 ? 0 : static_cast<double>(segmented) / static_cast<double>(symbols); }

@@ -109,13 +109,16 @@ class RealCharIndex {
   std::vector<std::vector<uint32_t>> byWriter_;
 };
 
-// A real hand for one formula or page: one writer of one site per category, drawn from the seed among
-// the site's writers of that category. `writer[c]` is -1 where the site has no writer of the category.
+// A real hand for one formula or page: one writer of one site per category. The collection's writers
+// each wrote part of their category (a few digits, a dozen letters), so for each category the hand
+// is, among the site's writers, one who wrote the most of the classes `wanted` (the formula's), drawn
+// from the seed among equals. `writer[c]` is -1 where the site has no writer of the category.
 struct RealHand {
   int site = 0;
   int32_t writer[kRealCategoryCount] = {-1, -1, -1, -1};
 };
-RealHand drawRealHand(const RealCharIndex& index, const std::vector<int>& sites, uint64_t seed);
+RealHand drawRealHand(const RealCharIndex& index, const std::vector<int>& sites, uint64_t seed,
+                      const std::vector<uint16_t>& wanted = {});
 
 // The category the release files a class under; false for a class the release does not have.
 bool realCategoryOf(uint16_t code, RealCategory* category);

@@ -62,6 +62,7 @@ struct FormulaSymbol {
   std::vector<int> strokes;  // indices into Formula::strokes, in writing order
   Habit habit;               // the habit this symbol was written with
   bool inMatrix = false;     // a fence or element of a matrix
+  bool real = false;         // written by a real hand (the real sources), not drawn from a glyph
   int matrixRow = -1, matrixColumn = -1;  // the cell of an element, -1 for a fence
 };
 
