@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "tools/ink/rng.h"
 
@@ -480,6 +481,29 @@ RealHand drawRealHand(const RealCharIndex& index, const std::vector<int>& sites,
     if (!best.empty()) hand.writer[c] = static_cast<int32_t>(best[rng.below(static_cast<uint32_t>(best.size()))]);
   }
   return hand;
+}
+
+std::unique_ptr<RealHands> loadRealHands(const std::string& dir, RealSplit split, std::string* error) {
+  auto set = readRealChars(dir, split, error);
+  if (!set) return nullptr;
+  auto hands = std::make_unique<RealHands>();
+  hands->set = std::move(*set);
+  hands->index = std::make_unique<RealCharIndex>(hands->set);
+  std::set<int> sites;
+  for (const RealChar& c : hands->set.chars) sites.insert(c.site);
+  hands->sites.assign(sites.begin(), sites.end());
+  return hands;
+}
+
+std::optional<Glyph> handGlyph(const RealHands& hands, const RealHand& hand, const GlyphLibrary& library, uint16_t code,
+                               uint64_t pick) {
+  RealCategory category;
+  if (!realCategoryOf(code, &category)) return std::nullopt;
+  const int32_t writer = hand.writer[static_cast<int>(category)];
+  if (writer < 0) return std::nullopt;
+  const std::vector<uint32_t> mine = hands.index->ofWriter(static_cast<uint32_t>(writer), code);
+  if (mine.empty()) return std::nullopt;
+  return realGlyph(hands.set.chars[mine[pick % mine.size()]], classBox(library, code));
 }
 
 }  // namespace ink

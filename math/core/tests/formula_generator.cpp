@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <set>
 #include <stdexcept>
 
 #include "tools/ink/formula_grammar.h"
@@ -218,12 +217,7 @@ Glyph glyphOf(HMC_SYMBOL_CODE code, GlyphSource source, std::mt19937& rng, const
 // --- Real writers' characters ------------------------------------------------------------------------
 
 // The collection's characters of the training or the validation sites, read once.
-struct RealSource {
-  ink::RealCharSet set;
-  std::unique_ptr<ink::RealCharIndex> index;
-  std::vector<int> sites;
-};
-
+using RealSource = ink::RealHands;
 const RealSource& realSource(bool validation) {
   static std::mutex lock;
   static std::unique_ptr<RealSource> sources[2];
@@ -231,16 +225,9 @@ const RealSource& realSource(bool validation) {
   std::unique_ptr<RealSource>& source = sources[validation ? 1 : 0];
   if (!source) {
     std::string error;
-    auto set = ink::readRealChars(ink::realCharsDir(INK_UNIPEN_DIR),
-                                  validation ? ink::RealSplit::Validation : ink::RealSplit::Train, &error);
-    if (!set) throw std::runtime_error("the real writers' characters cannot be read: " + error);
-    auto made = std::make_unique<RealSource>();
-    made->set = std::move(*set);
-    made->index = std::make_unique<ink::RealCharIndex>(made->set);
-    std::set<int> sites;
-    for (const ink::RealChar& c : made->set.chars) sites.insert(c.site);
-    made->sites.assign(sites.begin(), sites.end());
-    source = std::move(made);
+    source = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR),
+                                validation ? ink::RealSplit::Validation : ink::RealSplit::Train, &error);
+    if (!source) throw std::runtime_error("the real writers' characters cannot be read: " + error);
   }
   return *source;
 }
@@ -282,13 +269,7 @@ Glyph asPolylines(const ink::Glyph& g, double dx = 0) {
 // class, or a function word or unit of Latin letters in the hand's letters side by side.
 std::optional<Glyph> realGlyphOf(HMC_SYMBOL_CODE code, const RealSource& real, const ink::RealHand& hand,
                                  std::mt19937& rng) {
-  auto letter = [&](HMC_SYMBOL_CODE c) -> std::optional<ink::Glyph> {
-    ink::RealCategory category;
-    if (!ink::realCategoryOf(c, &category) || hand.writer[static_cast<int>(category)] < 0) return std::nullopt;
-    const std::vector<uint32_t> mine = real.index->ofWriter(static_cast<uint32_t>(hand.writer[static_cast<int>(category)]), c);
-    if (mine.empty()) return std::nullopt;
-    return ink::realGlyph(real.set.chars[mine[rng() % mine.size()]], ink::classBox(library(), c));
-  };
+  auto letter = [&](HMC_SYMBOL_CODE c) { return ink::handGlyph(real, hand, library(), c, rng()); };
   std::vector<ink::Glyph> parts;
   if (auto g = letter(code)) {
     // An asterisk as an operator stands on the line's middle, as the library's do in formulas.

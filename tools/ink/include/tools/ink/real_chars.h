@@ -18,6 +18,7 @@
 #define TOOLS_INK_REAL_CHARS_H
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +120,19 @@ struct RealHand {
 };
 RealHand drawRealHand(const RealCharIndex& index, const std::vector<int>& sites, uint64_t seed,
                       const std::vector<uint16_t>& wanted = {});
+
+// A split's characters, ready to draw hands and their glyphs from.
+struct RealHands {
+  RealCharSet set;
+  std::unique_ptr<RealCharIndex> index;
+  std::vector<int> sites;  // the sites the split holds, ascending
+};
+std::unique_ptr<RealHands> loadRealHands(const std::string& dir, RealSplit split, std::string* error);
+
+// The hand's glyph of a class where the hand's writer of its category wrote it: one of the writer's
+// characters of the class (picked by `pick`) as realGlyph places it in the library's class box.
+std::optional<Glyph> handGlyph(const RealHands& hands, const RealHand& hand, const GlyphLibrary& library, uint16_t code,
+                               uint64_t pick);
 
 // The category the release files a class under; false for a class the release does not have.
 bool realCategoryOf(uint16_t code, RealCategory* category);
