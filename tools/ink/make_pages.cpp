@@ -5,8 +5,9 @@
 // formula symbols green, finder symbols purple, doodled stars and hearts orange), and reports pages
 // and strokes a second and what the pages hold: drawing strokes by kind and their share of all
 // strokes, the range of that share over the pages, and how many pages have drawings in both halves.
-// A style is train, held-out, writer-train or writer-held-out, or real-train or real-validation: the
-// writer styles (train or held-out writers) with the Latin letters, digits and ? * @ o of a real hand
+// A style is train, held-out, writer-train, writer-held-out, font-train or font-validation, or
+// real-train or real-validation: the font styles (train writers with training fonts, held-out writers
+// with validation fonts) with the Latin letters, digits and ? * @ o of a real hand
 // of the training or validation sites where it wrote them (--unipen=<dir> names the collection's
 // folder, else $INK_UNIPEN_DIR, else the shared data beside the repository); --notes makes notes
 // pages (drawings 15-40 % of the strokes).
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   ink::Style style = ink::Style::Train;
   ink::RealSplit realSplit = ink::RealSplit::All;
   const bool real = args.size() > 3 && ink::parseRealSplit(args[3], &realSplit);
-  if (real) style = realSplit == ink::RealSplit::Validation ? ink::Style::WriterHeldOut : ink::Style::WriterTrain;
+  if (real) style = realSplit == ink::RealSplit::Validation ? ink::Style::FontValidation : ink::Style::FontTrain;
   if (args.size() > 3 && !real && !ink::parseStyle(args[3], &style)) {
     std::fprintf(stderr, "unknown style %s\n", args[3].c_str());
     return 2;

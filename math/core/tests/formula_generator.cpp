@@ -1145,10 +1145,14 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
   std::vector<Placed> placed;
   Structure structure;
   const bool writers = byWriters(options.glyphs);
-  const bool heldOutWriter = options.glyphs == GlyphSource::kWritersHeldOut || options.glyphs == GlyphSource::kRealValidation;
-  const ink::Writer writer = writers ? ink::drawWriter(heldOutWriter ? ink::Style::WriterHeldOut : ink::Style::WriterTrain,
-                                                       options.seed * 0x9E3779B97F4A7C15ull + 0x7A1)
-                                     : ink::Writer{};
+  // The real sources' writer (its layout, and the symbols no hand wrote) draws in a handwriting font of
+  // the same side: a validation font for the validation sites, a training font for the training sites
+  // (the library's forms where the font lacks a class or is not installed).
+  const ink::Style writerStyle = options.glyphs == GlyphSource::kWritersHeldOut   ? ink::Style::WriterHeldOut
+                                 : options.glyphs == GlyphSource::kRealValidation ? ink::Style::FontValidation
+                                 : options.glyphs == GlyphSource::kRealTrain      ? ink::Style::FontTrain
+                                                                                  : ink::Style::WriterTrain;
+  const ink::Writer writer = writers ? ink::drawWriter(writerStyle, options.seed * 0x9E3779B97F4A7C15ull + 0x7A1) : ink::Writer{};
   const RealSource* real = isReal(options.glyphs) ? &realSource(options.glyphs == GlyphSource::kRealValidation) : nullptr;
   const ink::RealHand hand = real != nullptr ? ink::drawRealHand(*real->index, real->sites, ink::mix64(options.seed ^ 0x5EA1ull),
                                                                  classesOf(tree))
