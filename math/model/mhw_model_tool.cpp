@@ -49,15 +49,13 @@ int usage() {
   return 2;
 }
 
-std::string gUnipenDir = ink::realCharsDir(INK_UNIPEN_DIR);
-
 bool loadSampler(mhw_model::CharSampler* sampler, Split split) {
   std::string error;
   if (!sampler->load(&error)) {
     std::fprintf(stderr, "glyph library: %s\n", error.c_str());
     return false;
   }
-  if (mhw_model::isReal(split) && !sampler->loadReal(split, gUnipenDir, &error)) {
+  if (mhw_model::isReal(split) && !sampler->loadReal(split, ink::realCharsDir(INK_UNIPEN_DIR), &error)) {
     std::fprintf(stderr, "real characters: %s\n", error.c_str());
     return false;
   }
@@ -350,13 +348,7 @@ int eval(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --unipen=<dir> may stand anywhere; the other arguments keep their places.
-  int kept = 0;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--unipen=", 9) == 0) gUnipenDir = argv[i] + 9;
-    else argv[kept++] = argv[i];
-  }
-  argc = kept;
+  argc = ink::takeUnipenArgument(argc, argv);  // --unipen=<dir> may stand anywhere
   if (argc < 2) return usage();
   const std::string command = argv[1];
   if (command == "dump") return dump(argc, argv);

@@ -54,6 +54,7 @@
 #include "math/analysis/hmc_analysis.h"
 #include "math/core/hmc_preproc.h"
 #include "math/core/hmc_search.h"
+#include "tools/ink/real_chars.h"
 #include "math/model/rel_samples.h"
 #include "math/analysis/testing/relation_fixture.h"
 #include "math/core/testing/segmentation_fixtures.h"
@@ -386,13 +387,7 @@ int lmCounts(const std::string& block, const std::string& path, uint32_t firstSe
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --unipen=<dir> may stand anywhere: the real styles read the collection from there.
-  int kept = 0;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--unipen=", 9) == 0) setenv("INK_UNIPEN_DIR", argv[i] + 9, 1);
-    else argv[kept++] = argv[i];
-  }
-  argc = kept;
+  argc = ink::takeUnipenArgument(argc, argv);  // --unipen=<dir> may stand anywhere
   const std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "dump" && argc >= 5) {
     const Words w = wordsFrom(argc, argv, 5);

@@ -28,9 +28,9 @@
 #include "tools/ink/rng.h"
 
 int main(int argc, char** argv) {
+  argc = ink::takeUnipenArgument(argc, argv);
   std::vector<std::string> args;
   bool notes = false, compact = false, noLibrecad = false;
-  std::string unipen = ink::realCharsDir(INK_UNIPEN_DIR);
   int sheets = 16;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--notes") == 0)
@@ -39,8 +39,6 @@ int main(int argc, char** argv) {
       compact = true;
     else if (std::strcmp(argv[i], "--no-librecad") == 0)  // no LibreCAD allographs nor CJK glyphs
       noLibrecad = true;
-    else if (std::strncmp(argv[i], "--unipen=", 9) == 0)
-      unipen = argv[i] + 9;
     else if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc)
       sheets = std::atoi(argv[++i]);
     else
@@ -78,7 +76,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<ink::RealHands> hands;
   if (real) {
-    hands = ink::loadRealHands(unipen, realSplit, &error);
+    hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), realSplit, &error);
     if (!hands) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;

@@ -299,6 +299,15 @@ std::string realCharsDir(const std::string& fallback) {
   return env != nullptr && *env != '\0' ? std::string(env) : fallback;
 }
 
+int takeUnipenArgument(int argc, char** argv) {
+  int kept = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--unipen=", 9) == 0) setenv("INK_UNIPEN_DIR", argv[i] + 9, 1);
+    else argv[kept++] = argv[i];
+  }
+  return kept;
+}
+
 std::optional<RealCharSet> readRealChars(const std::string& dir, RealSplit split, std::string* error) {
   RealCharSet set;
   std::map<std::string, uint32_t> writerIds;

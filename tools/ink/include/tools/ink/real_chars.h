@@ -78,6 +78,9 @@ std::optional<RealCharSet> readRealChars(const std::string& dir, RealSplit split
 // The folder the tools read the collection from when none is given: $INK_UNIPEN_DIR, else the
 // shared data beside the repository (`fallback`, as the build knows it).
 std::string realCharsDir(const std::string& fallback);
+// A tool's `--unipen=<dir>`, wherever it stands among the arguments: taken out of them (the others
+// keep their order) and made $INK_UNIPEN_DIR. Returns the arguments left.
+int takeUnipenArgument(int argc, char** argv);
 
 // Where a class lives in glyph space (capital 0..1, y down): the mean box of the library's range
 // allographs of the class, at least a dot's size either way.
