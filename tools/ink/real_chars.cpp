@@ -179,18 +179,23 @@ constexpr char kSigns[] = "!#$%&'()*+,-./:;<=>?@[\\]{|}~";
 
 float dist(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+enum class Strokes { Read, NoPoint, Malformed };
+
 // A record's strokes to a RealChar: y down, repeated points dropped, longer side 1.
-bool normalise(const Json& strokes, RealChar* out) {
+Strokes normalise(const Json& strokes, RealChar* out) {
   std::vector<std::vector<Point>> raw;
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   for (const Json& s : strokes.items) {
-    if (s.kind != Json::Array || s.items.size() != 2) return false;
+    if (s.kind != Json::Array || s.items.size() != 2) return Strokes::Malformed;
     const Json& xs = s.items[0];
     const Json& ys = s.items[1];
-    if (xs.kind != Json::Array || ys.kind != Json::Array || xs.items.size() != ys.items.size()) return false;
+    if (xs.kind != Json::Array || ys.kind != Json::Array || xs.items.size() != ys.items.size()) return Strokes::Malformed;
     std::vector<Point> stroke;
     for (size_t i = 0; i < xs.items.size(); ++i) {
-      if (xs.items[i].kind != Json::Number || ys.items[i].kind != Json::Number) return false;
+      // Digitizer units: integers well inside what a float holds exactly.
+      if (xs.items[i].kind != Json::Number || ys.items[i].kind != Json::Number || std::fabs(xs.items[i].number) > 1e7 ||
+          std::fabs(ys.items[i].number) > 1e7)
+        return Strokes::Malformed;
       // The tablet's y axis points up; glyph space's points down.
       const Point p{static_cast<float>(xs.items[i].number), -static_cast<float>(ys.items[i].number)};
       if (!stroke.empty() && stroke.back().x == p.x && stroke.back().y == p.y) continue;
@@ -200,7 +205,7 @@ bool normalise(const Json& strokes, RealChar* out) {
     }
     if (!stroke.empty()) raw.push_back(std::move(stroke));
   }
-  if (raw.empty()) return false;
+  if (raw.empty()) return Strokes::NoPoint;
   const float side = std::max({maxX - minX, maxY - minY, 1.0f});
   out->strokes.clear();
   for (const auto& s : raw) {
@@ -211,7 +216,7 @@ bool normalise(const Json& strokes, RealChar* out) {
   out->width = (maxX - minX) / side;
   out->height = (maxY - minY) / side;
   out->unit = 1.0f / side;
-  return true;
+  return Strokes::Read;
 }
 
 // A path resampled every `step` along its length (its ends kept).
@@ -359,7 +364,12 @@ std::optional<RealCharSet> readRealChars(const std::string& dir, RealSplit split
         ++set.unmappedLabel;
         continue;
       }
-      if (!normalise(*strokes, &rc)) {
+      const Strokes read = normalise(*strokes, &rc);
+      if (read == Strokes::Malformed) {
+        *error = path + ":" + std::to_string(number) + ": strokes not as [[x...], [y...]] of numbers";
+        return std::nullopt;
+      }
+      if (read == Strokes::NoPoint) {
         ++set.empty;
         continue;
       }

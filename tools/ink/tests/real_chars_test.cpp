@@ -2,6 +2,8 @@
 // (labels, stroke counts, the y axis turned down), the split by whole sites, the glyphs they become,
 // and the pen that draws them again whatever the tablet sampled.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,110 @@ TEST(RealCharsTest, AMissingFolderIsAnError) {
   std::string error;
   EXPECT_FALSE(readRealChars("/nonexistent/unipen", RealSplit::All, &error));
   EXPECT_NE(error.find("unipen_1a"), std::string::npos) << error;
+}
+
+// A folder of the collection's four files with records made up here.
+class MadeUpCollection {
+ public:
+  MadeUpCollection() : dir_(std::filesystem::temp_directory_path() / ("real-chars-test-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+    for (const char* c : {"1a", "1b", "1c", "1d"}) write(c, "");
+  }
+  ~MadeUpCollection() { std::filesystem::remove_all(dir_); }
+  void write(const std::string& category, const std::string& lines) {
+    gzFile f = gzopen((dir_ / ("unipen_" + category + ".jsonl.gz")).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    gzwrite(f, lines.data(), static_cast<unsigned>(lines.size()));
+    gzclose(f);
+  }
+  std::string dir() const { return dir_.string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+TEST(RealCharsTest, RecordsAreReadTurnedAndSplitBySite) {
+  MadeUpCollection c;
+  // A 7 from the top left (y up: the top is the larger y), its bar then its stem; a backslash; a
+  // caret (no class); a record whose only stroke has no point; one of a validation site.
+  c.write("1a",
+          R"({"label":"7","cat":"1a","site":"S02","writer":"S02-W0001","quality":"OK","strokes":[[[0,20,20],[40,40,40]],[[20,20,10],[40,40,0]]]})"
+          "\n"
+          R"({"label":"1","cat":"1a","site":"S07","writer":"S07-W0003","quality":"?","strokes":[[[5,5],[0,30]]]})"
+          "\n");
+  c.write("1d",
+          R"({"strokes":[[[0,10],[10,0]]],"label":"\\","cat":"1d","site":"S02","writer":"S02-W0002","quality":"?"})"
+          "\n"
+          R"({"label":"^","cat":"1d","site":"S02","writer":"S02-W0002","quality":"?","strokes":[[[0,5,10],[0,5,0]]]})"
+          "\n"
+          R"({"label":"+","cat":"1d","site":"S02","writer":"S02-W0002","quality":"?","strokes":[[[],[]]]})"
+          "\n");
+  std::string error;
+  const auto all = readRealChars(c.dir(), RealSplit::All, &error);
+  ASSERT_TRUE(all) << error;
+  EXPECT_EQ(all->records, 5);
+  EXPECT_EQ(all->unmappedLabel, 1);
+  EXPECT_EQ(all->empty, 1);
+  ASSERT_EQ(all->chars.size(), 3u);
+  const RealChar& seven = all->chars[0];
+  EXPECT_EQ(seven.code, '7');
+  EXPECT_EQ(seven.category, RealCategory::Digit);
+  EXPECT_EQ(seven.site, 2);
+  EXPECT_TRUE(seven.markedGood);
+  EXPECT_EQ(all->writers[seven.writer], "S02-W0001");
+  // Longer side 40 units: the unit is 1/40; the repeated point of the bar is dropped.
+  EXPECT_FLOAT_EQ(seven.unit, 1.0f / 40);
+  EXPECT_FLOAT_EQ(seven.width, 0.5f);
+  EXPECT_FLOAT_EQ(seven.height, 1.0f);
+  ASSERT_EQ(seven.strokes.size(), 2u);
+  ASSERT_EQ(seven.strokes[0].size(), 2u);
+  ASSERT_EQ(seven.strokes[1].size(), 2u);
+  // y turned down: the bar at the top (0), the stem ending at the foot (1).
+  EXPECT_FLOAT_EQ(seven.strokes[0][0].x, 0.0f);
+  EXPECT_FLOAT_EQ(seven.strokes[0][0].y, 0.0f);
+  EXPECT_FLOAT_EQ(seven.strokes[0][1].x, 0.5f);
+  EXPECT_FLOAT_EQ(seven.strokes[1][1].x, 0.25f);
+  EXPECT_FLOAT_EQ(seven.strokes[1][1].y, 1.0f);
+  const RealChar& backslash = all->chars[2];
+  EXPECT_EQ(backslash.code, '\\');
+  EXPECT_EQ(backslash.category, RealCategory::Symbol);
+  // From the top left down to the right once y is turned.
+  EXPECT_LT(backslash.strokes[0].front().y, backslash.strokes[0].back().y);
+  EXPECT_LT(backslash.strokes[0].front().x, backslash.strokes[0].back().x);
+
+  const auto train = readRealChars(c.dir(), RealSplit::Train, &error);
+  const auto validation = readRealChars(c.dir(), RealSplit::Validation, &error);
+  ASSERT_TRUE(train && validation) << error;
+  ASSERT_EQ(validation->chars.size(), 1u);
+  EXPECT_EQ(validation->chars[0].site, 7);
+  EXPECT_EQ(train->chars.size(), 2u);
+  for (const RealChar& ch : train->chars) EXPECT_NE(ch.site, 7);
+}
+
+TEST(RealCharsTest, ABrokenRecordIsAnErrorWithItsLine) {
+  const struct {
+    const char* line;
+    const char* why;
+  } kCases[] = {
+      {R"({"label":"1","cat":"1a","site":"S02","writer":"W","strokes":[[[1,2],[3]]]})", "x and y of different lengths"},
+      {R"({"label":"1","cat":"1a","site":"S02","writer":"W","strokes":[[[1,2],[3,"a"]]]})", "a coordinate not a number"},
+      {R"({"label":"1","cat":"1a","site":"S02","writer":"W","strokes":[[[1,2],[3,1e300]]]})", "a coordinate out of range"},
+      {R"({"label":"1","cat":"1a","site":"S02","writer":"W","strokes":[[[1,2],[3,4])", "cut short"},
+      {R"({"label":"1","cat":"1a","writer":"W","strokes":[[[1],[3]]]})", "no site"},
+      {R"({"label":"1","cat":"1a","site":"X02","writer":"W","strokes":[[[1],[3]]]})", "a site not S and a number"},
+      {R"({"label":1,"cat":"1a","site":"S02","writer":"W","strokes":[[[1],[3]]]})", "a label not a string"},
+      {R"(["label","1"])", "not an object"},
+      {R"({"label":"1","site":"S02","writer":"W","strokes":[[[1],[3]]]} trailing)", "text after the record"},
+      {R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])", "nested too deep"},
+  };
+  for (const auto& k : kCases) {
+    MadeUpCollection c;
+    c.write("1b", std::string(R"({"label":"A","cat":"1b","site":"S02","writer":"W","strokes":[[[0,1],[0,1]]]})") + "\n" +
+                      k.line + "\n");
+    std::string error;
+    EXPECT_FALSE(readRealChars(c.dir(), RealSplit::All, &error)) << k.why;
+    EXPECT_NE(error.find("unipen_1b.jsonl.gz:2"), std::string::npos) << k.why << ": " << error;
+  }
 }
 
 // The shared collection beside the repository, read once per split.
