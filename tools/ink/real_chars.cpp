@@ -20,10 +20,11 @@ namespace {
 
 // The values a record holds: strings, integers and arrays of them, in objects.
 struct Json {
-  enum Kind { Null, String, Number, Array, Object } kind = Null;
+  enum Kind { Null, String, Number, Array, Numbers, Object } kind = Null;
   std::string text;
   double number = 0;
   std::vector<Json> items;
+  std::vector<double> numbers;  // an array of numbers only (the coordinates), kept flat
   std::vector<std::pair<std::string, Json>> members;
   const Json* member(const char* key) const {
     for (const auto& [k, v] : members)
@@ -100,6 +101,27 @@ class JsonParser {
       out->kind = Json::String;
       return string(&out->text);
     }
+    if (c == '[') {
+      // An array that starts with a number holds numbers only: the coordinates, read straight into
+      // one vector (most of a record).
+      size_t first = at_ + 1;
+      while (first < s_.size() && (s_[first] == ' ' || s_[first] == '\t')) ++first;
+      if (first < s_.size() && (s_[first] == '-' || (s_[first] >= '0' && s_[first] <= '9'))) {
+        out->kind = Json::Numbers;
+        at_ = first;
+        for (;;) {
+          double v = 0;
+          if (!number(&v)) return false;
+          out->numbers.push_back(v);
+          space();
+          if (at_ >= s_.size()) return false;
+          const char next = s_[at_++];
+          if (next == ']') return true;
+          if (next != ',') return false;
+          space();
+        }
+      }
+    }
     if (c == '[' || c == '{') {
       const bool object = c == '{';
       out->kind = object ? Json::Object : Json::Array;
@@ -128,12 +150,15 @@ class JsonParser {
     }
     if (literal("null")) return true;
     if (literal("true") || literal("false")) return out->kind = Json::Number, true;
+    out->kind = Json::Number;
+    return number(&out->number);
+  }
+  bool number(double* v) {
     char* end = nullptr;
-    out->number = std::strtod(s_.c_str() + at_, &end);
+    *v = std::strtod(s_.c_str() + at_, &end);
     if (end == s_.c_str() + at_) return false;
     at_ = static_cast<size_t>(end - s_.c_str());
-    out->kind = Json::Number;
-    return std::isfinite(out->number);
+    return std::isfinite(*v);
   }
 
   const std::string& s_;
@@ -187,17 +212,19 @@ Strokes normalise(const Json& strokes, RealChar* out) {
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   for (const Json& s : strokes.items) {
     if (s.kind != Json::Array || s.items.size() != 2) return Strokes::Malformed;
+    // A stroke without points is an empty array either way.
     const Json& xs = s.items[0];
     const Json& ys = s.items[1];
-    if (xs.kind != Json::Array || ys.kind != Json::Array || xs.items.size() != ys.items.size()) return Strokes::Malformed;
+    const bool emptyX = xs.kind == Json::Array && xs.items.empty(), emptyY = ys.kind == Json::Array && ys.items.empty();
+    if ((xs.kind != Json::Numbers && !emptyX) || (ys.kind != Json::Numbers && !emptyY) ||
+        xs.numbers.size() != ys.numbers.size())
+      return Strokes::Malformed;
     std::vector<Point> stroke;
-    for (size_t i = 0; i < xs.items.size(); ++i) {
+    for (size_t i = 0; i < xs.numbers.size(); ++i) {
       // Digitizer units: integers well inside what a float holds exactly.
-      if (xs.items[i].kind != Json::Number || ys.items[i].kind != Json::Number || std::fabs(xs.items[i].number) > 1e7 ||
-          std::fabs(ys.items[i].number) > 1e7)
-        return Strokes::Malformed;
+      if (std::fabs(xs.numbers[i]) > 1e7 || std::fabs(ys.numbers[i]) > 1e7) return Strokes::Malformed;
       // The tablet's y axis points up; glyph space's points down.
-      const Point p{static_cast<float>(xs.items[i].number), -static_cast<float>(ys.items[i].number)};
+      const Point p{static_cast<float>(xs.numbers[i]), -static_cast<float>(ys.numbers[i])};
       if (!stroke.empty() && stroke.back().x == p.x && stroke.back().y == p.y) continue;
       stroke.push_back(p);
       minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);

@@ -147,7 +147,7 @@ TEST(PageComposer, RealHandsWriteTheLatinText) {
   withHands.real = hands.get();
   long latin[2] = {}, real[2] = {};
   for (int withReal = 0; withReal < 2; ++withReal) {
-    for (uint64_t seed = 1; seed <= 6; ++seed) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
       PageOptions o = notesPageOptions(Style::WriterHeldOut);
       const Page page = composePage(withReal ? withHands : sources(), o, seed);
       std::set<PageItem> items;

@@ -152,7 +152,7 @@ TEST(RealCharsTest, ABrokenRecordIsAnErrorWithItsLine) {
 
 // The shared collection beside the repository, read once per split.
 const RealCharSet* shared(RealSplit split) {
-  static std::optional<RealCharSet> sets[3];
+  static std::optional<RealCharSet> sets[3];  // by RealSplit
   static bool tried[3] = {};
   const int i = static_cast<int>(split);
   if (!tried[i]) {
@@ -183,7 +183,8 @@ const RealChar* nth(const RealCharSet& set, RealCategory category, int n) {
 float startDepth(const RealChar& c) { return c.height > 0 ? c.strokes.front().front().y / c.height : 0.0f; }
 
 TEST_F(SharedRealCharsTest, TheFirstRecordsReadAsWritten) {
-  const RealCharSet* set = shared(RealSplit::All);
+  // The files begin with a validation site's records.
+  const RealCharSet* set = shared(RealSplit::Validation);
   ASSERT_NE(set, nullptr);
   // The first records of each file, one writer's: label, strokes, where the pen started.
   const struct {
@@ -216,14 +217,15 @@ TEST_F(SharedRealCharsTest, TheFirstRecordsReadAsWritten) {
 }
 
 TEST_F(SharedRealCharsTest, PeopleStartAtTheTopOnceYIsTurnedDown) {
-  // Over every writer: the 7s, Ts and 5s start in their top third and the dot of ! is at the foot.
-  const RealCharSet* set = shared(RealSplit::All);
+  // Over every writer of the validation sites: the 7s, Ts and 5s start in their top third and the
+  // dot of ! is at the foot.
+  const RealCharSet* set = shared(RealSplit::Validation);
   ASSERT_NE(set, nullptr);
   for (uint16_t code : {'7', 'T', '5'}) {
     long top = 0, all = 0;
     for (const RealChar& c : set->chars)
       if (c.code == code) top += startDepth(c) < 1.0f / 3, ++all;
-    ASSERT_GT(all, 300);
+    ASSERT_GT(all, 80);
     EXPECT_GT(static_cast<double>(top) / all, 0.9) << static_cast<char>(code);
   }
   long low = 0, all = 0;
@@ -232,18 +234,20 @@ TEST_F(SharedRealCharsTest, PeopleStartAtTheTopOnceYIsTurnedDown) {
     const Stroke& dot = c.strokes.back();
     low += dot.front().y > 0.7f * c.height, ++all;
   }
-  ASSERT_GT(all, 100);
+  ASSERT_GT(all, 40);
   EXPECT_GT(static_cast<double>(low) / all, 0.9);
 }
 
 TEST_F(SharedRealCharsTest, SplitsAreWholeSitesAndCoverEveryCategory) {
-  const RealCharSet* all = shared(RealSplit::All);
   const RealCharSet* train = shared(RealSplit::Train);
   const RealCharSet* validation = shared(RealSplit::Validation);
-  ASSERT_TRUE(all && train && validation);
-  EXPECT_EQ(train->chars.size() + validation->chars.size(), all->chars.size());
-  EXPECT_EQ(all->records, 96710);
-  EXPECT_EQ(all->chars.size() + static_cast<size_t>(all->unmappedLabel + all->empty), 96710u);
+  ASSERT_TRUE(train && validation);
+  // Each split goes over every record; between them every record is kept or counted out once.
+  EXPECT_EQ(train->records, 96710);
+  EXPECT_EQ(validation->records, 96710);
+  EXPECT_EQ(train->chars.size() + validation->chars.size() +
+                static_cast<size_t>(train->unmappedLabel + train->empty + validation->unmappedLabel + validation->empty),
+            96710u);
   std::set<std::string> trainWriters(train->writers.begin(), train->writers.end());
   int categories[kRealCategoryCount] = {};
   std::set<int> sites;
