@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
   const uint64_t seed = args.size() > 2 ? std::strtoull(args[2].c_str(), nullptr, 0) : 1;
   ink::Style style = ink::Style::Train;
   ink::RealSplit realSplit = ink::RealSplit::All;
-  const bool real = args.size() > 3 && ink::parseRealSplit(args[3], &realSplit);
-  if (real) style = realSplit == ink::RealSplit::Validation ? ink::Style::FontValidation : ink::Style::FontTrain;
+  const bool real = args.size() > 3 && ink::parseRealPageStyle(args[3], &realSplit, &style);
   if (args.size() > 3 && !real && !ink::parseStyle(args[3], &style)) {
     std::fprintf(stderr, "unknown style %s\n", args[3].c_str());
     return 2;

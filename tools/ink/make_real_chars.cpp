@@ -1,7 +1,10 @@
 // ink_real_chars: what the real writers' characters hold, and whether their tablets still show.
 //
 //   ink_real_chars summary <unipen dir>
-//       characters per site and category, the validation sites marked, and the labels left out
+//       characters per site and category, the validation sites marked, and the labels left out; then
+//       each site's tablet: the median of its characters' size (longer side, digitizer units), of
+//       their points as recorded, of the share of repeated points and of the spread of step lengths
+//       (standard deviation over mean: low where the tablet samples evenly in space)
 //   ink_real_chars sites <unipen dir> [category] [per site] [seed]
 //       can a simple classifier tell the sites apart from how the ink is sampled? Seven sampling
 //       features (points, step length and its spread, repeated points, steps on the digitizer's
@@ -80,6 +83,37 @@ int summary(const char* dir) {
               validation[0], validation[1], validation[2], validation[3]);
   std::printf("%ld records, %zu kept, %ld with a label no class stands for, %ld without points; %zu writers\n",
               set->records, set->chars.size(), set->unmappedLabel, set->empty, set->writers.size());
+  // The tablets, from each site's characters.
+  std::map<int, std::array<std::vector<double>, 4>> tablet;
+  for (const ink::RealChar& c : set->chars) {
+    auto& t = tablet[c.site];
+    long kept = 0;
+    double sum = 0, squares = 0;
+    for (const ink::Stroke& s : c.strokes) {
+      kept += static_cast<long>(s.size());
+      for (size_t i = 1; i < s.size(); ++i) {
+        const double d = std::hypot(s[i].x - s[i - 1].x, s[i].y - s[i - 1].y);
+        sum += d, squares += d * d;
+      }
+    }
+    const long steps = kept - static_cast<long>(c.strokes.size());
+    t[0].push_back(1.0 / c.unit);
+    t[1].push_back(c.recorded);
+    t[2].push_back(1.0 - static_cast<double>(kept) / c.recorded);
+    if (steps > 1 && sum > 0) {
+      const double mean = sum / steps;
+      t[3].push_back(std::sqrt(std::max(0.0, squares / steps - mean * mean)) / mean);
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("site        size   points  repeated  step spread\n");
+  for (const auto& [site, t] : tablet)
+    std::printf("S%02d%s %6.0f %8.0f %8.1f %% %8.2f\n", site, ink::isRealValidationSite(site) ? " (val)" : "      ",
+                median(t[0]), median(t[1]), 100.0 * median(t[2]), median(t[3]));
   return 0;
 }
 

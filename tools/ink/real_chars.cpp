@@ -220,6 +220,7 @@ Strokes normalise(const Json& strokes, RealChar* out) {
         xs.numbers.size() != ys.numbers.size())
       return Strokes::Malformed;
     std::vector<Point> stroke;
+    out->recorded += static_cast<uint32_t>(xs.numbers.size());
     for (size_t i = 0; i < xs.numbers.size(); ++i) {
       // Digitizer units: integers well inside what a float holds exactly.
       if (std::fabs(xs.numbers[i]) > 1e7 || std::fabs(ys.numbers[i]) > 1e7) return Strokes::Malformed;
@@ -307,6 +308,12 @@ bool parseRealSplit(const std::string& name, RealSplit* split) {
   if (name == "real-train") return *split = RealSplit::Train, true;
   if (name == "real-validation") return *split = RealSplit::Validation, true;
   return false;
+}
+
+bool parseRealPageStyle(const std::string& name, RealSplit* split, Style* style) {
+  if (!parseRealSplit(name, split)) return false;
+  *style = *split == RealSplit::Validation ? Style::FontValidation : Style::FontTrain;
+  return true;
 }
 
 uint16_t realLabelCode(const std::string& label) {

@@ -95,7 +95,8 @@ TEST(RealCharsTest, RecordsAreReadTurnedAndSplitBySite) {
   EXPECT_EQ(seven.site, 2);
   EXPECT_TRUE(seven.markedGood);
   EXPECT_EQ(all->writers[seven.writer], "S02-W0001");
-  // Longer side 40 units: the unit is 1/40; the repeated point of the bar is dropped.
+  // Longer side 40 units: the unit is 1/40; the repeated points are dropped (and counted as recorded).
+  EXPECT_EQ(seven.recorded, 6u);
   EXPECT_FLOAT_EQ(seven.unit, 1.0f / 40);
   EXPECT_FLOAT_EQ(seven.width, 0.5f);
   EXPECT_FLOAT_EQ(seven.height, 1.0f);

@@ -2,7 +2,7 @@
 // the UNIPEN collection (kept outside the repository; the tools take its folder as an argument),
 // turned into the ink the model tools take.
 //
-// A tablet leaves its mark on the ink: its resolution (a capital may be 18 units tall or 550), its
+// A tablet leaves its mark on the ink: its resolution (a character may be 18 units across or 550), its
 // sampling (every 10 ms, or every so many units of travel), repeated points while the pen rests, and
 // its y axis pointing up. None of that may reach a model, or it learns the site instead of the
 // character. So every record goes through the same steps, whatever its site: y flipped, repeated
@@ -36,7 +36,7 @@ constexpr int kRealCategoryCount = 4;
 // "digits", "upper", "lower", "symbols".
 const char* realCategoryName(RealCategory category);
 
-// The validation sites: a high-resolution tablet sampled in time (a capital about 400 units tall),
+// The validation sites: a high-resolution tablet sampled in time (characters about 420 units across),
 // a coarse one (about 55) and a very coarse one sampled nearly evenly in space (about 18); together
 // they hold every category.
 constexpr int kRealValidationSites[] = {7, 8, 18};
@@ -45,6 +45,10 @@ bool isRealValidationSite(int site);
 enum class RealSplit : uint8_t { Train, Validation, All };
 // "real-train", "real-validation"; false for anything else.
 bool parseRealSplit(const std::string& name, RealSplit* split);
+// A page tool's style words real-train and real-validation: the split of the hands and the font style
+// whose writers draw the rest of the page (train writers with training fonts, held-out writers with
+// validation fonts); false for any other word.
+bool parseRealPageStyle(const std::string& name, RealSplit* split, Style* style);
 
 // The class a release label stands for: the recognizer's code of the character, or 0 where the
 // recognizers have no such class (the double quote, '^', '_', '`'). The release writes the double
@@ -62,6 +66,7 @@ struct RealChar {
   std::vector<Stroke> strokes;
   float width, height;  // the box, in those units
   float unit;           // one digitizer unit in those units
+  uint32_t recorded;    // points as recorded, repeated ones included
 };
 
 struct RealCharSet {
