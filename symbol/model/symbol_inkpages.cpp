@@ -67,9 +67,10 @@ namespace {
 
 const char* const kReportedNames[5] = {"?", "star", "heart", "smile", "U+233E"};
 
-// The drawing way of a symbol: its allograph's label, or where the page does not say, the style's.
+// The drawing way of a symbol: its allograph's label, a real hand, or where the page does not say, the
+// style's.
 std::string wayOf(const ink::PageSymbol& s, const ink::GlyphLibrary* library, int reported) {
-  std::string way = "range-style form";
+  std::string way = s.real ? "a real hand" : "range-style form";
   if (library != nullptr && s.allographs.size() == 1) {
     const ink::GlyphClass* c = library->find(s.allographs[0].code);
     const ink::AllographSpec& spec = *c->allographs[s.allographs[0].allograph].spec;

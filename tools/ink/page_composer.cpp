@@ -193,7 +193,9 @@ class Composer {
         w.split *= 0.5f;
       }
       const Ink ink = real ? retime(g, w, {0.0f, 0.0f, size}, rng_.next()) : synthesize(g, w, {0.0f, 0.0f, size}, rng_.next(), code);
+      const size_t before = page_.symbols.size();
       addInk(ink.strokes, code, item, line, w.sampleRate, std::move(uses));
+      if (page_.symbols.size() > before) page_.symbols.back().real = real;
       return;
     }
     StyleRanges ranges = styleRanges(o_.style);

@@ -135,7 +135,7 @@ TEST(PageComposer, AFixedSeedGivesTheSamePage) {
 }
 
 // With real characters, a writer-style page's Latin letters and digits are a real hand's where it
-// wrote them (no library allograph went into them); the page stays whole. Skipped without the
+// wrote them (marked so, and no library allograph went into them); the page stays whole. Skipped without the
 // shared collection.
 TEST(PageComposer, RealHandsWriteTheLatinText) {
   if (!std::filesystem::exists(realCharsDir(INK_UNIPEN_DIR) + "/unipen_1a.jsonl.gz"))
@@ -155,7 +155,8 @@ TEST(PageComposer, RealHandsWriteTheLatinText) {
       for (const PageSymbol& s : page.symbols) {
         if (s.item != PageItem::Latin && s.item != PageItem::Digit) continue;
         ++latin[withReal];
-        real[withReal] += s.allographs.empty();
+        real[withReal] += s.real;
+        if (s.real) EXPECT_TRUE(s.allographs.empty());
       }
     }
   }

@@ -66,6 +66,7 @@ struct PageSymbol {
   int line;
   int firstStroke, strokeCount;  // its strokes are written one after another
   std::vector<AllographUse> allographs = {};  // the library allographs drawn (writer styles; none for CJK or drawings)
+  bool real = false;  // a real hand's character (PageSources::real)
 };
 
 struct Page {
