@@ -3,7 +3,7 @@
 // inkdoc_layout_model compare <model.sbf> <features dump> <torch scores> <goldens out>
 //   runs both networks over every page of a dump (inkdoc_layout_dump features), compares the scores
 //   with torch's (train_layout.py logits) and saves the first three pages with torch's scores.
-// inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|real-train|real-validation> [hanzi dir] [formula layouts]
+// inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts]
 //   classifies composed pages through the library and reports accuracy, groups and errors by kind.
 #include <algorithm>
 #include <cmath>
@@ -154,6 +154,6 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: inkdoc_layout_model export <weights> <out.sbf>\n"
                "       inkdoc_layout_model compare <model.sbf> <features dump> <torch scores> <goldens out>\n"
-               "       inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|real-train|real-validation> [hanzi dir] [formula layouts]\n");
+               "       inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts]\n");
   return 2;
 }

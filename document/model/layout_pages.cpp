@@ -48,13 +48,20 @@ DLA::Stroke toStroke(const ink::PageStroke& s) {
 bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedStream) {
   *seedStream = 0;
   ink::RealSplit real;
-  if (ink::parseRealPageStyle(name, &real, style)) return true;
   if (name == "writer-validation") {
     *style = ink::Style::WriterTrain;
     *seedStream = 0x7776616C00000000ull;
     return true;
   }
-  return ink::parseStyle(name, style);
+  if (!ink::parseRealPageStyle(name, &real, style) && !ink::parseStyle(name, style)) return false;
+  // A font style (the real styles are font styles too) without its fonts would draw the library's
+  // forms under the font style's name.
+  std::string error;
+  if (!ink::styleReady(*style, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool addRealHands(const std::string& styleName, Sources* sources, std::string* error) {

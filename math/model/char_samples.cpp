@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/ink/handwriting_fonts.h"
 #include "tools/ink/rng.h"
 
 namespace mhw_model {
@@ -24,6 +25,8 @@ uint64_t splitStream(Split split) {
     case Split::WriterTrain: return 0x77747261ull;
     case Split::WriterValidation: return 0x7776616Cull;
     case Split::WriterHeldOut: return 0x7768656Cull;
+    case Split::FontTrain: return 0x66747261ull;
+    case Split::FontValidation: return 0x6676616Cull;
     case Split::RealTrain: return 0x72747261ull;
     case Split::RealValidation: return 0x7276616Cull;
   }
@@ -64,6 +67,8 @@ bool parseSplit(const std::string& name, Split* split) {
       {"writer-train", Split::WriterTrain},
       {"writer-validation", Split::WriterValidation},
       {"writer-held-out", Split::WriterHeldOut},
+      {"font-train", Split::FontTrain},
+      {"font-validation", Split::FontValidation},
       {"real-train", Split::RealTrain},
       {"real-validation", Split::RealValidation},
   };
@@ -143,6 +148,16 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
     const ink::RealChar& real = real_->chars[members.at(index % members.size())];
     const ink::Writer pen = ink::drawWriter(ink::Style::WriterTrain, rng.next());
     drawn = ink::retime(ink::realGlyph(real, boxes_[classIndex]), pen, where, ink::mix64(sampleSeed));
+  } else if (split == Split::FontTrain || split == Split::FontValidation) {
+    const bool validation = split == Split::FontValidation;
+    ink::Writer writer = ink::drawWriter(validation ? ink::Style::FontValidation : ink::Style::FontTrain, rng.next());
+    // A character sample is of a font that has the class: the split's fonts that have it, one by the seed.
+    const uint16_t code = recognizerCodes()[classIndex];
+    std::vector<int> having;
+    for (int f : ink::fontsOf(validation ? ink::FontSplit::Validation : ink::FontSplit::Train))
+      if (ink::handwritingFontGlyph(f, code)) having.push_back(f);
+    if (!having.empty()) writer.font = static_cast<int16_t>(having[rng.below(static_cast<uint32_t>(having.size()))]);
+    drawn = library_->sample(*classes_[classIndex], writer, where, ink::mix64(sampleSeed));
   } else if (split == Split::WriterTrain || split == Split::WriterValidation || split == Split::WriterHeldOut) {
     const ink::Writer writer =
         ink::drawWriter(split == Split::WriterHeldOut ? ink::Style::WriterHeldOut : ink::Style::WriterTrain, rng.next());

@@ -34,6 +34,7 @@
 #include "charengine/mhw_recog_lib.h"
 #include "charengine/testing/synthetic_glyphs.h"
 #include "charengine/writer/mhw_model_writer.h"
+#include "tools/ink/writer.h"
 
 namespace {
 
@@ -45,8 +46,19 @@ int usage() {
                "       mhw_model_tool write <array dir> <library out> <dbn out>\n"
                "       mhw_model_tool eval <library> <dbn> <split> <per class> <seed> [threads] [float top-1]\n"
                "a split is train, validation, held-out, writer-train, writer-validation, writer-held-out,\n"
+               "font-train or font-validation (these need the fonts of scripts/setup-training),\n"
                "real-train or real-validation (--unipen=<dir>: the real characters' folder)\n");
   return 2;
+}
+
+// The font splits need their fonts installed, or their samples would quietly be library forms.
+bool fontsReady(Split split) {
+  std::string error;
+  const bool ready = split == Split::FontTrain        ? ink::styleReady(ink::Style::FontTrain, &error)
+                     : split == Split::FontValidation ? ink::styleReady(ink::Style::FontValidation, &error)
+                                                      : true;
+  if (!ready) std::fprintf(stderr, "%s\n", error.c_str());
+  return ready;
 }
 
 bool loadSampler(mhw_model::CharSampler* sampler, Split split) {
@@ -65,6 +77,7 @@ bool loadSampler(mhw_model::CharSampler* sampler, Split split) {
 int dump(int argc, char** argv) {
   Split split;
   if (argc < 6 || !mhw_model::parseSplit(argv[2], &split)) return usage();
+  if (!fontsReady(split)) return 1;
   const uint32_t perClass = static_cast<uint32_t>(std::stoul(argv[3]));
   const uint64_t seed = std::stoull(argv[4]);
   const unsigned threads = argc > 6 ? static_cast<unsigned>(std::stoul(argv[6])) : 3;
@@ -286,6 +299,20 @@ void report(const char* name, const mhw_model::SplitResult& r, const std::vector
   std::vector<std::pair<int, std::pair<uint16_t, uint16_t>>> order;
   for (const auto& [pair, count] : confusions) order.push_back({count, pair});
   std::sort(order.rbegin(), order.rend());
+  // Top-1 by kind of class: the font splits cover digits, letters and ASCII signs with fonts.
+  const char* kKinds[] = {"digits", "a-z", "A-Z", "ASCII signs", "Greek", "others"};
+  size_t right[6] = {}, total[6] = {};
+  for (size_t i = 0; i < r.truth.size(); ++i) {
+    const uint16_t c = r.truth[i];
+    const int kind = c >= '0' && c <= '9' ? 0 : c >= 'a' && c <= 'z' ? 1 : c >= 'A' && c <= 'Z' ? 2 : c < 0x80 ? 3
+                     : c >= 0x391 && c <= 0x3C9 ? 4 : 5;
+    ++total[kind];
+    right[kind] += ranked[i].codes[0] == c;
+  }
+  std::printf("  top-1 by kind:");
+  for (int k = 0; k < 6; ++k)
+    if (total[k] > 0) std::printf(" %s %.2f %% (%zu)", kKinds[k], 100.0 * right[k] / total[k], total[k]);
+  std::printf("\n");
   std::printf("  main confusions (truth -> answer: count):");
   for (size_t i = 0; i < order.size() && i < 12; ++i)
     std::printf(" %s->%s:%d", codeName(order[i].second.first).c_str(), codeName(order[i].second.second).c_str(),
@@ -296,6 +323,7 @@ void report(const char* name, const mhw_model::SplitResult& r, const std::vector
 int eval(int argc, char** argv) {
   Split split;
   if (argc < 7 || !mhw_model::parseSplit(argv[4], &split)) return usage();
+  if (!fontsReady(split)) return 1;
   const std::vector<uint32_t> library = mhw_model::readBlock(argv[2]);
   const std::vector<uint32_t> dbn = mhw_model::readBlock(argv[3]);
   for (int i : {2, 3}) {

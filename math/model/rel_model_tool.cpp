@@ -30,8 +30,9 @@
 //       its symbols (first three codes with scores, strokes), the chosen one marked; single keeps
 //       each symbol's first candidate only, first the search's first hypothesis only
 // A family is train (the default), held-out or school; a style writer-train or writer-held-out
-// (formulas drawn by writers), real-train or real-validation (each symbol a real writer wrote taken
-// from one real hand of the training or validation sites, the rest and the layout by a writer;
+// (formulas drawn by writers), font-train or font-validation (drawn by writers with a handwriting
+// font), real-train or real-validation (each symbol a real writer wrote taken from one real hand of
+// the training or validation sites, the rest and the layout as font-train or font-validation;
 // `--unipen=<dir>` anywhere names the collection's folder, else $INK_UNIPEN_DIR, else the shared data
 // beside the repository), else the library's train allographs (held-out ones for the held-out
 // family), as the committed models were made.

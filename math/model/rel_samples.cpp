@@ -1,6 +1,7 @@
 // Generated formulas through the relation stage and through the whole recognizer.
 #include "math/model/rel_samples.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "math/analysis/hmc_analysis.h"
 #include "math/interface/hmc_interface.h"
 #include "math/analysis/hmc_language_model.h"
+#include "tools/ink/writer.h"
 
 namespace hmc_model {
 
@@ -20,11 +22,14 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
       if (family) return false;
       family = true;
       s.family = f;
-    } else if (w == "writer-train" || w == "writer-held-out" || w == "real-train" || w == "real-validation") {
+    } else if (w == "writer-train" || w == "writer-held-out" || w == "font-train" || w == "font-validation" ||
+               w == "real-train" || w == "real-validation") {
       if (style) return false;
       style = true;
       s.glyphs = w == "writer-train"      ? hmc_test::GlyphSource::kWritersTrain
                  : w == "writer-held-out" ? hmc_test::GlyphSource::kWritersHeldOut
+                 : w == "font-train"      ? hmc_test::GlyphSource::kFontsTrain
+                 : w == "font-validation" ? hmc_test::GlyphSource::kFontsValidation
                  : w == "real-train"      ? hmc_test::GlyphSource::kRealTrain
                                           : hmc_test::GlyphSource::kRealValidation;
     } else {
@@ -32,6 +37,15 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
     }
   }
   if (!style && s.family == ink::FormulaFamily::HeldOut) s.glyphs = hmc_test::GlyphSource::kLibraryHeldOut;
+  // The real styles draw what no hand wrote in the fonts of their side: they need them as much.
+  const bool trainFonts = s.glyphs == hmc_test::GlyphSource::kFontsTrain || s.glyphs == hmc_test::GlyphSource::kRealTrain;
+  const bool fonts = trainFonts || s.glyphs == hmc_test::GlyphSource::kFontsValidation ||
+                     s.glyphs == hmc_test::GlyphSource::kRealValidation;
+  std::string error;
+  if (fonts && !ink::styleReady(trainFonts ? ink::Style::FontTrain : ink::Style::FontValidation, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
   *set = s;
   return true;
 }
@@ -39,6 +53,8 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
 std::string formulaSetName(const FormulaSet& set) {
   const char* style = set.glyphs == hmc_test::GlyphSource::kWritersTrain    ? "writer-train"
                       : set.glyphs == hmc_test::GlyphSource::kWritersHeldOut ? "writer-held-out"
+                      : set.glyphs == hmc_test::GlyphSource::kFontsTrain     ? "font-train"
+                      : set.glyphs == hmc_test::GlyphSource::kFontsValidation ? "font-validation"
                       : set.glyphs == hmc_test::GlyphSource::kRealTrain      ? "real-train"
                       : set.glyphs == hmc_test::GlyphSource::kRealValidation ? "real-validation"
                       : set.glyphs == hmc_test::GlyphSource::kLibraryHeldOut ? "held-out style"

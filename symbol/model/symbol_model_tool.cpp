@@ -399,6 +399,12 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  // A font style without its fonts would draw the library's forms under the font style's name.
+  std::string error;
+  if (argc > 5 && command != "reduce" && !ink::styleReady(styleOf(argv[5]), &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   if (command == "positives" && argc == 6)
     return positives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), styleOf(argv[5]),
                      std::strcmp(argv[5], "train-wide") == 0);
@@ -411,7 +417,7 @@ int main(int argc, char** argv) {
                "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out|writer-...>\n"
                "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out|writer-...> <look-alikes each> <hanzi dir>\n"
                "  symbol_model_tool reduce <matrix.bin> <features in> <reduced out>\n"
-               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|real-train|real-validation> <hanzi dir> [--neighbours]\n"
+               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> <hanzi dir> [--neighbours]\n"
                "(writer styles: notes pages, drawings 15-40 % of the strokes, by one writer a page)\n";
   return 2;
 }

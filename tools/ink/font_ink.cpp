@@ -290,7 +290,10 @@ bool pruneSpurs(Grid& g, const std::vector<float>& radius, float minLength) {
     for (const Point& p : e.points) widths.push_back(radius[static_cast<size_t>(static_cast<int>(p.y) * g.w + static_cast<int>(p.x))]);
     std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
     const float own = widths[widths.size() / 2];
-    if (lengthOf(e.points) > std::max(minLength, junction.radius + 0.5f * own)) continue;
+    // At a three-way junction a short stub is a corner's overshoot (the foot of a 2 run on past its
+    // diagonal): without it the corner is one stroke, as it is written.
+    const float reach = std::max(0.5f * own, (da == 3 || db == 3) ? minLength * 1.5f : 0.0f);
+    if (lengthOf(e.points) > std::max(minLength, junction.radius + reach)) continue;
     // Remove the run and its free end, keep the junction's pixels.
     const int keep = da == 1 ? e.b : e.a;
     for (const Point& p : e.points) {

@@ -15,7 +15,12 @@ namespace ink {
 namespace {
 
 // Bumped whenever the tracing changes what it makes, so that stale caches are traced again.
-constexpr int kTraceVersion = 1;
+constexpr int kTraceVersion = 2;
+
+// What the review of the contact sheets took out of a font: the small letters of faces that draw
+// capitals there, the copperplate capitals of ornate scripts (no one writes those in notes).
+constexpr const char* kSmallLetters = "abcdefghijklmnopqrstuvwxyz";
+constexpr const char* kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 #define NPM(family) "npm:@fontsource/" family "/files/" family "-latin-400-normal.woff2"
 
@@ -25,7 +30,7 @@ const std::vector<HandwritingFont> kFonts = {
     {"covered-by-your-grace", "@fontsource/covered-by-your-grace", NPM("covered-by-your-grace"), "", FontSplit::Train, ""},
     {"dancing-script", "@fontsource/dancing-script", NPM("dancing-script"), "", FontSplit::Train, ""},
     {"gloria-hallelujah", "@fontsource/gloria-hallelujah", NPM("gloria-hallelujah"), "", FontSplit::Train, ""},
-    {"permanent-marker", "@fontsource/permanent-marker", NPM("permanent-marker"), "", FontSplit::Train, ""},
+    {"permanent-marker", "@fontsource/permanent-marker", NPM("permanent-marker"), "", FontSplit::Train, kSmallLetters},
     {"rock-salt", "@fontsource/rock-salt", NPM("rock-salt"), "", FontSplit::Train, ""},
     {"sue-ellen-francisco", "@fontsource/sue-ellen-francisco", NPM("sue-ellen-francisco"), "", FontSplit::Train, ""},
     {"swanky-and-moo-moo", "@fontsource/swanky-and-moo-moo", NPM("swanky-and-moo-moo"), "", FontSplit::Train, ""},
@@ -41,38 +46,35 @@ const std::vector<HandwritingFont> kFonts = {
     {"yellowtail", "@fontsource/yellowtail", NPM("yellowtail"), "", FontSplit::Train, ""},
     {"sacramento", "@fontsource/sacramento", NPM("sacramento"), "", FontSplit::Train, ""},
     {"satisfy", "@fontsource/satisfy", NPM("satisfy"), "", FontSplit::Train, ""},
-    {"great-vibes", "@fontsource/great-vibes", NPM("great-vibes"), "", FontSplit::Train, ""},
+    {"great-vibes", "@fontsource/great-vibes", NPM("great-vibes"), "", FontSplit::Train, kCapitals},
     {"pacifico", "@fontsource/pacifico", NPM("pacifico"), "", FontSplit::Train, ""},
     {"cookie", "@fontsource/cookie", NPM("cookie"), "", FontSplit::Train, ""},
     {"courgette", "@fontsource/courgette", NPM("courgette"), "", FontSplit::Train, ""},
     {"kaushan-script", "@fontsource/kaushan-script", NPM("kaushan-script"), "", FontSplit::Train, ""},
     {"itim", "@fontsource/itim", NPM("itim"), "", FontSplit::Train, ""},
     {"sriracha", "@fontsource/sriracha", NPM("sriracha"), "", FontSplit::Train, ""},
-    {"whisper", "@fontsource/whisper", NPM("whisper"), "", FontSplit::Train, ""},
     {"oooh-baby", "@fontsource/oooh-baby", NPM("oooh-baby"), "", FontSplit::Train, ""},
-    {"ms-madi", "@fontsource/ms-madi", NPM("ms-madi"), "", FontSplit::Train, ""},
+    {"ms-madi", "@fontsource/ms-madi", NPM("ms-madi"), "", FontSplit::Train, kCapitals},
     {"dkg-handwriting", "fonts-dkg-handwriting", "/usr/share/fonts/truetype/fifthhorseman/dkg.ttf", "", FontSplit::Train, ""},
-    {"breip", "fonts-breip", "/usr/share/fonts/truetype/breip/Breip.ttf", "", FontSplit::Train, ""},
     {"because-we-build", "fonts-bwht", "/usr/share/fonts/opentype/bwht/BecauseWeBuild-Regular.otf", "", FontSplit::Train, ""},
     {"because-we-connect", "fonts-bwht", "/usr/share/fonts/opentype/bwht/BecauseWeConnect-Regular.otf", "", FontSplit::Train, ""},
-    {"because-we-create", "fonts-bwht", "/usr/share/fonts/opentype/bwht/BecauseWeCreate-Regular.otf", "", FontSplit::Train, ""},
     {"because-we-mentor", "fonts-bwht", "/usr/share/fonts/opentype/bwht/BecauseWeMentor-Regular.otf", "", FontSplit::Train, ""},
     {"because-we-organize", "fonts-bwht", "/usr/share/fonts/opentype/bwht/BecauseWeOrganize-Regular.otf", "", FontSplit::Train, ""},
-    {"ecolier-court", "fonts-ecolier-court", "/usr/share/fonts/truetype/ecolier-court/Ecolier-court.ttf", "", FontSplit::Train, ""},
+    {"ecolier-court", "fonts-ecolier-court", "/usr/share/fonts/truetype/ecolier-court/Ecolier-court.ttf", "", FontSplit::Train, "W"},
     {"kristi", "fonts-kristi", "/usr/share/fonts/truetype/kristi/Kristi.ttf", "", FontSplit::Train, ""},
     {"gfs-gazis", "fonts-gfs-gazis", "/usr/share/fonts/opentype/gazis/GFSGazis.otf", "", FontSplit::Train, ""},
     {"rufscript", "fonts-rufscript", "/usr/share/fonts/truetype/rufscript/Rufscript010.ttf", "", FontSplit::Train, ""},
     {"steve-hand", "fonts-sjfonts", "/usr/share/fonts/truetype/sjfonts/SteveHand.ttf", "", FontSplit::Train, ""},
     {"delphine", "fonts-sjfonts", "/usr/share/fonts/truetype/sjfonts/Delphine.ttf", "", FontSplit::Train, ""},
     {"tomson-talks", "fonts-tomsontalks", "/usr/share/fonts/truetype/tomsontalks/TomsonTalks.ttf", "", FontSplit::Train, ""},
-    {"humor-sans", "fonts-humor-sans", "/usr/share/fonts/truetype/humor-sans/Humor-Sans.ttf", "", FontSplit::Train, ""},
+    {"humor-sans", "fonts-humor-sans", "/usr/share/fonts/truetype/humor-sans/Humor-Sans.ttf", "", FontSplit::Train, kSmallLetters},
     // Validation: other fonts, print and cursive, from both sources.
     {"handlee", "@fontsource/handlee", NPM("handlee"), "", FontSplit::Validation, ""},
     {"schoolbell", "@fontsource/schoolbell", NPM("schoolbell"), "", FontSplit::Validation, ""},
     {"cedarville-cursive", "@fontsource/cedarville-cursive", NPM("cedarville-cursive"), "", FontSplit::Validation, ""},
     {"the-girl-next-door", "@fontsource/the-girl-next-door", NPM("the-girl-next-door"), "", FontSplit::Validation, ""},
     {"marck-script", "@fontsource/marck-script", NPM("marck-script"), "", FontSplit::Validation, ""},
-    {"femkeklaver", "fonts-femkeklaver", "/usr/share/fonts/truetype/femkeklaver/femkeklaver.ttf", "", FontSplit::Validation, ""},
+    {"breip", "fonts-breip", "/usr/share/fonts/truetype/breip/Breip.ttf", "", FontSplit::Validation, ""},
     {"because-we-learn", "fonts-bwht", "/usr/share/fonts/opentype/bwht/BecauseWeLearn-Regular.otf", "", FontSplit::Validation, ""},
 };
 

@@ -1,13 +1,14 @@
 // Review sheets of the handwriting fonts: per font, the classes people write most (digits, a-z, A-Z,
-// + - = ( ) / < >) as traced pen strokes (each stroke shaded from green at its start to red at its
+// + - = ( ) / < >, and the small Greek letters where the font has them) as traced pen strokes (each stroke shaded from green at its start to red at its
 // end and numbered at its start, taps purple), each beside a sample of it drawn by a writer of the
 // font's split; and a coverage table of every font (classes by kind, strokes per glyph).
 //
-//   ink_font_sheets <output directory> [seed] [--font NAME] [--compact] [--table-only]
+//   ink_font_sheets <output directory> [seed] [--font NAME] [--compact] [--table-only] [--cell N]
 //
 // The sheets draw the installed fonts (scripts/setup-training); the traced glyphs are cached.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ using ink::Canvas;
 using ink::Point;
 using ink::Rgb;
 
-constexpr int kCell = 56;
+int kCell = 56;  // --cell N for a closer look
 constexpr int kColumns = 12;  // six classes a row, each traced then drawn
 
 const char kSheetClasses[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+-=()/<>";
@@ -76,7 +77,10 @@ void frame(Canvas& c, int x, int y, Rgb colour) {
 bool drawSheet(const ink::GlyphLibrary& library, int index, const std::string& path, uint64_t seed, bool compact,
                const std::vector<ink::Glyph>& label) {
   const ink::HandwritingFont& font = ink::handwritingFonts()[static_cast<size_t>(index)];
-  const std::string classes = kSheetClasses;
+  std::vector<uint16_t> classes(kSheetClasses, kSheetClasses + sizeof kSheetClasses - 1);
+  // A font with Greek shows the small Greek letters too.
+  if (ink::handwritingFontGlyph(index, 0x3B1))
+    for (uint16_t g = 0x3B1; g <= 0x3C9; ++g) classes.push_back(g);
   const int rows = static_cast<int>((2 * classes.size() + kColumns - 1) / kColumns);
   Canvas c(kColumns * kCell, rows * kCell + 22);
   const bool validation = font.split == ink::FontSplit::Validation;
@@ -85,11 +89,13 @@ bool drawSheet(const ink::GlyphLibrary& library, int index, const std::string& p
              " font) | traced strokes (start: number; green to red) | drawn by a " + (validation ? "held-out" : "train") + " writer",
          {0, 0, 0});
   for (size_t k = 0; k < classes.size(); ++k) {
-    const uint16_t code = static_cast<uint8_t>(classes[k]);
+    const uint16_t code = classes[k];
     const int x = static_cast<int>((2 * k) % kColumns) * kCell, y = 22 + static_cast<int>((2 * k) / kColumns) * kCell;
     frame(c, x, y, {200, 200, 200});
     frame(c, x + kCell, y, validation ? Rgb{160, 160, 220} : Rgb{160, 200, 160});
-    c.text(label, {float(x + 3), float(y + 3)}, 7, std::string(1, classes[k]), {110, 110, 110});
+    char name[8];
+    std::snprintf(name, sizeof name, code < 0x80 ? "%c" : "%04X", code);
+    c.text(label, {float(x + 3), float(y + 3)}, 7, name, {110, 110, 110});
     const auto glyph = ink::handwritingFontGlyph(index, code);
     const ink::GlyphClass* gc = library.find(code);
     if (!glyph || gc == nullptr) {
@@ -146,6 +152,7 @@ int main(int argc, char** argv) {
     if (a == "--font" && i + 1 < argc) only = argv[++i];
     else if (a == "--compact") compact = true;
     else if (a == "--table-only") tableOnly = true;
+    else if (a == "--cell" && i + 1 < argc) kCell = std::max(40, std::atoi(argv[++i]));
     else seed = std::strtoull(a.c_str(), nullptr, 10);
   }
   std::string error;

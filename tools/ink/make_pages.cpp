@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown style %s\n", args[3].c_str());
     return 2;
   }
+  std::string missing;
+  if (!ink::styleReady(style, &missing)) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 1;
+  }
   ink::PageOptions options = notes ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;
   const std::string hanzi = args.size() > 4 ? args[4] : "tools/ink/npm/node_modules/hanzi-writer-data";

@@ -64,6 +64,11 @@ bool parseStyle(const std::string& name, Style* style) {
   return false;
 }
 
+bool styleReady(Style style, std::string* error) {
+  if (!byFonts(style)) return true;
+  return handwritingFontsReady(style == Style::FontValidation ? FontSplit::Validation : FontSplit::Train, error);
+}
+
 float drawnHeight(uint16_t c) {
   static const std::string kShort = "acemnorsuvwxz";
   if (c < 0x80 && kShort.find(static_cast<char>(c)) != std::string::npos) return 0.6f;

@@ -1085,7 +1085,22 @@ std::string writeLatex(const Row& tree) {
 namespace {
 
 bool byWriters(GlyphSource source) {
-  return source == GlyphSource::kWritersTrain || source == GlyphSource::kWritersHeldOut || isReal(source);
+  return source == GlyphSource::kWritersTrain || source == GlyphSource::kWritersHeldOut || source == GlyphSource::kFontsTrain ||
+         source == GlyphSource::kFontsValidation || isReal(source);
+}
+
+// The writer a source's formulas are drawn by. The real sources' writer (its layout, and the symbols no
+// hand wrote) draws in a handwriting font of the same side (the library's forms where the font lacks a
+// class, or where the fonts are not installed: the tools refuse the font and real styles then).
+ink::Style writerStyle(GlyphSource source) {
+  switch (source) {
+    case GlyphSource::kWritersHeldOut: return ink::Style::WriterHeldOut;
+    case GlyphSource::kFontsTrain:
+    case GlyphSource::kRealTrain: return ink::Style::FontTrain;
+    case GlyphSource::kFontsValidation:
+    case GlyphSource::kRealValidation: return ink::Style::FontValidation;
+    default: return ink::Style::WriterTrain;
+  }
 }
 
 // A writer's gaps and drifting, waving baseline over a laid-out formula: each item of the formula's
@@ -1145,14 +1160,8 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
   std::vector<Placed> placed;
   Structure structure;
   const bool writers = byWriters(options.glyphs);
-  // The real sources' writer (its layout, and the symbols no hand wrote) draws in a handwriting font of
-  // the same side: a validation font for the validation sites, a training font for the training sites
-  // (the library's forms where the font lacks a class or is not installed).
-  const ink::Style writerStyle = options.glyphs == GlyphSource::kWritersHeldOut   ? ink::Style::WriterHeldOut
-                                 : options.glyphs == GlyphSource::kRealValidation ? ink::Style::FontValidation
-                                 : options.glyphs == GlyphSource::kRealTrain      ? ink::Style::FontTrain
-                                                                                  : ink::Style::WriterTrain;
-  const ink::Writer writer = writers ? ink::drawWriter(writerStyle, options.seed * 0x9E3779B97F4A7C15ull + 0x7A1) : ink::Writer{};
+  const ink::Writer writer = writers ? ink::drawWriter(writerStyle(options.glyphs), options.seed * 0x9E3779B97F4A7C15ull + 0x7A1)
+                                     : ink::Writer{};
   const RealSource* real = isReal(options.glyphs) ? &realSource(options.glyphs == GlyphSource::kRealValidation) : nullptr;
   const ink::RealHand hand = real != nullptr ? ink::drawRealHand(*real->index, real->sites, ink::mix64(options.seed ^ 0x5EA1ull),
                                                                  classesOf(tree))

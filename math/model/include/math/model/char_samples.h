@@ -17,13 +17,18 @@ namespace mhw_model {
 
 // The splits of the range styles (the ink the committed blocks learnt) and of the writer styles:
 // every writer sample is drawn by its own writer of the train range (train, validation) or of the
-// held-out range, with that writer's allographs and habits.
+// held-out range, with that writer's allographs and habits. The font splits draw a class a handwriting
+// font has in one of the split's fonts that has it (font-train: a training font by a train writer;
+// font-validation: a validation font by a held-out writer), the other classes in the writer's forms.
 // The real splits are characters written by people on tablets (tools/ink/real_chars.h): those of the
 // training sites and those of the validation sites, each drawn again by a train writer's pen.
-enum class Split { Train, Validation, HeldOut, WriterTrain, WriterValidation, WriterHeldOut, RealTrain, RealValidation };
+enum class Split {
+  Train, Validation, HeldOut, WriterTrain, WriterValidation, WriterHeldOut, FontTrain, FontValidation, RealTrain,
+  RealValidation
+};
 
 // "train", "validation", "held-out", "writer-train", "writer-validation", "writer-held-out",
-// "real-train" or "real-validation"; false for anything else.
+// "font-train", "font-validation", "real-train" or "real-validation"; false for anything else.
 bool parseSplit(const std::string& name, Split* split);
 inline bool isReal(Split split) { return split == Split::RealTrain || split == Split::RealValidation; }
 

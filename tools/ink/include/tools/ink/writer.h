@@ -32,6 +32,10 @@ inline bool byFonts(Style s) { return s == Style::FontTrain || s == Style::FontV
 // "train", "held-out", "writer-train", "writer-held-out", "font-train", "font-validation".
 const char* styleName(Style style);
 bool parseStyle(const std::string& name, Style* style);
+// True when the style can be drawn as it says: a font style needs every font of its split installed
+// (scripts/setup-training); without them its writers would fall back to the library's forms. Tools
+// check this before they make or measure ink in a style; `error` tells what is missing.
+bool styleReady(Style style, std::string* error);
 
 // How a writer sets a formula, in heights of the symbols concerned.
 struct LayoutHabits {
