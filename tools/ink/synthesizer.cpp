@@ -371,6 +371,27 @@ Ink penInk(const std::vector<Stroke>& paths, const Pen& pen, Rng& rng, Share sha
   return ink;
 }
 
+// The pen at the writer's rate and speed, peaking between corners as sharply as the writer's hand
+// does; the digitizer may read the first point twice while the pen settles. `h` is the device height
+// of a glyph unit.
+Ink writerPenInk(const std::vector<Stroke>& paths, const Writer& w, float h, Rng& rng,
+                 const std::vector<std::vector<float>>* cornersAt = nullptr) {
+  Pen pen{};
+  pen.dt = 1.0f / w.sampleRate;
+  pen.speed = h * w.speed * rng.uniform(0.85f, 1.15f);
+  pen.tremorFreq = 2.0f * kPi * rng.uniform(6.0f, 12.0f);
+  pen.phaseX = rng.uniform(0.0f, 2.0f * kPi);
+  pen.phaseY = rng.uniform(0.0f, 2.0f * kPi);
+  pen.tremorAmp = w.tremor * h;
+  pen.strokeLo = 0.9f, pen.strokeHi = 1.1f;
+  pen.holdChance = 0.3f;
+  pen.penUpLo = 0.08f, pen.penUpHi = 0.3f;
+  const float slow = w.cornerSlow, peak = w.speedPeak;
+  return penInk(paths, pen, rng, [slow, peak](float u) {
+    return std::max(slow + (1.0f - slow) * std::pow(std::sin(kPi * u), peak), 0.05f);
+  }, cornersAt);
+}
+
 }  // namespace
 
 const StyleRanges& styleRanges(Style style) { return isHeldOut(style) ? kHeldOut : kTrain; }
@@ -508,23 +529,7 @@ Ink synthesize(const Glyph& glyph, const Writer& w, const Placement& where, uint
   const float angle = w.rotation + rng.symmetric(0.04f * v);
   toPlacement(paths, box, waves, width, slant, angle, where);
 
-  // The pen at the writer's rate and speed, peaking between corners as sharply as the writer's hand
-  // does; the digitizer may read the first point twice while the pen settles.
-  const float h = where.height;
-  Pen pen{};
-  pen.dt = 1.0f / w.sampleRate;
-  pen.speed = h * w.speed * rng.uniform(0.85f, 1.15f);
-  pen.tremorFreq = 2.0f * kPi * rng.uniform(6.0f, 12.0f);
-  pen.phaseX = rng.uniform(0.0f, 2.0f * kPi);
-  pen.phaseY = rng.uniform(0.0f, 2.0f * kPi);
-  pen.tremorAmp = w.tremor * h;
-  pen.strokeLo = 0.9f, pen.strokeHi = 1.1f;
-  pen.holdChance = 0.3f;
-  pen.penUpLo = 0.08f, pen.penUpHi = 0.3f;
-  const float slow = w.cornerSlow, peak = w.speedPeak;
-  return penInk(paths, pen, rng, [slow, peak](float u) {
-    return std::max(slow + (1.0f - slow) * std::pow(std::sin(kPi * u), peak), 0.05f);
-  });
+  return writerPenInk(paths, w, where.height, rng);
 }
 
 namespace {
@@ -573,21 +578,7 @@ Ink retime(const Glyph& path, const Writer& w, const Placement& where, uint64_t 
     for (float& c : corners.back()) c *= where.height;
     paths.push_back(std::move(device));
   }
-  const float h = where.height;
-  Pen pen{};
-  pen.dt = 1.0f / w.sampleRate;
-  pen.speed = h * w.speed * rng.uniform(0.85f, 1.15f);
-  pen.tremorFreq = 2.0f * kPi * rng.uniform(6.0f, 12.0f);
-  pen.phaseX = rng.uniform(0.0f, 2.0f * kPi);
-  pen.phaseY = rng.uniform(0.0f, 2.0f * kPi);
-  pen.tremorAmp = w.tremor * h;
-  pen.strokeLo = 0.9f, pen.strokeHi = 1.1f;
-  pen.holdChance = 0.3f;
-  pen.penUpLo = 0.08f, pen.penUpHi = 0.3f;
-  const float slow = w.cornerSlow, peak = w.speedPeak;
-  return penInk(paths, pen, rng, [slow, peak](float u) {
-    return std::max(slow + (1.0f - slow) * std::pow(std::sin(kPi * u), peak), 0.05f);
-  }, &corners);
+  return writerPenInk(paths, w, where.height, rng, &corners);
 }
 
 std::vector<Ink> synthesizeBatch(const std::vector<SynthRequest>& requests, uint64_t seed, unsigned threads) {
