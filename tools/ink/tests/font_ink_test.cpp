@@ -194,8 +194,21 @@ TEST(FontInk, KeptOutFontsAreRefusedByEveryReader) {
   for (const HandwritingFont& f : handwritingFonts()) {
     SCOPED_TRACE(f.name);
     EXPECT_FALSE(isReservedFont(fontFilePath(f)));
-    if (f.greek[0] != '\0') EXPECT_FALSE(isReservedFont(fontFilePath(f, true)));
+    if (f.greek[0] != '\0') {
+      EXPECT_FALSE(isReservedFont(fontFilePath(f, true)));
+    }
     EXPECT_FALSE(isReservedFont(std::string("/") + f.package + "/" + f.name + ".ttf"));
+  }
+  // And the writers of every style draw only those fonts, or none.
+  for (Style style : {Style::Train, Style::HeldOut, Style::WriterTrain, Style::WriterHeldOut, Style::FontTrain, Style::FontValidation}) {
+    if (!byWriters(style)) continue;
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+      const Writer w = drawWriter(style, seed);
+      EXPECT_EQ(w.font >= 0, byFonts(style)) << styleName(style);
+      if (w.font >= 0) {
+        EXPECT_FALSE(isReservedFont(fontFilePath(handwritingFonts().at(static_cast<size_t>(w.font)))));
+      }
+    }
   }
 }
 
