@@ -36,8 +36,11 @@
 // measure and rule-costs also take off=<rule> words: the added rules named so are off throughout.
 // A family is train (the default), held-out or school; a style writer-train or writer-held-out
 // (formulas drawn by writers), font-train or font-validation (drawn by writers with a handwriting
-// font), else the library's train allographs (held-out ones for the held-out family), as the
-// committed models were made.
+// font), real-train or real-validation (each symbol a real writer wrote taken from one real hand of
+// the training or validation sites, the rest and the layout as font-train or font-validation;
+// `--unipen=<dir>` anywhere names the collection's folder, else $INK_UNIPEN_DIR, else the shared data
+// beside the repository), else the library's train allographs (held-out ones for the held-out
+// family), as the committed models were made.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +62,7 @@
 #include "math/analysis/hmc_refine_switches.h"
 #include "math/core/hmc_preproc.h"
 #include "math/core/hmc_search.h"
+#include "tools/ink/real_chars.h"
 #include "math/model/rel_samples.h"
 #include "math/analysis/testing/relation_fixture.h"
 #include "math/core/testing/segmentation_fixtures.h"
@@ -182,6 +186,9 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, const hmc
       hmc_model::measureEndToEnd(engine, firstSeed, formulas, set, list ? hmc_model::FormulaReport(print) : nullptr);
   std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
               e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
+  if (e.realSymbols > 0)
+    std::printf("symbols written by real hands %ld (%.2f %% of the symbols), read right %.2f %% of them\n", e.realSymbols,
+                100.0 * e.realSymbols / e.symbols, 100.0 * e.realRight / e.realSymbols);
   std::vector<std::pair<long, std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>>> worst;
   for (const auto& [pair, count] : e.confusions) worst.push_back({count, pair});
   std::sort(worst.begin(), worst.end(), std::greater<>());
@@ -455,6 +462,7 @@ bool turnOff(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  argc = ink::takeUnipenArgument(argc, argv);  // --unipen=<dir> may stand anywhere
   const std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "dump" && argc >= 5) {
     const Words w = wordsFrom(argc, argv, 5);
