@@ -16,20 +16,22 @@
 
 #include "cold_call.h"
 #include "contour/contour_style_drawing.h"
-#include "contour/scratch_heap.h"
+#include "engine/scratch_heap.h"
 #include "engine/beautify.h"
 #include "engine/engine_block.h"
+#include "engine/engine_memory.h"
 #include "engine/style_database.h"
 #include "handwriting.h"
 #include "stroke_shapes.h"
 
 namespace {
 
-// The engine as the Java layer holds it: the block, the result buffer and the database copy live
-// for the process.
+// The engine as the Java layer holds it: the block, the result buffer (taken as the init native
+// takes them) and the database copy live for the process.
 struct Engine {
-  stGlobalRamCbe* block = static_cast<stGlobalRamCbe*>(std::calloc(1, sizeof(stGlobalRamCbe)));
-  uint16_t* result = static_cast<uint16_t*>(std::calloc(1, kCbResultBytes));
+  CbeEngineMemory memory = CbeNewEngineMemory();
+  stGlobalRamCbe* block = memory.block;
+  uint16_t* result = memory.result;
   std::string database;
   Engine() {
     InstallContourStylePath();  // as the library's load does
