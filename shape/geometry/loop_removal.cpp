@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "workmem/work_arena.h"
+
 namespace NRR {
 namespace RecognitionAlgorithms {
 
@@ -139,7 +141,7 @@ public:
         e.lastSegment = s;
     }
 
-    const std::vector<Entry>& entries() const { return slots; }
+    const workmem::WorkVector<Entry>& entries() const { return slots; }
 
     static Cell cellOf(const Entry& e)
     {
@@ -158,7 +160,9 @@ private:
         return i;
     }
 
-    std::vector<Entry> slots;  // a power of two of them
+    // A power of two of them; from the recognizer's work arena, as the table of a long scribble runs
+    // to megabytes.
+    workmem::WorkVector<Entry> slots;
     unsigned shift;             // 64 - log2(slots.size())
 };
 

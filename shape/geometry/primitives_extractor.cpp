@@ -207,6 +207,13 @@ bool PrimitivesExtractor::fitPart(const PointFVector& points, ShapePart& part, b
 void PrimitivesExtractor::fitRange(const PointFVector& points, unsigned first, unsigned last, bool allowArcs,
                                    ShapePartVector& parts) const
 {
+    fitRangeInto(points, first, last, allowArcs, parts);
+}
+
+template <typename Parts>
+void PrimitivesExtractor::fitRangeInto(const PointFVector& points, unsigned first, unsigned last, bool allowArcs,
+                                       Parts& parts) const
+{
     // Depth first, left half first, with an explicit stack: a long unexplained range may split many
     // times, and the recursion would go as deep.
     std::vector<std::pair<unsigned, unsigned>> work{{first, last}};
@@ -272,7 +279,15 @@ bool bulgesLeft(const ShapePart& p)
 ShapePartVector PrimitivesExtractor::extract(const PointFVector& points, const std::vector<unsigned>& corners,
                                              bool allowArcs) const
 {
-    ShapePartVector parts;
+    const workmem::WorkVector<ShapePart> parts = extractWork(points, corners, allowArcs);
+    return ShapePartVector(parts.begin(), parts.end());
+}
+
+workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVector& points,
+                                                              const std::vector<unsigned>& corners,
+                                                              bool allowArcs) const
+{
+    workmem::WorkVector<ShapePart> parts;
     const std::size_t n = points.size();
     if (n < 2) {
         return parts;
@@ -406,12 +421,12 @@ ShapePartVector PrimitivesExtractor::extract(const PointFVector& points, const s
                 ++ci;
             }
             while (ci < corners.size() && static_cast<long>(corners[ci]) <= end) {
-                fitRange(points, static_cast<unsigned>(pos), corners[ci], allowArcs, parts);
+                fitRangeInto(points, static_cast<unsigned>(pos), corners[ci], allowArcs, parts);
                 pos = corners[ci];
                 ++ci;
             }
             if (pos < end) {
-                fitRange(points, static_cast<unsigned>(pos), static_cast<unsigned>(end), allowArcs, parts);
+                fitRangeInto(points, static_cast<unsigned>(pos), static_cast<unsigned>(end), allowArcs, parts);
             }
         }
         pos = end;
@@ -422,7 +437,8 @@ ShapePartVector PrimitivesExtractor::extract(const PointFVector& points, const s
     return parts;
 }
 
-void PrimitivesExtractor::mergeAndClean(const PointFVector& points, ShapePartVector& parts, bool allowArcs) const
+template <typename Parts>
+void PrimitivesExtractor::mergeAndClean(const PointFVector& points, Parts& parts, bool allowArcs) const
 {
     const std::vector<float> cumulative = cumulativeLengths(points);
     const auto length = [&](const ShapePart& p) {
@@ -480,7 +496,8 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, ShapePartVec
     }
 }
 
-void PrimitivesExtractor::splitBumps(const PointFVector& points, ShapePartVector& parts) const
+template <typename Parts>
+void PrimitivesExtractor::splitBumps(const PointFVector& points, Parts& parts) const
 {
     const RectF box = RectF::boundingRect(points);
     const float minLength = (box.getWidth() + box.getHeight()) * 0.5f * params.bumpMinLength;
