@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <set>
 #include <utility>
 
 #include "geometry/corner_model.h"
@@ -444,10 +443,14 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, Parts& parts
     const auto length = [&](const ShapePart& p) {
         return cumulative[static_cast<std::size_t>(p.lastIndex)] - cumulative[static_cast<std::size_t>(p.firstIndex)];
     };
+    // The parts whose start is frozen in this pass, by start index (every part starts at a point); a
+    // flag per point rather than a set, which for a scribble's thousands of parts made and freed as
+    // many nodes a pass.
+    std::vector<unsigned char> frozen(points.size());
     bool merged = true;
     while (merged) {
         merged = false;
-        std::set<int> frozen;
+        std::fill(frozen.begin(), frozen.end(), 0);
         std::size_t r = 0;
         while (r < parts.size()) {
             if (r + 1 == parts.size()) {
@@ -458,7 +461,7 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, Parts& parts
             }
             ShapePart& current = parts[r];
             const ShapePart& next = parts[r + 1];
-            if (frozen.count(current.firstIndex) != 0 && frozen.count(next.firstIndex) != 0) {
+            if (frozen[static_cast<std::size_t>(current.firstIndex)] != 0 && frozen[static_cast<std::size_t>(next.firstIndex)] != 0) {
                 ++r;
                 continue;
             }
@@ -477,7 +480,7 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, Parts& parts
             if (attempt) {
                 ShapePart candidate(points, current.firstIndex, next.lastIndex);
                 if (fitPart(points, candidate, allowArcs)) {
-                    frozen.erase(next.firstIndex);
+                    frozen[static_cast<std::size_t>(next.firstIndex)] = 0;
                     current = candidate;
                     parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(r + 1));
                     merged = true;
@@ -485,10 +488,10 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, Parts& parts
                 }
             }
             if (length(current) >= params.minPartLength) {
-                frozen.insert(current.firstIndex);
+                frozen[static_cast<std::size_t>(current.firstIndex)] = 1;
                 ++r;
             } else {
-                frozen.erase(next.firstIndex);
+                frozen[static_cast<std::size_t>(next.firstIndex)] = 0;
                 parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(r));
                 r = r > 0 ? r - 1 : 0;
             }
