@@ -19,6 +19,7 @@
 #include "recognition/scene_processors.h"
 #include "recognition/shape_parts_processor_main.h"
 #include "recognition/shape_recognizer.h"
+#include "recognition_records.h"
 
 namespace NRR {
 namespace Recognition {
@@ -169,6 +170,32 @@ TEST(ShapeRecognizerV2, OverComplexStrokesComeBackAsUnknown)
         {boost::make_shared<RecognitionAlgorithms::RawStroke>(zigZag(), 4)}, RecognitionContext(160.0f), 1);
     ASSERT_EQ(direct->size(), 1u);
     EXPECT_EQ((*direct)[0].getIndexesOfGestures(), SizeTVector{4});
+}
+
+TEST(ShapeRecognizerV2, KeepsItsWorkMemoryAndAnswersAlikeAfterOtherStrokes)
+{
+    // A scribble's work lists (the loop search's cell table, its thousands of parts) come from the
+    // recognizer's work arena and stay there for the next call, within the kept limit; nothing a call
+    // finds in that memory may change an answer. Plan: a large scribble, a drawing, the scribble again
+    // and a small scribble, each against a fresh recognizer's answer.
+    const VectorPointFVectors large{inkshape_test::randomPointScribble(3, 6000, 500)};
+    const VectorPointFVectors small{inkshape_test::zigzagScribble(4, 400, 300, 80, 4)};
+    const VectorPointFVectors drawing{zigZag()};
+    const auto answer = [](const ShapeRecognizerV2& r, const VectorPointFVectors& strokes) {
+        return inkshape_test::writeResults(r.recognize(strokes, RecognitionContext(160.0f)), strokes);
+    };
+    const ShapeRecognizerV2 recognizer;
+    EXPECT_EQ(answer(recognizer, large), answer(ShapeRecognizerV2(), large));
+    const workmem::WorkArena::Figures kept = recognizer.workArena().figures();
+    EXPECT_EQ(kept.inUseBytes, 0u) << "no work list outlives its call";
+    EXPECT_GT(kept.mappedBytes, 0u);
+    EXPECT_LE(kept.mappedBytes, ShapeRecognizerV2::KeptWorkBytes);
+    for (const VectorPointFVectors* strokes : {&drawing, &large, &small}) {
+        EXPECT_EQ(answer(recognizer, *strokes), answer(ShapeRecognizerV2(), *strokes)) << strokes->front().size();
+    }
+    // The scribble again needed no memory beyond what the first call left.
+    EXPECT_EQ(recognizer.workArena().figures().highWaterBytes, kept.highWaterBytes);
+    EXPECT_EQ(recognizer.workArena().figures().inUseBytes, 0u);
 }
 
 TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
