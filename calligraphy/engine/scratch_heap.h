@@ -21,8 +21,9 @@
 #include "workmem/work_arena.h"
 
 constexpr size_t kLargeBlockBytes = workmem::kSmallBytes;
-// The memory of a 4,000-point scribble in the widest contour style (about 10 MB at the most held at
-// once) stays between strokes; a larger stroke's extra goes back when its call ends.
+// The memory of a 4,000-point scribble or tangle in any contour style (4-6 MB at the most mapped at
+// once, inkcalli_contour_growth_bench's scratchMiB) stays between strokes with room for longer ones; a
+// larger stroke's extra goes back when its call ends.
 constexpr size_t kKeptBytesLimit = size_t(16) << 20;
 
 // A block of at least bytes bytes (aligned for any object); throws std::bad_alloc as new does.

@@ -28,7 +28,8 @@ public:
     std::vector<RecognitionResult> recognize(const VectorPointFVectors& strokes, const RecognitionContext& context) const;
 
     // Most bytes the work arena keeps mapped between calls: the large work lists of a scribble of
-    // 10,000 random points (the loop search's cell table and the stroke's parts) take about 8 MB.
+    // 10,000 random points, the loop search's cell table (8 MB) and the stroke's parts (up to 4.7 MB,
+    // an 8 MB block), are not held at once, so a call of that size keeps all it used.
     static constexpr std::size_t KeptWorkBytes = std::size_t(16) << 20;
 
     // The recognizer's work memory, for tests and benchmarks.
