@@ -9,6 +9,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "geometry/tests/scribble_strokes.h"
 #include "recognition/clusterizer.h"
 #include "recognition/cleanup_stages.h"
 #include "recognition/merging_stages.h"
@@ -175,6 +176,7 @@ TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const PointFVector ordinary{PointF(0, 0), PointF(100, 0), PointF(100, 100), PointF(0, 100), PointF(0, 2)};
+    const PointFVector far = inkshape_test::farReachingStroke(126);
     struct Row {
         const char* name;
         VectorPointFVectors strokes;
@@ -191,6 +193,8 @@ TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
         {"NaN ppi", {ordinary}, nan},
         {"infinite ppi", {ordinary}, inf},
         {"ordinary", {ordinary, ordinary}, 0.0f},
+        {"a stroke reaching 7.2 million pixels out", {far}, 160.0f},
+        {"that stroke 64 times", VectorPointFVectors(64, far), 160.0f},
     };
     const ShapeRecognizerV2 recognizer;
     for (const Row& row : rows) {
