@@ -149,6 +149,33 @@ TEST(PlatformLog, HostLinesAreTheOnesLiblogWrites) {
   EXPECT_EQ(withoutTimeStamps(written), withoutTimeStamps(expected));
 }
 
+TEST(PlatformLog, AReplacingSinkIsTheOnlyOneToSeeRecords) {
+  char capture[] = "/tmp/platform_log_testXXXXXX";
+  const int fd = mkstemp(capture);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  setenv("PLATFORM_LOG_CAPTURE", capture, 1);
+  int seen = 0;
+  StderrFile quiet;
+  platform_log::setSink([](void* context, int, const char*, const char*) { ++*static_cast<int*>(context); }, &seen,
+                        platform_log::SinkMode::Replace);
+  EXPECT_TRUE(platform_log::isLoggable(ANDROID_LOG_VERBOSE, "T"));
+  platform_log::write(ANDROID_LOG_ERROR, "T", "rejected input");
+  platform_log::print(ANDROID_LOG_VERBOSE, "T", "%d", 1);
+  platform_log::setSink(nullptr, nullptr);
+  platform_log::write(ANDROID_LOG_ERROR, "T", "after");
+  unsetenv("PLATFORM_LOG_CAPTURE");
+  EXPECT_EQ(seen, 2);
+  const std::string written = quiet.text();
+  EXPECT_EQ(written.find("rejected input"), std::string::npos) << written;
+  EXPECT_NE(written.find("after"), std::string::npos) << written;
+  std::ifstream in(capture);
+  std::stringstream captured;
+  captured << in.rdbuf();
+  std::remove(capture);
+  EXPECT_EQ(captured.str(), "E/T: after\n");
+}
+
 TEST(PlatformLog, AForkedChildWritesItsOwnProcessId) {
   unsetenv("PLATFORM_LOG_CAPTURE");
   StderrFile file;
