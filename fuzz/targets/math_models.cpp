@@ -14,7 +14,6 @@
 #include "charengine/testing/synthetic_glyphs.h"
 #include "math/core/hmc_engine.h"
 #include "math/interface/hmc_interface.h"
-#include "math/interface/testing/test_model.h"
 
 namespace {
 std::vector<MHW_CHAR_POINT> g_character;
@@ -25,10 +24,18 @@ std::vector<uint64_t> g_engine;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_character = mhw_test::toCharPoints(mhw_test::drawSample(mhw_test::glyphClasses()[2], 7));
-  // "2 + x" written on one line, the ink ended.
-  for (const auto& [code, x] : {std::pair<uint16_t, int>{'2', 100}, {'+', 400}, {'x', 700}}) {
-    const std::vector<uint16_t> glyph = hmc_test::glyphInk(code, 11, x, 200, 200, false);
-    g_formula.insert(g_formula.end(), glyph.begin(), glyph.end());
+  // Three glyphs side by side on one line ("2 + x" where the test glyphs hold them), as engine ink:
+  // strokes ended by (0xFFFF, 0), the ink by (0xFFFF, 0xFFFF).
+  const auto& classes = mhw_test::glyphClasses();
+  for (int k = 0; k < 3; ++k) {
+    const uint16_t code = static_cast<uint16_t>("2+x"[k]);
+    size_t index = 0;
+    while (index + 1 < classes.size() && classes[index].code != code) ++index;
+    for (const MHW_INK_POINT& p : mhw_test::drawSample(classes[index], 11)) {
+      if (p.x == 0xFFFF && p.y == 0xFFFF) break;
+      g_formula.push_back(p.x == 0xFFFF ? p.x : static_cast<uint16_t>(p.x + 400 * k));
+      g_formula.push_back(p.x == 0xFFFF ? 0 : p.y);
+    }
   }
   g_formula.push_back(0xFFFF);
   g_formula.push_back(0xFFFF);
@@ -43,7 +50,7 @@ namespace {
 void recognizeFormula(const uint32_t* image, size_t bytes) {
   auto* engine = reinterpret_cast<HMC_ENGINE*>(g_engine.data());
   std::memset(engine, 0, sizeof(HMC_ENGINE));
-  if (HmcInitSized(image, bytes, engine) != HMC_OK || HmcSetRect(1000, 600, 189, engine) != HMC_OK) return;
+  if (HmcInitSized(image, bytes, engine) != HMC_OK || HmcSetRect(1600, 800, 189, engine) != HMC_OK) return;
   std::vector<uint16_t> output(HMC_OUTPUT_UNITS);
   HMC_CHAR_INFO report[HMC_REPORT_SYMBOLS];
   int16_t symbols = HMC_REPORT_SYMBOLS;
