@@ -32,22 +32,41 @@ TEST(PlatformLog, SinkSeesEveryPriorityVerbatim) {
   EXPECT_TRUE(recorder.contains(ANDROID_LOG_ERROR, "TagE", "plain %d text"));
 }
 
+// A capture file named in PLATFORM_LOG_CAPTURE while it is open.
+class CaptureFile {
+ public:
+  CaptureFile() {
+    char path[] = "/tmp/platform_log_testXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0) close(fd);
+    path_ = path;
+    setenv("PLATFORM_LOG_CAPTURE", path, 1);
+  }
+  ~CaptureFile() {
+    unsetenv("PLATFORM_LOG_CAPTURE");
+    std::remove(path_.c_str());
+  }
+  // Ends the capture and returns what was captured.
+  std::string text() {
+    unsetenv("PLATFORM_LOG_CAPTURE");
+    std::ifstream in(path_);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+ private:
+  std::string path_;
+};
+
 TEST(PlatformLog, CaptureFileGetsOneLinePerRecord) {
-  char path[] = "/tmp/platform_log_testXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  setenv("PLATFORM_LOG_CAPTURE", path, 1);
+  CaptureFile capture;
   platform_log::write(ANDROID_LOG_INFO, "T", "first");
   platform_log::print(ANDROID_LOG_WARN, "U", "second %s", "line");
-  unsetenv("PLATFORM_LOG_CAPTURE");
+  const std::string text = capture.text();
   platform_log::write(ANDROID_LOG_INFO, "T", "not captured");
-
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::remove(path);
-  EXPECT_EQ(text.str(), "I/T: first\nW/U: second line\n");
+  EXPECT_EQ(text, "I/T: first\nW/U: second line\n");
+  EXPECT_EQ(capture.text(), text);
 }
 
 TEST(PlatformLog, LongMessagesAreCutNotOverrun) {
@@ -150,11 +169,7 @@ TEST(PlatformLog, HostLinesAreTheOnesLiblogWrites) {
 }
 
 TEST(PlatformLog, AReplacingSinkIsTheOnlyOneToSeeRecords) {
-  char capture[] = "/tmp/platform_log_testXXXXXX";
-  const int fd = mkstemp(capture);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  setenv("PLATFORM_LOG_CAPTURE", capture, 1);
+  CaptureFile capture;
   int seen = 0;
   StderrFile quiet;
   platform_log::setSink([](void* context, int, const char*, const char*) { ++*static_cast<int*>(context); }, &seen,
@@ -164,16 +179,11 @@ TEST(PlatformLog, AReplacingSinkIsTheOnlyOneToSeeRecords) {
   platform_log::print(ANDROID_LOG_VERBOSE, "T", "%d", 1);
   platform_log::setSink(nullptr, nullptr);
   platform_log::write(ANDROID_LOG_ERROR, "T", "after");
-  unsetenv("PLATFORM_LOG_CAPTURE");
+  EXPECT_EQ(capture.text(), "E/T: after\n");
   EXPECT_EQ(seen, 2);
   const std::string written = quiet.text();
   EXPECT_EQ(written.find("rejected input"), std::string::npos) << written;
   EXPECT_NE(written.find("after"), std::string::npos) << written;
-  std::ifstream in(capture);
-  std::stringstream captured;
-  captured << in.rdbuf();
-  std::remove(capture);
-  EXPECT_EQ(captured.str(), "E/T: after\n");
 }
 
 TEST(PlatformLog, AForkedChildWritesItsOwnProcessId) {
