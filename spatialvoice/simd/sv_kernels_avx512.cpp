@@ -238,54 +238,74 @@ using M = MacKernels<Avx512, Avx512Mac>;
 // library's own room tables are prepared (once per process, shared by every renderer); other tables,
 // and the head-related and combined spectra, which change with the direction, take the 64-bit products.
 
-struct IfmaRoom {
-  static constexpr int kParts = 15, kBins = 257;
-  uint32_t re[kParts][kBins];         // hr' of partitions 1 ... 14 (0 unused)
-  uint32_t im[kParts][kBins];         // hi'
-  int32_t hTerms[kParts][2 * kBins];  // sums over partitions 1 ... j of (-2^18 (hr' - hi'), -2^18 (hi' + hr'))
+// The two rooms are read in the order the accumulation walks them, one stream from start to end: for
+// each step of eight bins (the last step takes bins 249 ... 256, overlapping the one before), for each
+// partition, for each ear, the eight hr' and then the eight hi', as 16-bit words. Read this way, with
+// half the bytes of 32-bit words, the tables cost far less cache traffic when many renderers run.
+struct IfmaRooms {
+  static constexpr int kParts = 15, kBins = 257, kSteps = 33;
+  static int stepBin(int s) { return s < kSteps - 1 ? 8 * s : kBins - 8; }
+  alignas(64) uint16_t steps[kSteps][kParts - 1][2][16];   // partitions 1 ... 14
+  int32_t hTerms[2][kParts][2 * kBins];   // per ear: sums over partitions 1 ... j of (-2^18 (hr' - hi'), -2^18 (hi' + hr'))
 };
 
-void prepareIfmaRoom(const int16_t* brir, IfmaRoom* out) {
-  for (int k = 0; k < 2 * IfmaRoom::kBins; ++k) out->hTerms[0][k] = 0;
-  for (int j = 1; j < IfmaRoom::kParts; ++j) {
-    for (int k = 0; k < IfmaRoom::kBins; ++k) {
-      const uint32_t hr = static_cast<uint32_t>(brir[2 * (IfmaRoom::kBins * j + k)] + 32768);
-      const uint32_t hi = static_cast<uint32_t>(brir[2 * (IfmaRoom::kBins * j + k) + 1] + 32768);
-      out->re[j][k] = hr;
-      out->im[j][k] = hi;
-      const uint32_t* before = reinterpret_cast<const uint32_t*>(out->hTerms[j - 1]) + 2 * k;
-      out->hTerms[j][2 * k] = static_cast<int32_t>(before[0] - ((hr - hi) << 18));
-      out->hTerms[j][2 * k + 1] = static_cast<int32_t>(before[1] - ((hi + hr) << 18));
+void prepareIfmaRoom(const int16_t* brir, int ear, IfmaRooms* out) {
+  int32_t(*hTerms)[2 * IfmaRooms::kBins] = out->hTerms[ear];
+  for (int k = 0; k < 2 * IfmaRooms::kBins; ++k) hTerms[0][k] = 0;
+  auto biased = [brir](int j, int k, int part) {
+    return static_cast<uint32_t>(brir[2 * (IfmaRooms::kBins * j + k) + part] + 32768);
+  };
+  for (int j = 1; j < IfmaRooms::kParts; ++j) {
+    for (int k = 0; k < IfmaRooms::kBins; ++k) {
+      const uint32_t hr = biased(j, k, 0), hi = biased(j, k, 1);
+      const uint32_t* before = reinterpret_cast<const uint32_t*>(hTerms[j - 1]) + 2 * k;
+      hTerms[j][2 * k] = static_cast<int32_t>(before[0] - ((hr - hi) << 18));
+      hTerms[j][2 * k + 1] = static_cast<int32_t>(before[1] - ((hi + hr) << 18));
+    }
+    for (int s = 0; s < IfmaRooms::kSteps; ++s) {
+      for (int b = 0; b < 8; ++b) {
+        out->steps[s][j - 1][ear][b] = static_cast<uint16_t>(biased(j, IfmaRooms::stepBin(s) + b, 0));
+        out->steps[s][j - 1][ear][8 + b] = static_cast<uint16_t>(biased(j, IfmaRooms::stepBin(s) + b, 1));
+      }
     }
   }
 }
 
 // The prepared rooms of the library's two tables; null where the CPU has no IFMA.
-const IfmaRoom* ifmaRooms() {
-  static const IfmaRoom* const rooms = []() -> const IfmaRoom* {
+const IfmaRooms* ifmaRooms() {
+  static const IfmaRooms* const rooms = []() -> const IfmaRooms* {
     if (!__builtin_cpu_supports("avx512ifma")) return nullptr;
-    static IfmaRoom both[2];
-    prepareIfmaRoom(brirLEFT_48k, &both[0]);
-    prepareIfmaRoom(brirRGHT_48k, &both[1]);
-    return both;
+    static IfmaRooms both;
+    prepareIfmaRoom(brirLEFT_48k, 0, &both);
+    prepareIfmaRoom(brirRGHT_48k, 1, &both);
+    return &both;
   }();
   return rooms;
 }
 
+// h' 2^19 of eight 16-bit words, one per 64-bit lane.
+__attribute__((target("avx512ifma"))) inline V roomWords(const uint16_t* p) {
+  return _mm512_slli_epi64(_mm512_cvtepu16_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(p))), 19);
+}
+
+// side[e]: which of the prepared rooms ear e uses (0 left, 1 right).
 template <int E>
-__attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpectra* ears, const IfmaRoom* const* rooms,
-                                                              const sv::ConvInputs& in) {
+__attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpectra* ears, const IfmaRooms& rooms,
+                                                              const int* side, const sv::ConvInputs& in) {
   const int bins = in.bins, parts = in.g - 2;
   const int32_t* slots[16];
   for (int j = 1; j <= parts; ++j) slots[j - 1] = in.history + 2 * bins * ((in.p + 1 + j) % in.g);
   const V bias = _mm512_set1_epi32(static_cast<int32_t>(0x80000000u));
-  for (int k = 0;; k += 8) {
-    if (k > bins - 8) k = bins - 8;
+  for (int s = 0; s < IfmaRooms::kSteps; ++s) {
+    const int k = IfmaRooms::stepBin(s);
     V rr[E], ii[E], ri[E], ir[E];
     V xs = _mm512_setzero_si512();
 #pragma GCC unroll 2
     for (int e = 0; e < E; ++e) rr[e] = ii[e] = ri[e] = ir[e] = _mm512_setzero_si512();
+    const uint16_t(*step)[2][16] = rooms.steps[s];
     for (int j = 0; j < parts; ++j) {
+      // The history slots are fourteen streams at once, more than the hardware follows ahead.
+      _mm_prefetch(reinterpret_cast<const char*>(slots[j] + 2 * k + 32), _MM_HINT_T0);
       const V x = _mm512_xor_si512(Avx512::load(slots[j] + 2 * k), bias);   // (xr', xi') per bin
       xs = _mm512_add_epi32(xs, x);
       // xr' 2^20 and xi' 2^20 in the 52 bits that the multiply-add reads (the other part lies above them).
@@ -293,10 +313,7 @@ __attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpect
       const V xi = _mm512_slli_epi64(_mm512_shuffle_epi32(x, _MM_PERM_CDAB), 20);
 #pragma GCC unroll 2
       for (int e = 0; e < E; ++e) {
-        const V hr = _mm512_slli_epi64(
-            _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rooms[e]->re[j + 1] + k))), 19);
-        const V hi = _mm512_slli_epi64(
-            _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rooms[e]->im[j + 1] + k))), 19);
+        const V hr = roomWords(step[j][side[e]]), hi = roomWords(step[j][side[e]] + 8);
         rr[e] = _mm512_madd52hi_epu64(rr[e], xr, hr);
         ii[e] = _mm512_madd52hi_epu64(ii[e], xi, hi);
         ri[e] = _mm512_madd52hi_epu64(ri[e], xr, hi);
@@ -313,7 +330,7 @@ __attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpect
     for (int e = 0; e < E; ++e) {
       const V re = _mm512_sub_epi64(rr[e], ii[e]), im = _mm512_add_epi64(ri[e], ir[e]);
       const V room = _mm512_add_epi32(_mm512_add_epi32(Avx512::blendEvenOdd(re, _mm512_slli_epi64(im, 32)), xTerms),
-                                      Avx512::load(rooms[e]->hTerms[parts] + 2 * k));
+                                      Avx512::load(rooms.hTerms[side[e]][parts] + 2 * k));
       Avx512Mac::Acc cur = Avx512Mac::zero();
       Avx512Mac::terms(xc, ears[e].hCur + 2 * k, cur);
       Avx512Mac::terms(xp, ears[e].cCur + 2 * k, cur);
@@ -325,24 +342,23 @@ __attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpect
         Avx512::store(ears[e].accPrev + 2 * k, _mm512_add_epi32(room, Avx512Mac::finish(prev)));
       }
     }
-    if (k == bins - 8) break;
   }
 }
 
 void accumulate(const sv::EarSpectra* ears, int earCount, const sv::ConvInputs& in) {
-  const IfmaRoom* prepared = ifmaRooms();
-  const IfmaRoom* rooms[2] = {nullptr, nullptr};
-  bool ifma = prepared != nullptr && earCount <= 2 && in.bins == IfmaRoom::kBins && in.g <= IfmaRoom::kParts + 1;
+  const IfmaRooms* rooms = ifmaRooms();
+  int side[2] = {0, 0};
+  bool ifma = rooms != nullptr && earCount <= 2 && in.bins == IfmaRooms::kBins && in.g <= IfmaRooms::kParts + 1;
   for (int e = 0; ifma && e < earCount; ++e) {
-    rooms[e] = ears[e].brir == brirLEFT_48k ? &prepared[0] : ears[e].brir == brirRGHT_48k ? &prepared[1] : nullptr;
-    ifma = rooms[e] != nullptr;
+    side[e] = ears[e].brir == brirLEFT_48k ? 0 : 1;
+    ifma = ears[e].brir == brirLEFT_48k || ears[e].brir == brirRGHT_48k;
   }
   if (!ifma) {
     M::accumulate(ears, earCount, in);
   } else if (earCount == 2) {
-    accumulateIfmaEars<2>(ears, rooms, in);
+    accumulateIfmaEars<2>(ears, *rooms, side, in);
   } else if (earCount == 1) {
-    accumulateIfmaEars<1>(ears, rooms, in);
+    accumulateIfmaEars<1>(ears, *rooms, side, in);
   }
 }
 
