@@ -148,7 +148,7 @@ const KernelSet& avx2Kernels() {
       KernelLevel::kAvx2, "avx2",   K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
       K::split,           K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  M::accumulate,
       K::crossFadeGain,   K::toQ28,   K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
-      scalar::bitReverse, K::limitChannel,
+      scalar::bitReverse, K::limitChannel, K::splitCurrent, K::packScaled,
   };
   return set;
 }

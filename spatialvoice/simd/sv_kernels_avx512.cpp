@@ -370,7 +370,7 @@ const KernelSet& avx512Kernels() {
       KernelLevel::kAvx512, "avx512", K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
       K::split,             K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  accumulate,
       K::crossFadeGain,     K::toQ28, K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
-      bitReverse,         K::limitChannel,
+      bitReverse,         K::limitChannel, K::splitCurrent, K::packScaled,
   };
   return set;
 }

@@ -217,7 +217,31 @@ struct X86Kernels {
     sv::scalar::splitFrom(A, B, Z, k);
   }
 
+  // split's A alone, stored twice.
+  static void splitCurrent(int32_t* A, int32_t* copy, const int32_t* Z) {
+    int k = 1;
+    for (; k + P - 1 < kBlock; k += P) {
+      const V z = T::load(Z + 2 * k);
+      const V w = T::reversePairs(T::load(Z + 2 * (kFrame - k - P + 1)));
+      const V a = T::blendEvenOdd(halfSum(z, w), halfDiff(z, w));
+      T::store(A + 2 * k, a);
+      T::store(copy + 2 * k, a);
+    }
+    sv::scalar::splitCurrentFrom(A, copy, Z, k);
+  }
+
   static V neg(V x) { return T::sub(T::zero(), x); }
+
+  // pack on bins scaled by 2^-3 as they are loaded.
+  static void packScaled(int32_t* A, const int32_t* B) {
+    int k = 1;
+    for (; k + P - 1 < kBlock; k += P) {
+      const V a = T::template srai<3>(T::load(A + 2 * k)), bs = T::swapReIm(T::template srai<3>(T::load(B + 2 * k)));
+      T::store(A + 2 * k, T::add(a, T::blendEvenOdd(neg(bs), bs)));
+      T::store(A + 2 * (kFrame - k - P + 1), T::reversePairs(T::add(T::blendEvenOdd(a, neg(a)), bs)));
+    }
+    sv::scalar::packScaledFrom(A, B, k);
+  }
 
   static void pack(int32_t* A, const int32_t* B) {
     int k = 1;
@@ -343,8 +367,8 @@ struct X86Kernels {
   // The limiter's two frames of one channel in one pass: frame A is prevHalf and the block's first half,
   // frame B the block; each gained where its gain is not 0 (with the gain's upper 16 bits), windowed and
   // overlap-added as the step by step road does.
-  static void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current,
-                           const int16_t* w, int32_t gainA, int32_t gainB) {
+  static void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, const int16_t* w, int32_t gainA,
+                           int32_t gainB) {
     const V gA = T::set1(gainA >> 16), gB = T::set1(gainB >> 16);
     for (int i = 0; i < kHalf; i += L) {
       const V x0 = T::load(io + i), x1 = T::load(io + kHalf + i);
@@ -363,10 +387,6 @@ struct X86Kernels {
       T::store(io + kHalf + i, T::add(o1, windowed(a0, w0)));
       T::store(acc + i, T::add(windowed(a1, w1), windowed(b0, w0)));
       T::store(acc + kHalf + i, windowed(b1, w1));
-      T::store(frame + i, b0);
-      T::store(frame + kHalf + i, b1);
-      T::store(current + i, x0);
-      T::store(current + kHalf + i, x1);
       T::store(prevHalf + i, x1);
     }
   }
