@@ -138,15 +138,17 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
 
   // The second real input of the transform is unused: the right channel (zero outside configuration
   // 13) goes in and its spectrum lands in an accumulator that the partition step clears. The vector
-  // road transforms the mixed block where it stands and forms only the spectrum it keeps.
+  // road transforms the mixed block where it stands, in the first accumulator (which the partition step
+  // writes next and the inverse transform then works in: one buffer less to keep in the caches when
+  // many renderers run), and forms only the spectrum it keeps.
   if (literal) {
     std::memcpy(state->mono, L, sizeof(state->mono));
     block_fft_ols(state->mono, R, state->history[p], state->acc[3], &state->tab, state->work);
     std::memcpy(state->slot[p & 1], state->history[p], sizeof(state->slot[0]));
   } else {
-    k.forwardBlock(L, R, state->work);
-    k.bitReverse(state->work);
-    k.splitCurrent(state->history[p], state->slot[p & 1], state->work);
+    k.forwardBlock(L, R, state->acc[0]);
+    k.bitReverse(state->acc[0]);
+    k.splitCurrent(state->history[p], state->slot[p & 1], state->acc[0]);
   }
 
   // With the direction unchanged since the block before, the previous-direction path multiplies by the
