@@ -231,7 +231,7 @@ using M = MacKernels<Avx512, Avx512Mac>;
 //
 // With the unsigned x' = x + 2^31 and h' = h + 2^15, a product of the portable code is
 //     (x h) >> 13 = ((x' h') >> 13) - 4 x' - 2^18 h'     (mod 2^32)
-// and (x' h') >> 13 is the upper part of the 104-bit product of x' 2^20 and h' 2^19, which VPMADD52HUQ
+// and (x' h') >> 13 is the upper part of the 104-bit product of x' 2^7 and h' 2^32, which VPMADD52HUQ
 // forms exactly and adds to a 64-bit sum in one instruction (the 64-bit products need a multiply, a
 // shift and an add each). The terms in x' are summed over the partitions as they go, those in h' come
 // summed with the room's prepared form, and everything is taken modulo 2^32 at the end. Only the
@@ -283,9 +283,11 @@ const IfmaRooms* ifmaRooms() {
   return rooms;
 }
 
-// h' 2^19 of eight 16-bit words, one per 64-bit lane.
-__attribute__((target("avx512ifma"))) inline V roomWords(const uint16_t* p) {
-  return _mm512_slli_epi64(_mm512_cvtepu16_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(p))), 19);
+// The room words of one ear in the 64-bit lanes, as h' 2^32: word 2 of lane b takes word `first` + b of
+// the step's 32 words (both ears' hr' and hi').
+inline V roomWordsIndex(int first) {
+  return _mm512_set_epi16(0, first + 7, 0, 0, 0, first + 6, 0, 0, 0, first + 5, 0, 0, 0, first + 4, 0, 0, 0,
+                          first + 3, 0, 0, 0, first + 2, 0, 0, 0, first + 1, 0, 0, 0, first, 0, 0);
 }
 
 // side[e]: which of the prepared rooms ear e uses (0 left, 1 right).
@@ -296,6 +298,14 @@ __attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpect
   const int32_t* slots[16];
   for (int j = 1; j <= parts; ++j) slots[j - 1] = in.history + 2 * bins * ((in.p + 1 + j) % in.g);
   const V bias = _mm512_set1_epi32(static_cast<int32_t>(0x80000000u));
+  const V lowWords = _mm512_set1_epi64(0xFFFFFFFFll), highWords = _mm512_set1_epi64(~0xFFFFFFFFll);
+  // The biases of the history values, summed over the partitions (the x values are summed as they are).
+  const V biases = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(parts) << 31));
+  V hrIndex[E], hiIndex[E];
+  for (int e = 0; e < E; ++e) {
+    hrIndex[e] = roomWordsIndex(16 * side[e]);
+    hiIndex[e] = roomWordsIndex(16 * side[e] + 8);
+  }
   for (int s = 0; s < IfmaRooms::kSteps; ++s) {
     const int k = IfmaRooms::stepBin(s);
     V rr[E], ii[E], ri[E], ir[E];
@@ -306,20 +316,24 @@ __attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpect
     for (int j = 0; j < parts; ++j) {
       // The history slots are fourteen streams at once, more than the hardware follows ahead.
       _mm_prefetch(reinterpret_cast<const char*>(slots[j] + 2 * k + 32), _MM_HINT_T0);
-      const V x = _mm512_xor_si512(Avx512::load(slots[j] + 2 * k), bias);   // (xr', xi') per bin
+      const V x = Avx512::load(slots[j] + 2 * k);
       xs = _mm512_add_epi32(xs, x);
-      // xr' 2^20 and xi' 2^20 in the 52 bits that the multiply-add reads (the other part lies above them).
-      const V xr = _mm512_slli_epi64(x, 20);
-      const V xi = _mm512_slli_epi64(_mm512_shuffle_epi32(x, _MM_PERM_CDAB), 20);
+      // xr' 2^7 and xi' 2^7 alone in the 52 bits that the multiply-add reads: the bias and the mask in
+      // one ternary operation ((x ^ bias) & mask), then the shift.
+      const V xr = _mm512_slli_epi64(_mm512_ternarylogic_epi64(x, bias, lowWords, 0x28), 7);
+      const V xi = _mm512_srli_epi64(_mm512_ternarylogic_epi64(x, bias, highWords, 0x28), 25);
+      const V words = _mm512_load_si512(step[j]);
 #pragma GCC unroll 2
       for (int e = 0; e < E; ++e) {
-        const V hr = roomWords(step[j][side[e]]), hi = roomWords(step[j][side[e]] + 8);
+        const V hr = _mm512_maskz_permutexvar_epi16(0x44444444u, hrIndex[e], words);
+        const V hi = _mm512_maskz_permutexvar_epi16(0x44444444u, hiIndex[e], words);
         rr[e] = _mm512_madd52hi_epu64(rr[e], xr, hr);
         ii[e] = _mm512_madd52hi_epu64(ii[e], xi, hi);
         ri[e] = _mm512_madd52hi_epu64(ri[e], xr, hi);
         ir[e] = _mm512_madd52hi_epu64(ir[e], xi, hr);
       }
     }
+    xs = _mm512_add_epi32(xs, biases);
     // The terms in x', summed over the partitions: re gains 4 (xi' - xr'), im -4 (xr' + xi').
     const V xsSwap = _mm512_shuffle_epi32(xs, _MM_PERM_CDAB);
     const V reTerms = _mm512_sub_epi32(xsSwap, xs);
