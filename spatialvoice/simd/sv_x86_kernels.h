@@ -158,6 +158,49 @@ struct X86Kernels {
 
   static void fft512(int32_t* buf) { fftStages(buf, 0); }
 
+  // ---- The 512-point bit reversal as P x P transposes of complex pairs ----
+  //
+  // Pair i = (512 / P) a + P b + c (a and c below P, b below B = 512 / P^2) moves to
+  // (512 / P) r(c) + P r'(b) + r(a), r and r' reversing the bits of a, c and of b. Register B a + b holds
+  // lane c: for one b, the registers a = r(0) ... r(P - 1) transposed give, in their column c, the
+  // register B r(c) + r'(b). Sets b and r'(b) are both read before either is written, so the
+  // permutation stays in place. T::transpose transposes P registers of P pairs.
+
+  static constexpr int kSets = kFrame / (P * P);
+  static constexpr int log2(int v) { return v <= 1 ? 0 : 1 + log2(v / 2); }
+  // r(v) for v below P (bits kLogP) and r'(v) for v below kSets, made at compile time.
+  struct Reversal {
+    int v[kSets];
+    constexpr Reversal(int bits) : v() {
+      for (int i = 0; i < kSets; ++i) {
+        for (int b = 0; b < bits; ++b) v[i] |= ((i >> b) & 1) << (bits - 1 - b);
+      }
+    }
+  };
+  static constexpr Reversal kLanes{kLogP}, kSetOf{log2(kSets)};
+
+  static void loadSet(const int32_t* buf, int b, V* m) {
+#pragma GCC unroll 8
+    for (int a = 0; a < P; ++a) m[a] = T::load(buf + L * (kSets * kLanes.v[a] + b));
+    T::transpose(m);
+  }
+  static void storeSet(int32_t* buf, int b, const V* m) {
+#pragma GCC unroll 8
+    for (int c = 0; c < P; ++c) T::store(buf + L * (kSets * kLanes.v[c] + kSetOf.v[b]), m[c]);
+  }
+
+  static void bitReverse(int32_t* buf) {
+    for (int b = 0; b < kSets; ++b) {
+      const int rb = kSetOf.v[b];
+      if (rb < b) continue;
+      V m[P], n[P];
+      loadSet(buf, b, m);
+      if (rb != b) loadSet(buf, rb, n);
+      storeSet(buf, b, m);
+      if (rb != b) storeSet(buf, rb, n);
+    }
+  }
+
   static void ifft512(int32_t* buf) { ifftStages(buf); }
 
   // ---- Packing ----
