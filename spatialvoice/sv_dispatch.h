@@ -95,6 +95,10 @@ struct KernelSet {
   // leave there, in one pass over bins 0 ... 256 of each (B is only read).
   void (*splitCurrent)(int32_t* A, int32_t* copy, const int32_t* Z);
   void (*packScaled)(int32_t* A, const int32_t* B);
+  // forwardBlock followed by bitReverse, and bitReverse followed by ifft512: the transforms with their
+  // spectra in natural order, which the vector forms take in fewer passes.
+  void (*forwardOrdered)(const int32_t* a, const int32_t* b, int32_t* work);
+  void (*inverseOrdered)(int32_t* buf);
 };
 
 // The set in use: the best this CPU supports unless a test chose another.
@@ -142,6 +146,8 @@ void splitCurrent(int32_t* A, int32_t* copy, const int32_t* Z);
 void packScaled(int32_t* A, const int32_t* B);
 // The parts of splitCurrent and packScaled from bin `from` on (the vector forms' last bins).
 void splitCurrentFrom(int32_t* A, int32_t* copy, const int32_t* Z, int from);
+void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work);
+void inverseOrdered(int32_t* buf);
 void packScaledFrom(int32_t* A, const int32_t* B, int from);
 }  // namespace scalar
 

@@ -146,8 +146,7 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
     block_fft_ols(state->mono, R, state->history[p], state->acc[3], &state->tab, state->work);
     std::memcpy(state->slot[p & 1], state->history[p], sizeof(state->slot[0]));
   } else {
-    k.forwardBlock(L, R, state->acc[0]);
-    k.bitReverse(state->acc[0]);
+    k.forwardOrdered(L, R, state->acc[0]);
     k.splitCurrent(state->history[p], state->slot[p & 1], state->acc[0]);
   }
 
@@ -185,8 +184,7 @@ void block_conv_proc(Vexa2DVoiceRC_t* state) {
     int32_t* out[4] = {L, R, sL, sR};
     for (int pair = 0; pair < (prevIsCur ? 1 : 2); ++pair) {
       k.packScaled(acc[2 * pair], acc[2 * pair + 1]);
-      k.bitReverse(acc[2 * pair]);
-      k.ifft512(acc[2 * pair]);
+      k.inverseOrdered(acc[2 * pair]);
       k.unpackUpper(out[2 * pair], out[2 * pair + 1], acc[2 * pair]);
     }
     if (prevIsCur) {

@@ -226,6 +226,16 @@ void bitReverse(int32_t* buf) {
   for (int p = 0; p < 240; ++p) swapPairs(buf, vr2d_bit_rev_table[2 * p], vr2d_bit_rev_table[2 * p + 1]);
 }
 
+void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work) {
+  forwardBlock(a, b, work);
+  bitReverse(work);
+}
+
+void inverseOrdered(int32_t* buf) {
+  bitReverse(buf);
+  ifft512(buf);
+}
+
 }  // namespace scalar
 }  // namespace sv
 

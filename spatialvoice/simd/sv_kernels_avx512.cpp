@@ -130,6 +130,29 @@ struct Avx512 {
     }
   }
 
+  // Eight registers of eight pairs transposed.
+  static void transpose(V* m) {
+    V t[8], u[8];
+#pragma GCC unroll 4
+    for (int i = 0; i < 8; i += 2) {
+      t[i] = _mm512_unpacklo_epi64(m[i], m[i + 1]);       // columns 0, 2, 4, 6 of rows i, i + 1
+      t[i + 1] = _mm512_unpackhi_epi64(m[i], m[i + 1]);   // columns 1, 3, 5, 7
+    }
+    const V evenBlocks = pairIndex(0, 1, 8, 9, 4, 5, 12, 13), oddBlocks = pairIndex(2, 3, 10, 11, 6, 7, 14, 15);
+#pragma GCC unroll 2
+    for (int i = 0; i < 8; i += 4) {
+      u[i] = _mm512_permutex2var_epi64(t[i], evenBlocks, t[i + 2]);          // columns 0 | 4 of four rows
+      u[i + 2] = _mm512_permutex2var_epi64(t[i], oddBlocks, t[i + 2]);       // columns 2 | 6
+      u[i + 1] = _mm512_permutex2var_epi64(t[i + 1], evenBlocks, t[i + 3]);  // columns 1 | 5
+      u[i + 3] = _mm512_permutex2var_epi64(t[i + 1], oddBlocks, t[i + 3]);   // columns 3 | 7
+    }
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) {
+      m[c] = _mm512_shuffle_i64x2(u[c], u[c + 4], _MM_SHUFFLE(1, 0, 1, 0));
+      m[c + 4] = _mm512_shuffle_i64x2(u[c], u[c + 4], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+  }
+
   // Sixteen real parts and sixteen imaginary parts to sixteen pairs in order, and back.
   static void interleave(V re, V im, V& v0, V& v1) {
     v0 = _mm512_permutex2var_epi32(re, _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23), im);
@@ -142,62 +165,6 @@ struct Avx512 {
 };
 
 using K = X86Kernels<Avx512>;
-
-// The 512-point bit reversal as 8 x 8 transposes of complex pairs. Pair i = 64 a + 8 b + c (a, b, c of
-// three bits) moves to 64 r(c) + 8 r(b) + r(a), r reversing three bits. Register 8 a + b holds lane c:
-// for one b, the eight registers a = r(0) ... r(7) transposed give, in their column r(c), the register
-// 8 r(c) + r(b). Both sets b and r(b) are read before either is written, so the permutation stays in
-// place.
-constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-inline void transpose8(V* m) {
-  V t[8], u[8];
-#pragma GCC unroll 4
-  for (int i = 0; i < 8; i += 2) {
-    t[i] = _mm512_unpacklo_epi64(m[i], m[i + 1]);       // columns 0, 2, 4, 6 of rows i, i + 1
-    t[i + 1] = _mm512_unpackhi_epi64(m[i], m[i + 1]);   // columns 1, 3, 5, 7
-  }
-  const V evenBlocks = pairIndex(0, 1, 8, 9, 4, 5, 12, 13), oddBlocks = pairIndex(2, 3, 10, 11, 6, 7, 14, 15);
-#pragma GCC unroll 2
-  for (int i = 0; i < 8; i += 4) {
-    u[i] = _mm512_permutex2var_epi64(t[i], evenBlocks, t[i + 2]);          // columns 0 | 4 of four rows
-    u[i + 2] = _mm512_permutex2var_epi64(t[i], oddBlocks, t[i + 2]);       // columns 2 | 6
-    u[i + 1] = _mm512_permutex2var_epi64(t[i + 1], evenBlocks, t[i + 3]);  // columns 1 | 5
-    u[i + 3] = _mm512_permutex2var_epi64(t[i + 1], oddBlocks, t[i + 3]);   // columns 3 | 7
-  }
-#pragma GCC unroll 4
-  for (int c = 0; c < 4; ++c) {
-    m[c] = _mm512_shuffle_i64x2(u[c], u[c + 4], _MM_SHUFFLE(1, 0, 1, 0));
-    m[c + 4] = _mm512_shuffle_i64x2(u[c], u[c + 4], _MM_SHUFFLE(3, 2, 3, 2));
-  }
-}
-
-// The registers of set b (8 r(a) + b, a = 0 ... 7), transposed.
-inline void loadSet(const int32_t* buf, int b, V* m) {
-#pragma GCC unroll 8
-  for (int a = 0; a < 8; ++a) m[a] = Avx512::load(buf + 16 * (8 * kRev3[a] + b));
-  transpose8(m);
-}
-inline void storeSet(int32_t* buf, int b, const V* m) {
-#pragma GCC unroll 8
-  for (int c = 0; c < 8; ++c) Avx512::store(buf + 16 * (8 * kRev3[c] + kRev3[b]), m[c]);
-}
-
-// Sets 0, 2, 5 and 7 map onto themselves, 1 and 4, 3 and 6 onto each other.
-void bitReverse(int32_t* buf) {
-  for (int b : {0, 2, 5, 7}) {
-    V m[8];
-    loadSet(buf, b, m);
-    storeSet(buf, b, m);
-  }
-  for (int b : {1, 3}) {
-    V m[8], n[8];
-    loadSet(buf, b, m);
-    loadSet(buf, kRev3[b], n);
-    storeSet(buf, b, m);
-    storeSet(buf, kRev3[b], n);
-  }
-}
 
 // The products of eight bins, each exact in 64 bits and >> 13 (the low 32 bits of each 64-bit lane hold
 // the result), as in the AVX2 form.
@@ -384,7 +351,7 @@ const KernelSet& avx512Kernels() {
       KernelLevel::kAvx512, "avx512", K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
       K::split,             K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  accumulate,
       K::crossFadeGain,     K::toQ28, K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
-      bitReverse,         K::limitChannel, K::splitCurrent, K::packScaled,
+      K::bitReverse,      K::limitChannel, K::splitCurrent, K::packScaled, K::forwardOrdered, K::inverseOrdered,
   };
   return set;
 }

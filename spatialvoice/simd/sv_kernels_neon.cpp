@@ -422,6 +422,16 @@ int32_t peak(const int32_t* l, const int32_t* r, int n) {
   return m;
 }
 
+void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work) {
+  forwardBlock(a, b, work);
+  scalar::bitReverse(work);
+}
+
+void inverseOrdered(int32_t* buf) {
+  scalar::bitReverse(buf);
+  ifft512(buf);
+}
+
 }  // namespace
 
 const KernelSet& neonKernels() {
@@ -431,7 +441,7 @@ const KernelSet& neonKernels() {
       crossFadeGain,      toQ28,      fromQ28,      monoMix,     combine,     windowAdd,
       windowWrite,        applyGain,  peak,        scalar::bitReverse,
       nullptr,   // the limiter step by step, with the kernels above
-      splitCurrent,       packScaled,
+      splitCurrent,       packScaled, forwardOrdered, inverseOrdered,
   };
   return set;
 }

@@ -113,6 +113,13 @@ std::vector<KernelCase> kernelCases() {
                      k.bitReverse(buf.data());
                      return buf;
                    }});
+  cases.push_back({"forwardOrdered and inverseOrdered", [](const sv::KernelSet& k, uint32_t seed) {
+                     const std::vector<int32_t> a = wideValues(256, seed), b = wideValues(256, seed + 1);
+                     std::vector<int32_t> work = wideValues(1024, seed + 2), inverse = wideValues(1024, seed + 3);
+                     k.forwardOrdered(a.data(), b.data(), work.data());
+                     k.inverseOrdered(inverse.data());
+                     return concat(work, inverse);
+                   }});
   cases.push_back({"forwardBlock", [](const sv::KernelSet& k, uint32_t seed) {
                      const std::vector<int32_t> a = wideValues(256, seed), b = wideValues(256, seed + 1);
                      std::vector<int32_t> work = wideValues(1024, seed + 2);
