@@ -69,7 +69,9 @@ void crossFadeGain(int32_t* L, int32_t* R, const int32_t* sL, const int32_t* sR,
 extern "C" {
 
 int32_t vr2d_direction_for_angle(int32_t angle) {
-  // The index stays inside the table whatever angle a caller stored.
+  // The index stays inside the table whatever angle a caller stored (an angle in range, as the renderer
+  // stores it, needs no division).
+  if (angle >= -180 && angle < 180) return kDirections.entry[angle + 180];
   return kDirections.entry[((static_cast<int64_t>(angle) + 180) % 360 + 360) % 360];
 }
 

@@ -107,8 +107,11 @@ int Auvira_2DVoiceRCSound_ChannelConfig(Vexa2DVoiceRC_t* state, SatChanConfig co
 }
 
 int Auvira_2DVoiceRCSound_SetListenerLookAt(Vexa2DVoiceRC_t* state, int32_t angle) {
-  // Wrapped into -180 ... 179 so that the direction lookup cannot leave its table.
-  state->angle = static_cast<int32_t>(((static_cast<int64_t>(angle) + 180) % 360 + 360) % 360 - 180);
+  // Wrapped into -180 ... 179 so that the direction lookup cannot leave its table (a host sends an angle
+  // in range before every block: that one needs no division).
+  state->angle = angle >= -180 && angle < 180
+                     ? angle
+                     : static_cast<int32_t>(((static_cast<int64_t>(angle) + 180) % 360 + 360) % 360 - 180);
   AV_2DVoiceRC_set_location_coeffs(state);
   return 0;
 }
