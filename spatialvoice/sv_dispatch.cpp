@@ -17,6 +17,7 @@ const KernelSet kScalarSet = {
     scalar::combine,  scalar::windowAdd,    scalar::windowWrite,
     scalar::applyGain,    scalar::peak,    scalar::bitReverse,
     nullptr,   // the limiter step by step: the reference of the one-pass form
+    scalar::splitCurrent, scalar::packScaled, scalar::forwardOrdered, scalar::inverseOrdered,
 };
 
 bool supported(KernelLevel level) {

@@ -83,11 +83,22 @@ struct KernelSet {
   void (*bitReverse)(int32_t* buf);
   // One channel of the limiter's block in one pass, its frame gains known (vr2d_limiter_proc): io holds
   // the 256 samples and receives the output, acc is the overlap-add accumulator, prevHalf the previous
-  // block's second half (replaced by this block's), frame receives frame B gained and current the block;
-  // gainA and gainB are the Q31 gains of frames A and B, 0 for none. Null where the set takes the
-  // limiter step by step.
-  void (*limitChannel)(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current,
-                       const int16_t* w_Q15, int32_t gainA, int32_t gainB);
+  // block's second half (replaced by this block's); gainA and gainB are the Q31 gains of frames A and B,
+  // 0 for none. The copies of the block and of the frame that the steps go through are not made. Null
+  // where the set takes the limiter step by step.
+  void (*limitChannel)(int32_t* io, int32_t* acc, int32_t* prevHalf, const int16_t* w_Q15, int32_t gainA,
+                       int32_t gainB);
+  // The block convolution's own road through the transforms, which keeps only what it uses:
+  // splitCurrent writes the spectrum A that split forms from Z (vr2d_doubleDFT) to A and to copy, and
+  // forms no B (the spectrum of the transform's second input, which the convolution never reads);
+  // packScaled forms in A's buffer the 512 pairs that scaleConjugate on A and on B followed by pack
+  // leave there, in one pass over bins 0 ... 256 of each (B is only read).
+  void (*splitCurrent)(int32_t* A, int32_t* copy, const int32_t* Z);
+  void (*packScaled)(int32_t* A, const int32_t* B);
+  // forwardBlock followed by bitReverse, and bitReverse followed by ifft512: the transforms with their
+  // spectra in natural order, which the vector forms take in fewer passes.
+  void (*forwardOrdered)(const int32_t* a, const int32_t* b, int32_t* work);
+  void (*inverseOrdered)(int32_t* buf);
 };
 
 // The set in use: the best this CPU supports unless a test chose another.
@@ -130,8 +141,14 @@ void windowWrite(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n);
 void applyGain(int32_t* x, int n, int32_t g_Q31);
 int32_t peak(const int32_t* l, const int32_t* r, int n);
 void bitReverse(int32_t* buf);
-void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current, const int16_t* w_Q15,
-                  int32_t gainA, int32_t gainB);
+void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, const int16_t* w_Q15, int32_t gainA, int32_t gainB);
+void splitCurrent(int32_t* A, int32_t* copy, const int32_t* Z);
+void packScaled(int32_t* A, const int32_t* B);
+// The parts of splitCurrent and packScaled from bin `from` on (the vector forms' last bins).
+void splitCurrentFrom(int32_t* A, int32_t* copy, const int32_t* Z, int from);
+void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work);
+void inverseOrdered(int32_t* buf);
+void packScaledFrom(int32_t* A, const int32_t* B, int from);
 }  // namespace scalar
 
 // Butterfly coefficients of the 512-point transforms for the 16-bit-split vector forms, one entry per

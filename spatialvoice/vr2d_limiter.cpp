@@ -71,9 +71,9 @@ void applyGain(int32_t* x, int n, int32_t g_Q31) {
   for (int i = 0; i < n; ++i) x[i] = static_cast<int32_t>(static_cast<uint32_t>(sv_mulShr(x[i], g16, 16)) << 1);
 }
 
-void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current, const int16_t* w,
-                  int32_t gainA, int32_t gainB) {
+void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, const int16_t* w, int32_t gainA, int32_t gainB) {
   const int n = VR2D_BLOCK, h = VR2D_HALF;
+  int32_t current[VR2D_BLOCK], frame[VR2D_BLOCK];
   std::memcpy(current, io, sizeof(int32_t) * n);
   std::memcpy(frame, prevHalf, sizeof(int32_t) * h);
   std::memcpy(frame + h, current, sizeof(int32_t) * h);
@@ -150,8 +150,7 @@ void vr2d_limiter_proc(Vexa2DVoiceRC_t* state) {
     const int32_t gainA = nextGain(state, before > first ? before : first);
     const int32_t gainB = nextGain(state, first > second ? first : second);
     for (int c = 0; c < 2; ++c) {
-      k.limitChannel(io[c], state->limOut[c], state->limPrevHalf[c], state->limFrame[c], state->limCurrent[c], w, gainA,
-                     gainB);
+      k.limitChannel(io[c], state->limOut[c], state->limPrevHalf[c], w, gainA, gainB);
     }
     return;
   }

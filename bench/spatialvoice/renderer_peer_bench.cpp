@@ -398,9 +398,9 @@ void BM_PeerMatchesRenderer(benchmark::State& state) {
 // What a block costs on each side, step by step (one 256-frame block of one source): the renderer's
 // forward transform (the mono block's spectrum into the history), the accumulation of both ears'
 // 16 partitions (a fixed direction, as in the paired rows), the inverse transform of both ears, the
-// limiter, and the whole block (the angle and a 256-frame call); the peer's forward transform, its
-// multiply-accumulate for 1 and for 16 sources (15 partitions of both ears each) and one of its two
-// inverse transforms.
+// limiter, and the whole block (the angle and a 256-frame call), each as block_conv_proc runs it with
+// the kernel set in use; the peer's forward transform, its multiply-accumulate for 1 and for 16 sources
+// (15 partitions of both ears each) and one of its two inverse transforms.
 
 // A renderer record at 48000 Hz, configuration 14, that has rendered 40 blocks of noise at 30 degrees.
 struct RenderedRecord {
@@ -433,17 +433,31 @@ void BM_RendererStep(benchmark::State& state) {
   const sv::ConvInputs inputs{&st->history[0][0], st->slot[p & 1], st->slot[(p & 1) ^ 1], p, st->partitions, st->bins, true};
   const char* names[] = {"forward transform", "accumulation, both ears", "inverse transform, both ears", "limiter",
                          "whole block"};
+  const sv::KernelSet& k = sv::kernels();
+  const bool literal = k.level == sv::KernelLevel::kScalar;
   int b = 0;
   for (auto _ : state) {
     switch (state.range(0)) {
       case 0:
-        block_fft_ols(st->mono, R, st->history[p], st->acc[3], &st->tab, st->work);
+        if (literal) {
+          block_fft_ols(st->mono, R, st->history[p], st->acc[3], &st->tab, st->work);
+          std::memcpy(st->slot[p & 1], st->history[p], sizeof(st->slot[0]));
+        } else {
+          k.forwardOrdered(L, R, st->acc[0]);
+          k.splitCurrent(st->history[p], st->slot[p & 1], st->acc[0]);
+        }
         break;
       case 1:
-        sv::kernels().accumulate(ears, 2, inputs);
+        k.accumulate(ears, 2, inputs);
         break;
       case 2:
-        block_ifft_ols(L, R, st->acc[0], st->acc[1], &st->tab, st->work);
+        if (literal) {
+          block_ifft_ols(L, R, st->acc[0], st->acc[1], &st->tab, st->work);
+        } else {
+          k.packScaled(st->acc[0], st->acc[1]);
+          k.inverseOrdered(st->acc[0]);
+          k.unpackUpper(L, R, st->acc[0]);
+        }
         break;
       case 3:
         vr2d_limiter_proc(st);

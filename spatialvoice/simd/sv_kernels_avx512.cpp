@@ -130,6 +130,29 @@ struct Avx512 {
     }
   }
 
+  // Eight registers of eight pairs transposed.
+  static void transpose(V* m) {
+    V t[8], u[8];
+#pragma GCC unroll 4
+    for (int i = 0; i < 8; i += 2) {
+      t[i] = _mm512_unpacklo_epi64(m[i], m[i + 1]);       // columns 0, 2, 4, 6 of rows i, i + 1
+      t[i + 1] = _mm512_unpackhi_epi64(m[i], m[i + 1]);   // columns 1, 3, 5, 7
+    }
+    const V evenBlocks = pairIndex(0, 1, 8, 9, 4, 5, 12, 13), oddBlocks = pairIndex(2, 3, 10, 11, 6, 7, 14, 15);
+#pragma GCC unroll 2
+    for (int i = 0; i < 8; i += 4) {
+      u[i] = _mm512_permutex2var_epi64(t[i], evenBlocks, t[i + 2]);          // columns 0 | 4 of four rows
+      u[i + 2] = _mm512_permutex2var_epi64(t[i], oddBlocks, t[i + 2]);       // columns 2 | 6
+      u[i + 1] = _mm512_permutex2var_epi64(t[i + 1], evenBlocks, t[i + 3]);  // columns 1 | 5
+      u[i + 3] = _mm512_permutex2var_epi64(t[i + 1], oddBlocks, t[i + 3]);   // columns 3 | 7
+    }
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) {
+      m[c] = _mm512_shuffle_i64x2(u[c], u[c + 4], _MM_SHUFFLE(1, 0, 1, 0));
+      m[c + 4] = _mm512_shuffle_i64x2(u[c], u[c + 4], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+  }
+
   // Sixteen real parts and sixteen imaginary parts to sixteen pairs in order, and back.
   static void interleave(V re, V im, V& v0, V& v1) {
     v0 = _mm512_permutex2var_epi32(re, _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23), im);
@@ -142,62 +165,6 @@ struct Avx512 {
 };
 
 using K = X86Kernels<Avx512>;
-
-// The 512-point bit reversal as 8 x 8 transposes of complex pairs. Pair i = 64 a + 8 b + c (a, b, c of
-// three bits) moves to 64 r(c) + 8 r(b) + r(a), r reversing three bits. Register 8 a + b holds lane c:
-// for one b, the eight registers a = r(0) ... r(7) transposed give, in their column r(c), the register
-// 8 r(c) + r(b). Both sets b and r(b) are read before either is written, so the permutation stays in
-// place.
-constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-inline void transpose8(V* m) {
-  V t[8], u[8];
-#pragma GCC unroll 4
-  for (int i = 0; i < 8; i += 2) {
-    t[i] = _mm512_unpacklo_epi64(m[i], m[i + 1]);       // columns 0, 2, 4, 6 of rows i, i + 1
-    t[i + 1] = _mm512_unpackhi_epi64(m[i], m[i + 1]);   // columns 1, 3, 5, 7
-  }
-  const V evenBlocks = pairIndex(0, 1, 8, 9, 4, 5, 12, 13), oddBlocks = pairIndex(2, 3, 10, 11, 6, 7, 14, 15);
-#pragma GCC unroll 2
-  for (int i = 0; i < 8; i += 4) {
-    u[i] = _mm512_permutex2var_epi64(t[i], evenBlocks, t[i + 2]);          // columns 0 | 4 of four rows
-    u[i + 2] = _mm512_permutex2var_epi64(t[i], oddBlocks, t[i + 2]);       // columns 2 | 6
-    u[i + 1] = _mm512_permutex2var_epi64(t[i + 1], evenBlocks, t[i + 3]);  // columns 1 | 5
-    u[i + 3] = _mm512_permutex2var_epi64(t[i + 1], oddBlocks, t[i + 3]);   // columns 3 | 7
-  }
-#pragma GCC unroll 4
-  for (int c = 0; c < 4; ++c) {
-    m[c] = _mm512_shuffle_i64x2(u[c], u[c + 4], _MM_SHUFFLE(1, 0, 1, 0));
-    m[c + 4] = _mm512_shuffle_i64x2(u[c], u[c + 4], _MM_SHUFFLE(3, 2, 3, 2));
-  }
-}
-
-// The registers of set b (8 r(a) + b, a = 0 ... 7), transposed.
-inline void loadSet(const int32_t* buf, int b, V* m) {
-#pragma GCC unroll 8
-  for (int a = 0; a < 8; ++a) m[a] = Avx512::load(buf + 16 * (8 * kRev3[a] + b));
-  transpose8(m);
-}
-inline void storeSet(int32_t* buf, int b, const V* m) {
-#pragma GCC unroll 8
-  for (int c = 0; c < 8; ++c) Avx512::store(buf + 16 * (8 * kRev3[c] + kRev3[b]), m[c]);
-}
-
-// Sets 0, 2, 5 and 7 map onto themselves, 1 and 4, 3 and 6 onto each other.
-void bitReverse(int32_t* buf) {
-  for (int b : {0, 2, 5, 7}) {
-    V m[8];
-    loadSet(buf, b, m);
-    storeSet(buf, b, m);
-  }
-  for (int b : {1, 3}) {
-    V m[8], n[8];
-    loadSet(buf, b, m);
-    loadSet(buf, kRev3[b], n);
-    storeSet(buf, b, m);
-    storeSet(buf, kRev3[b], n);
-  }
-}
 
 // The products of eight bins, each exact in 64 bits and >> 13 (the low 32 bits of each 64-bit lane hold
 // the result), as in the AVX2 form.
@@ -231,78 +198,109 @@ using M = MacKernels<Avx512, Avx512Mac>;
 //
 // With the unsigned x' = x + 2^31 and h' = h + 2^15, a product of the portable code is
 //     (x h) >> 13 = ((x' h') >> 13) - 4 x' - 2^18 h'     (mod 2^32)
-// and (x' h') >> 13 is the upper part of the 104-bit product of x' 2^20 and h' 2^19, which VPMADD52HUQ
+// and (x' h') >> 13 is the upper part of the 104-bit product of x' 2^7 and h' 2^32, which VPMADD52HUQ
 // forms exactly and adds to a 64-bit sum in one instruction (the 64-bit products need a multiply, a
 // shift and an add each). The terms in x' are summed over the partitions as they go, those in h' come
 // summed with the room's prepared form, and everything is taken modulo 2^32 at the end. Only the
 // library's own room tables are prepared (once per process, shared by every renderer); other tables,
 // and the head-related and combined spectra, which change with the direction, take the 64-bit products.
 
-struct IfmaRoom {
-  static constexpr int kParts = 15, kBins = 257;
-  uint32_t re[kParts][kBins];         // hr' of partitions 1 ... 14 (0 unused)
-  uint32_t im[kParts][kBins];         // hi'
-  int32_t hTerms[kParts][2 * kBins];  // sums over partitions 1 ... j of (-2^18 (hr' - hi'), -2^18 (hi' + hr'))
+// The two rooms are read in the order the accumulation walks them, one stream from start to end: for
+// each step of eight bins (the last step takes bins 249 ... 256, overlapping the one before), for each
+// partition, for each ear, the eight hr' and then the eight hi', as 16-bit words. Read this way, with
+// half the bytes of 32-bit words, the tables cost far less cache traffic when many renderers run.
+struct IfmaRooms {
+  static constexpr int kParts = 15, kBins = 257, kSteps = 33;
+  static int stepBin(int s) { return s < kSteps - 1 ? 8 * s : kBins - 8; }
+  alignas(64) uint16_t steps[kSteps][kParts - 1][2][16];   // partitions 1 ... 14
+  int32_t hTerms[2][kParts][2 * kBins];   // per ear: sums over partitions 1 ... j of (-2^18 (hr' - hi'), -2^18 (hi' + hr'))
 };
 
-void prepareIfmaRoom(const int16_t* brir, IfmaRoom* out) {
-  for (int k = 0; k < 2 * IfmaRoom::kBins; ++k) out->hTerms[0][k] = 0;
-  for (int j = 1; j < IfmaRoom::kParts; ++j) {
-    for (int k = 0; k < IfmaRoom::kBins; ++k) {
-      const uint32_t hr = static_cast<uint32_t>(brir[2 * (IfmaRoom::kBins * j + k)] + 32768);
-      const uint32_t hi = static_cast<uint32_t>(brir[2 * (IfmaRoom::kBins * j + k) + 1] + 32768);
-      out->re[j][k] = hr;
-      out->im[j][k] = hi;
-      const uint32_t* before = reinterpret_cast<const uint32_t*>(out->hTerms[j - 1]) + 2 * k;
-      out->hTerms[j][2 * k] = static_cast<int32_t>(before[0] - ((hr - hi) << 18));
-      out->hTerms[j][2 * k + 1] = static_cast<int32_t>(before[1] - ((hi + hr) << 18));
+void prepareIfmaRoom(const int16_t* brir, int ear, IfmaRooms* out) {
+  int32_t(*hTerms)[2 * IfmaRooms::kBins] = out->hTerms[ear];
+  for (int k = 0; k < 2 * IfmaRooms::kBins; ++k) hTerms[0][k] = 0;
+  auto biased = [brir](int j, int k, int part) {
+    return static_cast<uint32_t>(brir[2 * (IfmaRooms::kBins * j + k) + part] + 32768);
+  };
+  for (int j = 1; j < IfmaRooms::kParts; ++j) {
+    for (int k = 0; k < IfmaRooms::kBins; ++k) {
+      const uint32_t hr = biased(j, k, 0), hi = biased(j, k, 1);
+      const uint32_t* before = reinterpret_cast<const uint32_t*>(hTerms[j - 1]) + 2 * k;
+      hTerms[j][2 * k] = static_cast<int32_t>(before[0] - ((hr - hi) << 18));
+      hTerms[j][2 * k + 1] = static_cast<int32_t>(before[1] - ((hi + hr) << 18));
+    }
+    for (int s = 0; s < IfmaRooms::kSteps; ++s) {
+      for (int b = 0; b < 8; ++b) {
+        out->steps[s][j - 1][ear][b] = static_cast<uint16_t>(biased(j, IfmaRooms::stepBin(s) + b, 0));
+        out->steps[s][j - 1][ear][8 + b] = static_cast<uint16_t>(biased(j, IfmaRooms::stepBin(s) + b, 1));
+      }
     }
   }
 }
 
 // The prepared rooms of the library's two tables; null where the CPU has no IFMA.
-const IfmaRoom* ifmaRooms() {
-  static const IfmaRoom* const rooms = []() -> const IfmaRoom* {
+const IfmaRooms* ifmaRooms() {
+  static const IfmaRooms* const rooms = []() -> const IfmaRooms* {
     if (!__builtin_cpu_supports("avx512ifma")) return nullptr;
-    static IfmaRoom both[2];
-    prepareIfmaRoom(brirLEFT_48k, &both[0]);
-    prepareIfmaRoom(brirRGHT_48k, &both[1]);
-    return both;
+    static IfmaRooms both;
+    prepareIfmaRoom(brirLEFT_48k, 0, &both);
+    prepareIfmaRoom(brirRGHT_48k, 1, &both);
+    return &both;
   }();
   return rooms;
 }
 
+// The room words of one ear in the 64-bit lanes, as h' 2^32: word 2 of lane b takes word `first` + b of
+// the step's 32 words (both ears' hr' and hi').
+inline V roomWordsIndex(int first) {
+  return _mm512_set_epi16(0, first + 7, 0, 0, 0, first + 6, 0, 0, 0, first + 5, 0, 0, 0, first + 4, 0, 0, 0,
+                          first + 3, 0, 0, 0, first + 2, 0, 0, 0, first + 1, 0, 0, 0, first, 0, 0);
+}
+
+// side[e]: which of the prepared rooms ear e uses (0 left, 1 right).
 template <int E>
-__attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpectra* ears, const IfmaRoom* const* rooms,
-                                                              const sv::ConvInputs& in) {
+__attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpectra* ears, const IfmaRooms& rooms,
+                                                              const int* side, const sv::ConvInputs& in) {
   const int bins = in.bins, parts = in.g - 2;
   const int32_t* slots[16];
   for (int j = 1; j <= parts; ++j) slots[j - 1] = in.history + 2 * bins * ((in.p + 1 + j) % in.g);
   const V bias = _mm512_set1_epi32(static_cast<int32_t>(0x80000000u));
-  for (int k = 0;; k += 8) {
-    if (k > bins - 8) k = bins - 8;
+  const V lowWords = _mm512_set1_epi64(0xFFFFFFFFll), highWords = _mm512_set1_epi64(~0xFFFFFFFFll);
+  // The biases of the history values, summed over the partitions (the x values are summed as they are).
+  const V biases = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(parts) << 31));
+  V hrIndex[E], hiIndex[E];
+  for (int e = 0; e < E; ++e) {
+    hrIndex[e] = roomWordsIndex(16 * side[e]);
+    hiIndex[e] = roomWordsIndex(16 * side[e] + 8);
+  }
+  for (int s = 0; s < IfmaRooms::kSteps; ++s) {
+    const int k = IfmaRooms::stepBin(s);
     V rr[E], ii[E], ri[E], ir[E];
     V xs = _mm512_setzero_si512();
 #pragma GCC unroll 2
     for (int e = 0; e < E; ++e) rr[e] = ii[e] = ri[e] = ir[e] = _mm512_setzero_si512();
+    const uint16_t(*step)[2][16] = rooms.steps[s];
     for (int j = 0; j < parts; ++j) {
-      const V x = _mm512_xor_si512(Avx512::load(slots[j] + 2 * k), bias);   // (xr', xi') per bin
+      // The history slots are fourteen streams at once, more than the hardware follows ahead.
+      _mm_prefetch(reinterpret_cast<const char*>(slots[j] + 2 * k + 32), _MM_HINT_T0);
+      const V x = Avx512::load(slots[j] + 2 * k);
       xs = _mm512_add_epi32(xs, x);
-      // xr' 2^20 and xi' 2^20 in the 52 bits that the multiply-add reads (the other part lies above them).
-      const V xr = _mm512_slli_epi64(x, 20);
-      const V xi = _mm512_slli_epi64(_mm512_shuffle_epi32(x, _MM_PERM_CDAB), 20);
+      // xr' 2^7 and xi' 2^7 alone in the 52 bits that the multiply-add reads: the bias and the mask in
+      // one ternary operation ((x ^ bias) & mask), then the shift.
+      const V xr = _mm512_slli_epi64(_mm512_ternarylogic_epi64(x, bias, lowWords, 0x28), 7);
+      const V xi = _mm512_srli_epi64(_mm512_ternarylogic_epi64(x, bias, highWords, 0x28), 25);
+      const V words = _mm512_load_si512(step[j]);
 #pragma GCC unroll 2
       for (int e = 0; e < E; ++e) {
-        const V hr = _mm512_slli_epi64(
-            _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rooms[e]->re[j + 1] + k))), 19);
-        const V hi = _mm512_slli_epi64(
-            _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rooms[e]->im[j + 1] + k))), 19);
+        const V hr = _mm512_maskz_permutexvar_epi16(0x44444444u, hrIndex[e], words);
+        const V hi = _mm512_maskz_permutexvar_epi16(0x44444444u, hiIndex[e], words);
         rr[e] = _mm512_madd52hi_epu64(rr[e], xr, hr);
         ii[e] = _mm512_madd52hi_epu64(ii[e], xi, hi);
         ri[e] = _mm512_madd52hi_epu64(ri[e], xr, hi);
         ir[e] = _mm512_madd52hi_epu64(ir[e], xi, hr);
       }
     }
+    xs = _mm512_add_epi32(xs, biases);
     // The terms in x', summed over the partitions: re gains 4 (xi' - xr'), im -4 (xr' + xi').
     const V xsSwap = _mm512_shuffle_epi32(xs, _MM_PERM_CDAB);
     const V reTerms = _mm512_sub_epi32(xsSwap, xs);
@@ -313,7 +311,7 @@ __attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpect
     for (int e = 0; e < E; ++e) {
       const V re = _mm512_sub_epi64(rr[e], ii[e]), im = _mm512_add_epi64(ri[e], ir[e]);
       const V room = _mm512_add_epi32(_mm512_add_epi32(Avx512::blendEvenOdd(re, _mm512_slli_epi64(im, 32)), xTerms),
-                                      Avx512::load(rooms[e]->hTerms[parts] + 2 * k));
+                                      Avx512::load(rooms.hTerms[side[e]][parts] + 2 * k));
       Avx512Mac::Acc cur = Avx512Mac::zero();
       Avx512Mac::terms(xc, ears[e].hCur + 2 * k, cur);
       Avx512Mac::terms(xp, ears[e].cCur + 2 * k, cur);
@@ -325,24 +323,23 @@ __attribute__((target("avx512ifma"))) void accumulateIfmaEars(const sv::EarSpect
         Avx512::store(ears[e].accPrev + 2 * k, _mm512_add_epi32(room, Avx512Mac::finish(prev)));
       }
     }
-    if (k == bins - 8) break;
   }
 }
 
 void accumulate(const sv::EarSpectra* ears, int earCount, const sv::ConvInputs& in) {
-  const IfmaRoom* prepared = ifmaRooms();
-  const IfmaRoom* rooms[2] = {nullptr, nullptr};
-  bool ifma = prepared != nullptr && earCount <= 2 && in.bins == IfmaRoom::kBins && in.g <= IfmaRoom::kParts + 1;
+  const IfmaRooms* rooms = ifmaRooms();
+  int side[2] = {0, 0};
+  bool ifma = rooms != nullptr && earCount <= 2 && in.bins == IfmaRooms::kBins && in.g <= IfmaRooms::kParts + 1;
   for (int e = 0; ifma && e < earCount; ++e) {
-    rooms[e] = ears[e].brir == brirLEFT_48k ? &prepared[0] : ears[e].brir == brirRGHT_48k ? &prepared[1] : nullptr;
-    ifma = rooms[e] != nullptr;
+    side[e] = ears[e].brir == brirLEFT_48k ? 0 : 1;
+    ifma = ears[e].brir == brirLEFT_48k || ears[e].brir == brirRGHT_48k;
   }
   if (!ifma) {
     M::accumulate(ears, earCount, in);
   } else if (earCount == 2) {
-    accumulateIfmaEars<2>(ears, rooms, in);
+    accumulateIfmaEars<2>(ears, *rooms, side, in);
   } else if (earCount == 1) {
-    accumulateIfmaEars<1>(ears, rooms, in);
+    accumulateIfmaEars<1>(ears, *rooms, side, in);
   }
 }
 
@@ -354,7 +351,7 @@ const KernelSet& avx512Kernels() {
       KernelLevel::kAvx512, "avx512", K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
       K::split,             K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  accumulate,
       K::crossFadeGain,     K::toQ28, K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
-      bitReverse,         K::limitChannel,
+      K::bitReverse,      K::limitChannel, K::splitCurrent, K::packScaled, K::forwardOrdered, K::inverseOrdered,
   };
   return set;
 }

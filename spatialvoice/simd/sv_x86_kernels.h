@@ -48,7 +48,9 @@ struct X86Kernels {
 
   static constexpr int kLogP = P == 8 ? 3 : P == 4 ? 2 : 1;
 
-  static void fftStages(int32_t* buf, int first) {
+  // Stages `first` ... 8, or, without `small`, only those whose spans hold whole registers (the rest are
+  // left to forwardTail).
+  static void fftStages(int32_t* buf, int first, bool small = true) {
     const sv::TransformCoefficients& tc = sv::transformCoefficients();
     int s = first;
     for (; (kBlock >> (s + 1)) >= P; s += 2) {
@@ -85,6 +87,7 @@ struct X86Kernels {
         }
       }
     }
+    if (!small) return;
     // Spans P / 2 ... 1 (stages 9 - kLogP ... 8): a register pair holds P / span whole groups, the first
     // of them group at / (4 span).
     for (int at = 0; at < 4 * kBlock; at += 2 * L) {
@@ -104,10 +107,12 @@ struct X86Kernels {
 
   // ---- Inverse transform: stage s has 256 >> s groups of span 2^s, bit-reversed in, natural out ----
 
-  static void ifftStages(int32_t* buf) {
+  // All stages, or, without `small`, only those whose spans hold whole registers (inverseHead did the
+  // others).
+  static void ifftStages(int32_t* buf, bool small = true) {
     const sv::TransformCoefficients& tc = sv::transformCoefficients();
     // Spans 1 ... P / 2 (stages 0 ... kLogP - 1) on one register pair at a time.
-    for (int at = 0; at < 4 * kBlock; at += 2 * L) {
+    for (int at = 0; small && at < 4 * kBlock; at += 2 * L) {
       V a = T::load(buf + at), b = T::load(buf + at + L);
 #pragma GCC unroll 3
       for (int t = 0; t < kLogP; ++t) {
@@ -157,6 +162,179 @@ struct X86Kernels {
   }
 
   static void fft512(int32_t* buf) { fftStages(buf, 0); }
+
+  // ---- The 512-point bit reversal as P x P transposes of complex pairs ----
+  //
+  // Pair i = (512 / P) a + P b + c (a and c below P, b below B = 512 / P^2) moves to
+  // (512 / P) r(c) + P r'(b) + r(a), r and r' reversing the bits of a, c and of b. Register B a + b holds
+  // lane c: for one b, the registers a = r(0) ... r(P - 1) transposed give, in their column c, the
+  // register B r(c) + r'(b). Sets b and r'(b) are both read before either is written, so the
+  // permutation stays in place. T::transpose transposes P registers of P pairs.
+  //
+  // The transforms' stages of spans below P pair values within a register, which takes lane permutes;
+  // next to the bit reversal they pair whole registers instead. The forward transform's last kLogP
+  // stages pair c with c + span: after the transpose, registers c and c + span, lane a of group
+  // i / (2 span) for its pair i. The inverse transform's first kLogP stages pair, in the bit-reversed
+  // order, a with a + span: before the transpose, registers a and a + span, lane c of group
+  // r9(i) / (2 span). forwardTail and inverseHead do them there, with each lane's twiddle from a table.
+
+  static constexpr int kSets = kFrame / (P * P);
+  static constexpr int log2(int v) { return v <= 1 ? 0 : 1 + log2(v / 2); }
+  // r(v) for v below P (bits kLogP) and r'(v) for v below kSets, made at compile time.
+  struct Reversal {
+    int v[kSets];
+    constexpr Reversal(int bits) : v() {
+      for (int i = 0; i < kSets; ++i) {
+        for (int b = 0; b < bits; ++b) v[i] |= ((i >> b) & 1) << (bits - 1 - b);
+      }
+    }
+  };
+  static constexpr Reversal kLanes{kLogP}, kSetOf{log2(kSets)};
+
+  static void loadSetRaw(const int32_t* buf, int b, V* m) {
+#pragma GCC unroll 8
+    for (int a = 0; a < P; ++a) m[a] = T::load(buf + L * (kSets * kLanes.v[a] + b));
+  }
+  static void loadSet(const int32_t* buf, int b, V* m) {
+    loadSetRaw(buf, b, m);
+    T::transpose(m);
+  }
+  static void storeSet(int32_t* buf, int b, const V* m) {
+#pragma GCC unroll 8
+    for (int c = 0; c < P; ++c) T::store(buf + L * (kSets * kLanes.v[c] + kSetOf.v[b]), m[c]);
+  }
+
+  static void bitReverse(int32_t* buf) {
+    for (int b = 0; b < kSets; ++b) {
+      const int rb = kSetOf.v[b];
+      if (rb < b) continue;
+      V m[P], n[P];
+      loadSet(buf, b, m);
+      if (rb != b) loadSet(buf, rb, n);
+      storeSet(buf, b, m);
+      if (rb != b) storeSet(buf, rb, n);
+    }
+  }
+
+  // The twiddle entries (as TransformCoefficients holds them) of the small-span stages, lane by lane:
+  // [stage t][set b][group q within the register set][lane]. Forward stage t has span P >> (t + 1),
+  // inverse stage t span 1 << t.
+  struct SmallStages {
+    uint64_t fwdK[kLogP][kSets][P / 2][P], fwdE[kLogP][kSets][P / 2][P];
+    uint64_t invK[kLogP][kSets][P / 2][P], invE[kLogP][kSets][P / 2][P];
+  };
+  static const SmallStages& smallStages() {
+    static const SmallStages table = [] {
+      const sv::TransformCoefficients& tc = sv::transformCoefficients();
+      SmallStages t{};
+      for (int st = 0; st < kLogP; ++st) {
+        const int fwdShift = kLogP - st, invShift = st + 1;   // log2 (2 span)
+        for (int b = 0; b < kSets; ++b) {
+          for (int q = 0; q < (P >> fwdShift); ++q) {
+            for (int a = 0; a < P; ++a) {
+              const int g = ((kFrame / P) >> fwdShift) * kLanes.v[a] + (P >> fwdShift) * b + q;
+              t.fwdK[st][b][q][a] = tc.fwdK[g];
+              t.fwdE[st][b][q][a] = tc.fwdE[g];
+            }
+          }
+          for (int q = 0; q < (P >> invShift); ++q) {
+            for (int c = 0; c < P; ++c) {
+              const int g = ((kFrame / P) >> invShift) * kLanes.v[c] + (P >> invShift) * kSetOf.v[b] + q;
+              t.invK[st][b][q][c] = tc.invK[g];
+              t.invE[st][b][q][c] = tc.invE[g];
+            }
+          }
+        }
+      }
+      return t;
+    }();
+    return table;
+  }
+  static V coefficients(const uint64_t* lanes) { return T::load(reinterpret_cast<const int32_t*>(lanes)); }
+
+  // Set b's registers, transposed, through the forward transform's last kLogP stages.
+  static void smallForward(V* m, int b, const SmallStages& ss) {
+#pragma GCC unroll 3
+    for (int st = 0; st < kLogP; ++st) {
+      const int span = P >> (st + 1);
+#pragma GCC unroll 8
+      for (int c = 0; c < P; ++c) {
+        if (c & span) continue;
+        const int q = c / (2 * span);
+        const V v = rotate(m[c + span], coefficients(ss.fwdK[st][b][q]), coefficients(ss.fwdE[st][b][q]));
+        const V lo = m[c];
+        m[c] = T::add(lo, v);
+        m[c + span] = T::sub(lo, v);
+      }
+    }
+  }
+
+  // Set b's registers, not yet transposed, through the inverse transform's first kLogP stages.
+  static void smallInverse(V* m, int b, const SmallStages& ss) {
+#pragma GCC unroll 3
+    for (int st = 0; st < kLogP; ++st) {
+      const int span = 1 << st;
+#pragma GCC unroll 8
+      for (int a = 0; a < P; ++a) {
+        if (a & span) continue;
+        const int q = a / (2 * span);
+        const V lo = m[a], up = m[a + span];
+        m[a] = T::add(lo, up);
+        m[a + span] = rotate(T::sub(lo, up), coefficients(ss.invK[st][b][q]), coefficients(ss.invE[st][b][q]));
+      }
+    }
+  }
+
+  // The forward transform's last kLogP stages and the bit reversal in one pass.
+  static void forwardTail(int32_t* buf) {
+    const SmallStages& ss = smallStages();
+    for (int b = 0; b < kSets; ++b) {
+      const int rb = kSetOf.v[b];
+      if (rb < b) continue;
+      V m[P], n[P];
+      loadSet(buf, b, m);
+      smallForward(m, b, ss);
+      if (rb != b) {
+        loadSet(buf, rb, n);
+        smallForward(n, rb, ss);
+      }
+      storeSet(buf, b, m);
+      if (rb != b) storeSet(buf, rb, n);
+    }
+  }
+
+  // The bit reversal and the inverse transform's first kLogP stages in one pass.
+  static void inverseHead(int32_t* buf) {
+    const SmallStages& ss = smallStages();
+    for (int b = 0; b < kSets; ++b) {
+      const int rb = kSetOf.v[b];
+      if (rb < b) continue;
+      V m[P], n[P];
+      loadSetRaw(buf, b, m);
+      smallInverse(m, b, ss);
+      T::transpose(m);
+      if (rb != b) {
+        loadSetRaw(buf, rb, n);
+        smallInverse(n, rb, ss);
+        T::transpose(n);
+      }
+      storeSet(buf, b, m);
+      if (rb != b) storeSet(buf, rb, n);
+    }
+  }
+
+  // forwardBlock followed by bitReverse: the block's spectrum in natural order.
+  static void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work) {
+    fillHalf(a, b, work, work + 2 * kBlock);
+    fftStages(work, 1, false);
+    forwardTail(work);
+  }
+
+  // bitReverse followed by ifft512.
+  static void inverseOrdered(int32_t* buf) {
+    inverseHead(buf);
+    ifftStages(buf, false);
+  }
 
   static void ifft512(int32_t* buf) { ifftStages(buf); }
 
@@ -217,7 +395,31 @@ struct X86Kernels {
     sv::scalar::splitFrom(A, B, Z, k);
   }
 
+  // split's A alone, stored twice.
+  static void splitCurrent(int32_t* A, int32_t* copy, const int32_t* Z) {
+    int k = 1;
+    for (; k + P - 1 < kBlock; k += P) {
+      const V z = T::load(Z + 2 * k);
+      const V w = T::reversePairs(T::load(Z + 2 * (kFrame - k - P + 1)));
+      const V a = T::blendEvenOdd(halfSum(z, w), halfDiff(z, w));
+      T::store(A + 2 * k, a);
+      T::store(copy + 2 * k, a);
+    }
+    sv::scalar::splitCurrentFrom(A, copy, Z, k);
+  }
+
   static V neg(V x) { return T::sub(T::zero(), x); }
+
+  // pack on bins scaled by 2^-3 as they are loaded.
+  static void packScaled(int32_t* A, const int32_t* B) {
+    int k = 1;
+    for (; k + P - 1 < kBlock; k += P) {
+      const V a = T::template srai<3>(T::load(A + 2 * k)), bs = T::swapReIm(T::template srai<3>(T::load(B + 2 * k)));
+      T::store(A + 2 * k, T::add(a, T::blendEvenOdd(neg(bs), bs)));
+      T::store(A + 2 * (kFrame - k - P + 1), T::reversePairs(T::add(T::blendEvenOdd(a, neg(a)), bs)));
+    }
+    sv::scalar::packScaledFrom(A, B, k);
+  }
 
   static void pack(int32_t* A, const int32_t* B) {
     int k = 1;
@@ -343,8 +545,8 @@ struct X86Kernels {
   // The limiter's two frames of one channel in one pass: frame A is prevHalf and the block's first half,
   // frame B the block; each gained where its gain is not 0 (with the gain's upper 16 bits), windowed and
   // overlap-added as the step by step road does.
-  static void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, int32_t* frame, int32_t* current,
-                           const int16_t* w, int32_t gainA, int32_t gainB) {
+  static void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, const int16_t* w, int32_t gainA,
+                           int32_t gainB) {
     const V gA = T::set1(gainA >> 16), gB = T::set1(gainB >> 16);
     for (int i = 0; i < kHalf; i += L) {
       const V x0 = T::load(io + i), x1 = T::load(io + kHalf + i);
@@ -363,10 +565,6 @@ struct X86Kernels {
       T::store(io + kHalf + i, T::add(o1, windowed(a0, w0)));
       T::store(acc + i, T::add(windowed(a1, w1), windowed(b0, w0)));
       T::store(acc + kHalf + i, windowed(b1, w1));
-      T::store(frame + i, b0);
-      T::store(frame + kHalf + i, b1);
-      T::store(current + i, x0);
-      T::store(current + kHalf + i, x1);
       T::store(prevHalf + i, x1);
     }
   }
