@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "vr2d_renderer.h"
+#include "spatialvoice/vr2d_renderer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Chooses the renderer's kernel set once per process: on x86-64 the widest of AVX2 and SSE2 that the CPU
-// and operating system offer, on ARM the NEON set when the build has it, else the portable set.
+// Chooses the renderer's kernel set once per process: on x86-64 the widest of AVX-512, AVX2 and SSE2 that
+// the CPU and operating system offer, on ARM the NEON set when the build has it, else the portable set.
 #include "spatialvoice/sv_dispatch.h"
 
 #include <atomic>
@@ -15,7 +15,9 @@ const KernelSet kScalarSet = {
     scalar::scaleConjugate, scalar::unpackUpper, scalar::complexMac, scalar::accumulate,
     scalar::crossFadeGain, scalar::toQ28,    scalar::fromQ28,      scalar::monoMix,
     scalar::combine,  scalar::windowAdd,    scalar::windowWrite,
-    scalar::applyGain,    scalar::peak,
+    scalar::applyGain,    scalar::peak,    scalar::bitReverse,
+    nullptr,   // the limiter step by step: the reference of the one-pass form
+    scalar::splitCurrent, scalar::packScaled, scalar::forwardOrdered, scalar::inverseOrdered,
 };
 
 bool supported(KernelLevel level) {
@@ -28,6 +30,9 @@ bool supported(KernelLevel level) {
     case KernelLevel::kAvx2:
       // Checks the operating system's support for the 256-bit registers as well.
       return __builtin_cpu_supports("avx2");
+    case KernelLevel::kAvx512:
+      // The foundation and the byte/word instructions (16-bit multiply-adds and shuffles).
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
 #if defined(SV_HAVE_NEON_KERNELS)
     case KernelLevel::kNeon:
@@ -45,6 +50,8 @@ const KernelSet& setOf(KernelLevel level) {
       return sse2Kernels();
     case KernelLevel::kAvx2:
       return avx2Kernels();
+    case KernelLevel::kAvx512:
+      return avx512Kernels();
 #endif
 #if defined(SV_HAVE_NEON_KERNELS)
     case KernelLevel::kNeon:
@@ -60,7 +67,7 @@ std::atomic<const KernelSet*> gActive{nullptr};
 }  // namespace
 
 KernelLevel bestKernelLevel() {
-  for (KernelLevel level : {KernelLevel::kAvx2, KernelLevel::kNeon, KernelLevel::kSse2}) {
+  for (KernelLevel level : {KernelLevel::kAvx512, KernelLevel::kAvx2, KernelLevel::kNeon, KernelLevel::kSse2}) {
     if (supported(level)) return level;
   }
   return KernelLevel::kScalar;
@@ -68,7 +75,8 @@ KernelLevel bestKernelLevel() {
 
 std::vector<KernelLevel> availableKernelLevels() {
   std::vector<KernelLevel> levels;
-  for (KernelLevel level : {KernelLevel::kScalar, KernelLevel::kSse2, KernelLevel::kAvx2, KernelLevel::kNeon}) {
+  for (KernelLevel level :
+       {KernelLevel::kScalar, KernelLevel::kSse2, KernelLevel::kAvx2, KernelLevel::kAvx512, KernelLevel::kNeon}) {
     if (supported(level)) levels.push_back(level);
   }
   return levels;

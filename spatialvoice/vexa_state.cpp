@@ -7,6 +7,10 @@
 
 #include "vr2d_tables.h"
 
+namespace {
+constexpr std::align_val_t kLine{64};
+}  // namespace
+
 extern "C" {
 
 Vexa2DVoiceRC_t* Auvira_2DVoiceRCSound_Init(void) {
@@ -16,7 +20,8 @@ Vexa2DVoiceRC_t* Auvira_2DVoiceRCSound_Init(void) {
   st->chan = new (std::nothrow) Vexa2DVoiceRCChannel_t;
   bool ok = st->chan != nullptr;
   for (int i = 0; ok && i < 6; ++i) {
-    st->chanBuf[i] = new (std::nothrow) int32_t[VR2D_BLOCK]();
+    // On a cache line, like the record's own buffers.
+    st->chanBuf[i] = new (kLine, std::nothrow) int32_t[VR2D_BLOCK]();
     ok = st->chanBuf[i] != nullptr;
   }
   if (!ok) {
@@ -34,7 +39,9 @@ Vexa2DVoiceRC_t* Auvira_2DVoiceRCSound_Init(void) {
 
 void Auvira_2DVoiceRCSound_DeInit(Vexa2DVoiceRC_t* state) {
   if (!state) return;
-  for (int32_t* buf : state->chanBuf) delete[] buf;
+  for (int32_t* buf : state->chanBuf) {
+    if (buf) ::operator delete[](buf, kLine);
+  }
   delete state->chan;
   delete state;
 }

@@ -1,7 +1,7 @@
 // The voice renderer's plain functions. The rings hold 512 frames: the write position starts 256
 // frames ahead of the read position and each completed half is processed in place, so the output is the
 // processed input delayed by exactly 256 frames whatever the caller's chunk sizes.
-#include "vr2d_renderer.h"
+#include "spatialvoice/vr2d_renderer.h"
 
 #include <cstring>
 
@@ -107,8 +107,11 @@ int Auvira_2DVoiceRCSound_ChannelConfig(Vexa2DVoiceRC_t* state, SatChanConfig co
 }
 
 int Auvira_2DVoiceRCSound_SetListenerLookAt(Vexa2DVoiceRC_t* state, int32_t angle) {
-  // Wrapped into -180 ... 179 so that the direction lookup cannot leave its table.
-  state->angle = static_cast<int32_t>(((static_cast<int64_t>(angle) + 180) % 360 + 360) % 360 - 180);
+  // Wrapped into -180 ... 179 so that the direction lookup cannot leave its table (a host sends an angle
+  // in range before every block: that one needs no division).
+  state->angle = angle >= -180 && angle < 180
+                     ? angle
+                     : static_cast<int32_t>(((static_cast<int64_t>(angle) + 180) % 360 + 360) % 360 - 180);
   AV_2DVoiceRC_set_location_coeffs(state);
   return 0;
 }
@@ -121,7 +124,12 @@ int Auvira_2DVoiceRCSound_Exe(Vexa2DVoiceRC_t* state, const int16_t* in1, const 
   while (remaining > 0) {
     const int c = remaining < VR2D_BLOCK ? remaining : VR2D_BLOCK;
     const bool extra = ch->config == 10;
-    toRing(state->ringA, state->writePos, in1, c);
+    // A whole block that starts a ring half (the write position is always fill frames past a half) is
+    // converted straight from the caller's frames: the half it would be copied into is overwritten by
+    // the processed block before anything reads it (the output comes from the other half). The copy
+    // would cost more than the conversion, whose wide loads would also wait for the copy's stores.
+    const bool direct = c == VR2D_BLOCK && state->fill == 0 && !extra;
+    if (!direct) toRing(state->ringA, state->writePos, in1, c);
     if (extra) {
       toRing(state->ringB, state->writePos, in2, c);
       toRing(state->ringC, state->writePos, in3, c);
@@ -132,7 +140,7 @@ int Auvira_2DVoiceRCSound_Exe(Vexa2DVoiceRC_t* state, const int16_t* in1, const 
       state->fill -= VR2D_BLOCK;
       const int half = state->writePos >= VR2D_BLOCK ? 0 : VR2D_BLOCK;
       ch->count = VR2D_BLOCK;
-      Auvira_2DVoiceRCSound_sh16bitleft(state->ringA + 2 * half, ch->left, ch->right);
+      Auvira_2DVoiceRCSound_sh16bitleft(direct ? in1 : state->ringA + 2 * half, ch->left, ch->right);
       if (extra) {
         Auvira_2DVoiceRCSound_sh16bitleft(state->ringC + 2 * half, ch->surroundLeft, ch->surroundRight);
         Auvira_2DVoiceRCSound_sh16bitleft_1(state->ringB + 2 * half, ch->centre);

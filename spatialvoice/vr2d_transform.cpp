@@ -191,6 +191,51 @@ void scaleConjugate(int32_t* X) {
 
 void unpackUpper(int32_t* a, int32_t* b, const int32_t* buf) { overlapSave(a, b, buf); }
 
+void splitCurrentFrom(int32_t* A, int32_t* copy, const int32_t* Z, int from) {
+  int32_t B[2 * kBins];
+  splitSpectra(A, B, Z, from);
+  std::memcpy(copy + 2 * from, A + 2 * from, sizeof(int32_t) * 2 * (kBins - from));
+  std::memcpy(copy, A, sizeof(int32_t) * 2);   // bin 0, which split writes whatever `from` is
+}
+void splitCurrent(int32_t* A, int32_t* copy, const int32_t* Z) { splitCurrentFrom(A, copy, Z, 1); }
+
+void packScaledFrom(int32_t* A, const int32_t* B, int from) {
+  for (int k = from; k < kBlock; ++k) {
+    const int32_t ar = A[2 * k] >> 3, ai = A[2 * k + 1] >> 3, br = B[2 * k] >> 3, bi = B[2 * k + 1] >> 3;
+    A[2 * k] = sv_sub32w(ar, bi);
+    A[2 * k + 1] = sv_add32w(br, ai);
+    A[2 * (kFrame - k)] = sv_add32w(ar, bi);
+    A[2 * (kFrame - k) + 1] = sv_sub32w(br, ai);
+  }
+  A[0] >>= 3;
+  A[1] = B[0] >> 3;
+  A[2 * kBlock] >>= 3;
+  A[2 * kBlock + 1] = B[2 * kBlock] >> 3;
+}
+
+// The literal steps, which the one-pass forms are held to.
+void packScaled(int32_t* A, const int32_t* B) {
+  int32_t scaledB[2 * kFrame];
+  std::memcpy(scaledB, B, sizeof(int32_t) * 2 * kBins);
+  scaleConjugate(A);
+  scaleConjugate(scaledB);
+  packSpectra(A, scaledB);
+}
+
+void bitReverse(int32_t* buf) {
+  for (int p = 0; p < 240; ++p) swapPairs(buf, vr2d_bit_rev_table[2 * p], vr2d_bit_rev_table[2 * p + 1]);
+}
+
+void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work) {
+  forwardBlock(a, b, work);
+  bitReverse(work);
+}
+
+void inverseOrdered(int32_t* buf) {
+  bitReverse(buf);
+  ifft512(buf);
+}
+
 }  // namespace scalar
 }  // namespace sv
 
@@ -219,10 +264,7 @@ void vr2d_ifft_radix2_dif_sp_neon(int32_t* buf, int n, const int16_t* twiddle) {
 void vr2d_ifft_radix2_dif_sp(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 void vr2d_ifft_radix2_dif_sp_arm(int32_t* buf, int n, const int16_t* twiddle) { ifftDif(buf, n, twiddle); }
 
-// The 64-bit swaps run as fast as a vector transpose through a work copy would.
-void vr2d_bit_rev_arm(int32_t* buf, int /*n*/, const int32_t* /*table*/) {
-  for (int p = 0; p < 240; ++p) swapPairs(buf, vr2d_bit_rev_table[2 * p], vr2d_bit_rev_table[2 * p + 1]);
-}
+void vr2d_bit_rev_arm(int32_t* buf, int /*n*/, const int32_t* /*table*/) { sv::kernels().bitReverse(buf); }
 
 void vr2d_bit_rev(int32_t* buf, int n) {
   if (n <= 2) return;

@@ -16,8 +16,8 @@
 
 #include "bound_engine_block.h"
 #include "calligraphy/contour/contour_style_drawing.h"
-#include "calligraphy/contour/scratch_heap.h"
 #include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/scratch_heap.h"
 #include "calligraphy/tests/stroke_shapes.h"
 
 namespace {

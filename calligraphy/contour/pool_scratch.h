@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "calligraphy/contour/scratch_heap.h"
+#include "calligraphy/engine/scratch_heap.h"
 #include "calligraphy/engine/mem_pool.h"
 
 class PoolScratch {

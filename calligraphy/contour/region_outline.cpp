@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "calligraphy/contour/scratch_heap.h"
+#include "calligraphy/engine/scratch_heap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> [hanzi dir] [formula layouts]
+// inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|real-train|real-validation> [hanzi dir] [formula layouts]
 //
 // features: for every stroke of every page, one record of 80 bytes, little-endian: the 16 features
 //   as the classifier computes them (float32), then int32 page, int32 text line (-1 for drawings),
@@ -26,7 +26,7 @@ void putF32(std::ofstream& out, float v) { put(out, &v, 4); }
 int main(int argc, char** argv) {
   if (argc < 6 || (std::strcmp(argv[1], "features") != 0 && std::strcmp(argv[1], "strokes") != 0)) {
     std::fprintf(stderr,
-                 "usage: inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> "
+                 "usage: inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|real-train|real-validation> "
                  "[hanzi dir] [formula layouts]\n");
     return 2;
   }
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   uint64_t seed = std::strtoull(argv[4], nullptr, 0), stream = 0;
   ink::Style style = ink::Style::Train;
   if (!layout_pages::parsePageStyle(argv[5], &style, &stream)) {
-    std::fprintf(stderr, "the style is train, held-out, writer-train, writer-validation or writer-held-out (notes pages)\n");
+    std::fprintf(stderr, "the style is train, held-out, writer-train, writer-validation, writer-held-out, real-train or real-validation (notes pages)\n");
     return 2;
   }
   seed ^= stream;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const std::string layouts = argc > 7 ? argv[7] : "";
   std::string error;
   const auto sources = layout_pages::loadSources(hanzi, layouts, &error);
-  if (!sources) {
+  if (!sources || !layout_pages::addRealHands(argv[5], sources.get(), &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

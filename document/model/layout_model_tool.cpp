@@ -3,7 +3,7 @@
 // inkdoc_layout_model compare <model.sbf> <features dump> <torch scores> <goldens out>
 //   runs both networks over every page of a dump (inkdoc_layout_dump features), compares the scores
 //   with torch's (train_layout.py logits) and saves the first three pages with torch's scores.
-// inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> [hanzi dir] [formula layouts]
+// inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts]
 //   classifies composed pages through the library and reports accuracy, groups and errors by kind.
 #include <algorithm>
 #include <cmath>
@@ -120,15 +120,15 @@ int figuresCommand(int argc, char** argv) {
   uint64_t seed = std::strtoull(argv[4], nullptr, 0), stream = 0;
   ink::Style style = ink::Style::Train;
   if (!layout_pages::parsePageStyle(argv[5], &style, &stream)) {
-    std::fprintf(stderr, "the style is train, held-out, writer-train, writer-validation or writer-held-out (notes pages)\n");
+    std::fprintf(stderr, "the style is train, held-out, writer-train, writer-validation, writer-held-out, real-train or real-validation (notes pages)\n");
     return 2;
   }
   seed ^= stream;
   std::string error;
   const auto sources = layout_pages::loadSources(argc > 6 ? argv[6] : "tools/ink/data/hanzi", argc > 7 ? argv[7] : "", &error);
   std::unique_ptr<DLA::DLAClassifier> classifier(DLA::DLAClassifier::init(argv[2]));
-  if (!sources || !classifier) {
-    std::fprintf(stderr, "%s\n", sources ? "the model does not load" : error.c_str());
+  if (!sources || !classifier || !layout_pages::addRealHands(argv[5], sources.get(), &error)) {
+    std::fprintf(stderr, "%s\n", sources && !classifier ? "the model does not load" : error.c_str());
     return 1;
   }
   layout_pages::Figures figures;
@@ -154,6 +154,6 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: inkdoc_layout_model export <weights> <out.sbf>\n"
                "       inkdoc_layout_model compare <model.sbf> <features dump> <torch scores> <goldens out>\n"
-               "       inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> [hanzi dir] [formula layouts]\n");
+               "       inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts]\n");
   return 2;
 }

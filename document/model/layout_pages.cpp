@@ -47,12 +47,30 @@ DLA::Stroke toStroke(const ink::PageStroke& s) {
 
 bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedStream) {
   *seedStream = 0;
+  ink::RealSplit real;
   if (name == "writer-validation") {
     *style = ink::Style::WriterTrain;
     *seedStream = 0x7776616C00000000ull;
     return true;
   }
-  return ink::parseStyle(name, style);
+  if (!ink::parseRealPageStyle(name, &real, style) && !ink::parseStyle(name, style)) return false;
+  // A font style (the real styles are font styles too) without its fonts would draw the library's
+  // forms under the font style's name.
+  std::string error;
+  if (!ink::styleReady(*style, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool addRealHands(const std::string& styleName, Sources* sources, std::string* error) {
+  ink::RealSplit split;
+  ink::Style style;
+  if (!ink::parseRealPageStyle(styleName, &split, &style)) return true;
+  sources->hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), split, error);
+  sources->pages.real = sources->hands.get();
+  return sources->hands != nullptr;
 }
 
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index) {

@@ -8,10 +8,6 @@ namespace hmc_refine {
 
 namespace {
 
-int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
-int width(const HMC_RECT& r) { return r.right - r.left + 1; }
-int span(const HMC_RECT& r) { return r.bottom - r.top; }
-
 struct Entry {
   char tag;
   int pos;  // segment position of the symbol it stands for
@@ -265,7 +261,7 @@ void barPatterns(Call& call, Segment& seg, ClassString& cs, Scan& sc) {
       const int x = sc.sym(X), y = sc.sym(X + 1), close = sc.sym(X + 2);
       const HMC_RECT &bx = call.boxes[x], &by = call.boxes[y], &bc = call.boxes[close];
       bool acted = false;
-      const bool barClose = span(by) < span(bc) && span(bc) >= 3 * width(bc);
+      const bool barClose = spanY(by) < spanY(bc) && spanY(bc) >= 3 * width(bc);
       if (sc.tag(X) == 'l') {
         if (hasCandidate(call.symbol(x), '(', 0, call.symbol(x).candidateCount - 1)) {
           if (call.promote(x, '(')) {
@@ -274,7 +270,7 @@ void barPatterns(Call& call, Segment& seg, ClassString& cs, Scan& sc) {
             ++seg.opens;
             acted = true;
           }
-        } else if (span(by) < span(bx) && span(bx) >= 3 * width(bx) && barClose) {
+        } else if (spanY(by) < spanY(bx) && spanY(bx) >= 3 * width(bx) && barClose) {
           acted = call.promote(x, '|') | call.promote(close, '|');
         }
       } else if (barClose) {

@@ -7,9 +7,6 @@ namespace hmc_refine {
 
 namespace {
 
-int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
-int width(const HMC_RECT& r) { return r.right - r.left + 1; }
-
 // A tall thin single stroke, bare, not shorter than half the segment's digits and letters: what a
 // bracket written as another symbol looks like.
 bool bracketShape(const Call& call, const Segment& seg, int node) {

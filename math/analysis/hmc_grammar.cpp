@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "math/core/hmc_vocabulary.h"
+
 namespace {
 
 // Patterns in the order they are tried at each position, with the class each produces. Letter and
@@ -75,8 +77,8 @@ const Pattern kWriterSymbols[] = {
     {'u', "\\bar"},
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using hmc_vocab::isAsciiDigit;
+using hmc_vocab::isAsciiLetter;
 
 template <size_t N>
 bool matchAny(const char* text, int* at, const char* const (&patterns)[N]) {
@@ -97,7 +99,7 @@ char matchWriterSymbol(const char* text, int* at) {
   for (const Pattern& p : kWriterSymbols) {
     int end = *at;
     if (!hmcMatchPrefix(text, &end, p.text)) continue;
-    if (isLetter(text[end - 1]) && isLetter(text[end])) continue;
+    if (isAsciiLetter(text[end - 1]) && isAsciiLetter(text[end])) continue;
     *at = end;
     return p.cls;
   }
@@ -398,12 +400,12 @@ int hmcTokenizeLatex(const char* text, char* tokens) {
       cls = 't';
     }
     if (cls == 0 && hmcMatchPrefix(text, &at, "\\frac")) cls = 'f';
-    if (cls == 0 && isDigit(text[at])) {
-      while (isDigit(text[at])) ++at;
+    if (cls == 0 && isAsciiDigit(text[at])) {
+      while (isAsciiDigit(text[at])) ++at;
       cls = 'd';
     }
-    if (cls == 0 && isLetter(text[at])) {
-      while (isLetter(text[at])) ++at;
+    if (cls == 0 && isAsciiLetter(text[at])) {
+      while (isAsciiLetter(text[at])) ++at;
       cls = 's';
     }
     if (cls == 0 && matchAny(text, &at, kNamedLetters)) cls = 's';

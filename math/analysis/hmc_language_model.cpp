@@ -4,22 +4,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "math/core/hmc_vocabulary.h"
+
 namespace {
 
 using Code = HMC_SYMBOL_CODE;
+using hmc_vocab::height;
+using hmc_vocab::isLetter;
+using hmc_vocab::singleStroke;
+using hmc_vocab::width;
 
 int32_t gPunish[4] = {1200, 2200, 2200, 2400};
 
 bool isNeutral(int c) { return c == 0 || c == 14 || c == 15 || c == 21 || c == 41 || c == 42; }
 bool isFence(Code c) { return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '|' || c == '}'; }
-bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
 
 // An EasyEdit item (firstStroke -1) has no strokes, so it is neither single- nor two-stroke.
-bool singleStroke(const HMC_SEG_SYMBOL& s) { return s.firstStroke >= 0 && s.firstStroke == s.lastStroke; }
 bool twoStroke(const HMC_SEG_SYMBOL& s) { return s.firstStroke >= 0 && s.firstStroke + 1 == s.lastStroke; }
-
-int width(const HMC_RECT& r) { return r.right - r.left + 1; }
-int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 
 int16_t table(int type, int a, int b) { return hmcLmTables[type][a][b]; }
 

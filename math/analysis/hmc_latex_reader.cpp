@@ -4,10 +4,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "math/core/hmc_vocabulary.h"
+
 namespace {
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using hmc_vocab::isAsciiDigit;
+using hmc_vocab::isAsciiLetter;
 
 int skipBlanks(const char* text, int p) {
   while (text[p] == ' ') ++p;
@@ -95,7 +97,7 @@ int Reader::command(const char* text, int* p) {
     stopped_ = true;
     return 0;
   }
-  if (!isLetter(next)) {
+  if (!isAsciiLetter(next)) {
     *p += 2;
     if (next == ',' || next == ':' || next == ';' || next == ' ' || next == '!') return 0;
     if (std::strchr("{}_#$%&", next) != nullptr) return create(static_cast<uint16_t>(next)) < 0 ? -1 : 0;
@@ -103,7 +105,7 @@ int Reader::command(const char* text, int* p) {
     return 0;
   }
   int end = *p + 1;
-  while (isLetter(text[end])) ++end;
+  while (isAsciiLetter(text[end])) ++end;
   char word[32];
   const int length = end - *p;
   if (length >= static_cast<int>(sizeof word)) return -1;  // no known command is that long
@@ -116,9 +118,9 @@ int Reader::command(const char* text, int* p) {
 
   if (is("\\not")) {
     int q = skipBlanks(text, *p);
-    if (text[q] != '\\' || !isLetter(text[q + 1])) return -1;
+    if (text[q] != '\\' || !isAsciiLetter(text[q + 1])) return -1;
     int e = q + 1;
-    while (isLetter(text[e])) ++e;
+    while (isAsciiLetter(text[e])) ++e;
     char pair[48] = "\\not";
     if (e - q >= 40) return -1;
     std::strncat(pair, text + q, static_cast<size_t>(e - q));
@@ -176,9 +178,9 @@ int Reader::command(const char* text, int* p) {
     if (op < 0) return -1;
     int q = skipBlanks(text, *p);
     bool limits = true;
-    if (std::strncmp(text + q, "\\limits", 7) == 0 && !isLetter(text[q + 7])) {
+    if (std::strncmp(text + q, "\\limits", 7) == 0 && !isAsciiLetter(text[q + 7])) {
       q += 7;
-    } else if (std::strncmp(text + q, "\\nolimits", 9) == 0 && !isLetter(text[q + 9])) {
+    } else if (std::strncmp(text + q, "\\nolimits", 9) == 0 && !isAsciiLetter(text[q + 9])) {
       q += 9;
       limits = false;
     }
@@ -240,7 +242,7 @@ int Reader::read(const char* text) {
   int p = 0;
   while (text[p] != '\0' && !stopped_) {
     const char c = text[p];
-    if (isLetter(c) || isDigit(c) || IsCommonSymbol(static_cast<unsigned char>(c))) {
+    if (isAsciiLetter(c) || isAsciiDigit(c) || IsCommonSymbol(static_cast<unsigned char>(c))) {
       if (create(static_cast<uint16_t>(static_cast<unsigned char>(c))) < 0) return -1;
       ++p;
     } else if (c == '{' || c == '}' || c == ' ' || c == '$' || c == '\n') {
@@ -297,12 +299,12 @@ int GetSubStr(const char* text, int* position) {
   }
   if (c == '\\') {
     if (text[p + 1] == '\0') return -1;
-    if (!isLetter(text[p + 1])) {
+    if (!isAsciiLetter(text[p + 1])) {
       *position = p + 2;
       return 0;
     }
     int end = p + 1;
-    while (isLetter(text[end])) ++end;
+    while (isAsciiLetter(text[end])) ++end;
     const bool frac = end - p == 5 && std::strncmp(text + p, "\\frac", 5) == 0;
     const bool textWord = end - p == 5 && std::strncmp(text + p, "\\text", 5) == 0;
     for (int groups = frac ? 2 : (textWord ? 1 : 0); groups > 0; --groups) {

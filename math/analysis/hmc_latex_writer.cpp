@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "math/core/hmc_vocabulary.h"
+
 int hmcOutputCounter = 0;
 
 namespace {
@@ -172,7 +174,7 @@ class Writer {
   HMC_SEG_SYMBOL* s_;
 };
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using hmc_vocab::isAsciiLetter;
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 bool endsWith(const char* text, int end, const char* suffix) {
   const int n = static_cast<int>(std::strlen(suffix));
@@ -351,7 +353,7 @@ struct FenceScan {
         continue;
       }
       int j = i + 1;
-      while (j < length && isLetter(text[j])) ++j;
+      while (j < length && isAsciiLetter(text[j])) ++j;
       if (j == i + 1) {  // an escaped character such as \{ or \\, or a lone backslash at the end
         i += i + 1 < length ? 2 : 1;
         continue;
@@ -367,7 +369,7 @@ struct FenceScan {
       int end = j;
       if (j < length && text[j] == '\\') {
         end = j + 1;
-        while (end < length && isLetter(text[end])) ++end;
+        while (end < length && isAsciiLetter(text[end])) ++end;
         if (end == j + 1 && end < length) ++end;
       } else if (j < length) {
         end = j + 1;
@@ -415,8 +417,8 @@ void hmcMergeFunctionWords(char* text, int16_t* length16, HMC_SEG_HYPOTHESIS* hy
     }
     if (c == '\\') {
       int j = i + 1;
-      if (isLetter(text[j])) {
-        while (isLetter(text[j]) && j - i <= 15) ++j;
+      if (isAsciiLetter(text[j])) {
+        while (isAsciiLetter(text[j]) && j - i <= 15) ++j;
       } else if (text[j] != '\0') {
         ++j;
       }

@@ -2,6 +2,7 @@
 #include "math/analysis/hmc_links.h"
 
 #include "hmc_tree_view.h"
+#include "math/core/hmc_vocabulary.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,15 +11,13 @@
 namespace {
 
 using Code = HMC_SYMBOL_CODE;
+using hmc_vocab::isBigOperator;
+using hmc_vocab::isIntegral;
+using hmc_vocab::isLimitWord;
 
-bool isBar(Code c) { return c == '-' || c == 0x2190 || c == 0x2192 || c == 0x2312; }
+bool isBar(Code c) { return c == '-' || hmc_vocab::isArrowOrArc(c); }
 bool isThin(Code c) {
   return c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '(' || c == '[' || c == '{' || c == '|' || c == '-';
-}
-bool isLimitWord(Code c) { return c == 0x4E19 || c == 0x4E12 || c == 0x4E13; }
-bool isIntegral(Code c) { return c == 0x222B || c == 0x222E; }
-bool isBigOperator(Code c) {
-  return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E || isLimitWord(c);
 }
 
 struct Linker : hmc_analysis::TreeView {
@@ -382,11 +381,10 @@ void Linker::shapeRepairs(int mask) const {
     // letter without either (an x is about 0.6 of it); writers leave the same gap after an x as after
     // a k. A later symbol of a script (the n of x^{a+n}) is measured from the script's symbol before
     // it rather than from the letter.
-    auto isLetter = [](Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); };
     for (int i = 0; i < n; ++i)
       for (int slot : {HMC_LINK_SUP_BASE, HMC_LINK_SUB_BASE}) {
         const int b = link(i, slot);
-        if (b < 0 || !isLetter(code(b))) continue;
+        if (b < 0 || !hmc_vocab::isLetter(code(b))) continue;
         int from = box(b).right;
         for (int k = 0; k < n; ++k)
           if (k != i && k != b && t->relation[k][b] == t->relation[i][b] && box(k).left < box(i).left)

@@ -5,22 +5,22 @@
 
 #include "math/analysis/hmc_matrix.h"
 #include "hmc_tree_builder.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
 using Code = HMC_SYMBOL_CODE;
+using hmc_vocab::height;
+using hmc_vocab::isLetter;
+using hmc_vocab::isSumProductOrIntegral;
+using hmc_vocab::width;
 constexpr int kGrid = HMC_MATRIX_GRID;
 constexpr int kLayouts = 5;
 // Two parentheses bow out from their chords by at least this part of their heights, together.
 constexpr int kBowParts = 32;
 
-int width(const HMC_RECT& r) { return r.right - r.left + 1; }
-int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 int overlapY(const HMC_RECT& a, const HMC_RECT& b) { return std::min(a.bottom, b.bottom) - std::max(a.top, b.top) + 1; }
 int overlapX(const HMC_RECT& a, const HMC_RECT& b) { return std::min(a.right, b.right) - std::max(a.left, b.left) + 1; }
-
-bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
-bool isBigOperator(Code c) { return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E; }
 
 // A fence that closes with its own code: the bar and the double bar. The tree, its roles and the
 // writer take a double bar around rows and columns as a matrix like a single one, so it is sought
@@ -346,7 +346,7 @@ void Detector::elements(const int16_t* members, int count, int fh, int8_t* eleme
     const int sa = order[members[a]];
     const HMC_RECT& ba = sortedBox[members[a]];
     const Code ca = code(sa);
-    const bool bar = ca == '-', big = isBigOperator(ca);
+    const bool bar = ca == '-', big = isSumProductOrIntegral(ca);
     // A fraction bar read as an arrow, an arc or the like keeps the bar among its first candidates;
     // with members close above and below it, it is the bar of a fraction.
     const bool barLike = !bar && !big && (sym(sa).codes[1] == '-' || sym(sa).codes[2] == '-');

@@ -31,7 +31,6 @@ struct Box {
   }
 };
 
-bool isArrowOrArc(HMC_SYMBOL_CODE c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
 bool isRelationOrDivision(HMC_SYMBOL_CODE c) {
   return oneOf(c, {0xD7, 0xF7, '%', '/', '<', '=', '>', 0xB1, 0x2260, 0x2264, 0x2265});
 }

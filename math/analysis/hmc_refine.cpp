@@ -2,18 +2,11 @@
 #include <cstring>
 
 #include "hmc_refine_rules.h"
+#include "math/analysis/hmc_refine_switches.h"
 
 namespace hmc_refine {
 
 namespace {
-
-// Letters whose ascender or descender makes their box taller than the letter body.
-bool isTallLetter(HMC_SYMBOL_CODE c) {
-  return c == 'b' || c == 'd' || c == 'f' || c == 'g' || c == 'h' || c == 'j' || c == 'k' || c == 'p' || c == 'q' ||
-         c == 'y';
-}
-
-int height(const HMC_RECT& r) { return r.bottom - r.top + 1; }
 
 // An equals sign written as two flat strokes one above the other, confidently read.
 bool confidentEquals(const Call& call, int b) {
@@ -31,6 +24,40 @@ bool confidentEquals(const Call& call, int b) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kAddedRules = static_cast<int>(AddedRule::kCount);
+
+#define HMC_STR2(x) #x
+#define HMC_STR(x) HMC_STR2(x)
+const AddedRuleRow kAddedRuleRows[kAddedRules] = {
+#define HMC_NODE_RULE(group, function, decides, pinnedBy) \
+  {#function, "node group " HMC_STR(group) ", after its specified rules", decides, pinnedBy},
+#define HMC_SIZE_RULE(function, decides, pinnedBy) \
+  {#function, "size pass, on each node after its specified rules", decides, pinnedBy},
+#define HMC_CHAIN_RULE(function, decides, pinnedBy) {#function, "chain end, after the last rule", decides, pinnedBy},
+#include "hmc_added_rules.def"
+};
+#undef HMC_STR
+#undef HMC_STR2
+
+bool gAddedRuleOff[kAddedRules] = {};
+
+}  // namespace
+
+bool addedRuleOn(AddedRule rule) { return !gAddedRuleOff[static_cast<int>(rule)]; }
+
+int addedRuleCount() { return kAddedRules; }
+const AddedRuleRow& addedRuleRow(int index) { return kAddedRuleRows[index]; }
+int addedRuleIndex(const char* name) {
+  for (int k = 0; k < kAddedRules; ++k)
+    if (std::strcmp(kAddedRuleRows[k].name, name) == 0) return k;
+  return -1;
+}
+void setAddedRuleOn(int index, bool on) {
+  if (index >= 0 && index < kAddedRules) gAddedRuleOff[index] = !on;
+}
 
 bool Call::promote(int i, HMC_SYMBOL_CODE code) const {
   HMC_SEG_SYMBOL& s = symbol(i);
@@ -70,7 +97,7 @@ int cutSegment(const Call& call, int first, Segment* out) {
       s.digitHeight += h;
     } else if (isLetter(c)) {
       ++s.letterCount;
-      s.letterHeight = isTallLetter(c) ? static_cast<int>(s.letterHeight + 0.6 * h) : s.letterHeight + h;
+      s.letterHeight = hmc_vocab::hasAscenderOrDescender(c) ? static_cast<int>(s.letterHeight + 0.6 * h) : s.letterHeight + h;
     }
     const int b = call.nodes[a].next;
     if (b < 0) {

@@ -5,6 +5,7 @@
 
 #include "math/analysis/hmc_matrix.h"
 #include "hmc_refine.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ using Code = HMC_SYMBOL_CODE;
 constexpr int kGrid = HMC_MATRIX_GRID;
 constexpr Code kVerticalEllipsis = 0x22EE, kEllipsis = 0x2026, kDiagonalEllipsis = 0x22F1;
 
-bool isLetter(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
-bool isDigit(Code c) { return hmcIsDigit(c) != 0; }
+using hmc_vocab::isDigit;
+using hmc_vocab::isLetter;
 bool isSmallLatin(Code c) { return c >= 'a' && c <= 'z'; }
 bool indexLike(Code c) { return isDigit(c) || c == 0x3B7 || (c >= 'i' && c <= 'n'); }
 bool isFenceCode(Code c) { return c == '(' || c == '[' || c == '{' || c == '|'; }
@@ -37,11 +38,6 @@ struct MatrixRefiner {
   Code top(int i) { return sym(i).codes[0]; }
   void swap01(int i) { std::swap(sym(i).codes[0], sym(i).codes[1]); }
   void setCode(int i) { nodes[i].code = static_cast<int16_t>(top(i)); }
-  bool hasCandidate(int i, Code c, int from, int to) {
-    for (int k = from; k <= to && k < sym(i).candidateCount && k < HMC_SEG_CANDIDATES; ++k)
-      if (sym(i).codes[k] == c) return true;
-    return false;
-  }
   // Cell (j, k) counted from 1; null outside the matrix or when empty.
   const Cell* filled(int j, int k) {
     if (j < 1 || j > rows || k < 1 || k > columns) return nullptr;
@@ -125,7 +121,8 @@ void MatrixRefiner::singleRules(int j, int k, int s) {
       y.codes[0] = y.codes[2];
       y.codes[1] = c0;
       y.codes[2] = c1;
-    } else if (y.firstStroke >= 0 && y.lastStroke <= y.firstStroke + 1 && hasCandidate(s, '1', 1, HMC_SEG_CANDIDATES)) {
+    } else if (y.firstStroke >= 0 && y.lastStroke <= y.firstStroke + 1 &&
+               hmc_vocab::hasCandidate(y, '1', 1, HMC_SEG_CANDIDATES)) {
       const Cell* around[4] = {filled(j - 1, k), filled(j, k - 1), filled(j + 1, k), filled(j, k + 1)};
       for (const Cell* c : around)
         if (c != nullptr && isDigit(top(c->members[0]))) {
@@ -233,7 +230,7 @@ void MatrixRefiner::indexRepair(int j, int k, Cell& cell, int chainHead) {
         hmcPromoteCandidate('-', &sv);
         setCode(v);
       } else if (nodes[v].lower < 0 && nodes[v].upper < 0 && isDigit(top(w)) && 2 * (bx.right - bx.left + 1) < hv &&
-                 !isDigit(lv) && hasCandidate(v, '1', 1, HMC_SEG_CANDIDATES)) {
+                 !isDigit(lv) && hmc_vocab::hasCandidate(sym(v), '1', 1, HMC_SEG_CANDIDATES)) {
         hmcPromoteCandidate('1', &sv);
         setCode(v);
       }

@@ -6,9 +6,8 @@
 
 #include <stdint.h>
 
-#include <initializer_list>
-
 #include "hmc_refine.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace hmc_refine {
 
@@ -64,34 +63,21 @@ struct Call {
 // when the chain has no further segment.
 int cutSegment(const Call& call, int first, Segment* out);
 
-// A symbol with strokes that are exactly one; an EasyEdit item (no strokes) never is.
-inline bool singleStroke(const HMC_SEG_SYMBOL& s) { return s.firstStroke >= 0 && s.firstStroke == s.lastStroke; }
-
-// Code classes of the rules.
-inline bool isLetter(HMC_SYMBOL_CODE c) {
-  return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x3B1 && c <= 0x3C9) || c == 0x3D5 ||
-         (c >= 0x391 && c <= 0x3A9);
-}
-inline bool isDigit(HMC_SYMBOL_CODE c) { return c >= 0x30 && c <= 0x39; }
-inline bool isOperator(HMC_SYMBOL_CODE c) {
-  return c == '+' || c == '-' || c == '/' || c == 0xD7 || c == 0xF7 || c == '%' || c == '<' || c == '=' || c == '>' ||
-         c == 0xB1 || c == 0x2260 || c == 0x2264 || c == 0x2265;
-}
-inline bool isBigOperator(HMC_SYMBOL_CODE c) {
-  return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E || c == 0x4E12 || c == 0x4E13 || c == 0x4E19;
-}
-inline bool isFunctionWord(HMC_SYMBOL_CODE c) { return c >= 0x4E01 && c <= 0x4E23; }
-inline bool oneOf(HMC_SYMBOL_CODE c, std::initializer_list<HMC_SYMBOL_CODE> codes) {
-  for (HMC_SYMBOL_CODE x : codes)
-    if (c == x) return true;
-  return false;
-}
-// Whether code is among the symbol's candidates first .. last (within its count).
-inline bool hasCandidate(const HMC_SEG_SYMBOL& s, HMC_SYMBOL_CODE code, int first, int last) {
-  for (int k = first; k <= last && k < s.candidateCount && k < HMC_SEG_CANDIDATES; ++k)
-    if (s.codes[k] == code) return true;
-  return false;
-}
+// The math vocabulary: code classes, box measures and candidate look-ups.
+using hmc_vocab::hasCandidate;
+using hmc_vocab::isArrowOrArc;
+using hmc_vocab::height;
+using hmc_vocab::isBigOperator;
+using hmc_vocab::isDigit;
+using hmc_vocab::isFunctionWord;
+using hmc_vocab::isLetter;
+using hmc_vocab::isOperator;
+using hmc_vocab::middle;
+using hmc_vocab::oneOf;
+using hmc_vocab::singleStroke;
+using hmc_vocab::spanY;
+using hmc_vocab::strokeCount;
+using hmc_vocab::width;
 
 // Rule T1 at node n of the collection walk; true when it relinked.
 bool commaTakenForSubscript(Call& call, int n);
@@ -148,6 +134,18 @@ void letterSizePass(Call& call, Chain& chain);
 void lastChainRules(Call& call, Chain& chain);
 // The symbol after a fraction bar or a radical moved into its denominator or radicand by its box.
 void symbolUnderBarOrRadical(Call& call, Chain& chain);
+
+// The rules added to the letter and operator repair beyond the specified ones, one id a row of
+// hmc_added_rules.def; each pass runs its rows after its specified rules, in list order.
+enum class AddedRule : int {
+#define HMC_NODE_RULE(group, function, decides, pinnedBy) function,
+#define HMC_SIZE_RULE(function, decides, pinnedBy) function,
+#define HMC_CHAIN_RULE(function, decides, pinnedBy) function,
+#include "hmc_added_rules.def"
+  kCount
+};
+// Whether an added rule runs: all do, unless a tool or a test turned one off to measure it.
+bool addedRuleOn(AddedRule rule);
 
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.

@@ -18,8 +18,6 @@ constexpr Code kSum = 0x2211, kProduct = 0x220F, kIntegral = 0x222B, kContour = 
                kIntersection = 0x2229, kReversedTilde = 0x223D, kBullet = 0x2219, kLimInf = 0x4E20,
                kLimSup = 0x4E21;
 
-bool isLatinOrGreek(Code c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
-bool isArrowOrArc(Code c) { return c == 0x2190 || c == 0x2192 || c == 0x2312; }
 bool takesLimits(Code c) {
   return c == kProduct || c == kSum || c == kIntegral || c == kContour || c == kMin || c == kMax || c == kLim;
 }
@@ -188,7 +186,7 @@ bool upperChildRules(Call& call, Chain&, int n) {
 // A prime written above the baseline, in a chain that already has one, read as "/" or ",".
 bool primeAboveBaseline(Call& call, Chain& chain, int n) {
   const int ui = call.nodes[n].upper;
-  if (ui < 0 || chain.count == 0 || !isLatinOrGreek(call.top(n))) return false;
+  if (ui < 0 || chain.count == 0 || !isLetter(call.top(n))) return false;
   bool primed = false;
   for (int k = 0; k < chain.count && !primed; ++k) primed = chain.codes[k] == '\'';
   const Child u{call, ui};
@@ -223,7 +221,7 @@ bool lowerChildRules(Call& call, Chain&, int n) {
   // 9. An index n after a letter.
   {
     const int k = d.rank('n', 2);
-    if (isLatinOrGreek(N) && d.count() > 2 && t != 'n' && k > 0 && 1.3 * s0 > d.score(k) && d.single() && d.bare() &&
+    if (isLetter(N) && d.count() > 2 && t != 'n' && k > 0 && 1.3 * s0 > d.score(k) && d.single() && d.bare() &&
         nextIsSign)
       return call.promote(di, 'n');
   }
@@ -272,7 +270,7 @@ bool lowerChildRules(Call& call, Chain&, int n) {
       N != kMax && N != kLim && !isArrowOrArc(N))
     return call.promote(di, '4');
   // 16. Paired indices one and two: x_1 ... x_2 with the one read as a thin stroke or the two as a look-alike.
-  if (isLatinOrGreek(N) && plainIndex &&
+  if (isLetter(N) && plainIndex &&
       (t == '1' || d.rank('1', 8) > 0 || t == ',' || t == 'l' || t == '/' || t == '.' || t == 0x22A5 || t == '|' ||
        t == '\\' || t == 0x2227)) {
     const int x = call.nodes[n].next;
@@ -409,7 +407,7 @@ bool ellipsisRow(const Call& call, int s, bool* withComma) {
 // An ellipsis that continues a list written after a letter (x, y, z, ...), taken for the letter's
 // exponent or index: the ellipsis, with a comma before it, goes onto the baseline after the letter.
 bool ellipsisScripts(Call& call, Chain& chain, int n) {
-  if (!isLatinOrGreek(static_cast<Code>(call.nodes[n].code))) return false;
+  if (!isLetter(static_cast<Code>(call.nodes[n].code))) return false;
   bool listBefore = false;
   for (int k = 0; k < chain.count && !listBefore; ++k) listBefore = chain.codes[k] == ',';
   for (int16_t* slot : {&call.nodes[n].upper, &call.nodes[n].lower}) {

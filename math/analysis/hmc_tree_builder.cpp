@@ -4,18 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "math/core/hmc_vocabulary.h"
+
 namespace {
 
 using Code = HMC_SYMBOL_CODE;
+using hmc_vocab::isBigOperator;
+using hmc_vocab::isLetterOrDigit;
 
-bool isBigOperator(Code c) {
-  return c == 0x2211 || c == 0x220F || c == 0x222B || c == 0x222E || c == 0x4E19 || c == 0x4E12 || c == 0x4E13;
-}
 bool isFence(Code c) { return c == '[' || c == '{' || c == '|' || c == '(' || c == 0x2016; }
 Code closingOf(Code c) { return c == '[' ? ']' : (c == '(' ? ')' : (c == '{' ? '}' : c)); }
-bool isLetterOrDigit(Code c) {
-  return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c) || hmcIsDigit(c);
-}
 
 struct Builder {
   HMC_EXPR_TREE* t;
@@ -31,7 +29,7 @@ struct Builder {
   int role(int i) const { return t->roles[i]; }
   Code code(int i) const { return t->codes[i]; }
   const HMC_RECT& box(int i) const { return t->boxes[i]; }
-  int width(int i) const { return box(i).right - box(i).left; }
+  int spanX(int i) const { return box(i).right - box(i).left; }
   bool sameCell(int a, int b) const {
     return s[a].matrixRow == s[b].matrixRow && s[a].matrixColumn == s[b].matrixColumn;
   }
@@ -90,7 +88,7 @@ void Builder::dominance() const {
     const int k = link(i, slot);
     return k >= 0 && sameCell(k, i) ? k : -1;
   };
-  auto w1 = [&](int k) { return width(k) + 1; };
+  auto w1 = [&](int k) { return spanX(k) + 1; };
   for (int i = 0; i < n; ++i) {
     const int above = in(i, HMC_LINK_ABOVE), below = in(i, HMC_LINK_BELOW);
     const int container = in(i, HMC_LINK_CONTAINER), radicalOf = in(i, HMC_LINK_RADICAL_OF);
@@ -99,7 +97,7 @@ void Builder::dominance() const {
     if (is(above, HMC_ROLE_BAR)) dominate(above, i, 1);
     if (is(below, HMC_ROLE_BAR)) {
       const int barAbove = link(below, HMC_LINK_ABOVE);
-      if (ri == HMC_ROLE_BIG_OPERATOR && barAbove > 0 && barAbove != i && width(below) < width(i)) dominate(i, below, 1);
+      if (ri == HMC_ROLE_BIG_OPERATOR && barAbove > 0 && barAbove != i && spanX(below) < spanX(i)) dominate(i, below, 1);
       else dominate(below, i, 2);
     }
     if (is(container, HMC_ROLE_RADICAL)) dominate(container, i, 1);
@@ -109,11 +107,11 @@ void Builder::dominance() const {
       else dominate(below, above, 2);
     }
     if (is(above, HMC_ROLE_BIG_OPERATOR)) {
-      if (ri == HMC_ROLE_BAR && width(above) < width(i)) dominate(i, above, 2);
+      if (ri == HMC_ROLE_BAR && spanX(above) < spanX(i)) dominate(i, above, 2);
       else dominate(above, i, 1);
     }
     if (is(below, HMC_ROLE_BIG_OPERATOR)) {
-      if (ri == HMC_ROLE_BAR && width(below) < width(i)) dominate(i, below, 1);
+      if (ri == HMC_ROLE_BAR && spanX(below) < spanX(i)) dominate(i, below, 1);
       else dominate(below, i, 2);
     }
     if (((is(above, HMC_ROLE_BAR) && is(below, HMC_ROLE_BIG_OPERATOR)) ||
@@ -139,7 +137,7 @@ void Builder::dominance() const {
       if (i == k || role(i) != HMC_ROLE_BAR || d(k, i) != -1 || i == link(k, HMC_LINK_ABOVE)) continue;
       for (int m = 0; m < n; ++m) {
         if (m == k || m == i || role(m) != HMC_ROLE_BAR || d(k, m) != -2 || m == link(k, HMC_LINK_BELOW)) continue;
-        if (width(m) < width(i)) {
+        if (spanX(m) < spanX(i)) {
           dominate(i, m, 1);
           d(i, k) = d(k, i) = 0;
         } else {

@@ -8,6 +8,7 @@
 
 #include "math/core/hmc_postproc.h"
 #include "math/core/hmc_symbol_codes.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
@@ -15,16 +16,15 @@ constexpr HMC_SYMBOL_CODE kBullet = 0x2219, kRadical = 0x221A, kPi = 0x3C0, kEll
                           kDivide = 0xF7, kNotEqual = 0x2260, kLessEqual = 0x2264, kGreaterEqual = 0x2265,
                           kPlusMinus = 0xB1, kIntegral = 0x222B, kUnion = 0x222A, kRing = 0x2218;
 
-bool isLetter(HMC_SYMBOL_CODE c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
+using hmc_vocab::isDigit;
+using hmc_vocab::isLetter;
+using hmc_vocab::isOperator;
+using hmc_vocab::oneOf;
+
 bool isLetterOrBracketOpen(HMC_SYMBOL_CODE c) { return isLetter(c) || c == '[' || c == '{'; }
-bool isDigit(HMC_SYMBOL_CODE c) { return hmcIsDigit(c) != 0; }
-bool oneOf(HMC_SYMBOL_CODE c, std::initializer_list<HMC_SYMBOL_CODE> set) {
-  return std::find(set.begin(), set.end(), c) != set.end();
-}
 bool isSign(HMC_SYMBOL_CODE c) {
   return oneOf(c, {'+', '/', kDivide, '%', '<', '=', '>', kNotEqual, kLessEqual, kGreaterEqual, kPlusMinus});
 }
-bool isOperator(HMC_SYMBOL_CODE c) { return isSign(c) || c == kTimes || c == '-'; }
 bool isBig(HMC_SYMBOL_CODE c) {
   return c > 0x4F24 || oneOf(c, {kRadical, 0x2211, 0x220F, '{', '}', 0x222E, 0x4E23, 0x2229, kUnion, kIntegral,
                                  0x2225, 0x2227, 0x2191, 0x2193, 0x21D1, 0x21D3, 0x2195, 0x21D5});
@@ -111,7 +111,7 @@ struct Rules {
   HMC_SYMBOL_CODE topOf(int j) const { return hyp.symbols[j].codes[0]; }
   Box bx(int j) const { return Box(m.boxes[j]); }
   Box sb(int k) const { return strokeBox(st[k]); }
-  bool middle() const { return prev >= 0 && next >= 0; }
+  bool hasBothNeighbours() const { return prev >= 0 && next >= 0; }
   bool first() const { return idx == 0; }
   bool last() const { return idx == n - 1; }
   bool closeRight(const Box& o) const { return o.l > r - 0.2 * w && o.l < r + h; }
@@ -311,7 +311,7 @@ bool Rules::unionTest() const {
 
 void Rules::part1() {
   // 1: a tiny stroke low between two symbols is a decimal point.
-  if (ns == 1 && top() != kBullet && middle()) {
+  if (ns == 1 && top() != kBullet && hasBothNeighbours()) {
     const Box p = bx(prev), q = bx(next);
     const auto digitish = [](HMC_SYMBOL_CODE x) { return isDigit(x) || x == '/' || x == '\\'; };
     const int mh = std::min(p.h, q.h);
@@ -338,7 +338,7 @@ void Rules::part1() {
   if (top() == 0x220F && at(1) == kPi && h < R && ((last() && n >= 2) || (next >= 0 && 1.5 * bx(next).h > h)))
     exchange1();
   // 7: a t between two letters with one short bar is a plus.
-  if (ns == 2 && top() == 't' && middle() && isLetter(topOf(prev)) && isLetter(topOf(next)) &&
+  if (ns == 2 && top() == 't' && hasBothNeighbours() && isLetter(topOf(prev)) && isLetter(topOf(next)) &&
       (sb(0).w < 0.3 * w || sb(1).w < 0.3 * w))
     wins('+');
   // 8: a tall 0 with a short bar across its middle is theta.
@@ -376,7 +376,7 @@ void Rules::part1() {
   // 17: three small strokes side by side.
   if (ns >= 3 && ellipsisTest()) hmcPromote(&s, kEllipsis);
   // 18: a big code no larger than its neighbours.
-  if (isBig(top()) && middle() && !isBig(at(1)) && h < 0.8 * R && sizeTest()) exchange1();
+  if (isBig(top()) && hasBothNeighbours() && !isBig(at(1)) && h < 0.8 * R && sizeTest()) exchange1();
   // 19, 20: a roof over its neighbour is a radical.
   if (ns == 1 && top() == 'r' && at12(kRadical) && roofOverNeighbour()) wins(kRadical);
   if (top() != kRadical && roofTest()) {
@@ -443,7 +443,7 @@ void Rules::part1() {
   // 32: a wedge outside letters is a 1.
   if (ns == 1 && (top() == 0x2227 || top() == '^') &&
       ((n >= 2 && (first() || last())) ||
-       (middle() && (!isLetter(topOf(prev)) || !isLetter(topOf(next)) || t > bx(prev).cy))))
+       (hasBothNeighbours() && (!isLetter(topOf(prev)) || !isLetter(topOf(next)) || t > bx(prev).cy))))
     force('1');
   // 33: a z before a letter on its line is a 2.
   if (ns == 1 && top() == 'z' && at12('2') && next >= 0 && next == Rn) {
@@ -572,16 +572,16 @@ void Rules::part2() {
     if (k >= 1) s.codes[k - 1] = kBullet;
   }
   // 52: a tiny comma raised between digits is a point.
-  if (ns == 1 && top() == ',' && middle() && isDigit(topOf(prev)) && isDigit(topOf(next)) && bx(prev).cy < cy &&
+  if (ns == 1 && top() == ',' && hasBothNeighbours() && isDigit(topOf(prev)) && isDigit(topOf(next)) && bx(prev).cy < cy &&
       bx(next).cy < cy && h < 0.1 * bx(prev).h)
     force('.');
   // 53
-  if (ns == 1 && top() == '1' && at12('/') && shape.pathXSum < 1.2 * w && shape.pathYSum < 1.2 * h && middle() &&
+  if (ns == 1 && top() == '1' && at12('/') && shape.pathXSum < 1.2 * w && shape.pathYSum < 1.2 * h && hasBothNeighbours() &&
       !isOperator(topOf(prev)) && !isOperator(topOf(next)) && lx < ((l + r) >> 1) && R < h && bx(prev).h < h &&
       bx(next).h < h && onLine(bx(next), 0.3) && onLine(bx(prev), 0.3))
     wins('/');
   // 54
-  if (ns == 1 && top() == '1' && middle() && t < bx(prev).b + h && bx(prev).cy < t && isDigit(topOf(prev)) &&
+  if (ns == 1 && top() == '1' && hasBothNeighbours() && t < bx(prev).b + h && bx(prev).cy < t && isDigit(topOf(prev)) &&
       !isOperator(topOf(next)) && count() >= 2)
     hmcBringUp(&s, ',');
   // 55
@@ -593,7 +593,7 @@ void Rules::part2() {
     if (k > 0 && (first() || last() || isOperator(topOf(prev)) || isOperator(topOf(next)))) hmcExchangeTop(&s, k);
   }
   // 57: a dot between two letters is a product dot.
-  if (ns == 1 && top() == '.' && at(1) == kBullet && middle() &&
+  if (ns == 1 && top() == '.' && at(1) == kBullet && hasBothNeighbours() &&
       (isLetter(topOf(prev)) || oneOf(topOf(prev), {')', ']', '}'})) &&
       (isLetterOrBracketOpen(topOf(next)) || topOf(next) == '('))
     exchange1();
@@ -618,7 +618,7 @@ void Rules::part2() {
     if (top() == 's' && at12('5')) wins('5');
   }
   // 61: a tiny dash low between digits is a point.
-  if (ns == 1 && top() == '-' && middle() && isDigit(topOf(prev)) && isDigit(topOf(next)) && bx(prev).cy < t &&
+  if (ns == 1 && top() == '-' && hasBothNeighbours() && isDigit(topOf(prev)) && isDigit(topOf(next)) && bx(prev).cy < t &&
       bx(next).cy < t && w < 0.3 * W && h < 0.3 * R)
     hmcBringUp(&s, '.');
   // 62
@@ -628,7 +628,7 @@ void Rules::part2() {
   // 64: a subset sign that is not between signs is a C.
   if (ns == 1 && top() == 0x2282 && n >= 2) {
     const int k = (at(1) == 'C' || at(1) == 'c') ? 1 : (at(2) == 'C' || at(2) == 'c') ? 2 : 0;
-    const bool keep = middle() && t + 0.3 * h <= bx(next).b && t + 0.3 * h <= bx(prev).b && !isSign(topOf(prev)) &&
+    const bool keep = hasBothNeighbours() && t + 0.3 * h <= bx(next).b && t + 0.3 * h <= bx(prev).b && !isSign(topOf(prev)) &&
                       !isSign(topOf(next));
     if (k > 0 && !keep) hmcExchangeTop(&s, k);
   }
@@ -690,7 +690,7 @@ void Rules::part2() {
     if ((flat && w > 0.6 * h) || (w > h && sw0 > 2 * sh0 && sw1 > 2 * sh1)) force('=');
   }
   // 79: a speck low between digits is a point, below an absolute size.
-  if (ns == 1 && h < R / 2 && w < W / 2 && h < 20 && w < 20 && middle() && isDigit(topOf(prev)) &&
+  if (ns == 1 && h < R / 2 && w < W / 2 && h < 20 && w < 20 && hasBothNeighbours() && isDigit(topOf(prev)) &&
       isDigit(topOf(next)) && prev == L && next == Rn && bx(prev).cy < t && bx(next).cy < t)
     force('.');
   // 80

@@ -12,6 +12,7 @@
 #include "math/core/hmc_search.h"
 #include "math/core/hmc_segment.h"
 #include "math/core/hmc_symbol_codes.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ constexpr int32_t kBarsApart = 20000;
 constexpr double kScriptTop = 0.5, kScriptBelow = 0.1;
 constexpr int32_t kScriptBeside = 10000;
 
-bool oneOf(uint16_t c, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
+using hmc_vocab::oneOf;
 
 class GroupRules {
  public:

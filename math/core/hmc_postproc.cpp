@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "math/core/hmc_symbol_codes.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
@@ -21,24 +22,18 @@ constexpr HMC_SYMBOL_CODE multiStrokeOnlyCodes[] = {
     0x2284, 0x2285, 0x2204, 0x2286, 0x2287, 0x2288, 0x2289, 0x224C, 0x2248, 0x2252};
 static_assert(sizeof multiStrokeOnlyCodes / sizeof multiStrokeOnlyCodes[0] == 34, "34 codes");
 
-constexpr HMC_SYMBOL_CODE kOperators[] = {0x2B, 0x2F, 0xD7, 0xF7, 0x25, 0x2D, 0x3C, 0x3D, 0x3E, 0x2260, 0x2264, 0x2265,
-                                          0xB1};
 constexpr HMC_SYMBOL_CODE kBrackets[] = {'(', ')', '[', ']', '{', '}', '|'};
 constexpr HMC_SYMBOL_CODE kArrows[] = {0x2196, 0x2197, 0x2198, 0x2199, 0x2191, 0x2193, 0x2195};
 constexpr HMC_SYMBOL_CODE kNumberSets[] = {0x2102, 0x2115, 0x211A, 0x211D, 0x2124};
 
-bool isOperator(HMC_SYMBOL_CODE c) { return std::find(std::begin(kOperators), std::end(kOperators), c) != std::end(kOperators); }
-bool isLetter(HMC_SYMBOL_CODE c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
+using hmc_vocab::hasCandidate;
+using hmc_vocab::isLetter;
+using hmc_vocab::isOperator;
 
 int count(const HMC_SEG_SYMBOL& s) {
   return std::max(0, std::min<int>(s.candidateCount, HMC_SEG_CANDIDATES));
 }
 
-bool hasCandidate(const HMC_SEG_SYMBOL& s, HMC_SYMBOL_CODE code) {
-  for (int k = 0; k < count(s); ++k)
-    if (s.codes[k] == code) return true;
-  return false;
-}
 
 // Removes the candidate at rank k: later codes and scores move up, the freed code slot becomes 0.
 void removeAt(HMC_SEG_SYMBOL* s, int k) {
@@ -248,7 +243,7 @@ void eliminationRules(const HMC_INK_CONTEXT& c, HMC_SEG_HYPOTHESIS* hyp, int ind
   }
 
   // E8: a question mark has its dot below the hook.
-  if (ns == 2 && hasCandidate(*s, '?')) {
+  if (ns == 2 && hasCandidate(*s, '?', 0, HMC_SEG_CANDIDATES - 1)) {
     const HMC_STROKE& s1 = c.strokes[s->firstStroke + 1];
     const int h0 = s0.bottom - s0.top + 1, h1 = s1.bottom - s1.top + 1;
     if ((h1 < h0 && s1.bottom < s0.top) || (h0 < h1 && s0.bottom < s1.top)) hmcDelete('?', s);
@@ -308,7 +303,7 @@ void eliminationRules(const HMC_INK_CONTEXT& c, HMC_SEG_HYPOTHESIS* hyp, int ind
   }
 
   // E17: a thin straight upright stroke of ordinary height may be a 1.
-  if (single && shape.pathYSum < 1.1 * h && 4 * w < h && !hasCandidate(*s, '1') && h < 2 * R)
+  if (single && shape.pathYSum < 1.1 * h && 4 * w < h && !hasCandidate(*s, '1', 0, HMC_SEG_CANDIDATES - 1) && h < 2 * R)
     hmcForceCandidate('1', s, 1);
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "math/core/hmc_vocabulary.h"
+
 namespace {
 
 constexpr uint16_t kMark = 0xFFFF;
@@ -19,13 +21,11 @@ constexpr HMC_SYMBOL_CODE kMinus = 0x2D;
 
 int16_t saturate16(int64_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
 
-int width(const HMC_STROKE& s) { return s.right - s.left; }
-int height(const HMC_STROKE& s) { return s.bottom - s.top; }
-int width(const HMC_RECT& r) { return r.right - r.left; }
-int height(const HMC_RECT& r) { return r.bottom - r.top; }
+using hmc_vocab::spanX;
+using hmc_vocab::spanY;
 
 bool isHorizontalLine(const HMC_STROKE& s) {
-  return std::abs(s.lastX - s.firstX) > 0.8 * width(s) && width(s) > 2 * height(s);
+  return std::abs(s.lastX - s.firstX) > 0.8 * spanX(s) && spanX(s) > 2 * spanY(s);
 }
 
 int xOverlap(const HMC_STROKE& a, const HMC_STROKE& b) {
@@ -202,7 +202,7 @@ void Preprocessor::pathLengths() {
 // True when the single stroke erased items; the request then ends with the remaining items.
 bool Preprocessor::eraseGesture() {
   const HMC_STROKE& s = stroke(0);
-  const int w = width(s), h = height(s);
+  const int w = spanX(s), h = spanY(s);
   const bool scratch = (isHorizontalLine(s) && s.lastX < s.firstX) || s.pathX + s.pathY > 3 * (w + h) ||
                        s.pathX > 4 * w || s.pathY > 4 * h;
   if (!scratch) return false;
@@ -213,11 +213,11 @@ bool Preprocessor::eraseGesture() {
     const int ovX = std::min<int>(s.right, it.right) - std::max<int>(s.left, it.left);
     const int ovY = std::min<int>(s.bottom, it.bottom) - std::max<int>(s.top, it.top) + 1;
     if (codes_[i] == kRadical) {
-      if (ovX < 0 || !(ovY > 0.5 * (std::min(h, height(it)) + 1))) continue;
-      erase[i] = s.right < it.left + 0.3 * (height(it) + 1) ||
-                 (ovX + 1 > 0.8 * (width(it) + 1) && ovY > 0.8 * (height(it) + 1));
+      if (ovX < 0 || !(ovY > 0.5 * (std::min(h, spanY(it)) + 1))) continue;
+      erase[i] = s.right < it.left + 0.3 * (spanY(it) + 1) ||
+                 (ovX + 1 > 0.8 * (spanX(it) + 1) && ovY > 0.8 * (spanY(it) + 1));
     } else {
-      erase[i] = ovX + 1 > 0.5 * (std::min(w, width(it)) + 1) && ovY > 0.5 * (std::min(h, height(it)) + 1);
+      erase[i] = ovX + 1 > 0.5 * (std::min(w, spanX(it)) + 1) && ovY > 0.5 * (std::min(h, spanY(it)) + 1);
     }
     any = any || erase[i];
   }
@@ -249,8 +249,8 @@ bool Preprocessor::eraseGesture() {
   c_.hypotheses[0].symbolCount = 0;
   int sumW = 0, sumH = 0;
   for (int k = 0; k < kept; ++k) {
-    sumW += width(items_[k]);
-    sumH += height(items_[k]);
+    sumW += spanX(items_[k]);
+    sumH += spanY(items_[k]);
   }
   c_.charWidth = static_cast<int16_t>(kept > 0 ? sumW / kept : 0);
   c_.charHeight = static_cast<int16_t>(kept > 0 ? sumH / kept : 0);
@@ -349,7 +349,7 @@ void Preprocessor::extendItems() {
     for (int k = 0; k < strokes_; ++k) {
       if (absorbed[k]) continue;
       const HMC_STROKE& s = stroke(k);
-      const int t = static_cast<int>(std::max(0.2 * c_.charHeight, 0.15 * std::min(width(s), height(it))));
+      const int t = static_cast<int>(std::max(0.2 * c_.charHeight, 0.15 * std::min(spanX(s), spanY(it))));
       if (!isHorizontalLine(s) || s.lastX == s.firstX) continue;
       if ((k > 0 && touching(s, stroke(k - 1))) || (k + 1 < strokes_ && touching(s, stroke(k + 1)))) continue;
       const int maxX = std::max(s.firstX, s.lastX), minX = std::min(s.firstX, s.lastX);
@@ -464,12 +464,12 @@ bool Preprocessor::reorder() {
   // 2. Dots written late follow the stroke they stand on.
   const double dotSize = 0.3 * std::min(charH, charW);
   for (int b = 0; b < n; ++b) {
-    if (!(width(stroke(b)) + 1 < 4 * (height(stroke(b)) + 1))) continue;  // a flat base carries no dot
+    if (!(spanX(stroke(b)) + 1 < 4 * (spanY(stroke(b)) + 1))) continue;  // a flat base carries no dot
     for (int d = b + 2; d < n; ++d) {
       const HMC_STROKE& base = stroke(b);
       const HMC_STROKE& dot = stroke(d);
-      if (!(width(dot) + 1 < dotSize && height(dot) + 1 < dotSize)) continue;
-      if (xOverlap(base, dot) >= 0 && dot.bottom < base.top + 0.1 * (height(base) + 1) &&
+      if (!(spanX(dot) + 1 < dotSize && spanY(dot) + 1 < dotSize)) continue;
+      if (xOverlap(base, dot) >= 0 && dot.bottom < base.top + 0.1 * (spanY(base) + 1) &&
           base.top - dot.bottom < 0.5 * charH)
         moveTo(d, b + 1);
     }
@@ -479,7 +479,7 @@ bool Preprocessor::reorder() {
   // of a radical written after the radicand) follows that stroke.
   for (int a = 0; a + 1 < n; ++a) {
     const HMC_STROKE& sa = stroke(a);
-    const int aw = width(sa), ah = height(sa);
+    const int aw = spanX(sa), ah = spanY(sa);
     const bool simple = sa.pathX < 1.2 * aw && sa.pathY < 1.2 * ah;
     if ((simple || isHorizontalLine(sa)) && ah + 1 < 1.5 * charH) continue;
     const bool risesRight = (sa.lastX > sa.firstX && sa.lastY < sa.firstY) ||
@@ -487,7 +487,7 @@ bool Preprocessor::reorder() {
     const Point e = rightEnd(sa);
     for (int j = a + 1; j < n; ++j) {
       const HMC_STROKE& sj = stroke(j);
-      const int jw = width(sj), jh = height(sj);
+      const int jw = spanX(sj), jh = spanY(sj);
       const int gx = std::max(0, sj.firstX - e.x), gy = std::abs(sj.firstY - e.y);
       const int t = static_cast<int>(std::max(0.2 * charH, 0.15 * std::min(ah, jw)));
       if (!(gx < t && gy < t)) continue;
@@ -517,8 +517,8 @@ bool Preprocessor::reorder() {
   // 4. A long fraction bar drawn in two pieces: the second piece follows the first.
   for (int u = 0; u + 1 < n; ++u) {
     const HMC_STROKE& su = stroke(u);
-    if (!isHorizontalLine(su) || !(height(su) + 1 < 0.5 * charH) ||
-        !(width(su) + 1 > 1.5 * std::max(charH, charW)) || !(yOverlap(su, stroke(u + 1)) < -1))
+    if (!isHorizontalLine(su) || !(spanY(su) + 1 < 0.5 * charH) ||
+        !(spanX(su) + 1 > 1.5 * std::max(charH, charW)) || !(yOverlap(su, stroke(u + 1)) < -1))
       continue;
     const Point e = rightEnd(su);
     const int reach = 2 * static_cast<int>(0.1 * charH);
@@ -530,12 +530,12 @@ bool Preprocessor::reorder() {
       auto stackedBar = [&](int k) {
         if (k < 0 || k >= n) return false;
         const HMC_STROKE& o = stroke(k);
-        const int wider = std::max(width(o), width(sr));
+        const int wider = std::max(spanX(o), spanX(sr));
         return isHorizontalLine(o) && xOverlap(o, sr) + 1 > 0.6 * (wider + 1) && yOverlap(o, sr) >= -charH;
       };
       if ((r + 1 < n && stackedBar(r + 1)) || stackedBar(r - 1)) continue;
       if (r + 1 < n && xOverlap(stroke(r + 1), sr) >= 0 && yOverlap(stroke(r + 1), sr) >= 0) continue;
-      if (xOverlap(su, sr) + 1 < 0.3 * (width(sr) + 1)) {
+      if (xOverlap(su, sr) + 1 < 0.3 * (spanX(sr) + 1)) {
         moveTo(r, u + 1);
         break;
       }
@@ -549,13 +549,13 @@ bool Preprocessor::reorder() {
   // stands on goes back behind that stem; else a dot the stroke before it carries stays, and any other
   // follows the nearest earlier stem it stands on.
   const double drift = 0.1 * charH;
-  auto isDot = [&](const HMC_STROKE& s) { return width(s) + 1 < dotSize && height(s) + 1 < dotSize; };
+  auto isDot = [&](const HMC_STROKE& s) { return spanX(s) + 1 < dotSize && spanY(s) + 1 < dotSize; };
   // How far the dot is from lying over the stem (0 over it, more the farther right or left), or -1.
   auto stemDistance = [&](int b, int d) {
     const HMC_STROKE &base = stroke(b), &dot = stroke(d);
-    if (isDot(base) || !(width(base) + 1 < 4 * (height(base) + 1))) return -1;
+    if (isDot(base) || !(spanX(base) + 1 < 4 * (spanY(base) + 1))) return -1;
     const int apart = std::max(0, -xOverlap(base, dot));
-    if (apart > drift || !(dot.bottom < base.top + 0.1 * (height(base) + 1) && base.top - dot.bottom < 0.5 * charH))
+    if (apart > drift || !(dot.bottom < base.top + 0.1 * (spanY(base) + 1) && base.top - dot.bottom < 0.5 * charH))
       return -1;
     return apart;
   };

@@ -7,6 +7,7 @@
 
 #include "math/core/hmc_postproc.h"
 #include "math/core/hmc_symbol_codes.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace hmc_rules {
 
@@ -40,16 +41,8 @@ inline bool validStrokes(const HMC_SEG_SYMBOL& s) {
   return s.firstStroke >= 0 && s.lastStroke >= s.firstStroke && s.lastStroke < HMC_MAX_STROKES;
 }
 
-inline bool isLetter(HMC_SYMBOL_CODE c) { return hmcIsLatinLetter(c) || hmcIsGreekSmall(c) || hmcIsGreekCapital(c); }
-inline bool isOperator(HMC_SYMBOL_CODE c) {
-  switch (c) {
-    case 0x2B: case 0x2F: case 0xD7: case 0xF7: case 0x25: case 0x2D: case 0x3C: case 0x3D: case 0x3E:
-    case 0x2260: case 0x2264: case 0x2265: case 0xB1:
-      return true;
-    default:
-      return false;
-  }
-}
+using hmc_vocab::isLetter;
+using hmc_vocab::isOperator;
 
 // Vertical overlap (smaller bottom - larger top + 1) and the larger height of two boxes.
 inline int verticalOverlap(const Box& a, const Box& b) { return std::min(a.b, b.b) - std::max(a.t, b.t) + 1; }

@@ -129,6 +129,37 @@ SplitResult recognizeSplit(const CharSampler& sampler, const std::vector<uint32_
   return out;
 }
 
+RealResult recognizeReal(const CharSampler& sampler, const std::vector<uint32_t>& library,
+                         const std::vector<uint32_t>& dbn, Split split, uint64_t seed, unsigned threads) {
+  const std::vector<uint16_t>& codes = recognizerCodes();
+  std::vector<std::pair<size_t, uint32_t>> samples;  // (class index, index in class)
+  for (size_t c = 0; c < codes.size(); ++c)
+    for (uint32_t k = 0; k < sampler.realCount(c); ++k) samples.push_back({c, k});
+  RealResult out;
+  SplitResult& r = out.result;
+  r.truth.resize(samples.size());
+  r.prototype.resize(samples.size());
+  r.dbn.resize(samples.size());
+  out.category.resize(samples.size());
+  threads = std::max(1u, threads);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      Classifiers classifiers(library, dbn);
+      for (size_t i = t; i < samples.size(); i += threads) {
+        const auto [c, k] = samples[i];
+        const std::vector<MHW_INK_POINT> ink = sampler.ink(c, split, k, seed);
+        r.truth[i] = codes[c];
+        out.category[i] = sampler.realCategory(c, k);
+        r.prototype[i] = classifiers.prototype(ink);
+        r.dbn[i] = classifiers.dbn(ink);
+      }
+    });
+  }
+  for (auto& w : workers) w.join();
+  return out;
+}
+
 double topN(const std::vector<uint16_t>& truth, const std::vector<Ranked>& ranked, int n) {
   if (truth.empty()) return 0.0;
   size_t hits = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/ink/handwriting_fonts.h"
 #include "tools/ink/rng.h"
 
 namespace mhw_model {
@@ -24,6 +25,10 @@ uint64_t splitStream(Split split) {
     case Split::WriterTrain: return 0x77747261ull;
     case Split::WriterValidation: return 0x7776616Cull;
     case Split::WriterHeldOut: return 0x7768656Cull;
+    case Split::FontTrain: return 0x66747261ull;
+    case Split::FontValidation: return 0x6676616Cull;
+    case Split::RealTrain: return 0x72747261ull;
+    case Split::RealValidation: return 0x7276616Cull;
   }
   return 0;
 }
@@ -62,6 +67,10 @@ bool parseSplit(const std::string& name, Split* split) {
       {"writer-train", Split::WriterTrain},
       {"writer-validation", Split::WriterValidation},
       {"writer-held-out", Split::WriterHeldOut},
+      {"font-train", Split::FontTrain},
+      {"font-validation", Split::FontValidation},
+      {"real-train", Split::RealTrain},
+      {"real-validation", Split::RealValidation},
   };
   for (const auto& [n, s] : kNames)
     if (name == n) {
@@ -95,6 +104,30 @@ bool CharSampler::load(std::string* error) {
   return true;
 }
 
+bool CharSampler::loadReal(Split split, const std::string& dir, std::string* error) {
+  if (!library_ && !load(error)) return false;
+  real_ = ink::readRealChars(dir, split == Split::RealTrain ? ink::RealSplit::Train : ink::RealSplit::Validation, error);
+  if (!real_) return false;
+  realOfClass_.assign(classes_.size(), {});
+  boxes_.clear();
+  const std::vector<uint16_t>& codes = recognizerCodes();
+  for (size_t c = 0; c < codes.size(); ++c) boxes_.push_back(ink::classBox(*library_, codes[c]));
+  for (uint32_t i = 0; i < real_->chars.size(); ++i) {
+    const auto at = std::lower_bound(codes.begin(), codes.end(), real_->chars[i].code);
+    if (at != codes.end() && *at == real_->chars[i].code) realOfClass_[static_cast<size_t>(at - codes.begin())].push_back(i);
+  }
+  return true;
+}
+
+size_t CharSampler::realCount(size_t classIndex) const {
+  return classIndex < realOfClass_.size() ? realOfClass_[classIndex].size() : 0;
+}
+
+ink::RealCategory CharSampler::realCategory(size_t classIndex, uint32_t index) const {
+  const auto& members = realOfClass_[classIndex];
+  return real_->chars[members[index % members.size()]].category;
+}
+
 std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint32_t index, uint64_t seed,
                                             int* strokeCount) const {
   const uint64_t sampleSeed =
@@ -105,7 +138,27 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
   where.x0 = rng.uniform(50.0f, 400.0f);
   where.y0 = rng.uniform(50.0f, 400.0f);
   ink::Ink drawn;
-  if (split == Split::WriterTrain || split == Split::WriterValidation || split == Split::WriterHeldOut) {
+  if (isReal(split)) {
+    // The person's own shape; the pen (sampling, speed, tremor) a train writer's, as every sample's.
+    const auto& members = realOfClass_.at(classIndex);
+    if (members.empty()) {
+      if (strokeCount != nullptr) *strokeCount = 0;
+      return {{0xFFFF, 0xFFFF}};
+    }
+    const ink::RealChar& real = real_->chars[members.at(index % members.size())];
+    const ink::Writer pen = ink::drawWriter(ink::Style::WriterTrain, rng.next());
+    drawn = ink::retime(ink::realGlyph(real, boxes_[classIndex]), pen, where, ink::mix64(sampleSeed));
+  } else if (split == Split::FontTrain || split == Split::FontValidation) {
+    const bool validation = split == Split::FontValidation;
+    ink::Writer writer = ink::drawWriter(validation ? ink::Style::FontValidation : ink::Style::FontTrain, rng.next());
+    // A character sample is of a font that has the class: the split's fonts that have it, one by the seed.
+    const uint16_t code = recognizerCodes()[classIndex];
+    std::vector<int> having;
+    for (int f : ink::fontsOf(validation ? ink::FontSplit::Validation : ink::FontSplit::Train))
+      if (ink::handwritingFontGlyph(f, code)) having.push_back(f);
+    if (!having.empty()) writer.font = static_cast<int16_t>(having[rng.below(static_cast<uint32_t>(having.size()))]);
+    drawn = library_->sample(*classes_[classIndex], writer, where, ink::mix64(sampleSeed));
+  } else if (split == Split::WriterTrain || split == Split::WriterValidation || split == Split::WriterHeldOut) {
     const ink::Writer writer =
         ink::drawWriter(split == Split::WriterHeldOut ? ink::Style::WriterHeldOut : ink::Style::WriterTrain, rng.next());
     drawn = library_->sample(*classes_[classIndex], writer, where, ink::mix64(sampleSeed));

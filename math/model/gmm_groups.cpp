@@ -41,9 +41,11 @@ bool parseSplit(const std::string& name, Split* split) {
     const std::string word = name.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
     if (word == "school") s.school = true;
     else if (word == "writers") s.writers = true;
+    else if (word == "real") s.real = true;
     else return false;
     at = next;
   }
+  if (s.writers && s.real) return false;
   *split = s;
   return true;
 }
@@ -51,9 +53,10 @@ bool parseSplit(const std::string& name, Split* split) {
 hmc_test::Formula splitFormula(const Split& split, uint32_t index) {
   const bool heldOut = split.part == SplitPart::kHeldOut;
   const hmc_test::GlyphSource glyphs =
-      split.writers ? (heldOut ? hmc_test::GlyphSource::kWritersHeldOut : hmc_test::GlyphSource::kWritersTrain)
-                    : (heldOut ? hmc_test::GlyphSource::kLibraryHeldOut : hmc_test::GlyphSource::kLibraryTrain);
-  if (!split.school && !split.writers) {  // the committed block's splits, as they were made
+      split.real      ? (split.part == SplitPart::kTrain ? hmc_test::GlyphSource::kRealTrain : hmc_test::GlyphSource::kRealValidation)
+      : split.writers ? (heldOut ? hmc_test::GlyphSource::kWritersHeldOut : hmc_test::GlyphSource::kWritersTrain)
+                      : (heldOut ? hmc_test::GlyphSource::kLibraryHeldOut : hmc_test::GlyphSource::kLibraryTrain);
+  if (!split.school && !split.writers && !split.real) {  // the committed block's splits, as they were made
     switch (split.part) {
       case SplitPart::kTrain:
         return hmc_test::randomFormula(1 + index, libraryGlyphs(glyphs));

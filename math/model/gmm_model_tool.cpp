@@ -2,16 +2,20 @@
 //   dump <library> <dbn> <split> <first> <count> <out>   groups of formulas [first, first + count)
 //   write <arrays> <block>                               the block from the fitted arrays
 //   eval <library> <dbn> <block> <split> <first> <count> segmentation figures
-// Splits are train, validation and held-out. A dump is a run of 94-byte records: the 46 scored raw
-// features (i16), the label (1 symbol, 0 not) and the group's stroke count. The arrays file holds f32
+// Splits are train, validation and held-out, with ",school" and ",writers" or ",real" (real hands:
+// `--unipen=<dir>` anywhere names the collection's folder, else $INK_UNIPEN_DIR). A dump is a run of
+// 94-byte records: the 46 scored raw features (i16), the label (1 symbol, 0 not) and the group's
+// stroke count. The arrays file holds f32
 // values: the 46 feature means, the 46 feature scales, then per set (non-symbols, then symbols) the
 // component count and, per component, its weight term, norm term, 46 means and 46 precisions.
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tools/ink/real_chars.h"
 #include "math/model/char_eval.h"
 #include "math/model/gmm_groups.h"
 #include "math/core/writer/hmc_gmm_writer.h"
@@ -54,6 +58,7 @@ bool readArrays(const std::string& path, hmc::GmmModel* m) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  argc = ink::takeUnipenArgument(argc, argv);  // --unipen=<dir> may stand anywhere
   if (argc < 2) return usage();
   const std::string command = argv[1];
   gmm_model::Split split;

@@ -12,6 +12,11 @@
 //       Both classifiers through the engine's entry points: top-1, top-10, main confusions, the share
 //       of prototype distances reported as 65,535, and the agreement of the DBN's top-1 with the
 //       float network's (a u16 class index per sample, in the order of `dump`).
+// The real splits (real-train, real-validation) are people's characters from the collection's folder,
+// `--unipen=<dir>` anywhere among the arguments, else $INK_UNIPEN_DIR, else the shared data beside the
+// repository. Their dump holds only the classes the collection has, `per class` records each (every
+// character of the class in turn, each pass with other pens; 0: every character once); their eval
+// measures every character once (`per class` is not used) and gives the figures per category too.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,10 +29,12 @@
 
 #include "math/model/char_eval.h"
 #include "math/model/char_samples.h"
+#include "tools/ink/real_chars.h"
 #include "charengine/mhw_dbn.h"
 #include "charengine/mhw_recog_lib.h"
 #include "charengine/testing/synthetic_glyphs.h"
 #include "charengine/writer/mhw_model_writer.h"
+#include "tools/ink/writer.h"
 
 namespace {
 
@@ -38,26 +45,53 @@ int usage() {
                "usage: mhw_model_tool dump <split> <per class> <seed> <out> [threads]\n"
                "       mhw_model_tool write <array dir> <library out> <dbn out>\n"
                "       mhw_model_tool eval <library> <dbn> <split> <per class> <seed> [threads] [float top-1]\n"
-               "a split is train, validation, held-out, writer-train, writer-validation or writer-held-out\n");
+               "a split is train, validation, held-out, writer-train, writer-validation, writer-held-out,\n"
+               "font-train or font-validation (these need the fonts of scripts/setup-training),\n"
+               "real-train or real-validation (--unipen=<dir>: the real characters' folder)\n");
   return 2;
 }
 
-bool loadSampler(mhw_model::CharSampler* sampler) {
+// The font splits need their fonts installed, or their samples would quietly be library forms.
+bool fontsReady(Split split) {
   std::string error;
-  if (sampler->load(&error)) return true;
-  std::fprintf(stderr, "glyph library: %s\n", error.c_str());
-  return false;
+  const bool ready = split == Split::FontTrain        ? ink::styleReady(ink::Style::FontTrain, &error)
+                     : split == Split::FontValidation ? ink::styleReady(ink::Style::FontValidation, &error)
+                                                      : true;
+  if (!ready) std::fprintf(stderr, "%s\n", error.c_str());
+  return ready;
+}
+
+bool loadSampler(mhw_model::CharSampler* sampler, Split split) {
+  std::string error;
+  if (!sampler->load(&error)) {
+    std::fprintf(stderr, "glyph library: %s\n", error.c_str());
+    return false;
+  }
+  if (mhw_model::isReal(split) && !sampler->loadReal(split, ink::realCharsDir(INK_UNIPEN_DIR), &error)) {
+    std::fprintf(stderr, "real characters: %s\n", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 int dump(int argc, char** argv) {
   Split split;
   if (argc < 6 || !mhw_model::parseSplit(argv[2], &split)) return usage();
+  if (!fontsReady(split)) return 1;
   const uint32_t perClass = static_cast<uint32_t>(std::stoul(argv[3]));
   const uint64_t seed = std::stoull(argv[4]);
   const unsigned threads = argc > 6 ? static_cast<unsigned>(std::stoul(argv[6])) : 3;
   mhw_model::CharSampler sampler;
-  if (!loadSampler(&sampler)) return 1;
-  const size_t classes = mhw_model::recognizerCodes().size(), total = classes * perClass;
+  if (!loadSampler(&sampler, split)) return 1;
+  const size_t classes = mhw_model::recognizerCodes().size();
+  // Each record's (class, sample): every class perClass times, or for a real split the classes the
+  // collection has.
+  std::vector<std::pair<uint16_t, uint32_t>> order;
+  for (size_t c = 0; c < classes; ++c) {
+    const size_t n = !mhw_model::isReal(split) ? perClass : sampler.realCount(c) == 0 ? 0 : perClass > 0 ? perClass : sampler.realCount(c);
+    for (uint32_t k = 0; k < n; ++k) order.push_back({static_cast<uint16_t>(c), k});
+  }
+  const size_t total = order.size();
   constexpr size_t kRecord = 4 + 784;
   std::vector<uint8_t> records(total * kRecord, 0);
   std::vector<std::thread> workers;
@@ -65,9 +99,9 @@ int dump(int argc, char** argv) {
     workers.emplace_back([&, t] {
       for (size_t i = t; i < total; i += std::max(1u, threads)) {
         int strokes = 0;
-        const auto ink = sampler.ink(i / perClass, split, static_cast<uint32_t>(i % perClass), seed, &strokes);
+        const auto [cls, k] = order[i];
+        const auto ink = sampler.ink(cls, split, k, seed, &strokes);
         uint8_t* r = &records[i * kRecord];
-        const uint16_t cls = static_cast<uint16_t>(i / perClass);
         if (!mhw_test::sampleFeatures(ink, r + 4)) {
           std::memset(r + 4, 0, 784);
           strokes = 0;
@@ -221,6 +255,37 @@ std::string codeName(uint16_t code) {
   return buf;
 }
 
+// The eight small letters whose capital has the same shape: alone, without a line to size them
+// against, nobody can tell their case.
+bool sameShapeOtherCase(uint16_t truth, uint16_t answer) {
+  static const std::string kLetters = "cosuvwxz";
+  const auto lower = [](uint16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint16_t>(c + 32) : c; };
+  return truth != answer && lower(truth) == lower(answer) && kLetters.find(static_cast<char>(lower(truth))) != std::string::npos;
+}
+
+// Real characters by category: top-1 as the case stands, top-1 with the same-shape pairs' case
+// let go, top-10.
+void reportReal(const char* name, const mhw_model::RealResult& real, const std::vector<mhw_model::Ranked>& ranked) {
+  const mhw_model::SplitResult& r = real.result;
+  std::printf("%s by category (top-1 / top-1 with c o s u v w x z either case / top-10):\n", name);
+  for (int c = -1; c < ink::kRealCategoryCount; ++c) {
+    long n = 0, top1 = 0, folded = 0, top10 = 0;
+    for (size_t i = 0; i < r.truth.size(); ++i) {
+      if (c >= 0 && static_cast<int>(real.category[i]) != c) continue;
+      ++n;
+      const uint16_t first = ranked[i].codes[0];
+      top1 += first == r.truth[i];
+      folded += first == r.truth[i] || sameShapeOtherCase(r.truth[i], first);
+      top10 += std::find(ranked[i].codes, ranked[i].codes + mhw_model::kListLength, r.truth[i]) !=
+               ranked[i].codes + mhw_model::kListLength;
+    }
+    if (n == 0) continue;
+    std::printf("  %-8s %6ld: %6.2f %% / %6.2f %% / %6.2f %%\n",
+                c < 0 ? "all" : ink::realCategoryName(static_cast<ink::RealCategory>(c)), n, 100.0 * top1 / n,
+                100.0 * folded / n, 100.0 * top10 / n);
+  }
+}
+
 void report(const char* name, const mhw_model::SplitResult& r, const std::vector<mhw_model::Ranked>& ranked) {
   size_t failed = 0;
   std::map<std::pair<uint16_t, uint16_t>, int> confusions;
@@ -234,6 +299,20 @@ void report(const char* name, const mhw_model::SplitResult& r, const std::vector
   std::vector<std::pair<int, std::pair<uint16_t, uint16_t>>> order;
   for (const auto& [pair, count] : confusions) order.push_back({count, pair});
   std::sort(order.rbegin(), order.rend());
+  // Top-1 by kind of class: the font splits cover digits, letters and ASCII signs with fonts.
+  const char* kKinds[] = {"digits", "a-z", "A-Z", "ASCII signs", "Greek", "others"};
+  size_t right[6] = {}, total[6] = {};
+  for (size_t i = 0; i < r.truth.size(); ++i) {
+    const uint16_t c = r.truth[i];
+    const int kind = c >= '0' && c <= '9' ? 0 : c >= 'a' && c <= 'z' ? 1 : c >= 'A' && c <= 'Z' ? 2 : c < 0x80 ? 3
+                     : c >= 0x391 && c <= 0x3C9 ? 4 : 5;
+    ++total[kind];
+    right[kind] += ranked[i].codes[0] == c;
+  }
+  std::printf("  top-1 by kind:");
+  for (int k = 0; k < 6; ++k)
+    if (total[k] > 0) std::printf(" %s %.2f %% (%zu)", kKinds[k], 100.0 * right[k] / total[k], total[k]);
+  std::printf("\n");
   std::printf("  main confusions (truth -> answer: count):");
   for (size_t i = 0; i < order.size() && i < 12; ++i)
     std::printf(" %s->%s:%d", codeName(order[i].second.first).c_str(), codeName(order[i].second.second).c_str(),
@@ -244,6 +323,7 @@ void report(const char* name, const mhw_model::SplitResult& r, const std::vector
 int eval(int argc, char** argv) {
   Split split;
   if (argc < 7 || !mhw_model::parseSplit(argv[4], &split)) return usage();
+  if (!fontsReady(split)) return 1;
   const std::vector<uint32_t> library = mhw_model::readBlock(argv[2]);
   const std::vector<uint32_t> dbn = mhw_model::readBlock(argv[3]);
   for (int i : {2, 3}) {
@@ -260,10 +340,17 @@ int eval(int argc, char** argv) {
               check.libraryStart(), mhw_model::dbnAreaBytes(), check.dbnStart());
   if ((!library.empty() && check.libraryStart() != 0) || (!dbn.empty() && check.dbnStart() != 0)) return 1;
   mhw_model::CharSampler sampler;
-  if (!loadSampler(&sampler)) return 1;
-  const mhw_model::SplitResult r = mhw_model::recognizeSplit(sampler, library, dbn, split, perClass, seed, threads);
+  if (!loadSampler(&sampler, split)) return 1;
+  mhw_model::RealResult real;
+  if (mhw_model::isReal(split)) real = mhw_model::recognizeReal(sampler, library, dbn, split, seed, threads);
+  else real.result = mhw_model::recognizeSplit(sampler, library, dbn, split, perClass, seed, threads);
+  const mhw_model::SplitResult& r = real.result;
   if (!library.empty()) report("prototype classifier", r, r.prototype);
   if (!dbn.empty()) report("DBN classifier", r, r.dbn);
+  if (mhw_model::isReal(split)) {
+    if (!library.empty()) reportReal("prototype classifier", real, r.prototype);
+    if (!dbn.empty()) reportReal("DBN classifier", real, r.dbn);
+  }
   // Distances are handed on in 16 bits: a 65,535 in the first ten loses their order.
   size_t saturated = 0, listed = 0;
   for (const auto& p : r.prototype)
@@ -289,6 +376,7 @@ int eval(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  argc = ink::takeUnipenArgument(argc, argv);  // --unipen=<dir> may stand anywhere
   if (argc < 2) return usage();
   const std::string command = argv[1];
   if (command == "dump") return dump(argc, argv);

@@ -29,14 +29,24 @@
 //       segmentation scores, hypothesis; "*" marks the source's LaTeX), then per analysed hypothesis
 //       its symbols (first three codes with scores, strokes), the chosen one marked; single keeps
 //       each symbol's first candidate only, first the search's first hypothesis only
+//   rel_model_tool rule-costs <container> <first seed> <formulas> [family] [style] [rule ...]
+//       for every added rule of tree refinement (or the rules named), what turning it off costs: the
+//       formulas read right only with it (it mends them), read right only without it (it breaks
+//       them) and read otherwise wrong; then per rule the seeds it mends and breaks
+// measure and rule-costs also take off=<rule> words: the added rules named so are off throughout.
 // A family is train (the default), held-out or school; a style writer-train or writer-held-out
-// (formulas drawn by writers), else the library's train allographs (held-out ones for the held-out
+// (formulas drawn by writers), font-train or font-validation (drawn by writers with a handwriting
+// font), real-train or real-validation (each symbol a real writer wrote taken from one real hand of
+// the training or validation sites, the rest and the layout as font-train or font-validation;
+// `--unipen=<dir>` anywhere names the collection's folder, else $INK_UNIPEN_DIR, else the shared data
+// beside the repository), else the library's train allographs (held-out ones for the held-out
 // family), as the committed models were made.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -49,8 +59,10 @@
 #include "math/core/writer/hmc_gmm_writer.h"
 #include "math/interface/hmc_interface.h"
 #include "math/analysis/hmc_analysis.h"
+#include "math/analysis/hmc_refine_switches.h"
 #include "math/core/hmc_preproc.h"
 #include "math/core/hmc_search.h"
+#include "tools/ink/real_chars.h"
 #include "math/model/rel_samples.h"
 #include "math/analysis/testing/relation_fixture.h"
 #include "math/core/testing/segmentation_fixtures.h"
@@ -174,6 +186,9 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, const hmc
       hmc_model::measureEndToEnd(engine, firstSeed, formulas, set, list ? hmc_model::FormulaReport(print) : nullptr);
   std::printf("formulas %ld (refused %ld), exact %.2f %%, symbols right %.2f %%, segmentation %.2f %%\n", e.formulas,
               e.failed, e.exactShare() * 100, e.symbolShare() * 100, e.segmentShare() * 100);
+  if (e.realSymbols > 0)
+    std::printf("symbols written by real hands %ld (%.2f %% of the symbols), read right %.2f %% of them\n", e.realSymbols,
+                100.0 * e.realSymbols / e.symbols, 100.0 * e.realRight / e.realSymbols);
   std::vector<std::pair<long, std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>>> worst;
   for (const auto& [pair, count] : e.confusions) worst.push_back({count, pair});
   std::sort(worst.begin(), worst.end(), std::greater<>());
@@ -377,9 +392,77 @@ int lmCounts(const std::string& block, const std::string& path, uint32_t firstSe
   return 0;
 }
 
+// The formulas read wrong, by seed, with their reading.
+std::map<uint32_t, std::string> misreadFormulas(HMC_ENGINE* engine, uint32_t firstSeed, int formulas,
+                                                const hmc_model::FormulaSet& set) {
+  std::map<uint32_t, std::string> out;
+  hmc_model::measureEndToEnd(engine, firstSeed, formulas, set,
+                             [&out](uint32_t seed, const hmc_test::Formula&, const std::string& read) { out[seed] = read; });
+  return out;
+}
+
+int ruleCosts(const std::string& path, uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set,
+              const std::vector<std::string>& names) {
+  std::vector<int> rules;
+  for (const std::string& name : names) {
+    if (name.rfind("off=", 0) == 0) continue;
+    const int k = hmc_refine::addedRuleIndex(name.c_str());
+    if (k < 0) {
+      std::fprintf(stderr, "no added rule %s\n", name.c_str());
+      return 2;
+    }
+    rules.push_back(k);
+  }
+  if (names.size() == 0 || rules.empty())
+    for (int k = 0; k < hmc_refine::addedRuleCount(); ++k) rules.push_back(k);
+  ContainerEngine started;
+  if (!started.start(path) || HmcSetRect(2000, 1200, 126, started.engine.get()) != 0) return 1;
+  HMC_ENGINE* engine = started.engine.get();
+  const std::map<uint32_t, std::string> all = misreadFormulas(engine, firstSeed, formulas, set);
+  std::printf("formulas %d from seed %u (%s), misread with every rule %zu\n", formulas, firstSeed,
+              hmc_model::formulaSetName(set).c_str(), all.size());
+  std::printf("rule\tmends\tbreaks\totherwise wrong\tmended seeds\tbroken seeds\n");
+  for (const int k : rules) {
+    hmc_refine::setAddedRuleOn(k, false);
+    const std::map<uint32_t, std::string> off = misreadFormulas(engine, firstSeed, formulas, set);
+    hmc_refine::setAddedRuleOn(k, true);
+    std::string mended, broken;
+    int otherwise = 0;
+    for (const auto& [seed, read] : off) {
+      const auto at = all.find(seed);
+      if (at == all.end()) mended += (mended.empty() ? "" : " ") + std::to_string(seed);
+      else if (at->second != read) ++otherwise;
+    }
+    for (const auto& [seed, read] : all)
+      if (off.count(seed) == 0) broken += (broken.empty() ? "" : " ") + std::to_string(seed);
+    const auto count = [](const std::string& seeds) {
+      return seeds.empty() ? 0L : 1L + static_cast<long>(std::count(seeds.begin(), seeds.end(), ' '));
+    };
+    std::printf("%s\t%ld\t%ld\t%d\t%s\t%s\n", hmc_refine::addedRuleRow(k).name, count(mended), count(broken), otherwise,
+                mended.c_str(), broken.c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// Turns off the added rules named by off=<rule> words; false when one names no rule.
+bool turnOff(int argc, char** argv) {
+  for (int a = 2; a < argc; ++a) {
+    if (std::strncmp(argv[a], "off=", 4) != 0) continue;
+    const int k = hmc_refine::addedRuleIndex(argv[a] + 4);
+    if (k < 0) {
+      std::fprintf(stderr, "no added rule %s\n", argv[a] + 4);
+      return false;
+    }
+    hmc_refine::setAddedRuleOn(k, false);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  argc = ink::takeUnipenArgument(argc, argv);  // --unipen=<dir> may stand anywhere
   const std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "dump" && argc >= 5) {
     const Words w = wordsFrom(argc, argv, 5);
@@ -391,6 +474,11 @@ int main(int argc, char** argv) {
     const Words w = wordsFrom(argc, argv, 6);
     if (w.ok && w.rest.empty())
       return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]), w.set);
+  }
+  if (!turnOff(argc, argv)) return 2;
+  if (cmd == "rule-costs" && argc >= 5) {
+    const Words w = wordsFrom(argc, argv, 5);
+    if (w.ok) return ruleCosts(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set, w.rest);
   }
   if ((cmd == "measure" || cmd == "failures" || cmd == "segments") && argc >= 5) {
     const Words w = wordsFrom(argc, argv, 5);

@@ -1,6 +1,7 @@
 // Generated formulas through the relation stage and through the whole recognizer.
 #include "math/model/rel_samples.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "math/analysis/hmc_analysis.h"
 #include "math/interface/hmc_interface.h"
 #include "math/analysis/hmc_language_model.h"
+#include "tools/ink/writer.h"
 
 namespace hmc_model {
 
@@ -20,15 +22,30 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
       if (family) return false;
       family = true;
       s.family = f;
-    } else if (w == "writer-train" || w == "writer-held-out") {
+    } else if (w == "writer-train" || w == "writer-held-out" || w == "font-train" || w == "font-validation" ||
+               w == "real-train" || w == "real-validation") {
       if (style) return false;
       style = true;
-      s.glyphs = w == "writer-train" ? hmc_test::GlyphSource::kWritersTrain : hmc_test::GlyphSource::kWritersHeldOut;
+      s.glyphs = w == "writer-train"      ? hmc_test::GlyphSource::kWritersTrain
+                 : w == "writer-held-out" ? hmc_test::GlyphSource::kWritersHeldOut
+                 : w == "font-train"      ? hmc_test::GlyphSource::kFontsTrain
+                 : w == "font-validation" ? hmc_test::GlyphSource::kFontsValidation
+                 : w == "real-train"      ? hmc_test::GlyphSource::kRealTrain
+                                          : hmc_test::GlyphSource::kRealValidation;
     } else {
       rest->push_back(w);
     }
   }
   if (!style && s.family == ink::FormulaFamily::HeldOut) s.glyphs = hmc_test::GlyphSource::kLibraryHeldOut;
+  // The real styles draw what no hand wrote in the fonts of their side: they need them as much.
+  const bool trainFonts = s.glyphs == hmc_test::GlyphSource::kFontsTrain || s.glyphs == hmc_test::GlyphSource::kRealTrain;
+  const bool fonts = trainFonts || s.glyphs == hmc_test::GlyphSource::kFontsValidation ||
+                     s.glyphs == hmc_test::GlyphSource::kRealValidation;
+  std::string error;
+  if (fonts && !ink::styleReady(trainFonts ? ink::Style::FontTrain : ink::Style::FontValidation, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
   *set = s;
   return true;
 }
@@ -36,6 +53,10 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
 std::string formulaSetName(const FormulaSet& set) {
   const char* style = set.glyphs == hmc_test::GlyphSource::kWritersTrain    ? "writer-train"
                       : set.glyphs == hmc_test::GlyphSource::kWritersHeldOut ? "writer-held-out"
+                      : set.glyphs == hmc_test::GlyphSource::kFontsTrain     ? "font-train"
+                      : set.glyphs == hmc_test::GlyphSource::kFontsValidation ? "font-validation"
+                      : set.glyphs == hmc_test::GlyphSource::kRealTrain      ? "real-train"
+                      : set.glyphs == hmc_test::GlyphSource::kRealValidation ? "real-validation"
                       : set.glyphs == hmc_test::GlyphSource::kLibraryHeldOut ? "held-out style"
                                                                              : "train style";
   return std::string(ink::familyName(set.family)) + " family, " + style;
@@ -168,6 +189,7 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, c
     if (misread && !right) misread(firstSeed + static_cast<uint32_t>(k), f, first);
     if (g_reported < 0 || g_reported >= HMC_MAX_HYPOTHESES) continue;
     const HMC_SEG_HYPOTHESIS& h = engine->hypotheses[g_reported];
+    for (const hmc_test::FormulaSymbol& s : f.symbols) e.realSymbols += s.real;
     for (const hmc_test::FormulaSymbol& s : f.symbols) {
       const std::set<int> truth(s.strokes.begin(), s.strokes.end());
       for (int i = 0; i < reported; ++i) {
@@ -177,7 +199,7 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, c
         for (int m = 0; m < h.symbolCount; ++m)
           if (h.symbols[m].outputIndex == i) {
             if (h.symbols[m].codes[0] == s.code)
-              ++e.symbolsRight;
+              ++e.symbolsRight, e.realRight += s.real;
             else
               ++e.confusions[{s.code, h.symbols[m].codes[0]}];
             break;

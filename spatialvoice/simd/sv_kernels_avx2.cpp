@@ -97,6 +97,16 @@ struct Avx2 {
     return _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(table)), _MM_SHUFFLE(3, 1, 2, 0));
   }
 
+  // Four registers of four pairs transposed.
+  static void transpose(V* m) {
+    const V t0 = _mm256_unpacklo_epi64(m[0], m[1]), t1 = _mm256_unpackhi_epi64(m[0], m[1]);
+    const V t2 = _mm256_unpacklo_epi64(m[2], m[3]), t3 = _mm256_unpackhi_epi64(m[2], m[3]);
+    m[0] = _mm256_permute2x128_si256(t0, t2, 0x20);
+    m[1] = _mm256_permute2x128_si256(t1, t3, 0x20);
+    m[2] = _mm256_permute2x128_si256(t0, t2, 0x31);
+    m[3] = _mm256_permute2x128_si256(t1, t3, 0x31);
+  }
+
   static void interleave(V re, V im, V& v0, V& v1) {
     const V lo = _mm256_unpacklo_epi32(re, im), hi = _mm256_unpackhi_epi32(re, im);
     v0 = _mm256_permute2x128_si256(lo, hi, 0x20);
@@ -148,6 +158,7 @@ const KernelSet& avx2Kernels() {
       KernelLevel::kAvx2, "avx2",   K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
       K::split,           K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  M::accumulate,
       K::crossFadeGain,   K::toQ28,   K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
+      K::bitReverse,      K::limitChannel, K::splitCurrent, K::packScaled, K::forwardOrdered, K::inverseOrdered,
   };
   return set;
 }

@@ -210,6 +210,39 @@ void pack(int32_t* A, const int32_t* B) {
   scalar::packFrom(A, B, k);
 }
 
+void splitCurrent(int32_t* A, int32_t* copy, const int32_t* Z) {
+  int k = 1;
+  for (; k + 3 < kBlock; k += 4) {
+    const int32x4x2_t z = vld2q_s32(Z + 2 * k), wv = vld2q_s32(Z + 2 * (kFrame - k - 3));
+    const int32x4_t wr = reverse(wv.val[0]), wi = reverse(wv.val[1]);
+    int32x4x2_t a;
+    a.val[0] = vhaddq_s32(z.val[0], wr);
+    a.val[1] = vhsubq_s32(z.val[1], wi);
+    vst2q_s32(A + 2 * k, a);
+    vst2q_s32(copy + 2 * k, a);
+  }
+  scalar::splitCurrentFrom(A, copy, Z, k);
+}
+
+void packScaled(int32_t* A, const int32_t* B) {
+  int k = 1;
+  for (; k + 3 < kBlock; k += 4) {
+    int32x4x2_t a = vld2q_s32(A + 2 * k), b = vld2q_s32(B + 2 * k);
+    for (int part = 0; part < 2; ++part) {
+      a.val[part] = vshrq_n_s32(a.val[part], 3);
+      b.val[part] = vshrq_n_s32(b.val[part], 3);
+    }
+    int32x4x2_t lo, hi;
+    lo.val[0] = vsubq_s32(a.val[0], b.val[1]);
+    lo.val[1] = vaddq_s32(b.val[0], a.val[1]);
+    hi.val[0] = reverse(vaddq_s32(a.val[0], b.val[1]));
+    hi.val[1] = reverse(vsubq_s32(b.val[0], a.val[1]));
+    vst2q_s32(A + 2 * k, lo);
+    vst2q_s32(A + 2 * (kFrame - k - 3), hi);
+  }
+  scalar::packScaledFrom(A, B, k);
+}
+
 void scaleConjugate(int32_t* X) {
   int i = 0;
   for (; i + 4 <= 2 * (kBlock + 1); i += 4) vst1q_s32(X + i, vshrq_n_s32(vld1q_s32(X + i), 3));
@@ -285,9 +318,7 @@ void accumulate(const EarSpectra* ears, int earCount, const ConvInputs& in) {
       terms(xc, ear.hCur + 2 * k, cur);
       terms(xp, ear.cCur + 2 * k, cur);
       storeSums(ear.accCur + 2 * k, cur);
-      if (in.prevIsCur) {
-        storeSums(ear.accPrev + 2 * k, cur);
-      } else {
+      if (!in.prevIsCur) {
         terms(xc, ear.hPrev + 2 * k, prev);
         terms(xp, ear.cPrev + 2 * k, prev);
         storeSums(ear.accPrev + 2 * k, prev);
@@ -391,6 +422,16 @@ int32_t peak(const int32_t* l, const int32_t* r, int n) {
   return m;
 }
 
+void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work) {
+  forwardBlock(a, b, work);
+  scalar::bitReverse(work);
+}
+
+void inverseOrdered(int32_t* buf) {
+  scalar::bitReverse(buf);
+  ifft512(buf);
+}
+
 }  // namespace
 
 const KernelSet& neonKernels() {
@@ -398,7 +439,9 @@ const KernelSet& neonKernels() {
       KernelLevel::kNeon, "neon",     fill,         forwardBlock, fft512,      ifft512,
       split,              pack,       scaleConjugate, unpackUpper, complexMac, accumulate,
       crossFadeGain,      toQ28,      fromQ28,      monoMix,     combine,     windowAdd,
-      windowWrite,        applyGain,  peak,
+      windowWrite,        applyGain,  peak,        scalar::bitReverse,
+      nullptr,   // the limiter step by step, with the kernels above
+      splitCurrent,       packScaled, forwardOrdered, inverseOrdered,
   };
   return set;
 }

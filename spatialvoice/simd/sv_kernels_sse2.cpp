@@ -95,6 +95,12 @@ struct Sse2 {
     v0 = _mm_unpacklo_epi32(re, im);
     v1 = _mm_unpackhi_epi32(re, im);
   }
+  // Two registers of two pairs transposed.
+  static void transpose(V* m) {
+    const V t = _mm_unpacklo_epi64(m[0], m[1]);
+    m[1] = _mm_unpackhi_epi64(m[0], m[1]);
+    m[0] = t;
+  }
   static void deinterleave(V v0, V v1, V& re, V& im) {
     const V t0 = _mm_shuffle_epi32(v0, _MM_SHUFFLE(3, 1, 2, 0)), t1 = _mm_shuffle_epi32(v1, _MM_SHUFFLE(3, 1, 2, 0));
     re = _mm_unpacklo_epi64(t0, t1);
@@ -154,6 +160,7 @@ const KernelSet& sse2Kernels() {
       KernelLevel::kSse2, "sse2",   K::fill,       K::forwardBlock, K::fft512,        K::ifft512,
       K::split,           K::pack,  K::scaleConjugate, K::unpackUpper, M::complexMac,  M::accumulate,
       K::crossFadeGain,   K::toQ28,   K::fromQ28,   K::monoMix,       K::combine, K::windowAdd, K::windowWrite,  K::applyGain,     K::peak,
+      K::bitReverse,      K::limitChannel, K::splitCurrent, K::packScaled, K::forwardOrdered, K::inverseOrdered,
   };
   return set;
 }

@@ -29,6 +29,7 @@ struct X86Kernels {
   static constexpr int L = 2 * P;       // 32-bit lanes per register
   static constexpr int kFrame = 512;
   static constexpr int kBlock = 256;
+  static constexpr int kHalf = 128;
 
   // The rotated value of the butterflies, see the file comment. k: the pair coefficients as 16-bit words
   // per complex value, e: their sums per lane.
@@ -40,10 +41,38 @@ struct X86Kernels {
   }
 
   // ---- Forward transform: stage s has 2^s groups of span 256 >> s, natural in, bit-reversed out ----
+  //
+  // Two stages at a time where both spans hold whole registers (each value loaded and stored once for
+  // both), then the stages whose spans are shorter than a register all on one register pair at a time.
+  // The butterflies and their order within each value's path are those of the portable code.
 
-  static void fftStages(int32_t* buf, int first) {
+  static constexpr int kLogP = P == 8 ? 3 : P == 4 ? 2 : 1;
+
+  // Stages `first` ... 8, or, without `small`, only those whose spans hold whole registers (the rest are
+  // left to forwardTail).
+  static void fftStages(int32_t* buf, int first, bool small = true) {
     const sv::TransformCoefficients& tc = sv::transformCoefficients();
     int s = first;
+    for (; (kBlock >> (s + 1)) >= P; s += 2) {
+      const int groups = 1 << s, span = kBlock >> s, half = span / 2;
+      for (int g = 0; g < groups; ++g) {
+        const V k = T::broadcast64(tc.fwdK[g]), e = T::broadcast64(tc.fwdE[g]);
+        const V k0 = T::broadcast64(tc.fwdK[2 * g]), e0 = T::broadcast64(tc.fwdE[2 * g]);
+        const V k1 = T::broadcast64(tc.fwdK[2 * g + 1]), e1 = T::broadcast64(tc.fwdE[2 * g + 1]);
+        int32_t* lo = buf + 4 * span * g;
+        int32_t* up = lo + 2 * span;
+        for (int i = 0; i < 2 * half; i += L) {
+          const V x0 = T::load(lo + i), x1 = T::load(lo + 2 * half + i);
+          const V v2 = rotate(T::load(up + i), k, e), v3 = rotate(T::load(up + 2 * half + i), k, e);
+          const V a0 = T::add(x0, v2), a2 = T::sub(x0, v2), a1 = T::add(x1, v3), a3 = T::sub(x1, v3);
+          const V w1 = rotate(a1, k0, e0), w3 = rotate(a3, k1, e1);
+          T::store(lo + i, T::add(a0, w1));
+          T::store(lo + 2 * half + i, T::sub(a0, w1));
+          T::store(up + i, T::add(a2, w3));
+          T::store(up + 2 * half + i, T::sub(a2, w3));
+        }
+      }
+    }
     for (; (kBlock >> s) >= P; ++s) {
       const int groups = 1 << s, span = kBlock >> s;
       for (int g = 0; g < groups; ++g) {
@@ -58,37 +87,63 @@ struct X86Kernels {
         }
       }
     }
-    for (; s < 9; ++s) {
-      const int span = kBlock >> s, perPair = P / span;   // groups in one pair of registers
-      for (int g = 0; g < (1 << s); g += perPair) {
-        int32_t* at = buf + 4 * span * g;
+    if (!small) return;
+    // Spans P / 2 ... 1 (stages 9 - kLogP ... 8): a register pair holds P / span whole groups, the first
+    // of them group at / (4 span).
+    for (int at = 0; at < 4 * kBlock; at += 2 * L) {
+      V a = T::load(buf + at), b = T::load(buf + at + L);
+#pragma GCC unroll 3
+      for (int t = 9 - kLogP; t < 9; ++t) {
+        const int span = kBlock >> t, g = at / (4 * span);
         V lo, up;
-        T::splitSmall(span, T::load(at), T::load(at + L), lo, up);
+        T::splitSmall(span, a, b, lo, up);
         const V v = rotate(up, T::coefSmall(span, tc.fwdK + g), T::coefSmall(span, tc.fwdE + g));
-        V a, b;
         T::mergeSmall(span, T::add(lo, v), T::sub(lo, v), a, b);
-        T::store(at, a);
-        T::store(at + L, b);
       }
+      T::store(buf + at, a);
+      T::store(buf + at + L, b);
     }
   }
 
   // ---- Inverse transform: stage s has 256 >> s groups of span 2^s, bit-reversed in, natural out ----
 
-  static void ifftStages(int32_t* buf) {
+  // All stages, or, without `small`, only those whose spans hold whole registers (inverseHead did the
+  // others).
+  static void ifftStages(int32_t* buf, bool small = true) {
     const sv::TransformCoefficients& tc = sv::transformCoefficients();
-    int s = 0;
-    for (; (1 << s) < P; ++s) {
-      const int span = 1 << s, perPair = P / span;
-      for (int g = 0; g < (kBlock >> s); g += perPair) {
-        int32_t* at = buf + 4 * span * g;
+    // Spans 1 ... P / 2 (stages 0 ... kLogP - 1) on one register pair at a time.
+    for (int at = 0; small && at < 4 * kBlock; at += 2 * L) {
+      V a = T::load(buf + at), b = T::load(buf + at + L);
+#pragma GCC unroll 3
+      for (int t = 0; t < kLogP; ++t) {
+        const int span = 1 << t, g = at / (4 * span);
         V lo, up;
-        T::splitSmall(span, T::load(at), T::load(at + L), lo, up);
+        T::splitSmall(span, a, b, lo, up);
         const V v = rotate(T::sub(lo, up), T::coefSmall(span, tc.invK + g), T::coefSmall(span, tc.invE + g));
-        V a, b;
         T::mergeSmall(span, T::add(lo, up), v, a, b);
-        T::store(at, a);
-        T::store(at + L, b);
+      }
+      T::store(buf + at, a);
+      T::store(buf + at + L, b);
+    }
+    int s = kLogP;
+    // Two stages at a time: stage s's groups 2 g and 2 g + 1 make up stage s + 1's group g.
+    for (; s + 1 < 9; s += 2) {
+      const int groups = kBlock >> (s + 1), span = 1 << s;
+      for (int g = 0; g < groups; ++g) {
+        const V k = T::broadcast64(tc.invK[g]), e = T::broadcast64(tc.invE[g]);
+        const V k0 = T::broadcast64(tc.invK[2 * g]), e0 = T::broadcast64(tc.invE[2 * g]);
+        const V k1 = T::broadcast64(tc.invK[2 * g + 1]), e1 = T::broadcast64(tc.invE[2 * g + 1]);
+        int32_t* q = buf + 8 * span * g;
+        for (int i = 0; i < 2 * span; i += L) {
+          const V x0 = T::load(q + i), x1 = T::load(q + 2 * span + i);
+          const V x2 = T::load(q + 4 * span + i), x3 = T::load(q + 6 * span + i);
+          const V a0 = T::add(x0, x1), a1 = rotate(T::sub(x0, x1), k0, e0);
+          const V a2 = T::add(x2, x3), a3 = rotate(T::sub(x2, x3), k1, e1);
+          T::store(q + i, T::add(a0, a2));
+          T::store(q + 4 * span + i, rotate(T::sub(a0, a2), k, e));
+          T::store(q + 2 * span + i, T::add(a1, a3));
+          T::store(q + 6 * span + i, rotate(T::sub(a1, a3), k, e));
+        }
       }
     }
     for (; s < 9; ++s) {
@@ -107,6 +162,179 @@ struct X86Kernels {
   }
 
   static void fft512(int32_t* buf) { fftStages(buf, 0); }
+
+  // ---- The 512-point bit reversal as P x P transposes of complex pairs ----
+  //
+  // Pair i = (512 / P) a + P b + c (a and c below P, b below B = 512 / P^2) moves to
+  // (512 / P) r(c) + P r'(b) + r(a), r and r' reversing the bits of a, c and of b. Register B a + b holds
+  // lane c: for one b, the registers a = r(0) ... r(P - 1) transposed give, in their column c, the
+  // register B r(c) + r'(b). Sets b and r'(b) are both read before either is written, so the
+  // permutation stays in place. T::transpose transposes P registers of P pairs.
+  //
+  // The transforms' stages of spans below P pair values within a register, which takes lane permutes;
+  // next to the bit reversal they pair whole registers instead. The forward transform's last kLogP
+  // stages pair c with c + span: after the transpose, registers c and c + span, lane a of group
+  // i / (2 span) for its pair i. The inverse transform's first kLogP stages pair, in the bit-reversed
+  // order, a with a + span: before the transpose, registers a and a + span, lane c of group
+  // r9(i) / (2 span). forwardTail and inverseHead do them there, with each lane's twiddle from a table.
+
+  static constexpr int kSets = kFrame / (P * P);
+  static constexpr int log2(int v) { return v <= 1 ? 0 : 1 + log2(v / 2); }
+  // r(v) for v below P (bits kLogP) and r'(v) for v below kSets, made at compile time.
+  struct Reversal {
+    int v[kSets];
+    constexpr Reversal(int bits) : v() {
+      for (int i = 0; i < kSets; ++i) {
+        for (int b = 0; b < bits; ++b) v[i] |= ((i >> b) & 1) << (bits - 1 - b);
+      }
+    }
+  };
+  static constexpr Reversal kLanes{kLogP}, kSetOf{log2(kSets)};
+
+  static void loadSetRaw(const int32_t* buf, int b, V* m) {
+#pragma GCC unroll 8
+    for (int a = 0; a < P; ++a) m[a] = T::load(buf + L * (kSets * kLanes.v[a] + b));
+  }
+  static void loadSet(const int32_t* buf, int b, V* m) {
+    loadSetRaw(buf, b, m);
+    T::transpose(m);
+  }
+  static void storeSet(int32_t* buf, int b, const V* m) {
+#pragma GCC unroll 8
+    for (int c = 0; c < P; ++c) T::store(buf + L * (kSets * kLanes.v[c] + kSetOf.v[b]), m[c]);
+  }
+
+  static void bitReverse(int32_t* buf) {
+    for (int b = 0; b < kSets; ++b) {
+      const int rb = kSetOf.v[b];
+      if (rb < b) continue;
+      V m[P], n[P];
+      loadSet(buf, b, m);
+      if (rb != b) loadSet(buf, rb, n);
+      storeSet(buf, b, m);
+      if (rb != b) storeSet(buf, rb, n);
+    }
+  }
+
+  // The twiddle entries (as TransformCoefficients holds them) of the small-span stages, lane by lane:
+  // [stage t][set b][group q within the register set][lane]. Forward stage t has span P >> (t + 1),
+  // inverse stage t span 1 << t.
+  struct SmallStages {
+    uint64_t fwdK[kLogP][kSets][P / 2][P], fwdE[kLogP][kSets][P / 2][P];
+    uint64_t invK[kLogP][kSets][P / 2][P], invE[kLogP][kSets][P / 2][P];
+  };
+  static const SmallStages& smallStages() {
+    static const SmallStages table = [] {
+      const sv::TransformCoefficients& tc = sv::transformCoefficients();
+      SmallStages t{};
+      for (int st = 0; st < kLogP; ++st) {
+        const int fwdShift = kLogP - st, invShift = st + 1;   // log2 (2 span)
+        for (int b = 0; b < kSets; ++b) {
+          for (int q = 0; q < (P >> fwdShift); ++q) {
+            for (int a = 0; a < P; ++a) {
+              const int g = ((kFrame / P) >> fwdShift) * kLanes.v[a] + (P >> fwdShift) * b + q;
+              t.fwdK[st][b][q][a] = tc.fwdK[g];
+              t.fwdE[st][b][q][a] = tc.fwdE[g];
+            }
+          }
+          for (int q = 0; q < (P >> invShift); ++q) {
+            for (int c = 0; c < P; ++c) {
+              const int g = ((kFrame / P) >> invShift) * kLanes.v[c] + (P >> invShift) * kSetOf.v[b] + q;
+              t.invK[st][b][q][c] = tc.invK[g];
+              t.invE[st][b][q][c] = tc.invE[g];
+            }
+          }
+        }
+      }
+      return t;
+    }();
+    return table;
+  }
+  static V coefficients(const uint64_t* lanes) { return T::load(reinterpret_cast<const int32_t*>(lanes)); }
+
+  // Set b's registers, transposed, through the forward transform's last kLogP stages.
+  static void smallForward(V* m, int b, const SmallStages& ss) {
+#pragma GCC unroll 3
+    for (int st = 0; st < kLogP; ++st) {
+      const int span = P >> (st + 1);
+#pragma GCC unroll 8
+      for (int c = 0; c < P; ++c) {
+        if (c & span) continue;
+        const int q = c / (2 * span);
+        const V v = rotate(m[c + span], coefficients(ss.fwdK[st][b][q]), coefficients(ss.fwdE[st][b][q]));
+        const V lo = m[c];
+        m[c] = T::add(lo, v);
+        m[c + span] = T::sub(lo, v);
+      }
+    }
+  }
+
+  // Set b's registers, not yet transposed, through the inverse transform's first kLogP stages.
+  static void smallInverse(V* m, int b, const SmallStages& ss) {
+#pragma GCC unroll 3
+    for (int st = 0; st < kLogP; ++st) {
+      const int span = 1 << st;
+#pragma GCC unroll 8
+      for (int a = 0; a < P; ++a) {
+        if (a & span) continue;
+        const int q = a / (2 * span);
+        const V lo = m[a], up = m[a + span];
+        m[a] = T::add(lo, up);
+        m[a + span] = rotate(T::sub(lo, up), coefficients(ss.invK[st][b][q]), coefficients(ss.invE[st][b][q]));
+      }
+    }
+  }
+
+  // The forward transform's last kLogP stages and the bit reversal in one pass.
+  static void forwardTail(int32_t* buf) {
+    const SmallStages& ss = smallStages();
+    for (int b = 0; b < kSets; ++b) {
+      const int rb = kSetOf.v[b];
+      if (rb < b) continue;
+      V m[P], n[P];
+      loadSet(buf, b, m);
+      smallForward(m, b, ss);
+      if (rb != b) {
+        loadSet(buf, rb, n);
+        smallForward(n, rb, ss);
+      }
+      storeSet(buf, b, m);
+      if (rb != b) storeSet(buf, rb, n);
+    }
+  }
+
+  // The bit reversal and the inverse transform's first kLogP stages in one pass.
+  static void inverseHead(int32_t* buf) {
+    const SmallStages& ss = smallStages();
+    for (int b = 0; b < kSets; ++b) {
+      const int rb = kSetOf.v[b];
+      if (rb < b) continue;
+      V m[P], n[P];
+      loadSetRaw(buf, b, m);
+      smallInverse(m, b, ss);
+      T::transpose(m);
+      if (rb != b) {
+        loadSetRaw(buf, rb, n);
+        smallInverse(n, rb, ss);
+        T::transpose(n);
+      }
+      storeSet(buf, b, m);
+      if (rb != b) storeSet(buf, rb, n);
+    }
+  }
+
+  // forwardBlock followed by bitReverse: the block's spectrum in natural order.
+  static void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work) {
+    fillHalf(a, b, work, work + 2 * kBlock);
+    fftStages(work, 1, false);
+    forwardTail(work);
+  }
+
+  // bitReverse followed by ifft512.
+  static void inverseOrdered(int32_t* buf) {
+    inverseHead(buf);
+    ifftStages(buf, false);
+  }
 
   static void ifft512(int32_t* buf) { ifftStages(buf); }
 
@@ -167,7 +395,31 @@ struct X86Kernels {
     sv::scalar::splitFrom(A, B, Z, k);
   }
 
+  // split's A alone, stored twice.
+  static void splitCurrent(int32_t* A, int32_t* copy, const int32_t* Z) {
+    int k = 1;
+    for (; k + P - 1 < kBlock; k += P) {
+      const V z = T::load(Z + 2 * k);
+      const V w = T::reversePairs(T::load(Z + 2 * (kFrame - k - P + 1)));
+      const V a = T::blendEvenOdd(halfSum(z, w), halfDiff(z, w));
+      T::store(A + 2 * k, a);
+      T::store(copy + 2 * k, a);
+    }
+    sv::scalar::splitCurrentFrom(A, copy, Z, k);
+  }
+
   static V neg(V x) { return T::sub(T::zero(), x); }
+
+  // pack on bins scaled by 2^-3 as they are loaded.
+  static void packScaled(int32_t* A, const int32_t* B) {
+    int k = 1;
+    for (; k + P - 1 < kBlock; k += P) {
+      const V a = T::template srai<3>(T::load(A + 2 * k)), bs = T::swapReIm(T::template srai<3>(T::load(B + 2 * k)));
+      T::store(A + 2 * k, T::add(a, T::blendEvenOdd(neg(bs), bs)));
+      T::store(A + 2 * (kFrame - k - P + 1), T::reversePairs(T::add(T::blendEvenOdd(a, neg(a)), bs)));
+    }
+    sv::scalar::packScaledFrom(A, B, k);
+  }
 
   static void pack(int32_t* A, const int32_t* B) {
     int k = 1;
@@ -287,6 +539,36 @@ struct X86Kernels {
     for (; i < n; ++i) x[i] = windowedScalar(x[i], g16);
   }
 
+  // 2 ((x w) >> 16), the windowed or gained value.
+  static V windowed(V x, V w) { return T::template slli<1>(T::template mulShr<16>(x, w)); }
+
+  // The limiter's two frames of one channel in one pass: frame A is prevHalf and the block's first half,
+  // frame B the block; each gained where its gain is not 0 (with the gain's upper 16 bits), windowed and
+  // overlap-added as the step by step road does.
+  static void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, const int16_t* w, int32_t gainA,
+                           int32_t gainB) {
+    const V gA = T::set1(gainA >> 16), gB = T::set1(gainB >> 16);
+    for (int i = 0; i < kHalf; i += L) {
+      const V x0 = T::load(io + i), x1 = T::load(io + kHalf + i);
+      V a0 = T::load(prevHalf + i), a1 = x0, b0 = x0, b1 = x1;
+      if (gainA != 0) {
+        a0 = windowed(a0, gA);
+        a1 = windowed(a1, gA);
+      }
+      if (gainB != 0) {
+        b0 = windowed(b0, gB);
+        b1 = windowed(b1, gB);
+      }
+      const V w0 = T::load16to32(w + i), w1 = T::load16to32(w + kHalf + i);
+      const V o0 = T::load(acc + i), o1 = T::load(acc + kHalf + i);
+      T::store(io + i, o0);
+      T::store(io + kHalf + i, T::add(o1, windowed(a0, w0)));
+      T::store(acc + i, T::add(windowed(a1, w1), windowed(b0, w0)));
+      T::store(acc + kHalf + i, windowed(b1, w1));
+      T::store(prevHalf + i, x1);
+    }
+  }
+
   // |x| with INT32_MIN taken as INT32_MAX.
   static V magnitude(V x) {
     const V sign = T::template srai<31>(x);
@@ -366,9 +648,7 @@ struct MacKernels {
         M::terms(xp, ears[e].cCur + 2 * k, cur[e]);
         const V sum = M::finish(cur[e]);
         T::store(ears[e].accCur + 2 * k, sum);
-        if (in.prevIsCur) {
-          T::store(ears[e].accPrev + 2 * k, sum);
-        } else {
+        if (!in.prevIsCur) {
           M::terms(xc, ears[e].hPrev + 2 * k, prev);
           M::terms(xp, ears[e].cPrev + 2 * k, prev);
           T::store(ears[e].accPrev + 2 * k, M::finish(prev));

@@ -8,7 +8,7 @@
 
 #include "spatialvoice/auvira_2dvoicerc.h"
 #include "sv_test_util.h"
-#include "vr2d_renderer.h"
+#include "spatialvoice/vr2d_renderer.h"
 
 namespace {
 

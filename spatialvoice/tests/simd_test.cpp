@@ -13,7 +13,7 @@
 #include "spatialvoice/auvira_3dposition.h"
 #include "spatialvoice/sv_dispatch.h"
 #include "sv_test_util.h"
-#include "vr2d_renderer.h"
+#include "spatialvoice/vr2d_renderer.h"
 #include "spatialvoice/vr2d_responses.h"
 
 namespace {
@@ -28,6 +28,8 @@ const char* nameOf(KernelLevel level) {
       return "sse2";
     case KernelLevel::kAvx2:
       return "avx2";
+    case KernelLevel::kAvx512:
+      return "avx512";
     case KernelLevel::kNeon:
       return "neon";
   }
@@ -106,6 +108,18 @@ std::vector<KernelCase> kernelCases() {
                      k.ifft512(buf.data());
                      return buf;
                    }});
+  cases.push_back({"bitReverse", [](const sv::KernelSet& k, uint32_t seed) {
+                     std::vector<int32_t> buf = wideValues(1024, seed);
+                     k.bitReverse(buf.data());
+                     return buf;
+                   }});
+  cases.push_back({"forwardOrdered and inverseOrdered", [](const sv::KernelSet& k, uint32_t seed) {
+                     const std::vector<int32_t> a = wideValues(256, seed), b = wideValues(256, seed + 1);
+                     std::vector<int32_t> work = wideValues(1024, seed + 2), inverse = wideValues(1024, seed + 3);
+                     k.forwardOrdered(a.data(), b.data(), work.data());
+                     k.inverseOrdered(inverse.data());
+                     return concat(work, inverse);
+                   }});
   cases.push_back({"forwardBlock", [](const sv::KernelSet& k, uint32_t seed) {
                      const std::vector<int32_t> a = wideValues(256, seed), b = wideValues(256, seed + 1);
                      std::vector<int32_t> work = wideValues(1024, seed + 2);
@@ -131,6 +145,20 @@ std::vector<KernelCase> kernelCases() {
                      k.pack(A.data(), B.data());
                      return A;
                    }});
+  cases.push_back({"splitCurrent", [](const sv::KernelSet& k, uint32_t seed) {
+                     const std::vector<int32_t> z = wideValues(1024, seed);
+                     std::vector<int32_t> A(2 * kBins), copy(2 * kBins);
+                     k.splitCurrent(A.data(), copy.data(), z.data());
+                     return concat(A, copy);
+                   }});
+  cases.push_back({"packScaled (B only read)", [](const sv::KernelSet& k, uint32_t seed) {
+                     std::vector<int32_t> A = wideValues(1024, seed);
+                     const std::vector<int32_t> B = wideValues(1024, seed + 1);
+                     std::vector<int32_t> Bafter = B;
+                     k.packScaled(A.data(), Bafter.data());
+                     EXPECT_EQ(Bafter, B);
+                     return A;
+                   }});
   cases.push_back({"scaleConjugate", [](const sv::KernelSet& k, uint32_t seed) {
                      std::vector<int32_t> X = wideValues(1024, seed);
                      k.scaleConjugate(X.data());
@@ -153,29 +181,39 @@ std::vector<KernelCase> kernelCases() {
                      }
                      return out;
                    }});
-  cases.push_back({"accumulate (one and two ears, g 16 and 8)", [](const sv::KernelSet& k, uint32_t seed) {
+  cases.push_back({"accumulate (one and two ears, g 16 and 8, a room and the library's own)",
+                   [](const sv::KernelSet& k, uint32_t seed) {
                      std::vector<int32_t> out;
                      const std::vector<int32_t> history = wideValues(16 * 2 * kBins, seed);
                      const std::vector<int32_t> xCur = wideValues(2 * kBins, seed + 1), xPrev = wideValues(2 * kBins, seed + 2);
-                     const std::vector<int16_t> brir[2] = {wideWords(15 * 2 * kBins, seed + 3), wideWords(15 * 2 * kBins, seed + 4)};
+                     const std::vector<int16_t> anyRoom[2] = {wideWords(15 * 2 * kBins, seed + 3), wideWords(15 * 2 * kBins, seed + 4)};
                      std::vector<std::vector<int16_t>> spectra;
                      for (int i = 0; i < 8; ++i) spectra.push_back(wideWords(2 * kBins, seed + 10 + i));
-                     for (int g : {16, 8}) {
-                       for (int p : {0, 5, g - 1}) {
-                         for (int earCount : {1, 2}) {
-                           // Also with the previous direction's spectra those of the current one, said so.
-                           for (bool prevIsCur : {false, true}) {
-                             std::vector<int32_t> acc[4];
-                             for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
-                             sv::EarSpectra ears[2];
-                             for (int e = 0; e < 2; ++e) {
-                               const int prev = prevIsCur ? 4 * e : 4 * e + 2;
-                               ears[e] = {spectra[4 * e].data(), spectra[4 * e + 1].data(), spectra[prev].data(),
-                                          spectra[prev + 1].data(), brir[e].data(), acc[e].data(), acc[2 + e].data()};
+                     // A vector form may hold the library's own room tables in a form of its own.
+                     for (bool ownRoom : {false, true}) {
+                       const int16_t* brir[2] = {anyRoom[0].data(), anyRoom[1].data()};
+                       if (ownRoom) {
+                         brir[0] = brirLEFT_48k;
+                         brir[1] = brirRGHT_48k;
+                       }
+                       for (int g : {16, 8}) {
+                         for (int p : {0, 5, g - 1}) {
+                           for (int earCount : {1, 2}) {
+                             // Also with the previous direction's spectra those of the current one, said so:
+                             // then the previous-direction sums are not asked for.
+                             for (bool prevIsCur : {false, true}) {
+                               std::vector<int32_t> acc[4];
+                               for (auto& a : acc) a = wideValues(2 * kBins, seed + 20);
+                               sv::EarSpectra ears[2];
+                               for (int e = 0; e < 2; ++e) {
+                                 const int prev = prevIsCur ? 4 * e : 4 * e + 2;
+                                 ears[e] = {spectra[4 * e].data(), spectra[4 * e + 1].data(), spectra[prev].data(),
+                                            spectra[prev + 1].data(), brir[e], acc[e].data(), acc[2 + e].data()};
+                               }
+                               k.accumulate(ears, earCount,
+                                            sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins, prevIsCur});
+                               for (int a = 0; a < (prevIsCur ? 2 : 4); ++a) out = concat(out, acc[a]);
                              }
-                             k.accumulate(ears, earCount,
-                                          sv::ConvInputs{history.data(), xCur.data(), xPrev.data(), p, g, kBins, prevIsCur});
-                             for (auto& a : acc) out = concat(out, a);
                            }
                          }
                        }
@@ -220,6 +258,21 @@ std::vector<KernelCase> kernelCases() {
                        std::vector<int32_t> gained2 = x;
                        k.applyGain(gained2.data(), n, 0x7FFFFFFF);
                        out = concat(out, gained2);
+                     }
+                     return out;
+                   }});
+  cases.push_back({"limiter channel in one pass (no gain, either frame's, both)", [](const sv::KernelSet& k, uint32_t seed) {
+                     // A set without the one-pass form takes the limiter step by step (the renderer test
+                     // holds that road): here it is held to the portable steps themselves.
+                     const auto limit = k.limitChannel ? k.limitChannel : sv::scalar::limitChannel;
+                     const std::vector<int16_t> w = wideWords(256, seed);
+                     std::vector<int32_t> out;
+                     const int32_t gains[][2] = {{0, 0}, {0x0FFFFFFF, 0}, {0, 0x7FFFFFFF}, {0x40000000, 1}};
+                     for (const auto& g : gains) {
+                       std::vector<int32_t> io = wideValues(256, seed + 1), acc = wideValues(256, seed + 2);
+                       std::vector<int32_t> prevHalf = wideValues(128, seed + 3);
+                       limit(io.data(), acc.data(), prevHalf.data(), w.data(), g[0], g[1]);
+                       out = concat(concat(out, io), concat(acc, prevHalf));
                      }
                      return out;
                    }});
@@ -273,9 +326,11 @@ TEST_F(KernelLevels, EachKernelMatchesThePortableCodeBitForBit) {
 
 // ---- The renderer through its plain functions ----
 
-// Everything a renderer record carries from block to block or leaves in its work areas, as bytes: all
-// but the previous-direction accumulators, which are the work area of an inverse transform that the
-// vector road skips when the direction has not changed.
+// Everything a renderer record carries from block to block, as bytes, the centre and surround buffers
+// among it (outside configuration 10 the mixer reads what the block before left there). Left out are
+// its work areas (the mono block, the transform buffer and accumulators, the limiter's frame copies, the
+// left and right buffers), which every block writes before it reads them and which the vector road
+// fills only where it needs them.
 std::vector<uint8_t> stateBytes(const Vexa2DVoiceRC_t* st) {
   std::vector<uint8_t> b;
   auto add = [&b](const void* p, size_t n) {
@@ -286,10 +341,6 @@ std::vector<uint8_t> stateBytes(const Vexa2DVoiceRC_t* st) {
   add(&st->partitionIndex, sizeof st->partitionIndex);
   add(st->history, sizeof st->history);
   add(st->slot, sizeof st->slot);
-  add(st->mono, sizeof st->mono);
-  add(st->acc[0], sizeof st->acc[0]);
-  add(st->acc[1], sizeof st->acc[1]);
-  add(st->work, sizeof st->work);
   add(st->prevDir, sizeof st->prevDir);
   add(st->combined, sizeof st->combined);
   add(st->bandState, sizeof st->bandState);
@@ -301,8 +352,7 @@ std::vector<uint8_t> stateBytes(const Vexa2DVoiceRC_t* st) {
   add(st->peakRing, sizeof st->peakRing);
   add(st->limOut, sizeof st->limOut);
   add(st->limPrevHalf, sizeof st->limPrevHalf);
-  add(st->limFrame, sizeof st->limFrame);
-  for (int c = 0; c < 5; ++c) add(st->chanBuf[c], sizeof(int32_t) * 256);
+  for (int c = 2; c < 5; ++c) add(st->chanBuf[c], sizeof(int32_t) * 256);
   return b;
 }
 
@@ -313,8 +363,9 @@ struct RenderRun {
 
 // 40 blocks of loud noise (so that the limiter engages) in calls of 256 and of odd sizes, the angle
 // moving on two calls of every five, so that some blocks cross-fade between two directions and others
-// keep theirs.
-RenderRun render(int rateCode, SatChanConfig config) {
+// keep theirs; on kernel level `first`, then from the middle on `then`.
+RenderRun render(int rateCode, SatChanConfig config, KernelLevel first, KernelLevel then) {
+  sv::useKernels(first);
   svtest::StatePtr st(Auvira_2DVoiceRCSound_Init());
   Auvira_2DVoiceRCSound_SamplingRateConfig(st.get(), rateCode);
   Auvira_2DVoiceRCSound_ChannelConfig(st.get(), config);
@@ -332,6 +383,7 @@ RenderRun render(int rateCode, SatChanConfig config) {
   int at = 0, angle = -180;
   for (int i = 0; at < frames; ++i) {
     const int n = std::min(calls[i % 8], frames - at);
+    if (at >= frames / 2) sv::useKernels(then);
     Auvira_2DVoiceRCSound_SetListenerLookAt(st.get(), angle);
     if (i % 5 < 2) angle = (angle + 23 + 180) % 360 - 180;
     Auvira_2DVoiceRCSound_Exe(st.get(), &in[0][2 * at], &in[1][2 * at], &in[2][2 * at], &run.out[2 * at], n);
@@ -348,15 +400,30 @@ TEST_F(KernelLevels, RendererMatchesThePortableCodeAtEveryRateAndPath) {
   // pair mixed in, most negative sample avoided).
   for (int rateCode = 0; rateCode <= 8; ++rateCode) {
     for (SatChanConfig config : {14, 13, 10, 5}) {
-      sv::useKernels(KernelLevel::kScalar);
-      const RenderRun want = render(rateCode, config);
+      const RenderRun want = render(rateCode, config, KernelLevel::kScalar, KernelLevel::kScalar);
       for (KernelLevel level : vectorLevels()) {
         SCOPED_TRACE(std::string(nameOf(level)) + " rate code " + std::to_string(rateCode) + " configuration " +
                      std::to_string(config));
-        ASSERT_TRUE(sv::useKernels(level));
-        const RenderRun got = render(rateCode, config);
+        const RenderRun got = render(rateCode, config, level, level);
         EXPECT_EQ(got.out, want.out);
         EXPECT_TRUE(got.state == want.state) << "the records differ after the run";
+      }
+    }
+  }
+}
+
+// What the vector road leaves in a record is what the literal road continues from, and the other way
+// round: a record rendered half on one level and half on the other gives the output of the literal road
+// alone (the direction-keyed shortcuts and skipped work areas leave nothing stale behind).
+TEST_F(KernelLevels, RecordsCarryOverBetweenKernelLevels) {
+  for (int rateCode : {0, 5, 8}) {
+    for (SatChanConfig config : {14, 13, 5}) {
+      const RenderRun want = render(rateCode, config, KernelLevel::kScalar, KernelLevel::kScalar);
+      for (KernelLevel level : vectorLevels()) {
+        SCOPED_TRACE(std::string(nameOf(level)) + " rate code " + std::to_string(rateCode) + " configuration " +
+                     std::to_string(config));
+        EXPECT_EQ(render(rateCode, config, level, KernelLevel::kScalar).out, want.out);
+        EXPECT_EQ(render(rateCode, config, KernelLevel::kScalar, level).out, want.out);
       }
     }
   }

@@ -135,7 +135,8 @@ std::vector<double> roomResponse(double earY, uint64_t seed) {
 }
 
 void writeTable(FILE* f, const char* name, const std::vector<std::vector<cd>>& spectra, double scale) {
-  std::fprintf(f, "extern const int16_t %s[%zu] = {", name, spectra.size() * kBins * 2);
+  // On a cache line, where the vector kernels read the spectra a line at a time.
+  std::fprintf(f, "alignas(64) extern const int16_t %s[%zu] = {", name, spectra.size() * kBins * 2);
   int count = 0;
   for (const auto& s : spectra) {
     for (const cd& v : s) {

@@ -20,8 +20,9 @@ unsigned reverseBits(unsigned v, int bits) {
   return r;
 }
 
+// Each table starts on a cache line, where the vector kernels read it a line at a time.
 void writeArray(FILE* f, const char* type, const char* name, const std::vector<long long>& v) {
-  std::fprintf(f, "extern const %s %s[%zu] = {", type, name, v.size());
+  std::fprintf(f, "alignas(64) extern const %s %s[%zu] = {", type, name, v.size());
   for (size_t i = 0; i < v.size(); ++i) {
     std::fprintf(f, "%s%lld,", (i % 8 == 0) ? "\n  " : " ", v[i]);
   }

@@ -42,10 +42,17 @@ std::vector<std::uint16_t> pagePairs(const ink::Page& page) {
   return inkPairs(strokes);
 }
 
-bool loadSources(const std::string& hanziDir, Sources* out, std::string* error) {
+bool loadSources(const std::string& hanziDir, Sources* out, std::string* error, const std::string& styleName) {
   auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), error);
   if (!library) return false;
   out->library = std::make_unique<ink::GlyphLibrary>(std::move(*library));
+  ink::RealSplit split;
+  ink::Style style;
+  if (ink::parseRealPageStyle(styleName, &split, &style)) {
+    out->hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), split, error);
+    if (!out->hands) return false;
+    out->pages.real = out->hands.get();
+  }
   return ink::loadPageSources(*out->library, hanziDir, ink::defaultLffPath(), 3000, &out->pages, error);
 }
 
@@ -60,9 +67,10 @@ namespace {
 
 const char* const kReportedNames[5] = {"?", "star", "heart", "smile", "U+233E"};
 
-// The drawing way of a symbol: its allograph's label, or where the page does not say, the style's.
+// The drawing way of a symbol: its allograph's label, a real hand, or where the page does not say, the
+// style's.
 std::string wayOf(const ink::PageSymbol& s, const ink::GlyphLibrary* library, int reported) {
-  std::string way = "range-style form";
+  std::string way = s.real ? "a real hand" : "range-style form";
   if (library != nullptr && s.allographs.size() == 1) {
     const ink::GlyphClass* c = library->find(s.allographs[0].code);
     const ink::AllographSpec& spec = *c->allographs[s.allographs[0].allograph].spec;

@@ -6,7 +6,9 @@
 //   symbol_model_tool negatives <out> <pages> <seed> <style> <look-alikes per character> <hanzi dir>
 //   symbol_model_tool reduce <matrix.bin> <features in> <reduced out>
 //   symbol_model_tool evaluate <tables.bin> <pages> <seed> <style> <hanzi dir> [--neighbours]
-// Styles: train, train-wide (positives), held-out, writer-train, writer-validation, writer-held-out.
+// Styles: train, train-wide (positives), held-out, writer-train, writer-validation, writer-held-out;
+// also real-train and real-validation: the font styles' writers with real hands' Latin text on pages,
+// and people's ? * @ o among the positives.
 // evaluate traces every missed symbol to what stood in its way; --neighbours also prints the strokes
 // written next to a symbol that the pre-segmentation joined or the look-ahead held back.
 //
@@ -48,6 +50,8 @@ static_assert(sizeof(Record) == 788, "feature record layout");
 ink::Style styleOf(const char* s) {
   ink::Style style = ink::Style::Train;
   if (std::strcmp(s, "writer-validation") == 0) return ink::Style::WriterTrain;
+  ink::RealSplit real;
+  if (ink::parseRealPageStyle(s, &real, &style)) return style;  // pages with real hands' text
   ink::parseStyle(s, &style);
   return style;
 }
@@ -86,12 +90,25 @@ ink::StyleRanges widened() {
 }
 
 // style "train-wide": every other sample through the widened ranges.
-int positives(const char* path, int perClass, std::uint64_t seed, ink::Style style, bool wide) {
+// With a real style the classes people wrote on tablets (? * @ o) are their characters of the style's
+// sites, each in turn, drawn again by a train writer's pen; the other classes are the font style's.
+int positives(const char* path, int perClass, std::uint64_t seed, const char* styleName, bool wide) {
+  const ink::Style style = styleOf(styleName);
   std::string error;
   auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
   if (!library) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
+  }
+  ink::RealSplit split;
+  ink::Style fontStyle;
+  std::unique_ptr<ink::RealHands> hands;
+  if (ink::parseRealPageStyle(styleName, &split, &fontStyle)) {
+    hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), split, &error);
+    if (!hands) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
   }
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return 1;
@@ -108,12 +125,19 @@ int positives(const char* path, int perClass, std::uint64_t seed, ink::Style sty
       if (form.forWriters() && (!form.writerHeldOut || ink::isHeldOut(style))) forms.push_back(a);
     }
     if (forms.empty()) forms.push_back(0);
+    const std::vector<std::uint32_t> real =
+        hands != nullptr ? hands->index->ofClass(glyphClass->code) : std::vector<std::uint32_t>{};
+    const ink::ClassBox box = ink::classBox(*library, glyphClass->code);
     int written = 0, refused = 0;
     for (int k = 0; written < perClass; ++k) {
       Features f;
       const std::uint64_t sampleSeed = ink::sampleSeed(seed, static_cast<std::uint64_t>(c) * 1000003u + k);
       ink::Ink ink;
-      if (wide && k % 2 == 1) {
+      if (!real.empty()) {
+        const ink::RealChar& person = hands->set.chars[real[static_cast<std::size_t>(k) % real.size()]];
+        ink = ink::retime(ink::realGlyph(person, box), ink::drawWriter(ink::Style::WriterTrain, sampleSeed), placement(rng),
+                          ink::mix64(sampleSeed ^ 0x5EEDull));
+      } else if (wide && k % 2 == 1) {
         ink = ink::synthesize(glyphClass->allographs[ink::GlyphLibrary::pick(*glyphClass, ink::Style::Train, sampleSeed)].glyph,
                               widened(), placement(rng), ink::mix64(sampleSeed ^ 0x5EEDull));
       } else if (ink::byWriters(style) && k % 2 == 1) {
@@ -153,11 +177,12 @@ std::vector<const ink::Glyph*> lookAlikes(const Sources& sources) {
   return out;
 }
 
-int negatives(const char* path, int pages, std::uint64_t seed, ink::Style style, int lookAlikesEach,
+int negatives(const char* path, int pages, std::uint64_t seed, const char* styleName, int lookAlikesEach,
               const char* hanzi) {
+  const ink::Style style = styleOf(styleName);
   Sources sources;
   std::string error;
-  if (!loadSources(hanzi, &sources, &error)) {
+  if (!loadSources(hanzi, &sources, &error, styleName)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -323,8 +348,9 @@ void printNeighbours(const ink::Page& page, const ink::PageSymbol& s, const std:
   std::printf("\n");
 }
 
-int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style style, const char* hanzi,
+int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* styleName, const char* hanzi,
              bool verbose) {
+  const ink::Style style = styleOf(styleName);
   symbol_model::SymbolModelData tables;
   std::string error;
   if (!symbol_model::readTables(tablesPath, &tables, &error)) {
@@ -333,7 +359,7 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
   }
   const HWR::SymbolModel view = tables.view();
   Sources sources;
-  if (!loadSources(hanzi, &sources, &error)) {
+  if (!loadSources(hanzi, &sources, &error, styleName)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -394,20 +420,24 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, ink::Style s
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  // A font style without its fonts would draw the library's forms under the font style's name.
+  std::string error;
+  if (argc > 5 && command != "reduce" && !ink::styleReady(styleOf(argv[5]), &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   if (command == "positives" && argc == 6)
-    return positives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), styleOf(argv[5]),
-                     std::strcmp(argv[5], "train-wide") == 0);
+    return positives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], std::strcmp(argv[5], "train-wide") == 0);
   if (command == "negatives" && argc == 8)
-    return negatives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), styleOf(argv[5]),
-                     std::atoi(argv[6]), argv[7]);
+    return negatives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], std::atoi(argv[6]), argv[7]);
   if (command == "reduce" && argc == 5) return reduce(argv[2], argv[3], argv[4]);
   if (command == "evaluate" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "--neighbours") == 0)))
-    return evaluate(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), styleOf(argv[5]), argv[6], argc == 8);
+    return evaluate(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], argv[6], argc == 8);
   std::cerr << "usage:\n"
                "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out|writer-...>\n"
                "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out|writer-...> <look-alikes each> <hanzi dir>\n"
                "  symbol_model_tool reduce <matrix.bin> <features in> <reduced out>\n"
-               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out> <hanzi dir> [--neighbours]\n"
+               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> <hanzi dir> [--neighbours]\n"
                "(writer styles: notes pages, drawings 15-40 % of the strokes, by one writer a page)\n";
   return 2;
 }

@@ -15,13 +15,35 @@ std::string defaultHersheyDir() { return "/usr/share/hershey-fonts"; }
 std::string defaultLffPath() { return "/usr/share/librecad/fonts/unicode.lff"; }
 
 bool isReservedFont(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string lower;
+  for (char c : path) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The npm package of Hershey text, wherever it was unpacked.
+  if (lower.find("hersheytext") != std::string::npos) return true;
+  const size_t slash = lower.find_last_of('/');
+  std::string name = lower.substr(slash == std::string::npos ? 0 : slash + 1);
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos) name.erase(dot);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const char* reserved : {"scripts", "scriptc", "cursive", "kst32b", "azomix", "azomix_i"})
     if (name == reserved) return true;
+  // Handwriting families kept out, by the start of their file name with separators dropped: the
+  // packages' subset files ("caveat-latin-400-normal.woff2"), a download ("IndieFlower-Regular.ttf"),
+  // a family name (the outline reader checks the one inside the file too).
+  std::string squeezed;
+  for (char c : name)
+    if (std::isalnum(static_cast<unsigned char>(c))) squeezed += c;
+  for (const char* family : {"caveat", "kalam", "patrickhand", "indieflower", "gochihand", "shadowsintolight",
+                             "homemadeapple", "reeniebeanie"})
+    if (squeezed.rfind(family, 0) == 0) return true;
+  // The npm packages' folders, for files whose names do not say their family.
+  for (const char* folder : {"@fontsource/caveat", "@fontsource/caveat-brush", "@fontsource/kalam", "@fontsource/patrick-hand",
+                             "@fontsource/indie-flower", "@fontsource/gochi-hand", "@fontsource/shadows-into-light",
+                             "@fontsource/homemade-apple", "@fontsource/reenie-beanie"}) {
+    const size_t at = lower.find(folder);
+    if (at != std::string::npos) {
+      const size_t end = at + std::string(folder).size();
+      if (end == lower.size() || lower[end] == '/') return true;
+    }
+  }
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tools/ink/font_readers.h"
+#include "tools/ink/handwriting_fonts.h"
 #include "glyph_cleaning.h"
 #include "math/core/hmc_code_stroke.inc"
 #include "tools/ink/rng.h"
@@ -582,6 +583,10 @@ size_t GlyphLibrary::pick(const GlyphClass& glyphClass, const Writer& writer, ui
 
 Glyph GlyphLibrary::writerGlyph(const GlyphClass& glyphClass, const Writer& writer, uint64_t seed,
                                 std::vector<AllographUse>* uses) const {
+  // A font writer draws the font's glyph where the font has the class (no library allograph used).
+  if (writer.font >= 0) {
+    if (auto g = handwritingFontGlyph(writer.font, glyphClass.code)) return *g;
+  }
   if (!isWordClass(glyphClass)) {
     const size_t k = pick(glyphClass, writer, seed);
     if (uses) uses->push_back({glyphClass.code, static_cast<uint16_t>(k)});

@@ -21,8 +21,13 @@ int main(int argc, char** argv) {
   }
   ink::Style style = ink::Style::HeldOut;
   if (argc > 3 && !ink::parseStyle(argv[3], &style)) {
-    std::fprintf(stderr, "the style is train, held-out, writer-train or writer-held-out\n");
+    std::fprintf(stderr, "the style is train, held-out, writer-train, writer-held-out, font-train or font-validation\n");
     return 2;
+  }
+  std::string missing;
+  if (!ink::styleReady(style, &missing)) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 1;
   }
   const uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 0) : 1;
   long limit = -1;  // every formula of the file

@@ -5,8 +5,12 @@
 // formula symbols green, finder symbols purple, doodled stars and hearts orange), and reports pages
 // and strokes a second and what the pages hold: drawing strokes by kind and their share of all
 // strokes, the range of that share over the pages, and how many pages have drawings in both halves.
-// A style is train, held-out, writer-train or writer-held-out; --notes makes notes pages (drawings
-// 15-40 % of the strokes).
+// A style is train, held-out, writer-train, writer-held-out, font-train or font-validation, or
+// real-train or real-validation: the font styles (train writers with training fonts, held-out writers
+// with validation fonts) with the Latin letters, digits and ? * @ o of a real hand
+// of the training or validation sites where it wrote them (--unipen=<dir> names the collection's
+// folder, else $INK_UNIPEN_DIR, else the shared data beside the repository); --notes makes notes
+// pages (drawings 15-40 % of the strokes).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include "tools/ink/rng.h"
 
 int main(int argc, char** argv) {
+  argc = ink::takeUnipenArgument(argc, argv);
   std::vector<std::string> args;
   bool notes = false, compact = false, noLibrecad = false;
   int sheets = 16;
@@ -47,9 +52,16 @@ int main(int argc, char** argv) {
   const int pages = args.size() > 1 ? std::atoi(args[1].c_str()) : 8;
   const uint64_t seed = args.size() > 2 ? std::strtoull(args[2].c_str(), nullptr, 0) : 1;
   ink::Style style = ink::Style::Train;
-  if (args.size() > 3 && !ink::parseStyle(args[3], &style)) {
+  ink::RealSplit realSplit = ink::RealSplit::All;
+  const bool real = args.size() > 3 && ink::parseRealPageStyle(args[3], &realSplit, &style);
+  if (args.size() > 3 && !real && !ink::parseStyle(args[3], &style)) {
     std::fprintf(stderr, "unknown style %s\n", args[3].c_str());
     return 2;
+  }
+  std::string missing;
+  if (!ink::styleReady(style, &missing)) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 1;
   }
   ink::PageOptions options = notes ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;
@@ -65,6 +77,15 @@ int main(int argc, char** argv) {
   if (!ink::loadPageSources(*library, hanzi, noLibrecad ? std::string() : ink::defaultLffPath(), 3000, &sources, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
+  }
+  std::unique_ptr<ink::RealHands> hands;
+  if (real) {
+    hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), realSplit, &error);
+    if (!hands) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    sources.real = hands.get();
   }
   if (args.size() > 5) {
     std::ifstream in(args[5]);

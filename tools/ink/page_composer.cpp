@@ -2,6 +2,7 @@
 #include "tools/ink/page_composer.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <filesystem>
 
@@ -128,6 +129,14 @@ class Composer {
     if (byWriters(o.style)) {
       page_.writer = drawWriter(o.style, mix64(seed ^ 0x9A6E5ull));
       writer_ = &page_.writer;
+      if (src.real != nullptr) {
+        static const std::vector<uint16_t> kText = [] {
+          std::vector<uint16_t> codes;
+          for (const char* c = "0123456789etaoinshrdlucmfwypvbgkqjxzETAONSRDLCMB?*@"; *c != '\0'; ++c) codes.push_back(static_cast<uint16_t>(*c));
+          return codes;
+        }();
+        hand_ = drawRealHand(*src.real->index, src.real->sites, mix64(seed ^ 0x4EA1ull), kText);
+      }
     }
     target_ = o.minStrokes + static_cast<int>(rng_.below(static_cast<uint32_t>(o.maxStrokes - o.minStrokes + 1)));
     size_ = rng_.uniform(45, 75);
@@ -162,8 +171,9 @@ class Composer {
   bool full() const { return strokes() >= o_.maxStrokes; }
 
   // Writes a glyph given in device units as one symbol. `steady` keeps long lines level.
+  // A real hand's character (`real`) keeps its shape: only the writer's pen draws it again.
   void write(const Glyph& device, uint32_t code, PageItem item, int line, bool steady = false,
-             std::vector<AllographUse> uses = {}) {
+             std::vector<AllographUse> uses = {}, bool real = false) {
     if (device.strokes.empty() || full()) return;
     const Extent e = extentOf(device);
     const float size = std::max({e.h(), e.w() * 0.5f, 8.0f});
@@ -182,8 +192,10 @@ class Composer {
         w.loopiness *= 0.3f;
         w.split *= 0.5f;
       }
-      const Ink ink = synthesize(g, w, {0.0f, 0.0f, size}, rng_.next(), code);
+      const Ink ink = real ? retime(g, w, {0.0f, 0.0f, size}, rng_.next()) : synthesize(g, w, {0.0f, 0.0f, size}, rng_.next(), code);
+      const size_t before = page_.symbols.size();
       addInk(ink.strokes, code, item, line, w.sampleRate, std::move(uses));
+      if (page_.symbols.size() > before) page_.symbols.back().real = real;
       return;
     }
     StyleRanges ranges = styleRanges(o_.style);
@@ -249,8 +261,11 @@ class Composer {
       }
       const GlyphClass* gc = lib.find(static_cast<uint16_t>(code));
       std::vector<AllographUse> uses;
-      const Glyph a = writer_ != nullptr ? lib.writerGlyph(*gc, *writer_, rng_.next(), &uses)
-                                         : gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;
+      std::optional<Glyph> real;
+      if (src_.real != nullptr && writer_ != nullptr) real = handGlyph(*src_.real, hand_, lib, static_cast<uint16_t>(code), rng_.next());
+      const Glyph a = real                ? *real
+                      : writer_ != nullptr ? lib.writerGlyph(*gc, *writer_, rng_.next(), &uses)
+                                           : gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;
       // Glyph space: capitals 0..1 on the baseline at 1.
       const float cap = h * 0.7f;
       const Extent e = extentOf(a);
@@ -259,7 +274,7 @@ class Composer {
         for (const Point& p : s) t.push_back({x + (p.x - e.minX) * cap, top + h * 0.15f + p.y * cap});
         g.strokes.push_back(t);
       }
-      write(g, code, item, line, false, std::move(uses));
+      write(g, code, item, line, false, std::move(uses), real.has_value());
       return x + e.w() * cap + h * 0.12f;
     }
     const float w = h * rng_.uniform(0.85f, 1.0f);
@@ -1015,6 +1030,7 @@ class Composer {
   Rng rng_;
   Page page_;
   const Writer* writer_ = nullptr;  // writer styles: the page's writer
+  RealHand hand_;                   // with real characters: the page's real hand
   int drawingStrokes_ = 0;
   int target_;
   float size_;

@@ -305,8 +305,11 @@ struct Pen {
   float penUpLo, penUpHi;           // seconds between strokes
   float tremorAmp, tremorFreq, phaseX, phaseY;
 };
+// `cornersAt`, when given, holds each stroke's corners as lengths along it; else a corner is where
+// two neighbouring segments turn sharply (the sparse paths of the glyphs have their corners there).
 template <typename Share>
-Ink penInk(const std::vector<Stroke>& paths, const Pen& pen, Rng& rng, Share share) {
+Ink penInk(const std::vector<Stroke>& paths, const Pen& pen, Rng& rng, Share share,
+           const std::vector<std::vector<float>>* cornersAt = nullptr) {
   float time = 0.0f;
   std::vector<float> cumulative, stops;
   Ink ink;
@@ -331,13 +334,17 @@ Ink penInk(const std::vector<Stroke>& paths, const Pen& pen, Rng& rng, Share sha
       const float strokeSpeed = pen.speed * rng.uniform(pen.strokeLo, pen.strokeHi);
       cumulative.assign(1, 0.0f);
       stops.assign(1, 0.0f);
+      const size_t strokeIndex = ink.strokes.size();
       for (size_t j = 1; j < s.size(); ++j) {
         cumulative.push_back(cumulative.back() + dist(s[j - 1], s[j]));
-        if (j + 1 < s.size()) {
+        if (cornersAt == nullptr && j + 1 < s.size()) {
           const Point a = unitDir(s[j - 1], s[j]), b = unitDir(s[j], s[j + 1]);
           if (a.x * b.x + a.y * b.y < kCornerCos) stops.push_back(cumulative.back());
         }
       }
+      if (cornersAt != nullptr && strokeIndex < cornersAt->size())
+        for (float at : (*cornersAt)[strokeIndex])
+          if (at > stops.back() && at < len) stops.push_back(at);
       stops.push_back(len);
       size_t seg = 0;
       auto pointAt = [&](float at) {
@@ -362,6 +369,27 @@ Ink penInk(const std::vector<Stroke>& paths, const Pen& pen, Rng& rng, Share sha
     time += rng.uniform(pen.penUpLo, pen.penUpHi);  // pen up between strokes
   }
   return ink;
+}
+
+// The pen at the writer's rate and speed, peaking between corners as sharply as the writer's hand
+// does; the digitizer may read the first point twice while the pen settles. `h` is the device height
+// of a glyph unit.
+Ink writerPenInk(const std::vector<Stroke>& paths, const Writer& w, float h, Rng& rng,
+                 const std::vector<std::vector<float>>* cornersAt = nullptr) {
+  Pen pen{};
+  pen.dt = 1.0f / w.sampleRate;
+  pen.speed = h * w.speed * rng.uniform(0.85f, 1.15f);
+  pen.tremorFreq = 2.0f * kPi * rng.uniform(6.0f, 12.0f);
+  pen.phaseX = rng.uniform(0.0f, 2.0f * kPi);
+  pen.phaseY = rng.uniform(0.0f, 2.0f * kPi);
+  pen.tremorAmp = w.tremor * h;
+  pen.strokeLo = 0.9f, pen.strokeHi = 1.1f;
+  pen.holdChance = 0.3f;
+  pen.penUpLo = 0.08f, pen.penUpHi = 0.3f;
+  const float slow = w.cornerSlow, peak = w.speedPeak;
+  return penInk(paths, pen, rng, [slow, peak](float u) {
+    return std::max(slow + (1.0f - slow) * std::pow(std::sin(kPi * u), peak), 0.05f);
+  }, cornersAt);
 }
 
 }  // namespace
@@ -501,23 +529,56 @@ Ink synthesize(const Glyph& glyph, const Writer& w, const Placement& where, uint
   const float angle = w.rotation + rng.symmetric(0.04f * v);
   toPlacement(paths, box, waves, width, slant, angle, where);
 
-  // The pen at the writer's rate and speed, peaking between corners as sharply as the writer's hand
-  // does; the digitizer may read the first point twice while the pen settles.
-  const float h = where.height;
-  Pen pen{};
-  pen.dt = 1.0f / w.sampleRate;
-  pen.speed = h * w.speed * rng.uniform(0.85f, 1.15f);
-  pen.tremorFreq = 2.0f * kPi * rng.uniform(6.0f, 12.0f);
-  pen.phaseX = rng.uniform(0.0f, 2.0f * kPi);
-  pen.phaseY = rng.uniform(0.0f, 2.0f * kPi);
-  pen.tremorAmp = w.tremor * h;
-  pen.strokeLo = 0.9f, pen.strokeHi = 1.1f;
-  pen.holdChance = 0.3f;
-  pen.penUpLo = 0.08f, pen.penUpHi = 0.3f;
-  const float slow = w.cornerSlow, peak = w.speedPeak;
-  return penInk(paths, pen, rng, [slow, peak](float u) {
-    return std::max(slow + (1.0f - slow) * std::pow(std::sin(kPi * u), peak), 0.05f);
-  });
+  return writerPenInk(paths, w, where.height, rng);
+}
+
+namespace {
+
+// The corners of a densely sampled path, as lengths along it: where the path turns sharply between
+// the stretch of `span` before a point and the one after it, at the sharpest point of each such turn.
+std::vector<float> cornersAlong(const Stroke& s, float span) {
+  std::vector<float> along(s.size(), 0.0f);
+  for (size_t i = 1; i < s.size(); ++i) along[i] = along[i - 1] + dist(s[i - 1], s[i]);
+  std::vector<float> turn(s.size(), 1.0f);  // cosine of the turn at each point
+  size_t back = 0, ahead = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    while (along[i] - along[back] > span) ++back;
+    while (ahead + 1 < s.size() && along[ahead] - along[i] < span) ++ahead;
+    if (back == i || ahead == i || along[i] - along[back] < 0.5f * span || along[ahead] - along[i] < 0.5f * span)
+      continue;
+    const Point a = unitDir(s[back], s[i]), b = unitDir(s[i], s[ahead]);
+    turn[i] = a.x * b.x + a.y * b.y;
+  }
+  std::vector<float> out;
+  for (size_t i = 1; i + 1 < s.size(); ++i) {
+    if (turn[i] >= kCornerCos) continue;
+    // The sharpest point of its run of sharp points.
+    size_t j = i, best = i;
+    while (j + 1 < s.size() && turn[j] < kCornerCos) {
+      if (turn[j] < turn[best]) best = j;
+      ++j;
+    }
+    out.push_back(along[best]);
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
+Ink retime(const Glyph& path, const Writer& w, const Placement& where, uint64_t seed) {
+  Rng rng(seed);
+  std::vector<Stroke> paths;
+  std::vector<std::vector<float>> corners;
+  for (const Stroke& s : path.strokes) {
+    if (s.empty()) continue;
+    corners.push_back(cornersAlong(s, 0.05f));
+    Stroke device;
+    for (const Point& p : s) device.push_back({where.x0 + where.height * p.x, where.y0 + where.height * p.y});
+    for (float& c : corners.back()) c *= where.height;
+    paths.push_back(std::move(device));
+  }
+  return writerPenInk(paths, w, where.height, rng, &corners);
 }
 
 std::vector<Ink> synthesizeBatch(const std::vector<SynthRequest>& requests, uint64_t seed, unsigned threads) {

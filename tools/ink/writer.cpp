@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/ink/handwriting_fonts.h"
 #include "tools/ink/rng.h"
 
 namespace ink {
@@ -48,17 +49,24 @@ const char* styleName(Style style) {
     case Style::HeldOut: return "held-out";
     case Style::WriterTrain: return "writer-train";
     case Style::WriterHeldOut: return "writer-held-out";
+    case Style::FontTrain: return "font-train";
+    case Style::FontValidation: return "font-validation";
   }
   return "?";
 }
 
 bool parseStyle(const std::string& name, Style* style) {
-  for (Style s : {Style::Train, Style::HeldOut, Style::WriterTrain, Style::WriterHeldOut})
+  for (Style s : {Style::Train, Style::HeldOut, Style::WriterTrain, Style::WriterHeldOut, Style::FontTrain, Style::FontValidation})
     if (name == styleName(s)) {
       *style = s;
       return true;
     }
   return false;
+}
+
+bool styleReady(Style style, std::string* error) {
+  if (!byFonts(style)) return true;
+  return handwritingFontsReady(style == Style::FontValidation ? FontSplit::Validation : FontSplit::Train, error);
 }
 
 float drawnHeight(uint16_t c) {
@@ -92,6 +100,13 @@ WriterRange writerRange(const Writer& w) {
 }
 
 Writer drawWriter(Style style, uint64_t seed) {
+  if (byFonts(style)) {
+    // The font from a stream of its own: the writer is the writer style's for the same seed.
+    Writer w = drawWriter(style == Style::FontValidation ? Style::WriterHeldOut : Style::WriterTrain, seed);
+    const std::vector<int> fonts = fontsOf(style == Style::FontValidation ? FontSplit::Validation : FontSplit::Train);
+    w.font = static_cast<int16_t>(fonts[mix64(seed ^ 0xF0A75ull) % fonts.size()]);
+    return w;
+  }
   Rng r(mix64(seed ^ 0x5752495445524Bull));
   const bool held = style == Style::WriterHeldOut;
   Writer w{};

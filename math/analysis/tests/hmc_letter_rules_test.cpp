@@ -940,7 +940,8 @@ TEST(LetterRules, EqualsSignWrittenInOneStroke) {
   const ListAt cases[] = {
       {"z 73 wide: =", {y, wide({'z', '=', 'Z', '2', 'I'}, 73), n}, 1, {'=', 'I'}},
       {"72 wide: z stays", {y, wide({'z', '=', 'Z', '2', 'I'}, 72), n}, 1, {'z', '=', 'Z', '2', 'I'}},
-      {"a wide 2 with = fourth: =", {y, wide({'2', 'z', '1', '=', '7'}, 120), n}, 1, {'=', '1', '7'}},
+      // z second would let rule 9 swap 2 and z between letters first.
+      {"a wide 2 with = fourth: =", {y, wide({'2', '1', 'z', '=', '7'}, 120), n}, 1, {'=', '1', '7'}},
       {"a wide Z first in its chain: =", {wide({'Z', 'z', '='}, 120), n}, 0, {'='}},
       {"two strokes: z stays", {y, wide({'z', '='}, 120, 2), n}, 1, {'z', '='}},
       {"without = among its candidates: z stays", {y, wide({'z', '2'}, 120), n}, 1, {'z', '2'}},
@@ -2034,6 +2035,45 @@ TEST(LetterRules, QBecomesNine) {
   for (const Case& c : cases) run(c);
 }
 
+// Node rule 12: the perpendicular sign with 1 listed close behind is the 1 beside a digit, and so is a
+// comma after an operator sign with 1 among its first candidates, not above the sign's top. The sign
+// is two strokes scored well ahead of the 1, so that no removal of the sign decides the case.
+TEST(LetterRules, OneFromPerpendicularOrComma) {
+  const Sym two{{'2'}}, three{{'3'}}, a{{'a'}}, b{{'b'}}, plus{{'+'}, 1, {}, 30, 20, 10}, open{{'('}}, close{{')'}};
+  const auto perp = [](std::vector<Code> codes) { return Sym{codes, 2, {1000, 1300, 1400}}; };
+  const auto comma = [](std::vector<Code> codes, int top) { return Sym{codes, 1, {}, 10, 20, top}; };
+  const Case cases[] = {
+      {"between digits, 1 second: 1", {two, perp({kPerpendicular, '1'}), three}, 1, '1'},
+      {"after a digit, 1 third: 1", {close, two, perp({kPerpendicular, 'T', '1'}), b}, 2, '1'},
+      {"before a digit: 1", {open, perp({kPerpendicular, '1'}), three}, 1, '1'},
+      {"1 fourth: the sign stays", {two, perp({kPerpendicular, 'T', 'L', '1'}), three}, 1, kPerpendicular},
+      {"between letters: the sign stays", {a, perp({kPerpendicular, '1'}), b}, 1, kPerpendicular},
+      {"a comma after a plus sign, its top level with the sign's: 1", {two, plus, comma({',', '1'}, 10), three}, 2, '1'},
+      {"1 fifth: 1", {two, plus, comma({',', '.', ')', 'J', '1'}, 15), three}, 2, '1'},
+      {"1 sixth: the comma stays", {two, plus, comma({',', '.', ')', 'J', '/', '1'}, 15), three}, 2, ','},
+      {"its top above the sign's: the comma stays", {two, plus, comma({',', '1'}, 9), three}, 2, ','},
+      {"after a letter: the comma stays", {two, a, comma({',', '1'}, 20), three}, 2, ','},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+// The added rules run after the specified ones of their pass. In the node pass rule 9 reads a z with
+// 2 listed beside a digit of its height as 2 before the added rule for an equals sign written in one
+// stroke is asked; at a chain's end the last rule reads q as 9 before the added rules look at the
+// chain, so that the O after it stands in a number.
+TEST(LetterRules, AddedRulesRunAfterTheSpecifiedOnes) {
+  const Sym three{{'3'}, 1, {}, 30, 30}, five{{'5'}}, plus{{'+'}};
+  const Case cases[] = {
+      {"a wide one-stroke z with 2 and = listed after a digit: 2 (rule 9)",
+       {three, {{'z', '2', '='}, 1, {1000, 1100, 1200}, 60, 30}, three}, 1, '2'},
+      {"a wide one-stroke 2 with z second between letters: z (rule 9 swaps them)",
+       {{{'y'}}, {{'2', 'z', '1', '=', '7'}, 1, {}, 120, 40}, {{'n'}}}, 1, 'z'},
+      {"q read as 9 before the O after it is weighed: 0",
+       {five, plus, {{'q', '9'}}, {{'O', 'o', '0'}, 1, {100, 100, 100}}}, 3, '0', endsAt(2, 85, 39)},
+  };
+  for (const Case& c : cases) run(c);
+}
+
 TEST(LetterRules, PerpendicularSignRemoved) {
   struct PCase {
     const char* name;
@@ -2046,10 +2086,12 @@ TEST(LetterRules, PerpendicularSignRemoved) {
   const PCase cases[] = {
       {"ranked second between digits: dropped", '2', '3', {'+', kPerpendicular, '-'}, 1, {}, {'+', '-'}},
       {"between letters: kept", 'a', 'b', {'+', kPerpendicular, '-'}, 1, {}, {'+', kPerpendicular, '-'}},
-      {"on top, one stroke: dropped", '2', '3', {kPerpendicular, '1'}, 1, {}, {'1'}},
-      {"on top, two strokes, second 1.2 times the first: kept", '2', '3', {kPerpendicular, '1'}, 2, {1000, 1200},
+      // Brackets around the sign: no digit beside it (node rule 12 would take the 1 first) and an
+      // operand on each side (the chain's end rules would).
+      {"on top, one stroke: dropped", ')', '(', {kPerpendicular, '1'}, 1, {}, {'1'}},
+      {"on top, two strokes, second 1.2 times the first: kept", ')', '(', {kPerpendicular, '1'}, 2, {1000, 1200},
        {kPerpendicular, '1'}},
-      {"on top, two strokes, a closer second: dropped", '2', '3', {kPerpendicular, '1'}, 2, {1000, 1199}, {'1'}},
+      {"on top, two strokes, a closer second: dropped", ')', '(', {kPerpendicular, '1'}, 2, {1000, 1199}, {'1'}},
   };
   for (const PCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,12 +6,17 @@
 #include <cstdlib>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
 #include "tools/ink/formula_grammar.h"
 #include "tools/ink/glyph_library.h"
+#include "tools/ink/real_chars.h"
 #include "tools/ink/rng.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace hmc_test {
 
@@ -210,18 +215,110 @@ Glyph glyphOf(HMC_SYMBOL_CODE code, GlyphSource source, std::mt19937& rng, const
   return out;
 }
 
+// --- Real writers' characters ------------------------------------------------------------------------
+
+// The collection's characters of the training or the validation sites, read once.
+using RealSource = ink::RealHands;
+const RealSource& realSource(bool validation) {
+  static std::mutex lock;
+  static std::unique_ptr<RealSource> sources[2];
+  std::lock_guard<std::mutex> hold(lock);
+  std::unique_ptr<RealSource>& source = sources[validation ? 1 : 0];
+  if (!source) {
+    std::string error;
+    source = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR),
+                                validation ? ink::RealSplit::Validation : ink::RealSplit::Train, &error);
+    if (!source) throw std::runtime_error("the real writers' characters cannot be read: " + error);
+  }
+  return *source;
+}
+
+// Every class a tree writes, a function word's or unit's letters too.
+void collectClasses(const Row& row, std::vector<uint16_t>* out) {
+  for (const Item& a : row) {
+    out->push_back(a.drawnAs != 0 ? a.drawnAs : a.code);
+    if (a.closingFence != 0) out->push_back(a.closingFence);
+    if (const ink::GlyphClass* c = library().find(a.code))
+      for (const ink::Allograph& g : c->allographs)
+        if (g.spec->source == ink::Source::Word)
+          for (const char* l = g.spec->ref; *l != '\0'; ++l) out->push_back(static_cast<unsigned char>(*l));
+    for (const Row* r : {&a.upper, &a.lower, &a.degree}) collectClasses(*r, out);
+    for (const auto& cells : a.cells)
+      for (const Row& r : cells) collectClasses(r, out);
+  }
+}
+std::vector<uint16_t> classesOf(const Row& tree) {
+  std::vector<uint16_t> out;
+  collectClasses(tree, &out);
+  return out;
+}
+
+bool isReal(GlyphSource source) { return source == GlyphSource::kRealTrain || source == GlyphSource::kRealValidation; }
+
+// A glyph of ink-tool points as polylines, its left edge where the templates have theirs.
+Glyph asPolylines(const ink::Glyph& g, double dx = 0) {
+  Glyph out;
+  for (const ink::Stroke& stroke : g.strokes) {
+    Polyline line;
+    for (const ink::Point& p : stroke) line.push_back({p.x + dx, p.y});
+    out.push_back(line);
+  }
+  return out;
+}
+
+// One real hand's glyph of a class where the hand wrote it: one of the writer's characters of the
+// class, or a function word or unit of Latin letters in the hand's letters side by side.
+std::optional<Glyph> realGlyphOf(HMC_SYMBOL_CODE code, const RealSource& real, const ink::RealHand& hand,
+                                 std::mt19937& rng) {
+  auto letter = [&](HMC_SYMBOL_CODE c) { return ink::handGlyph(real, hand, library(), c, rng()); };
+  std::vector<ink::Glyph> parts;
+  if (auto g = letter(code)) {
+    // An asterisk as an operator stands on the line's middle, as the library's do in formulas.
+    if (code == '*') {
+      float top = 1e9f, bottom = -1e9f;
+      for (const ink::Stroke& stroke : g->strokes)
+        for (const ink::Point& p : stroke) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+      const float dy = static_cast<float>(equalsMiddle()) - (top + bottom) / 2;
+      for (ink::Stroke& stroke : g->strokes)
+        for (ink::Point& p : stroke) p.y += dy;
+    }
+    parts.push_back(std::move(*g));
+  } else {
+    const ink::GlyphClass* c = library().find(code);
+    const ink::Allograph* word = nullptr;
+    if (c != nullptr)
+      for (const ink::Allograph& a : c->allographs)
+        if (a.spec->source == ink::Source::Word) word = &a;
+    if (word == nullptr) return std::nullopt;
+    for (const char* l = word->spec->ref; *l != '\0'; ++l) {
+      auto g = letter(static_cast<unsigned char>(*l));
+      if (!g) return std::nullopt;  // a letter the hand never wrote (or not a Latin one)
+      parts.push_back(std::move(*g));
+    }
+  }
+  // Side by side, as the library sets a word's letters: each from its own left edge, a small gap apart.
+  Glyph out;
+  double x = 0.05;
+  for (const ink::Glyph& g : parts) {
+    double left = 1e9, right = -1e9;
+    for (const ink::Stroke& stroke : g.strokes)
+      for (const ink::Point& p : stroke) left = std::min(left, static_cast<double>(p.x)), right = std::max(right, static_cast<double>(p.x));
+    for (Polyline& line : asPolylines(g, x - left)) out.push_back(std::move(line));
+    x += right - left + 0.12;
+  }
+  return out;
+}
+
 bool inWriterTable(HMC_SYMBOL_CODE code) {
   for (const HMC_CODE_LATEX& record : codeLatexTable)
     if (record.code == code && record.length > 0) return true;
   return false;
 }
 
-bool isBigOperator(HMC_SYMBOL_CODE c) {
-  return c == 0x220F || c == 0x2211 || c == 0x222B || c == 0x222E || c == 0x4E12 || c == 0x4E13 || c == 0x4E19;
-}
+using hmc_vocab::isBigOperator;
 // Words whose subscript stands below them (min, max, arg, argmin, argmax, inf, sup, lim, liminf,
 // limsup); a superscript of theirs stays a superscript.
-bool isLimitWord(HMC_SYMBOL_CODE c) { return c >= 0x4E12 && c <= 0x4E21; }
+bool isWordWithSubscriptBelow(HMC_SYMBOL_CODE c) { return c >= 0x4E12 && c <= 0x4E21; }
 bool isAccent(const Item& a) {
   const HMC_SYMBOL_CODE m = a.code;
   return (m == '-' || m == '.' || m == 0x2190 || m == 0x2192 || m == 0x2312) && !a.lower.empty() && a.upper.empty() &&
@@ -360,6 +457,7 @@ struct Placed {
   int denominatorEnd = -1;  // for a fraction bar: the index of the last symbol of its denominator
   int numeratorBegin = -1;  // and of the first of its numerator
   bool stretched = false;   // a bar, radical or fence drawn over others: kept level by writers
+  bool real = false;        // a real hand's character: drawn again by the writer's pen alone
   bool inMatrix = false;
   int matrixRow = -1, matrixColumn = -1;
 };
@@ -414,8 +512,9 @@ struct Structure {
 
 class Layout {
  public:
-  Layout(std::mt19937* rng, const DrawOptions& o, Structure* s, const ink::Writer* writer)
-      : rng_(*rng), o_(o), s_(*s), w_(writer) {}
+  Layout(std::mt19937* rng, const DrawOptions& o, Structure* s, const ink::Writer* writer,
+         const RealSource* real = nullptr, const ink::RealHand* hand = nullptr)
+      : rng_(*rng), o_(o), s_(*s), w_(writer), real_(real), hand_(hand) {}
 
   // Where each item of the formula's own row begins among the placed symbols (a writer's gaps move
   // an item with all it holds).
@@ -442,7 +541,18 @@ class Layout {
  private:
   double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
   bool chance(double p) { return uniform(0, 1) < p; }
-  Glyph glyphFor(HMC_SYMBOL_CODE code) { return glyphOf(code, o_.glyphs, rng_, w_); }
+  // The real hand's glyph where it wrote the class (the next placed symbol is marked real), else the
+  // source's.
+  Glyph glyphFor(HMC_SYMBOL_CODE code) {
+    realNext_ = false;
+    if (real_ != nullptr) {
+      if (std::optional<Glyph> g = realGlyphOf(code, *real_, *hand_, rng_)) {
+        realNext_ = true;
+        return *g;
+      }
+    }
+    return glyphOf(code, o_.glyphs, rng_, w_);
+  }
 
   double glyph(HMC_SYMBOL_CODE code, const Glyph& g, double x, double baseline, double size, double tall,
                std::vector<Placed>* out) {
@@ -450,6 +560,8 @@ class Layout {
     // A writer's slant is in the writer's ink.
     const double slant = w_ != nullptr ? 0.0 : uniform(-o_.slant, o_.slant);
     Placed p{code, {}};
+    p.real = realNext_;
+    realNext_ = false;
     for (const Polyline& line : g) {
       Polyline placed;
       for (auto [u, v] : line) {
@@ -468,9 +580,9 @@ class Layout {
     if (a.code == '-' && up && low) return fraction(a, x, baseline, size, out);
     if (a.code == 0x221A && low) return radical(a, x, baseline, size, out);
     if (isAccent(a)) return accent(a, x, baseline, size, out);
-    if ((isBigOperator(a.code) || isLimitWord(a.code)) && (up || low)) {
+    if ((isBigOperator(a.code) || isWordWithSubscriptBelow(a.code)) && (up || low)) {
       const size_t first = out->size();
-      const bool word = isLimitWord(a.code);
+      const bool word = isWordWithSubscriptBelow(a.code);
       const double after = glyph(a.code, glyphFor(a.code), x, baseline, size, word ? 1 : 1.1, out);
       const Box op = boxOf(*out, first);
       const double centre = (op.left + op.right) / 2;
@@ -600,6 +712,7 @@ class Layout {
       std::vector<Placed> glyphOut;
       glyph(code, glyphFor(code), at, bottom + 0.2 * size - 0.15 * size * tall, size, tall, &glyphOut);
       (*out)[slot].strokes = glyphOut[0].strokes;
+      (*out)[slot].real = glyphOut[0].real;
       (*out)[slot].inMatrix = !a.fenceOnly;
       (*out)[slot].stretched = true;
     };
@@ -779,6 +892,9 @@ class Layout {
   const DrawOptions& o_;
   Structure& s_;
   const ink::Writer* w_;
+  const RealSource* real_;
+  const ink::RealHand* hand_;
+  bool realNext_ = false;
   int depth_ = 0;
   std::vector<size_t> topItems_;
   int head_ = -1;
@@ -967,7 +1083,24 @@ std::string writeLatex(const Row& tree) {
 
 namespace {
 
-bool byWriters(GlyphSource source) { return source == GlyphSource::kWritersTrain || source == GlyphSource::kWritersHeldOut; }
+bool byWriters(GlyphSource source) {
+  return source == GlyphSource::kWritersTrain || source == GlyphSource::kWritersHeldOut || source == GlyphSource::kFontsTrain ||
+         source == GlyphSource::kFontsValidation || isReal(source);
+}
+
+// The writer a source's formulas are drawn by. The real sources' writer (its layout, and the symbols no
+// hand wrote) draws in a handwriting font of the same side (the library's forms where the font lacks a
+// class, or where the fonts are not installed: the tools refuse the font and real styles then).
+ink::Style writerStyle(GlyphSource source) {
+  switch (source) {
+    case GlyphSource::kWritersHeldOut: return ink::Style::WriterHeldOut;
+    case GlyphSource::kFontsTrain:
+    case GlyphSource::kRealTrain: return ink::Style::FontTrain;
+    case GlyphSource::kFontsValidation:
+    case GlyphSource::kRealValidation: return ink::Style::FontValidation;
+    default: return ink::Style::WriterTrain;
+  }
+}
 
 // A writer's gaps and drifting, waving baseline over a laid-out formula: each item of the formula's
 // own row moves with all it holds (a fraction's parts stay over each other).
@@ -1007,7 +1140,9 @@ std::vector<Stroke> writerInk(const Placed& p, const ink::Writer& writer, double
     w.slant *= 0.3f;
     w.warp *= 0.3f;
   }
-  const ink::Ink drawn = ink::synthesize(g, w, {0.0f, 0.0f, static_cast<float>(em)}, seed, p.drawn != 0 ? p.drawn : p.code);
+  // A real hand's character keeps its shape: only the pen draws it again.
+  const ink::Ink drawn = p.real ? ink::retime(g, w, {0.0f, 0.0f, static_cast<float>(em)}, seed)
+                                : ink::synthesize(g, w, {0.0f, 0.0f, static_cast<float>(em)}, seed, p.drawn != 0 ? p.drawn : p.code);
   std::vector<Stroke> out;
   for (const auto& st : drawn.strokes) {
     Stroke s;
@@ -1024,11 +1159,13 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
   std::vector<Placed> placed;
   Structure structure;
   const bool writers = byWriters(options.glyphs);
-  const ink::Writer writer = writers ? ink::drawWriter(options.glyphs == GlyphSource::kWritersHeldOut ? ink::Style::WriterHeldOut
-                                                                                                       : ink::Style::WriterTrain,
-                                                       options.seed * 0x9E3779B97F4A7C15ull + 0x7A1)
+  const ink::Writer writer = writers ? ink::drawWriter(writerStyle(options.glyphs), options.seed * 0x9E3779B97F4A7C15ull + 0x7A1)
                                      : ink::Writer{};
-  Layout layout(&rng, options, &structure, writers ? &writer : nullptr);
+  const RealSource* real = isReal(options.glyphs) ? &realSource(options.glyphs == GlyphSource::kRealValidation) : nullptr;
+  const ink::RealHand hand = real != nullptr ? ink::drawRealHand(*real->index, real->sites, ink::mix64(options.seed ^ 0x5EA1ull),
+                                                                 classesOf(tree))
+                                             : ink::RealHand{};
+  Layout layout(&rng, options, &structure, writers ? &writer : nullptr, real, real != nullptr ? &hand : nullptr);
   layout.row(tree, 2 * options.size, 3 * options.size, options.size, &placed);
   if (writers) writerSpacing(&placed, layout.topItems(), writer.layout, options.size, rng);
 
@@ -1153,6 +1290,7 @@ Formula drawFormula(const Row& tree, const DrawOptions& options) {
     f.symbols[i].code = placed[i].code;
     f.symbols[i].habit = habits[i];
     f.symbols[i].inMatrix = placed[i].inMatrix;
+    f.symbols[i].real = placed[i].real;
     f.symbols[i].matrixRow = placed[i].matrixRow;
     f.symbols[i].matrixColumn = placed[i].matrixColumn;
     f.symbols[i].box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};

@@ -3,8 +3,10 @@
 // apply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "math/core/testing/formula_generator.h"
 #include "tools/ink/formula_grammar.h"
+#include "tools/ink/real_chars.h"
 #include "math/core/hmc_preproc.h"
 
 namespace {
@@ -91,6 +94,47 @@ TEST(FormulaGenerator, GrammarFormulasAreDrawnSymbolBySymbol) {
   for (HMC_SYMBOL_CODE code : ink::mathClassCodes()) {
     if (code == 0x23AF) continue;
     EXPECT_GT(drawn[code], 0) << std::hex << code;
+  }
+}
+
+// The real sources: the symbols people wrote on tablets come from real hands of the source's sites,
+// the same for the same seed; classes the collection lacks (Greek, roots, fraction bars) are drawn by
+// the writer. Read from the shared collection; skipped where it is absent.
+TEST(FormulaGenerator, RealHandsWriteTheSymbolsTheyWrote) {
+  if (!std::filesystem::exists(ink::realCharsDir(INK_UNIPEN_DIR) + "/unipen_1a.jsonl.gz"))
+    GTEST_SKIP() << "the real writers' characters are not at " << ink::realCharsDir(INK_UNIPEN_DIR);
+  for (hmc_test::GlyphSource source : {hmc_test::GlyphSource::kRealValidation, hmc_test::GlyphSource::kRealTrain}) {
+    long real = 0, couldBe = 0, all = 0, words = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+      hmc_test::DrawOptions o;
+      o.seed = seed;
+      o.glyphs = source;
+      const hmc_test::Row tree = hmc_test::grammarFormula(seed, ink::FormulaFamily::School);
+      const hmc_test::Formula f = hmc_test::drawFormula(tree, o);
+      SCOPED_TRACE(f.latex);
+      ASSERT_EQ(f.latex, hmc_test::writeLatex(tree));
+      for (size_t i = 0; i < f.symbols.size(); ++i) {
+        const hmc_test::FormulaSymbol& sym = f.symbols[i];
+        ink::RealCategory category;
+        const bool inCollection = ink::realCategoryOf(sym.code, &category);
+        // A fraction bar (a dash with symbols below and above it) is drawn over its parts, never a
+        // written dash.
+        const auto& seen = f.relation[i];
+        const bool bar = sym.code == '-' && std::find(seen.begin(), seen.end(), 2) != seen.end() &&
+                         std::find(seen.begin(), seen.end(), 7) != seen.end();
+        if (sym.real && sym.code < 0x80) EXPECT_TRUE(inCollection) << sym.code;
+        if (bar) EXPECT_FALSE(sym.real);
+        ASSERT_FALSE(sym.strokes.empty());
+        real += sym.real && inCollection, couldBe += inCollection && !bar, ++all;
+        words += sym.real && !inCollection;
+      }
+      if (seed <= 3) ASSERT_EQ(hmc_test::drawFormula(tree, o).strokes, f.strokes);
+    }
+    // Most symbols of the collection's classes are a hand's own (a writer wrote a few of each class);
+    // every validation site has writers of all four categories, some training sites of one or two.
+    const double share = static_cast<double>(real) / static_cast<double>(couldBe);
+    EXPECT_GT(share, source == hmc_test::GlyphSource::kRealValidation ? 0.8 : 0.4) << real << " of " << couldBe;
+    EXPECT_GT(words, 0) << "function words in a hand's letters";
   }
 }
 

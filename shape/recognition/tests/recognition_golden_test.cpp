@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "shape/recognition/shape_recognizer.h"
-#include "recognition_records.h"
+#include "shape/recognition/tests/recognition_records.h"
 
 namespace NRR {
 namespace Recognition {

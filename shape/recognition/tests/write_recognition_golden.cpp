@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shape/recognition/shape_recognizer.h"
-#include "recognition_records.h"
+#include "shape/recognition/tests/recognition_records.h"
 
 namespace {
 

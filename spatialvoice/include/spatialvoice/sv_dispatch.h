@@ -1,7 +1,8 @@
 // The renderer's hot kernels in one table per instruction set: the portable integer code (the reference
-// every other form must match bit for bit, and the fallback), SSE2 and AVX2 forms on x86-64 chosen at run
-// time by what the CPU offers, and a NEON form on ARM chosen at build time. Every form computes the same
-// integer values: the products, shifts and wrap-arounds of the portable code, only more of them at once.
+// every other form must match bit for bit, and the fallback), SSE2, AVX2 and AVX-512 forms on x86-64
+// chosen at run time by what the CPU offers, and a NEON form on ARM chosen at build time. Every form
+// computes the same integer values: the products, shifts and wrap-arounds of the portable code, only more
+// of them at once.
 #ifndef SPATIALVOICE_SV_DISPATCH_H
 #define SPATIALVOICE_SV_DISPATCH_H
 
@@ -10,7 +11,7 @@
 
 namespace sv {
 
-enum class KernelLevel { kScalar, kSse2, kAvx2, kNeon };
+enum class KernelLevel { kScalar, kSse2, kAvx2, kNeon, kAvx512 };
 
 // One ear's spectra for the partition accumulation (see vr2d_block_conv_suffle): hCur/hPrev the head
 // responses of the current and previous direction, cCur/cPrev the combined spectra, brir the room
@@ -26,8 +27,8 @@ struct EarSpectra {
 };
 
 // The input side of the accumulation: history slots `bins` pairs apart, the newest at p, g slots.
-// prevIsCur: the caller knows hPrev = hCur and cPrev = cCur, so accPrev will equal accCur (a form may
-// then copy it instead of summing it again).
+// prevIsCur: the caller knows hPrev = hCur and cPrev = cCur, so accPrev would equal accCur and the caller
+// does not need it: a form may then leave accPrev as it was.
 struct ConvInputs {
   const int32_t* history;
   const int32_t* xCur;
@@ -77,6 +78,27 @@ struct KernelSet {
   void (*windowWrite)(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n);
   void (*applyGain)(int32_t* x, int n, int32_t g_Q31);
   int32_t (*peak)(const int32_t* l, const int32_t* r, int n);
+  // The 512-point bit-reversal permutation of complex values in place (vr2d_bit_rev_arm): the 64-bit
+  // swaps of the portable code, or transposes where the registers hold eight complex values.
+  void (*bitReverse)(int32_t* buf);
+  // One channel of the limiter's block in one pass, its frame gains known (vr2d_limiter_proc): io holds
+  // the 256 samples and receives the output, acc is the overlap-add accumulator, prevHalf the previous
+  // block's second half (replaced by this block's); gainA and gainB are the Q31 gains of frames A and B,
+  // 0 for none. The copies of the block and of the frame that the steps go through are not made. Null
+  // where the set takes the limiter step by step.
+  void (*limitChannel)(int32_t* io, int32_t* acc, int32_t* prevHalf, const int16_t* w_Q15, int32_t gainA,
+                       int32_t gainB);
+  // The block convolution's own road through the transforms, which keeps only what it uses:
+  // splitCurrent writes the spectrum A that split forms from Z (vr2d_doubleDFT) to A and to copy, and
+  // forms no B (the spectrum of the transform's second input, which the convolution never reads);
+  // packScaled forms in A's buffer the 512 pairs that scaleConjugate on A and on B followed by pack
+  // leave there, in one pass over bins 0 ... 256 of each (B is only read).
+  void (*splitCurrent)(int32_t* A, int32_t* copy, const int32_t* Z);
+  void (*packScaled)(int32_t* A, const int32_t* B);
+  // forwardBlock followed by bitReverse, and bitReverse followed by ifft512: the transforms with their
+  // spectra in natural order, which the vector forms take in fewer passes.
+  void (*forwardOrdered)(const int32_t* a, const int32_t* b, int32_t* work);
+  void (*inverseOrdered)(int32_t* buf);
 };
 
 // The set in use: the best this CPU supports unless a test chose another.
@@ -118,6 +140,15 @@ void windowAdd(int32_t* acc, const int32_t* x, const int16_t* w_Q15, int n);
 void windowWrite(int32_t* out, const int32_t* x, const int16_t* w_Q15, int n);
 void applyGain(int32_t* x, int n, int32_t g_Q31);
 int32_t peak(const int32_t* l, const int32_t* r, int n);
+void bitReverse(int32_t* buf);
+void limitChannel(int32_t* io, int32_t* acc, int32_t* prevHalf, const int16_t* w_Q15, int32_t gainA, int32_t gainB);
+void splitCurrent(int32_t* A, int32_t* copy, const int32_t* Z);
+void packScaled(int32_t* A, const int32_t* B);
+// The parts of splitCurrent and packScaled from bin `from` on (the vector forms' last bins).
+void splitCurrentFrom(int32_t* A, int32_t* copy, const int32_t* Z, int from);
+void forwardOrdered(const int32_t* a, const int32_t* b, int32_t* work);
+void inverseOrdered(int32_t* buf);
+void packScaledFrom(int32_t* A, const int32_t* B, int from);
 }  // namespace scalar
 
 // Butterfly coefficients of the 512-point transforms for the 16-bit-split vector forms, one entry per
@@ -135,6 +166,7 @@ const TransformCoefficients& transformCoefficients();
 // The instruction-set forms (defined only where built).
 const KernelSet& sse2Kernels();
 const KernelSet& avx2Kernels();
+const KernelSet& avx512Kernels();
 const KernelSet& neonKernels();
 
 }  // namespace sv

@@ -38,6 +38,8 @@ typedef struct Vexa2DVoiceRCChannel_t {
   SatChanConfig config;
 } Vexa2DVoiceRCChannel_t;
 
+// The sample and spectrum buffers start on cache lines: the vector kernels move them a cache line at a
+// time, and a load or store that straddles two lines costs two.
 typedef struct Vexa2DVoiceRC_t {
   Vexa2DVoiceRCChannel_t* chan;   // owned
   int32_t* chanBuf[6];            // owned: left, right, centre, surround left/right, spare
@@ -50,17 +52,17 @@ typedef struct Vexa2DVoiceRC_t {
   int32_t writePos;
   int32_t fill;
   int32_t readPos;
-  int16_t ringA[VR2D_FRAME * 2];
-  int16_t ringB[VR2D_FRAME * 2];
-  int16_t ringC[VR2D_FRAME * 2];
+  alignas(64) int16_t ringA[VR2D_FRAME * 2];
+  alignas(64) int16_t ringB[VR2D_FRAME * 2];
+  alignas(64) int16_t ringC[VR2D_FRAME * 2];
 
   // Binaural block convolution.
   int32_t partitionIndex;                                  // slot of the newest input spectrum
-  int32_t history[VR2D_MAX_PARTITIONS][VR2D_BINS * 2];     // input spectra, newest at partitionIndex
-  int32_t slot[2][VR2D_BINS * 2];                          // current/previous input spectrum
-  int32_t mono[VR2D_BLOCK];
-  int32_t acc[4][VR2D_FRAME * 2];   // left-current, right-current, left-previous, right-previous
-  int32_t work[VR2D_FRAME * 2];
+  alignas(64) int32_t history[VR2D_MAX_PARTITIONS][VR2D_BINS * 2];     // input spectra, newest at partitionIndex
+  alignas(64) int32_t slot[2][VR2D_BINS * 2];                          // current/previous input spectrum
+  alignas(64) int32_t mono[VR2D_BLOCK];
+  alignas(64) int32_t acc[4][VR2D_FRAME * 2];   // left-current, right-current, left-previous, right-previous
+  alignas(64) int32_t work[VR2D_FRAME * 2];
   int32_t partitions;               // g: 8 or 16
   int32_t bins;                     // 257
   DepTab_t tab;
@@ -70,28 +72,34 @@ typedef struct Vexa2DVoiceRC_t {
   const int16_t* hrirRight;
   const int16_t* curLeft;           // current direction's HRIR spectra
   const int16_t* curRight;
-  int16_t prevDir[2][VR2D_BINS * 2];       // HRIR spectra used in the previous block
-  int16_t combined[4][VR2D_BINS * 2];      // left/right current, left/right previous
+  alignas(64) int16_t prevDir[2][VR2D_BINS * 2];       // HRIR spectra used in the previous block
+  alignas(64) int16_t combined[4][VR2D_BINS * 2];      // left/right current, left/right previous
+  // What the spectra above were made from, so that the vector road can tell unchanged ones without
+  // comparing them: the HRIR rows prevDir copies (null while it is cleared), and the rows each combined
+  // spectrum was made from (for 2 and 3 the prevFrom of that time), valid where combinedValid has bit i.
+  const int16_t* prevFrom[2];
+  const int16_t* combinedFrom[4];
+  int32_t combinedValid;
 
   // High-rate band split (rates above 48000 Hz).
   const int32_t* bandCoef[6];        // low-pass sections 1-3, high-pass sections 1-3, Q30
   int32_t bandState[6][3][4];        // decimation LP L/R, HP L/R, interpolation LP L/R; {x1, x2, y1, y2}
-  int32_t lowBand[2][VR2D_BLOCK];
-  int32_t highBand[2][VR2D_FRAME];
-  int32_t bandIn[2][VR2D_FRAME];
-  int32_t bandOut[2][VR2D_FRAME];
+  alignas(64) int32_t lowBand[2][VR2D_BLOCK];
+  alignas(64) int32_t highBand[2][VR2D_FRAME];
+  alignas(64) int32_t bandIn[2][VR2D_FRAME];
+  alignas(64) int32_t bandOut[2][VR2D_FRAME];
   int32_t bandPhase;                 // which half of bandIn the next block fills
   int32_t delayPos;                  // 0 ... 511
-  int32_t delayLine[2][VR2D_FRAME];
+  alignas(64) int32_t delayLine[2][VR2D_FRAME];
 
   // Output limiter.
   int32_t peakRing[VR2D_LIMITER_RING];
   int32_t ringPos;
   int32_t lookBack;                  // ring entries that decide a frame's gain
-  int32_t limOut[2][VR2D_BLOCK];     // overlap-add accumulators
-  int32_t limPrevHalf[2][VR2D_HALF];
-  int32_t limCurrent[2][VR2D_BLOCK];
-  int32_t limFrame[2][VR2D_BLOCK];
+  alignas(64) int32_t limOut[2][VR2D_BLOCK];     // overlap-add accumulators
+  alignas(64) int32_t limPrevHalf[2][VR2D_HALF];
+  alignas(64) int32_t limCurrent[2][VR2D_BLOCK];
+  alignas(64) int32_t limFrame[2][VR2D_BLOCK];
   const int16_t* limWindow;          // Q15 Hann window, 256 entries
 } Vexa2DVoiceRC_t;
 

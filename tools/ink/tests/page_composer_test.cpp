@@ -2,6 +2,7 @@
 // layouts: stroke budget, page bounds, time order, and truth that agrees with itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -131,6 +132,38 @@ TEST(PageComposer, AFixedSeedGivesTheSamePage) {
     EXPECT_EQ(a.strokes[k].startMs, b.strokes[k].startMs);
   }
   EXPECT_TRUE(a.strokes.size() != c.strokes.size() || a.strokes[0].points[0].x != c.strokes[0].points[0].x);
+}
+
+// With real characters, a writer-style page's Latin letters and digits are a real hand's where it
+// wrote them (marked so, and no library allograph went into them); the page stays whole. Skipped without the
+// shared collection.
+TEST(PageComposer, RealHandsWriteTheLatinText) {
+  if (!std::filesystem::exists(realCharsDir(INK_UNIPEN_DIR) + "/unipen_1a.jsonl.gz"))
+    GTEST_SKIP() << "the real writers' characters are not at " << realCharsDir(INK_UNIPEN_DIR);
+  std::string error;
+  const auto hands = loadRealHands(realCharsDir(INK_UNIPEN_DIR), RealSplit::Validation, &error);
+  ASSERT_NE(hands, nullptr) << error;
+  PageSources withHands = sources();
+  withHands.real = hands.get();
+  long latin[2] = {}, real[2] = {};
+  for (int withReal = 0; withReal < 2; ++withReal) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+      PageOptions o = notesPageOptions(Style::WriterHeldOut);
+      const Page page = composePage(withReal ? withHands : sources(), o, seed);
+      std::set<PageItem> items;
+      expectConsistent(page, &items);
+      for (const PageSymbol& s : page.symbols) {
+        if (s.item != PageItem::Latin && s.item != PageItem::Digit) continue;
+        ++latin[withReal];
+        real[withReal] += s.real;
+        if (s.real) EXPECT_TRUE(s.allographs.empty());
+      }
+    }
+  }
+  ASSERT_GT(latin[0], 20);
+  ASSERT_GT(latin[1], 20);
+  EXPECT_EQ(real[0], 0);
+  EXPECT_GT(static_cast<double>(real[1]) / static_cast<double>(latin[1]), 0.5);
 }
 
 }  // namespace

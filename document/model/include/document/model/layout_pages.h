@@ -12,6 +12,7 @@
 #include "document/core/stroke_storage.h"
 #include "document/dla/dla_classifier.h"
 #include "tools/ink/page_composer.h"
+#include "tools/ink/real_chars.h"
 
 namespace layout_pages {
 
@@ -19,6 +20,7 @@ namespace layout_pages {
 struct Sources {
   std::optional<ink::GlyphLibrary> library;  // the page sources point into it
   ink::PageSources pages;
+  std::unique_ptr<ink::RealHands> hands;     // real-train and real-validation pages: the real hands
 };
 // Null, with the reason, when the fonts or the CJK sources cannot be read.
 std::unique_ptr<Sources> loadSources(const std::string& hanziDir, const std::string& formulaLayouts,
@@ -27,7 +29,14 @@ std::unique_ptr<Sources> loadSources(const std::string& hanziDir, const std::str
 // A page style by name: train, held-out, writer-train, writer-held-out, or writer-validation (the
 // writer-train style from a seed stream of its own, so that validation pages are never training
 // pages). The stream is folded into the seed the pages are made from.
+// real-train and real-validation are the font styles (training fonts by train writers, validation
+// fonts by held-out writers) with the Latin text in real hands (tools/ink/real_chars.h): addRealHands
+// gives the sources the hands.
 bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedStream);
+// For a real style, reads the real hands of its sites into the sources (from $INK_UNIPEN_DIR, else the
+// shared data beside the repository); for any other style, nothing. False, with the reason, when
+// they cannot be read.
+bool addRealHands(const std::string& styleName, Sources* sources, std::string* error);
 
 // Page k of a set: the same seed, index and style always give the same page.
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index);

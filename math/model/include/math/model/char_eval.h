@@ -55,6 +55,15 @@ SplitResult recognizeSplit(const CharSampler& sampler, const std::vector<uint32_
                            const std::vector<uint32_t>& dbn, Split split, uint32_t perClass, uint64_t seed,
                            unsigned threads);
 
+// The real characters of the sampler's loaded real split, each once, recognized by both classifiers;
+// category[i] is sample i's category of the collection.
+struct RealResult {
+  SplitResult result;
+  std::vector<ink::RealCategory> category;
+};
+RealResult recognizeReal(const CharSampler& sampler, const std::vector<uint32_t>& library,
+                         const std::vector<uint32_t>& dbn, Split split, uint64_t seed, unsigned threads);
+
 // Share of samples whose truth is among the first n codes.
 double topN(const std::vector<uint16_t>& truth, const std::vector<Ranked>& ranked, int n);
 

@@ -11,17 +11,26 @@
 
 #include "charengine/mhw_records.h"
 #include "tools/ink/glyph_library.h"
+#include "tools/ink/real_chars.h"
 
 namespace mhw_model {
 
 // The splits of the range styles (the ink the committed blocks learnt) and of the writer styles:
 // every writer sample is drawn by its own writer of the train range (train, validation) or of the
-// held-out range, with that writer's allographs and habits.
-enum class Split { Train, Validation, HeldOut, WriterTrain, WriterValidation, WriterHeldOut };
+// held-out range, with that writer's allographs and habits. The font splits draw a class a handwriting
+// font has in one of the split's fonts that has it (font-train: a training font by a train writer;
+// font-validation: a validation font by a held-out writer), the other classes in the writer's forms.
+// The real splits are characters written by people on tablets (tools/ink/real_chars.h): those of the
+// training sites and those of the validation sites, each drawn again by a train writer's pen.
+enum class Split {
+  Train, Validation, HeldOut, WriterTrain, WriterValidation, WriterHeldOut, FontTrain, FontValidation, RealTrain,
+  RealValidation
+};
 
-// "train", "validation", "held-out", "writer-train", "writer-validation" or "writer-held-out"; false
-// for anything else.
+// "train", "validation", "held-out", "writer-train", "writer-validation", "writer-held-out",
+// "font-train", "font-validation", "real-train" or "real-validation"; false for anything else.
 bool parseSplit(const std::string& name, Split* split);
+inline bool isReal(Split split) { return split == Split::RealTrain || split == Split::RealValidation; }
 
 // The recognizer's class codes in ascending order (the rows of the stroke-count table).
 const std::vector<uint16_t>& recognizerCodes();
@@ -31,16 +40,29 @@ class CharSampler {
  public:
   // False (with the reason) when the fonts the glyph library reads are missing.
   bool load(std::string* error);
+  // The real writers' characters of a real split, read from the collection's folder. False, with the
+  // reason, when they cannot be read.
+  bool loadReal(Split split, const std::string& dir, std::string* error);
+
+  // How many real characters of the class the loaded real split holds (0 before loadReal).
+  size_t realCount(size_t classIndex) const;
+  // The category of real character `index` of the class (index below realCount).
+  ink::RealCategory realCategory(size_t classIndex, uint32_t index) const;
 
   // Sample `index` of class `classIndex` in a split: the same ink for the same arguments on any
   // machine. Strokes are separated by (0xFFFF, 0) and closed by (0xFFFF, 0xFFFF); the glyph is
-  // 128 to 511 units tall, the height segmentation scales characters to.
+  // 128 to 511 units tall, the height segmentation scales characters to. In a real split sample
+  // `index` is the class's real character index % realCount, each pass over them with other pens
+  // (the class must have one).
   std::vector<MHW_INK_POINT> ink(size_t classIndex, Split split, uint32_t index, uint64_t seed,
                                  int* strokeCount = nullptr) const;
 
  private:
   std::optional<ink::GlyphLibrary> library_;
   std::vector<const ink::GlyphClass*> classes_;
+  std::optional<ink::RealCharSet> real_;
+  std::vector<std::vector<uint32_t>> realOfClass_;  // by class index
+  std::vector<ink::ClassBox> boxes_;                // by class index
 };
 
 }  // namespace mhw_model

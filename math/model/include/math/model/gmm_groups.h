@@ -18,18 +18,21 @@ enum class SplitPart { kTrain, kValidation, kHeldOut };
 // A split and how its formulas are made: by default the train family (held-out family for the
 // held-out part) in the library's range-style allographs, as the committed block was made; with
 // `school` the school family; with `writers` drawn by writers of the part's range (train writers for
-// train and validation, held-out writers for held-out).
+// train and validation, held-out writers for held-out); with `real` every symbol a real hand wrote
+// taken from one real hand (tools/ink/real_chars.h) of the training sites for train, of the
+// validation sites for validation and held-out, the rest by a font style's writer.
 struct Split {
   SplitPart part = SplitPart::kTrain;
   bool school = false;
   bool writers = false;
+  bool real = false;
   Split() = default;
   Split(SplitPart p) : part(p) {}  // NOLINT(google-explicit-constructor): the splits the tool always had
   static constexpr SplitPart kTrain = SplitPart::kTrain;
   static constexpr SplitPart kValidation = SplitPart::kValidation;
   static constexpr SplitPart kHeldOut = SplitPart::kHeldOut;
 };
-// "train", "validation" or "held-out", each optionally followed by ",school" and ",writers"
+// "train", "validation" or "held-out", each optionally followed by ",school" and ",writers" or ",real"
 // ("validation,school,writers"); false for anything else.
 bool parseSplit(const std::string& name, Split* split);
 // Formula number index (from 0) of a split: train and validation draw their family of the grammar

@@ -29,7 +29,8 @@ struct FormulaSet {
 };
 
 // A tool's words for a set: a family ("train", "held-out", "school"; train when none) and a style
-// ("writer-train", "writer-held-out"; without one the library's train allographs, the held-out ones
+// ("writer-train", "writer-held-out", or "real-train", "real-validation": real writers' characters of
+// the training or validation sites where the formula's hand wrote them; without one the library's train allographs, the held-out ones
 // for the held-out family). Other words are left in *rest, in order. False for a second family or
 // style.
 bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std::vector<std::string>* rest);
@@ -66,6 +67,7 @@ using FormulaReport = std::function<void(uint32_t, const hmc_test::Formula&, con
 struct EndToEnd {
   long formulas = 0, failed = 0, exact = 0;
   long symbols = 0, segmented = 0, symbolsRight = 0;  // true symbols; with exactly their strokes; and their code
+  long realSymbols = 0, realRight = 0;  // of them written by real hands (the real styles); and read right
   std::map<std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>, long> confusions;  // (truth, read) of segmented symbols read wrong
   double exactShare() const { return formulas == 0 ? 0 : static_cast<double>(exact) / static_cast<double>(formulas); }
   double segmentShare() const { return symbols == 0 ? 0 : static_cast<double>(segmented) / static_cast<double>(symbols); }

@@ -14,6 +14,7 @@
 #include "tools/ink/glyph_library.h"
 #include "symbol/hwr/sfinder.h"
 #include "tools/ink/page_composer.h"
+#include "tools/ink/real_chars.h"
 
 namespace symbol_training {
 
@@ -24,12 +25,16 @@ int classOfCode(std::uint32_t code);
 std::vector<std::uint16_t> inkPairs(const std::vector<std::vector<ink::InkPoint>>& strokes);
 std::vector<std::uint16_t> pagePairs(const ink::Page& page);
 
-// The glyph library and the page sources (hanzi medians of `hanziDir`, kanji and kana of unicode.lff).
+// The glyph library and the page sources (hanzi medians of `hanziDir`, kanji and kana of unicode.lff);
+// for the style names real-train and real-validation also the real hands whose Latin text and ? * @ o
+// the pages hold (tools/ink/real_chars.h; read from $INK_UNIPEN_DIR, else the shared data beside the
+// repository).
 struct Sources {
   std::unique_ptr<ink::GlyphLibrary> library;
   ink::PageSources pages;
+  std::unique_ptr<ink::RealHands> hands;
 };
-bool loadSources(const std::string& hanziDir, Sources* out, std::string* error);
+bool loadSources(const std::string& hanziDir, Sources* out, std::string* error, const std::string& styleName = "");
 
 // A text page of the composer; symbolRate is the chance per character of a finder symbol or one of
 // its look-alikes (0 for text-only pages). In a writer style the page is a notes page (15-40 % of its

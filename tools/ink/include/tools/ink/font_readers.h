@@ -19,9 +19,11 @@ namespace ink {
 std::string defaultHersheyDir();   // hershey-fonts-data
 std::string defaultLffPath();      // librecad-data's unicode.lff
 
-// The script and cursive faces of both packages (scripts, scriptc, cursive) and LibreCAD's kst32b,
-// azomix and azomix_i are kept for an independent check of the recognizers, which must meet them as
-// ink it never saw: no reader opens them, whatever the directory. True for such a path.
+// The script and cursive faces of both packages (scripts, scriptc, cursive), LibreCAD's kst32b,
+// azomix and azomix_i, the npm package hersheytext and the handwriting families Caveat (and Caveat
+// Brush), Kalam, Patrick Hand, Indie Flower, Gochi Hand, Shadows Into Light, Homemade Apple and
+// Reenie Beanie are kept for an independent check of the recognizers, which must meet them as ink it
+// never saw: no reader opens them, whatever the directory. True for such a path.
 bool isReservedFont(const std::string& path);
 
 // A .jhf file: glyph i of the file is its i-th record (the record numbers in these files are

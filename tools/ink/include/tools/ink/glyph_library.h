@@ -116,8 +116,9 @@ class GlyphLibrary {
   // train writer, and for a held-out writer a held-out one for half of the classes that have one.
   static size_t pick(const GlyphClass& glyphClass, const Writer& writer, uint64_t seed);
 
-  // The glyph a writer draws for the class: the picked allograph, or for a function word or unit
-  // its letters in the writer's allographs side by side. `uses`, when given, gets every allograph
+  // The glyph a writer draws for the class: the glyph of the writer's handwriting font where it has
+  // the class (no allograph recorded in `uses`), else the picked allograph, or for a function word
+  // or unit its letters in the writer's forms side by side. `uses`, when given, gets every allograph
   // that went into it.
   Glyph writerGlyph(const GlyphClass& glyphClass, const Writer& writer, uint64_t seed,
                     std::vector<AllographUse>* uses = nullptr) const;

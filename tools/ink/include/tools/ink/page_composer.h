@@ -20,6 +20,7 @@
 #include "tools/ink/formula_grammar.h"
 #include "tools/ink/formula_layout.h"
 #include "tools/ink/glyph_library.h"
+#include "tools/ink/real_chars.h"
 #include "tools/ink/synthesizer.h"
 
 namespace ink {
@@ -30,6 +31,9 @@ struct PageSources {
   std::vector<std::pair<uint32_t, Glyph>> lffCjk;  // kanji and kana of unicode.lff, glyph space
   // Laid-out formulas that may be written among the text.
   std::vector<std::pair<FormulaTruth, std::vector<LayoutBox>>> formulas;
+  // Real writers' characters: with them (and a writer style) a page's Latin letters, digits and the
+  // finder's ? * @ o are a real hand's where it wrote them, drawn again by the page writer's pen.
+  const RealHands* real = nullptr;
 };
 
 // Reads the hanzi medians (every .json file of the directory, at most `maxHan`) and the CJK glyphs of
@@ -62,6 +66,7 @@ struct PageSymbol {
   int line;
   int firstStroke, strokeCount;  // its strokes are written one after another
   std::vector<AllographUse> allographs = {};  // the library allographs drawn (writer styles; none for CJK or drawings)
+  bool real = false;  // a real hand's character (PageSources::real)
 };
 
 struct Page {

@@ -69,6 +69,13 @@ Ink synthesize(const Glyph& glyph, const StyleRanges& ranges, const Placement& w
 Ink synthesize(const Glyph& glyph, const Writer& writer, const Placement& where, uint64_t seed,
                uint32_t habitKey = 0);
 
+// A path a hand already drew (real writers' ink, in glyph space) through the writer's pen alone:
+// no change of shape, only the time course every synthetic sample gets (speed slowing into the
+// path's corners and between strokes, the writer's sampling rate and tremor), so that the ink
+// carries the writer's digitizer, not the one it was recorded on. Paths should be densely sampled
+// (their corners are found on a scale of 0.05 glyph heights).
+Ink retime(const Glyph& path, const Writer& writer, const Placement& where, uint64_t seed);
+
 struct SynthRequest {
   const Glyph* glyph;
   Style style;

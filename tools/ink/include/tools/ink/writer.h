@@ -21,14 +21,21 @@ namespace ink {
 // The styles ink is made in. Train and HeldOut draw each sample's distortions from fixed ranges
 // around the allograph, one sample at a time (the ink the committed models learnt and are measured
 // on); WriterTrain and WriterHeldOut draw the ink by a writer of the train or held-out range, with
-// the allographs and habits of people's writing.
-enum class Style : uint8_t { Train, HeldOut, WriterTrain, WriterHeldOut };
+// the allographs and habits of people's writing. FontTrain and FontValidation are writer styles too:
+// a train writer with one of the training handwriting fonts, a held-out writer with one of the
+// validation fonts (handwriting_fonts.h), every class the font covers drawn in that font.
+enum class Style : uint8_t { Train, HeldOut, WriterTrain, WriterHeldOut, FontTrain, FontValidation };
 
-inline bool isHeldOut(Style s) { return s == Style::HeldOut || s == Style::WriterHeldOut; }
-inline bool byWriters(Style s) { return s == Style::WriterTrain || s == Style::WriterHeldOut; }
-// "train", "held-out", "writer-train", "writer-held-out".
+inline bool isHeldOut(Style s) { return s == Style::HeldOut || s == Style::WriterHeldOut || s == Style::FontValidation; }
+inline bool byWriters(Style s) { return s != Style::Train && s != Style::HeldOut; }
+inline bool byFonts(Style s) { return s == Style::FontTrain || s == Style::FontValidation; }
+// "train", "held-out", "writer-train", "writer-held-out", "font-train", "font-validation".
 const char* styleName(Style style);
 bool parseStyle(const std::string& name, Style* style);
+// True when the style can be drawn as it says: a font style needs every font of its split installed
+// (scripts/setup-training); without them its writers would fall back to the library's forms. Tools
+// check this before they make or measure ink in a style; `error` tells what is missing.
+bool styleReady(Style style, std::string* error);
 
 // How a writer sets a formula, in heights of the symbols concerned.
 struct LayoutHabits {
@@ -77,6 +84,9 @@ struct Writer {
   float warp;          // amplitude of the slow elastic warp, glyph heights
   float vary;          // scale of the variation from one sample to the next
   LayoutHabits layout;
+  // The handwriting font (an index of handwritingFonts()) whose glyphs the writer draws where the
+  // font has the class, or -1: the library's forms.
+  int16_t font = -1;
 };
 
 // How tall a symbol is drawn, in capital heights: small letters without an ascender about
@@ -97,7 +107,8 @@ enum class WriterRange : uint8_t { Train, HeldOut };
 // The range a writer belongs to, from slant, width, loopiness and sample rate alone.
 WriterRange writerRange(const Writer& writer);
 
-// A writer of the style's range (a writer style: WriterTrain or WriterHeldOut), fixed by the seed.
+// A writer of the style's range (a writer style), fixed by the seed. A font style's writer is the
+// same seed's writer of its range with a font of the style's split.
 Writer drawWriter(Style style, uint64_t seed);
 
 }  // namespace ink

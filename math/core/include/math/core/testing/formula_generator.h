@@ -62,6 +62,7 @@ struct FormulaSymbol {
   std::vector<int> strokes;  // indices into Formula::strokes, in writing order
   Habit habit;               // the habit this symbol was written with
   bool inMatrix = false;     // a fence or element of a matrix
+  bool real = false;         // written by a real hand (the real sources), not drawn from a glyph
   int matrixRow = -1, matrixColumn = -1;  // the cell of an element, -1 for a fence
 };
 
@@ -94,8 +95,19 @@ struct Formula {
 // shapes no character model has seen. The writer sources draw the whole formula by one writer of the
 // ink tools' train or held-out writer range: the writer's allographs, ink (slant, loops, hooks,
 // joins, speed, sampling rate) and layout habits (script raise and size, bar and radical reach,
-// limits beside their operator, drifting baseline, uneven gaps, the order of bars and dots).
-enum class GlyphSource { kTemplates, kLibraryTrain, kLibraryHeldOut, kWritersTrain, kWritersHeldOut };
+// limits beside their operator, drifting baseline, uneven gaps, the order of bars and dots). The font
+// sources are writer sources whose writer draws a handwriting font's glyphs (a training font by a train
+// writer, a validation font by a held-out writer) wherever the font has the class.
+// The real sources take every symbol that people wrote on tablets from one real hand (a writer of one
+// collection site per category: tools/ink/real_chars.h) where that hand wrote it, of the training or
+// the validation sites; a symbol the hand never wrote, and the layout, come from the font source of
+// the same side (a train writer with a training font for the training sites, a held-out writer with a
+// validation font for the validation sites). The collection is read from $INK_UNIPEN_DIR, else from
+// the shared data beside the repository.
+enum class GlyphSource {
+  kTemplates, kLibraryTrain, kLibraryHeldOut, kWritersTrain, kWritersHeldOut, kFontsTrain, kFontsValidation,
+  kRealTrain, kRealValidation
+};
 
 struct DrawOptions {
   uint32_t seed = 1;

@@ -1,0 +1,753 @@
+// Added rules at a chain's end for rings, zeros and names: ring and dot operators, norms, cap and
+// cup, the zero and the letter O, letters a formula defines, the similarity signs, points and
+// matrices named by capitals.
+#include "hmc_letter_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "hmc_tree_view.h"
+#include "math/core/hmc_postproc.h"
+
+namespace hmc_refine {
+namespace letters {
+
+// The letter a times sign at node p was read from: its initial code when the search read an x or X
+// first, else the x or X listed behind the sign (the small one first); 0 when there is none.
+Code letterOfATimesSign(const Call& call, int p) {
+  const Code initial = call.initialCodes[p];
+  if (initial != kTimes) return initial;
+  for (const Code c : {Code{'x'}, Code{'X'}})
+    if (rankOf(call.symbol(p), c, HMC_SEG_CANDIDATES) > 0) return c;
+  return 0;
+}
+
+// Between two fractions, two radicals or a number set and a fraction (\frac{a}{b}\circ\sqrt{c}) no
+// neighbour of the ring stands on the line, yet the row does: the middle foot of the chain's symbols
+// that stand on it gives the line, and where the chain has no full-height symbol of its own, its
+// fractions' parts give the height, as they are written at the row's size. Leaves line as it is
+// without any such symbol, and where a neighbour shows that no operand stands on that side (a
+// bracket opening before it or closing after it, a bar, a comma): a 0 inside a pair of brackets or
+// bars, or an item of a list, is no ring. full is set only where it is still unknown.
+void rowMeasuresTheRing(const Call& call, const Chain& chain, int k, int* full, int* line) {
+  const int q = chain.nodes[k], x = call.nodes[q].next;
+  const Code pc = call.top(chain.nodes[k - 1]), xc = x >= 0 ? call.top(x) : 0;
+  if (oneOf(pc, {'(', '[', '{'}) || oneOf(xc, {')', ']', '}'})) return;
+  for (const Code c : {pc, xc})
+    if (oneOf(c, {'|', kNorm, ','})) return;
+  *line = lineFoot(call, chain, k);
+  if (*full == 0) *full = partsFullHeight(call, chain);
+}
+
+// The ring operator, the digit 0 and the letter o are one shape, which the classifier scores alike;
+// size and place tell them apart. The ring of f \circ g is small and floats at the operators' height
+// between two operands: less than 0.7 of the chain's full-height symbols high (written rings stay
+// below 0.65 of them, a 0 is about as high as the other digits; a point, under a fifth, is no ring)
+// and its foot above the line of its neighbours by more than a quarter of its height (a 0 or an o
+// stands on the line). Where the chain has no full-height symbol or neither neighbour stands on the
+// line as a digit or Latin letter does, its operands measure it: the taller of them and the lower
+// of their feet, when they are letters (Greek too) or brackets around it from outside, as in
+// (f)\circ(g); a 0 inside a pair of brackets is no ring. A symbol read as 0, o or O with the ring
+// listed at the top score, with no script and an operand on each side, that is that small and that
+// high is the ring; the look-alikes leave its list, so that no later reading of it brings them back.
+// So do the point and the centred dot: over a fifth of the full height it is no speck (see
+// ringNotAPoint), and left in the list the dot came back as a product between the two operands.
+// Under 0.7 of the full height (written rings stay below 0.65 of it, a 0 stands as high as the
+// digits), over a fifth (a point is under it), the foot above the line by over a quarter of its height.
+constexpr Share kRingUnderFull{7, 10}, kRingOverPoint{1, 5}, kRingAboveTheLine{1, 4};
+void ringNotZero(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'0', 'o', 'O'}) || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
+    const int ring = rankOf(s, kRing, HMC_SEG_CANDIDATES);
+    if (ring < 0 || s.scores[ring] != s.scores[0]) continue;
+    // An x before it read as the times sign because the ring looked like a digit is the letter again.
+    // The search may have listed the sign first and the letter behind it: the letter listed is taken.
+    const Code letterX = letterOfATimesSign(call, p);
+    const bool timesFromTheX = call.top(p) == kTimes && oneOf(letterX, {'x', 'X'}) && bare(call, p) &&
+                               rankOf(call.symbol(p), letterX, HMC_SEG_CANDIDATES) > 0;
+    const Code pc = timesFromTheX ? letterX : call.top(p), xc = call.top(x);
+    // A percent sign is a quantity's unit, written as an operand is (50\%\circ x, a\circ\%): no sign.
+    const auto sign = [&call](Code c, int i) { return isOperator(c) && c != '%' && call.nodes[i].lower < 0; };
+    if (sign(pc, p) || sign(xc, x)) continue;
+    // Without a full-height symbol or a neighbour on the line to measure against, the operands
+    // beside it stand in: letters, a bracket closing on its left or opening on its right.
+    int besideHeight = 0, besideLine = -1;
+    for (const int i : {p, x}) {
+      const Code c = call.top(i);
+      if (!(isLetter(c) || (i == p && oneOf(c, {')', ']'})) || (i == x && oneOf(c, {'(', '['})))) continue;
+      besideHeight = std::max(besideHeight, height(call.boxes[i]));
+      besideLine = std::max(besideLine, static_cast<int>(call.boxes[i].bottom));
+    }
+    const int own = fullHeight(call, chain, k), h = height(call.boxes[q]);
+    const int onLine = lineOf(call, chain, k, false);
+    int full = own > 0 ? own : besideHeight, line = onLine >= 0 ? onLine : besideLine;
+    if (line < 0) rowMeasuresTheRing(call, chain, k, &full, &line);
+    if (full == 0 || line < 0 || !under(h, kRingUnderFull, full) || !over(h, kRingOverPoint, full)) continue;
+    if (!over(line - call.boxes[q].bottom, kRingAboveTheLine, h)) continue;
+    decide(call, q, kRing, {'0', 'o', 'O', '.', kBullet});
+    if (timesFromTheX) call.promote(p, letterX);
+  }
+}
+
+// A point or a centred dot is a speck: in writers' ink under a tenth of the full-height symbols of
+// its chain high. A one-stroke symbol between two others read as either, with the ring listed
+// anywhere, that stands over a fifth of them high (and under 0.7, as the ring rule above measures)
+// is the ring drawn small; the point and the dot leave its list.
+void ringNotAPoint(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'.', kBullet}) || !singleStroke(s) || !bare(call, q) || call.nodes[q].next < 0) continue;
+    if (rankOf(s, kRing, HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k), h = height(call.boxes[q]);
+    if (full == 0 || !over(h, kRingOverPoint, full) || !under(h, kRingUnderFull, full)) continue;
+    decide(call, q, kRing, {'.', kBullet});
+  }
+}
+
+// The converse: the centred dot written as a tiny loop scores as the ring. A ring is written at least
+// a fifth of the row's full-height symbols high (see ringNotAPoint); under an eighth of them both
+// ways, floating with its middle above the line by over a quarter of that height (at the operators'
+// axis, where a decimal point does not stand), a one-stroke symbol read as the ring between two
+// others is the centred dot. The line is that of its neighbours, else the row's; the height the
+// chain's, else its fractions' parts'. The ring leaves its list.
+// Under an eighth of the full height both ways (a ring is written at least a fifth of it high), its
+// middle above the line by over a quarter of the full height.
+constexpr Share kDotUnderFull{1, 8}, kDotAboveTheLine{1, 4};
+void dotNotRing(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != kRing || !singleStroke(s) || !bare(call, q) || call.nodes[q].next < 0) continue;
+    const int own = fullHeight(call, chain, k), full = own > 0 ? own : partsFullHeight(call, chain);
+    const int onLine = lineOf(call, chain, k, false), line = onLine >= 0 ? onLine : lineFoot(call, chain, k);
+    const HMC_RECT& b = call.boxes[q];
+    if (full == 0 || line < 0 || !under(height(b), kDotUnderFull, full) || !under(width(b), kDotUnderFull, full))
+      continue;
+    if (!over(2 * line - b.top - b.bottom, kDotAboveTheLine, 2 * full)) continue;  // middle and line doubled
+    decide(call, q, kBullet, {kRing});
+  }
+}
+
+// The double bar has two meanings: a pair of them around an operand is a norm, one alone between two
+// quantities is "parallel". Double bars of the chain (either reading on top, the other listed) pair
+// in order, each with the next one when an operand lies between them; both bars of a pair read as the
+// norm sign, and "parallel" leaves their lists, so that no later reading of them brings it back. An
+// unpaired double bar keeps what the rules before decided.
+void normPairs(Call& call, const Chain& chain) {
+  int bars[kMaxNodes];
+  int count = 0;
+  for (int k = 0; k < chain.count; ++k) {
+    const HMC_SEG_SYMBOL& s = call.symbol(chain.nodes[k]);
+    const Code c = s.codes[0];
+    if (s.firstStroke >= 0 && (c == kNorm || c == kParallel) && rankOf(s, c == kNorm ? kParallel : kNorm, HMC_SEG_CANDIDATES) > 0)
+      bars[count++] = k;
+    else if (c == kNorm || c == kParallel)
+      bars[count++] = -1 - k;  // a double bar with one reading: it still takes its place in the pairing
+  }
+  for (int b = 0; b + 1 < count; ++b) {
+    const int i = bars[b] >= 0 ? bars[b] : -1 - bars[b], j = bars[b + 1] >= 0 ? bars[b + 1] : -1 - bars[b + 1];
+    if (!operandBetween(call, chain, i, j)) continue;
+    for (const int e : {bars[b], bars[b + 1]})
+      if (e >= 0) decide(call, chain.nodes[e], kNorm, {kParallel});
+    ++b;  // the pair's closing bar
+  }
+}
+
+// A set's name: a capital, a number set, the empty set.
+bool setOperand(Code c) { return isLatinCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
+
+// The capital that a symbol read as a same-shape small letter (or a 0 for the O) may be, when its
+// list holds it; 0 when none.
+Code capitalOf(Code c) { return c == '0' ? 'O' : sameShapeSmall(c) ? static_cast<Code>(c - 0x20) : 0; }
+
+bool smallOfACapital(const Call& call, int q) {
+  const Code capital = capitalOf(call.top(q));
+  return capital != 0 && rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) > 0;
+}
+
+// Intersection and union are written about as tall as the sets they join, where the letters n and u
+// are small letters: a symbol read as n or u with the cap or cup sign listed, with no script, between
+// two sets (a capital or a number set; on the left also a closing, on the right an opening bracket)
+// and at least 0.7 of the height of the taller of them, stands where an operator is expected and is
+// the sign (written signs misread as the letter stand at 0.62 to 0.86 of that height). Beside a
+// number set or the empty set, which no product of letters holds, the place alone decides it, and
+// the capital U (the cup's own shape) is the cup there too; a U between two capitals may be a
+// matrix of a product and stays. The letter leaves its list, so that no later reading of it brings
+// it back.
+// At least 0.7 of the taller set's height: written signs misread as the letter stood at 0.62 to 0.86.
+constexpr Share kCapOrCupBesideSets{7, 10};
+void capOrCupNotLetter(Call& call, const Chain& chain) {
+  const auto namedSet = [](Code c) { return oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, kEmptySet}); };
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!oneOf(c, {'n', 'u', 'U'}) || s.firstStroke < 0 || !bare(call, q) || x < 0) continue;
+    const Code sign = c == 'n' ? kIntersection : kUnion;
+    if (rankOf(s, sign, HMC_SEG_CANDIDATES) < 0) continue;
+    const Code pc = call.top(p), xc = call.top(x);
+    // Beside a number set, the set on the other side may have been read as its small look-alike.
+    const int small = namedSet(pc) && bare(call, x) && smallOfACapital(call, x)   ? x
+                      : namedSet(xc) && bare(call, p) && smallOfACapital(call, p) ? p
+                                                                                   : -1;
+    const bool leftSet = setOperand(pc) || oneOf(pc, {')', '}'}) || small == p;
+    if (!leftSet || !(setOperand(xc) || oneOf(xc, {'(', '{'}) || small == x)) continue;
+    int tallest = 0;
+    for (const int i : {p, x})
+      if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
+    const bool besideNamedSet = namedSet(pc) || namedSet(xc);
+    const bool asTall = tallest > 0 && atLeast(height(call.boxes[q]), kCapOrCupBesideSets, tallest);
+    if (!besideNamedSet && (c == 'U' || !asTall)) continue;
+    decide(call, q, sign, {c});
+    if (small >= 0) call.promote(small, capitalOf(call.top(small)));
+  }
+}
+
+// A small n is as tall as the other small letters, under the request's typical symbol height; the
+// intersection sign is written as tall as a capital or taller. A bare one-stroke n with the sign at
+// rank 1 or 2, taller than 1.1 typical heights, with neither a letter nor a digit on either side (no
+// word or product it could belong to), is the sign. The letter leaves its list.
+// Taller than 1.1 typical symbol heights: a small n stays under the typical height.
+constexpr Share kCapOverTypicalHeight{11, 10};
+void capTallerThanALetter(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'n' || !singleStroke(s) || !bare(call, q) || x < 0 || rankOf(s, kIntersection, kCloseRank) < 0) continue;
+    const Code pc = call.top(p), xc = call.top(x);
+    if (isLetter(pc) || isDigit(pc) || isLetter(xc) || isDigit(xc)) continue;
+    if (!over(height(call.boxes[q]), kCapOverTypicalHeight, call.H)) continue;
+    decide(call, q, kIntersection, {'n'});
+  }
+}
+
+// The letter o and the digit 0 are one shape, which the classifier scores alike. A symbol read as
+// "O" or "o" with "0" among its first three candidates at a score within a fifth of the top one is
+// the digit where a number stands: before it an operator sign, a digit or an opening bracket, after
+// it the same, a closing bracket or the chain's end. Inside a number too: after a digit or a
+// decimal point that follows one, and before what a number carries after it (a currency sign, the
+// product dot: "60 \cdot", "90\yen", "54.0"). A letter beside it or the bracket of O(n) keeps the
+// letter, and so does the first place of a chain, where a formula names what it defines ("O = ...").
+// So does a script it carries outside a number (M^{2} \times O^{4}): a number takes no index and a
+// lone zero is hardly ever raised to a power, as letterNotZero reckons it; after a digit, a decimal
+// point or an upright stroke that may be a 1 (10^{3}) it is the digit all the same.
+// The letters leave its list, so that no later reading of it brings them back.
+// The 0 at rank 1 or 2 within a fifth of the top score: the classifier's one shape, scored alike.
+constexpr int kZeroRank = 2;
+constexpr double kZeroScore = 1.2;
+void zeroNotO(Call& call, const Chain& chain) {
+  const auto after = [](Code c) { return oneOf(c, {'$', 0xA2, 0xA3, 0xA5, 0x20A9, 0x20AC, kBullet}); };
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!(s.codes[0] == 'O' || s.codes[0] == 'o') || s.firstStroke < 0) continue;
+    const int zero = rankOf(s, '0', kZeroRank);
+    if (zero < 0 || !close(s, zero, kZeroScore)) continue;
+    const bool inNumber =
+        isDigit(call.top(p)) || (call.top(p) == '.' && k > 1 && isDigit(call.top(chain.nodes[k - 2])));
+    const bool left = inNumber || numberSide(call, p, true);
+    if (!left || !(numberSide(call, x, false) || (inNumber && after(call.top(x))))) continue;
+    const Code pc = call.top(p);
+    const bool oneBefore = oneOf(pc, {'l', 'I', '|'}) && rankOf(call.symbol(p), '1', HMC_SEG_CANDIDATES) > 0;
+    if (!bare(call, q) && !inNumber && !oneBefore) continue;  // see above
+    decide(call, q, '0', {'O', 'o'});
+  }
+}
+
+// The 0 and the G are near one shape to the classifier (a ring whose end turns in), which may put the
+// G first. Where a value ends a chain after an equals sign ("= 0", the sum's "i = 0"), or after the
+// arrow of a script ("x \to 0" under a limit), or stands alone as an integral's limit, a lone capital
+// G is hardly ever written and the 0 is common. A bare symbol read as G with 0 listed in such a place
+// is the 0; the G leaves its list.
+void zeroNotG(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'G' || s.firstStroke < 0 || !bare(call, q) || call.nodes[q].next >= 0 ||
+        rankOf(s, '0', HMC_SEG_CANDIDATES) < 0)
+      continue;
+    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+    const int p = chain.parent;
+    const bool limit = chain.count == 1 && p >= 0 && call.top(p) == kIntegral;
+    if (!(limit || pc == '=' || (pc == 0x2192 && p >= 0))) continue;
+    decide(call, q, '0', {'G'});
+  }
+}
+
+// A written 1 with its flag and foot can come out of the classifier as a d, the upright stroke with
+// something at its side, and then with the 1 right behind it; a written d has its bowl, which puts
+// other round shapes (a, the partial sign, 0) behind it. The value that ends a formula after its
+// equals sign ("\frac{\sin x}{x} = 1", "\sin^{2}x + \cos^{2}x = 1") is a number far more often
+// than a lone d. A bare symbol read as d with 1 as its second candidate, ending its chain right
+// after an equals sign, is the 1; the d leaves its list.
+void oneEndingAnEquation(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'd' || s.firstStroke < 0 || !bare(call, q) || call.nodes[q].next >= 0 ||
+        s.candidateCount < 2 || s.codes[1] != '1')
+      continue;
+    if (call.top(chain.nodes[k - 1]) != '=') continue;
+    decide(call, q, '1', {'d'});
+  }
+}
+
+// The other way round: a lone zero (no digit or decimal point before it, so no place inside a
+// number, nor an upright stroke that may be the 1 of 10^{3}) that carries a script, or that stands
+// bare right before a Latin letter, is the letter o. A number takes no index and a zero is hardly
+// ever raised to a power, and a zero written before a variable makes no product worth writing
+// (ox^{3} + ...). With the o listed at rank 1 or 2 close to the 0 (the classifier's one shape), the o
+// is taken, its case then set by its height as any letter's is; the zero leaves the list, so that no
+// later reading of it brings it back.
+// The o at rank 1 or 2 within a fifth of the 0's score, as zeroNotO weighs the other way.
+constexpr int kLetterORank = 2;
+constexpr double kLetterOScore = 1.2;
+void letterNotZero(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k], x = call.nodes[q].next;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '0' || s.firstStroke < 0) continue;
+    const int o = rankOf(s, 'o', kLetterORank);
+    if (o < 0 || !close(s, o, kLetterOScore)) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1;
+    const Code pc = p >= 0 ? call.top(p) : 0;
+    if (isDigit(pc) || pc == '.') continue;
+    if (oneOf(pc, {'l', 'I', '|'}) && rankOf(call.symbol(p), '1', HMC_SEG_CANDIDATES) > 0) continue;
+    if (bare(call, q) && !(x >= 0 && hmcIsLatinLetter(call.top(x)))) continue;
+    decide(call, q, 'o', {'0'});
+    caseFromHeight(call, chain, k);
+  }
+}
+
+// A plain upright stroke read as the letter l or I, with "1" among its candidates, is the digit where
+// only a number can stand: after an operator sign or an opening bracket, and before an operator sign,
+// a digit, a closing bracket or the chain's end ("n+1"), or between two digits ("317": no letter
+// stands inside a number), or after a digit it is about as high as (within a fifth both ways) and
+// before the same places ("91 \leq", "21" at the end: the number goes on; measured, a 1 after a digit
+// is 0.87 to 1.11 of its height). After a digit it stays a letter otherwise (2l with the l taller
+// than the 2), before a letter too (lw), and so at the first place of a chain, where a formula names
+// what it defines. The letters leave its list, so that no later reading of it brings them back.
+void oneNotL(Call& call, const Chain& chain) {
+  for (int k = 1; k < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!(s.codes[0] == 'l' || s.codes[0] == 'I') || !singleStroke(s) || !bare(call, q)) continue;
+    if (rankOf(s, '1', HMC_SEG_CANDIDATES) < 0) continue;
+    const bool afterDigit = isDigit(call.top(p));
+    const bool betweenDigits = afterDigit && x >= 0 && isDigit(call.top(x));
+    const bool numberGoesOn = afterDigit && aboutAsHigh(height(call.boxes[q]), height(call.boxes[p]));
+    if (!betweenDigits && (!(numberGoesOn || (!afterDigit && numberSide(call, p, true))) || !numberSide(call, x, false)))
+      continue;
+    decide(call, q, '1', {'l', 'I'});
+  }
+}
+
+// The head of a chain that stands where a formula names what it defines: one stroke, no script,
+// before an equals sign whose other side holds a letter; -1 when the chain has none.
+int definedHead(const Call& call, const Chain& chain) {
+  if (chain.count < 3) return -1;
+  const int q = chain.nodes[0];
+  if (!singleStroke(call.symbol(q)) || !bare(call, q) || call.top(chain.nodes[1]) != '=') return -1;
+  bool letter = false;
+  for (int k = 2; k < chain.count && !letter; ++k) letter = isLetter(call.top(chain.nodes[k]));
+  return letter ? q : -1;
+}
+
+// A formula names what it defines first: an upright stroke read as the 1 at the head of a chain,
+// before an equals sign whose other side holds a letter ("l = 2\pi r"), is the letter l or I that the
+// classifier listed behind it (the first of them); a number alone does not stand before "=" to be
+// defined. Only a 1 the classifier read itself: a 1 the rules before made of a bar by its place
+// keeps their decision. The 1 leaves its list.
+void letterNotOneDefined(Call& call, const Chain& chain) {
+  const int q = definedHead(call, chain);
+  if (q < 0) return;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != '1' || call.initialCodes[q] != '1') return;
+  const int l = rankOf(s, 'l', HMC_SEG_CANDIDATES), capitalI = rankOf(s, 'I', HMC_SEG_CANDIDATES);
+  if (l < 0 && capitalI < 0) return;
+  decide(call, q, l >= 0 && (capitalI < 0 || l < capitalI) ? 'l' : 'I', {'1'});
+}
+
+// The same place for an upright stroke read as the bar, a slash or a backslash: nothing stands on
+// its left to fence or divide, and the rules after would make it the 1 by its place. Where the
+// classifier listed the letter l or I ahead of the 1 (or no 1 at all), the stroke is a letter: the
+// l where listed, one upright stroke being the l's whole shape (writers' l = 2\pi r came back as the
+// bar with the I listed ahead of the l about as often as behind it), else the I; the bar or slash
+// and the 1 leave its list. A 1 listed ahead of both keeps those rules' decision, and so does a
+// chain with another stroke read as it (1 = 1 + x: the two are read alike).
+void letterNotBarDefined(Call& call, const Chain& chain) {
+  const int q = definedHead(call, chain);
+  if (q < 0) return;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!oneOf(c, {'|', '/', '\\'})) return;
+  const int l = rankOf(s, 'l', HMC_SEG_CANDIDATES), capitalI = rankOf(s, 'I', HMC_SEG_CANDIDATES);
+  const int one = rankOf(s, '1', HMC_SEG_CANDIDATES);
+  const int letter = l < 0 ? capitalI : capitalI < 0 ? l : std::min(l, capitalI);
+  if (letter < 0 || (one >= 0 && one < letter)) return;
+  for (int k = 1; k < chain.count; ++k)
+    if (call.top(chain.nodes[k]) == c) return;  // read alike with another stroke of the chain: decided alike
+  decide(call, q, l >= 0 ? 'l' : 'I', {c, '1'});
+}
+
+// A written 1 is narrow: in writers' ink its box is under 0.9 of its height wide, flag and foot
+// included. A symbol read as "1" that is as wide is another shape that the classifier scores alike
+// (an a, a 2, the perpendicular sign): "1" leaves its list and the next candidate comes up. Not
+// beside a digit, nor where the list holds a flat arc or the intersection sign: there the rules
+// before read wide shapes (those two, the perpendicular sign beside a digit) as a 1 by their place.
+// At least 0.9 of its height wide: a written 1's box stays under it in writers' ink.
+constexpr Share kOneWidth{9, 10};
+void notAOne(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '1' || s.firstStroke < 0 || s.candidateCount < 2) continue;
+    const int x = call.nodes[q].next;
+    const bool besideDigit = (k > 0 && isDigit(call.top(chain.nodes[k - 1]))) || (x >= 0 && isDigit(call.top(x)));
+    if (besideDigit || rankOf(s, kArc, HMC_SEG_CANDIDATES) > 0 || rankOf(s, kIntersection, HMC_SEG_CANDIDATES) > 0)
+      continue;
+    if (!atLeast(width(call.boxes[q]), kOneWidth, height(call.boxes[q]))) continue;
+    while (s.candidateCount > 1 && (s.codes[0] == '1' || rankOf(s, '1', HMC_SEG_CANDIDATES) > 0)) hmcDelete('1', &s);
+    call.nodes[q].code = static_cast<int16_t>(s.codes[0]);
+  }
+}
+
+// The upper and lower strokes of a two-stroke symbol read as "=" with the approximately-equal sign
+// 0x2243 listed; false for any other symbol.
+bool equalsBarsWithSimeqListed(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_STROKE** upper,
+                               const HMC_STROKE** lower) {
+  if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, 0x2243, HMC_SEG_CANDIDATES) < 0) return false;
+  const HMC_STROKE &a = call.ink->strokes[s.firstStroke], &b = call.ink->strokes[s.lastStroke];
+  *upper = a.meanY <= b.meanY ? &a : &b;
+  *lower = a.meanY <= b.meanY ? &b : &a;
+  return true;
+}
+
+// The approximately-equal sign 0x2243 is an equals sign whose upper bar is a tilde: the tilde's
+// stroke runs up and down over at least half its width (measured, 0.73 to 0.79 of it), a bar of an
+// equals sign at most a third (0.34 in the template ink, 0.36 in writers'). A two-stroke symbol
+// read as "=" with the sign listed whose upper stroke waves that much and whose lower one does not
+// is the sign; "=" leaves its list.
+// The tilde runs up and down over half its width or more (measured 0.73 to 0.79), an equals sign's
+// bar over a third at most.
+constexpr Share kTildeWaves{1, 2};
+void simeqNotEquals(Call& call, const Chain& chain) {
+  const auto waves = [](const HMC_STROKE& st) { return atLeast(st.pathY, kTildeWaves, st.right - st.left + 1); };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const HMC_STROKE *upper, *lower;
+    if (!equalsBarsWithSimeqListed(call, s, &upper, &lower)) continue;
+    if (!waves(*upper) || waves(*lower)) continue;
+    decide(call, q, 0x2243, {'='});
+  }
+}
+
+// Writers' tildes over the bar of the asymptotically-equal sign are often flatter than the half of
+// their width the rule above wants: in writers' ink they ran up and down over 0.36 to 0.49 of it,
+// the bar under them over at most 0.15, while an equals sign's upper bar stayed within 0.25. A
+// two-stroke symbol read as "=" with the sign listed whose upper stroke runs up and down over a third
+// of its width or more, the lower one over under a fifth, is the sign; "=" leaves its list. Not in a
+// script or a limit (n = 0 under a sum), where bars written that small shake by as much.
+// Writers' flat tildes ran up and down over 0.36 to 0.49 of their width, the bar under them at most
+// 0.15, an equals sign's upper bar within 0.25: the tilde over a third, the bar under a fifth.
+constexpr Share kFlatTildeWaves{1, 3}, kFlatBarWaves{1, 5};
+void simeqWithAFlatBar(Call& call, const Chain& chain) {
+  if (smallChain(call, chain)) return;
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    const HMC_STROKE *upper, *lower;
+    if (!equalsBarsWithSimeqListed(call, s, &upper, &lower)) continue;
+    const int upperWidth = upper->right - upper->left + 1, lowerWidth = lower->right - lower->left + 1;
+    if (!atLeast(upper->pathY, kFlatTildeWaves, upperWidth) || !under(lower->pathY, kFlatBarWaves, lowerWidth))
+      continue;
+    decide(call, q, 0x2243, {'='});
+  }
+}
+
+// The approximately-equal sign 0x2248 is an equals sign both of whose bars are tildes. Writers'
+// tildes there run up and down over 0.30 to 0.47 of their width, the bars of an "=" mostly under a
+// fifth of it and hardly ever over a quarter for both. A two-stroke symbol read as "=" with the sign
+// listed whose two strokes both run up and down over more than 0.28 of their width is the sign; "="
+// leaves its list. Not in a script or a limit (n = 0 under a product): bars written that small
+// shake by as much.
+// Both bars over 0.28 of their width: writers' tildes there 0.30 to 0.47, an equals sign's bars
+// mostly under a fifth and hardly ever both over a quarter.
+constexpr Share kBothBarsWave{7, 25};
+void approxNotEquals(Call& call, const Chain& chain) {
+  if (smallChain(call, chain)) return;
+  const auto waves = [](const HMC_STROKE& st) { return atLeast(st.pathY, kBothBarsWave, st.right - st.left + 1); };
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, kApprox, HMC_SEG_CANDIDATES) < 0) continue;
+    if (!waves(call.ink->strokes[s.firstStroke]) || !waves(call.ink->strokes[s.lastStroke])) continue;
+    decide(call, q, kApprox, {'='});
+  }
+}
+
+// The median height of the chain's other letters of the x-height (no ascender nor descender), with
+// a large value when there is none, so that nothing stands above 1.4 times it.
+int xHeightOf(const Call& call, const Chain& chain, int skip) {
+  int heights[kMaxNodes];
+  int found = 0;
+  for (int j = 0; j < chain.count; ++j) {
+    const Code d = call.top(chain.nodes[j]);
+    if (j != skip && isXHeightLetter(d))
+      heights[found++] = height(call.boxes[chain.nodes[j]]);
+  }
+  if (found == 0) return 0x7FFF / 14;
+  std::nth_element(heights, heights + found / 2, heights + found);
+  return heights[found / 2];
+}
+
+// An n stands at the x-height; a symbol read as "n" about as high as its chain's full-height
+// symbols (above 0.92 of them, the margin at which caseFromHeight takes a capital) is the letter
+// with the ascender, h, where the classifier listed it (writers' bh came back as bn, the h as high
+// as the b). In a chain with nothing of full height (h(x) = \sqrt{6}) the chain's other letters of
+// the x-height measure it: an h stood at 1.6 to 1.9 times the x of h(x), an n about as high as
+// its neighbours, so above 1.4 times their median. Not one whose list has the eta ahead of the h (a tall n with its tail is the eta, as
+// the template ink's eta read n showed), nor one beside a capital, where the rules of the cap sign
+// measure it (A n B). Not in a script or a limit, whose symbols are all written small. The n leaves
+// its list.
+// Above 0.92 of the full height (where caseFromHeight takes a capital); without full-height
+// symbols above 1.4 times the chain's x-height letters (an h stood at 1.6 to 1.9 times the x).
+constexpr Share kHOverFullHeight{23, 25}, kHOverXHeight{14, 10};
+void hNotNByHeight(Call& call, const Chain& chain) {
+  const int carrier = chain.parent;
+  if (carrier >= 0 && call.top(carrier) != '-' &&
+      (call.nodes[carrier].upper == chain.head || call.nodes[carrier].lower == chain.head))
+    return;  // a script or a limit: written small, measured by the script rules
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'n' || s.firstStroke < 0) continue;
+    const int h = rankOf(s, 'h', HMC_SEG_CANDIDATES), eta = rankOf(s, kEta, HMC_SEG_CANDIDATES);
+    if (h < 1 || (eta >= 0 && eta < h)) continue;
+    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
+    if ((p >= 0 && isLatinCapital(call.top(p))) || (x >= 0 && isLatinCapital(call.top(x)))) continue;  // the cap sign's place
+    const int full = fullHeight(call, chain, k);
+    if (full > 0 ? !over(height(call.boxes[q]), kHOverFullHeight, full)
+                 : !over(height(call.boxes[q]), kHOverXHeight, xHeightOf(call, chain, k)))
+      continue;
+    decide(call, q, 'h', {'n'});
+  }
+}
+
+// The head of a chain right before "=", the name that the formula defines; -1 in any other chain.
+int definedName(const Call& call, const Chain& chain) {
+  return chain.count >= 2 && call.top(chain.nodes[1]) == '=' ? chain.nodes[0] : -1;
+}
+
+// "y =" defines a function far more often than a gamma or a capital Y stands as the name a formula
+// defines (definedName). A symbol read as the gamma or Y at that place, with y listed, whose foot
+// hangs below the line of the chain by more than a tenth of its height, is the y (writers' y there
+// hung 0.15 to 0.25 of its height below it, where the rule for a Y anywhere in the chain asks a
+// quarter; a capital Y stands on the line); the look-alike leaves its list.
+// More than a tenth of the height below the line: writers' y there hung 0.15 to 0.25 of it below.
+constexpr Share kYDefinedBelowTheLine{1, 10};
+void yDefined(Call& call, const Chain& chain) {
+  const int q = definedName(call, chain);
+  if (q < 0) return;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!(c == 'Y' || c == kGamma) || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) return;
+  const int foot = lineFoot(call, chain, 0);
+  if (foot < 0 || !over(call.boxes[q].bottom - foot, kYDefinedBelowTheLine, height(call.boxes[q]))) return;
+  decide(call, q, 'y', {c});
+}
+
+// A 9 stands on the line, a q hangs below it by its stem. A symbol of two or more strokes read as q
+// (a bowl and a stem written apart, which the single-stroke rule of the chain's end does not weigh)
+// with 9 listed at rank 1 or 2, with no script (q^{t}, q_{n}: a letter's place), whose foot lies no more than a quarter of its
+// height below the line of its chain (lineFoot; a small y is told from a Y by the same quarter) is
+// the 9; the q leaves its list.
+// The foot no more than a quarter of the height below the line, as smallYBelowTheLine reckons it.
+constexpr Share kNineOnTheLine{1, 4};
+void nineOnTheLine(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'q' || strokeCount(s) < 2 || !bare(call, q) || rankOf(s, '9', kCloseRank) < 1) continue;
+    const int foot = lineFoot(call, chain, k);
+    if (foot < 0 || over(call.boxes[q].bottom - foot, kNineOnTheLine, height(call.boxes[q]))) continue;
+    decide(call, q, '9', {'q'});
+  }
+}
+
+// Between the bands of caseFromHeight (0.8 to 0.92 of the chain's full-height symbols), where it
+// asks 1.35 times the chain's other letters of the x-height for a capital, those letters tell the
+// case of the name a formula defines (the head of its chain right before "=") with less: a letter of
+// a same-shape pair there above 1.25 times their median height is the capital, where the classifier
+// listed it (C = 2\pi r with the C at 0.81 of the 2 and 1.33 times the r). Not elsewhere in the
+// chain, where a small x carrying its exponent stands as high. The small letter leaves its list.
+// Between caseFromHeight's bands (0.8 and 0.92 of the full height), above 1.25 times the x-height
+// letters (C = 2\pi r with the C at 0.81 of the 2 and 1.33 times the r).
+constexpr Share kDefinedBandLow{4, 5}, kDefinedBandHigh{23, 25}, kDefinedCapitalOverXHeight{5, 4};
+void capitalDefinedAboveTheXHeight(Call& call, const Chain& chain) {
+  const int q = definedName(call, chain);
+  if (q < 0) return;
+  HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if ((!sameShapeCapital(c) && !sameShapeSmall(c)) || s.firstStroke < 0) return;
+  const Code capital = static_cast<Code>(c & ~0x20), small = static_cast<Code>(c | 0x20);
+  if (rankOf(s, capital, HMC_SEG_CANDIDATES) < 0) return;
+  const int full = fullHeight(call, chain, 0), h = height(call.boxes[q]);
+  if (full == 0 || under(h, kDefinedBandLow, full) || over(h, kDefinedBandHigh, full)) return;  // caseFromHeight's
+  if (over(h, kDefinedCapitalOverXHeight, xHeightOf(call, chain, 0))) decide(call, q, capital, {small});
+}
+
+// The tau is a small letter, the T a capital of the same shape to the classifier. A symbol the
+// classifier itself read as T, with tau listed, under 0.8 of its chain's full-height symbols high
+// (the same-shape case rule's small threshold; capital T measured at 0.87 of them and more) is the
+// tau; T leaves its list. A T that the size pass made of a tau beside capitals keeps that decision.
+// Under 0.8 of the full height, the same-shape case rule's small threshold (a capital T measured at
+// 0.87 of it and more).
+constexpr Share kTauUnderFullHeight{4, 5};
+void tauNotT(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'T' || call.initialCodes[q] != 'T' || s.firstStroke < 0) continue;
+    if (rankOf(s, kTau, HMC_SEG_CANDIDATES) < 0) continue;
+    const int full = fullHeight(call, chain, k);
+    if (full == 0 || !under(height(call.boxes[q]), kTauUnderFullHeight, full)) continue;
+    decide(call, q, kTau, {'T'});
+  }
+}
+
+// A matrix is named by a capital (A = \left[ ... \right]). The head of a chain before "=", with a
+// matrix of the hypothesis right of that sign and no small letter elsewhere in the chain, takes the
+// capital where its list holds it: the I for an upright stroke read l, 1 or the bar, and the capital
+// of a same-shape small letter where the chain has no full-height symbol to measure it against.
+void matrixNamedByACapital(Call& call, const Chain& chain) {
+  if (chain.count < 2 || call.top(chain.nodes[1]) != '=' || !bare(call, chain.nodes[0])) return;
+  const int q = chain.nodes[0], equals = chain.nodes[1];
+  bool matrix = false;
+  for (int i = 0; i < call.hyp->symbolCount && !matrix; ++i)
+    matrix = call.hyp->symbols[i].matrixId >= 0 && call.boxes[i].left > call.boxes[equals].right;
+  for (int k = 2; k < chain.count && matrix; ++k) {
+    const Code d = call.top(chain.nodes[k]);
+    matrix = !isSmallLetter(d) && !sameShapeSmall(d);
+  }
+  const Code c = call.top(q);
+  const bool unmeasured = sameShapeSmall(c) && fullHeight(call, chain, 0) == 0;
+  const Code capital = oneOf(c, {'l', '1', '|'}) ? 'I' : unmeasured ? static_cast<Code>(c - 0x20) : 0;
+  if (matrix && capital != 0 && rankOf(call.symbol(q), capital, HMC_SEG_CANDIDATES) > 0) decide(call, q, capital, {c});
+}
+
+// An accent over a row is read as a bar when the classifier prefers the flat reading, yet a bar is
+// drawn flat: the arc and the arrow rise well above their ends (the arc's bulge, the arrow's head),
+// where a written overline stays under a tenth of the typical symbol height. A bar with only a row
+// below it that is at least that high becomes the arc when it is one stroke and the right arrow when
+// it is two (shaft and head), where the list holds that reading.
+// At least a tenth of the typical symbol height: a written overline stays under it.
+constexpr Share kAccentRise{1, 10};
+void accentNotBarByHeight(Call& call, const Chain& chain) {
+  if (chain.parent < 0) return;
+  const int a = chain.parent;
+  const HMC_TREE_NODE& accent = call.nodes[a];
+  if (call.top(a) != '-' || accent.upper >= 0) return;
+  const HMC_SEG_SYMBOL& s = call.symbol(a);
+  const HMC_RECT& b = call.boxes[a];
+  if (s.firstStroke < 0 || under(b.bottom - b.top + 1, kAccentRise, call.H)) return;
+  const int strokes = s.lastStroke - s.firstStroke + 1;
+  const Code accentCode = strokes == 1 ? kArc : strokes == 2 ? Code{0x2192} : 0;
+  if (accentCode != 0 && rankOf(s, accentCode, HMC_SEG_CANDIDATES) > 0) decide(call, a, accentCode, {});
+}
+
+// Points are named by capitals: the two ends of a segment, ray or arc (\overline{AB},
+// \overrightarrow{PQ}, \wideparen{CD}: a chain of exactly two symbols under a bar, an arrow or an
+// arc) and the three points of an angle (\angle ABC: the three symbols after the angle sign, no letter
+// after them). Where all of them are bare letters and one is read as a capital, each small Latin
+// letter among them with its capital listed takes the capital, and the small letter leaves its list.
+// Without a capital among them (\overline{zw}) nothing says they are points, and the heights decide
+// as elsewhere.
+void capitalPoints(Call& call, const int* points, int count) {
+  bool capital = false;
+  for (int j = 0; j < count; ++j) {
+    const int q = points[j];
+    if (!bare(call, q) || !isLetter(call.top(q))) return;
+    capital = capital || isLatinCapital(call.top(q));
+  }
+  if (!capital) return;
+  for (int j = 0; j < count; ++j) {
+    const int q = points[j];
+    const Code c = call.top(q), cap = static_cast<Code>(c - 0x20);
+    if (c >= 'a' && c <= 'z' && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0) decide(call, q, cap, {c});
+  }
+}
+
+// A letter that may name a point where pointsNamedByCapitals looks for points: one of the two
+// symbols of a chain under a bar, an arrow or an arc, or one of the three after an angle sign with
+// no letter after them. Points are written at one size no more than letters are (the S of
+// \angle MSH stood under 0.8 of the M beside it, yet above the H), so a small reading by height
+// there keeps the capital listed: a capital among the points still names them all, and without one
+// the small reading stands.
+bool mayNameAPoint(const Call& call, const Chain& chain, int k) {
+  if (chain.parent >= 0 && chain.count == 2) {
+    const HMC_TREE_NODE& accent = call.nodes[chain.parent];
+    if (oneOf(static_cast<Code>(accent.code), {'-', 0x2190, 0x2192, kArc}) && accent.lower == chain.head &&
+        accent.upper < 0)
+      return true;
+  }
+  for (int a = k > 3 ? k - 3 : 0; a < k; ++a) {
+    if (call.top(chain.nodes[a]) != kAngle || a + 3 >= chain.count) continue;
+    if (a + 4 < chain.count && isLetter(call.top(chain.nodes[a + 4]))) continue;
+    return true;
+  }
+  return false;
+}
+
+void pointsNamedByCapitals(Call& call, const Chain& chain) {
+  if (chain.parent >= 0 && chain.count == 2) {
+    const HMC_TREE_NODE& accent = call.nodes[chain.parent];
+    if (oneOf(static_cast<Code>(accent.code), {'-', 0x2190, 0x2192, kArc}) && accent.lower == chain.head &&
+        accent.upper < 0) {
+      const int points[2] = {chain.nodes[0], chain.nodes[1]};
+      capitalPoints(call, points, 2);
+    }
+  }
+  for (int k = 0; k + 3 < chain.count; ++k) {
+    if (call.top(chain.nodes[k]) != kAngle) continue;
+    if (k + 4 < chain.count && isLetter(call.top(chain.nodes[k + 4]))) continue;
+    const int points[3] = {chain.nodes[k + 1], chain.nodes[k + 2], chain.nodes[k + 3]};
+    capitalPoints(call, points, 3);
+  }
+}
+
+// An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
+// run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
+// with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where
+// its list holds it. A lone letter after the angle sign (\angle x, a measure) stays as read. The
+// case of same-shape letters stays with the size pass, which decides it by their heights, and with
+// the rule above, where a capital among the points names them all.
+void angleNamesItsPoints(Call& call, const Chain& chain) {
+  const auto capital = [](Code c) -> Code { return oneOf(c, {'l', '1', '|'}) ? 'I' : c == '0' ? 'O' : 0; };
+  for (int k = 0; k + 3 < chain.count; ++k) {
+    if (call.top(chain.nodes[k]) != kAngle) continue;
+    int points[3];
+    bool named = true;
+    for (int j = 0; j < 3 && named; ++j) {
+      const int q = chain.nodes[k + 1 + j];
+      const Code c = call.top(q), cap = capital(c);
+      named = bare(call, q) && (isLetter(c) || (cap != 0 && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0));
+      points[j] = q;
+    }
+    const int after = k + 4 < chain.count ? chain.nodes[k + 4] : -1;
+    if (!named || (after >= 0 && isLetter(call.top(after)))) continue;
+    for (const int q : points) {
+      const Code cap = capital(call.top(q));
+      if (cap != 0 && rankOf(call.symbol(q), cap, HMC_SEG_CANDIDATES) > 0) decide(call, q, cap, {call.top(q)});
+    }
+  }
+}
+
+}  // namespace letters
+}  // namespace hmc_refine

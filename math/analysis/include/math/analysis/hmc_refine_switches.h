@@ -1,0 +1,26 @@
+// The added rules of tree refinement as a measuring tool sees them: each row's name, the pass it
+// runs in, what it decides and the test that pins it, and a switch that turns one row off so that a
+// tool can measure what the rule is worth on formula sets. The engine itself never turns a rule off;
+// the switch is for tools and tests, which set it before they recognize and on one thread.
+#ifndef MATH_ANALYSIS_HMC_REFINE_SWITCHES_H
+#define MATH_ANALYSIS_HMC_REFINE_SWITCHES_H
+
+namespace hmc_refine {
+
+struct AddedRuleRow {
+  const char* name;
+  const char* pass;  // where it runs: after the specified rules of a node group, or at the chain's end
+  const char* decides;
+  const char* pinnedBy;  // the test that fails without it
+};
+
+int addedRuleCount();
+// Row index (0 .. addedRuleCount() - 1), in the order the rows run within their pass.
+const AddedRuleRow& addedRuleRow(int index);
+// The index of the row named name, or -1.
+int addedRuleIndex(const char* name);
+void setAddedRuleOn(int index, bool on);
+
+}  // namespace hmc_refine
+
+#endif  // MATH_ANALYSIS_HMC_REFINE_SWITCHES_H
