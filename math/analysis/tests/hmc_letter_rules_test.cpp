@@ -1145,6 +1145,9 @@ TEST(LetterRules, ApproximatelyEqualByItsWavingBar) {
       {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(30, 2, 10, 15)},
       {"14 up and down over a lower bar of 6: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248},
        bars(10, 14, 30, 6)},
+      // Over a fifth of the lower bar's width: too much for the flat-tilde rule after this one.
+      {"the tilde over half, the lower bar over 8: the sign", {a, equals, five}, 1, {kSimeq, 0x2248},
+       bars(10, 15, 30, 8)},
       {"the lower bar waving too: not this sign but the approximately-equal sign", {a, equals, five}, 1,
        {0x2248, kSimeq}, bars(10, 15, 30, 15)},
       {"only the lower bar waving: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 2, 30, 15)},
