@@ -453,12 +453,12 @@ int ruleCosts(const std::string& path, uint32_t firstSeed, int formulas, const h
       const Reading off = readingOf(engine, seed, set);
       if (off == on) continue;
       std::string* list = nullptr;
-      if (on.right) {
-        list = &broken;
-        ++breaks;
-      } else if (off.right) {
+      if (on.right) {  // right only with the rule: it mends the formula
         list = &mended;
         ++mends;
+      } else if (off.right) {  // right only without it: it breaks the formula
+        list = &broken;
+        ++breaks;
       } else {
         ++otherwise;
       }
