@@ -76,6 +76,15 @@ class RowWatch {
   std::vector<unsigned char> before_;
 };
 
+// A threshold as a share num / den of another measure, compared in integers: under(a, t, b) is
+// den * a < num * b, over(a, t, b) is den * a > num * b, atLeast(a, t, b) is den * a >= num * b.
+struct Share {
+  int num, den;
+};
+inline bool under(int a, Share t, int b) { return t.den * a < t.num * b; }
+inline bool over(int a, Share t, int b) { return t.den * a > t.num * b; }
+inline bool atLeast(int a, Share t, int b) { return t.den * a >= t.num * b; }
+
 // Where the next segment of a chain starts after the one that begins at first (filled into out); -1
 // when the chain has no further segment.
 int cutSegment(const Call& call, int first, Segment* out);
