@@ -393,8 +393,17 @@ struct Reading {
   std::string read;
   bool operator==(const Reading& o) const { return right == o.right && read == o.read; }
 };
-Reading readingOf(HMC_ENGINE* engine, uint32_t seed, const hmc_model::FormulaSet& set) {
+// Recognized by an engine started afresh from the container's image: a reading must not depend on
+// the recognitions before it, whose number and rules differ between the runs compared.
+Reading readingOf(const std::vector<uint32_t>& image, uint32_t seed, const hmc_model::FormulaSet& set) {
+  const std::unique_ptr<HMC_ENGINE> fresh = std::make_unique<HMC_ENGINE>();
+  HMC_ENGINE* engine = fresh.get();
   Reading r;
+  if (HmcInitSized(image.data(), image.size() * 4, engine) != 0 || HmcSetRect(2000, 1200, 126, engine) != 0) {
+    r.right = false;
+    r.read = "(no engine)";
+    return r;
+  }
   hmc_model::measureEndToEnd(engine, seed, 1, set, [&r](uint32_t, const hmc_test::Formula&, const std::string& read) {
     r.right = false;
     r.read = read;
@@ -424,8 +433,8 @@ int ruleCosts(const std::string& path, uint32_t firstSeed, int formulas, const h
   if (rules.empty())
     for (int k = 0; k < hmc_refine::addedRuleCount(); ++k) rules.push_back(k);
   ContainerEngine started;
-  if (!started.start(path) || HmcSetRect(2000, 1200, 126, started.engine.get()) != 0) return 1;
-  HMC_ENGINE* engine = started.engine.get();
+  if (!started.start(path)) return 1;
+  const std::vector<uint32_t>& engine = started.image;
   const int count = hmc_refine::addedRuleCount();
   std::vector<Reading> all(static_cast<size_t>(formulas));
   std::vector<std::vector<uint32_t>> actedIn(static_cast<size_t>(count));
