@@ -128,6 +128,22 @@ struct Rules {
   void run();
   void part1();
   void part2();
+  // The numbered rules of the two parts, in hmc_confusable_part1.cpp and hmc_confusable_part2.cpp.
+  void rule1(); void rule2(); void rule3(); void rule4(); void rule5(); void rule6(); void rule7(); void rule8();
+  void rule9(); void rule10(); void rule11(); void rule12(); void rule13(); void rule14(); void rule15();
+  void rule16(); void rule17(); void rule18(); void rules19And20(); void rule21(); void rule22(); void rule23();
+  void rule24(); void rule25(); void rule26(); void rule27(); void rule28(); void rule29(); void rule30();
+  void rule31(); void rule32(); void rule33(); void rule34(); void rule35(); void rule36(); void rules37And38();
+  void rule39(); void rule40(); void rule41(); void rule42(); void rule43(); void rule44(); void rule45();
+  void rule46(); void rule47(); void rule48(); void rule49(); void rule50(); void rule51(); void rule52();
+  void rule53(); void rule54(); void rule55(); void rule56(); void rule57(); void rule58(); void rules59And60();
+  void rule61(); void rule62(); void rule63(); void rule64(); void rule65(); void rule66(); void rule67();
+  void rule68(); void rule69(); void rule70(); void rules71And72(); void rule73(); void rule74(); void rule75();
+  void rule76(); void rule77(); void rule78(); void rule79(); void rule80(); void rule81(); void rule82();
+  void rule83(); void rule84(); void rule85(); void rule86(); void rule87(); void rule88(); void rule89();
+  void rule90(); void rule91(); void rules92And93(); void rules94And95(); void rule96(); void rules97And98();
+  void rule99(); void rule100(); void rule101(); void rule102(); void rule103(); void rule104(); void rule105();
+  void rule106(); void rule107(); void rule108(); void rule109();
   bool xTestForLetter() const;
   bool ellipsisTest() const;
   bool sizeTest() const;
@@ -145,6 +161,13 @@ struct Rules {
   bool fractionBeside(bool before) const;
   bool fractionOrRadicalBefore() const;
   bool fractionAfter() const;
+};
+
+// One numbered rule of a part: the numbers it goes by, what it decides, the member that runs it.
+struct ConfusableRule {
+  const char* numbers;
+  const char* decides;
+  void (Rules::*run)();
 };
 
 }  // namespace hmc_confusable
