@@ -66,6 +66,13 @@ constexpr int32_t kScriptBeside = 10000;
 
 using hmc_vocab::oneOf;
 
+class GroupRules;
+// A function word with a rule of its own: its code and the member that runs the rule.
+struct FunctionWordRule {
+  uint16_t code;
+  bool (GroupRules::*run)(uint16_t C);
+};
+
 class GroupRules {
  public:
   GroupRules(const HMC_INK_CONTEXT& c, HMC_GROUP_CANDIDATES (*lists)[6], const HMC_STROKE_BOX* boxes, int ref,
@@ -135,6 +142,16 @@ class GroupRules {
 
   void group();
   bool functionWords(uint16_t C);
+  // The rules of single function words (hmc_group_function_words.cpp).
+  bool sine(uint16_t C);
+  bool cosine(uint16_t C);
+  bool tangent(uint16_t C);
+  bool arcSineOrCosine(uint16_t C);
+  bool arcTangent(uint16_t C);
+  bool arc(uint16_t C);
+  bool limit(uint16_t C);
+  bool lnOrCm(uint16_t C);
+  bool logarithm(uint16_t C);
   bool symbols(uint16_t C);
   bool radicalPair(uint16_t C);
   bool piOfThree(uint16_t C);
