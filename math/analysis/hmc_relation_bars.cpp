@@ -12,8 +12,9 @@ constexpr double kRadicandReach = 0.3, kBarEndsWithin = 0.25;
 // A degree ends above the radical's centre or within a tenth of its height below it, and stands
 // under 0.6 of the radicand's tallest symbol (a script's size against the line's).
 constexpr double kDegreeBelowCentre = 0.1, kDegreeSize = 0.6;
-// A fraction bar is more than twice as wide as the symbol that starts its part.
-constexpr int kBarWiderThanPart = 2;
+// A fraction bar is more than twice as wide as the symbol that starts its part; a letter or digit
+// more than twice as wide as high is an equals sign or a bar read as one.
+constexpr int kBarWiderThanPart = 2, kFlatLetter = 2;
 // A symbol goes on past a bar's end when more than half of its width lies past it.
 constexpr double kPastTheBarEnd = 0.5;
 // A part begun before its bar ends less than 0.75 of the mean symbol height short of the bar's start
@@ -34,7 +35,7 @@ bool Stage::joinsRadicand(int root, int m) const {
   for (int k = 0; k < ink; ++k)
     if (k != root && code(k) == kRadical && is(rel(k, m), {HMC_REL_INSIDE, HMC_REL_SUB_BASE})) return false;
   // A letter or digit more than twice as wide as high is an equals sign or bar read as one.
-  const bool operand = isLetterOrDigit(code(m)) && saved(m).right - saved(m).left <= 2 * (saved(m).bottom - saved(m).top);
+  const bool operand = isLetterOrDigit(code(m)) && saved(m).right - saved(m).left <= kFlatLetter * (saved(m).bottom - saved(m).top);
   int last = -1;  // the radicand's last symbol in writing order
   for (int k = 0; k < ink; ++k)
     if (k != m && rel(root, k) == HMC_REL_INSIDE) last = k;
