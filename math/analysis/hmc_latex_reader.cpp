@@ -31,6 +31,15 @@ bool copyArgument(const char* text, int begin, int end, char (&out)[512]) {
   return true;
 }
 
+bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+class Reader;
+// A command that takes arguments, scripts or a following command, with the member that reads it.
+struct CommandRow {
+  const char* word;
+  int (Reader::*read)(const char* word, const char* text, int* p);
+};
+
 // The reading of one text with its lists; `base` is the current base of this level.
 class Reader {
  public:
@@ -79,6 +88,14 @@ class Reader {
     for (int k = 0; k < count; ++k) rel_[from][sub[k].number] = code;
   }
   int command(const char* text, int* p);
+  int negated(const char* word, const char* text, int* p);
+  int stacked(const char* word, const char* text, int* p);
+  int wordWithLimits(const char* word, const char* text, int* p);
+  int accent(const char* word, const char* text, int* p);
+  int fraction(const char* word, const char* text, int* p);
+  int bigOperator(const char* word, const char* text, int* p);
+  int radical(const char* word, const char* text, int* p);
+  int ignored(const char* word, const char* text, int* p);
 
   int32_t (*rel_)[128];
   HMC_SYMBOL_ENTRY* level_;
@@ -89,6 +106,149 @@ class Reader {
   int base_ = -1;
   bool stopped_ = false;  // a backslash ended the text
 };
+
+// "\not" before a relation: the negated relation of the pairs that have one.
+int Reader::negated(const char*, const char* text, int* p) {
+  int q = skipBlanks(text, *p);
+  if (text[q] != '\\' || !isAsciiLetter(text[q + 1])) return -1;
+  int e = q + 1;
+  while (isAsciiLetter(text[e])) ++e;
+  char pair[48] = "\\not";
+  if (e - q >= 40) return -1;
+  std::strncat(pair, text + q, static_cast<size_t>(e - q));
+  static const char* const kPairs[] = {"\\not\\exists", "\\not\\ni",       "\\not\\supset",  "\\not\\subset",
+                                       "\\not\\equiv",  "\\not\\subseteq", "\\not\\supseteq"};
+  bool listed = false;
+  for (const char* k : kPairs) listed = listed || std::strcmp(pair, k) == 0;
+  const HMC_SYMBOL_CODE code = listed ? Latex2Unicode(pair) : 0;
+  if (code == 0) return -1;
+  *p = e;
+  return create(code) < 0 ? -1 : 0;
+}
+
+// "\overset" and "\underset": the second argument with the first above or below it.
+int Reader::stacked(const char* word, const char* text, int* p) {
+  HMC_SYMBOL_ENTRY sub[HMC_READER_MAX_SYMBOLS], sub2[HMC_READER_MAX_SYMBOLS];
+  int subCount = 0, sub2Count = 0;
+  if (argument(text, p, sub, &subCount) != 0 || argument(text, p, sub2, &sub2Count) != 0) return -1;
+  if (adopt(sub2, sub2Count) != 0) return -1;
+  // Unequal counts pair only the first min(count) symbols.
+  const int pairs = subCount < sub2Count ? subCount : sub2Count;
+  for (int k = 0; k < pairs; ++k) rel_[sub2[k].number][sub[k].number] = same(word, "\\overset") ? 7 : 2;
+  return 0;
+}
+
+// min, max, arg, inf, sup, lim and their kin: the word with its subscript under it.
+int Reader::wordWithLimits(const char* word, const char* text, int* p) {
+  HMC_SYMBOL_ENTRY sub[HMC_READER_MAX_SYMBOLS];
+  int subCount = 0;
+  const int op = create(Latex2Unicode(word));
+  if (op < 0) return -1;
+  const int q = skipBlanks(text, *p);
+  if (text[q] == '_') {
+    *p = q + 1;
+    const int first = *globalCount_;
+    if (argument(text, p, sub, &subCount) != 0) return -1;
+    relateCreated(op, first, 2);
+  }
+  return 0;
+}
+
+// Bars, arrows and dots over an argument.
+int Reader::accent(const char* word, const char* text, int* p) {
+  HMC_SYMBOL_ENTRY sub[HMC_READER_MAX_SYMBOLS];
+  int subCount = 0;
+  const uint16_t code = same(word, "\\overrightarrow") ? 0x2192 : (same(word, "\\dot") ? 0x2E : 0x2D);
+  const int accent = create(code, false);
+  if (accent < 0 || argument(text, p, sub, &subCount) != 0 || adopt(sub, subCount) != 0) return -1;
+  relateLevel(accent, sub, subCount, 2);
+  return 0;
+}
+
+// "\frac": the bar with its numerator over and its denominator under it.
+int Reader::fraction(const char*, const char* text, int* p) {
+  HMC_SYMBOL_ENTRY sub[HMC_READER_MAX_SYMBOLS];
+  int subCount = 0;
+  const int bar = create(0x2D);
+  if (bar < 0) return -1;
+  int first = *globalCount_;
+  if (argument(text, p, sub, &subCount) != 0) return -1;
+  relateCreated(bar, first, 7);
+  first = *globalCount_;
+  if (argument(text, p, sub, &subCount) != 0) return -1;
+  relateCreated(bar, first, 2);
+  base_ = bar;
+  return 0;
+}
+
+// Sums, products and integrals with up to two scripts, as limits unless "\nolimits" says otherwise.
+int Reader::bigOperator(const char* word, const char* text, int* p) {
+  HMC_SYMBOL_ENTRY sub[HMC_READER_MAX_SYMBOLS];
+  int subCount = 0;
+  const int op = create(Latex2Unicode(word));
+  if (op < 0) return -1;
+  int q = skipBlanks(text, *p);
+  bool limits = true;
+  if (std::strncmp(text + q, "\\limits", 7) == 0 && !isAsciiLetter(text[q + 7])) {
+    q += 7;
+  } else if (std::strncmp(text + q, "\\nolimits", 9) == 0 && !isAsciiLetter(text[q + 9])) {
+    q += 9;
+    limits = false;
+  }
+  // Up to two scripts in either order; the lower one is read first.
+  int lowerAt = -1, upperAt = -1;
+  for (int k = 0; k < 2; ++k) {
+    q = skipBlanks(text, q);
+    const char marker = text[q];
+    if ((marker != '_' || lowerAt >= 0) && (marker != '^' || upperAt >= 0)) break;
+    int r = skipBlanks(text, q + 1);
+    (marker == '_' ? lowerAt : upperAt) = r;
+    if (GetSubStr(text, &r) != 0) return -1;
+    q = r;
+  }
+  *p = q;
+  for (int at : {lowerAt, upperAt}) {
+    if (at < 0) continue;
+    const int first = *globalCount_;
+    int r = at;
+    if (argument(text, &r, sub, &subCount) != 0) return -1;
+    relateCreated(op, first, at == lowerAt ? (limits ? 2 : 3) : (limits ? 7 : 4));
+  }
+  base_ = op;
+  return 0;
+}
+
+// "\sqrt" with its degree, when given, and its radicand.
+int Reader::radical(const char*, const char* text, int* p) {
+  HMC_SYMBOL_ENTRY sub[HMC_READER_MAX_SYMBOLS], sub2[HMC_READER_MAX_SYMBOLS];
+  int subCount = 0, sub2Count = 0;
+  const int root = create(0x221A);
+  if (root < 0) return -1;
+  int q = skipBlanks(text, *p);
+  if (text[q] == '[') {
+    const char* close = std::strchr(text + q + 1, ']');
+    if (close == nullptr) return -1;  // an unclosed degree
+    char buffer[512];
+    const int length = static_cast<int>(close - (text + q + 1));
+    if (length >= 512) return -1;
+    std::memcpy(buffer, text + q + 1, static_cast<size_t>(length));
+    buffer[length] = '\0';
+    if (GetRelation(buffer, rel_, sub, &subCount, global_, globalCount_, rightFlag_) != 0) return -1;
+    relateLevel(root, sub, subCount, HMC_REL_DEGREE);
+    q = static_cast<int>(close - text) + 1;
+  }
+  *p = q;
+  if (argument(text, p, sub2, &sub2Count) != 0) return -1;
+  relateLevel(root, sub2, sub2Count, 5);
+  base_ = root;
+  return 0;
+}
+
+// Sizes, fonts and the fences' own commands: nothing to read (a "." after "\left" or "\right" is skipped).
+int Reader::ignored(const char*, const char* text, int* p) {
+  if (text[*p] == '.') ++*p;
+  return 0;
+}
 
 int Reader::command(const char* text, int* p) {
   // *p is at the backslash.
@@ -112,127 +272,27 @@ int Reader::command(const char* text, int* p) {
   std::memcpy(word, text + *p, static_cast<size_t>(length));
   word[length] = '\0';
   *p = end;
-  auto is = [&](const char* w) { return std::strcmp(word, w) == 0; };
-  HMC_SYMBOL_ENTRY sub[HMC_READER_MAX_SYMBOLS], sub2[HMC_READER_MAX_SYMBOLS];
-  int subCount = 0, sub2Count = 0;
-
-  if (is("\\not")) {
-    int q = skipBlanks(text, *p);
-    if (text[q] != '\\' || !isAsciiLetter(text[q + 1])) return -1;
-    int e = q + 1;
-    while (isAsciiLetter(text[e])) ++e;
-    char pair[48] = "\\not";
-    if (e - q >= 40) return -1;
-    std::strncat(pair, text + q, static_cast<size_t>(e - q));
-    static const char* const kPairs[] = {"\\not\\exists", "\\not\\ni",       "\\not\\supset",  "\\not\\subset",
-                                         "\\not\\equiv",  "\\not\\subseteq", "\\not\\supseteq"};
-    bool listed = false;
-    for (const char* k : kPairs) listed = listed || std::strcmp(pair, k) == 0;
-    const HMC_SYMBOL_CODE code = listed ? Latex2Unicode(pair) : 0;
-    if (code == 0) return -1;
-    *p = e;
-    return create(code) < 0 ? -1 : 0;
-  }
-  if (is("\\overset") || is("\\underset")) {
-    if (argument(text, p, sub, &subCount) != 0 || argument(text, p, sub2, &sub2Count) != 0) return -1;
-    if (adopt(sub2, sub2Count) != 0) return -1;
-    // Unequal counts pair only the first min(count) symbols.
-    const int pairs = subCount < sub2Count ? subCount : sub2Count;
-    for (int k = 0; k < pairs; ++k) rel_[sub2[k].number][sub[k].number] = is("\\overset") ? 7 : 2;
-    return 0;
-  }
-  if (is("\\min") || is("\\max") || is("\\arg") || is("\\argmin") || is("\\argmax") || is("\\inf") || is("\\sup") ||
-      is("\\lim") || is("\\liminf") || is("\\limsup")) {
-    const int op = create(Latex2Unicode(word));
-    if (op < 0) return -1;
-    const int q = skipBlanks(text, *p);
-    if (text[q] == '_') {
-      *p = q + 1;
-      const int first = *globalCount_;
-      if (argument(text, p, sub, &subCount) != 0) return -1;
-      relateCreated(op, first, 2);
-    }
-    return 0;
-  }
-  if (is("\\bar") || is("\\overline") || is("\\overrightarrow") || is("\\dot")) {
-    const uint16_t code = is("\\overrightarrow") ? 0x2192 : (is("\\dot") ? 0x2E : 0x2D);
-    const int accent = create(code, false);
-    if (accent < 0 || argument(text, p, sub, &subCount) != 0 || adopt(sub, subCount) != 0) return -1;
-    relateLevel(accent, sub, subCount, 2);
-    return 0;
-  }
-  if (is("\\frac")) {
-    const int bar = create(0x2D);
-    if (bar < 0) return -1;
-    int first = *globalCount_;
-    if (argument(text, p, sub, &subCount) != 0) return -1;
-    relateCreated(bar, first, 7);
-    first = *globalCount_;
-    if (argument(text, p, sub, &subCount) != 0) return -1;
-    relateCreated(bar, first, 2);
-    base_ = bar;
-    return 0;
-  }
-  if (is("\\sum") || is("\\prod") || is("\\int") || is("\\oint")) {
-    const int op = create(Latex2Unicode(word));
-    if (op < 0) return -1;
-    int q = skipBlanks(text, *p);
-    bool limits = true;
-    if (std::strncmp(text + q, "\\limits", 7) == 0 && !isAsciiLetter(text[q + 7])) {
-      q += 7;
-    } else if (std::strncmp(text + q, "\\nolimits", 9) == 0 && !isAsciiLetter(text[q + 9])) {
-      q += 9;
-      limits = false;
-    }
-    // Up to two scripts in either order; the lower one is read first.
-    int lowerAt = -1, upperAt = -1;
-    for (int k = 0; k < 2; ++k) {
-      q = skipBlanks(text, q);
-      const char marker = text[q];
-      if ((marker != '_' || lowerAt >= 0) && (marker != '^' || upperAt >= 0)) break;
-      int r = skipBlanks(text, q + 1);
-      (marker == '_' ? lowerAt : upperAt) = r;
-      if (GetSubStr(text, &r) != 0) return -1;
-      q = r;
-    }
-    *p = q;
-    for (int at : {lowerAt, upperAt}) {
-      if (at < 0) continue;
-      const int first = *globalCount_;
-      int r = at;
-      if (argument(text, &r, sub, &subCount) != 0) return -1;
-      relateCreated(op, first, at == lowerAt ? (limits ? 2 : 3) : (limits ? 7 : 4));
-    }
-    base_ = op;
-    return 0;
-  }
-  if (is("\\sqrt")) {
-    const int root = create(0x221A);
-    if (root < 0) return -1;
-    int q = skipBlanks(text, *p);
-    if (text[q] == '[') {
-      const char* close = std::strchr(text + q + 1, ']');
-      if (close == nullptr) return -1;  // an unclosed degree
-      char buffer[512];
-      const int length = static_cast<int>(close - (text + q + 1));
-      if (length >= 512) return -1;
-      std::memcpy(buffer, text + q + 1, static_cast<size_t>(length));
-      buffer[length] = '\0';
-      if (GetRelation(buffer, rel_, sub, &subCount, global_, globalCount_, rightFlag_) != 0) return -1;
-      relateLevel(root, sub, subCount, HMC_REL_DEGREE);
-      q = static_cast<int>(close - text) + 1;
-    }
-    *p = q;
-    if (argument(text, p, sub2, &sub2Count) != 0) return -1;
-    relateLevel(root, sub2, sub2Count, 5);
-    base_ = root;
-    return 0;
-  }
-  if (is("\\left") || is("\\right") || is("\\Bigg") || is("\\Big") || is("\\mbox") || is("\\limits") || is("\\mathbf") ||
-      is("\\text")) {
-    if (text[*p] == '.') ++*p;
-    return 0;
-  }
+  // The commands that take arguments, scripts or a following command, each read by its member; every
+  // other command is a symbol of its own.
+  static const CommandRow kCommands[] = {
+      {"\\not", &Reader::negated},
+      {"\\overset", &Reader::stacked}, {"\\underset", &Reader::stacked},
+      {"\\min", &Reader::wordWithLimits}, {"\\max", &Reader::wordWithLimits}, {"\\arg", &Reader::wordWithLimits},
+      {"\\argmin", &Reader::wordWithLimits}, {"\\argmax", &Reader::wordWithLimits},
+      {"\\inf", &Reader::wordWithLimits}, {"\\sup", &Reader::wordWithLimits}, {"\\lim", &Reader::wordWithLimits},
+      {"\\liminf", &Reader::wordWithLimits}, {"\\limsup", &Reader::wordWithLimits},
+      {"\\bar", &Reader::accent}, {"\\overline", &Reader::accent}, {"\\overrightarrow", &Reader::accent},
+      {"\\dot", &Reader::accent},
+      {"\\frac", &Reader::fraction},
+      {"\\sum", &Reader::bigOperator}, {"\\prod", &Reader::bigOperator}, {"\\int", &Reader::bigOperator},
+      {"\\oint", &Reader::bigOperator},
+      {"\\sqrt", &Reader::radical},
+      {"\\left", &Reader::ignored}, {"\\right", &Reader::ignored}, {"\\Bigg", &Reader::ignored},
+      {"\\Big", &Reader::ignored}, {"\\mbox", &Reader::ignored}, {"\\limits", &Reader::ignored},
+      {"\\mathbf", &Reader::ignored}, {"\\text", &Reader::ignored},
+  };
+  for (const CommandRow& row : kCommands)
+    if (same(word, row.word)) return (this->*row.read)(word, text, p);
   const HMC_SYMBOL_CODE code = Latex2Unicode(word);
   if (code == 0) return -1;
   return create(code) < 0 ? -1 : 0;

@@ -1,6 +1,6 @@
 // The driver of the letter and operator repair: the node pass's rule groups and the chain's end run
 // the specified rules in their order, then the rows of the added rules (hmc_added_rules.def) in list
-// order, each unless a tool turned it off. Also the chain-end rules of a fraction bar or a radical
+// order, each unless a tool turned it off; the node pass runs every group's rows from here. Also the chain-end rules of a fraction bar or a radical
 // and the last rule ("q" read as "9").
 #include "hmc_letter_rules.h"
 
@@ -84,6 +84,7 @@ void chainEnd(Call& call, Chain& chain) {
 namespace {
 
 // The node pass's rows of the added rules, in list order; the first that acts ends the node's turn.
+// The script rows are the script repair's (hmc_script_rules.cpp), the others the letter repair's.
 struct NodeRow {
   int group;
   AddedRule id;
@@ -94,11 +95,6 @@ const NodeRow kNodeRows[] = {
 #include "hmc_added_rules.def"
 };
 
-bool addedNodeRules(int group, Call& call, Chain& chain, int node) {
-  for (const NodeRow& row : kNodeRows)
-    if (row.group == group && addedRuleOn(row.id) && row.run(call, chain, node)) return true;
-  return false;
-}
 
 // The size pass's rows of the added rules, in list order.
 struct SizeRow {
@@ -132,27 +128,42 @@ const ChainRow kChainRows[] = {
 }  // namespace
 
 void addedSizeRules(Call& call, const Chain& chain, int k) {
-  for (const SizeRow& row : kSizeRows)
-    if (addedRuleOn(row.id)) row.run(call, chain, k);
+  for (const SizeRow& row : kSizeRows) {
+    if (!addedRuleOn(row.id)) continue;
+    const RowWatch watch(call);
+    row.run(call, chain, k);
+    watch.after(row.id);
+  }
 }
 
 }  // namespace letters
 
-bool lettersFirstRules(Call& call, Chain& chain, int node) {
-  return letters::firstRules(call, chain, node) || letters::addedNodeRules(9, call, chain, node);
+bool addedNodeRules(int group, Call& call, Chain& chain, int node) {
+  for (const letters::NodeRow& row : letters::kNodeRows) {
+    if (row.group != group || !addedRuleOn(row.id)) continue;
+    const RowWatch watch(call);
+    const bool acted = row.run(call, chain, node);
+    watch.after(row.id);
+    if (acted) return true;
+  }
+  return false;
 }
+
+bool lettersFirstRules(Call& call, Chain& chain, int node) { return letters::firstRules(call, chain, node); }
 bool lettersSecondRules(Call& call, Chain& chain, int node) { return letters::secondRules(call, chain, node); }
 bool perpendicularRemoved(Call& call, Chain& chain, int node) { return letters::dropPerpendicular(call, chain, node); }
-bool lettersLastRules(Call& call, Chain& chain, int node) {
-  return letters::lastRules(call, chain, node) || letters::addedNodeRules(15, call, chain, node);
-}
+bool lettersLastRules(Call& call, Chain& chain, int node) { return letters::lastRules(call, chain, node); }
 void letterSizePass(Call& call, Chain& chain) { letters::sizePass(call, chain); }
 
 // The specified last rule first, then the added rows.
 void lastChainRules(Call& call, Chain& chain) {
   letters::qToNine(call, chain);
-  for (const letters::ChainRow& row : letters::kChainRows)
-    if (addedRuleOn(row.id)) row.run(call, chain);
+  for (const letters::ChainRow& row : letters::kChainRows) {
+    if (!addedRuleOn(row.id)) continue;
+    const RowWatch watch(call);
+    row.run(call, chain);
+    watch.after(row.id);
+  }
 }
 void symbolUnderBarOrRadical(Call& call, Chain& chain) { letters::chainEnd(call, chain); }
 

@@ -49,14 +49,6 @@ struct ChainMeasure {
   int line = -1, small = -1, full = -1;
 };
 
-// A threshold as a share num / den of another measure, compared in integers: under(a, t, b) is
-// den * a < num * b, over(a, t, b) is den * a > num * b, atLeast(a, t, b) is den * a >= num * b.
-struct Share {
-  int num, den;
-};
-inline bool under(int a, Share t, int b) { return t.den * a < t.num * b; }
-inline bool over(int a, Share t, int b) { return t.den * a > t.num * b; }
-inline bool atLeast(int a, Share t, int b) { return t.den * a >= t.num * b; }
 
 // The rank within which a look-alike must stand for a rule to swap it in: right behind the top.
 constexpr int kCloseRank = 2;

@@ -196,7 +196,11 @@ bool Point::rule7() {
       // A point down on the digits' baseline is no product dot either: left in the list, the bullet
       // would come back through the language model, which rates a product between digits about as
       // high as a decimal point.
-      if (low && s.candidateCount > 1) hmcDelete(kBullet, &s);
+      if (low && s.candidateCount > 1 && addedRuleOn(AddedRule::pointDropsTheBullet)) {
+        const RowWatch watch(call);
+        hmcDelete(kBullet, &s);
+        watch.after(AddedRule::pointDropsTheBullet);
+      }
       if (X.b - X.t >= 4 * N.w && P.b - P.t >= 4 * N.w && low && top != '-') {
         // A low point is no minus: the minus leaves the list for the free slot behind it.
         const int count = s.candidateCount;

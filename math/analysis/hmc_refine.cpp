@@ -1,4 +1,5 @@
 // The refinement driver: the chain queue, segments, their statistics, the node pass and rule T1.
+#include <algorithm>
 #include <cstring>
 
 #include "hmc_refine_rules.h"
@@ -32,6 +33,9 @@ constexpr int kAddedRules = static_cast<int>(AddedRule::kCount);
 #define HMC_STR2(x) #x
 #define HMC_STR(x) HMC_STR2(x)
 const AddedRuleRow kAddedRuleRows[kAddedRules] = {
+#define HMC_RELATION_STAGE(pass, after, function, decides, pinnedBy) \
+  {#function, "spatial relations, after the specified stage " #after " (" #pass ")", decides, pinnedBy},
+#define HMC_INLINE_RULE(function, slot, decides, pinnedBy) {#function, slot, decides, pinnedBy},
 #define HMC_NODE_RULE(group, function, decides, pinnedBy) \
   {#function, "node group " HMC_STR(group) ", after its specified rules", decides, pinnedBy},
 #define HMC_SIZE_RULE(function, decides, pinnedBy) \
@@ -43,8 +47,41 @@ const AddedRuleRow kAddedRuleRows[kAddedRules] = {
 #undef HMC_STR2
 
 bool gAddedRuleOff[kAddedRules] = {};
+bool gCounting = false;
+long gActs[kAddedRules] = {};
 
 }  // namespace
+
+bool countingActs() { return gCounting; }
+void countAct(AddedRule rule) { ++gActs[static_cast<int>(rule)]; }
+void setAddedRuleCounting(bool on) { gCounting = on; }
+long addedRuleActs(int index) { return index >= 0 && index < kAddedRules ? gActs[index] : 0; }
+void clearAddedRuleActs() {
+  for (long& a : gActs) a = 0;
+}
+
+RowWatch::RowWatch(const Call& call) : call_(call) {
+  if (gCounting) before_ = state(call);
+}
+
+std::vector<unsigned char> RowWatch::state(const Call& call) const {
+  const int n = std::min<int>(call.hyp->symbolCount, HMC_MAX_SYMBOLS);
+  std::vector<unsigned char> bytes;
+  const auto add = [&bytes](const void* at, size_t size) {
+    const unsigned char* b = static_cast<const unsigned char*>(at);
+    bytes.insert(bytes.end(), b, b + size);
+  };
+  add(call.hyp->symbols, sizeof(HMC_SEG_SYMBOL) * static_cast<size_t>(n));
+  add(call.nodes, sizeof(HMC_TREE_NODE) * static_cast<size_t>(n));
+  add(call.heads, sizeof call.heads);
+  add(call.parents, sizeof call.parents);
+  add(&call.queueLength, sizeof call.queueLength);
+  return bytes;
+}
+
+void RowWatch::after(AddedRule rule) const {
+  if (gCounting && state(call_) != before_) countAct(rule);
+}
 
 bool addedRuleOn(AddedRule rule) { return !gAddedRuleOff[static_cast<int>(rule)]; }
 
@@ -146,7 +183,7 @@ bool ellipsisAndLists(Call& call, Chain& chain, int node) {
 
 // The slots of the repair sets, in the order they run.
 const SegmentRule kSegmentRules[5] = {missingOpening, missingClosing, trailingBigOperator, barsAndBrackets, commasAndPoints};
-const NodeGroup kNodeGroups[16] = {
+const NodeGroup kNodeGroups[kGroups] = {
     {"rules on the upper child", upperChildRules, After::kNextGroup},
     {"prime written above the baseline", primeAboveBaseline, After::kNextGroup},
     {"rules on the lower child", lowerChildRules, After::kNextGroup},
@@ -207,9 +244,12 @@ void nodePass(Call& call, Chain& chain) {
     std::memcpy(chain.numeratorNodes, call.lastNodes, sizeof chain.numeratorNodes);
   }
   for (int a = chain.head; a >= 0 && chain.count < kMaxNodes; a = call.nodes[a].next) {
-    for (const NodeGroup& group : kNodeGroups) {
+    for (int g = 0; g < kGroups; ++g) {
+      const NodeGroup& group = kNodeGroups[g];
       if (group.rule == nullptr) continue;
-      if (group.rule(call, chain, a) && group.after == After::kEndTurn) break;
+      // The specified rules of the group, then its added rows.
+      const bool acted = group.rule(call, chain, a) || addedNodeRules(g + 1, call, chain, a);
+      if (acted && group.after == After::kEndTurn) break;
     }
     chain.codes[chain.count] = static_cast<int16_t>(call.top(a));
     chain.nodes[chain.count++] = static_cast<int16_t>(a);

@@ -6,6 +6,9 @@
 
 #include <stdint.h>
 
+#include <vector>
+
+#include "hmc_added_rules.h"
 #include "hmc_refine.h"
 #include "math/core/hmc_vocabulary.h"
 
@@ -58,6 +61,29 @@ struct Call {
   // Removes a chain head from the queue (it became somebody's next).
   void dropHead(int node);
 };
+
+// A copy of what a row of the added rules may change (the hypothesis's symbols, the tree's nodes and
+// the chain queue), taken only while a tool counts the rows' acts: after(rule) counts an act when
+// the row changed any of it.
+class RowWatch {
+ public:
+  explicit RowWatch(const Call& call);
+  void after(AddedRule rule) const;
+
+ private:
+  std::vector<unsigned char> state(const Call& call) const;
+  const Call& call_;
+  std::vector<unsigned char> before_;
+};
+
+// A threshold as a share num / den of another measure, compared in integers: under(a, t, b) is
+// den * a < num * b, over(a, t, b) is den * a > num * b, atLeast(a, t, b) is den * a >= num * b.
+struct Share {
+  int num, den;
+};
+inline bool under(int a, Share t, int b) { return t.den * a < t.num * b; }
+inline bool over(int a, Share t, int b) { return t.den * a > t.num * b; }
+inline bool atLeast(int a, Share t, int b) { return t.den * a >= t.num * b; }
 
 // Where the next segment of a chain starts after the one that begins at first (filled into out); -1
 // when the chain has no further segment.
@@ -119,6 +145,11 @@ bool radicalIndexRule(Call& call, Chain& chain, int node);
 bool exponentOneRule(Call& call, Chain& chain, int node);
 bool indexOnBaseline(Call& call, Chain& chain, int node);
 bool limitsByPosition(Call& call, Chain& chain, int node);
+// Added script rows (hmc_added_rules.def): the prime of a function's name read as a thin stroke,
+// after rule 18; a limit row left on the line after a word that takes limits beneath, after the
+// further limit relinks.
+bool primeReadAsAThinStroke(Call& call, Chain& chain, int node);
+bool limitRowAfterWord(Call& call, Chain& chain, int node);
 // An ellipsis (after a comma) taken for a letter's exponent or index, moved onto the baseline.
 bool ellipsisScripts(Call& call, Chain& chain, int node);
 
@@ -132,25 +163,16 @@ bool perpendicularRemoved(Call& call, Chain& chain, int node);
 bool lettersLastRules(Call& call, Chain& chain, int node);
 void letterSizePass(Call& call, Chain& chain);
 void lastChainRules(Call& call, Chain& chain);
+// The rows of the added node rules of a group (1 .. 16), in list order; true when one acted.
+bool addedNodeRules(int group, Call& call, Chain& chain, int node);
 // The symbol after a fraction bar or a radical moved into its denominator or radicand by its box.
 void symbolUnderBarOrRadical(Call& call, Chain& chain);
-
-// The rules added to the letter and operator repair beyond the specified ones, one id a row of
-// hmc_added_rules.def; each pass runs its rows after its specified rules, in list order.
-enum class AddedRule : int {
-#define HMC_NODE_RULE(group, function, decides, pinnedBy) function,
-#define HMC_SIZE_RULE(function, decides, pinnedBy) function,
-#define HMC_CHAIN_RULE(function, decides, pinnedBy) function,
-#include "hmc_added_rules.def"
-  kCount
-};
-// Whether an added rule runs: all do, unless a tool or a test turned one off to measure it.
-bool addedRuleOn(AddedRule rule);
 
 // Segment rules in order: missing "(", missing ")", trailing big operator, bars and brackets,
 // commas and decimal points.
 extern const SegmentRule kSegmentRules[5];
-extern const NodeGroup kNodeGroups[16];
+constexpr int kGroups = 16;
+extern const NodeGroup kNodeGroups[kGroups];
 extern const ChainRule kChainEndRule, kSizePass, kLastRule;
 
 }  // namespace hmc_refine

@@ -4,18 +4,38 @@
 
 namespace hmc_relation_rules {
 
+// Thresholds of the added stages on bars and radicals (hmc_added_rules.def), each from the writers'
+// ink the rule's comment describes.
+// A symbol joining a radicand reaches below three tenths of the radical's height (a degree stays
+// above it); a bar ending within a radicand's last symbol stops short of a quarter of its width past it.
+constexpr double kRadicandReach = 0.3, kBarEndsWithin = 0.25;
+// A degree ends above the radical's centre or within a tenth of its height below it, and stands
+// under 0.6 of the radicand's tallest symbol (a script's size against the line's).
+constexpr double kDegreeBelowCentre = 0.1, kDegreeSize = 0.6;
+// A fraction bar is more than twice as wide as the symbol that starts its part; a letter or digit
+// more than twice as wide as high is an equals sign or a bar read as one.
+constexpr int kBarWiderThanPart = 2, kFlatLetter = 2;
+// A symbol goes on past a bar's end when more than half of its width lies past it.
+constexpr double kPastTheBarEnd = 0.5;
+// A part begun before its bar ends less than 0.75 of the mean symbol height short of the bar's start
+// (the gap between two symbols of one row).
+constexpr double kStartBeforeBar = 0.75;
+// A decimal point's middle lies more than a quarter of the digit's height below the digit's middle,
+// and the digits on both sides stand level within that quarter (a product dot stands at mid-height).
+constexpr double kPointLow = 0.25;
+
 // Whether m, written after a radical's radicand and not yet inside it, belongs to the radicand:
 // it stands under the bar's height, belongs to no other radical, and either is the script written
 // right after a letter or digit inside (the 2 of \sqrt{a^{2}+b^{2}}), follows an operator that ends
 // the radicand (a radicand never ends in a plus or minus), or is the operand next on the line of the
 // radicand's last symbol, the bar covering more than half the gap to it or ending within that symbol.
 bool Stage::joinsRadicand(int root, int m) const {
-  if (is(rel(root, m), {HMC_REL_INSIDE, HMC_REL_LEFT, HMC_REL_ABOVE, HMC_REL_BELOW}) || box(m).bottom < box(root).top + 0.3 * H(root) || CX(m) < CX(root))
+  if (is(rel(root, m), {HMC_REL_INSIDE, HMC_REL_LEFT, HMC_REL_ABOVE, HMC_REL_BELOW}) || box(m).bottom < box(root).top + kRadicandReach * H(root) || CX(m) < CX(root))
     return false;
   for (int k = 0; k < ink; ++k)
     if (k != root && code(k) == kRadical && is(rel(k, m), {HMC_REL_INSIDE, HMC_REL_SUB_BASE})) return false;
   // A letter or digit more than twice as wide as high is an equals sign or bar read as one.
-  const bool operand = isLetterOrDigit(code(m)) && saved(m).right - saved(m).left <= 2 * (saved(m).bottom - saved(m).top);
+  const bool operand = isLetterOrDigit(code(m)) && saved(m).right - saved(m).left <= kFlatLetter * (saved(m).bottom - saved(m).top);
   int last = -1;  // the radicand's last symbol in writing order
   for (int k = 0; k < ink; ++k)
     if (k != m && rel(root, k) == HMC_REL_INSIDE) last = k;
@@ -31,7 +51,7 @@ bool Stage::joinsRadicand(int root, int m) const {
   // next one follows that symbol no farther than it followed the radicand's symbol before it
   // (\sqrt{b^{2}-4ac} with the bar ending over the a).
   const int prev = last - 1;
-  return prev > root && rel(root, prev) == HMC_REL_INSIDE && box(root).right < box(last).right + 0.25 * W(last) &&
+  return prev > root && rel(root, prev) == HMC_REL_INSIDE && box(root).right < box(last).right + kBarEndsWithin * W(last) &&
          box(m).left - box(last).right <= box(last).left - box(prev).right;
 }
 
@@ -58,8 +78,8 @@ bool Stage::completesRadicand(int root, int last, int m, bool operand) const {
   // A decimal point sits low between two digits of one line; a product dot stands at mid-height.
   const auto pointBetween = [this](int before, int point, int after) {
     const int h = H(before);
-    return hmcIsDigit(code(before)) && hmcIsDigit(code(after)) && CY(point) > CY(before) + 0.25 * h &&
-           std::abs(CY(after) - CY(before)) < 0.25 * h;
+    return hmcIsDigit(code(before)) && hmcIsDigit(code(after)) && CY(point) > CY(before) + kPointLow * h &&
+           std::abs(CY(after) - CY(before)) < kPointLow * h;
   };
   if (c == '.') return operand && last > 0 && rel(last - 1, last) == HMC_REL_RIGHT && pointBetween(last - 1, last, m);
   if (!hmcIsDigit(c)) return false;
@@ -79,7 +99,7 @@ void Stage::leadingSignsPass() const {
     if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != HMC_REL_RIGHT) continue;
     for (int bar = 0; bar < ink; ++bar) {
       if (bar == j || bar == k || code(bar) != '-' || rel(k, bar) != HMC_REL_BELOW || is(rel(j, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
-      if (W(bar) <= 2 * W(k) || box(j).bottom >= box(bar).top || box(bar).left > box(k).left) continue;
+      if (W(bar) <= kBarWiderThanPart * W(k) || box(j).bottom >= box(bar).top || box(bar).left > box(k).left) continue;
       if (std::abs(CY(j) - CY(k)) >= std::abs(CY(j) - CY(bar))) continue;
       // The bar reaches more than halfway from the first symbol to the sign, or the sign stands on
       // the numerator's row rather than on the line of the symbol before it (x = -b over 2a).
@@ -149,7 +169,7 @@ void Stage::rowPastBarEnd() const {
     if (rel(k, m) != HMC_REL_RIGHT || in(code(m), "()[]{}|") || overOrUnderBar(m)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       if (bar == k || bar == m || code(bar) != '-' || !is(rel(k, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
-      if (2 * (box(m).right - box(bar).right) <= W(m) || box(m).left - box(bar).right >= H(k)) continue;
+      if (box(m).right - box(bar).right <= kPastTheBarEnd * W(m) || box(m).left - box(bar).right >= H(k)) continue;
       if (std::abs(CY(m) - CY(k)) >= std::abs(CY(m) - CY(bar))) continue;
       const bool over = rel(k, bar) == HMC_REL_BELOW;
       if (over ? box(m).bottom < box(bar).top : box(m).top > box(bar).bottom) {
@@ -206,7 +226,7 @@ void Stage::signBeforeOverhangingNumerator() const {
     if ((code(j) != '-' && code(j) != 0xB1) || rel(j, k) != HMC_REL_RIGHT) continue;
     for (int bar = 0; bar < ink; ++bar) {
       if (bar == j || bar == k || bar == p || code(bar) != '-' || rel(k, bar) != HMC_REL_BELOW || is(rel(j, bar), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
-      if (W(bar) <= 2 * W(k) || box(j).bottom >= box(bar).top) continue;
+      if (W(bar) <= kBarWiderThanPart * W(k) || box(j).bottom >= box(bar).top) continue;
       if (box(bar).left <= box(k).left || box(bar).left > box(k).right) continue;
       if (std::abs(CY(j) - CY(k)) >= std::abs(CY(j) - CY(bar))) continue;
       if (rel(p, bar) == HMC_REL_RIGHT && std::abs(CY(j) - CY(k)) < std::abs(CY(j) - CY(p))) set(j, bar, HMC_REL_BELOW);
@@ -251,8 +271,8 @@ void Stage::rowStartsBeforeBar() const {
     if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       const int side = sideOfAFraction(u, s, bar);
-      if (side == HMC_REL_NONE || W(bar) <= 2 * W(u) || box(s).right >= box(bar).left) continue;
-      if (box(bar).left - box(s).right >= 0.75 * w->avgH) continue;
+      if (side == HMC_REL_NONE || W(bar) <= kBarWiderThanPart * W(u) || box(s).right >= box(bar).left) continue;
+      if (box(bar).left - box(s).right >= kStartBeforeBar * w->avgH) continue;
       if (side == HMC_REL_BELOW ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
       if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;
       set(s, bar, side);
@@ -279,7 +299,7 @@ void Stage::rowStartsFurtherBeforeBar() const {
     for (int bar = 0; bar < ink; ++bar) {
       const int side = sideOfAFraction(u, s, bar);
       if (side == HMC_REL_NONE || box(u).left >= box(bar).left || box(s).right >= box(bar).left) continue;
-      if (box(u).left - box(s).right >= 0.75 * w->avgH) continue;
+      if (box(u).left - box(s).right >= kStartBeforeBar * w->avgH) continue;
       bool nearer = false;
       for (int c = 0; c < ink && !nearer; ++c)
         nearer = c != bar && c != u && code(c) == '-' && rel(u, c) == side &&
@@ -356,7 +376,7 @@ void Stage::degreeInTheHook() const {
     if (code(root) != kRadical) continue;
     for (int j = 0; j < ink; ++j) {
       if (j == root || rel(root, j) != HMC_REL_INSIDE || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
-      if (box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
+      if (box(j).bottom >= CY(root) + kDegreeBelowCentre * H(root)) continue;
       int tallest = 0;
       bool first = true;
       for (int k = 0; k < n && first; ++k) {
@@ -364,7 +384,7 @@ void Stage::degreeInTheHook() const {
         tallest = std::max(tallest, H(k));
         first = box(k).left > box(j).right && !is(rel(j, k), {HMC_REL_BELOW, HMC_REL_ABOVE});
       }
-      if (first && H(j) < 0.6 * tallest) set(root, j, HMC_REL_SUB_BASE);
+      if (first && H(j) < kDegreeSize * tallest) set(root, j, HMC_REL_SUB_BASE);
     }
   }
 }
@@ -381,7 +401,7 @@ void Stage::degreeOverTheHook() const {
     for (int j : {root - 1, root + 1}) {
       if (j < 0 || j >= ink || rel(root, j) != HMC_REL_NONE || w->modelBest[root][j] != HMC_REL_SUB_BASE) continue;
       if (!(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
-      if (box(j).left > box(root).left || box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
+      if (box(j).left > box(root).left || box(j).bottom >= CY(root) + kDegreeBelowCentre * H(root)) continue;
       int tallest = 0, start = box(root).right;
       bool taken = false;  // the degree or radicand of another radical (\sqrt[5]{\sqrt{x}})
       for (int k = 0; k < n; ++k) {
@@ -391,7 +411,7 @@ void Stage::degreeOverTheHook() const {
           start = std::min<int>(start, box(k).left);
         }
       }
-      if (!taken && box(j).right < start && H(j) < 0.6 * tallest) set(root, j, HMC_REL_SUB_BASE);
+      if (!taken && box(j).right < start && H(j) < kDegreeSize * tallest) set(root, j, HMC_REL_SUB_BASE);
     }
   }
 }
@@ -407,7 +427,7 @@ void Stage::degreeWrittenAfterTheRadical() const {
   for (int root = 0; root + 1 < ink; ++root) {
     const int j = root + 1;
     if (code(root) != kRadical || !(hmcIsDigit(code(j)) || hmcIsLatinLetter(code(j)))) continue;
-    if (box(j).left > box(root).left || box(j).bottom >= CY(root) + 0.1 * H(root)) continue;
+    if (box(j).left > box(root).left || box(j).bottom >= CY(root) + kDegreeBelowCentre * H(root)) continue;
     if (rel(root, j) != HMC_REL_SUB_BASE) {
       int start = box(root).right;
       bool taken = false;  // the degree or radicand of another radical

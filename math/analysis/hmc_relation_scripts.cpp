@@ -91,6 +91,10 @@ void Stage::scriptsKeepTheirLine() const {
 // bottom than the base's, on the script's side of it), and the sign's middle lies on the script's
 // side of the base's middle and nearer the script's. Only against each writer's own symbols, so no
 // size of any hand is assumed.
+// An operand more than twice as wide as high is an equals sign or a bar read as a letter; one on the
+// script's foot line stands at least twice as near the script's foot as the base's (a drifting line
+// of the base's stays nearer its own).
+constexpr int kFlatOperand = 2, kFootNearer = 2;
 void Stage::scriptsGoOnAtTheirFoot() const {
   for (int i = 0; i < ink; ++i) {
     if (!isLetterOrDigit(kindOf(i)) && !isDoubleStruck(code(i)) && code(i) != ')') continue;
@@ -101,10 +105,10 @@ void Stage::scriptsGoOnAtTheirFoot() const {
       for (int k = s + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
         const int o = k + 1;
         if (!is(rel(i, k), {HMC_REL_RIGHT, r}) || rel(i, o) != HMC_REL_RIGHT || rel(last, k) != HMC_REL_RIGHT || rel(last, o) != HMC_REL_RIGHT) break;
-        if (!isLetterOrDigit(kindOf(o)) || saved(o).right - saved(o).left + 1 > 2 * inkH(o)) break;
+        if (!isLetterOrDigit(kindOf(o)) || saved(o).right - saved(o).left + 1 > kFlatOperand * inkH(o)) break;
         const int footI = box(i).bottom, footS = box(last).bottom, footO = box(o).bottom;
         const bool scriptSide = r == HMC_REL_SUB ? footS > footI && footO > footI : footS < footI && footO < footI;
-        if (!scriptSide || 2 * std::abs(footO - footS) >= std::abs(footO - footI)) break;
+        if (!scriptSide || kFootNearer * std::abs(footO - footS) >= std::abs(footO - footI)) break;
         if (inkH(o) / hmc_analysis::heightShare(kindOf(o)) > inkH(i) / hmc_analysis::heightShare(kindOf(i))) break;
         // A line that drifts off its start: the letter or digit after the operand on the base's line
         // stands on the operand's foot.

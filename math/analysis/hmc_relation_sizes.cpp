@@ -4,6 +4,23 @@
 
 namespace hmc_relation_rules {
 
+// Thresholds of the size stage (an added stage, hmc_added_rules.def) and the sub-passes it runs,
+// beside the ones each pass names for itself, from the writers' ink the comments describe.
+// A ring between operands stands under 0.7 of their height (a zero of the line as high as they).
+constexpr double kRingSize = 0.7;
+// A minus going up with the symbol after it stands level with it, or above its top by under 0.3 of
+// its height.
+constexpr double kMinusAbove = 0.3;
+// The least raise of an exponent off its base's foot, over the base's ink height: an x-height
+// letter's neighbours on the line rest within 0.1 of it and its exponents stand 0.17 and more above,
+// a tall letter's 0.19 and 0.37, a digit's exponents more than 0.2 (cos is written in x-height
+// letters, sin and tan reach higher with the i's dot and the t).
+constexpr double kXHeightRaise = 0.14, kTallRaise = 0.28, kDigitRaise = 0.2;
+// An x-height symbol is under 0.7 of a digit's height.
+constexpr double kXHeightShare = 0.7;
+// An operand drawn at a letter's size reaches within 1.1 of the letter's ink height.
+constexpr double kAtLetterSize = 1.1;
+
 // A small round symbol read as the ring, or as a zero or an o with the ring operator next in its
 // list, standing between two operands with its bottom below the middle of the one before it, sits at an
 // operator's height: it is the ring between them (ax∘8), not a raised zero. A raised zero stays
@@ -13,7 +30,7 @@ bool Stage::ringBetweenOperands(int base, int j) const {
   if (k >= ink || !((in(code(j), "0oO") && w->ringTied[j]) || code(j) == kRing)) return false;
   if (!startsOperand(code(base)) && code(base) != ')') return false;
   if (!startsOperand(code(k)) || rel(base, k) != HMC_REL_RIGHT) return false;
-  return H(j) < 0.7 * std::max(H(base), H(k)) && box(j).bottom > CY(base) && box(j).bottom < box(base).bottom;
+  return H(j) < kRingSize * std::max(H(base), H(k)) && box(j).bottom > CY(base) && box(j).bottom < box(base).bottom;
 }
 
 // Writers raise a script barely off the line, so a raised zero may end as low as a ring between two
@@ -202,7 +219,7 @@ void Stage::scriptSizesPass() const {
       // above it.
       s = j + 1;
       if (s >= ink || !is(rel(i, j), {HMC_REL_RIGHT, HMC_REL_SUB, HMC_REL_SUP}) || is(rel(j, s), {HMC_REL_BELOW, HMC_REL_ABOVE})) continue;
-      if (CY(j) < box(s).top - 0.3 * H(s) || CY(j) > box(s).bottom) continue;
+      if (CY(j) < box(s).top - kMinusAbove * H(s) || CY(j) > box(s).bottom) continue;
       // The model raised the operand but left the raised minus before it on the line (h^{-1}).
       if (rel(i, s) == HMC_REL_SUP && rel(i, j) == HMC_REL_RIGHT && CY(j) < CY(i)) {
         set(i, j, HMC_REL_SUP);
@@ -284,8 +301,8 @@ void Stage::raisesOffDescendingWords(const std::vector<int>& before) const {
 // higher with the i's dot and the t. Its exponent is a number; a raised letter after it is its
 // argument (\cos x with the x written high). 0 for other symbols.
 double trigWordRaise(HMC_SYMBOL_CODE c) {
-  if (c == 0x4E02) return 0.14;
-  return c == 0x4E01 || c == 0x4E03 ? 0.28 : 0.0;
+  if (c == 0x4E02) return kXHeightRaise;
+  return c == 0x4E01 || c == 0x4E03 ? kTallRaise : 0.0;
 }
 
 // A digit's ink spans the whole line, so a symbol after it is measured against the digit itself
@@ -310,16 +327,16 @@ double trigWordRaise(HMC_SYMBOL_CODE c) {
 // its foot, and operands at its height go on with it (a_{n+1}). A base that is itself a script or a
 // big operator's limit is left alone, and so is a one.
 void Stage::scriptsOfDigits() const {
-  constexpr double kTop = 0.5, kInk = 1.2, kXHeight = 0.14, kLowered = 0.3,
+  constexpr double kTop = 0.5, kInk = 1.2, kXHeight = kXHeightRaise, kLowered = 0.3,
                    kLedBySign = 0.3, kSubSize = 0.75, kFoot = 0.06;
   constexpr Code kTimes = 0xD7;
   // The least raise of an exponent off the base's bottom, over the base's ink height; 0 for no base.
   const auto raisedBy = [](Code c) {
-    if (hmcIsDigit(c)) return c == '1' ? 0.0 : 0.2;  // a one is as often a bar (|b|)
+    if (hmcIsDigit(c)) return c == '1' ? 0.0 : kDigitRaise;  // a one is as often a bar (|b|)
     if (trigWordRaise(c) > 0.0) return trigWordRaise(c);
-    if (c == kTimes || (c < 0x80 && hmc_analysis::heightShare(c) < 0.7)) return kXHeight;
+    if (c == kTimes || (c < 0x80 && hmc_analysis::heightShare(c) < kXHeightShare)) return kXHeight;
     const bool tall = c < 0x80 && std::isalpha(static_cast<int>(c));
-    return tall && std::strchr("fgjpqyQ", static_cast<int>(c)) == nullptr ? 0.28 : 0.0;
+    return tall && std::strchr("fgjpqyQ", static_cast<int>(c)) == nullptr ? kTallRaise : 0.0;
   };
   for (int i = 0; i + 1 < ink; ++i) {
     const double raised = raisedBy(code(i));
@@ -332,7 +349,7 @@ void Stage::scriptsOfDigits() const {
     const int s = code(i) != kTimes && code(j) == '-' ? j + 1 : j;
     if (s >= ink) continue;
     const HMC_RECT &base = saved(i), &first = saved(s);
-    const bool signLevel = s == j || (is(rel(i, j), {HMC_REL_RIGHT, HMC_REL_SUP}) && CY(j) < CY(i) && CY(j) > box(s).top - 0.3 * H(s) && CY(j) < box(s).bottom);
+    const bool signLevel = s == j || (is(rel(i, j), {HMC_REL_RIGHT, HMC_REL_SUP}) && CY(j) < CY(i) && CY(j) > box(s).top - kMinusAbove * H(s) && CY(j) < box(s).bottom);
     const bool carries = !digit && s + 1 < ink && rel(s, s + 1) == HMC_REL_SUP;
     // A times sign's exponent may have been put up already; the sign keeps it only by this test.
     const bool onLine = rel(i, s) == HMC_REL_RIGHT || (code(i) == kTimes && s == j && rel(i, s) == HMC_REL_SUP);
@@ -381,7 +398,7 @@ void Stage::scriptsOfDigits() const {
         // full-height 1); a taller one is the line's.
         const bool operandNear =
             std::abs(CY(o) - CY(last)) < std::abs(CY(o) - CY(i)) ||
-            (inkH(o) <= 1.1 * h &&
+            (inkH(o) <= kAtLetterSize * h &&
              std::abs(saved(o).bottom - saved(last).bottom) < std::abs(saved(o).bottom - base.bottom));
         if (std::abs(CY(k) - CY(last)) >= std::abs(CY(k) - CY(i)) || !operandNear || saved(o).bottom < base.bottom)
           break;

@@ -1,6 +1,7 @@
 // Model relations of every symbol pair and the rulebook that corrects them.
 #include "math/analysis/hmc_relations.h"
 
+#include "hmc_added_rules.h"
 #include "hmc_relation_stage.h"
 
 #include <cstring>
@@ -361,46 +362,51 @@ void Stage::pass3() const {
   }
 }
 
-// The stages after the rulebook of pairs, in the order they run, each under the pass flag that
-// turns it on. The short-bar stages find a radical's degree before its radicand, and the radicand
-// and the rows past a bar's end before nothing is left stacked beside a bar; the exponents of a
-// closing bracket are found before they go on at their foot as a letter's do.
+// The specified stages after the rulebook of pairs, in their order, each under the pass flag that
+// turns it on: the context of three symbols, one bar per symbol, limits and rows of bars, the 1 read
+// as a bar, the base of a logarithm, operators that take no scripts, a closing bracket's superscript,
+// runs of three symbols, commas and primes.
 struct StageRow {
   int pass;
   void (Stage::*run)() const;
 };
 constexpr StageRow kStages[] = {
-    {HMC_REL_PASS_CONTEXT, &Stage::pass2},
-    {HMC_REL_PASS_ONE_BAR, &Stage::pass3},
-    {HMC_REL_PASS_LIMITS, &Stage::limitsPass},
-    {HMC_REL_PASS_BAR_ROWS, &Stage::barRowsPass},
-    {HMC_REL_PASS_ONE_AS_BAR, &Stage::oneAsBarPass},
-    {HMC_REL_PASS_LOG_BASE, &Stage::logBasePass},
-    {HMC_REL_PASS_SCRIPT_SIZES, &Stage::scriptSizesPass},
-    {HMC_REL_PASS_OPERATORS, &Stage::operatorPass},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::degreeInTheHook},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::degreeOverTheHook},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::degreeWrittenAfterTheRadical},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::radicandsPass},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::relationSignEndsNoRadicand},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::comparisonLeavesRadicand},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::leadingSignsPass},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::scriptsPastBarEnd},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::rowPastBarEnd},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::rowRunsOnPastBarEnd},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::signBeforeOverhangingNumerator},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::rowStartsBeforeBar},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::rowStartsFurtherBeforeBar},
-    {HMC_REL_PASS_SHORT_BARS, &Stage::nothingStackedBesideABar},
-    {HMC_REL_PASS_CLOSING, &Stage::closingPass},
-    {HMC_REL_PASS_CLOSING, &Stage::raisedAfterClosing},
-    {HMC_REL_PASS_CLOSING, &Stage::bracketScriptsStayInRadicand},
-    {HMC_REL_PASS_OPERATORS, &Stage::scriptsGoOnAtTheirFoot},
-    {HMC_REL_PASS_OPERATORS, &Stage::scriptSignsOnTheScriptsLine},
-    {HMC_REL_PASS_TRIPLES, &Stage::triplesPass},
-    {HMC_REL_PASS_COMMAS, &Stage::commaPass},
+    {HMC_REL_PASS_CONTEXT, &Stage::pass2},           {HMC_REL_PASS_ONE_BAR, &Stage::pass3},
+    {HMC_REL_PASS_LIMITS, &Stage::limitsPass},       {HMC_REL_PASS_BAR_ROWS, &Stage::barRowsPass},
+    {HMC_REL_PASS_ONE_AS_BAR, &Stage::oneAsBarPass}, {HMC_REL_PASS_LOG_BASE, &Stage::logBasePass},
+    {HMC_REL_PASS_OPERATORS, &Stage::operatorPass},  {HMC_REL_PASS_CLOSING, &Stage::closingPass},
+    {HMC_REL_PASS_TRIPLES, &Stage::triplesPass},     {HMC_REL_PASS_COMMAS, &Stage::commaPass},
     {HMC_REL_PASS_PRIMES, &Stage::primesPass},
 };
+
+// The added stages (hmc_added_rules.def), each right after the specified stage its row names, in
+// list order.
+struct AddedStageRow {
+  int pass;
+  void (Stage::*after)() const;
+  void (Stage::*run)() const;
+  hmc_refine::AddedRule id;
+};
+constexpr AddedStageRow kAddedStages[] = {
+#define HMC_RELATION_STAGE(pass, after, function, decides, pinnedBy) \
+  {pass, &Stage::after, &Stage::function, hmc_refine::AddedRule::function},
+#include "hmc_added_rules.def"
+};
+
+// What a stage may change (the relations of the hypothesis's symbols, the stage's marks, the
+// radicands' reach), copied only while a tool counts the added stages' acts.
+std::vector<unsigned char> stageState(const Stage& s) {
+  std::vector<unsigned char> bytes;
+  for (int i = 0; i < s.n; ++i) {
+    const unsigned char* row = reinterpret_cast<const unsigned char*>(s.t->relation[i]);
+    bytes.insert(bytes.end(), row, row + s.n);
+    bytes.push_back(s.cornerLimit[static_cast<size_t>(i)] ? 1 : 0);
+    bytes.push_back(s.raisedTimes[static_cast<size_t>(i)] ? 1 : 0);
+    const unsigned char* reach = reinterpret_cast<const unsigned char*>(&s.w->radicandRight[i]);
+    bytes.insert(bytes.end(), reach, reach + sizeof s.w->radicandRight[i]);
+  }
+  return bytes;
+}
 
 }  // namespace hmc_relation_rules
 
@@ -449,8 +455,20 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
         if (j >= s.ink) s.itemPair(i, j);
         else s.inkPair(i, j);
       }
-  for (const StageRow& row : kStages)
-    if ((passes & row.pass) != 0) (s.*row.run)();
+  const bool counting = hmc_refine::countingActs();
+  for (const StageRow& stage : kStages) {
+    if ((passes & stage.pass) != 0) (s.*stage.run)();
+    for (const AddedStageRow& row : kAddedStages) {
+      if (row.after != stage.run || (passes & row.pass) == 0 || !hmc_refine::addedRuleOn(row.id)) continue;
+      if (!counting) {
+        (s.*row.run)();
+        continue;
+      }
+      const std::vector<unsigned char> before = stageState(s);
+      (s.*row.run)();
+      if (stageState(s) != before) hmc_refine::countAct(row.id);
+    }
+  }
 }
 
 }  // extern "C"

@@ -312,14 +312,18 @@ bool radicalIndexRule(Call& call, Chain&, int n) {
 // bar, slash, backslash or comma of y, f or g before "(", alone and of one stroke, under half the
 // letter's height, with the prime among its candidates, is the prime on the baseline. An exponent
 // written at a script's size reaches above half its base's height.
-bool primeReadAsAThinStroke(Call& call, int n) {
+// Rule 18 takes an exponent whose node code is the 1; this row, after it, the others.
+// The prime stands under half its letter's height; an exponent at a script's size reaches above it.
+constexpr Share kPrimeUnderLetter{1, 2};
+bool primeReadAsAThinStroke(Call& call, Chain&, int n) {
   const int ui = call.nodes[n].upper, x = call.nodes[n].next;
   const Code N = call.top(n);
-  if (ui < 0 || call.nodes[n].lower >= 0 || !oneOf(N, {'y', 'f', 'g'}) || x < 0 || call.top(x) != '(') return false;
+  if (ui < 0 || call.nodes[n].lower >= 0 || call.nodes[ui].code == '1') return false;
+  if (!oneOf(N, {'y', 'f', 'g'}) || x < 0 || call.top(x) != '(') return false;
   const Child u{call, ui};
   const int hN = call.boxes[n].bottom - call.boxes[n].top + 1;
   if (!oneOf(u.top(), {'l', 'i', 'j', 'I', '|', '/', '\\', ','}) || !u.single() || !u.alone() || u.rank('\'') < 0 ||
-      !(2 * u.h() < hN))
+      !under(u.h(), kPrimeUnderLetter, hN))
     return false;
   if (!call.promote(ui, '\'')) return false;
   upperToBaseline(call, n);
@@ -331,8 +335,7 @@ bool exponentOneRule(Call& call, Chain&, int n) {
   const int ui = call.nodes[n].upper;
   if (ui < 0 || call.nodes[n].lower >= 0) return false;
   const Child u{call, ui};
-  if (u.node() != '1') return primeReadAsAThinStroke(call, n);
-  if (!u.single() || !u.alone()) return false;
+  if (u.node() != '1' || !u.single() || !u.alone()) return false;
   const int h1 = u.box().bottom - u.box().top, hN = call.boxes[n].bottom - call.boxes[n].top + 1;
   if (h1 >= hN && u.top() != '|' && u.rank('|') > 0) {
     call.promote(ui, u.at(1));
@@ -449,6 +452,8 @@ bool secondIntegral(Call& call, int n) {
 // Words whose limits are written beneath them.
 bool limitsBeneath(Code c) { return c == kLim || c == kMin || c == kMax || c == kLimInf || c == kLimSup; }
 
+}  // namespace
+
 // A limit row written under such a word towards its right end comes out of the tree, wholly or in
 // part, as symbols on the word's baseline: liminf and limsup are not big operators and take no lower
 // child from the tree, and lim, min and max can lose the row or its first or last symbols to the
@@ -463,7 +468,12 @@ bool limitsBeneath(Code c) { return c == kLim || c == kMin || c == kMax || c == 
 // lies left of the row's first symbol, or after it, with the following such symbols, when it starts
 // within half the word's height of the row's end. The first symbol that does not qualify stays on the
 // baseline. Codes stay.
-bool limitRowAfterWord(Call& call, int n) {
+// A low symbol's middle lies in the word's lowest third (a word's own letters stand above it); a
+// lost limit rises at most a quarter of the row's height above the row's top (an operand, written at
+// the line's size, rises above the row); a symbol starts at most half the word's height past its end
+// or the row's end to join the row (the gap between a word's letters).
+constexpr Share kLowInTheWord{2, 3}, kLimitRise{1, 4}, kJoinsTheRow{1, 2};
+bool limitRowAfterWord(Call& call, Chain&, int n) {
   HMC_TREE_NODE& word = call.nodes[n];
   const int x = word.next, d = word.lower;
   if (!limitsBeneath(static_cast<Code>(word.code)) || word.upper >= 0 || x < 0) return false;
@@ -480,8 +490,8 @@ bool limitRowAfterWord(Call& call, int n) {
     const HMC_RECT& b = call.boxes[k];
     const Code c = static_cast<Code>(call.nodes[k].code);
     if (c == '-' || (call.nodes[k].upper >= 0 && call.nodes[k].lower >= 0)) return false;
-    if (d >= 0 && 4 * (rowTop - b.top) > rowBottom - rowTop + 1) return false;
-    return b.bottom - b.top + 1 < h && 3 * (((b.top + b.bottom) >> 1) - w.top) > 2 * h;
+    if (d >= 0 && over(rowTop - b.top, kLimitRise, rowBottom - rowTop + 1)) return false;
+    return b.bottom - b.top + 1 < h && over(((b.top + b.bottom) >> 1) - w.top, kLowInTheWord, h);
   };
   if (!low(x)) return false;
   const HMC_RECT& bx = call.boxes[x];
@@ -489,7 +499,7 @@ bool limitRowAfterWord(Call& call, int n) {
   for (int steps = 0; call.nodes[last].next >= 0 && low(call.nodes[last].next) && steps < kMaxNodes; ++steps)
     last = call.nodes[last].next;
   if (d < 0) {
-    if (2 * (bx.left - w.right) > h) return false;
+    if (over(bx.left - w.right, kJoinsTheRow, h)) return false;
     word.lower = static_cast<int16_t>(x);
   } else {
     const HMC_RECT &bd = call.boxes[d], &be = call.boxes[end];
@@ -500,7 +510,7 @@ bool limitRowAfterWord(Call& call, int n) {
       call.nodes[x].next = static_cast<int16_t>(d);
       return true;
     }
-    if (2 * (bx.left - be.right) > h) return false;
+    if (over(bx.left - be.right, kJoinsTheRow, h)) return false;
     call.nodes[end].next = static_cast<int16_t>(x);
   }
   word.next = call.nodes[last].next;
@@ -508,14 +518,12 @@ bool limitRowAfterWord(Call& call, int n) {
   return true;
 }
 
-}  // namespace
-
 // Limits of a big operator or an arrow in the slot their boxes contradict: a limit whose middle lies
 // below the operator's middle is its lower limit, one above it its upper limit. Codes stay.
 bool limitsByPosition(Call& call, Chain&, int n) {
   if (secondIntegral(call, n)) return true;
   const Code N = static_cast<Code>(call.nodes[n].code);
-  if (!takesLimits(N) && N != 0x2190 && N != 0x2192) return limitRowAfterWord(call, n);
+  if (!takesLimits(N) && N != 0x2190 && N != 0x2192) return false;
   HMC_TREE_NODE& node = call.nodes[n];
   auto mid = [&](int k) { return (call.boxes[k].top + call.boxes[k].bottom) >> 1; };
   const int m = mid(n), u = node.upper, d = node.lower;
@@ -535,7 +543,7 @@ bool limitsByPosition(Call& call, Chain&, int n) {
     node.lower = -1;
     return true;
   }
-  return limitRowAfterWord(call, n);
+  return false;
 }
 
 }  // namespace hmc_refine

@@ -15,6 +15,13 @@ struct Pt {
   int x, y;
 };
 
+struct TwoStrokes;
+// One rule: what it decides and the member that runs it.
+struct TwoStrokeRule {
+  const char* decides;
+  void (TwoStrokes::*run)(const HMC_HYPOTHESIS_MEASURES& m);
+};
+
 struct TwoStrokes {
   const HMC_INK_CONTEXT& c;
   HMC_SEG_HYPOTHESIS& hyp;
@@ -61,18 +68,36 @@ struct TwoStrokes {
   }
 
   void run(const HMC_HYPOTHESIS_MEASURES& m);
+  // The rules, run by run in the order of its table.
+  void timesSign(const HMC_HYPOTHESIS_MEASURES& m);
+  void equalsSigns(const HMC_HYPOTHESIS_MEASURES& m);
+  void exclamationMark(const HMC_HYPOTHESIS_MEASURES& m);
+  void tAgainstPlus(const HMC_HYPOTHESIS_MEASURES& m);
+  void crossedSeven(const HMC_HYPOTHESIS_MEASURES& m);
+  void plusNotArrow(const HMC_HYPOTHESIS_MEASURES& m);
+  void fAgainstPlus(const HMC_HYPOTHESIS_MEASURES& m);
+  void largeSum(const HMC_HYPOTHESIS_MEASURES& m);
+  void dottedJ(const HMC_HYPOTHESIS_MEASURES& m);
+  void yWithATail(const HMC_HYPOTHESIS_MEASURES& m);
+  void dottedI(const HMC_HYPOTHESIS_MEASURES& m);
+  void iAgainstJ(const HMC_HYPOTHESIS_MEASURES& m);
+  void aAgainstD(const HMC_HYPOTHESIS_MEASURES& m);
+  void twoAgainstFootedOne(const HMC_HYPOTHESIS_MEASURES& m);
+  void footedOne(const HMC_HYPOTHESIS_MEASURES& m);
+  void letterNearB(const HMC_HYPOTHESIS_MEASURES& m);
 };
 
-void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
-  const int w = x.w, h = x.h;
-  const HMC_STROKE &s0 = *st[0], &s1 = *st[1];
-  const Box &a = k[0], &b = k[1];
-
-  // The times sign against x (arcs side by side) and + (strokes one above the other).
+// The times sign against x (arcs side by side) and + (strokes one above the other).
+void TwoStrokes::timesSign(const HMC_HYPOTHESIS_MEASURES&) {
+  const int w = x.w;
   if (top() == kTimes && hov() + 1 < 0.2 * w && at12('x')) win('x');
   if (top() == kTimes && vov() + 1 < 0.4 * w && at12('+')) win('+');
+}
 
-  // Equals signs from I, Z and z, and from any two flat strokes over one another.
+// Equals signs from I, Z and z, and from any two flat strokes over one another.
+void TwoStrokes::equalsSigns(const HMC_HYPOTHESIS_MEASURES&) {
+  const Box& a = k[0];
+  const Box& b = k[1];
   if (top() == 'I' && flat(0, 1.5) && flat(1, 1.5) && at12('=')) win('=');
   if ((top() == 'I' || top() == 'Z' || top() == 'z') && flat(0, 1.5) && flat(1, 1.5) && a.b < b.t &&
       rankOf(s, '=', 0, 3) >= 0)
@@ -83,13 +108,21 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
         (b.t > a.b || a.t > b.b))
       hmcForceCandidate('=', &s, 0);
   }
+}
 
-  // A tall thin stroke with a small one under it.
+// A tall thin stroke with a small one under it.
+void TwoStrokes::exclamationMark(const HMC_HYPOTHESIS_MEASURES&) {
+  const Box& a = k[0];
+  const Box& b = k[1];
   if ((top() == 'i' || (top() != '!' && has(1, 'i'))) && 4 * a.w < a.h && 6 * b.h < a.h && b.t > a.b &&
       candidates(s) >= 2)
     hmcBringUp(&s, '!');
+}
 
-  // t against + and f.
+// t against + and f.
+void TwoStrokes::tAgainstPlus(const HMC_HYPOTHESIS_MEASURES& m) {
+  const int w = x.w;
+  const int h = x.h;
   const int lo = lowest();
   if (top() == 't' && lo >= 0) {
     const HMC_STROKE& S = *st[lo];
@@ -113,16 +146,24 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
         st[lo]->lastY <= k[lo].b - (h >> 2))
       win('t');
   }
+}
 
-  // The seven with a crossing bar.
+// The seven with a crossing bar.
+void TwoStrokes::crossedSeven(const HMC_HYPOTHESIS_MEASURES&) {
+  const int w = x.w;
+  const int h = x.h;
+  const Box& a = k[0];
+  const Box& b = k[1];
   if ((top() == '+' || top() == kArrow || top() == 'F') &&
       (has(1, '7') || ((has(1, '+') || has(1, kArrow)) && has(2, '7'))) && 1.2 * h > w) {
     const bool seven = (sevenBar(1, 0) && 2 * a.w > a.h) || (sevenBar(0, 1) && b.h < 2 * b.w);
     if (seven) win('7');
   }
+}
 
-  // An arrow whose one stroke is an upright bar through the middle of the other, flat one, reaching
-  // above and below it, is a plus: an arrow's head is bent and sits at the end of its shaft.
+// An arrow whose one stroke is an upright bar through the middle of the other, flat one, reaching
+// above and below it, is a plus: an arrow's head is bent and sits at the end of its shaft.
+void TwoStrokes::plusNotArrow(const HMC_HYPOTHESIS_MEASURES&) {
   if (top() == kArrow && at12('+')) {
     for (int j = 0; j < 2; ++j) {
       const Box &u = k[j], &f = k[1 - j];
@@ -134,9 +175,13 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
       }
     }
   }
+}
 
-  // f against +: the lower stroke starts at its top and heads down to the right, or the symbol is a
-  // small one on a line of digits and letters. A third point not right of the first is no + stem.
+// f against +: the lower stroke starts at its top and heads down to the right, or the symbol is a
+// small one on a line of digits and letters. A third point not right of the first is no + stem.
+void TwoStrokes::fAgainstPlus(const HMC_HYPOTHESIS_MEASURES& m) {
+  const int h = x.h;
+  const int lo = lowest();
   if (top() == 'f' && at12('+')) {
     bool plus = false;
     if (lo >= 0) {
@@ -150,8 +195,12 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
     }
     if (plus) win('+');
   }
+}
 
-  // A large sum sign read as [ or E: a flat top bar and a zigzag from the upper third to the bottom.
+// A large sum sign read as [ or E: a flat top bar and a zigzag from the upper third to the bottom.
+void TwoStrokes::largeSum(const HMC_HYPOTHESIS_MEASURES&) {
+  const int w = x.w;
+  const int h = x.h;
   if ((top() == '[' || top() == 'E') && has(1, kSum) && h > 1.5 * R && w > 1.5 * R && 1.5 * w > h) {
     for (int f = 0; f < 2; ++f) {
       const Box &F = k[f], &G = k[1 - f];
@@ -162,23 +211,42 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
       }
     }
   }
+}
 
-  // J with a dot over it is j.
+// J with a dot over it is j.
+void TwoStrokes::dottedJ(const HMC_HYPOTHESIS_MEASURES&) {
+  const int h = x.h;
+  const Box& a = k[0];
+  const Box& b = k[1];
   if (top() == 'J' && at12('j')) {
     const int lower = a.t > b.b ? 0 : 1;
     const Box &A = k[lower], &B = k[1 - lower];
     const int d = A.t - B.b;
     if (d > 0.2 * h || (d > 0.1 * h && d > 0.6 * B.w && B.w < A.w)) hmcForceCandidate('j', &s, 0);
   }
+}
 
+// A Y whose second stroke ends at its left edge is y.
+void TwoStrokes::yWithATail(const HMC_HYPOTHESIS_MEASURES&) {
+  const int w = x.w;
+  const HMC_STROKE& s1 = *st[1];
   if (top() == 'Y' && at12('y') && s1.lastX <= x.l + 0.1 * w) win('y');
+}
 
-  // Tall T, t or [ made of a stroke with a narrow one above it: i.
+// Tall T, t or [ made of a stroke with a narrow one above it: i.
+void TwoStrokes::dottedI(const HMC_HYPOTHESIS_MEASURES&) {
+  const int w = x.w;
+  const int h = x.h;
   const bool dotOver = dotAbove(0, 1) || dotAbove(1, 0);
   if (top() == 'T' && 2 * w <= h - 1 && dotOver && candidates(s) >= 2) hmcBringUp(&s, 'i');
   if ((top() == 't' || top() == '[') && x.b - x.t > x.r - x.l && dotOver && candidates(s) >= 2) hmcBringUp(&s, 'i');
+}
 
-  // i against j.
+// i against j.
+void TwoStrokes::iAgainstJ(const HMC_HYPOTHESIS_MEASURES&) {
+  const int h = x.h;
+  const Box& a = k[0];
+  const Box& b = k[1];
   if (top() == 'i' || rankOf(s, 'i', 1, 3) > 0) {
     const bool apart = vov() + 1 < -(h / 8);
     const bool firstUpper = a.t == x.t && b.h > 1.3 * a.h && h > 2 * a.w && 2 * b.h > b.w;
@@ -190,20 +258,38 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
   }
   if (top() == 'i' && has(1, '[') && h > 3 * R && x.b - x.t > x.r - x.l && vov() >= -(h / 64))
     hmcExchangeTop(&s, 1);
+}
 
-  // a against d: the stem reaches well above the bowl.
+// a against d: the stem reaches well above the bowl.
+void TwoStrokes::aAgainstD(const HMC_HYPOTHESIS_MEASURES&) {
+  const int w = x.w;
+  const Box& a = k[0];
+  const Box& b = k[1];
   if (top() == 'a' && has(1, 'd') && s.scores[1] < 1.3 * s.scores[0] && 2 * w <= x.b - x.t &&
       std::abs(a.t - b.t) > w / 2.0) {
     hmcExchangeTop(&s, 1);
     s.scores[0] = static_cast<uint16_t>(s.scores[0] - (s.scores[0] >> 3));
   }
+}
 
-  // 2 against a 1 with a foot.
+// 2 against a 1 with a foot.
+void TwoStrokes::twoAgainstFootedOne(const HMC_HYPOTHESIS_MEASURES&) {
+  const int w = x.w;
+  const int h = x.h;
+  const HMC_STROKE& s0 = *st[0];
+  const Box& b = k[1];
   if (top() == '2' && has(1, '1') && s.scores[1] < 1.3 * s.scores[0] && h > 1.5 * w && b.t > x.t + 0.8 * h &&
       3 * b.h <= b.r - b.l && std::abs(s0.lastY - b.cy) < b.h / 8.0 && b.l + b.w / 3.0 < s0.lastX)
     hmcExchangeTop(&s, 1);
+}
 
-  // A 1 with a foot read as plus-minus, L, ! or I.
+// A 1 with a foot read as plus-minus, L, ! or I.
+void TwoStrokes::footedOne(const HMC_HYPOTHESIS_MEASURES&) {
+  const int w = x.w;
+  const int h = x.h;
+  const HMC_STROKE& s1 = *st[1];
+  const Box& a = k[0];
+  const Box& b = k[1];
   if (top() == kPlusMinus && h > 1.5 * w && lowOn(0, 1) && b.b - b.t >= 4 * b.w && 4 * b.w < w &&
       s1.pathY < 1.1 * b.h && 3 * s1.pathX < w && 4 * a.h <= a.r - a.l)
     hmcPromote(&s, '1');
@@ -216,9 +302,39 @@ void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
   if (top() == 'I' && h > 2 * w && lowOn(0, 1) && a.r - a.l >= 4 * a.h &&
       ((b.b - b.t >= 4 * b.w && w > 4 * b.w && w > 3 * s1.pathX) || s1.firstY > b.t + h / 6.0))
     hmcPromote(&s, '1');
+}
 
-  // A letter whose second stroke ends at its right edge is not far from b.
+// A letter whose second stroke ends at its right edge is not far from b.
+void TwoStrokes::letterNearB(const HMC_HYPOTHESIS_MEASURES&) {
+  const HMC_STROKE& s1 = *st[1];
   if (isLetter(top()) && has(1, 'b') && x.r <= s1.lastX && candidates(s) >= 3) s.scores[1] = s.scores[2];
+}
+
+// The rules in their order: each looks at the top code as the rules before it left it.
+const TwoStrokeRule kRules[] = {
+    {"the times sign against x (arcs side by side) and + (strokes one above the other)", &TwoStrokes::timesSign},
+    {"equals signs from I, Z and z, and from any two flat strokes over one another", &TwoStrokes::equalsSigns},
+    {"a tall thin stroke with a small one under it", &TwoStrokes::exclamationMark},
+    {"t against + and f", &TwoStrokes::tAgainstPlus},
+    {"the seven with a crossing bar", &TwoStrokes::crossedSeven},
+    {"an upright bar through the middle of a flat stroke, reaching above and below it, is a plus, not an arrow",
+     &TwoStrokes::plusNotArrow},
+    {"f against +: a lower stroke begun at its top heading down to the right, or a small symbol among digits",
+     &TwoStrokes::fAgainstPlus},
+    {"a large sum sign read as [ or E: a flat top bar and a zigzag from the upper third to the bottom",
+     &TwoStrokes::largeSum},
+    {"j with a dot over it is j", &TwoStrokes::dottedJ},
+    {"a Y whose second stroke ends at its left edge is y", &TwoStrokes::yWithATail},
+    {"tall T, t or [ made of a stroke with a narrow one above it: i", &TwoStrokes::dottedI},
+    {"i against j", &TwoStrokes::iAgainstJ},
+    {"a against d: the stem reaches well above the bowl", &TwoStrokes::aAgainstD},
+    {"2 against a 1 with a foot", &TwoStrokes::twoAgainstFootedOne},
+    {"a 1 with a foot read as plus-minus, L, ! or I", &TwoStrokes::footedOne},
+    {"a letter whose second stroke ends at its right edge is not far from b", &TwoStrokes::letterNearB},
+};
+
+void TwoStrokes::run(const HMC_HYPOTHESIS_MEASURES& m) {
+  for (const TwoStrokeRule& rule : kRules) (this->*rule.run)(m);
 }
 
 }  // namespace

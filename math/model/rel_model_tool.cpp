@@ -29,10 +29,12 @@
 //       segmentation scores, hypothesis; "*" marks the source's LaTeX), then per analysed hypothesis
 //       its symbols (first three codes with scores, strokes), the chosen one marked; single keeps
 //       each symbol's first candidate only, first the search's first hypothesis only
-//   rel_model_tool rule-costs <container> <first seed> <formulas> [family] [style] [rule ...]
-//       for every added rule of tree refinement (or the rules named), what turning it off costs: the
-//       formulas read right only with it (it mends them), read right only without it (it breaks
-//       them) and read otherwise wrong; then per rule the seeds it mends and breaks
+//   rel_model_tool rule-costs <container> <first seed> <formulas> [family] [style] [every] [rule ...]
+//       for every added rule of structure analysis and tree refinement (or the rules named), what
+//       turning it off costs: the formulas read right only with it (it mends them), read right only
+//       without it (it breaks them) and read otherwise wrong, the formulas it acted in, then the
+//       seeds it mends and breaks; each rule is measured again on the formulas it acted in only
+//       (with every on all of them, which gives the same counts)
 // measure and rule-costs also take off=<rule> words: the added rules named so are off throughout.
 // A family is train (the default), held-out or school; a style writer-train or writer-held-out
 // (formulas drawn by writers), font-train or font-validation (drawn by writers with a handwriting
@@ -392,20 +394,42 @@ int lmCounts(const std::string& block, const std::string& path, uint32_t firstSe
   return 0;
 }
 
-// The formulas read wrong, by seed, with their reading.
-std::map<uint32_t, std::string> misreadFormulas(HMC_ENGINE* engine, uint32_t firstSeed, int formulas,
-                                                const hmc_model::FormulaSet& set) {
-  std::map<uint32_t, std::string> out;
-  hmc_model::measureEndToEnd(engine, firstSeed, formulas, set,
-                             [&out](uint32_t seed, const hmc_test::Formula&, const std::string& read) { out[seed] = read; });
-  return out;
+// One formula's reading and whether it is the formula's LaTeX.
+struct Reading {
+  bool right = true;
+  std::string read;
+  bool operator==(const Reading& o) const { return right == o.right && read == o.read; }
+};
+// Recognized by an engine started afresh from the container's image: a reading must not depend on
+// the recognitions before it, whose number and rules differ between the runs compared.
+Reading readingOf(const std::vector<uint32_t>& image, uint32_t seed, const hmc_model::FormulaSet& set) {
+  const std::unique_ptr<HMC_ENGINE> fresh = std::make_unique<HMC_ENGINE>();
+  HMC_ENGINE* engine = fresh.get();
+  Reading r;
+  if (HmcInitSized(image.data(), image.size() * 4, engine) != 0 || HmcSetRect(2000, 1200, 126, engine) != 0) {
+    r.right = false;
+    r.read = "(no engine)";
+    return r;
+  }
+  hmc_model::measureEndToEnd(engine, seed, 1, set, [&r](uint32_t, const hmc_test::Formula&, const std::string& read) {
+    r.right = false;
+    r.read = read;
+  });
+  return r;
 }
 
+// A row that changed nothing in a recognition ran there as if it were off, so each rule is measured
+// again only on the formulas it acted in (every formula with the word every, to check that).
 int ruleCosts(const std::string& path, uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set,
               const std::vector<std::string>& names) {
   std::vector<int> rules;
+  bool every = false;
   for (const std::string& name : names) {
     if (name.rfind("off=", 0) == 0) continue;
+    if (name == "every") {
+      every = true;
+      continue;
+    }
     const int k = hmc_refine::addedRuleIndex(name.c_str());
     if (k < 0) {
       std::fprintf(stderr, "no added rule %s\n", name.c_str());
@@ -413,33 +437,52 @@ int ruleCosts(const std::string& path, uint32_t firstSeed, int formulas, const h
     }
     rules.push_back(k);
   }
-  if (names.size() == 0 || rules.empty())
+  if (rules.empty())
     for (int k = 0; k < hmc_refine::addedRuleCount(); ++k) rules.push_back(k);
   ContainerEngine started;
-  if (!started.start(path) || HmcSetRect(2000, 1200, 126, started.engine.get()) != 0) return 1;
-  HMC_ENGINE* engine = started.engine.get();
-  const std::map<uint32_t, std::string> all = misreadFormulas(engine, firstSeed, formulas, set);
-  std::printf("formulas %d from seed %u (%s), misread with every rule %zu\n", formulas, firstSeed,
-              hmc_model::formulaSetName(set).c_str(), all.size());
-  std::printf("rule\tmends\tbreaks\totherwise wrong\tmended seeds\tbroken seeds\n");
+  if (!started.start(path)) return 1;
+  const std::vector<uint32_t>& engine = started.image;
+  const int count = hmc_refine::addedRuleCount();
+  std::vector<Reading> all(static_cast<size_t>(formulas));
+  std::vector<std::vector<uint32_t>> actedIn(static_cast<size_t>(count));
+  long misread = 0;
+  hmc_refine::setAddedRuleCounting(true);
+  for (int f = 0; f < formulas; ++f) {
+    const uint32_t seed = firstSeed + static_cast<uint32_t>(f);
+    hmc_refine::clearAddedRuleActs();
+    all[static_cast<size_t>(f)] = readingOf(engine, seed, set);
+    misread += all[static_cast<size_t>(f)].right ? 0 : 1;
+    for (int k = 0; k < count; ++k)
+      if (every || hmc_refine::addedRuleActs(k) > 0) actedIn[static_cast<size_t>(k)].push_back(seed);
+  }
+  hmc_refine::setAddedRuleCounting(false);
+  std::printf("formulas %d from seed %u (%s), misread with every rule %ld\n", formulas, firstSeed,
+              hmc_model::formulaSetName(set).c_str(), misread);
+  std::printf("rule\tmends\tbreaks\totherwise wrong\tacted in\tmended seeds\tbroken seeds\n");
   for (const int k : rules) {
     hmc_refine::setAddedRuleOn(k, false);
-    const std::map<uint32_t, std::string> off = misreadFormulas(engine, firstSeed, formulas, set);
-    hmc_refine::setAddedRuleOn(k, true);
     std::string mended, broken;
-    int otherwise = 0;
-    for (const auto& [seed, read] : off) {
-      const auto at = all.find(seed);
-      if (at == all.end()) mended += (mended.empty() ? "" : " ") + std::to_string(seed);
-      else if (at->second != read) ++otherwise;
+    long mends = 0, breaks = 0, otherwise = 0;
+    const std::vector<uint32_t>& seeds = actedIn[static_cast<size_t>(k)];
+    for (const uint32_t seed : seeds) {
+      const Reading& on = all[seed - firstSeed];
+      const Reading off = readingOf(engine, seed, set);
+      if (off == on) continue;
+      std::string* list = nullptr;
+      if (on.right) {  // right only with the rule: it mends the formula
+        list = &mended;
+        ++mends;
+      } else if (off.right) {  // right only without it: it breaks the formula
+        list = &broken;
+        ++breaks;
+      } else {
+        ++otherwise;
+      }
+      if (list != nullptr) *list += (list->empty() ? "" : " ") + std::to_string(seed);
     }
-    for (const auto& [seed, read] : all)
-      if (off.count(seed) == 0) broken += (broken.empty() ? "" : " ") + std::to_string(seed);
-    const auto count = [](const std::string& seeds) {
-      return seeds.empty() ? 0L : 1L + static_cast<long>(std::count(seeds.begin(), seeds.end(), ' '));
-    };
-    std::printf("%s\t%ld\t%ld\t%d\t%s\t%s\n", hmc_refine::addedRuleRow(k).name, count(mended), count(broken), otherwise,
-                mended.c_str(), broken.c_str());
+    hmc_refine::setAddedRuleOn(k, true);
+    std::printf("%s\t%ld\t%ld\t%ld\t%zu\t%s\t%s\n", hmc_refine::addedRuleRow(k).name, mends, breaks, otherwise,
+                every ? 0 : seeds.size(), mended.c_str(), broken.c_str());
     std::fflush(stdout);
   }
   return 0;

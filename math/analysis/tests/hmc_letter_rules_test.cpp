@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hmc_refine.h"
+#include "math/analysis/hmc_refine_switches.h"
 #include "tree_scene.h"
 
 namespace {
@@ -1145,6 +1146,9 @@ TEST(LetterRules, ApproximatelyEqualByItsWavingBar) {
       {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(30, 2, 10, 15)},
       {"14 up and down over a lower bar of 6: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248},
        bars(10, 14, 30, 6)},
+      // Over a fifth of the lower bar's width: too much for the flat-tilde rule after this one.
+      {"the tilde over half, the lower bar over 8: the sign", {a, equals, five}, 1, {kSimeq, 0x2248},
+       bars(10, 15, 30, 8)},
       {"the lower bar waving too: not this sign but the approximately-equal sign", {a, equals, five}, 1,
        {0x2248, kSimeq}, bars(10, 15, 30, 15)},
       {"only the lower bar waving: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 2, 30, 15)},
@@ -2055,6 +2059,38 @@ TEST(LetterRules, OneFromPerpendicularOrComma) {
       {"after a letter: the comma stays", {two, a, comma({',', '1'}, 20), three}, 2, ','},
   };
   for (const Case& c : cases) run(c);
+}
+
+// The cost tool measures a rule again only where it acted: a row counts an act exactly when it
+// changed the tree or the lists, and one turned off neither acts nor counts.
+TEST(LetterRules, AnAddedRuleCountsTheRunsItChangedSomethingIn) {
+  const int rule = hmc_refine::addedRuleIndex("equalsNotZ");
+  ASSERT_GE(rule, 0);
+  const Sym y{{'y'}}, n{{'n'}};
+  const auto wide = [](int w) { return Sym{{'z', '=', 'Z', '2', 'I'}, 1, {}, w, 40}; };
+  struct Case {
+    const char* name;
+    int width;
+    bool on;
+    long acts;
+    Code top;
+  } cases[] = {
+      {"acting: counted", 73, true, 1, '='},
+      {"not acting: not counted", 72, true, 0, 'z'},
+      {"turned off: neither acts nor counts", 73, false, 0, 'z'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Row r({y, wide(c.width), n});
+    hmc_refine::setAddedRuleOn(rule, c.on);
+    hmc_refine::clearAddedRuleActs();
+    hmc_refine::setAddedRuleCounting(true);
+    r.refine();
+    hmc_refine::setAddedRuleCounting(false);
+    hmc_refine::setAddedRuleOn(rule, true);
+    EXPECT_EQ(hmc_refine::addedRuleActs(rule), c.acts);
+    EXPECT_EQ(r.s.symbol(r.ids[1]).codes[0], c.top);
+  }
 }
 
 // The added rules run after the specified ones of their pass. In the node pass rule 9 reads a z with

@@ -1938,6 +1938,39 @@ TEST(RelationStage, WhatCannotCloseARadicandTakesTheNextSymbolIn) {
   }
 }
 
+// A relation sign that the radical's bar reaches over ends no radicand: the radical (0) over a 4 (1)
+// and a sign (2) at 40-52; the symbol written next (3) follows it. Where the next symbol starts right
+// of the sign's middle, the comparison rule after it takes the sign out as well; where it starts over
+// the sign's right half (at 44), only this rule does.
+TEST(RelationStage, ARelationSignEndsNoRadicand) {
+  const HMC_RECT root = {0, 59, 0, 39}, first = {20, 32, 8, 35}, sign = {40, 52, 16, 26};
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE last;
+    HMC_RECT next;
+    bool nextInside;  // the model put the next symbol in the radicand too
+    int want;         // the sign's relation to the radical
+  } cases[] = {
+      {"an equals sign before a symbol that starts over its right half: after the radical", '=', {44, 56, 8, 35}, false, 1},
+      {"a plus sign stays in", '+', {44, 56, 8, 35}, false, 5},
+      {"the next symbol in the radicand too: the sign stays in", '=', {44, 56, 8, 35}, true, 5},
+      {"the next symbol starting left of the sign: the sign stays in", '=', {36, 48, 8, 35}, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r({{0x221A, root}, {'4', first}, {c.last, sign}, {'7', c.next}});
+    hmcSetRelation(r.t, 0, 1, 5);
+    hmcSetRelation(r.t, 0, 2, 5);
+    hmcSetRelation(r.t, 1, 2, 1);
+    hmcSetRelation(r.t, 0, 3, c.nextInside ? 5 : 1);
+    hmcSetRelation(r.t, 1, 3, 1);
+    hmcSetRelation(r.t, 2, 3, 1);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+    EXPECT_EQ(r.t->relation[0][2], c.want);
+    EXPECT_EQ(r.t->relation[0][1], 5);
+  }
+}
+
 // A bracket's exponent is found after the radicand: one written right after a closing bracket of
 // the radicand goes in with it, past the bar's end (0 to 59), and the radical reaches to it. The
 // radical (0) over "(x" and the closing bracket (3), the exponent 2 (4) at 64-72.
