@@ -4,8 +4,10 @@
 #       A shared library that ships: out/lib/lib<name>.so, every symbol resolved at link time.
 #   add_deliverable_program(<target> SOURCES ... [LIBS ...] [STATIC])
 #       A program that ships: out/bin/<target>.
-#   add_component_gtest(<target> SOURCES ... [LIBS ...] [LABELS ...])
-#       A GoogleTest executable, its tests discovered by ctest.
+#   add_component_gtest(<target> SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL_HEADERS <dir> ...])
+#       A GoogleTest executable, its tests discovered by ctest. INTERNAL_HEADERS names the source
+#       folders whose internal headers (those kept out of the libraries' include/ folders) the tests
+#       read.
 #   add_java_tests(<name> SOURCES <java files> TESTS <test classes> [NATIVE <targets>]
 #                  [ENVIRONMENT VAR=value ...] [LABELS ...])
 #       Compiles the Java sources (with JUnit and the shared Java test helpers) into a jar and runs each
@@ -58,9 +60,10 @@ function(add_component_gtest target)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;INTERNAL_HEADERS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${target} PRIVATE ${ARG_INTERNAL_HEADERS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   mark_test(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST

@@ -21,7 +21,7 @@
 #include "hwaddrinit_log.h"
 #include "input_file.h"
 #include "mac_sources.h"
-#include "mac_text.h"
+#include "hwaddrinit/mac_text.h"
 #include "paths.h"
 #include "random_mac.h"
 

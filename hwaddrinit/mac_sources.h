@@ -3,7 +3,7 @@
 #ifndef HWADDRINIT_MAC_SOURCES_H
 #define HWADDRINIT_MAC_SOURCES_H
 
-#include "mac_text.h"
+#include "hwaddrinit/mac_text.h"
 
 namespace hwaddrinit {
 

@@ -1,5 +1,5 @@
 // Reading and checking the MAC address text.
-#include "mac_text.h"
+#include "hwaddrinit/mac_text.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 #ifndef HWADDRINIT_RANDOM_MAC_H
 #define HWADDRINIT_RANDOM_MAC_H
 
-#include "mac_text.h"
+#include "hwaddrinit/mac_text.h"
 
 namespace hwaddrinit {
 

@@ -1,5 +1,5 @@
 // Opening the file to estimate, and a strtok-style tokenizer kept for the library's callers.
-#include "file_operation.h"
+#include "qualityprobe/file_operation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/log/platform_log.h"
-#include "qualityprobe.h"
+#include "qualityprobe/qualityprobe.h"
 
 namespace {
 // Holds the "failed to open" message; the message is cut to fit.

@@ -2,7 +2,7 @@
 //
 // Only the headers are read: the walk stops at the first chrominance table, which in every common
 // encoder's output comes long before the entropy-coded data.
-#include "qualityprobe.h"
+#include "qualityprobe/qualityprobe.h"
 
 #include "platform/log/platform_log.h"
 

@@ -1,9 +1,9 @@
 // The JNI entry of the JPEG quality estimator for com.velmora.image.qualityprobe.utils.QualityProbe.
 #include <jni.h>
 
-#include "file_operation.h"
+#include "qualityprobe/file_operation.h"
 #include "platform/log/platform_log.h"
-#include "qualityprobe.h"
+#include "qualityprobe/qualityprobe.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Container checks and unpacking of the startup files.
-#include "container.h"
+#include "rootlauncher/container.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 #include "file_install.h"
 #include "le_word.h"
-#include "services/program_log.h"
+#include "rootlauncher/services/program_log.h"
 #include "services/syscalls.h"
 
 namespace rootlauncher {

@@ -1,5 +1,5 @@
 // SHA-256 of a startup file through OpenSSL's EVP interface.
-#include "digest.h"
+#include "rootlauncher/digest.h"
 
 #include <openssl/evp.h>
 

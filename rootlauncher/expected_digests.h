@@ -3,7 +3,7 @@
 #ifndef ROOTLAUNCHER_EXPECTED_DIGESTS_H
 #define ROOTLAUNCHER_EXPECTED_DIGESTS_H
 
-#include "digest.h"
+#include "rootlauncher/digest.h"
 
 namespace rootlauncher {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "services/program_log.h"
+#include "rootlauncher/services/program_log.h"
 #include "services/syscalls.h"
 
 namespace rootlauncher {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "digest.h"
+#include "rootlauncher/digest.h"
 
 namespace rootlauncher {
 

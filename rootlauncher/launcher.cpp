@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "container.h"
+#include "rootlauncher/container.h"
 #include "le_word.h"
 #include "services/msg.h"
-#include "services/program_log.h"
+#include "rootlauncher/services/program_log.h"
 #include "services/shmem.h"
 #include "services/syscalls.h"
 #include "services/tee_result.h"

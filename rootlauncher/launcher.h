@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "digest.h"
+#include "rootlauncher/digest.h"
 #include "services/proc.h"
-#include "wire_format.h"
+#include "rootlauncher/wire_format.h"
 
 namespace rootlauncher {
 

@@ -1,9 +1,9 @@
 // The voice renderer class and its factory, over the plain-function interface.
-#include "auvira_2dvoicerc.h"
+#include "spatialvoice/auvira_2dvoicerc.h"
 
 #include <new>
 
-#include "vr2d_renderer.h"
+#include "spatialvoice/vr2d_renderer.h"
 
 namespace {
 

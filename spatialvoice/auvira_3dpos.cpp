@@ -1,5 +1,5 @@
 // The positioning layer (see auvira_3dpos.h).
-#include "auvira_3dpos.h"
+#include "spatialvoice/auvira_3dpos.h"
 
 #include <cstring>
 

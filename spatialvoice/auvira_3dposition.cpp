@@ -1,5 +1,5 @@
 // The effect and its preset layer (see auvira_3dposition.h).
-#include "auvira_3dposition.h"
+#include "spatialvoice/auvira_3dposition.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Polyphase all-pass half-band rate conversion (see auvira_src.h).
-#include "auvira_src.h"
+#include "spatialvoice/auvira_src.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Chooses the renderer's kernel set once per process: on x86-64 the widest of AVX-512, AVX2 and SSE2 that
 // the CPU and operating system offer, on ARM the NEON set when the build has it, else the portable set.
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 
 #include <atomic>
 

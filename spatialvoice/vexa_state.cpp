@@ -1,6 +1,6 @@
 // Allocation and release of the renderer's processing record: one zeroed block for the record, one
 // for the channel record and six channel buffers, all obtained before any processing.
-#include "vexa_state.h"
+#include "spatialvoice/vexa_state.h"
 
 #include <cstring>
 #include <new>

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "sv_fixed.h"
 #include "vr2d_direction_ranges.h"
 #include "vr2d_highrate.h"
-#include "vr2d_responses.h"
+#include "spatialvoice/vr2d_responses.h"
 #include "vr2d_tables.h"
 
 namespace {

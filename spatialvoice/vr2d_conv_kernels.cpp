@@ -1,10 +1,10 @@
 // Frequency-domain multiply-accumulate kernels of the partitioned convolution: one filter spectrum
 // times one signal spectrum, and the accumulation of all partitions of one ear.
-#include "vr2d_kernels.h"
+#include "spatialvoice/vr2d_kernels.h"
 
 #include <cstring>
 
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "sv_fixed.h"
 
 namespace {

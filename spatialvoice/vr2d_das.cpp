@@ -1,7 +1,7 @@
 // Direct/ambient estimator of two spectra, exported for outside callers (no processing path of the
 // library uses it): per band, the coherence of the two channels decides how much of their sum is kept.
 // Also its helpers: a table square root and the two-gain complex write.
-#include "vr2d_kernels.h"
+#include "spatialvoice/vr2d_kernels.h"
 
 #include <cstring>
 

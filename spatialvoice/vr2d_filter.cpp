@@ -1,6 +1,6 @@
 // Direct-form-I second-order sections of the high-rate band split, in the full-width form the
 // processing path uses and the exported 16-bit-coefficient form.
-#include "vr2d_kernels.h"
+#include "spatialvoice/vr2d_kernels.h"
 
 #include "sv_fixed.h"
 

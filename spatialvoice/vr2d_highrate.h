@@ -4,7 +4,7 @@
 #ifndef SPATIALVOICE_VR2D_HIGHRATE_H
 #define SPATIALVOICE_VR2D_HIGHRATE_H
 
-#include "vexa_state.h"
+#include "spatialvoice/vexa_state.h"
 
 extern "C" {
 

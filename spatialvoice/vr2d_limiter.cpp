@@ -1,9 +1,9 @@
 // The output limiter and its window/gain kernels.
-#include "vr2d_limiter.h"
+#include "spatialvoice/vr2d_limiter.h"
 
 #include <cstring>
 
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "sv_fixed.h"
 
 namespace {

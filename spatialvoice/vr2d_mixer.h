@@ -3,7 +3,7 @@
 #ifndef SPATIALVOICE_VR2D_MIXER_H
 #define SPATIALVOICE_VR2D_MIXER_H
 
-#include "vexa_state.h"
+#include "spatialvoice/vexa_state.h"
 
 extern "C" {
 

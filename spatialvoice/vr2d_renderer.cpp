@@ -1,13 +1,13 @@
 // The voice renderer's plain functions. The rings hold 512 frames: the write position starts 256
 // frames ahead of the read position and each completed half is processed in place, so the output is the
 // processed input delayed by exactly 256 frames whatever the caller's chunk sizes.
-#include "vr2d_renderer.h"
+#include "spatialvoice/vr2d_renderer.h"
 
 #include <cstring>
 
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "vr2d_conv.h"
-#include "vr2d_limiter.h"
+#include "spatialvoice/vr2d_limiter.h"
 #include "vr2d_mixer.h"
 
 namespace {

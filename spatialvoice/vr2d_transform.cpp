@@ -2,11 +2,11 @@
 // imaginary parts of one complex transform, forward with a 2^-6 input scaling and no scaling between
 // stages, inverse after a 2^-3 spectrum scaling and unnormalised, so that the three scalings cancel.
 // Also the packing, splitting and overlap helpers around the transforms.
-#include "vr2d_kernels.h"
+#include "spatialvoice/vr2d_kernels.h"
 
 #include <cstring>
 
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "sv_fixed.h"
 #include "vr2d_tables.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/beautify.h"
-#include "engine/engine_block.h"
-#include "engine/style_database.h"
-#include "handwriting.h"
+#include "calligraphy/engine/beautify.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/style_database.h"
+#include "calligraphy/tests/handwriting.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "bound_engine_block.h"
-#include "engine/bezier_curve.h"
-#include "engine/bezier_fit.h"
-#include "engine/bernstein.h"
-#include "engine/engine_block.h"
-#include "engine/linear_solvers.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/bezier_fit.h"
+#include "calligraphy/engine/bernstein.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/linear_solvers.h"
 
 namespace {
 

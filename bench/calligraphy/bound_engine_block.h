@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/engine_block.h"
+#include "calligraphy/engine/engine_block.h"
 
 struct BoundEngineBlock {
   stGlobalRamCbe* block = static_cast<stGlobalRamCbe*>(std::calloc(1, sizeof(stGlobalRamCbe)));

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "cold_call.h"
-#include "contour/contour_style_drawing.h"
-#include "engine/scratch_heap.h"
-#include "engine/beautify.h"
-#include "engine/engine_block.h"
-#include "engine/engine_memory.h"
-#include "engine/style_database.h"
-#include "handwriting.h"
-#include "stroke_shapes.h"
+#include "calligraphy/contour/contour_style_drawing.h"
+#include "calligraphy/engine/beautify.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/engine_memory.h"
+#include "calligraphy/engine/scratch_heap.h"
+#include "calligraphy/engine/style_database.h"
+#include "calligraphy/tests/handwriting.h"
+#include "calligraphy/tests/stroke_shapes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bound_engine_block.h"
-#include "contour/contour_style_drawing.h"
-#include "engine/engine_block.h"
+#include "calligraphy/contour/contour_style_drawing.h"
+#include "calligraphy/engine/engine_block.h"
 
 namespace {
 

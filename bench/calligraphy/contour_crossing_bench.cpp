@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bound_engine_block.h"
-#include "contour/brush_sweep.h"
-#include "contour/polyline_intersection.h"
-#include "engine/engine_block.h"
+#include "calligraphy/contour/brush_sweep.h"
+#include "calligraphy/contour/polyline_intersection.h"
+#include "calligraphy/engine/engine_block.h"
 
 namespace {
 

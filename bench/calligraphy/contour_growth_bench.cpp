@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bound_engine_block.h"
-#include "contour/contour_style_drawing.h"
-#include "engine/scratch_heap.h"
-#include "engine/engine_block.h"
-#include "stroke_shapes.h"
+#include "calligraphy/contour/contour_style_drawing.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/scratch_heap.h"
+#include "calligraphy/tests/stroke_shapes.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bound_engine_block.h"
-#include "contour/signature_resampling.h"
-#include "contour/stroke_following.h"
-#include "engine/engine_block.h"
+#include "calligraphy/contour/signature_resampling.h"
+#include "calligraphy/contour/stroke_following.h"
+#include "calligraphy/engine/engine_block.h"
 
 namespace {
 

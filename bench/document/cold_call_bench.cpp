@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cold_call.h"
-#include "dla/dla_classifier.h"
+#include "document/dla/dla_classifier.h"
 
 namespace {
 

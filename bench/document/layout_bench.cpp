@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "core/features.h"
-#include "core/geometry.h"
-#include "dla/dla_classifier.h"
-#include "layout_models.h"
+#include "document/core/features.h"
+#include "document/core/geometry.h"
+#include "document/dla/dla_classifier.h"
+#include "document/tests/layout_models.h"
 
 namespace {
 

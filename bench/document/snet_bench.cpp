@@ -7,11 +7,11 @@
 #include <random>
 #include <sstream>
 
-#include "layout_models.h"
-#include "network_fixtures.h"
-#include "snet/classifier.h"
-#include "snet/common/packed_rows.h"
-#include "snet/format/sbf_reader.h"
+#include "document/tests/layout_models.h"
+#include "document/tests/network_fixtures.h"
+#include "document/snet/classifier.h"
+#include "document/snet/common/packed_rows.h"
+#include "document/snet/format/sbf_reader.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "binarize/binarization.h"
-#include "binarize/frame_params.h"
-#include "binarize/threshold_grid.h"
+#include "lensassist/binarize/binarization.h"
+#include "lensassist/binarize/frame_params.h"
+#include "lensassist/binarize/threshold_grid.h"
 #include "page_frame.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "platform/penengine/gl_engine.h"
-#include "gl_oilbrush2.h"
-#include "oilbrush2_pen.h"
+#include "penbrush/oilbrush2/gl_oilbrush2.h"
+#include "penbrush/oilbrush2/oilbrush2_pen.h"
 
 namespace Quill {
 namespace {

@@ -12,13 +12,13 @@
 #include <cmath>
 #include <vector>
 
-#include "airbrush_pen.h"
-#include "brushpen_pen.h"
-#include "crayon_pen.h"
-#include "eraser_skia.h"
+#include "penbrush/airbrushpen/airbrush_pen.h"
+#include "penbrush/brushpen/brushpen_pen.h"
+#include "penbrush/crayon/crayon_pen.h"
+#include "penbrush/eraser/eraser_skia.h"
 #include "platform/penengine/gl_engine.h"
-#include "marker2_pen.h"
-#include "watercolor_pen.h"
+#include "penbrush/marker2/marker2_pen.h"
+#include "penbrush/watercolorbrush/watercolor_pen.h"
 
 namespace Quill {
 namespace {

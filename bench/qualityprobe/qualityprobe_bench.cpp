@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "file_operation.h"
-#include "qualityprobe.h"
+#include "qualityprobe/file_operation.h"
+#include "qualityprobe/qualityprobe.h"
 
 namespace {
 

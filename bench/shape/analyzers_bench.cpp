@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "analyzers/angle_tick_analyzers.h"
-#include "analyzers/ellipse_analyzer.h"
-#include "analyzers/line_arc_analyzers.h"
-#include "geometry/primitives_extractor.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_parts_info.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/analyzers/angle_tick_analyzers.h"
+#include "shape/analyzers/ellipse_analyzer.h"
+#include "shape/analyzers/line_arc_analyzers.h"
+#include "shape/geometry/primitives_extractor.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_parts_info.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "analyzers/composite_arrows_analyzer.h"
-#include "geometry/shape_parts_info.h"
+#include "shape/analyzers/composite_arrows_analyzer.h"
+#include "shape/geometry/shape_parts_info.h"
 
 namespace {
 

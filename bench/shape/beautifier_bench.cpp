@@ -11,9 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "beautifier/scene_aligning.h"
-#include "beautifier/scene_beautifier.h"
-#include "beautifier/scene_shape_linker.h"
+#include "shape/beautifier/scene_aligning.h"
+#include "shape/beautifier/scene_beautifier.h"
+#include "shape/beautifier/scene_shape_linker.h"
 
 namespace {
 

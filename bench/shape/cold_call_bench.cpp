@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "cold_call.h"
-#include "geometry/recognition_context.h"
-#include "geometry/tests/scribble_strokes.h"
-#include "recognition/shape_recognizer.h"
-#include "recognition_records.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/tests/scribble_strokes.h"
+#include "shape/recognition/shape_recognizer.h"
+#include "shape/recognition/tests/recognition_records.h"
 #include "ten_stroke_drawing.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 
-#include "recognition/complex_shape_analyzer.h"
+#include "shape/recognition/complex_shape_analyzer.h"
 
 namespace {
 

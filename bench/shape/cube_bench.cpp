@@ -3,11 +3,11 @@
 // drawing leave each call: 0.25 ms.
 #include <benchmark/benchmark.h>
 
-#include "analyzers/composite_cube_analyzer.h"
-#include "analyzers/composite_predefined_process_analyzer.h"
-#include "analyzers/cube_fit.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_parts_info.h"
+#include "shape/analyzers/composite_cube_analyzer.h"
+#include "shape/analyzers/composite_predefined_process_analyzer.h"
+#include "shape/analyzers/cube_fit.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_parts_info.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <Eigen/Dense>
 
-#include "geometry/bezier_fit.h"
-#include "geometry/conic_fit.h"
-#include "geometry/cubic_bezier.h"
+#include "shape/geometry/bezier_fit.h"
+#include "shape/geometry/conic_fit.h"
+#include "shape/geometry/cubic_bezier.h"
 
 namespace {
 

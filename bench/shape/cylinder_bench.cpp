@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "analyzers/composite_cylinder_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_parts_info.h"
-#include "geometry/shape_type.h"
+#include "shape/analyzers/composite_cylinder_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_parts_info.h"
+#include "shape/geometry/shape_type.h"
 
 namespace {
 

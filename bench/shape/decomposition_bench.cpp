@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "geometry/loop_removal.h"
-#include "geometry/primitives_extractor.h"
-#include "geometry/recognition_context.h"
+#include "shape/geometry/loop_removal.h"
+#include "shape/geometry/primitives_extractor.h"
+#include "shape/geometry/recognition_context.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "geometry/arc_length.h"
-#include "geometry/polygon.h"
-#include "geometry/polyline_properties.h"
+#include "shape/geometry/arc_length.h"
+#include "shape/geometry/polygon.h"
+#include "shape/geometry/polyline_properties.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "beautifier/scene.h"
-#include "beautifier/scene_object.h"
-#include "geometry/point_vector.h"
-#include "geometry/recognition_context.h"
-#include "recognition/shape_recognizer.h"
-#include "geometry/tests/scribble_strokes.h"
+#include "shape/beautifier/scene.h"
+#include "shape/beautifier/scene_object.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/recognition/shape_recognizer.h"
+#include "shape/geometry/tests/scribble_strokes.h"
 #include "ten_stroke_drawing.h"
 
 namespace {

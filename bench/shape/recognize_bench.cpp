@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "geometry/recognition_context.h"
-#include "geometry/shape_parts_info.h"
-#include "recognition/shape_recognizer.h"
-#include "recognition/stroke_joining.h"
-#include "geometry/tests/scribble_strokes.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_parts_info.h"
+#include "shape/recognition/shape_recognizer.h"
+#include "shape/recognition/stroke_joining.h"
+#include "shape/geometry/tests/scribble_strokes.h"
 #include "ten_stroke_drawing.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "beautifier/connector_recognizer.h"
-#include "beautifier/scene_recognizer.h"
+#include "shape/beautifier/connector_recognizer.h"
+#include "shape/beautifier/scene_recognizer.h"
 
 namespace {
 

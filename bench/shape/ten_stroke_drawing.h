@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/point_vector.h"
+#include "shape/geometry/point_vector.h"
 
 namespace inkshape_bench {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "auvira_3dposition.h"
+#include "spatialvoice/auvira_3dposition.h"
 
 namespace {
 

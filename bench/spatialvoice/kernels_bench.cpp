@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "vexa_state.h"
-#include "vr2d_limiter.h"
+#include "spatialvoice/vexa_state.h"
+#include "spatialvoice/vr2d_limiter.h"
 
 namespace {
 

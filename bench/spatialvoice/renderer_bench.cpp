@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "auvira_2dvoicerc.h"
-#include "vr2d_responses.h"
+#include "spatialvoice/auvira_2dvoicerc.h"
+#include "spatialvoice/vr2d_responses.h"
 
 namespace {
 

@@ -33,12 +33,12 @@
 #include <string>
 #include <vector>
 
-#include "auvira_2dvoicerc.h"
-#include "sv_dispatch.h"
-#include "vexa_state.h"
-#include "vr2d_limiter.h"
-#include "vr2d_renderer.h"
-#include "vr2d_responses.h"
+#include "spatialvoice/auvira_2dvoicerc.h"
+#include "spatialvoice/sv_dispatch.h"
+#include "spatialvoice/vexa_state.h"
+#include "spatialvoice/vr2d_limiter.h"
+#include "spatialvoice/vr2d_renderer.h"
+#include "spatialvoice/vr2d_responses.h"
 
 namespace {
 

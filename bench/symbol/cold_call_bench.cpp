@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cold_call.h"
-#include "jni/sfinder_handle.h"
-#include "support/symbol_pages.h"
+#include "symbol/jni/sfinder_handle.h"
+#include "symbol/tests/support/symbol_pages.h"
 
 namespace {
 

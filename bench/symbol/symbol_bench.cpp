@@ -11,15 +11,15 @@
 #include <random>
 #include <vector>
 
-#include "hwr/scr_engine.h"
-#include "hwr/scr_interface.h"
-#include "hwr/scr_recog.h"
-#include "jni/sfinder_handle.h"
-#include "hwr/sfinder.h"
-#include "support/symbol_pages.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/scr_interface.h"
+#include "symbol/hwr/scr_recog.h"
+#include "symbol/jni/sfinder_handle.h"
+#include "symbol/hwr/sfinder.h"
+#include "symbol/tests/support/symbol_pages.h"
 #include "tools/ink/rng.h"
-#include "symbol_model_data.h"
-#include "symbol_training.h"
+#include "symbol/model/symbol_model_data.h"
+#include "symbol/model/symbol_training.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The border repair driver and the joining of the two sides; for strokes beyond the engine pool, the
 // traced outline of the region the joined border fills.
-#include "contour/border_corrector.h"
+#include "border_corrector.h"
 
 #include <vector>
 
-#include "contour/border_segmentation.h"
-#include "contour/polyline_intersection.h"
-#include "contour/region_outline.h"
+#include "border_segmentation.h"
+#include "calligraphy/contour/polyline_intersection.h"
+#include "region_outline.h"
 
 namespace {
 

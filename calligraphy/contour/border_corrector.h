@@ -5,7 +5,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_BORDER_CORRECTOR_H
 #define CALLIGRAPHY_CONTOUR_BORDER_CORRECTOR_H
 
-#include "contour/contour_records.h"
+#include "calligraphy/contour/contour_records.h"
 
 class CBorderCorrector {
  public:

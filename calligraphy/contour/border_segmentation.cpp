@@ -1,6 +1,6 @@
 // Loop deletion at virtual points, cutting the border at crossings and y turns, and the winding
 // test that finds the pieces lying inside the outline.
-#include "contour/border_segmentation.h"
+#include "border_segmentation.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "contour/contour_records.h"
-#include "contour/polyline_intersection.h"
-#include "contour/pool_scratch.h"
+#include "calligraphy/contour/contour_records.h"
+#include "calligraphy/contour/polyline_intersection.h"
+#include "pool_scratch.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_BORDER_SEGMENTATION_H
 #define CALLIGRAPHY_CONTOUR_BORDER_SEGMENTATION_H
 
-#include "contour/geometry.h"
+#include "calligraphy/contour/geometry.h"
 
 struct stVectord {
   double x;

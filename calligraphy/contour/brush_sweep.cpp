@@ -1,5 +1,5 @@
 // Brush scaling, extreme vertices, end caps and the sweep of both sides.
-#include "contour/brush_sweep.h"
+#include "calligraphy/contour/brush_sweep.h"
 
 #include <cmath>
 

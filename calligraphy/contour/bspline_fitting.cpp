@@ -1,5 +1,5 @@
 // The B-spline fitter and its small dense solvers.
-#include "contour/bspline_fitting.h"
+#include "bspline_fitting.h"
 
 #include <cmath>
 #include <cstdio>

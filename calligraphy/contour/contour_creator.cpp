@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "contour/border_corrector.h"
-#include "contour/brush_sweep.h"
-#include "contour/contour_creator.h"
-#include "contour/loop_output.h"
-#include "contour/pool_scratch.h"
-#include "contour/signature_resampling.h"
-#include "contour/stroke_following.h"
-#include "contour/width_calculator.h"
+#include "border_corrector.h"
+#include "calligraphy/contour/brush_sweep.h"
+#include "contour_creator.h"
+#include "loop_output.h"
+#include "pool_scratch.h"
+#include "calligraphy/contour/signature_resampling.h"
+#include "calligraphy/contour/stroke_following.h"
+#include "calligraphy/contour/width_calculator.h"
 
 CBorderCorrector CContourCreator::g_BorderCorrector;
 

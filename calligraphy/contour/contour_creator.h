@@ -3,7 +3,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_CONTOUR_CREATOR_H
 #define CALLIGRAPHY_CONTOUR_CONTOUR_CREATOR_H
 
-#include "contour/contour_records.h"
+#include "calligraphy/contour/contour_records.h"
 
 // Resampling room for a stroke: 4 samples a pixel of its length, at least 1024.
 int ResamplingBudget(const ssTagPOINT* points, int n);

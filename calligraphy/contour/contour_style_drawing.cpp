@@ -1,15 +1,15 @@
 // Style set-up and the per-stroke copy of the contour engine's outlines.
-#include "contour/contour_style_drawing.h"
+#include "calligraphy/contour/contour_style_drawing.h"
 
 #include <cmath>
 #include <new>
 #include <vector>
 
-#include "contour/width_curve_fitting.h"
-#include "engine/contour_style_path.h"
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/scratch_heap.h"
+#include "width_curve_fitting.h"
+#include "calligraphy/engine/contour_style_path.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/scratch_heap.h"
 
 namespace {
 

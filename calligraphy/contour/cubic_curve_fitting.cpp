@@ -1,13 +1,13 @@
 // Curvature-placed knots and the B-spline output stage.
-#include "contour/cubic_curve_fitting.h"
+#include "cubic_curve_fitting.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "contour/loop_output.h"
-#include "contour/width_curve_fitting.h"
+#include "loop_output.h"
+#include "width_curve_fitting.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "contour/bspline_fitting.h"
-#include "contour/contour_records.h"
+#include "bspline_fitting.h"
+#include "calligraphy/contour/contour_records.h"
 
 class CubicCurveFitting {
  public:

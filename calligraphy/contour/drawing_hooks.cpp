@@ -1,5 +1,5 @@
 // The empty drawing hooks.
-#include "contour/drawing_hooks.h"
+#include "drawing_hooks.h"
 
 void drawLine(float, float, float, float) {}
 void DrawBezierCurve(int, const Point2Struct*) {}

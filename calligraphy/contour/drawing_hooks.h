@@ -4,7 +4,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_DRAWING_HOOKS_H
 #define CALLIGRAPHY_CONTOUR_DRAWING_HOOKS_H
 
-#include "contour/geometry.h"
+#include "calligraphy/contour/geometry.h"
 
 void drawLine(float x0, float y0, float x1, float y1);
 void DrawBezierCurve(int pointCount, const Point2Struct* controlPoints);

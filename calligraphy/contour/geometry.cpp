@@ -1,5 +1,5 @@
 // The contour engine's point records and stateless geometry routines.
-#include "contour/geometry.h"
+#include "calligraphy/contour/geometry.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Loop chaining and the cubic fit of one loop part.
-#include "contour/loop_output.h"
+#include "loop_output.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "contour/pool_scratch.h"
-#include "contour/width_curve_fitting.h"
-#include "engine/engine_block.h"
+#include "pool_scratch.h"
+#include "width_curve_fitting.h"
+#include "calligraphy/engine/engine_block.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_LOOP_OUTPUT_H
 #define CALLIGRAPHY_CONTOUR_LOOP_OUTPUT_H
 
-#include "contour/contour_records.h"
+#include "calligraphy/contour/contour_records.h"
 
 // Marker values inside divided loop pieces: body parts and head or tail parts.
 constexpr int kBodyPartMarker = -2048;

@@ -1,5 +1,5 @@
 // Monotone chains, box and segment tests, and the chain-against-chain crossing search.
-#include "contour/polyline_intersection.h"
+#include "calligraphy/contour/polyline_intersection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "contour/pool_scratch.h"
+#include "pool_scratch.h"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scratch_heap.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/scratch_heap.h"
+#include "calligraphy/engine/mem_pool.h"
 
 class PoolScratch {
  public:

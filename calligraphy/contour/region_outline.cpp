@@ -16,14 +16,14 @@
 //
 // Memory: a byte per cell and a byte per corner, at most kMaxRegionCells each, plus one entry per
 // crossing of an edge with a row and the loops' corners, all from the contour scratch heap.
-#include "contour/region_outline.h"
+#include "region_outline.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-#include "engine/scratch_heap.h"
+#include "calligraphy/engine/scratch_heap.h"
 
 namespace {
 

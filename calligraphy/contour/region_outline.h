@@ -13,7 +13,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_REGION_OUTLINE_H
 #define CALLIGRAPHY_CONTOUR_REGION_OUTLINE_H
 
-#include "contour/contour_records.h"
+#include "calligraphy/contour/contour_records.h"
 
 // Cells per unit of the fit's error distance: the traced outline lies within about one and a half
 // cells of the region's boundary, well inside what the fit may stray by.

@@ -1,11 +1,11 @@
 // The resampler's events and piece sampling, and the midpoint cubic chain.
-#include "contour/signature_resampling.h"
+#include "calligraphy/contour/signature_resampling.h"
 
 #include <cmath>
 
-#include "contour/drawing_hooks.h"
-#include "contour/pool_scratch.h"
-#include "engine/mem_pool.h"
+#include "drawing_hooks.h"
+#include "pool_scratch.h"
+#include "calligraphy/engine/mem_pool.h"
 
 bool g_bButtonDown = false;
 float g_fmXBezier = 0.0f, g_fmYBezier = 0.0f;

@@ -1,10 +1,10 @@
 // Velocity widths and the real-time follower.
-#include "contour/stroke_following.h"
+#include "calligraphy/contour/stroke_following.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "contour/drawing_hooks.h"
+#include "drawing_hooks.h"
 
 myVector<float> RealTimeStrokeFollowing::mWidth;
 myVector<float> RealTimeStrokeFollowing::mVelocity;

@@ -1,5 +1,5 @@
 // Smoothing, hook removal, cubic sampling and segment tests on stroke point lists.
-#include "contour/stroke_smoothing.h"
+#include "stroke_smoothing.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_STROKE_SMOOTHING_H
 #define CALLIGRAPHY_CONTOUR_STROKE_SMOOTHING_H
 
-#include "contour/geometry.h"
+#include "calligraphy/contour/geometry.h"
 
 // Smooths one stroke: points within halfWindow of either end (and the first two) stay; an inner
 // point becomes the window average with itself counted (turn / 45 degrees)^2 times, so straight

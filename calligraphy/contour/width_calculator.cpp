@@ -1,9 +1,9 @@
 // The three width models and their two helpers.
-#include "contour/width_calculator.h"
+#include "calligraphy/contour/width_calculator.h"
 
 #include <cmath>
 
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/mem_pool.h"
 
 namespace {
 

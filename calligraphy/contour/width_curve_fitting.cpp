@@ -1,15 +1,15 @@
 // The width-carrying Bezier fitter: densification, curvature, tangent estimators, the recursive
 // least-squares fit and the small routines of its family.
-#include "contour/width_curve_fitting.h"
+#include "width_curve_fitting.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "contour/drawing_hooks.h"
-#include "engine/bernstein.h"
-#include "engine/mem_pool.h"
+#include "drawing_hooks.h"
+#include "calligraphy/engine/bernstein.h"
+#include "calligraphy/engine/mem_pool.h"
 
 int g_TangentCalType = 2;
 int g_enableK = 0;

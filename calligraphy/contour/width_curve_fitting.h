@@ -11,7 +11,7 @@
 #ifndef CALLIGRAPHY_CONTOUR_WIDTH_CURVE_FITTING_H
 #define CALLIGRAPHY_CONTOUR_WIDTH_CURVE_FITTING_H
 
-#include "contour/geometry.h"
+#include "calligraphy/contour/geometry.h"
 
 constexpr int kFitDensifiedPoints = 32768;
 

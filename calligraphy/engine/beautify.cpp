@@ -1,24 +1,24 @@
 // The beautify pipeline.
-#include "engine/beautify.h"
+#include "calligraphy/engine/beautify.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/caoshu.h"
-#include "engine/contour_dispatch.h"
-#include "engine/contour_style_path.h"
-#include "engine/curve_fit.h"
-#include "engine/mem_pool.h"
-#include "engine/outer_outline.h"
-#include "engine/pool_scratch.h"
-#include "engine/point_utils.h"
-#include "engine/preprocess.h"
-#include "engine/segment_analysis.h"
-#include "engine/segment_joints.h"
-#include "engine/segmentation.h"
-#include "engine/style_database.h"
-#include "engine/style_transforms.h"
+#include "caoshu.h"
+#include "contour_dispatch.h"
+#include "calligraphy/engine/contour_style_path.h"
+#include "curve_fit.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "outer_outline.h"
+#include "pool_scratch.h"
+#include "point_utils.h"
+#include "preprocess.h"
+#include "segment_analysis.h"
+#include "calligraphy/engine/segment_joints.h"
+#include "segmentation.h"
+#include "calligraphy/engine/style_database.h"
+#include "style_transforms.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Cubic Bernstein basis functions.
-#include "engine/bernstein.h"
+#include "calligraphy/engine/bernstein.h"
 
 float B0(float t) {
   const float s = 1.0f - t;

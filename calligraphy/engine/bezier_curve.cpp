@@ -1,10 +1,10 @@
 // Evaluation, lengths, sampling, splitting and trimming of u16 cubics.
-#include "engine/bezier_curve.h"
+#include "calligraphy/engine/bezier_curve.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/coordinate.h"
+#include "calligraphy/engine/coordinate.h"
 
 namespace {
 

@@ -1,12 +1,28 @@
 // Fixed-end least-squares cubic fit.
-#include "engine/bezier_fit.h"
+#include "calligraphy/engine/bezier_fit.h"
 
 #include <cmath>
 
-#include "engine/bernstein.h"
-#include "engine/coordinate.h"
-#include "engine/linear_solvers.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/bernstein.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/linear_solvers.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "inner_control_points.h"
+
+int SolveInnerControlPoints(const InnerControlPointEquations& equations, stPointCbe* cubic) {
+  double sx[2] = {0.0, 0.0};
+  double sy[2] = {0.0, 0.0};
+  // Both solves take the same pool room, so one that finds none means the other would find none.
+  const int result = Jacobi(2, equations.matrix, equations.rhsX, sx) == kCbPoolExhausted ||
+                             Jacobi(2, equations.matrix, equations.rhsY, sy) == kCbPoolExhausted
+                         ? kCbPoolExhausted
+                         : 0;
+  cubic->pt[1] = {CbeStoreCoordinate(sx[0]), CbeStoreCoordinate(sy[0])};
+  cubic->pt[2] = {CbeStoreCoordinate(sx[1]), CbeStoreCoordinate(sy[1])};
+  if (cubic->pt[1].x == 0 && cubic->pt[1].y == 0) cubic->pt[1] = cubic->pt[0];
+  if (cubic->pt[2].x == 0 && cubic->pt[2].y == 0) cubic->pt[2] = cubic->pt[3];
+  return result;
+}
 
 int FitBesierCurve(const uint16_t* points, uint16_t n, stPointCbe* out) {
   if (n == 0) return 1;  // there is no end point to fix
@@ -39,39 +55,14 @@ int FitBesierCurve(const uint16_t* points, uint16_t n, stPointCbe* out) {
   t[0] = 0.0f;
   t[n - 1] = 1.0f;
 
-  const float p0x = points[0], p0y = points[1];
-  const float p3x = points[2 * (n - 1)], p3y = points[2 * (n - 1) + 1];
-
-  // Normal equations of P1, P2 for x and y, sums in single precision.
-  float c11 = 0.0f, c12 = 0.0f, c22 = 0.0f, rx1 = 0.0f, rx2 = 0.0f, ry1 = 0.0f, ry2 = 0.0f;
-  for (unsigned i = 0; i < n; ++i) {
-    const float b0 = B0(t[i]), b1 = B1(t[i]), b2 = B2(t[i]), b3 = B3(t[i]);
-    const float vx = static_cast<float>(points[2 * i]) - b0 * p0x - b3 * p3x;
-    const float vy = static_cast<float>(points[2 * i + 1]) - b0 * p0y - b3 * p3y;
-    c11 += b1 * b1;
-    c12 += b1 * b2;
-    c22 += b2 * b2;
-    rx1 += b1 * vx;
-    rx2 += b2 * vx;
-    ry1 += b1 * vy;
-    ry2 += b2 * vy;
-  }
-  const double matrix[4] = {c11, c12, c12, c22};
-  const double rhsX[2] = {rx1, rx2};
-  const double rhsY[2] = {ry1, ry2};
-  // The solver's result is not looked at: a system that does not settle still gives its last
-  // sweep. Starting from 0 means a solver that could not run yields (0, 0), replaced below.
-  double sx[2] = {0.0, 0.0};
-  double sy[2] = {0.0, 0.0};
-  Jacobi(2, matrix, rhsX, sx);
-  Jacobi(2, matrix, rhsY, sy);
-
-  out->pt[0] = {points[0], points[1]};
-  out->pt[1] = {CbeStoreCoordinate(sx[0]), CbeStoreCoordinate(sy[0])};
-  out->pt[2] = {CbeStoreCoordinate(sx[1]), CbeStoreCoordinate(sy[1])};
-  out->pt[3] = {points[2 * (n - 1)], points[2 * (n - 1) + 1]};
-  if (out->pt[1].x == 0 && out->pt[1].y == 0) out->pt[1] = out->pt[0];
-  if (out->pt[2].x == 0 && out->pt[2].y == 0) out->pt[2] = out->pt[3];
+  const auto point = [points](int i) { return Point2us{points[2 * i], points[2 * i + 1]}; };
+  const auto param = [t](int i) { return t[i]; };
+  out->pt[0] = point(0);
+  out->pt[3] = point(n - 1);
+  // Sums in single precision. The solver's result is not looked at: a system that does not settle
+  // still gives its last sweep, and one that could not run leaves the inner points on the ends.
+  SolveInnerControlPoints(SumInnerControlPointEquations<float>(n, point, param, out->pt[0], out->pt[3]),
+                          out);
 
   cb_free(taken);
   return 0;

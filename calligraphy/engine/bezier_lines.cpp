@@ -1,10 +1,10 @@
 // Straight-line tests and overlap trimming of u16 cubics.
-#include "engine/bezier_lines.h"
+#include "bezier_lines.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "engine/bezier_curve.h"
+#include "calligraphy/engine/bezier_curve.h"
 
 namespace {
 

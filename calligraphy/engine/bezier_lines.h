@@ -4,7 +4,7 @@
 #ifndef CALLIGRAPHY_ENGINE_BEZIER_LINES_H
 #define CALLIGRAPHY_ENGINE_BEZIER_LINES_H
 
-#include "engine/cb_types.h"
+#include "calligraphy/engine/cb_types.h"
 
 // Cross product (B - A) x (Q - A) of the line (A, B) and the point Q, computed exactly in
 // integers: positive on one side, negative on the other, 0 on the line.

@@ -1,10 +1,11 @@
 // The frame and the shared caps of the brush-style calculators.
-#include "engine/brush_caps.h"
+#include "brush_caps.h"
 
 #include <initializer_list>
 
-#include "engine/bezier_curve.h"
-#include "engine/primary_contour.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "default_calculators.h"
+#include "primary_contour.h"
 
 namespace brushcaps {
 
@@ -89,6 +90,21 @@ void OpenDot(Outline* o, stStrokeSegmentCbe* segment, uint16_t width, stStrokeSe
   }
   for (int k = 0; k < 4; ++k) M[k] = Mid(L[k], R[k]);
   keepFirstSides(o);
+}
+
+void CentredHeadOnLine(Outline& o) { CentredHead(o, o.M[0]); }
+void CentredTailOnLine(Outline& o) { CentredTail(o, o.M[3]); }
+
+int DrawEnds(const EndRecipe& recipe, Outline& o, uint16_t width) {
+  const int location = o.segment->location;
+  const EndSteps& steps = location == 4   ? recipe.whole
+                          : location == 1 ? recipe.first
+                          : location == 3 ? recipe.last
+                                          : recipe.between;
+  if (steps.first == nullptr) return CalDefaultStyle(o.segment, width, o.out);
+  steps.first(o);
+  if (steps.second != nullptr) steps.second(o);
+  return Close(o);
 }
 
 int Close(Outline& o) {

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/cb_types.h"
-#include "engine/contour_record.h"
-#include "engine/coordinate.h"
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/cb_types.h"
+#include "contour_record.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 namespace brushcaps {
 
@@ -59,6 +59,7 @@ struct Outline {
   Point2us* R;
   Point2us Lo[4], Ro[4];
   Point2us P0, P3;
+  Point2us M[4];  // a dot's centre line, mid(L, R) as OpenDot opened it
   double w;    // half pen width in pixels
   double len;  // the segment's length
   double hw;   // head width: |L0 R0| as first built
@@ -76,12 +77,35 @@ struct Outline {
 bool OpenSides(Outline* o, stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out);
 // Opens a dot: straight sides from the segment's first to its last input point (a single point
 // becomes the 8 x 8 diagonal around it) at the first and fourth width percentages, their inner
-// points at the thirds; M receives the centre line mid(L, R).
+// points at the thirds; M (the dot recipes read o->M) receives the centre line mid(L, R).
 void OpenDot(Outline* o, stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out,
              Point2us M[4]);
 // The flags epilogue: bits 12-15 the head count, bits 8-11 the tail count. Returns the number of
 // cubics of the outline.
 int Close(Outline& o);
+
+// What a brush style makes of a stroke kind's ends, by where the segment lies in its stroke. Each
+// location has two steps, run in order: mostly a head cap and then a tail cap, but a head that is
+// built on the sides as the tail leaves them comes second, and a step may choose between caps by the
+// outline's shape as first built. A step may also draw both ends (the second step is then null). A
+// location without steps is drawn in the default style.
+using EndStep = void (*)(Outline&);
+struct EndSteps {
+  EndStep first;
+  EndStep second;
+};
+struct EndRecipe {
+  EndSteps whole;    // location 4: the segment is the whole stroke
+  EndSteps first;    // location 1: the first segment of several
+  EndSteps last;     // location 3: the last segment
+  EndSteps between;  // any other location
+};
+constexpr EndSteps kDefaultStyleEnds{nullptr, nullptr};
+
+// Draws the ends of `o` after the recipe for its segment's location and closes the outline, or
+// returns the default style's outline (at `width`) where the recipe says so. This and the recipe
+// steps below are used only inside the library, so they are kept out of its exported symbols.
+__attribute__((visibility("hidden"))) int DrawEnds(const EndRecipe& recipe, Outline& o, uint16_t width);
 
 // The caps. Each writes its cubic(s) and count and moves the side points it names; a guarded
 // cap falls back to the flat cap (count 1) when the points its guard measures touch.
@@ -117,6 +141,22 @@ void HookHead(Outline& o);
 void SplitHead(Outline& o);
 // The left corner lifted by 0.3 |Lo3 Ro3| (guarded by it).
 void LiftedTail(Outline& o);
+
+// The caps centred on a dot's centre line, at its start and its end.
+__attribute__((visibility("hidden"))) void CentredHeadOnLine(Outline& o);
+__attribute__((visibility("hidden"))) void CentredTailOnLine(Outline& o);
+// A dot's ends: `lone` draws both ends of a dot that is the whole stroke; a first or last dot is
+// centred on its line at its free end, and flat at the other.
+constexpr EndRecipe DotEnds(EndStep lone) {
+  return {{lone, nullptr}, {CentredHeadOnLine, FlatTail}, {FlatHead, CentredTailOnLine}, {FlatHead, FlatTail}};
+}
+
+// Both ends flat, for any location.
+constexpr EndSteps kFlatSteps{FlatHead, FlatTail};
+constexpr EndRecipe kFlatEnds{kFlatSteps, kFlatSteps, kFlatSteps, kFlatSteps};
+// A split head and a lifted tail where the segment's ends are free, flat ends where it joins others.
+constexpr EndRecipe kSplitLiftedEnds{{SplitHead, LiftedTail}, {SplitHead, FlatTail}, {FlatHead, LiftedTail},
+                                     kFlatSteps};
 
 }  // namespace brushcaps
 

@@ -1,5 +1,5 @@
 // Byte routines of the engine.
-#include "engine/byte_utils.h"
+#include "byte_utils.h"
 
 void cb_memset(void* dst, int value, int count) {
   auto* p = static_cast<unsigned char*>(dst);

@@ -1,12 +1,12 @@
 // The canvas manager. Undo and redo hand the canvas list itself to the beautify call, which may
 // scale a little word's points in place: the stored canvas then holds the scaled points, as the
 // caller's own list would after a beautify call.
-#include "engine/canvas_manager.h"
+#include "canvas_manager.h"
 
 #include <algorithm>
 
-#include "engine/beautify.h"
-#include "engine/engine_block.h"
+#include "calligraphy/engine/beautify.h"
+#include "calligraphy/engine/engine_block.h"
 
 CCanvasManager g_CanvasManager;
 

@@ -1,14 +1,14 @@
 // Kernel smoothing and stroke linking of the CaoShu transform.
-#include "engine/caoshu.h"
+#include "caoshu.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/cb_types.h"
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/mem_pool.h"
-#include "engine/point_writer.h"
+#include "calligraphy/engine/cb_types.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "point_writer.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/bezier_curve.h"
-#include "engine/cb_types.h"
-#include "engine/contour_record.h"
-#include "engine/coordinate.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/cb_types.h"
+#include "contour_record.h"
+#include "calligraphy/engine/coordinate.h"
 
 namespace capgeo {
 

@@ -1,15 +1,15 @@
 // The dispatcher and the style table.
-#include "engine/contour_dispatch.h"
+#include "contour_dispatch.h"
 
 #include <cstring>
 
-#include "engine/cursive_calculators.h"
-#include "engine/default_calculators.h"
-#include "engine/gungseoche_calculators.h"
-#include "engine/korean_calculators.h"
-#include "engine/lanvo_calculators.h"
-#include "engine/lishu_calculators.h"
-#include "engine/print_calculators.h"
+#include "cursive_calculators.h"
+#include "default_calculators.h"
+#include "gungseoche_calculators.h"
+#include "korean_calculators.h"
+#include "lanvo_calculators.h"
+#include "lishu_calculators.h"
+#include "print_calculators.h"
 
 // The seven brush kinds of one style id drawn by one family's calculators.
 #define CB_BRUSH_STYLE_ROWS(id, family)                                                       \

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/contour_record.h"
+#include "contour_record.h"
 
 struct stCalContourEntryCbe {
   uint16_t styleId;

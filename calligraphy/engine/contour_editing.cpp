@@ -1,12 +1,12 @@
 // The contour editing operations. A contour's points are read as u16 pairs up to the marker that
 // closes it, which always stands where a cubic would start.
-#include "engine/contour_editing.h"
+#include "contour_editing.h"
 
 #include <cstring>
 
-#include "engine/bezier_curve.h"
-#include "engine/coordinate.h"
-#include "engine/pool_scratch.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/coordinate.h"
+#include "pool_scratch.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/cb_types.h"
+#include "calligraphy/engine/cb_types.h"
 
 // Point indices of a contour's leftmost, rightmost, topmost and bottommost points (the first one
 // on ties).

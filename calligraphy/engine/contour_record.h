@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/cb_types.h"
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/cb_types.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 constexpr int kCbMaxCapCubics = 8;
 

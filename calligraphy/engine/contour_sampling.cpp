@@ -1,10 +1,10 @@
 // The walk over an outline list shared by sampling and by its size computation.
-#include "engine/contour_sampling.h"
+#include "contour_sampling.h"
 
 #include <climits>
 
-#include "engine/bezier_curve.h"
-#include "engine/cb_types.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/cb_types.h"
 
 namespace {
 

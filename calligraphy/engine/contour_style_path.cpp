@@ -1,7 +1,7 @@
 // The contour-style bridge: the installed contour drawing, or the empty list without one.
-#include "engine/contour_style_path.h"
+#include "calligraphy/engine/contour_style_path.h"
 
-#include "engine/cb_types.h"
+#include "calligraphy/engine/cb_types.h"
 
 namespace {
 ContourStylePath g_contourStylePath = nullptr;

@@ -1,5 +1,5 @@
 // Shape code of a control polygon, in exact integer cross products.
-#include "engine/cubic_shape.h"
+#include "cubic_shape.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #ifndef CALLIGRAPHY_ENGINE_CUBIC_SHAPE_H
 #define CALLIGRAPHY_ENGINE_CUBIC_SHAPE_H
 
-#include "engine/cb_types.h"
+#include "calligraphy/engine/cb_types.h"
 
 // 1 all four points equal; 2 both P0-P1-P2 and P1-P2-P3 collinear; 4-7 one of them collinear
 // (5 and 7: the inner points bulge to the side of positive cross products); 8-11 the general

@@ -1,12 +1,12 @@
 // The Cursive frame and the Heng, Shu, Ti and Gou calculators. The ends of a main piece are built
 // from the primary sides L and R; a cut is made before any end point of a side is replaced, so
 // a replaced end stays where its construction put it.
-#include "engine/cursive_calculators.h"
+#include "cursive_calculators.h"
 
-#include "engine/cursive_frame.h"
-#include "engine/default_calculators.h"
-#include "engine/primary_contour.h"
-#include "engine/segment_analysis.h"
+#include "cursive_frame.h"
+#include "default_calculators.h"
+#include "primary_contour.h"
+#include "segment_analysis.h"
 
 using namespace capgeo;
 

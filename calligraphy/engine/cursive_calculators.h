@@ -5,7 +5,7 @@
 #ifndef CALLIGRAPHY_ENGINE_CURSIVE_CALCULATORS_H
 #define CALLIGRAPHY_ENGINE_CURSIVE_CALCULATORS_H
 
-#include "engine/contour_record.h"
+#include "contour_record.h"
 
 // A horizontal stroke pressed in at its head and turned down at its tail (up to 3 + 2 cubics).
 int CalCursiveHeng(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out);

@@ -2,10 +2,10 @@
 // point (those of CalDefaultDian) and their midline; a lone dot's shape follows the direction in
 // which its left side runs, so that a dot flicked up and to the right becomes a comma and one
 // pressed down and to the left a teardrop.
-#include "engine/cap_geometry.h"
-#include "engine/cursive_calculators.h"
-#include "engine/default_calculators.h"
-#include "engine/segment_analysis.h"
+#include "cap_geometry.h"
+#include "cursive_calculators.h"
+#include "default_calculators.h"
+#include "segment_analysis.h"
 
 using namespace capgeo;
 

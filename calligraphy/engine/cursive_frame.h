@@ -4,8 +4,8 @@
 #ifndef CALLIGRAPHY_ENGINE_CURSIVE_FRAME_H
 #define CALLIGRAPHY_ENGINE_CURSIVE_FRAME_H
 
-#include "engine/cap_geometry.h"
-#include "engine/contour_record.h"
+#include "cap_geometry.h"
+#include "contour_record.h"
 
 // One segment being outlined. L and R keep the sides as the primary contour returned them; the
 // record's sides are what the ends have made of them so far.

@@ -2,9 +2,9 @@
 // to three cubics that sweep beyond the skeleton's end. Whether a stroke falls steeply or lies
 // shallow is read from its chord; a chord of no length (a closed loop) has no direction to read,
 // so such a piece gets flat ends.
-#include "engine/cursive_calculators.h"
-#include "engine/cursive_frame.h"
-#include "engine/default_calculators.h"
+#include "cursive_calculators.h"
+#include "cursive_frame.h"
+#include "default_calculators.h"
 
 using namespace capgeo;
 

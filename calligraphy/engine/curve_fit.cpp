@@ -1,13 +1,13 @@
 // The stroke fitter.
-#include "engine/curve_fit.h"
+#include "curve_fit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/bezier_fit.h"
-#include "engine/coordinate.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/bezier_fit.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/mem_pool.h"
 
 int MAX_ITERATIONS = 4;
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/cb_types.h"
+#include "calligraphy/engine/cb_types.h"
 
 struct Point2Struct {
   float x, y;

@@ -1,13 +1,13 @@
 // The default calculators. Sub-curves C[a, b] come from de Casteljau splits in double precision;
 // a side cut at both ends is cut in sequence, so its end is computed from the already cut curve.
-#include "engine/default_calculators.h"
+#include "default_calculators.h"
 
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/primary_contour.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "primary_contour.h"
 
 namespace {
 

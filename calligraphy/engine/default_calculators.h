@@ -4,7 +4,7 @@
 #ifndef CALLIGRAPHY_ENGINE_DEFAULT_CALCULATORS_H
 #define CALLIGRAPHY_ENGINE_DEFAULT_CALCULATORS_H
 
-#include "engine/contour_record.h"
+#include "contour_record.h"
 
 // Free ends (the head of a first or lone segment, the tail of a last or lone one) get a slanted
 // cut through the skeleton's end point chosen by kind; a last hook gets a hook tip; dots go to

@@ -1,9 +1,9 @@
 // Binding of the engine block and the exported settings of the calligraphy engine.
-#include "engine/engine_block.h"
+#include "calligraphy/engine/engine_block.h"
 
 #include <cstring>
 
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/mem_pool.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // One mapping for the engine block and the result buffer (see engine_memory.h).
-#include "engine/engine_memory.h"
+#include "calligraphy/engine/engine_memory.h"
 
 #include <cstring>
 
-#include "engine/beautify.h"
+#include "calligraphy/engine/beautify.h"
 #include "workmem/work_arena.h"
 
 static_assert(kCbEngineBlockSize % 16 == 0, "the result buffer after the block stays aligned");

@@ -5,7 +5,7 @@
 #ifndef CALLIGRAPHY_ENGINE_GUNGSEOCHE_CALCULATORS_H
 #define CALLIGRAPHY_ENGINE_GUNGSEOCHE_CALCULATORS_H
 
-#include "engine/contour_record.h"
+#include "contour_record.h"
 
 // Kind Heng: brush entry and exit of three cubics each on free strokes, a comma when short.
 int CalGungSeoCheHeng(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out);

@@ -3,11 +3,11 @@
 // in from a touching head), a steep shape, or plain flat ends.
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/default_calculators.h"
-#include "engine/engine_block.h"
-#include "engine/gungseoche_calculators.h"
-#include "engine/gungseoche_shapes.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "default_calculators.h"
+#include "calligraphy/engine/engine_block.h"
+#include "gungseoche_calculators.h"
+#include "gungseoche_shapes.h"
 
 using namespace gungseoche;
 

@@ -5,10 +5,10 @@
 // comma; touching and chained ends get simpler caps.
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/default_calculators.h"
-#include "engine/gungseoche_calculators.h"
-#include "engine/gungseoche_shapes.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "default_calculators.h"
+#include "gungseoche_calculators.h"
+#include "gungseoche_shapes.h"
 
 using namespace gungseoche;
 

@@ -1,8 +1,8 @@
 // The GungSeoChe notation's functions, the comma and the square dot.
-#include "engine/gungseoche_shapes.h"
+#include "gungseoche_shapes.h"
 
-#include "engine/gungseoche_calculators.h"
-#include "engine/primary_contour.h"
+#include "gungseoche_calculators.h"
+#include "primary_contour.h"
 
 namespace gungseoche {
 

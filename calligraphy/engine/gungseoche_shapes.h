@@ -5,7 +5,7 @@
 #ifndef CALLIGRAPHY_ENGINE_GUNGSEOCHE_SHAPES_H
 #define CALLIGRAPHY_ENGINE_GUNGSEOCHE_SHAPES_H
 
-#include "engine/brush_caps.h"
+#include "brush_caps.h"
 
 namespace gungseoche {
 

@@ -3,11 +3,11 @@
 // tail of two cubics, the left-falling stroke in a point (or, short and last, a wedge).
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/default_calculators.h"
-#include "engine/gungseoche_calculators.h"
-#include "engine/gungseoche_shapes.h"
-#include "engine/primary_contour.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "default_calculators.h"
+#include "gungseoche_calculators.h"
+#include "gungseoche_shapes.h"
+#include "primary_contour.h"
 
 using namespace gungseoche;
 

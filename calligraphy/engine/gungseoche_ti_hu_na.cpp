@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/default_calculators.h"
-#include "engine/gungseoche_calculators.h"
-#include "engine/gungseoche_shapes.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "default_calculators.h"
+#include "gungseoche_calculators.h"
+#include "gungseoche_shapes.h"
 
 using namespace gungseoche;
 

@@ -4,11 +4,11 @@
 // Directions at the ends are measured on the stored side points and scaled to the pen width.
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/gungseoche_calculators.h"
-#include "engine/gungseoche_shapes.h"
-#include "engine/korean_calculators.h"
-#include "engine/primary_contour.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "gungseoche_calculators.h"
+#include "gungseoche_shapes.h"
+#include "korean_calculators.h"
+#include "primary_contour.h"
 
 using namespace gungseoche;
 

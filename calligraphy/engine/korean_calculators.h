@@ -6,7 +6,7 @@
 #ifndef CALLIGRAPHY_ENGINE_KOREAN_CALCULATORS_H
 #define CALLIGRAPHY_ENGINE_KOREAN_CALCULATORS_H
 
-#include "engine/contour_record.h"
+#include "contour_record.h"
 
 // Even width with rounded free ends; a zero-length segment is a small square, a short one or a dot
 // a stadium along its chord (just the two sides, result 2, when its ends coincide).

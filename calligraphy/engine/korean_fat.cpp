@@ -3,8 +3,8 @@
 // and the sides swell near their start. Where a direction has no length (both sides starting on
 // one point, a side whose ends coincide) it contributes no offset, so no cap or swelling ever
 // divides by zero.
-#include "engine/gungseoche_shapes.h"
-#include "engine/korean_calculators.h"
+#include "gungseoche_shapes.h"
+#include "korean_calculators.h"
 
 using namespace gungseoche;
 

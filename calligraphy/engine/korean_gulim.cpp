@@ -2,9 +2,9 @@
 // Gulim rounds each free end through the skeleton's end point; Headline squares every end off.
 #include <cmath>
 
-#include "engine/gungseoche_calculators.h"
-#include "engine/gungseoche_shapes.h"
-#include "engine/korean_calculators.h"
+#include "gungseoche_calculators.h"
+#include "gungseoche_shapes.h"
+#include "korean_calculators.h"
 
 using namespace gungseoche;
 

@@ -5,7 +5,7 @@
 #ifndef CALLIGRAPHY_ENGINE_LANVO_CALCULATORS_H
 #define CALLIGRAPHY_ENGINE_LANVO_CALCULATORS_H
 
-#include "engine/contour_record.h"
+#include "contour_record.h"
 
 // Any kind. A dot that is not a main segment is CalDefaultDian's.
 int CalLanvoDian(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out);

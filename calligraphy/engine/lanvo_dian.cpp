@@ -4,9 +4,9 @@
 // centred on the dot's middle line.
 #include <cmath>
 
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
-#include "engine/lanvo_calculators.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
+#include "lanvo_calculators.h"
 
 using namespace brushcaps;
 
@@ -119,7 +119,8 @@ void swungTail(Outline& o, const Point2us M[4]) {
   o.out->tailCount = 1;
 }
 
-void loneDot(Outline& o, const Point2us M[4]) {
+void loneDot(Outline& o) {
+  const Point2us* M = o.M;
   const Vec u = Diff(o.L[3], o.L[0]);
   // The steepness of a falling side; a level or rising one never reads it.
   const double slope = u.y > 0 ? u.y / Norm(u.x, u.y) : 0.0;
@@ -154,24 +155,7 @@ void loneDot(Outline& o, const Point2us M[4]) {
 int CalLanvoDian(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (!IsMain(segment)) return CalDefaultDian(segment, width, out);
   Outline o;
-  Point2us M[4];
-  OpenDot(&o, segment, width, out, M);
-  switch (segment->location) {
-    case 4:
-      loneDot(o, M);
-      break;
-    case 1:
-      CentredHead(o, M[0]);
-      FlatTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      CentredTail(o, M[3]);
-      break;
-    default:
-      FlatHead(o);
-      FlatTail(o);
-      break;
-  }
-  return Close(o);
+  OpenDot(&o, segment, width, out, o.M);
+  static constexpr EndRecipe kEnds = DotEnds(loneDot);
+  return DrawEnds(kEnds, o, width);
 }

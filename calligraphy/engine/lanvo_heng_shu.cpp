@@ -3,11 +3,11 @@
 // and ends in a rounded bulb when it is short for its width, in a needle point when long.
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
-#include "engine/lanvo_calculators.h"
-#include "engine/point_utils.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
+#include "lanvo_calculators.h"
+#include "point_utils.h"
 
 using namespace brushcaps;
 
@@ -238,69 +238,47 @@ void pressedHead(Outline& o) {
   o.out->headCount = 3;
 }
 
+// --- The recipes ----------------------------------------------------------------------------
+
+// A long stroke ends in a hook and dips its head (built on the sides as the hook left them); a
+// shorter one steps its head and ends in a short hook.
+void mainHengWholeEnds(Outline& o) {
+  if (8.0 * o.hw < o.len) {
+    hookedTail(o);
+    dippedHead(o);
+  } else {
+    steppedHead(o, true);
+    shortHookedTail(o);
+  }
+}
+
+void bentOrLoweredTail(Outline& o) { 6.0 * o.hw < o.len ? bentTail(o) : loweredTail(o); }
+
+// A thick vertical (a pen width that is more than an eighth of its length) ends in a bulb.
+bool thick(const Outline& o) { return 8.0 * o.hw > o.len; }
+void bulbOrNeedleTail(Outline& o) { thick(o) ? bulbTail(o) : needleTail(o); }
+void bulbOrShortNeedleTail(Outline& o) { thick(o) ? bulbTail(o) : shortNeedleTail(o); }
+
+constexpr EndRecipe kMainHeng{{mainHengWholeEnds, nullptr}, {droppedHead, FlatTail}, {FlatHead, bentOrLoweredTail},
+                              kFlatSteps};
+// The tail is drawn first: the whole stroke's head is pressed on the sides as the tail left them.
+constexpr EndRecipe kMainShu{{bulbOrNeedleTail, pressedHead}, kDefaultStyleEnds, {FlatHead, bulbOrShortNeedleTail},
+                             kFlatSteps};
+
 }  // namespace
 
 int CalLanvoHeng(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokeHeng) return -1;
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  const int location = segment->location;
-  if (!IsMain(segment)) {
-    const bool freeHead = location == 4 || location == 1, freeTail = location == 4 || location == 3;
-    if (Touch(o.Lo[0], o.Lo[3])) {
-      FlatHead(o);
-      FlatTail(o);
-    } else {
-      freeHead ? SplitHead(o) : FlatHead(o);
-      freeTail ? LiftedTail(o) : FlatTail(o);
-    }
-    return Close(o);
-  }
-  switch (location) {
-    case 4:
-      if (8.0 * o.hw < o.len) {
-        hookedTail(o);
-        dippedHead(o);
-      } else {
-        steppedHead(o, true);
-        shortHookedTail(o);
-      }
-      break;
-    case 1:
-      droppedHead(o);
-      FlatTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      6.0 * o.hw < o.len ? bentTail(o) : loweredTail(o);
-      break;
-    default:
-      FlatHead(o);
-      FlatTail(o);
-      break;
-  }
-  return Close(o);
+  if (IsMain(segment)) return DrawEnds(kMainHeng, o, width);
+  return DrawEnds(Touch(o.Lo[0], o.Lo[3]) ? kFlatEnds : kSplitLiftedEnds, o, width);
 }
 
 int CalLanvoShu(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokeShu) return -1;
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  if (!IsMain(segment) || segment->location == 1) return CalDefaultStyle(segment, width, out);
-  const bool thick = 8.0 * o.hw > o.len;
-  switch (segment->location) {
-    case 4:
-      thick ? bulbTail(o) : needleTail(o);
-      pressedHead(o);
-      break;
-    case 3:
-      FlatHead(o);
-      thick ? bulbTail(o) : shortNeedleTail(o);
-      break;
-    default:
-      FlatHead(o);
-      FlatTail(o);
-      break;
-  }
-  return Close(o);
+  if (!IsMain(segment)) return CalDefaultStyle(segment, width, out);
+  return DrawEnds(kMainShu, o, width);
 }

@@ -4,11 +4,11 @@
 // head and draws its tail in; the hook shrinks to a point beside the skeleton's end.
 #include <cmath>
 
-#include "engine/bezier_curve.h"
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
-#include "engine/lanvo_calculators.h"
-#include "engine/point_utils.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
+#include "lanvo_calculators.h"
+#include "point_utils.h"
 
 using namespace brushcaps;
 
@@ -18,14 +18,6 @@ constexpr double k12 = 1.2f, k17 = 1.7f, k07 = 0.7f, k14 = 1.4f;
 // The cosine of 35 degrees with pi taken as 3.1415: a right-falling stroke closer than that to
 // the vertical is steep.
 constexpr double kCos35 = 0.8191623776952458;
-
-// A non-main stroke whose left side starts and ends in one point gets flat ends.
-bool degenerate(const Outline& o) { return Touch(o.Lo[0], o.Lo[3]); }
-
-void flat(Outline& o) {
-  FlatHead(o);
-  FlatTail(o);
-}
 
 // --- Gou ----------------------------------------------------------------------------------
 
@@ -194,144 +186,78 @@ void turnedHead(Outline& o) {
   o.out->headCount = 2;
 }
 
+// --- The recipes ----------------------------------------------------------------------------
+
+// A non-main stroke whose left side starts and ends in one point gets flat ends.
+bool degenerate(const Outline& o) { return Touch(o.Lo[0], o.Lo[3]); }
+
+// A right-falling stroke closer than 35 degrees to the vertical is steep: it ends in a pushed-out
+// corner, under an anchored head when it is the whole stroke; otherwise it ends in a foot, and the
+// whole stroke's head is pointed by the foot's size.
+bool steep(const Outline& o) {
+  const Vec d = Diff(o.P3, o.P0);
+  const double chord = Norm(d.x, d.y);
+  return chord > 0.0 && d.y / chord > kCos35;
+}
+void mainNaWholeEnds(Outline& o) {
+  if (steep(o)) {
+    AnchoredHead(o);
+    pushedTail(o);
+  } else {
+    pointedHead(o, footTail(o));
+  }
+}
+void pushedOrFootTail(Outline& o) { steep(o) ? pushedTail(o) : static_cast<void>(footTail(o)); }
+
+void flickedHeadFromStart(Outline& o) { FlickedHead(o, o.P0); }
+void drawnInTailToEnd(Outline& o) { DrawnInTail(o, o.P3); }
+void tippedTailOverSkeleton(Outline& o) { TippedTail(o, Dist(o.Lo[3], o.P3), 1.5); }
+void tippedTailAcross(Outline& o) { TippedTail(o, Dist(o.Lo[3], o.Ro[3]), 0.7); }
+
+// The hook's tail comes first: the whole stroke's head, and the last segment's flat one, are built
+// from the sides as the tail left them.
+constexpr EndRecipe kMainGou{{shrunkHookTail, HookHead}, kDefaultStyleEnds, {shrunkHookTail, FlatHead}, kFlatSteps};
+constexpr EndRecipe kPieceGou{{GuardedRoundedHead, PointTail}, {GuardedRoundedHead, FlatTail}, {FlatHead, PointTail},
+                              kFlatSteps};
+constexpr EndRecipe kMainTi{{flickedHeadFromStart, drawnInTailToEnd},
+                            {GuardedRoundedHead, FlatTail},
+                            {FlatHead, tippedTailOverSkeleton},
+                            kFlatSteps};
+constexpr EndRecipe kPieceTi{{GuardedRoundedHead, PointTail}, {GuardedRoundedHead, FlatTail},
+                             {FlatHead, tippedTailAcross}, kFlatSteps};
+constexpr EndRecipe kMainNa{{mainNaWholeEnds, nullptr}, kDefaultStyleEnds, {FlatHead, pushedOrFootTail}, kFlatSteps};
+// The whole stroke's tail comes first: the turned head starts from the right side as the tail left it.
+constexpr EndRecipe kPie{{sweptTail, turnedHead}, {turnedHead, FlatTail}, {FlatHead, shortSweptTail}, kFlatSteps};
+
+// A stroke of `kind` (-1 for any other): drawn as a dot when it is too short for its width, else after
+// its main recipe or, for a piece that is not main, its piece recipe unless the piece is degenerate.
+int drawStroke(E_StrokeKind kind, const EndRecipe& main, const EndRecipe& piece, stStrokeSegmentCbe* segment,
+               uint16_t width, stStrokeSegmentContourCbe* out) {
+  if (segment->kind != kind) return -1;
+  Outline o;
+  if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
+  if (IsMain(segment)) return DrawEnds(main, o, width);
+  return DrawEnds(degenerate(o) ? kFlatEnds : piece, o, width);
+}
+
 }  // namespace
 
 int CalLanvoGou(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
-  if (segment->kind != kStrokeGou) return -1;
-  Outline o;
-  if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  const int location = segment->location;
-  if (IsMain(segment)) {
-    switch (location) {
-      case 4:
-        shrunkHookTail(o);
-        HookHead(o);
-        break;
-      case 3:
-        shrunkHookTail(o);
-        FlatHead(o);  // from the right start as the tail left it
-        break;
-      case 1:
-        return CalDefaultStyle(segment, width, out);
-      default:
-        flat(o);
-        break;
-    }
-  } else if (degenerate(o)) {
-    flat(o);
-  } else {
-    location == 4 || location == 1 ? GuardedRoundedHead(o) : FlatHead(o);
-    location == 4 || location == 3 ? PointTail(o) : FlatTail(o);
-  }
-  return Close(o);
+  return drawStroke(kStrokeGou, kMainGou, kPieceGou, segment, width, out);
 }
 
 int CalLanvoTi(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
-  if (segment->kind != kStrokeTi) return -1;
-  Outline o;
-  if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  const int location = segment->location;
-  if (IsMain(segment)) {
-    switch (location) {
-      case 4:
-        FlickedHead(o, o.P0);
-        DrawnInTail(o, o.P3);
-        break;
-      case 1:
-        GuardedRoundedHead(o);
-        FlatTail(o);
-        break;
-      case 3:
-        FlatHead(o);
-        TippedTail(o, Dist(o.Lo[3], o.P3), 1.5);
-        break;
-      default:
-        flat(o);
-        break;
-    }
-  } else if (degenerate(o)) {
-    flat(o);
-  } else {
-    switch (location) {
-      case 4:
-        GuardedRoundedHead(o);
-        PointTail(o);
-        break;
-      case 1:
-        GuardedRoundedHead(o);
-        FlatTail(o);
-        break;
-      case 3:
-        FlatHead(o);
-        TippedTail(o, Dist(o.Lo[3], o.Ro[3]), 0.7);
-        break;
-      default:
-        flat(o);
-        break;
-    }
-  }
-  return Close(o);
+  return drawStroke(kStrokeTi, kMainTi, kPieceTi, segment, width, out);
 }
 
 int CalLanvoNa(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
-  if (segment->kind != kStrokeNa) return -1;
-  Outline o;
-  if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  const int location = segment->location;
-  if (!IsMain(segment)) {
-    if (degenerate(o)) {
-      flat(o);
-    } else {
-      location == 4 || location == 1 ? SplitHead(o) : FlatHead(o);
-      location == 4 || location == 3 ? LiftedTail(o) : FlatTail(o);
-    }
-    return Close(o);
-  }
-  const Vec d = Diff(o.P3, o.P0);
-  const double chord = Norm(d.x, d.y);
-  const bool steep = chord > 0.0 && d.y / chord > kCos35;
-  switch (location) {
-    case 4:
-      if (steep) {
-        AnchoredHead(o);
-        pushedTail(o);
-      } else {
-        pointedHead(o, footTail(o));
-      }
-      break;
-    case 3:
-      FlatHead(o);
-      steep ? pushedTail(o) : static_cast<void>(footTail(o));
-      break;
-    case 1:
-      return CalDefaultStyle(segment, width, out);
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  return drawStroke(kStrokeNa, kMainNa, kSplitLiftedEnds, segment, width, out);
 }
 
+// Every Pie segment, main or piece, degenerate or not, is drawn after the one recipe.
 int CalLanvoPie(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokePie) return -1;
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLanvoDian(segment, width, out);
-  switch (segment->location) {
-    case 4:
-      sweptTail(o);
-      turnedHead(o);
-      break;
-    case 1:
-      turnedHead(o);
-      FlatTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      shortSweptTail(o);
-      break;
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  return DrawEnds(kPie, o, width);
 }

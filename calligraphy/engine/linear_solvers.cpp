@@ -1,10 +1,10 @@
 // Cramer's rule and Jacobi iteration.
-#include "engine/linear_solvers.h"
+#include "calligraphy/engine/linear_solvers.h"
 
 #include <cmath>
 
-#include "engine/cb_types.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/cb_types.h"
+#include "calligraphy/engine/mem_pool.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #ifndef CALLIGRAPHY_ENGINE_LISHU_CALCULATORS_H
 #define CALLIGRAPHY_ENGINE_LISHU_CALCULATORS_H
 
-#include "engine/contour_record.h"
+#include "contour_record.h"
 
 // Any kind: the dot from the first to the last input point.
 int CalLiShuDian(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out);

@@ -1,9 +1,9 @@
 // The LiShu dot, hook, rising and vertical strokes. The dot takes its shape from the direction of
 // its left side; the hook and the rising stroke end beside or on the skeleton's end; a main
 // vertical runs out into a point on the skeleton's end.
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
-#include "engine/lishu_calculators.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
+#include "lishu_calculators.h"
 
 using namespace brushcaps;
 
@@ -13,11 +13,6 @@ constexpr double kCos45 = 0.7071067811865476;
 // The cosine of 40 degrees with pi taken as 3.1415: a rising stroke closer than that to the
 // vertical is steep.
 constexpr double kCos40 = 0.7660576777520476;
-
-void flat(Outline& o) {
-  FlatHead(o);
-  FlatTail(o);
-}
 
 // --- Dian ---------------------------------------------------------------------------------
 
@@ -50,7 +45,8 @@ void fallingDotTail(Outline& o, const Point2us M[4], bool toTheRight) {
   o.out->tailCount = 1;
 }
 
-void loneDot(Outline& o, const Point2us M[4]) {
+void loneDot(Outline& o) {
+  const Point2us* M = o.M;
   Point2us* L = o.L;
   Point2us* R = o.R;
   const Vec u = Diff(L[3], L[0]);
@@ -134,114 +130,64 @@ void shuFirstHead(Outline& o, Point2us k) {
   o.out->headCount = 1;
 }
 
+// --- The recipes ----------------------------------------------------------------------------
+
+// A rising stroke closer than 40 degrees to the vertical is steep.
+void risingTailByChord(Outline& o) {
+  const Vec d = Diff(o.P3, o.P0);
+  const double chord = Norm(d.x, d.y);
+  risingTail(o, chord > 0.0 && -d.y / chord > kCos40);
+}
+
+// A vertical's head: flat where the left start touches the skeleton's start, otherwise rounded
+// (the whole stroke) or the first vertical's head through k (its first segment).
+void mainShuWholeHead(Outline& o) { Touch(o.L[0], o.P0) ? FlatHead(o) : RoundedHead(o); }
+void mainShuFirstHead(Outline& o) { Touch(o.L[0], o.P0) ? FlatHead(o) : shuFirstHead(o, o.P0); }
+void pieceShuFirstHead(Outline& o) { Touch(o.L[0], o.P0) ? FlatHead(o) : shuFirstHead(o, Mid(o.P0, o.L[0])); }
+// A vertical's pointed tail, flat where the left end touches the skeleton's end (or, for the whole
+// stroke, where the right side's last leg has no length).
+void mainShuWholeTail(Outline& o) {
+  Touch(o.L[3], o.P3) || Touch(o.R[3], o.R[2]) ? FlatTail(o) : pointedTail(o);
+}
+void mainShuLastTail(Outline& o) { Touch(o.L[3], o.P3) ? FlatTail(o) : pointedTail(o); }
+
+constexpr EndRecipe kGou{{HookHead, hookTail}, kDefaultStyleEnds, {FlatHead, hookTail}, kFlatSteps};
+// The tail is drawn first: the whole stroke's head is rounded from the sides as the tail left them.
+constexpr EndRecipe kTi{{risingTailByChord, RoundedHead}, kDefaultStyleEnds, {FlatHead, risingTailByChord},
+                        kFlatSteps};
+constexpr EndRecipe kMainShu{{mainShuWholeHead, mainShuWholeTail},
+                             {mainShuFirstHead, FlatTail},
+                             {FlatHead, mainShuLastTail},
+                             kFlatSteps};
+constexpr EndRecipe kPieceShu{{RoundedHead, RoundedTail}, {pieceShuFirstHead, FlatTail}, {FlatHead, RoundedTail},
+                              kFlatSteps};
+
 }  // namespace
 
 int CalLiShuDian(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   Outline o;
-  Point2us M[4];
-  OpenDot(&o, segment, width, out, M);
-  switch (segment->location) {
-    case 4:
-      loneDot(o, M);
-      break;
-    case 1:
-      CentredHead(o, M[0]);
-      FlatTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      CentredTail(o, M[3]);
-      break;
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  OpenDot(&o, segment, width, out, o.M);
+  static constexpr EndRecipe kEnds = DotEnds(loneDot);
+  return DrawEnds(kEnds, o, width);
 }
 
 int CalLiShuGou(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokeGou) return -1;
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLiShuDian(segment, width, out);
-  switch (segment->location) {
-    case 4:
-      HookHead(o);
-      hookTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      hookTail(o);
-      break;
-    case 1:
-      return CalDefaultStyle(segment, width, out);
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  return DrawEnds(kGou, o, width);
 }
 
 int CalLiShuTi(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokeTi) return -1;
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLiShuDian(segment, width, out);
-  const Vec d = Diff(o.P3, o.P0);
-  const double chord = Norm(d.x, d.y);
-  const bool steep = chord > 0.0 && -d.y / chord > kCos40;
-  switch (segment->location) {
-    case 4:
-      risingTail(o, steep);
-      RoundedHead(o);  // from the sides as the tail left them
-      break;
-    case 3:
-      FlatHead(o);
-      risingTail(o, steep);
-      break;
-    case 1:
-      return CalDefaultStyle(segment, width, out);
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  return DrawEnds(kTi, o, width);
 }
 
 int CalLiShuShu(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokeShu) return -1;
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLiShuDian(segment, width, out);
-  Point2us* L = o.L;
-  Point2us* R = o.R;
-  const bool headTouches = Touch(L[0], o.P0);
-  switch (segment->location) {
-    case 4:
-      if (IsMain(segment)) {
-        headTouches ? FlatHead(o) : RoundedHead(o);
-        Touch(L[3], o.P3) || Touch(R[3], R[2]) ? FlatTail(o) : pointedTail(o);
-      } else {
-        RoundedHead(o);
-        RoundedTail(o);
-      }
-      break;
-    case 1:
-      if (headTouches) {
-        FlatHead(o);
-      } else {
-        shuFirstHead(o, IsMain(segment) ? o.P0 : Mid(o.P0, L[0]));
-      }
-      FlatTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      if (!IsMain(segment)) {
-        RoundedTail(o);
-      } else {
-        Touch(L[3], o.P3) ? FlatTail(o) : pointedTail(o);
-      }
-      break;
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  return DrawEnds(IsMain(segment) ? kMainShu : kPieceShu, o, width);
 }

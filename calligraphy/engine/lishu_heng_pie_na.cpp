@@ -2,8 +2,8 @@
 // below and behind its start and runs out into a swallow tail; a steep right-falling stroke ends
 // in a wave-shaped foot; a left-falling stroke sweeps its tail out along its right side or cuts
 // it off level with its left corner.
-#include "engine/brush_caps.h"
-#include "engine/lishu_calculators.h"
+#include "brush_caps.h"
+#include "lishu_calculators.h"
 
 using namespace brushcaps;
 
@@ -13,22 +13,10 @@ namespace {
 // vertical is steep.
 constexpr double kCos48 = 0.6691489674974999;
 
-void flat(Outline& o) {
-  FlatHead(o);
-  FlatTail(o);
-}
-
 bool fallsSteeply(const Outline& o) {
   const Vec d = Diff(o.P3, o.P0);
   const double chord = Norm(d.x, d.y);
   return chord > 0.0 && d.y / chord > kCos48;
-}
-
-// The caps of a stroke that is not a main segment: rounded where free.
-void plainEnds(Outline& o) {
-  const int location = o.segment->location;
-  location == 4 || location == 1 ? RoundedHead(o) : FlatHead(o);
-  location == 4 || location == 3 ? RoundedTail(o) : FlatTail(o);
 }
 
 // --- Heng ---------------------------------------------------------------------------------
@@ -203,102 +191,68 @@ void sweepingTail(Outline& o) {
   o.out->tailCount = 2;
 }
 
+// --- The recipes ----------------------------------------------------------------------------
+
+// A long stroke swells at its head and swallows its tail, a short one is anchored at both ends, and
+// one in between has dropped, rounded ends.
+void mainHengWholeEnds(Outline& o) {
+  if (9.0 * o.hw < o.len) {
+    swollenHead(o);
+    swallowTail(o);
+  } else if (6.0 * o.hw > o.len) {
+    AnchoredHead(o);
+    AnchoredTail(o);
+  } else {
+    droppedRoundedHead(o);
+    droppedRoundedTail(o);
+  }
+}
+
+// A long first segment hooks its head back; a shorter one is flat where the left start touches the
+// skeleton's start and rounded otherwise.
+void mainHengFirstHead(Outline& o) {
+  if (6.0 * o.hw < o.len) {
+    hookedBackHead(o);
+  } else {
+    Touch(o.L[0], o.P0) ? FlatHead(o) : RoundedHead(o);
+  }
+}
+
+void anchoredOrFlatHead(Outline& o) { Touch(o.L[0], o.P0) ? FlatHead(o) : AnchoredHead(o); }
+
+constexpr EndRecipe kMainHeng{{mainHengWholeEnds, nullptr},
+                              {mainHengFirstHead, FlatTail},
+                              {FlatHead, loweredRoundedTail},
+                              kFlatSteps};
+constexpr EndRecipe kPieceHeng{{AnchoredHead, AnchoredTail}, {AnchoredHead, FlatTail}, {FlatHead, AnchoredTail},
+                               kFlatSteps};
+constexpr EndRecipe kMainNa{{AnchoredHead, fallingTail}, {anchoredOrFlatHead, FlatTail}, {FlatHead, fallingTail},
+                            kFlatSteps};
+constexpr EndRecipe kMainPie{{AnchoredHead, sweepingTail}, {RoundedHead, FlatTail}, {FlatHead, sweepingTail},
+                             kFlatSteps};
+// A stroke that is not a main segment: rounded where free.
+constexpr EndRecipe kPiece{{RoundedHead, RoundedTail}, {RoundedHead, FlatTail}, {FlatHead, RoundedTail},
+                           kFlatSteps};
+
 }  // namespace
 
 int CalLiShuHeng(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokeHeng) return -1;
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLiShuDian(segment, width, out);
-  const int location = segment->location;
-  if (!IsMain(segment)) {
-    location == 4 || location == 1 ? AnchoredHead(o) : FlatHead(o);
-    location == 4 || location == 3 ? AnchoredTail(o) : FlatTail(o);
-    return Close(o);
-  }
-  switch (location) {
-    case 4:
-      if (9.0 * o.hw < o.len) {
-        swollenHead(o);
-        swallowTail(o);
-      } else if (6.0 * o.hw > o.len) {
-        AnchoredHead(o);
-        AnchoredTail(o);
-      } else {
-        droppedRoundedHead(o);
-        droppedRoundedTail(o);
-      }
-      break;
-    case 1:
-      if (6.0 * o.hw < o.len) {
-        hookedBackHead(o);
-      } else {
-        Touch(o.L[0], o.P0) ? FlatHead(o) : RoundedHead(o);
-      }
-      FlatTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      loweredRoundedTail(o);
-      break;
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  return DrawEnds(IsMain(segment) ? kMainHeng : kPieceHeng, o, width);
 }
 
 int CalLiShuNa(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   // Any kind is drawn as a right-falling stroke.
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLiShuDian(segment, width, out);
-  if (!IsMain(segment)) {
-    plainEnds(o);
-    return Close(o);
-  }
-  switch (segment->location) {
-    case 4:
-      AnchoredHead(o);
-      fallingTail(o);
-      break;
-    case 1:
-      Touch(o.L[0], o.P0) ? FlatHead(o) : AnchoredHead(o);
-      FlatTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      fallingTail(o);
-      break;
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  return DrawEnds(IsMain(segment) ? kMainNa : kPiece, o, width);
 }
 
 int CalLiShuPie(stStrokeSegmentCbe* segment, uint16_t width, stStrokeSegmentContourCbe* out) {
   if (segment->kind != kStrokePie) return -1;
   Outline o;
   if (!OpenSides(&o, segment, width, out)) return CalLiShuDian(segment, width, out);
-  if (!IsMain(segment)) {
-    plainEnds(o);
-    return Close(o);
-  }
-  switch (segment->location) {
-    case 4:
-      AnchoredHead(o);
-      sweepingTail(o);
-      break;
-    case 3:
-      FlatHead(o);
-      sweepingTail(o);
-      break;
-    case 1:
-      RoundedHead(o);
-      FlatTail(o);
-      break;
-    default:
-      flat(o);
-      break;
-  }
-  return Close(o);
+  return DrawEnds(IsMain(segment) ? kMainPie : kPiece, o, width);
 }

@@ -1,9 +1,9 @@
 // 3 x 3 matrix and vector arithmetic of the calligraphy engine.
-#include "engine/matrix.h"
+#include "matrix.h"
 
 #include <cmath>
 
-#include "engine/coordinate.h"
+#include "calligraphy/engine/coordinate.h"
 
 namespace {
 

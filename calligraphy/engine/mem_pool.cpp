@@ -1,5 +1,5 @@
 // Last-in-first-out pool of the engine block: a bounds test and an add to take, a subtract to give.
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/mem_pool.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Outer outline and dot outline.
-#include "engine/outer_outline.h"
+#include "outer_outline.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/coordinate.h"
-#include "engine/cubic_shape.h"
-#include "engine/mem_pool.h"
-#include "engine/point_utils.h"
+#include "calligraphy/engine/coordinate.h"
+#include "cubic_shape.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "point_utils.h"
 
 namespace {
 

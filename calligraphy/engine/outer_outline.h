@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/cb_types.h"
-#include "engine/engine_block.h"
+#include "calligraphy/engine/cb_types.h"
+#include "calligraphy/engine/engine_block.h"
 
 // Points one outline block holds.
 constexpr int kCbOutlineBlockPoints = 2048;

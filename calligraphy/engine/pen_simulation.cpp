@@ -1,15 +1,15 @@
 // The five pen simulations. Steps are walked pixel by pixel along their major axis in integer
 // arithmetic; the crayon and the zen brush reseed the engine's generator from the step's end
 // point, so the same call always scatters the same ink.
-#include "engine/pen_simulation.h"
+#include "pen_simulation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/coordinate.h"
-#include "engine/pool_scratch.h"
-#include "engine/random.h"
+#include "calligraphy/engine/coordinate.h"
+#include "pool_scratch.h"
+#include "random.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/engine_block.h"
+#include "calligraphy/engine/engine_block.h"
 
 // (20, width, the last four points newest first); (2, 0) without a current stroke.
 int SimulatePen(uint16_t* points, int pointCount, int size, int flag, stGlobalRamCbe* block,

@@ -1,9 +1,9 @@
 // Point-list walks of the engine.
-#include "engine/point_utils.h"
+#include "point_utils.h"
 
 #include <cmath>
 
-#include "engine/engine_block.h"
+#include "calligraphy/engine/engine_block.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/cb_types.h"
+#include "calligraphy/engine/cb_types.h"
 
 // Pairs that a point list's u16 count can report.
 constexpr unsigned kCbMaxListCount = 65535;

@@ -3,7 +3,7 @@
 #ifndef CALLIGRAPHY_ENGINE_POOL_SCRATCH_H
 #define CALLIGRAPHY_ENGINE_POOL_SCRATCH_H
 
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/mem_pool.h"
 
 class CbePoolScratch {
  public:

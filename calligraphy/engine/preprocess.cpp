@@ -1,17 +1,17 @@
 // Resampling of handwriting strokes.
-#include "engine/preprocess.h"
+#include "preprocess.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/matrix.h"
-#include "engine/mem_pool.h"
-#include "engine/point_utils.h"
-#include "engine/point_writer.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "matrix.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "point_utils.h"
+#include "point_writer.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The three primary contours.
-#include "engine/primary_contour.h"
+#include "primary_contour.h"
 
 #include <cmath>
 
-#include "engine/coordinate.h"
-#include "engine/cubic_shape.h"
-#include "engine/engine_block.h"
-#include "engine/point_utils.h"
-#include "engine/segmentation.h"
+#include "calligraphy/engine/coordinate.h"
+#include "cubic_shape.h"
+#include "calligraphy/engine/engine_block.h"
+#include "point_utils.h"
+#include "segmentation.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #ifndef CALLIGRAPHY_ENGINE_PRIMARY_CONTOUR_H
 #define CALLIGRAPHY_ENGINE_PRIMARY_CONTOUR_H
 
-#include "engine/cb_types.h"
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/cb_types.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 // The four skeleton parameters at which the sides are sampled, by the segment's location: a joined
 // end leaves out about one pen width of the skeleton (r = w / length), which the joint covers.

@@ -1,12 +1,12 @@
 // The print-style calculators. The line calculators refuse a segment of no length before they
 // look at its skeleton; the dot calculators measure their small shapes in the raw width argument
 // (k = width / 3), so a dot keeps its size whatever the pixel density.
-#include "engine/print_calculators.h"
+#include "print_calculators.h"
 
-#include "engine/cap_geometry.h"
-#include "engine/default_calculators.h"
-#include "engine/primary_contour.h"
-#include "engine/segmentation.h"
+#include "cap_geometry.h"
+#include "default_calculators.h"
+#include "primary_contour.h"
+#include "segmentation.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #ifndef CALLIGRAPHY_ENGINE_PRINT_CALCULATORS_H
 #define CALLIGRAPHY_ENGINE_PRINT_CALCULATORS_H
 
-#include "engine/contour_record.h"
+#include "contour_record.h"
 
 // A segment whose length lies within 0.0001 of zero is not drawn by the line calculators: both
 // counts stay 0, bits 12-15 of its flags are cleared and the result is -1.

@@ -1,8 +1,8 @@
 // Keystone projections.
-#include "engine/projection.h"
+#include "projection.h"
 
-#include "engine/coordinate.h"
-#include "engine/point_utils.h"
+#include "calligraphy/engine/coordinate.h"
+#include "point_utils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/cb_types.h"
+#include "calligraphy/engine/cb_types.h"
 
 // Maps (x, y) from the rectangle `from` (corners P0 top left, P1 top right, P2 bottom right,
 // P3 bottom left) onto the quadrilateral `to` at height y. The edge x positions use integer

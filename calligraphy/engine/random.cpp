@@ -1,5 +1,5 @@
 // Linear congruential generator of the engine and its derived distributions.
-#include "engine/random.h"
+#include "random.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The engine session's work arena behind the scratch heap (see scratch_heap.h).
-#include "engine/scratch_heap.h"
+#include "calligraphy/engine/scratch_heap.h"
 
 #include <mutex>
 
-#include "engine/engine_block.h"
+#include "calligraphy/engine/engine_block.h"
 
 namespace {
 

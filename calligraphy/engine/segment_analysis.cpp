@@ -1,12 +1,12 @@
 // Smoothing, touch and main-piece analysis, kind adjustment and chain locations of segments.
-#include "engine/segment_analysis.h"
+#include "segment_analysis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 // flags bits set by AnalyzeSegment.
 constexpr uint16_t kSegmentTailTouches = 0x2;

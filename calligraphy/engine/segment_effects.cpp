@@ -1,16 +1,16 @@
 // The segment-level style effects. Points move in single precision and are stored truncated.
-#include "engine/segment_effects.h"
+#include "segment_effects.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/bezier_curve.h"
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/pool_scratch.h"
-#include "engine/segment_analysis.h"
-#include "engine/segmentation.h"
-#include "engine/style_transforms.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "pool_scratch.h"
+#include "segment_analysis.h"
+#include "segmentation.h"
+#include "style_transforms.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "engine/cb_types.h"
-#include "engine/segment_list_ops.h"
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/cb_types.h"
+#include "segment_list_ops.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 // The stroke's number of segments: 1 for location 3 or 4, else up to and including the next
 // segment of location 3 (at most available).

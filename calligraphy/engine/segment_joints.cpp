@@ -1,18 +1,18 @@
 // Joints between touching segments and the walk that welds their outlines.
-#include "engine/segment_joints.h"
+#include "calligraphy/engine/segment_joints.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/bezier_curve.h"
-#include "engine/bezier_fit.h"
-#include "engine/bezier_lines.h"
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/linear_solvers.h"
-#include "engine/mem_pool.h"
-#include "engine/point_utils.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/bezier_fit.h"
+#include "bezier_lines.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/linear_solvers.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "point_utils.h"
 
 namespace {
 

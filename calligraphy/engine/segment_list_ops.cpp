@@ -1,16 +1,16 @@
 // Joining, trimming and building of segment lists and outline lists.
-#include "engine/segment_list_ops.h"
+#include "segment_list_ops.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/bezier_curve.h"
-#include "engine/engine_block.h"
-#include "engine/matrix.h"
-#include "engine/mem_pool.h"
-#include "engine/point_utils.h"
-#include "engine/segmentation.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/engine_block.h"
+#include "matrix.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "point_utils.h"
+#include "segmentation.h"
 
 int g_firstStrokeIdUnused = 0;
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 // The next free stroke number: segments made outside segmentation take it (and increment it).
 // Starts at 0 when the library loads and is never reset.

@@ -1,14 +1,15 @@
 // Corner scan, dot test, least-squares fit and fit-error split of the stroke segmentation.
-#include "engine/segmentation.h"
+#include "segmentation.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/bernstein.h"
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/linear_solvers.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/bernstein.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/linear_solvers.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "inner_control_points.h"
 
 namespace {
 
@@ -264,33 +265,14 @@ int FitSegmentBezier(stStrokeSegmentCbe* segment, double* parameters, double* le
     parameters[0] = 0.0;
     for (int k = 1; k < n; ++k) parameters[k] = sums[k] / total;
     parameters[n - 1] = 1.0;
-    double c11 = 0.0, c12 = 0.0, c22 = 0.0, rx1 = 0.0, rx2 = 0.0, ry1 = 0.0, ry2 = 0.0;
-    for (int k = 0; k < n; ++k) {
-      const auto t = static_cast<float>(parameters[k]);
-      const double b0 = B0(t), b1 = B1(t), b2 = B2(t), b3 = B3(t);
-      const double vx = p[k].x - b0 * cubic.pt[0].x - b3 * cubic.pt[3].x;
-      const double vy = p[k].y - b0 * cubic.pt[0].y - b3 * cubic.pt[3].y;
-      c11 += b1 * b1;
-      c12 += b1 * b2;
-      c22 += b2 * b2;
-      rx1 += b1 * vx;
-      rx2 += b2 * vx;
-      ry1 += b1 * vy;
-      ry2 += b2 * vy;
-    }
-    const double matrix[4] = {c11, c12, c12, c22};
-    const double rhsX[2] = {rx1, rx2}, rhsY[2] = {ry1, ry2};
-    double sx[2] = {0.0, 0.0}, sy[2] = {0.0, 0.0};
-    // A system that does not settle keeps its last sweep; only a solver without pool memory
-    // fails the fit.
-    if (Jacobi(2, matrix, rhsX, sx) == kCbPoolExhausted ||
-        Jacobi(2, matrix, rhsY, sy) == kCbPoolExhausted) {
+    // Sums in double precision; a system that does not settle keeps its last sweep, and only a
+    // solver without pool memory fails the fit.
+    const auto param = [parameters](int k) { return static_cast<float>(parameters[k]); };
+    if (SolveInnerControlPoints(SumInnerControlPointEquations<double>(
+                                    n, [p](int k) { return p[k]; }, param, cubic.pt[0], cubic.pt[3]),
+                                &cubic) == kCbPoolExhausted) {
       return kCbPoolExhausted;
     }
-    cubic.pt[1] = {CbeStoreCoordinate(sx[0]), CbeStoreCoordinate(sy[0])};
-    cubic.pt[2] = {CbeStoreCoordinate(sx[1]), CbeStoreCoordinate(sy[1])};
-    if (cubic.pt[1].x == 0 && cubic.pt[1].y == 0) cubic.pt[1] = cubic.pt[0];
-    if (cubic.pt[2].x == 0 && cubic.pt[2].y == 0) cubic.pt[2] = cubic.pt[3];
   }
   segment->bezier = cubic;
   *length = total;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 // Break list entry codes: a stroke starts or ends at the point; any other code (-1 up to 0.866) is
 // a corner, the cosine of the turn there.

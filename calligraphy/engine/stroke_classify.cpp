@@ -3,8 +3,8 @@
 // eight directions of the basic strokes.
 #include <cmath>
 
-#include "engine/engine_block.h"
-#include "engine/segmentation.h"
+#include "calligraphy/engine/engine_block.h"
+#include "segmentation.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Hook removal and the closing extension point.
-#include "engine/stroke_cleanup.h"
+#include "stroke_cleanup.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/cb_types.h"
-#include "engine/coordinate.h"
-#include "engine/point_writer.h"
+#include "calligraphy/engine/cb_types.h"
+#include "calligraphy/engine/coordinate.h"
+#include "point_writer.h"
 
 namespace {
 

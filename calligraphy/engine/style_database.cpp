@@ -1,5 +1,5 @@
 // Binding, selection and editing of the style database.
-#include "engine/style_database.h"
+#include "calligraphy/engine/style_database.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // QingBi, slant and width-variation transforms.
-#include "engine/style_transforms.h"
+#include "style_transforms.h"
 
 #include <cmath>
 
-#include "engine/coordinate.h"
-#include "engine/engine_block.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/coordinate.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/mem_pool.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 // Shortens each stroke of more than three points at both ends by g x c of its length, c = 0.25
 // above p2 = 10 and p2 x 0.025 otherwise, g the stroke's CalQingBiFactor; p2 = 0 copies. Strokes

@@ -1,23 +1,23 @@
 // CbBeautifyTraj and the calligraphy redraw of a trajectory. The redraw keeps the pool discipline
 // of the beautify call: the work list is given back before segmentation, and the three buffers of
 // the outline stage are given back on every path.
-#include "engine/trajectory.h"
+#include "trajectory.h"
 
 #include <cstring>
 
-#include "engine/beautify.h"
-#include "engine/caoshu.h"
-#include "engine/curve_fit.h"
-#include "engine/outer_outline.h"
-#include "engine/pen_simulation.h"
-#include "engine/point_utils.h"
-#include "engine/pool_scratch.h"
-#include "engine/preprocess.h"
-#include "engine/segment_analysis.h"
-#include "engine/segment_joints.h"
-#include "engine/segmentation.h"
-#include "engine/style_database.h"
-#include "engine/style_transforms.h"
+#include "calligraphy/engine/beautify.h"
+#include "caoshu.h"
+#include "curve_fit.h"
+#include "outer_outline.h"
+#include "pen_simulation.h"
+#include "point_utils.h"
+#include "pool_scratch.h"
+#include "preprocess.h"
+#include "segment_analysis.h"
+#include "calligraphy/engine/segment_joints.h"
+#include "segmentation.h"
+#include "calligraphy/engine/style_database.h"
+#include "style_transforms.h"
 
 namespace {
 

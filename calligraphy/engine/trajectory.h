@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/engine_block.h"
+#include "calligraphy/engine/engine_block.h"
 
 // Simulation types of CbBeautifyTraj.
 enum CbTrajectoryType : int {

@@ -2,7 +2,7 @@
 // contour engine behind the contour styles.
 #include <jni.h>
 
-#include "contour/contour_style_drawing.h"
+#include "calligraphy/contour/contour_style_drawing.h"
 #include "jni_support.h"
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/scratch_heap.h"
-#include "engine/beautify.h"
-#include "engine/engine_block.h"
-#include "engine/engine_memory.h"
-#include "engine/style_database.h"
+#include "calligraphy/engine/scratch_heap.h"
+#include "calligraphy/engine/beautify.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/engine_memory.h"
+#include "calligraphy/engine/style_database.h"
 #include "jni_support.h"
 #include "read_from_assets.h"
 

@@ -1,5 +1,5 @@
 // The beautify call from handwriting to outline list.
-#include "engine/beautify.h"
+#include "calligraphy/engine/beautify.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "engine/mem_pool.h"
-#include "engine/style_database.h"
-#include "handwriting.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "calligraphy/engine/style_database.h"
+#include "calligraphy/tests/handwriting.h"
 #include "segment_helpers.h"
 #include "style_db_fixture.h"
 

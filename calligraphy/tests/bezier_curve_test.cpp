@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/bezier_curve.h"
-#include "engine/coordinate.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/coordinate.h"
 #include "cubic_helpers.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The fixed-end least-squares cubic fit, its end rules and its pool use.
 #include <gtest/gtest.h>
 
-#include "engine/bezier_fit.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/bezier_fit.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

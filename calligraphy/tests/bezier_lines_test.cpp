@@ -2,10 +2,10 @@
 // projections, overlap trimming, Cramer and Jacobi.
 #include <gtest/gtest.h>
 
-#include "engine/bezier_lines.h"
-#include "engine/linear_solvers.h"
+#include "bezier_lines.h"
+#include "calligraphy/engine/linear_solvers.h"
 #include "cubic_helpers.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

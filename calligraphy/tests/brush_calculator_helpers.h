@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/bezier_curve.h"
-#include "engine/contour_record.h"
-#include "engine/primary_contour.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "contour_record.h"
+#include "primary_contour.h"
 #include "segment_helpers.h"
 
 // A point as a pair, so that expectations print both coordinates.

@@ -11,12 +11,12 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/beautify.h"
-#include "engine/contour_dispatch.h"
-#include "engine/mem_pool.h"
-#include "engine/style_database.h"
+#include "calligraphy/engine/beautify.h"
+#include "contour_dispatch.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "calligraphy/engine/style_database.h"
 #include "engine_fixture.h"
-#include "handwriting.h"
+#include "calligraphy/tests/handwriting.h"
 #include "outline_render.h"
 #include "segment_helpers.h"
 

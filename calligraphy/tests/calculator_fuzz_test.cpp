@@ -5,15 +5,15 @@
 #include <cstring>
 #include <random>
 
-#include "engine/contour_dispatch.h"
-#include "engine/cursive_calculators.h"
-#include "engine/default_calculators.h"
-#include "engine/gungseoche_calculators.h"
-#include "engine/korean_calculators.h"
-#include "engine/lanvo_calculators.h"
-#include "engine/lishu_calculators.h"
-#include "engine/mem_pool.h"
-#include "engine/print_calculators.h"
+#include "contour_dispatch.h"
+#include "cursive_calculators.h"
+#include "default_calculators.h"
+#include "gungseoche_calculators.h"
+#include "korean_calculators.h"
+#include "lanvo_calculators.h"
+#include "lishu_calculators.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "print_calculators.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The process-wide canvas with undo and redo, through its Cb wrappers, with the beautify call
 // drawing in style 25.
-#include "engine/canvas_manager.h"
+#include "canvas_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/beautify.h"
-#include "handwriting.h"
+#include "calligraphy/engine/beautify.h"
+#include "calligraphy/tests/handwriting.h"
 #include "style_db_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/caoshu.h"
-#include "engine/engine_block.h"
-#include "engine/mem_pool.h"
+#include "caoshu.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "contour/border_corrector.h"
-#include "contour/border_segmentation.h"
-#include "contour/brush_sweep.h"
-#include "contour/polyline_intersection.h"
-#include "engine/mem_pool.h"
+#include "border_corrector.h"
+#include "border_segmentation.h"
+#include "calligraphy/contour/brush_sweep.h"
+#include "calligraphy/contour/polyline_intersection.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "contour_brush.h"
 #include "engine_fixture.h"
 

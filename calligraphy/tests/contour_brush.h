@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "contour/contour_records.h"
+#include "calligraphy/contour/contour_records.h"
 
 inline Polygon circleBrush() {
   Polygon brush{};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "contour/bspline_fitting.h"
+#include "bspline_fitting.h"
 
 namespace {
 

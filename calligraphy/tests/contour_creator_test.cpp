@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "contour/contour_creator.h"
-#include "contour/loop_output.h"
-#include "contour/width_calculator.h"
+#include "contour_creator.h"
+#include "loop_output.h"
+#include "calligraphy/contour/width_calculator.h"
 #include "contour_brush.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 #include "outline_checks.h"
 

@@ -1,5 +1,5 @@
 // The dispatcher, its table and fallback, and the default calculators.
-#include "engine/contour_dispatch.h"
+#include "contour_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
-#include "engine/bezier_curve.h"
-#include "engine/default_calculators.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "default_calculators.h"
 #include "engine_fixture.h"
 #include "segment_helpers.h"
 

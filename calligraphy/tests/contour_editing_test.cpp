@@ -1,5 +1,5 @@
 // The contour editing operations on small hand-made contours.
-#include "engine/contour_editing.h"
+#include "contour_editing.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cubic_helpers.h"
-#include "engine/bezier_curve.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 #include "segment_helpers.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "contour/width_curve_fitting.h"
-#include "engine/mem_pool.h"
+#include "width_curve_fitting.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "contour/geometry.h"
+#include "calligraphy/contour/geometry.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "contour/polyline_intersection.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/contour/polyline_intersection.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include <random>
 #include <vector>
 
-#include "contour/border_segmentation.h"
-#include "contour/contour_style_drawing.h"
-#include "contour/loop_output.h"
-#include "contour/region_outline.h"
-#include "engine/mem_pool.h"
+#include "border_segmentation.h"
+#include "calligraphy/contour/contour_style_drawing.h"
+#include "loop_output.h"
+#include "region_outline.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 #include "outline_checks.h"
 #include "region_winding.h"
-#include "stroke_shapes.h"
+#include "calligraphy/tests/stroke_shapes.h"
 
 namespace {
 

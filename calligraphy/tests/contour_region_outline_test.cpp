@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "contour/region_outline.h"
+#include "region_outline.h"
 #include "region_winding.h"
 
 namespace {

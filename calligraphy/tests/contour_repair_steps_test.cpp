@@ -15,13 +15,13 @@
 #include <random>
 #include <vector>
 
-#include "contour/border_segmentation.h"
-#include "contour/contour_style_drawing.h"
-#include "contour/loop_output.h"
-#include "contour/polyline_intersection.h"
-#include "engine/mem_pool.h"
+#include "border_segmentation.h"
+#include "calligraphy/contour/contour_style_drawing.h"
+#include "loop_output.h"
+#include "calligraphy/contour/polyline_intersection.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
-#include "stroke_shapes.h"
+#include "calligraphy/tests/stroke_shapes.h"
 
 // Crossing lists compare pair by pair (found by argument-dependent lookup, so at file scope).
 static bool operator==(const Line_Intersection_Point& a, const Line_Intersection_Point& b) {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "contour/signature_resampling.h"
-#include "contour/stroke_following.h"
-#include "contour/width_calculator.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/contour/signature_resampling.h"
+#include "calligraphy/contour/stroke_following.h"
+#include "calligraphy/contour/width_calculator.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/contour_sampling.h"
+#include "contour_sampling.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "contour/contour_records.h"
-#include "contour/contour_style_drawing.h"
-#include "engine/engine_block.h"
-#include "engine/scratch_heap.h"
+#include "calligraphy/contour/contour_records.h"
+#include "calligraphy/contour/contour_style_drawing.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/scratch_heap.h"
 #include "engine_fixture.h"
-#include "stroke_shapes.h"
+#include "calligraphy/tests/stroke_shapes.h"
 
 namespace {
 

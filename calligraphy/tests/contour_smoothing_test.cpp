@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "contour/stroke_smoothing.h"
+#include "stroke_smoothing.h"
 
 namespace {
 

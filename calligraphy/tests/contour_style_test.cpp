@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "contour/contour_style_drawing.h"
-#include "contour/width_curve_fitting.h"
-#include "engine/beautify.h"
-#include "engine/contour_style_path.h"
-#include "engine/mem_pool.h"
-#include "handwriting.h"
+#include "calligraphy/contour/contour_style_drawing.h"
+#include "width_curve_fitting.h"
+#include "calligraphy/engine/beautify.h"
+#include "calligraphy/engine/contour_style_path.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "calligraphy/tests/handwriting.h"
 #include "outline_render.h"
 #include "style_db_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "contour/brush_sweep.h"
+#include "calligraphy/contour/brush_sweep.h"
 #include "contour_brush.h"
 
 namespace {

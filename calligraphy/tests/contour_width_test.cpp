@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "contour/contour_records.h"
-#include "contour/width_calculator.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/contour/contour_records.h"
+#include "calligraphy/contour/width_calculator.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/cb_types.h"
+#include "calligraphy/engine/cb_types.h"
 
 inline stPointCbe cubic(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint16_t x2,
                         uint16_t y2, uint16_t x3, uint16_t y3) {

@@ -1,6 +1,6 @@
 // The Cursive calculators on hand-made segments. At the default pixel density 38, width 100 draws
 // with w = 38: a straight skeleton's sides lie 38 pixels to each side and the head is 76 wide.
-#include "engine/cursive_calculators.h"
+#include "cursive_calculators.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
-#include "engine/default_calculators.h"
-#include "engine/segment_analysis.h"
+#include "default_calculators.h"
+#include "segment_analysis.h"
 #include "engine_fixture.h"
 #include "segment_helpers.h"
 

@@ -1,5 +1,5 @@
 // The stroke fitter.
-#include "engine/curve_fit.h"
+#include "curve_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cubic_helpers.h"
-#include "engine/bezier_fit.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/bezier_fit.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
-#include "handwriting.h"
+#include "calligraphy/tests/handwriting.h"
 
 namespace {
 

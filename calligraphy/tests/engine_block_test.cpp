@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/cb_types.h"
-#include "engine/engine_block.h"
+#include "calligraphy/engine/cb_types.h"
+#include "calligraphy/engine/engine_block.h"
 #include "engine_fixture.h"
 
 namespace {

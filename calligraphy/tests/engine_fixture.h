@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine_block.h"
-#include "engine/style_database.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/style_database.h"
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }

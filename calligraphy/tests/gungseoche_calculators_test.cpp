@@ -1,6 +1,6 @@
 // The GungSeoChe calculators on hand-made segments: the square dot, the comma, the shapes chosen
 // by length, place and touching ends, their limits and the hand-overs to other calculators.
-#include "engine/gungseoche_calculators.h"
+#include "gungseoche_calculators.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
-#include "engine/default_calculators.h"
+#include "default_calculators.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Pen paths and their sampling.
-#include "handwriting.h"
+#include "calligraphy/tests/handwriting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "handwriting.h"
+#include "calligraphy/tests/handwriting.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Korean calculators on hand-made segments: Gulim's square, stadium and cut ends, Headline's
 // square ends, the HuminOldChe hand-overs, cuts, caps and dot directions, and KoreanFat's cuts,
 // short Heng, square dot and its safe directions.
-#include "engine/korean_calculators.h"
+#include "korean_calculators.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
-#include "engine/gungseoche_calculators.h"
+#include "gungseoche_calculators.h"
 #include "engine_fixture.h"
 
 namespace {

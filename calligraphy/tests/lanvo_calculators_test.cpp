@@ -1,6 +1,6 @@
 // The Lanvo calculators on hand-made segments: the cap chosen by direction, length and place in
 // the chain, the shapes' defining points, the guards and the hand-overs to other calculators.
-#include "engine/lanvo_calculators.h"
+#include "lanvo_calculators.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
-#include "engine/default_calculators.h"
+#include "default_calculators.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The LiShu calculators on hand-made segments: the dot's shapes by direction, the caps by length
 // and place, the guards that fall back to flat ends and the hand-overs to other calculators.
-#include "engine/lishu_calculators.h"
+#include "lishu_calculators.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
-#include "engine/brush_caps.h"
-#include "engine/default_calculators.h"
+#include "brush_caps.h"
+#include "default_calculators.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/matrix.h"
-#include "engine/projection.h"
+#include "matrix.h"
+#include "projection.h"
 
 namespace {
 

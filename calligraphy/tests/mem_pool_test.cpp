@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine_block.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

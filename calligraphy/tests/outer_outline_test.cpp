@@ -1,12 +1,12 @@
 // The outer outline and the dot outline.
-#include "engine/outer_outline.h"
+#include "outer_outline.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "cubic_helpers.h"
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 
 namespace {

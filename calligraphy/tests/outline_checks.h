@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "contour/contour_records.h"
+#include "calligraphy/contour/contour_records.h"
 
 // Cubics of four points between loop markers, at most 1023 entries, the last entry a marker.
 inline void expectWellFormed(const Outpoint& out) {

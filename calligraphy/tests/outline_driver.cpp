@@ -1,14 +1,14 @@
 // Stages of the engine up to the outline list.
 #include "outline_driver.h"
 
-#include "engine/caoshu.h"
-#include "engine/contour_dispatch.h"
-#include "engine/outer_outline.h"
-#include "engine/preprocess.h"
-#include "engine/segment_analysis.h"
-#include "engine/segment_joints.h"
-#include "engine/segmentation.h"
-#include "engine/style_transforms.h"
+#include "caoshu.h"
+#include "contour_dispatch.h"
+#include "outer_outline.h"
+#include "preprocess.h"
+#include "segment_analysis.h"
+#include "calligraphy/engine/segment_joints.h"
+#include "segmentation.h"
+#include "style_transforms.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine_block.h"
-#include "handwriting.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/tests/handwriting.h"
 
 struct DriverStyle {
   uint16_t styleId = 25;

@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "engine/mem_pool.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 #include "outline_driver.h"
 #include "outline_render.h"

@@ -1,7 +1,7 @@
 // The pen simulations. At the default pixel density 38, size 100 gives the base width ws = 38.
 // Expected grains, bristles and angles are replayed here from the engine's generator and the
 // simulations' own formulas.
-#include "engine/pen_simulation.h"
+#include "pen_simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/mem_pool.h"
-#include "engine/random.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "random.h"
 #include "engine_fixture.h"
 
 namespace {

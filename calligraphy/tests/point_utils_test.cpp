@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/bernstein.h"
-#include "engine/byte_utils.h"
-#include "engine/engine_block.h"
-#include "engine/my_array.h"
-#include "engine/point_utils.h"
+#include "calligraphy/engine/bernstein.h"
+#include "byte_utils.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/my_array.h"
+#include "point_utils.h"
 #include "engine_fixture.h"
 
 namespace {

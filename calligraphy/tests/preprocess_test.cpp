@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine_block.h"
-#include "engine/mem_pool.h"
-#include "engine/preprocess.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "preprocess.h"
 #include "engine_fixture.h"
 
 namespace {

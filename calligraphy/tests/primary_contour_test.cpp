@@ -1,11 +1,11 @@
 // The primary contours and the shape code of a control polygon.
-#include "engine/primary_contour.h"
+#include "primary_contour.h"
 
 #include <gtest/gtest.h>
 
 #include "cubic_helpers.h"
-#include "engine/cubic_shape.h"
-#include "engine/mem_pool.h"
+#include "cubic_shape.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 #include "segment_helpers.h"
 

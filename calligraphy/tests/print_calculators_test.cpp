@@ -1,6 +1,6 @@
 // The HandPrinted, Italic and RoundHand calculators on hand-made segments. The engine's default
 // pixel density is 38, so width 100 draws with the half width w = 38 pixels.
-#include "engine/print_calculators.h"
+#include "print_calculators.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "brush_calculator_helpers.h"
 #include "cubic_helpers.h"
-#include "engine/bezier_curve.h"
-#include "engine/default_calculators.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "default_calculators.h"
 #include "engine_fixture.h"
 #include "segment_helpers.h"
 

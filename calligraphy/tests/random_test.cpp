@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/random.h"
+#include "random.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "contour/geometry.h"
+#include "calligraphy/contour/geometry.h"
 
 class RegionWinding {
  public:

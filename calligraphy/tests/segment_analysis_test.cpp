@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine_block.h"
-#include "engine/mem_pool.h"
-#include "engine/segment_analysis.h"
-#include "engine/segment_list_ops.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "segment_analysis.h"
+#include "segment_list_ops.h"
 #include "engine_fixture.h"
 
 namespace {

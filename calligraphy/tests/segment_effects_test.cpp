@@ -1,14 +1,14 @@
 // The segment-level style effects on hand-made segment arrays.
-#include "engine/segment_effects.h"
+#include "segment_effects.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "cubic_helpers.h"
-#include "engine/bezier_curve.h"
-#include "engine/mem_pool.h"
-#include "engine/style_transforms.h"
+#include "calligraphy/engine/bezier_curve.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "style_transforms.h"
 #include "engine_fixture.h"
 #include "segment_helpers.h"
 

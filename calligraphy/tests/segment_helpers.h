@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/cb_types.h"
-#include "engine/stroke_segment.h"
+#include "calligraphy/engine/cb_types.h"
+#include "calligraphy/engine/stroke_segment.h"
 
 // A segment with the given skeleton, its length the control polygon's, full widths.
 inline stStrokeSegmentCbe MakeSegment(const stPointCbe& skeleton, uint8_t kind, uint8_t location) {

@@ -1,14 +1,14 @@
 // Joint builders and the walk that welds segment outlines.
-#include "engine/segment_joints.h"
+#include "calligraphy/engine/segment_joints.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "cubic_helpers.h"
-#include "engine/contour_dispatch.h"
-#include "engine/default_calculators.h"
-#include "engine/mem_pool.h"
+#include "contour_dispatch.h"
+#include "default_calculators.h"
+#include "calligraphy/engine/mem_pool.h"
 #include "engine_fixture.h"
 #include "segment_helpers.h"
 

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine_block.h"
-#include "engine/mem_pool.h"
-#include "engine/caoshu.h"
-#include "engine/preprocess.h"
-#include "engine/segment_analysis.h"
-#include "engine/segmentation.h"
-#include "engine/style_transforms.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "caoshu.h"
+#include "preprocess.h"
+#include "segment_analysis.h"
+#include "segmentation.h"
+#include "style_transforms.h"
 #include "engine_fixture.h"
-#include "handwriting.h"
+#include "calligraphy/tests/handwriting.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/stroke_cleanup.h"
+#include "stroke_cleanup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/style_database.h"
+#include "calligraphy/engine/style_database.h"
 #include "engine_fixture.h"
 
 namespace {

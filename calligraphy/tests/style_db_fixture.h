@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/style_database.h"
+#include "calligraphy/engine/style_database.h"
 #include "engine_fixture.h"
 
 class StyledEngineTest : public EngineTest {

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "brush_calculator_helpers.h"
-#include "engine/beautify.h"
-#include "engine/contour_dispatch.h"
-#include "engine/cursive_calculators.h"
-#include "engine/default_calculators.h"
-#include "engine/mem_pool.h"
-#include "engine/print_calculators.h"
-#include "engine/segment_analysis.h"
-#include "engine/style_database.h"
+#include "calligraphy/engine/beautify.h"
+#include "contour_dispatch.h"
+#include "cursive_calculators.h"
+#include "default_calculators.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "print_calculators.h"
+#include "segment_analysis.h"
+#include "calligraphy/engine/style_database.h"
 #include "engine_fixture.h"
-#include "handwriting.h"
+#include "calligraphy/tests/handwriting.h"
 #include "outline_render.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine_block.h"
-#include "engine/mem_pool.h"
-#include "engine/style_transforms.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "style_transforms.h"
 #include "engine_fixture.h"
 
 namespace {

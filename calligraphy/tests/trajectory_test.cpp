@@ -1,17 +1,17 @@
 // The trajectory entry: the dispatch over the simulation types and the calligraphy redraw of a
 // whole trajectory. The pictures of the redraw go to CALLIGRAPHY_PNG_DIR for a person to look at.
-#include "engine/trajectory.h"
+#include "trajectory.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/beautify.h"
-#include "engine/mem_pool.h"
-#include "engine/pen_simulation.h"
-#include "engine/style_database.h"
-#include "handwriting.h"
+#include "calligraphy/engine/beautify.h"
+#include "calligraphy/engine/mem_pool.h"
+#include "pen_simulation.h"
+#include "calligraphy/engine/style_database.h"
+#include "calligraphy/tests/handwriting.h"
 #include "outline_render.h"
 #include "segment_helpers.h"
 #include "style_db_fixture.h"

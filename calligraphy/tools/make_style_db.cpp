@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tools/style_records.h"
+#include "style_records.h"
 
 namespace {
 

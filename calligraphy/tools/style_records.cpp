@@ -3,7 +3,7 @@
 // full effect from 10); p4: pen width in hundredths of the pixel density (and in pixels for the
 // dot size p4/2 and the segmentation tolerance p4/3); p5: width variation in percent; p6, p7 are
 // not read by the engine and stay 0.
-#include "tools/style_records.h"
+#include "style_records.h"
 
 const StyleRecordRow kShippedStyles[] = {
     // id  family                 p0 p1  p2  p3   p4  p5 p6 p7

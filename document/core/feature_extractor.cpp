@@ -1,9 +1,9 @@
 // The two-stroke window over a page's strokes.
-#include "core/feature_extractor.h"
+#include "document/core/feature_extractor.h"
 
 #include <utility>
 
-#include "core/features.h"
+#include "document/core/features.h"
 
 namespace Core {
 

@@ -1,7 +1,7 @@
-#include "core/feature_matrix.h"
+#include "document/core/feature_matrix.h"
 
-#include "core/features.h"
-#include "core/geometry.h"
+#include "document/core/features.h"
+#include "document/core/geometry.h"
 
 namespace Core {
 namespace {

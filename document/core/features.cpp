@@ -1,5 +1,5 @@
 // Stroke measures and the stroke-pair feature vector, in double precision.
-#include "core/features.h"
+#include "document/core/features.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Vectors, line fitting and stroke simplification.
-#include "core/geometry.h"
+#include "document/core/geometry.h"
 
 #include <cmath>
 #include <utility>

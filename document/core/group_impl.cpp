@@ -1,5 +1,5 @@
 // The result tree's nodes and the caller's view of them.
-#include "core/group_impl.h"
+#include "document/core/group_impl.h"
 
 namespace Core {
 

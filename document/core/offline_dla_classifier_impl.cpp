@@ -1,11 +1,11 @@
 // Reading the two networks and grouping a page's strokes with them.
-#include "core/offline_dla_classifier_impl.h"
+#include "document/core/offline_dla_classifier_impl.h"
 
 #include <string>
 #include <vector>
 
-#include "core/feature_matrix.h"
-#include "snet/format/sbf_reader.h"
+#include "document/core/feature_matrix.h"
+#include "document/snet/format/sbf_reader.h"
 
 namespace Core {
 namespace {

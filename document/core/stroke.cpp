@@ -1,5 +1,5 @@
 // Filling a stroke from caller arrays.
-#include "core/stroke.h"
+#include "document/core/stroke.h"
 
 namespace DLA {
 

@@ -1,5 +1,5 @@
 // Stroke ids and the stored copies.
-#include "core/stroke_storage.h"
+#include "document/core/stroke_storage.h"
 
 namespace Core {
 

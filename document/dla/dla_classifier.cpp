@@ -1,11 +1,11 @@
 // The classifier facade and its two factories.
-#include "dla/dla_classifier.h"
+#include "document/dla/dla_classifier.h"
 
 #include <istream>
 
-#include "core/offline_dla_classifier_impl.h"
-#include "dla/fdbuf.h"
-#include "dla/membuf.h"
+#include "document/core/offline_dla_classifier_impl.h"
+#include "fdbuf.h"
+#include "membuf.h"
 
 namespace DLA {
 namespace {

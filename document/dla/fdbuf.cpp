@@ -1,5 +1,5 @@
 // Opening a caller's model file safely, and buffered reads and seeks on its descriptor.
-#include "dla/fdbuf.h"
+#include "fdbuf.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

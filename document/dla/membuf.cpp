@@ -1,5 +1,5 @@
 // Positioning inside the caller's bytes.
-#include "dla/membuf.h"
+#include "membuf.h"
 
 namespace DLA {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/group.h"
-#include "core/stroke.h"
-#include "dla/dla_classifier.h"
+#include "document/core/group.h"
+#include "document/core/stroke.h"
+#include "document/dla/dla_classifier.h"
 
 #define DLA_JNI(name) Java_com_velmora_android_sdk_handwriting_document_impl_tools_DLAJNI_##name
 

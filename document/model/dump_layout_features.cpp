@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/feature_extractor.h"
-#include "core/feature_matrix.h"
-#include "layout_pages.h"
+#include "document/core/feature_extractor.h"
+#include "document/core/feature_matrix.h"
+#include "document/model/layout_pages.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // per layer and per direction (forward, then backward) torch's weight_ih (3H x D, gates r, z, n),
 // weight_hh (3H x H), bias_ih (3H), bias_hh (3H) and the initial state (H); then the dense weights
 // (2 x H) and biases (2).
-#include "layout_export.h"
+#include "document/model/layout_export.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "snet/format/sbf_reader.h"
-#include "snet/format/sbf_writer.h"
+#include "document/snet/format/sbf_reader.h"
+#include "document/snet/format/sbf_writer.h"
 #include <sstream>
 
 namespace layout_export {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "dla/dla_classifier.h"
-#include "layout_export.h"
-#include "layout_pages.h"
+#include "document/dla/dla_classifier.h"
+#include "document/model/layout_export.h"
+#include "document/model/layout_pages.h"
 
 namespace {
 

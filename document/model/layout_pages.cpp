@@ -1,4 +1,4 @@
-#include "layout_pages.h"
+#include "document/model/layout_pages.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Per-row decisions from a network's class scores.
-#include "snet/classifier.h"
+#include "document/snet/classifier.h"
 
-#include "snet/common/arg_max.h"
+#include "document/snet/common/arg_max.h"
 
 namespace snet {
 

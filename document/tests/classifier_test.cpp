@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "snet/classifier.h"
-#include "snet/common/arg_max.h"
-#include "snet/layer/composite_layer.h"
-#include "snet/layer/copying_layer.h"
-#include "snet/layer/dense_layer.h"
+#include "document/snet/classifier.h"
+#include "document/snet/common/arg_max.h"
+#include "document/snet/layer/composite_layer.h"
+#include "document/snet/layer/copying_layer.h"
+#include "document/snet/layer/dense_layer.h"
 
 namespace snet {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "core/features.h"
-#include "core/geometry.h"
+#include "document/core/features.h"
+#include "document/core/geometry.h"
 
 namespace {
 

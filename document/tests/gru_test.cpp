@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "snet/common/gru.h"
+#include "document/snet/common/gru.h"
 
 namespace snet {
 namespace common {

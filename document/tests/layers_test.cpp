@@ -4,11 +4,11 @@
 #include <cmath>
 #include <random>
 
-#include "network_fixtures.h"
-#include "snet/layer/composite_layer.h"
-#include "snet/layer/copying_layer.h"
-#include "snet/layer/dense_layer.h"
-#include "snet/layer/recurrent_layer.h"
+#include "document/tests/network_fixtures.h"
+#include "document/snet/layer/composite_layer.h"
+#include "document/snet/layer/copying_layer.h"
+#include "document/snet/layer/dense_layer.h"
+#include "document/snet/layer/recurrent_layer.h"
 
 namespace snet {
 namespace layer {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dla/dla_classifier.h"
-#include "layout_models.h"
-#include "snet/common/matrix.h"
-#include "snet/format/sbf_writer.h"
+#include "document/dla/dla_classifier.h"
+#include "document/tests/layout_models.h"
+#include "document/snet/common/matrix.h"
+#include "document/snet/format/sbf_writer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The hand-built layout models, written with the sbf writer.
-#include "layout_models.h"
+#include "document/tests/layout_models.h"
 
 #include <random>
 
-#include "network_fixtures.h"
-#include "snet/format/sbf_writer.h"
+#include "document/tests/network_fixtures.h"
+#include "document/snet/format/sbf_writer.h"
 
 namespace layout_models {
 namespace {

@@ -6,9 +6,9 @@
 #include <random>
 #include <sstream>
 
-#include "network_fixtures.h"
-#include "snet/classifier.h"
-#include "snet/format/sbf_reader.h"
+#include "document/tests/network_fixtures.h"
+#include "document/snet/classifier.h"
+#include "document/snet/format/sbf_reader.h"
 
 namespace snet {
 namespace {

@@ -6,13 +6,13 @@
 #include <random>
 #include <sstream>
 
-#include "network_fixtures.h"
-#include "snet/format/sbf_format.h"
-#include "snet/format/sbf_reader.h"
-#include "snet/layer/composite_layer.h"
-#include "snet/layer/copying_layer.h"
-#include "snet/layer/dense_layer.h"
-#include "snet/layer/recurrent_layer.h"
+#include "document/tests/network_fixtures.h"
+#include "document/snet/format/sbf_format.h"
+#include "document/snet/format/sbf_reader.h"
+#include "document/snet/layer/composite_layer.h"
+#include "document/snet/layer/copying_layer.h"
+#include "document/snet/layer/dense_layer.h"
+#include "document/snet/layer/recurrent_layer.h"
 
 namespace snet {
 namespace format {

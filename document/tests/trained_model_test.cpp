@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/feature_matrix.h"
-#include "core/features.h"
-#include "core/geometry.h"
-#include "dla/dla_classifier.h"
-#include "layout_export.h"
-#include "layout_pages.h"
+#include "document/core/feature_matrix.h"
+#include "document/core/features.h"
+#include "document/core/geometry.h"
+#include "document/dla/dla_classifier.h"
+#include "document/model/layout_export.h"
+#include "document/model/layout_pages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "snet/common/vector_function.h"
+#include "document/snet/common/vector_function.h"
 
 namespace snet {
 namespace common {

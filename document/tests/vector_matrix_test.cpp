@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "snet/common/matrix.h"
-#include "snet/common/packed_rows.h"
-#include "snet/common/vector.h"
+#include "document/snet/common/matrix.h"
+#include "document/snet/common/packed_rows.h"
+#include "document/snet/common/vector.h"
 
 namespace snet {
 namespace common {

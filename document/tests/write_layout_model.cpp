@@ -2,7 +2,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "layout_models.h"
+#include "document/tests/layout_models.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

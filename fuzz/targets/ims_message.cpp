@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "imsCommonStruc.pb.h"
-#include "message_decoder.h"
+#include "imsbridge/schema/message_decoder.h"
 
 namespace {
 

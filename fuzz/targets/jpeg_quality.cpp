@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "qualityprobe.h"
+#include "qualityprobe/qualityprobe.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   generate_sum_value_qt_for_all_Q();

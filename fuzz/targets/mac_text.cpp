@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "mac_text.h"
+#include "hwaddrinit/mac_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The reader looks at the first bytes only; a pipe holds them without blocking.

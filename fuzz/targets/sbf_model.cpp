@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/stroke.h"
-#include "dla/dla_classifier.h"
+#include "document/core/stroke.h"
+#include "document/dla/dla_classifier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<DLA::DLAClassifier> classifier(

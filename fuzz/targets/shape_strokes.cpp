@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "geometry/recognition_context.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/recognition/shape_recognizer.h"
 
 using NRR::PointF;
 using NRR::PointFVector;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "container.h"
-#include "services/program_log.h"
-#include "tools/tzar_writer.h"
+#include "rootlauncher/container.h"
+#include "rootlauncher/services/program_log.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 namespace {
 rootlauncher::DigestTable g_digests{};

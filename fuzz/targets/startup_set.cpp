@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/tzar_writer.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 std::vector<tzartool::TzarEntry> fuzzStartupSet() {
   std::vector<tzartool::TzarEntry> entries;

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine_block.h"
-#include "engine/style_database.h"
+#include "calligraphy/engine/engine_block.h"
+#include "calligraphy/engine/style_database.h"
 
 namespace {
 stGlobalRamCbe* g_block = nullptr;

@@ -13,11 +13,11 @@
 
 #include "charengine/testing/model_fixtures.h"
 #include "charengine/writer/mhw_model_writer.h"
-#include "geometry/tests/scribble_strokes.h"
+#include "shape/geometry/tests/scribble_strokes.h"
 #include "imsCommonStruc.pb.h"
-#include "layout_models.h"
+#include "document/tests/layout_models.h"
 #include "math/interface/testing/test_model.h"
-#include "tools/tzar_writer.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 std::vector<tzartool::TzarEntry> fuzzStartupSet();
 

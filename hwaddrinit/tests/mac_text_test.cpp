@@ -1,13 +1,13 @@
 // Which address texts the program accepts, in which order the rules apply, what each logs, and how
 // much of a file it reads.
-#include "mac_text.h"
+#include "hwaddrinit/mac_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <unistd.h>
 
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 
 namespace hwaddrinit {
 namespace {

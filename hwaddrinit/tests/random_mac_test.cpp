@@ -9,7 +9,7 @@
 #include <string>
 
 #include "drawn_mac.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 
 namespace hwaddrinit {
 namespace {

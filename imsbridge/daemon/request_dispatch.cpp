@@ -7,7 +7,7 @@
 
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
-#include "message_decoder.h"
+#include "imsbridge/schema/message_decoder.h"
 #include "scratch_message.h"
 
 namespace telbridged {

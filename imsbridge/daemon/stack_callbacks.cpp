@@ -4,7 +4,7 @@
 #include "control_socket.h"
 #include "imsCommonStruc.pb.h"
 #include "ims_log.h"
-#include "message_encoder.h"
+#include "imsbridge/schema/message_encoder.h"
 #include "request_dispatch.h"
 #include "scratch_message.h"
 

@@ -2,7 +2,7 @@
 // parser, it reports a top-level decode that stops at a zero or end-group tag as successful, and
 // unlike the full parser it never rejects a message for a missing required field. A cut-off varint
 // is kept from the parser (wire_prefix.h), which would otherwise make up its value.
-#include "message_decoder.h"
+#include "imsbridge/schema/message_decoder.h"
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/message_lite.h>
@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "imsCommonStruc.pb.h"
-#include "wire_prefix.h"
+#include "imsbridge/schema/wire_prefix.h"
 
 namespace imsbridge::schema {
 

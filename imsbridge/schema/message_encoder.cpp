@@ -1,5 +1,5 @@
 // Encoding of control-socket messages with the runtime's partial (unchecked) serializers.
-#include "message_encoder.h"
+#include "imsbridge/schema/message_encoder.h"
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>

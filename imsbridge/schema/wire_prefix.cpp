@@ -1,7 +1,7 @@
 // The prefix walk of wire_prefix.h. It follows the wire format the way the runtime's decoder does:
 // sub-messages by the table generated from the schema, a length running past its enclosing bounds
 // cut there, at most 100 levels of nesting, undeclared and mistyped fields skipped by wire type.
-#include "wire_prefix.h"
+#include "imsbridge/schema/wire_prefix.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Colours a frame cell by cell. Each cell row's thresholds are spread once into a per-pixel row of
 // integer cut-offs, so the pixel loop is a plain compare-and-select over whole rows; that loop is
 // where the time goes (four output bytes a pixel), so it also has a vector form.
-#include "binarize/binarization.h"
+#include "lensassist/binarize/binarization.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,5 +1,5 @@
 // Chooses the binarizer's level and grid sizes from the frame size.
-#include "binarize/frame_params.h"
+#include "lensassist/binarize/frame_params.h"
 
 namespace lensassist {
 namespace {

@@ -1,6 +1,6 @@
 // NV21 to RGB with BT.601 studio-range coefficients scaled by 1024 (1.164 -> 1192, 1.596 -> 1634,
 // 0.813 -> 833, 0.391 -> 400, 2.018 -> 2066).
-#include "binarize/nv21_to_rgb.h"
+#include "nv21_to_rgb.h"
 
 namespace lensassist {
 namespace {

@@ -3,7 +3,7 @@
 // images, take each cell's window sums with four lookups, and apply the threshold formula. The window
 // sums are the one pass that grows with the frame's cell count and does real arithmetic per cell, so
 // they also have a vector form.
-#include "binarize/threshold_grid.h"
+#include "lensassist/binarize/threshold_grid.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "binarize/binarization.h"
-#include "binarize/frame_params.h"
+#include "lensassist/binarize/binarization.h"
+#include "lensassist/binarize/frame_params.h"
 #include "binarize/nv21_to_rgb.h"
-#include "binarize/threshold_grid.h"
-#include "jni/scoped_array_elements.h"
+#include "lensassist/binarize/threshold_grid.h"
+#include "scoped_array_elements.h"
 #include "platform/log/platform_log.h"
 #include "log_tag.h"
 #include "render/gles_renderer.h"

@@ -1,5 +1,5 @@
 // The current context comes from EGL, which owns every GL context the Java side creates.
-#include "render/gl_context_key.h"
+#include "gl_context_key.h"
 
 #include <EGL/egl.h>
 

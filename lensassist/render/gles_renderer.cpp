@@ -1,7 +1,7 @@
 // The GLES renderer. The objects of each GL context are looked up by the context current on the
 // calling thread; they are never deleted here, because a name stored for one context may by now
 // belong to another object, and a context's objects go away with the context.
-#include "render/gles_renderer.h"
+#include "gles_renderer.h"
 
 #include <time.h>
 
@@ -11,8 +11,8 @@
 
 #include "platform/log/platform_log.h"
 #include "log_tag.h"
-#include "render/gl_context_key.h"
-#include "render/shaders.h"
+#include "gl_context_key.h"
+#include "shaders.h"
 
 namespace lensassist {
 namespace {

@@ -1,6 +1,6 @@
 // Shader sources. The fragment shader samples two ordinary 2D textures, so it asks for no extension:
 // a driver without external-image support must still compile it.
-#include "render/shaders.h"
+#include "shaders.h"
 
 namespace lensassist {
 

@@ -1,6 +1,6 @@
 // Tests of the CPU binarization: colours of the four schemes per whole cell, the bottom band of a
 // partial last cell row, untouched columns past the last whole cell, uniform frames, unknown schemes.
-#include "binarize/binarization.h"
+#include "lensassist/binarize/binarization.h"
 
 #include <gtest/gtest.h>
 

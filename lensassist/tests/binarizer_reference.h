@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "binarize/frame_params.h"
+#include "lensassist/binarize/frame_params.h"
 
 namespace lensassist_test {
 

@@ -1,6 +1,6 @@
 // Tests of the frame parameters: the level chosen per frame size, the sizes derived from it, the
 // defaults before the first frame size, and the sampled frame average.
-#include "binarize/frame_params.h"
+#include "lensassist/binarize/frame_params.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "binarize/threshold_grid.h"
+#include "lensassist/binarize/threshold_grid.h"
 #include "binarizer_reference.h"
-#include "egl/egl_context.h"
-#include "log_recorder.h"
+#include "testsupport/egl/egl_context.h"
+#include "testsupport/log_recorder.h"
 #include "log_tag.h"
 #include "render/shaders.h"
 

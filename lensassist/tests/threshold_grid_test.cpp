@@ -1,6 +1,6 @@
 // Tests of the threshold grid against window sums added up sample by sample, across frame sizes that
 // are and are not multiples of the step, frames smaller than the padding, and uniform frames.
-#include "binarize/threshold_grid.h"
+#include "lensassist/binarize/threshold_grid.h"
 
 #include <gtest/gtest.h>
 

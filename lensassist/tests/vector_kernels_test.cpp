@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "binarize/binarization.h"
-#include "binarize/frame_params.h"
-#include "binarize/threshold_grid.h"
+#include "lensassist/binarize/binarization.h"
+#include "lensassist/binarize/frame_params.h"
+#include "lensassist/binarize/threshold_grid.h"
 #include "binarizer_reference.h"
 
 namespace lensassist {

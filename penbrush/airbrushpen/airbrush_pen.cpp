@@ -1,12 +1,12 @@
 // The airbrush on the pen thread: settings, smoothing, the resting spray and stamp spacing.
-#include "airbrush_pen.h"
+#include "penbrush/airbrushpen/airbrush_pen.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "replay_up_event.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 namespace {
@@ -18,15 +18,6 @@ bool isPenInput(const PenEvent* event) {
 }
 
 }  // namespace
-
-SAirBrushPenGL::SAirBrushPenGL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-AirBrushPenGL::AirBrushPenGL() = default;
-
-AirBrushPenGL::~AirBrushPenGL() = default;
 
 bool AirBrushPenGL::Construct() {
   if (!StampGLPen::Construct()) return false;
@@ -179,19 +170,14 @@ bool AirBrushPenGL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
   const float x = event->getX(), y = event->getY();
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  JoinRect(rect, x, y);
+  SpanTail(rect, x, y);
   IncreaseRect(rect, m->size);
   if (m->singlePoint) {
     DrawPoint(&m->lastPoint, m->size);
     return true;
   }
   // The tail ends at the up point itself; the record keeps its state.
-  m->path.rewind();
-  m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
-  m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
-  m->path.resetPath(false);
+  TraceTail(x, y);
   stampPath();
   return true;
 }

@@ -1,7 +1,7 @@
 // Sources of the airbrush's stamp program.
-#include "airbrush_shaders.h"
+#include "penbrush/airbrushpen/airbrush_shaders.h"
 
-#include "shader_class.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 

@@ -1,5 +1,6 @@
 // JNI entry of libQuillAirBrushPen: the natives of com.velmora.android.sdk.pen.pen.preload.AirBrushPen.
-#include "airbrushpen.h"
-#include "pen_glue.h"
+// The selector that Java holds makes AirBrushPenGL pens.
+#include "penbrush/airbrushpen/airbrush_pen.h"
+#include "penbrush/framework/brush_selector.h"
 
-QUILL_PEN_PLUGIN(AirBrushPen, AirBrushPenNames, AirBrushPen)
+QUILL_SELECTOR_PEN_PLUGIN(AirBrushPen, AirBrushPenGL, "AirBrush Test 01")

@@ -1,11 +1,11 @@
 // The airbrush's GL object.
-#include "gl_airbrush.h"
+#include "penbrush/airbrushpen/gl_airbrush.h"
 
 #include <cmath>
 
 #include "airbrush_pattern.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
+#include "penbrush/framework/log_tags.h"
 
 namespace Quill {
 namespace {

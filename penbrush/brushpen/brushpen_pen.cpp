@@ -1,12 +1,12 @@
 // The brush pen on the pen thread: settings, stroke smoothing, speed and tilt, stamping.
-#include "brushpen_pen.h"
+#include "penbrush/brushpen/brushpen_pen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "replay_up_event.h"
-#include "safe_convert.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/safe_convert.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 namespace {
@@ -18,15 +18,6 @@ constexpr int kMouse = 3;
 constexpr bool kAttributes[7] = {true, false, true, true, false, false, true};
 
 }  // namespace
-
-SBrushPenGL::SBrushPenGL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-BrushPenGL::BrushPenGL() = default;
-
-BrushPenGL::~BrushPenGL() = default;
 
 bool BrushPenGL::SetScreenResolution(int width, int height) {
   QUILL_NEED_RECORD(false);

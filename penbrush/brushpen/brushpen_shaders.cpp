@@ -1,7 +1,7 @@
 // Sources of the brush pen's stamp program.
-#include "brushpen_shaders.h"
+#include "penbrush/brushpen/brushpen_shaders.h"
 
-#include "shader_class.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 

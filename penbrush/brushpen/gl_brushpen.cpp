@@ -1,12 +1,12 @@
 // The brush pen's GL object.
-#include "gl_brushpen.h"
+#include "penbrush/brushpen/gl_brushpen.h"
 
 #include <algorithm>
 
 #include "brushpen_artwork.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
-#include "safe_convert.h"
+#include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/safe_convert.h"
 
 namespace Quill {
 namespace {

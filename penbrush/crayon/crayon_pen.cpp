@@ -1,13 +1,13 @@
 // The crayon on the pen thread: settings, stroke smoothing, tilt and orientation windows, paper jitter,
 // stamping.
-#include "crayon_pen.h"
+#include "penbrush/crayon/crayon_pen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "replay_up_event.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/stamp_reach.h"
 
 #include "crayon_artwork.h"
 
@@ -41,15 +41,6 @@ float orientationOf(float orientation) { return std::isnan(orientation) ? 0.0f :
 }  // namespace
 
 void ExtendRectByStrokeWidthGL(RectF* rect, float w) { IncreaseRect(rect, 2 * w + 4); }
-
-SCrayonGL::SCrayonGL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-CrayonGL::CrayonGL() = default;
-
-CrayonGL::~CrayonGL() = default;
 
 bool CrayonGL::SetSize(float size) {
   QUILL_NEED_RECORD(false);
@@ -246,9 +237,7 @@ bool CrayonGL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
   const float x = event->getX(), y = event->getY();
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  JoinRect(rect, x, y);
+  SpanTail(rect, x, y);
   ExtendRectByStrokeWidthGL(rect, m->size);
   const float pressure = pressureOf(event->getPressure(), event);
   float tiltFactor, angle;
@@ -261,10 +250,7 @@ bool CrayonGL::EndPen(const PenEvent* event, RectF* rect) {
     drawPoint(&m->lastPoint, size0, target, angle, tiltFactor, event->getDeltaXPosition(), event->getDeltaYPosition());
     return true;
   }
-  m->path.rewind();
-  m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
-  m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
-  m->path.resetPath(false);
+  TraceTail(x, y);
   const float tailTarget = GetPressureAlpha(pressure);
   const int n = getRepeat(m->path.getLength(), m->pointSize, m->size);
   if (n == 0) return true;

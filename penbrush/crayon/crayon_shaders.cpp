@@ -1,7 +1,7 @@
 // Sources of the crayon's stamp program.
-#include "crayon_shaders.h"
+#include "penbrush/crayon/crayon_shaders.h"
 
-#include "shader_class.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 

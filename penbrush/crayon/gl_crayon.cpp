@@ -1,12 +1,12 @@
 // The crayon's GL object.
-#include "gl_crayon.h"
+#include "penbrush/crayon/gl_crayon.h"
 
 #include <algorithm>
 
 #include "crayon_artwork.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
-#include "safe_convert.h"
+#include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/safe_convert.h"
 
 namespace Quill {
 namespace {

@@ -5,19 +5,16 @@
 
 #include <string>
 
-#include "brush_selector.h"
+#include "penbrush/framework/brush_selector.h"
 #include "eraser_gl_pen.h"
-#include "eraser_skia.h"
+#include "penbrush/eraser/eraser_skia.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
+#include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/pen_glue.h"
+
+QUILL_BRUSH_NAMES(Eraser, "AirEraser Test 01")
 
 namespace Quill {
-
-struct EraserNames {
-  static constexpr const char* kName = "Eraser";
-  static constexpr const char* kClassPath = "com/velmora/android/sdk/pen/pen/preload/Eraser";
-  static constexpr const char* kStrokeRectTrace = "AirEraser Test 01";
-};
 
 class Eraser : public PenSelector {
  public:

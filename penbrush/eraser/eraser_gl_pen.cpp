@@ -3,21 +3,12 @@
 
 #include <cmath>
 
-#include "replay_up_event.h"
+#include "penbrush/framework/replay_up_event.h"
 
 #include "eraser_repeat.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
-
-SEraserGL::SEraserGL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-EraserGL::EraserGL() = default;
-
-EraserGL::~EraserGL() = default;
 
 bool EraserGL::SetColor(int color) {
   QUILL_NEED_RECORD(false);
@@ -131,20 +122,7 @@ bool EraserGL::MovePen(const PenEvent* event, RectF* rect) {
 bool EraserGL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
-  const float x = event->getX(), y = event->getY();
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  JoinRect(rect, x, y);
-  if (m->noSegmentYet) {
-    drawPoint(&m->lastPoint, m->size * 0.5f);  // a tap
-  } else {
-    m->path.rewind();
-    m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
-    m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
-    m->path.resetPath(false);
-    stampPath(rect);
-  }
-  IncreaseRect(rect, m->size * 0.5f + 4);
+  EndTapOrTail(event, rect, m->noSegmentYet, [&] { stampPath(rect); });
   return true;
 }
 

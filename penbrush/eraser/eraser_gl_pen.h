@@ -5,7 +5,7 @@
 #define PENBRUSH_ERASER_ERASER_GL_PEN_H
 
 #include "gl_eraser.h"
-#include "stamp_pen.h"
+#include "penbrush/framework/stamp_pen.h"
 #include "platform/penengine/zq_path.h"
 
 namespace Quill {
@@ -13,16 +13,13 @@ namespace Quill {
 using EraserReturnCallback = StampReturnCallback<GLEraser>;
 
 // The pen's state record, made by Construct.
-struct SEraserGL {
-  SEraserGL();
+struct SEraserGL : StampPenRecord {
   int colour = 0;  // its alpha byte (at least 1) is the erasing strength
   float size = 40.0f;
-  String advanced;
   bool noSegmentYet = false;
   int lastAction = 1;
   ZqPoint lastPoint = {0, 0};
   ZqPoint segmentStart = {0, 0};
-  ZqPath path;
   bool acceptToggle = false;
   RectF bounds = {0, 0, 0, 0};
   float minStep = 5.0f;
@@ -33,9 +30,6 @@ struct SEraserGL {
 class EraserGL : public StampGLPen<EraserGL, GLEraser, SEraserGL> {
  public:
   static constexpr const char* kClassName = "EraserGL";
-
-  EraserGL();
-  ~EraserGL() override;
 
   bool Draw(const PenEvent* event, RectF* rect) override;
   bool RedrawPen(const PenEvent* event, RectF* rect) override;

@@ -1,5 +1,5 @@
 // JNI entry of libQuillEraser: the natives of com.velmora.android.sdk.pen.pen.preload.Eraser.
 #include "eraser.h"
-#include "pen_glue.h"
+#include "penbrush/framework/pen_glue.h"
 
 QUILL_PEN_PLUGIN(Eraser, EraserNames, Eraser)

@@ -1,29 +1,12 @@
 // Sources of the GL eraser's programs.
 #include "eraser_shaders.h"
 
-#include "disc_mask_shader.h"
-#include "shader_class.h"
+#include "penbrush/framework/layer_composite.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 
-// The mask sums the discs in red (additive blending).
-const char* const EraserMaskShader::szVertexShader = kDiscMaskVertexShader;
-const char* const EraserMaskShader::szFragmentShader = kDiscMaskFragmentShader;
-
-EraserMaskShader::EraserMaskShader()
-    : m_program(CreateBoundProgram(szVertexShader, szFragmentShader, {"ProjectionMatrix"}, ProjectionMatrix)) {}
-
-EraserMaskShader::~EraserMaskShader() { DestroyBoundProgram(m_program, ProjectionMatrix); }
-
-// position = (clip x, clip y, u, v).
-const char* const EraserCompositeShader::szVertexShader =
-    "precision highp float;\n"
-    "attribute vec4 position;\n"
-    "varying vec2 vUV;\n"
-    "void main() {\n"
-    "  gl_Position = vec4(position.xy, 0.0, 1.0);\n"
-    "  vUV = position.zw;\n"
-    "}\n";
+const char* const EraserCompositeShader::szVertexShader = kLayerCompositeVertexShader;
 // The layer as it was at pen-down loses Alpha times the mask of its alpha; transparent pixels are left.
 const char* const EraserCompositeShader::szFragmentShader =
     "precision mediump float;\n"

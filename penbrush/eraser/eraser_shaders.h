@@ -3,21 +3,12 @@
 #ifndef PENBRUSH_ERASER_ERASER_SHADERS_H
 #define PENBRUSH_ERASER_ERASER_SHADERS_H
 
-#include "parameter_binding.h"
+#include "penbrush/framework/disc_mask_shader.h"
+#include "penbrush/framework/parameter_binding.h"
 
 namespace Quill {
 
-class EraserMaskShader {
- public:
-  EraserMaskShader();
-  ~EraserMaskShader();
-  EraserMaskShader(const EraserMaskShader&) = delete;
-  EraserMaskShader& operator=(const EraserMaskShader&) = delete;
-  ParameterBinding<BINDING_MAT4> ProjectionMatrix;
-  OpenGLShaderProgram* m_program;
-  static const char* const szVertexShader;
-  static const char* const szFragmentShader;
-};
+class EraserMaskShader : public DiscMaskShader {};
 
 class EraserCompositeShader {
  public:

@@ -1,16 +1,16 @@
 // The CPU eraser.
-#include "eraser_skia.h"
+#include "penbrush/eraser/eraser_skia.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "replay_up_event.h"
+#include "penbrush/framework/replay_up_event.h"
 
 #include "eraser_repeat.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/stamp_reach.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
+#include "penbrush/framework/log_tags.h"
 
 namespace Quill {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "layer_composite.h"
+#include "penbrush/framework/layer_composite.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
-#include "safe_convert.h"
+#include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/safe_convert.h"
 
 namespace Quill {
 

@@ -5,7 +5,7 @@
 #define PENBRUSH_ERASER_GL_ERASER_H
 
 #include "eraser_shaders.h"
-#include "stamp_gl.h"
+#include "penbrush/framework/stamp_gl.h"
 
 namespace Quill {
 

@@ -1,5 +1,7 @@
 // Sources of the disc mask programs.
-#include "disc_mask_shader.h"
+#include "penbrush/framework/disc_mask_shader.h"
+
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 
@@ -28,5 +30,13 @@ const char* const kDiscMaskFragmentShader =
     "    discard;\n"
     "  }\n"
     "}\n";
+
+const char* const DiscMaskShader::szVertexShader = kDiscMaskVertexShader;
+const char* const DiscMaskShader::szFragmentShader = kDiscMaskFragmentShader;
+
+DiscMaskShader::DiscMaskShader()
+    : m_program(CreateBoundProgram(szVertexShader, szFragmentShader, {"ProjectionMatrix"}, ProjectionMatrix)) {}
+
+DiscMaskShader::~DiscMaskShader() { DestroyBoundProgram(m_program, ProjectionMatrix); }
 
 }  // namespace Quill

@@ -1,5 +1,5 @@
 // Java class cache and conversions of the natives.
-#include "jni_convert.h"
+#include "penbrush/framework/jni_convert.h"
 
 namespace Quill {
 namespace {

@@ -1,11 +1,20 @@
 // The composite pass of the stroke-buffer brushes.
-#include "layer_composite.h"
+#include "penbrush/framework/layer_composite.h"
 
 #include <cmath>
 
-#include "stamp_gl.h"
+#include "penbrush/framework/stamp_gl.h"
 
 namespace Quill {
+
+const char* const kLayerCompositeVertexShader =
+    "precision highp float;\n"
+    "attribute vec4 position;\n"
+    "varying vec2 vUV;\n"
+    "void main() {\n"
+    "  gl_Position = vec4(position.xy, 0.0, 1.0);\n"
+    "  vUV = position.zw;\n"
+    "}\n";
 
 void UpdateCompositeQuad(GraphicsObject* quad, float ua, float ub, float va, float vb) {
   const float v[24] = {-1, 1, ua, vb, -1, -1, ua, va, 1, 1, ub, vb, 1, 1, ub, vb, -1, -1, ua, va, 1, -1, ub, va};

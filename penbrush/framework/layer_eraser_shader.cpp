@@ -1,7 +1,7 @@
 // The shared eraser program.
-#include "layer_eraser_shader.h"
+#include "penbrush/framework/layer_eraser_shader.h"
 
-#include "shader_class.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 

@@ -1,5 +1,5 @@
 // Signature texts of the natives' trace lines.
-#include "pen_glue.h"
+#include "penbrush/framework/pen_glue.h"
 
 namespace Quill {
 

@@ -1,8 +1,8 @@
 // Exceptions that log their message at error priority when they are made.
-#include "quill_exceptions.h"
+#include "penbrush/framework/quill_exceptions.h"
 
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
+#include "penbrush/framework/log_tags.h"
 
 namespace Quill {
 

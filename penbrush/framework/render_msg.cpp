@@ -1,5 +1,5 @@
 // Posting render messages and drawing a GL object into the tiles of a GL bitmap.
-#include "render_msg.h"
+#include "penbrush/framework/render_msg.h"
 
 namespace Quill {
 

@@ -1,5 +1,5 @@
 // Artwork upload of the stamp brushes.
-#include "stamp_gl.h"
+#include "penbrush/framework/stamp_gl.h"
 
 namespace Quill {
 

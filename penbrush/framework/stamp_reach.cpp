@@ -1,5 +1,5 @@
 // Leaping along a measured path to where its stamps can paint into the target.
-#include "stamp_reach.h"
+#include "penbrush/framework/stamp_reach.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Dropping the points of pen events whose coordinates are not finite numbers.
-#include "stroke_intake.h"
+#include "penbrush/framework/stroke_intake.h"
 
 #include <cmath>
 #include <cstddef>

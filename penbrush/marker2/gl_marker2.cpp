@@ -1,12 +1,12 @@
 // The highlighter's GL object.
-#include "gl_marker2.h"
+#include "penbrush/marker2/gl_marker2.h"
 
 #include <algorithm>
 
-#include "layer_composite.h"
+#include "penbrush/framework/layer_composite.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
-#include "safe_convert.h"
+#include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/safe_convert.h"
 
 namespace Quill {
 

@@ -1,22 +1,13 @@
 // The highlighter on the pen thread: settings, smoothing, stamp spacing and the stroke rectangle.
-#include "marker2_pen.h"
+#include "penbrush/marker2/marker2_pen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "replay_up_event.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
-
-SMarker2GL::SMarker2GL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-Marker2GL::Marker2GL() = default;
-
-Marker2GL::~Marker2GL() = default;
 
 bool Marker2GL::Construct() {
   if (!StampGLPen::Construct()) return false;
@@ -173,21 +164,8 @@ bool Marker2GL::MovePen(const PenEvent* event, RectF* rect) {
 bool Marker2GL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
-  const float x = event->getX(), y = event->getY();
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  JoinRect(rect, x, y);
-  if (m->firstPoint) {
-    drawPoint(&m->lastPoint, m->size * 0.5f);  // a tap
-  } else {
-    // The tail ends at the up point itself; the record is left as it is.
-    m->path.rewind();
-    m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
-    m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
-    m->path.resetPath(false);
-    stampPath(nullptr);
-  }
-  IncreaseRect(rect, m->size * 0.5f + 4.0f);
+  // The tail ends at the up point itself; the record is left as it is.
+  EndTapOrTail(event, rect, m->firstPoint, [this] { stampPath(nullptr); });
   SetCorrectRect(rect);
   return true;
 }

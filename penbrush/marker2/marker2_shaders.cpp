@@ -1,29 +1,12 @@
 // Sources of the highlighter's programs.
-#include "marker2_shaders.h"
+#include "penbrush/marker2/marker2_shaders.h"
 
-#include "disc_mask_shader.h"
-#include "shader_class.h"
+#include "penbrush/framework/layer_composite.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 
-// The maximum blending keeps, in red, the strongest disc over each pixel.
-const char* const Marker2MaskShader::szVertexShader = kDiscMaskVertexShader;
-const char* const Marker2MaskShader::szFragmentShader = kDiscMaskFragmentShader;
-
-Marker2MaskShader::Marker2MaskShader()
-    : m_program(CreateBoundProgram(szVertexShader, szFragmentShader, {"ProjectionMatrix"}, ProjectionMatrix)) {}
-
-Marker2MaskShader::~Marker2MaskShader() { DestroyBoundProgram(m_program, ProjectionMatrix); }
-
-// position = (clip x, clip y, u, v).
-const char* const Marker2CompositeShader::szVertexShader =
-    "precision highp float;\n"
-    "attribute vec4 position;\n"
-    "varying vec2 vUV;\n"
-    "void main() {\n"
-    "  gl_Position = vec4(position.xy, 0.0, 1.0);\n"
-    "  vUV = position.zw;\n"
-    "}\n";
+const char* const Marker2CompositeShader::szVertexShader = kLayerCompositeVertexShader;
 // Painting: the pen colour with its own alpha times the mask, nothing where the mask is empty.
 // Eraser: the layer copy loses Alpha times the mask of its alpha; transparent pixels are left alone.
 const char* const Marker2CompositeShader::szFragmentShader =

@@ -1,12 +1,12 @@
 // Curve geometry of the oil brush.
-#include "curve_math.h"
+#include "penbrush/oilbrush2/curve_math.h"
 
 #include <cfloat>
 #include <cmath>
 
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
-#include "safe_convert.h"
+#include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/safe_convert.h"
 
 namespace Quill {
 

@@ -1,15 +1,15 @@
 // The oil brush's GL object: resources, settings messages and drawing. The geometry that fills the
 // stroke vertices is in oilbrush2_geometry.cpp.
-#include "gl_oilbrush2.h"
+#include "penbrush/oilbrush2/gl_oilbrush2.h"
 
 #include <vector>
 
-#include "gl_release.h"
+#include "penbrush/framework/gl_release.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
+#include "penbrush/framework/log_tags.h"
 #include "oilbrush2_artwork.h"
-#include "shader_cache.h"
-#include "tile_projection.h"
+#include "penbrush/framework/shader_cache.h"
+#include "penbrush/framework/tile_projection.h"
 
 namespace Quill {
 namespace {

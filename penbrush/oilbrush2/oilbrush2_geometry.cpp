@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gl_oilbrush2.h"
+#include "penbrush/oilbrush2/gl_oilbrush2.h"
 
 namespace Quill {
 namespace {

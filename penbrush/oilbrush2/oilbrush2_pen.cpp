@@ -1,12 +1,12 @@
 // The oil brush's pen: settings, point thinning and densifying, dirty rectangles and render messages.
-#include "oilbrush2_pen.h"
+#include "penbrush/oilbrush2/oilbrush2_pen.h"
 
 #include <cmath>
 
-#include "gl_oilbrush2.h"
+#include "penbrush/oilbrush2/gl_oilbrush2.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
-#include "render_msg.h"
+#include "penbrush/framework/log_tags.h"
+#include "penbrush/framework/render_msg.h"
 
 namespace Quill {
 namespace {

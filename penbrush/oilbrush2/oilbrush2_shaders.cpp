@@ -1,7 +1,7 @@
 // Sources and set-up of the oil brush's shader programs (GLSL ES 1.00).
-#include "oilbrush2_shaders.h"
+#include "penbrush/oilbrush2/oilbrush2_shaders.h"
 
-#include "shader_class.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 

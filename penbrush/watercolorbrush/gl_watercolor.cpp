@@ -1,11 +1,11 @@
 // The watercolour brush's GL object.
-#include "gl_watercolor.h"
+#include "penbrush/watercolorbrush/gl_watercolor.h"
 
 #include <cmath>
 
-#include "layer_composite.h"
+#include "penbrush/framework/layer_composite.h"
 #include "platform/log/platform_log.h"
-#include "log_tags.h"
+#include "penbrush/framework/log_tags.h"
 #include "watercolor_pattern.h"
 
 namespace Quill {

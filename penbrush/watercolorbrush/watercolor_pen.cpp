@@ -1,12 +1,12 @@
 // The watercolour brush on the pen thread: settings, smoothing, stamp spacing, speed and replays.
-#include "watercolor_pen.h"
+#include "penbrush/watercolorbrush/watercolor_pen.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "replay_up_event.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/replay_up_event.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 namespace {
@@ -44,15 +44,6 @@ float speedOf(float length, int32_t dt, float resolutionFactor) {
 }
 
 }  // namespace
-
-SWaterColorBrushGL::SWaterColorBrushGL() {
-  advanced.Construct();
-  path.incReserve(3);
-}
-
-WaterColorBrushGL::WaterColorBrushGL() = default;
-
-WaterColorBrushGL::~WaterColorBrushGL() = default;
 
 // ---- Settings
 
@@ -203,17 +194,12 @@ bool WaterColorBrushGL::EndPen(const PenEvent* event, RectF* rect) {
   QUILL_NEED_RECORD(false);
   if (!HaveArguments(event, rect)) return false;
   const float x = event->getX(), y = event->getY();
-  MakeRect(rect, m->segmentStart.x, m->segmentStart.y);
-  JoinRect(rect, m->lastPoint.x, m->lastPoint.y);
-  JoinRect(rect, x, y);
+  SpanTail(rect, x, y);
   if (m->singlePoint) {
     DrawPoint(&m->lastPoint, m->stampDiameter, 0.0f);  // a tap: one resting stamp
   } else {
     // The tail ends at the up point itself; the record keeps the state of the last segment.
-    m->path.rewind();
-    m->path.moveTo(m->segmentStart.x, m->segmentStart.y);
-    m->path.quadTo(m->lastPoint.x, m->lastPoint.y, x, y);
-    m->path.resetPath(false);
+    TraceTail(x, y);
     const float length = m->path.getLength();
     const float d1 = (drawingPressureOf(event->getPressure(), event) + 2) * m->size;
     const float vEnd = speedOf(length, timeStep(event->getEventTime(false), m->lastTime), m->resolutionFactor);

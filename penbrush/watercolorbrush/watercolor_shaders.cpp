@@ -1,7 +1,7 @@
 // Sources of the watercolour brush's programs.
-#include "watercolor_shaders.h"
+#include "penbrush/watercolorbrush/watercolor_shaders.h"
 
-#include "shader_class.h"
+#include "penbrush/framework/shader_class.h"
 
 namespace Quill {
 

@@ -1,5 +1,6 @@
 // JNI entry of libQuillWaterColorBrush: the natives of com.velmora.android.sdk.pen.pen.preload.WaterColorBrush.
-#include "pen_glue.h"
-#include "watercolorbrush.h"
+// The selector that Java holds makes WaterColorBrushGL pens.
+#include "penbrush/framework/brush_selector.h"
+#include "penbrush/watercolorbrush/watercolor_pen.h"
 
-QUILL_PEN_PLUGIN(WaterColorBrush, WaterColorBrushNames, WaterColorBrush)
+QUILL_SELECTOR_PEN_PLUGIN(WaterColorBrush, WaterColorBrushGL, "AirWaterColorBrush Test 01")

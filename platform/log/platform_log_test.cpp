@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 
 namespace {
 

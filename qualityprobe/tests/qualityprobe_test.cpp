@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "file_operation.h"
-#include "folder_state.h"
-#include "log_recorder.h"
-#include "qualityprobe.h"
-#include "watchdog.h"
+#include "qualityprobe/file_operation.h"
+#include "testsupport/folder_state.h"
+#include "testsupport/log_recorder.h"
+#include "qualityprobe/qualityprobe.h"
+#include "testsupport/watchdog.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Queue functions over the kernel's "mq://" name space.
-#include "services/mq.h"
+#include "mq.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "services/program_log.h"
-#include "services/syscalls.h"
+#include "rootlauncher/services/program_log.h"
+#include "syscalls.h"
 
 namespace secureos {
 

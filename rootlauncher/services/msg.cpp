@@ -1,13 +1,13 @@
 // Connection list and process-to-process messages over the kernel's queues.
-#include "services/msg.h"
+#include "msg.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#include "services/mq.h"
-#include "services/program_log.h"
-#include "services/syscalls.h"
+#include "mq.h"
+#include "rootlauncher/services/program_log.h"
+#include "syscalls.h"
 
 namespace secureos {
 namespace {

@@ -1,11 +1,11 @@
 // One control command on "sys://proc" per wrapper, and spawning.
-#include "services/proc.h"
+#include "proc.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "services/program_log.h"
-#include "services/syscalls.h"
+#include "rootlauncher/services/program_log.h"
+#include "syscalls.h"
 
 namespace secureos {
 namespace {

@@ -1,13 +1,13 @@
 // Program name buffer and console log lines.
-#include "services/program_log.h"
+#include "rootlauncher/services/program_log.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "services/proc.h"
-#include "services/syscalls.h"
+#include "proc.h"
+#include "syscalls.h"
 
 namespace secureos {
 namespace {

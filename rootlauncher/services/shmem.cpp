@@ -1,10 +1,10 @@
 // Shared-memory pipe functions over the kernel's "iwshmem://" name space.
-#include "services/shmem.h"
+#include "shmem.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "services/syscalls.h"
+#include "syscalls.h"
 
 namespace secureos {
 namespace {

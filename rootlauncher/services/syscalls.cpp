@@ -1,5 +1,5 @@
 // System-call stubs of the secure OS's standard library, over the kernel's numbered calls.
-#include "services/syscalls.h"
+#include "syscalls.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The table from error numbers 0 to 125 to GlobalPlatform TEE result codes.
-#include "services/tee_result.h"
+#include "tee_result.h"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Container checks and unpacking, in-process, with digest tables made by the test.
-#include "container.h"
+#include "rootlauncher/container.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kernel_sandbox.h"
-#include "services/program_log.h"
-#include "tools/tzar_writer.h"
+#include "rootlauncher/services/program_log.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 namespace rltest {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/tzar_writer.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "folder_state.h"
+#include "testsupport/folder_state.h"
 #include "kernel_sandbox.h"
 #include "services/shmem.h"
 #include "services/syscalls.h"
 #include "platform/teekernel/host_process.h"
 #include "tools/requester.h"
-#include "tools/tzar_writer.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 namespace rltest {
 namespace {

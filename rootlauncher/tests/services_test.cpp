@@ -12,7 +12,7 @@
 #include "services/mq.h"
 #include "services/msg.h"
 #include "services/proc.h"
-#include "services/program_log.h"
+#include "rootlauncher/services/program_log.h"
 #include "services/shmem.h"
 #include "services/syscalls.h"
 #include "services/tee_result.h"

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <string>
 
-#include "folder_state.h"
+#include "testsupport/folder_state.h"
 #include "kernel_sandbox.h"
 #include "services/proc.h"
 #include "services/syscalls.h"
 #include "platform/teekernel/host_config.h"
-#include "watchdog.h"
+#include "testsupport/watchdog.h"
 
 namespace rltest {
 namespace {

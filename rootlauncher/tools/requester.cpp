@@ -1,5 +1,5 @@
 // The requester of a startup request: pipes, request message and the wait for the reply.
-#include "tools/requester.h"
+#include "requester.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include "services/shmem.h"
 #include "services/syscalls.h"
 #include "platform/teekernel/host_process.h"
-#include "wire_format.h"
+#include "rootlauncher/wire_format.h"
 
 namespace tzartool {
 namespace {

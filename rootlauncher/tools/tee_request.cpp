@@ -10,7 +10,7 @@
 
 #include "services/syscalls.h"
 #include "platform/teekernel/host_process.h"
-#include "tools/requester.h"
+#include "requester.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -5,7 +5,7 @@
 #include <exception>
 #include <fstream>
 
-#include "tools/tzar_writer.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {

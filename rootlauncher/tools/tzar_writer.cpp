@@ -1,5 +1,5 @@
 // Container building for tests and the tzar_build tool.
-#include "tools/tzar_writer.h"
+#include "rootlauncher/tools/tzar_writer.h"
 
 #include <openssl/evp.h>
 

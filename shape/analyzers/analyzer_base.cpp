@@ -1,11 +1,11 @@
 // Default scoring of the single-stroke analyzers.
-#include "analyzers/analyzer_base.h"
+#include "shape/analyzers/analyzer_base.h"
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/shape_area.h"
-#include "analyzers/sshape_predicates.h"
-#include "geometry/shape_properties_factory.h"
+#include "shape_area.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "shape/geometry/shape_properties_factory.h"
 
 namespace NRR {
 namespace Recognition {

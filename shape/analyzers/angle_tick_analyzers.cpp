@@ -1,11 +1,11 @@
 // The angle and tick analyzers of open strokes.
-#include "analyzers/angle_tick_analyzers.h"
+#include "shape/analyzers/angle_tick_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/corner_model.h"
-#include "geometry/stroke_segmentation.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/stroke_segmentation.h"
 
 namespace NRR {
 namespace Recognition {

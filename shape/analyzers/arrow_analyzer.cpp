@@ -1,5 +1,5 @@
 // The common part of the arrow analyzers.
-#include "analyzers/arrow_analyzer.h"
+#include "shape/analyzers/arrow_analyzer.h"
 
 #include <algorithm>
 #include <cfloat>

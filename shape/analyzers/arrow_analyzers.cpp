@@ -1,5 +1,5 @@
 // The arrow, double arrow and block arrow analyzers.
-#include "analyzers/arrow_analyzers.h"
+#include "arrow_analyzers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #ifndef SHAPE_ANALYZERS_ARROW_ANALYZERS_H
 #define SHAPE_ANALYZERS_ARROW_ANALYZERS_H
 
-#include "analyzers/arrow_analyzer.h"
+#include "shape/analyzers/arrow_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

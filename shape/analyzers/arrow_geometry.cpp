@@ -1,5 +1,5 @@
 // Line and head operations of the arrow analyzers.
-#include "analyzers/arrow_geometry.h"
+#include "shape/analyzers/arrow_geometry.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,10 @@
 // End-to-end and parallel merging of arrow lines.
-#include "analyzers/arrow_line_merging.h"
+#include "arrow_line_merging.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analyzers/arrow_geometry.h"
+#include "shape/analyzers/arrow_geometry.h"
 
 namespace NRR {
 namespace Recognition {

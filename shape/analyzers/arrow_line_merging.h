@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "analyzers/arrows_analysis_params.h"
-#include "geometry/line.h"
+#include "shape/analyzers/arrows_analysis_params.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,5 +1,5 @@
 // Shaft and head pairing of the composite arrow analysis.
-#include "analyzers/arrow_pairing.h"
+#include "arrow_pairing.h"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "analyzers/arrow_geometry.h"
-#include "analyzers/arrows_analysis_params.h"
+#include "shape/analyzers/arrow_geometry.h"
+#include "shape/analyzers/arrows_analysis_params.h"
 
 namespace NRR {
 namespace Recognition {

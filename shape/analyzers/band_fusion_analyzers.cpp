@@ -1,9 +1,9 @@
 // Wave and document fusions: the common side-by-side test and the two figures.
-#include "analyzers/band_fusion_analyzers.h"
+#include "band_fusion_analyzers.h"
 
 #include <algorithm>
 
-#include "analyzers/sshape_predicates.h"
+#include "shape/analyzers/sshape_predicates.h"
 
 namespace NRR {
 namespace Recognition {

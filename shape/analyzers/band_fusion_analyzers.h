@@ -4,7 +4,7 @@
 #ifndef SHAPE_ANALYZERS_BAND_FUSION_ANALYZERS_H
 #define SHAPE_ANALYZERS_BAND_FUSION_ANALYZERS_H
 
-#include "analyzers/complex_shape_analyzer_base.h"
+#include "shape/analyzers/complex_shape_analyzer_base.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,14 +1,14 @@
 // The Bezier curve analyzer: the S-curve fit over the parts' span, its control polygon tests, and the
 // score over that span.
-#include "analyzers/bezier_curve_analyzer.h"
+#include "bezier_curve_analyzer.h"
 
 #include <algorithm>
 
-#include "analyzers/shape_area.h"
-#include "analyzers/sshape_predicates.h"
-#include "geometry/bezier_range_fit.h"
-#include "geometry/cubic_bezier.h"
-#include "geometry/shape_properties_factory.h"
+#include "shape_area.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "shape/geometry/bezier_range_fit.h"
+#include "shape/geometry/cubic_bezier.h"
+#include "shape/geometry/shape_properties_factory.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,18 +1,18 @@
 // The one-stroke callouts: the rectangle callout's corner split and the oval callout's tail search and
 // ellipse checks.
-#include "analyzers/callout_analyzers.h"
+#include "callout_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analyzers/callout_fusion_analyzers.h"
-#include "analyzers/ellipse_analyzer.h"
-#include "analyzers/sshape_predicates.h"
-#include "geometry/conic.h"
-#include "geometry/part_corners.h"
-#include "geometry/rect.h"
-#include "geometry/sequences.h"
-#include "geometry/simplification.h"
+#include "callout_fusion_analyzers.h"
+#include "shape/analyzers/ellipse_analyzer.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "shape/geometry/conic.h"
+#include "shape/geometry/part_corners.h"
+#include "shape/geometry/rect.h"
+#include "shape/geometry/sequences.h"
+#include "shape/geometry/simplification.h"
 
 namespace NRR {
 namespace Recognition {

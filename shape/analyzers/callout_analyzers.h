@@ -5,7 +5,7 @@
 #ifndef SHAPE_ANALYZERS_CALLOUT_ANALYZERS_H
 #define SHAPE_ANALYZERS_CALLOUT_ANALYZERS_H
 
-#include "analyzers/analyzer_base.h"
+#include "shape/analyzers/analyzer_base.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,12 +1,12 @@
 // The callout split, its body normalisations, and the rectangular and oval callout fusions.
-#include "analyzers/callout_fusion_analyzers.h"
+#include "callout_fusion_analyzers.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "geometry/conic.h"
-#include "geometry/polygon.h"
-#include "geometry/rect.h"
+#include "shape/geometry/conic.h"
+#include "shape/geometry/polygon.h"
+#include "shape/geometry/rect.h"
 
 namespace NRR {
 namespace Recognition {

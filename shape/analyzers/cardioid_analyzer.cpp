@@ -1,11 +1,11 @@
 // The heart analyzer: the box test on the axis extrema of a thinned outline, tried in sixteen
 // orientations.
-#include "analyzers/cardioid_analyzer.h"
+#include "cardioid_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/axis_extrema.h"
+#include "shape/geometry/axis_extrema.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,14 +1,14 @@
 // The chord analyzer: the longest nearly straight side, the arc over the rest of the stroke (a circular
 // fit, else an ellipse fit squared onto the side's bisector), and its span.
-#include "analyzers/chord_analyzer.h"
+#include "chord_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/arc_range_fit.h"
-#include "geometry/corner_model.h"
-#include "geometry/elliptic_arc.h"
-#include "geometry/ellipse_range_fit.h"
+#include "shape/geometry/arc_range_fit.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "shape/geometry/ellipse_range_fit.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,12 +1,12 @@
 // The fusion analyzers in registration order: for one key, an earlier analyzer is tried first.
-#include "analyzers/complex_analyzer_catalogue.h"
+#include "shape/analyzers/complex_analyzer_catalogue.h"
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/band_fusion_analyzers.h"
-#include "analyzers/callout_fusion_analyzers.h"
-#include "analyzers/cylinder_fusion_analyzer.h"
-#include "analyzers/ring_fusion_analyzers.h"
+#include "band_fusion_analyzers.h"
+#include "callout_fusion_analyzers.h"
+#include "cylinder_fusion_analyzer.h"
+#include "ring_fusion_analyzers.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,5 +1,5 @@
 // Category codes, combination keys and the default operations of the fusion analyzers.
-#include "analyzers/complex_shape_analyzer_base.h"
+#include "shape/analyzers/complex_shape_analyzer_base.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,14 +1,14 @@
 // The composite arrows analyzer: line extraction and the two passes over the window.
-#include "analyzers/composite_arrows_analyzer.h"
+#include "shape/analyzers/composite_arrows_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/arrow_analyzers.h"
-#include "analyzers/arrow_line_merging.h"
-#include "analyzers/arrow_pairing.h"
+#include "arrow_analyzers.h"
+#include "arrow_line_merging.h"
+#include "arrow_pairing.h"
 
 namespace NRR {
 namespace Recognition {

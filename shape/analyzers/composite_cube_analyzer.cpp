@@ -1,14 +1,14 @@
 // The cube from several strokes: segments first, then the curved parts as their chords (flat ones) or
 // as three lines along the arc (rounder ones).
-#include "analyzers/composite_cube_analyzer.h"
+#include "shape/analyzers/composite_cube_analyzer.h"
 
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/cube_fit.h"
-#include "geometry/recognition_item.h"
-#include "geometry/shape_info.h"
+#include "shape/analyzers/cube_fit.h"
+#include "shape/geometry/recognition_item.h"
+#include "shape/geometry/shape_info.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,7 +1,7 @@
 // The cylinder from several strokes: the chain of the window's parts yields a pair of long parallel
 // side lines; the parts before, between and after them become caps (full-ellipse boxes or arcs), and
 // the mix of caps decides between a cylinder, a cylinder with a complete bottom ellipse, and nothing.
-#include "analyzers/composite_cylinder_analyzer.h"
+#include "shape/analyzers/composite_cylinder_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +9,14 @@
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/ellipse_analyzer.h"
-#include "analyzers/flowchart_delay_analyzer.h"
-#include "analyzers/flowchart_rounded_shape_analyzer.h"
-#include "geometry/ellipse_range_fit.h"
-#include "geometry/fit_params.h"
-#include "geometry/recognition_context.h"
-#include "geometry/recognition_item.h"
-#include "geometry/shape_info.h"
+#include "shape/analyzers/ellipse_analyzer.h"
+#include "flowchart_delay_analyzer.h"
+#include "shape/analyzers/flowchart_rounded_shape_analyzer.h"
+#include "shape/geometry/ellipse_range_fit.h"
+#include "shape/geometry/fit_params.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/recognition_item.h"
+#include "shape/geometry/shape_info.h"
 
 namespace NRR {
 namespace Recognition {

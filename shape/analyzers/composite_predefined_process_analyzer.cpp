@@ -1,17 +1,17 @@
 // The predefined-process symbol from straight strokes: two line families, collinear pieces merged,
 // the four lines of one family ordered across the symbol, the outer four as a closed polygon for the
 // polygon analysis, and the inner two checked against its rectangle.
-#include "analyzers/composite_predefined_process_analyzer.h"
+#include "shape/analyzers/composite_predefined_process_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_analyzer.h"
-#include "geometry/recognition_item.h"
-#include "geometry/shape_info.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_analyzer.h"
+#include "shape/geometry/recognition_item.h"
+#include "shape/geometry/shape_info.h"
 
 namespace NRR {
 namespace Recognition {

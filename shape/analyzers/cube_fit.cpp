@@ -1,7 +1,7 @@
 // The cube fit: direction groups from the largest gap of the orientations (with a memoised search for
 // the cuts when there are more than nine lines), three lines per group (pieces of one edge merged over
 // a spanning tree), then the vertices and the checks of every edge against the cube model.
-#include "analyzers/cube_fit.h"
+#include "shape/analyzers/cube_fit.h"
 
 #include <algorithm>
 #include <array>

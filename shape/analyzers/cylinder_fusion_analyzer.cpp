@@ -1,11 +1,11 @@
 // The cylinder fusion: which caps and sides, the tests that they form one cylinder, and the figure.
-#include "analyzers/cylinder_fusion_analyzer.h"
+#include "cylinder_fusion_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "geometry/sequences.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {

@@ -3,7 +3,7 @@
 #ifndef SHAPE_ANALYZERS_CYLINDER_FUSION_ANALYZER_H
 #define SHAPE_ANALYZERS_CYLINDER_FUSION_ANALYZER_H
 
-#include "analyzers/complex_shape_analyzer_base.h"
+#include "shape/analyzers/complex_shape_analyzer_base.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,16 +1,16 @@
 // The document analyzer: left side, top and right side read from three straight parts in a row, the
 // rest of the stroke as the wavy bottom fitted by one Bezier curve, and the box squared between them.
-#include "analyzers/document_analyzer.h"
+#include "document_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analyzers/sshape_predicates.h"
-#include "geometry/arc_range_fit.h"
-#include "geometry/bezier_fit.h"
-#include "geometry/cubic_bezier.h"
-#include "geometry/pixel_density.h"
-#include "geometry/sequences.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "shape/geometry/arc_range_fit.h"
+#include "shape/geometry/bezier_fit.h"
+#include "shape/geometry/cubic_bezier.h"
+#include "shape/geometry/pixel_density.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {

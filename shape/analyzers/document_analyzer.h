@@ -3,7 +3,7 @@
 #ifndef SHAPE_ANALYZERS_DOCUMENT_ANALYZER_H
 #define SHAPE_ANALYZERS_DOCUMENT_ANALYZER_H
 
-#include "analyzers/analyzer_base.h"
+#include "shape/analyzers/analyzer_base.h"
 
 namespace NRR {
 namespace Recognition {

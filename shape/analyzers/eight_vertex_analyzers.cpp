@@ -1,16 +1,16 @@
 // Eight-vertex families: four-pointed stars and notched block arrows.
-#include "analyzers/eight_vertex_analyzers.h"
+#include "eight_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/notch_arrow_analyzer.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/corner_model.h"
-#include "geometry/polygon.h"
+#include "notch_arrow_analyzer.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/polygon.h"
 
 namespace NRR {
 namespace Recognition {
@@ -20,14 +20,13 @@ namespace {
 
 using RecognitionAlgorithms::areOnOppositeSides;
 using SmartLines::ArrowHead;
-using SmartLines::IVertexesAdjuster;
-using SmartLines::adjustVertexes;
 
-class EightStarAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class EightStarAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    EightStarAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Star4) {}
     float getThreshold() const override { return 0.35f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!context.isTurnPositive(0)) {
             context.rotateVertexes(1);
@@ -58,8 +57,6 @@ public:
             }
         }
         context.rotateVertexes(farthest);
-        context.setShapeType(ShapeType::Star4);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -98,12 +95,13 @@ ShapeInfo notchArrowShape(const PointFVector& v)
                                   {ArrowHead{v[1], v[0], v[7]}, ArrowHead{v[5], v[4], v[3]}});
 }
 
-class NotchArrowAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class NotchArrowAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    NotchArrowAnalyzer() : IdealisingVertexAnalyzer(ShapeType::NotchArrow, false) {}
     float getWeight() const override { return 1.06f; }
     float getThreshold() const override { return 0.5f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> reflex = findReflexVertexes(context.getVertexes());
         if (context.getVertexCount() != 8 || reflex.size() != 3) {
@@ -139,8 +137,6 @@ public:
             return false;
         }
         if (notchArrowShape(v).getShapeType() == ShapeType::NotchArrow) {
-            context.setShapeType(ShapeType::NotchArrow);
-            adjustVertexes(context, *this, false);
         }
         return true;
     }

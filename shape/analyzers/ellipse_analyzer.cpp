@@ -1,17 +1,17 @@
 // The loop extraction, the ellipse fit with its acceptance tests, and the circle, ellipse and
 // terminator candidates.
-#include "analyzers/ellipse_analyzer.h"
+#include "shape/analyzers/ellipse_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/outline_constructions.h"
-#include "geometry/arc_length.h"
-#include "geometry/conic_fit.h"
-#include "geometry/convexity.h"
-#include "geometry/simplification.h"
+#include "shape/analyzers/outline_constructions.h"
+#include "shape/geometry/arc_length.h"
+#include "shape/geometry/conic_fit.h"
+#include "shape/geometry/convexity.h"
+#include "shape/geometry/simplification.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,27 +1,24 @@
 // Five-vertex families. Each tests the drawn corners, turns the list so its defining vertexes have
 // fixed indexes, and idealises the outline.
-#include "analyzers/five_vertex_analyzers.h"
+#include "five_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/line_frame.h"
-#include "analyzers/polygon_angles.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/line.h"
-#include "geometry/sequences.h"
+#include "line_frame.h"
+#include "polygon_angles.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {
 namespace SShape {
 
 namespace {
-
-using SmartLines::IVertexesAdjuster;
-using SmartLines::adjustVertexes;
 
 PointF midpoint(const PointF& a, const PointF& b) { return PointF((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f); }
 
@@ -34,11 +31,12 @@ int pentagramSense(const PointFVector& v)
     return signWithTolerance(cross(v[0] - g, v[1] - g), 0.0f);
 }
 
-class PentagonStarAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class PentagonStarAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    PentagonStarAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Pentagram) {}
     float getThreshold() const override { return 0.2f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const PointF g = context.getCentroid(false);
         float distances[5];
@@ -75,8 +73,6 @@ public:
         if (pentagramSense(context.getVertexes()) == 0) {
             return false;
         }
-        context.setShapeType(ShapeType::Pentagram);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -102,11 +98,12 @@ public:
     }
 };
 
-class FlagAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class FlagAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    FlagAnalyzer() : IdealisingVertexAnalyzer(ShapeType::ConcaveFlag) {}
     float getThreshold() const override { return 0.65f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> reflex = findReflexVertexes(context.getVertexes());
         if (reflex.size() != 1) {
@@ -129,8 +126,6 @@ public:
             return false;  // no notch depth
         }
         context.rotateVertexes((r + 2) % 5);
-        context.setShapeType(ShapeType::ConcaveFlag);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -156,11 +151,12 @@ public:
     }
 };
 
-class SnipCorenerRectangleAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class SnipCorenerRectangleAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    SnipCorenerRectangleAnalyzer() : IdealisingVertexAnalyzer(ShapeType::SnipCornerRectangle) {}
     float getWeight() const override { return score; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         int start = -1;
         for (int i = 0; i < 5; ++i) {
@@ -200,8 +196,6 @@ public:
             }
         }
         score *= snippedRectangleScore(context);
-        context.setShapeType(ShapeType::SnipCornerRectangle);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -222,12 +216,13 @@ private:
     float score = 1.0f;
 };
 
-class PentagonAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class PentagonAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    PentagonAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Pentagon) {}
     float getWeight() const override { return score * 0.98f; }
     float getThreshold() const override { return 0.55f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!findReflexVertexes(context.getVertexes()).empty()) {
             return false;
@@ -256,8 +251,6 @@ public:
         }
         context.rotateVertexes(u);
         score = houseScore(context);
-        context.setShapeType(ShapeType::Pentagon);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -282,11 +275,12 @@ private:
     float score = 0.0f;
 };
 
-class EquilateralPentagonAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class EquilateralPentagonAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    EquilateralPentagonAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Pentagon_Equilateral) {}
     float getWeight() const override { return score * 1.02f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!findReflexVertexes(context.getVertexes()).empty()) {
             return false;
@@ -305,8 +299,6 @@ public:
             return false;
         }
         score = pentagonSideScore(context);
-        context.setShapeType(ShapeType::Pentagon_Equilateral);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -321,9 +313,10 @@ private:
     float score = 0.0f;
 };
 
-class SergeantArrowAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class SergeantArrowAnalyzer : public IdealisingVertexAnalyzer {
 public:
-    bool match(SShapeContext& context) override
+    SergeantArrowAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Chevron) {}
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> reflex = findReflexVertexes(context.getVertexes());
         if (reflex.size() != 1) {
@@ -350,8 +343,6 @@ public:
         } else {
             context.insertVertex(2, v[1] + (v[3] - v[4]));
         }
-        context.setShapeType(ShapeType::Chevron);
-        adjustVertexes(context, *this, true);
         return true;
     }
 

@@ -1,13 +1,13 @@
 // The delay symbol's three families of configurations, each ending in the five-point delay outline.
-#include "analyzers/flowchart_delay_analyzer.h"
+#include "flowchart_delay_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analyzers/arrow_geometry.h"
-#include "geometry/corner_model.h"
-#include "geometry/ellipse_range_fit.h"
-#include "geometry/tolerance.h"
+#include "shape/analyzers/arrow_geometry.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/ellipse_range_fit.h"
+#include "shape/geometry/tolerance.h"
 
 namespace NRR {
 namespace Recognition {

@@ -6,8 +6,8 @@
 #ifndef SHAPE_ANALYZERS_FLOWCHART_DELAY_ANALYZER_H
 #define SHAPE_ANALYZERS_FLOWCHART_DELAY_ANALYZER_H
 
-#include "analyzers/analyzer_base.h"
-#include "analyzers/outline_constructions.h"
+#include "shape/analyzers/analyzer_base.h"
+#include "shape/analyzers/outline_constructions.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,11 +1,11 @@
 // The rounded flowchart shapes: the two long sides, the end lines joining their ends, the parts of each
 // end merged into one arc, and whether each end bulges out or is hollow.
-#include "analyzers/flowchart_rounded_shape_analyzer.h"
+#include "shape/analyzers/flowchart_rounded_shape_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/tolerance.h"
+#include "shape/geometry/tolerance.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,14 +1,14 @@
 // The line, arc and elliptic-arc analyzers of open strokes.
-#include "analyzers/line_arc_analyzers.h"
+#include "shape/analyzers/line_arc_analyzers.h"
 
 #include <cmath>
 
-#include "analyzers/shape_area.h"
-#include "analyzers/sshape_predicates.h"
-#include "geometry/arc_range_fit.h"
-#include "geometry/ellipse_range_fit.h"
-#include "geometry/fit_params.h"
-#include "geometry/line_range_fit.h"
+#include "shape_area.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "shape/geometry/arc_range_fit.h"
+#include "shape/geometry/ellipse_range_fit.h"
+#include "shape/geometry/fit_params.h"
+#include "shape/geometry/line_range_fit.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,5 +1,5 @@
 // Conversions between plane points and frame coordinates.
-#include "analyzers/line_frame.h"
+#include "line_frame.h"
 
 #include <cmath>
 

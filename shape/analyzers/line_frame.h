@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "geometry/point_vector.h"
+#include "shape/geometry/point_vector.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,14 +1,14 @@
 // The moon analyzer: the stroke split at its farthest points into two arcs (fitted to each half, or
 // merged from the parts of each half), and the tests that the two arcs make one crescent.
-#include "analyzers/moon_analyzer.h"
+#include "moon_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analyzers/outline_constructions.h"
-#include "geometry/circular_arc.h"
-#include "geometry/elliptic_arc.h"
-#include "geometry/hull_indexes.h"
+#include "shape/analyzers/outline_constructions.h"
+#include "shape/geometry/circular_arc.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "shape/geometry/hull_indexes.h"
 
 namespace NRR {
 namespace Recognition {

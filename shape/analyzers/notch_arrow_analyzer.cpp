@@ -1,5 +1,5 @@
 // The notched-arrow analyzer and its outline construction.
-#include "analyzers/notch_arrow_analyzer.h"
+#include "notch_arrow_analyzer.h"
 
 #include <algorithm>
 #include <cfloat>

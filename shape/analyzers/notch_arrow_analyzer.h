@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "analyzers/arrow_analyzer.h"
+#include "shape/analyzers/arrow_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,12 +1,12 @@
 // Arc merging, arc and side tests and the rounded-end outlines of the analyzers of rounded shapes.
-#include "analyzers/outline_constructions.h"
+#include "shape/analyzers/outline_constructions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/arc_range_fit.h"
-#include "geometry/ellipse_range_fit.h"
-#include "geometry/fit_params.h"
+#include "shape/geometry/arc_range_fit.h"
+#include "shape/geometry/ellipse_range_fit.h"
+#include "shape/geometry/fit_params.h"
 
 namespace NRR {
 namespace Recognition {

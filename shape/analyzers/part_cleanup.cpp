@@ -1,11 +1,11 @@
 // The part clean-up operations and their predicates.
-#include "analyzers/part_cleanup.h"
+#include "shape/analyzers/part_cleanup.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "analyzers/part_measures.h"
+#include "shape/analyzers/part_measures.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,12 +1,12 @@
 // The pie analyzer: the two radii, the arc over the parts between them (the part's own arc, an ellipse
 // fit over their points, or the ellipse analyzer's box fit squared onto the rims), and its sweep.
-#include "analyzers/pie_analyzer.h"
+#include "pie_analyzer.h"
 
 #include <cmath>
 
-#include "analyzers/ellipse_analyzer.h"
-#include "geometry/elliptic_arc.h"
-#include "geometry/ellipse_range_fit.h"
+#include "shape/analyzers/ellipse_analyzer.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "shape/geometry/ellipse_range_fit.h"
 
 namespace NRR {
 namespace Recognition {

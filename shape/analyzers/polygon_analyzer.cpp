@@ -1,15 +1,15 @@
 // The polygon analyzer: fresh straight decomposition, the clean-up sequence, and the corners.
-#include "analyzers/polygon_analyzer.h"
+#include "shape/analyzers/polygon_analyzer.h"
 
 #include <algorithm>
 #include <cfloat>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/part_cleanup.h"
-#include "geometry/part_corners.h"
-#include "geometry/pixel_density.h"
-#include "geometry/primitives_extractor.h"
+#include "shape/analyzers/part_cleanup.h"
+#include "shape/geometry/part_corners.h"
+#include "shape/geometry/pixel_density.h"
+#include "shape/geometry/primitives_extractor.h"
 
 namespace NRR {
 namespace Recognition {

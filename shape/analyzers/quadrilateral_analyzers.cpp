@@ -1,15 +1,15 @@
 // Quadrilateral families: each tests the four corners or sides, may reorder them so its defining
 // corners or sides have fixed indexes, and idealises the outline.
-#include "analyzers/quadrilateral_analyzers.h"
+#include "quadrilateral_analyzers.h"
 
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/polygon_angles.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/sequences.h"
+#include "polygon_angles.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {
@@ -17,17 +17,15 @@ namespace SShape {
 
 namespace {
 
-using SmartLines::IVertexesAdjuster;
-using SmartLines::adjustVertexes;
-
 float lineDistance(const Line& line, const PointF& p) { return std::sqrt(line.squaredDistanceTo(p)); }
 
-class ConcaveArrowAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class ConcaveArrowAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    ConcaveArrowAnalyzer() : IdealisingVertexAnalyzer(ShapeType::ConcaveArrow) {}
     float getWeight() const override { return 1.1f; }
     float getThreshold() const override { return 0.3f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> reflex = findReflexVertexes(context.getVertexes());
         if (reflex.size() != 1) {
@@ -38,8 +36,6 @@ public:
             !areSimilarSizes(context.getSideLength(1), context.getSideLength(2), 0.5f)) {
             return false;
         }
-        adjustVertexes(context, *this, true);
-        context.setShapeType(ShapeType::ConcaveArrow);
         return true;
     }
 
@@ -73,11 +69,12 @@ public:
     }
 };
 
-class SandGlassAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class SandGlassAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    SandGlassAnalyzer() : IdealisingVertexAnalyzer(ShapeType::SandGlass) {}
     float getThreshold() const override { return 0.4f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> reflex = findReflexVertexes(context.getVertexes());
         if (reflex.size() != 2) {
@@ -106,8 +103,6 @@ public:
         if (PointF::compare(x, PointF::infinitePoint()) || !rising.containsPoint(x) || !falling.containsPoint(x)) {
             return false;
         }
-        adjustVertexes(context, *this, true);
-        context.setShapeType(ShapeType::SandGlass);
         return true;
     }
 
@@ -134,11 +129,12 @@ public:
     }
 };
 
-class ParallelogramAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class ParallelogramAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    ParallelogramAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Parallelogram) {}
     float getThreshold() const override { return 0.65f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!hasComparableOppositeSides(context)) {
             return false;
@@ -159,8 +155,6 @@ public:
         if (!(PointF::cosAngle(v1 - v0, v3 - v2) <= -0.94f) || !(PointF::cosAngle(v2 - v1, v0 - v3) <= -0.94f)) {
             return false;
         }
-        context.setShapeType(ShapeType::Parallelogram);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -180,19 +174,18 @@ public:
     }
 };
 
-class SquareAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class SquareAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    SquareAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Square) {}
     float getWeight() const override { return score * 1.02f; }
     float getThreshold() const override { return 0.66f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!isSquare(context)) {
             return false;
         }
         score = squareScore(context);
-        context.setShapeType(ShapeType::Square);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -218,18 +211,17 @@ private:
     float score = 1.0f;
 };
 
-class RectangleAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class RectangleAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    RectangleAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Rect) {}
     float getWeight() const override { return score; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!isRectangular(context)) {
             return false;
         }
         score = rectangleScore(context);
-        context.setShapeType(ShapeType::Rect);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -247,11 +239,12 @@ private:
 };
 
 // Shared by the trapezium families: after findTrapeziumBases the bases are sides 1 and 3.
-class TrapeziumAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class TrapeziumAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    TrapeziumAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Trapezium) {}
     float getWeight() const override { return 0.8f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const int turn = signWithTolerance(context.turnSine(0), 0.0f);
         for (int i = 1; i < 4; ++i) {
@@ -262,8 +255,6 @@ public:
         if (!context.isConvex() || !findTrapeziumBases(context)) {
             return false;
         }
-        context.setShapeType(ShapeType::Trapezium);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -279,11 +270,12 @@ public:
     }
 };
 
-class RightAngledTrapeziumAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class RightAngledTrapeziumAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    RightAngledTrapeziumAnalyzer() : IdealisingVertexAnalyzer(ShapeType::RightAngled_Trapezium) {}
     float getWeight() const override { return score * 0.903f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!context.isConvex() || !findTrapeziumBases(context)) {
             return false;
@@ -306,8 +298,6 @@ public:
             }
         }
         score = rightTrapeziumScore(context);
-        context.setShapeType(ShapeType::RightAngled_Trapezium);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -339,11 +329,12 @@ private:
     float score = 1.0f;
 };
 
-class IsoscelesTrapeziumAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class IsoscelesTrapeziumAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    IsoscelesTrapeziumAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Isosceles_Trapezium) {}
     float getWeight() const override { return 0.903f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!context.isConvex() || !findTrapeziumBases(context)) {
             return false;
@@ -355,8 +346,6 @@ public:
             return false;
         }
         context.rotateVertexes(1);
-        context.setShapeType(ShapeType::Isosceles_Trapezium);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -386,11 +375,12 @@ public:
     }
 };
 
-class DiamondAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class DiamondAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    DiamondAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Diamond, false) {}
     float getWeight() const override { return score * 1.07f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const float t = (context.getPerimeter() * 0.25f) / 1.6f;
         if (!(std::fabs(context.getSideLength(0) - context.getSideLength(3)) <= t) ||
@@ -431,7 +421,6 @@ public:
             !(std::fabs(PointF::cosAngle(v2 - v1, v0 - v3)) >= Cos27)) {
             return false;
         }
-        context.setShapeType(ShapeType::Diamond);
         // Left, top, right, bottom from the ends of the two diagonals.
         const Line& h = d1.axisOrientation(Degrees25) == 0 ? d1 : d2;
         const Line& v = &h == &d1 ? d2 : d1;
@@ -442,7 +431,6 @@ public:
             context.addVertex(p);
         }
         score = diamondScore(context);
-        adjustVertexes(context, *this, false);
         return true;
     }
 

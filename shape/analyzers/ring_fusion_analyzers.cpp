@@ -1,12 +1,12 @@
 // Donut and hexagram fusions.
-#include "analyzers/ring_fusion_analyzers.h"
+#include "ring_fusion_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/circular_arc.h"
-#include "geometry/sequences.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/circular_arc.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {

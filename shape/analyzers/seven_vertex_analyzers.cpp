@@ -1,17 +1,17 @@
 // Seven-vertex families: block arrows with one head, and callouts with the pointer on a side.
-#include "analyzers/seven_vertex_analyzers.h"
+#include "seven_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/line_frame.h"
-#include "analyzers/six_vertex_analyzers.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/corner_model.h"
-#include "geometry/line.h"
+#include "line_frame.h"
+#include "six_vertex_analyzers.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace Recognition {
@@ -25,9 +25,10 @@ using SmartLines::adjustVertexes;
 
 float cross(const PointF& a, const PointF& b) { return a.x * b.y - a.y * b.x; }
 
-class OneSidedArrowAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class OneSidedArrowAnalyzer : public IdealisingVertexAnalyzer {
 public:
-    bool match(SShapeContext& context) override
+    OneSidedArrowAnalyzer() : IdealisingVertexAnalyzer(ShapeType::LeftArrow) {}
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> joins = findReflexVertexes(context.getVertexes());
         if (joins.size() != 2) {
@@ -57,8 +58,6 @@ public:
         context.clearValues();
         context.setValue(2.0f, -1);
         context.setValue(5.0f, -1);
-        context.setShapeType(ShapeType::LeftArrow);
-        adjustVertexes(context, *this, true);
         return true;
     }
 

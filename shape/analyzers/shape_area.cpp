@@ -1,5 +1,5 @@
 // The inside test by type, the overlap score on the sample grid and the polyline similarity.
-#include "analyzers/shape_area.h"
+#include "shape_area.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "analyzers/shape_outlines.h"
-#include "geometry/line.h"
-#include "geometry/polygon.h"
-#include "geometry/shape_points_mapping.h"
+#include "shape_outlines.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/polygon.h"
+#include "shape/geometry/shape_points_mapping.h"
 
 namespace NRR {
 namespace Recognition {

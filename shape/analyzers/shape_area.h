@@ -7,10 +7,10 @@
 #include <array>
 #include <cstddef>
 
-#include "geometry/point_vector.h"
-#include "geometry/rect.h"
-#include "geometry/shape_parts_info.h"
-#include "geometry/shape_type.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/rect.h"
+#include "shape/geometry/shape_parts_info.h"
+#include "shape/geometry/shape_type.h"
 
 namespace NRR {
 namespace Recognition {

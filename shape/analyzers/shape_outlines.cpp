@@ -1,15 +1,15 @@
 // Outline generators and analytic inside tests of candidate shapes.
-#include "analyzers/shape_outlines.h"
+#include "shape_outlines.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/conic.h"
-#include "geometry/line.h"
-#include "geometry/polygon.h"
-#include "geometry/shape_properties_base.h"
-#include "geometry/shape_properties_factory.h"
-#include "geometry/tolerance.h"
+#include "shape/geometry/conic.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/polygon.h"
+#include "shape/geometry/shape_properties_base.h"
+#include "shape/geometry/shape_properties_factory.h"
+#include "shape/geometry/tolerance.h"
 
 namespace NRR {
 namespace Recognition {

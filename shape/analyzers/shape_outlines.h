@@ -4,9 +4,9 @@
 #ifndef SHAPE_ANALYZERS_SHAPE_OUTLINES_H
 #define SHAPE_ANALYZERS_SHAPE_OUTLINES_H
 
-#include "geometry/point_vector.h"
-#include "geometry/rect.h"
-#include "geometry/shape_type.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/rect.h"
+#include "shape/geometry/shape_type.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,17 +1,17 @@
 // Six-vertex families, and the callout outline the seven-vertex callout shares.
-#include "analyzers/six_vertex_analyzers.h"
+#include "six_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/five_vertex_analyzers.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/line.h"
-#include "geometry/rect.h"
-#include "geometry/sequences.h"
+#include "five_vertex_analyzers.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/rect.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {
@@ -19,20 +19,18 @@ namespace SShape {
 
 namespace {
 
-using SmartLines::IVertexesAdjuster;
-using SmartLines::adjustVertexes;
-
 // One unit in the last place below the Degrees25 of polygon_angles.h; kept as it stands, so that the
 // six-vertex families answer exactly as they always have.
 const float Degrees25 = 0.4363323f;
 
 PointF midpoint(const PointF& a, const PointF& b) { return PointF((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f); }
 
-class HalfPlusAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class HalfPlusAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    HalfPlusAnalyzer() : IdealisingVertexAnalyzer(ShapeType::LShape) {}
     float getThreshold() const override { return 0.6f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> reflex = findReflexVertexes(context.getVertexes());
         if (reflex.size() != 1) {
@@ -63,8 +61,6 @@ public:
             return false;
         }
         context.rotateVertexes(r);
-        context.setShapeType(ShapeType::LShape);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -96,9 +92,10 @@ public:
     }
 };
 
-class SergeantArrowAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class SergeantArrowAnalyzer : public IdealisingVertexAnalyzer {
 public:
-    bool match(SShapeContext& context) override
+    SergeantArrowAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Chevron) {}
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> reflex = findReflexVertexes(context.getVertexes());
         if (reflex.size() != 1) {
@@ -113,19 +110,18 @@ public:
             return false;
         }
         context.rotateVertexes(r);
-        context.setShapeType(ShapeType::Chevron);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
     PointFVector adjust(const SShapeContext& context) const override { return chevronOutline(context.getVertexes()); }
 };
 
-class EquilateralHexagonAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class EquilateralHexagonAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    EquilateralHexagonAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Hexagon) {}
     float getWeight() const override { return 1.16f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!context.isConvex()) {
             return false;
@@ -150,8 +146,6 @@ public:
             findTypicalVertex(context, 6, 0.15f * size) == -1) {
             return false;
         }
-        context.setShapeType(ShapeType::Hexagon);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -163,11 +157,12 @@ public:
     }
 };
 
-class ElongatedHexagonAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class ElongatedHexagonAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    ElongatedHexagonAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Elongated_Hexagon) {}
     float getWeight() const override { return 0.97f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         if (!context.isConvex()) {
             return false;
@@ -194,8 +189,6 @@ public:
             return false;
         }
         context.rotateVertexes(t);
-        context.setShapeType(ShapeType::Elongated_Hexagon);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -224,11 +217,12 @@ public:
     }
 };
 
-class RectangularCalloutAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class RectangularCalloutAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    RectangularCalloutAnalyzer() : IdealisingVertexAnalyzer(ShapeType::RectCallout, false) {}
     float getWeight() const override { return score * 1.06f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const std::vector<unsigned> reflex = findReflexVertexes(context.getVertexes());
         if (reflex.size() != 1) {
@@ -278,8 +272,6 @@ public:
         } else {
             context.addVertex(midpoint(v(0), v(5)));
         }
-        context.setShapeType(ShapeType::RectCallout);
-        adjustVertexes(context, *this, false);
         return true;
     }
 

@@ -1,10 +1,10 @@
 // The polygon context: cyclic indexing, the edits and the lazily refilled caches.
-#include "analyzers/sshape_context.h"
+#include "shape/analyzers/sshape_context.h"
 
 #include <cmath>
 #include <limits>
 
-#include "geometry/convexity.h"
+#include "shape/geometry/convexity.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,11 +1,11 @@
 // Shared polygon tests, scores, measures and constructions.
-#include "analyzers/sshape_predicates.h"
+#include "shape/analyzers/sshape_predicates.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/line.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace Recognition {

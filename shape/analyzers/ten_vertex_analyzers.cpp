@@ -1,24 +1,21 @@
 // Ten-vertex families: outlined five-pointed stars and double-headed arrows.
-#include "analyzers/ten_vertex_analyzers.h"
+#include "ten_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/line_frame.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/sequences.h"
+#include "line_frame.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {
 namespace SShape {
 
 namespace {
-
-using SmartLines::IVertexesAdjuster;
-using SmartLines::adjustVertexes;
 
 float cross(const PointF& a, const PointF& b) { return a.x * b.y - a.y * b.x; }
 
@@ -37,11 +34,12 @@ bool segmentsIntersect(const Line& s, const Line& t)
            cross(e, s.p1 - t.p1) * cross(e, s.p2 - t.p1) <= 0.0f;
 }
 
-class EquilateralStarAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class EquilateralStarAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    EquilateralStarAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Star5) {}
     float getThreshold() const override { return 0.5f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         int turns[10];
         for (int i = 0; i < 10; ++i) {
@@ -84,8 +82,6 @@ public:
         if (d0 < d1) {
             context.rotateVertexes(1);
         }
-        context.setShapeType(ShapeType::Star5);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -127,11 +123,12 @@ public:
     }
 };
 
-class TwoSidedArrowAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class TwoSidedArrowAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    TwoSidedArrowAnalyzer() : IdealisingVertexAnalyzer(ShapeType::LeftRightArrow) {}
     float getThreshold() const override { return 0.5f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         for (int i = 0; i < 10; ++i) {
             const Line si = shrunkSegmentLine(context.getVertex(i), context.getVertex(i + 1));
@@ -173,8 +170,6 @@ public:
         for (int role : {2, 3, 7, 8, 1, 4, 6, 9, 0, 5}) {
             context.setValue(static_cast<float>(role), -1);
         }
-        context.setShapeType(ShapeType::LeftRightArrow);
-        adjustVertexes(context, *this, true);
         return true;
     }
 

@@ -3,8 +3,8 @@
 #ifndef SHAPE_ANALYZERS_TEN_VERTEX_ANALYZERS_H
 #define SHAPE_ANALYZERS_TEN_VERTEX_ANALYZERS_H
 
-#include "analyzers/vertex_analyzer.h"
-#include "geometry/line.h"
+#include "vertex_analyzer.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,24 +1,21 @@
 // Triangle families: each finds its special corner, moves it to a fixed index, idealises the triangle
 // and weighs itself by how regular the drawn triangle was.
-#include "analyzers/triangle_analyzers.h"
+#include "triangle_analyzers.h"
 
 #include <cfloat>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/polygon_angles.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
+#include "polygon_angles.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
 
 namespace NRR {
 namespace Recognition {
 namespace SShape {
 
 namespace {
-
-using SmartLines::IVertexesAdjuster;
-using SmartLines::adjustVertexes;
 
 // The vertexes in the order first, first + 1, first + 2 (cyclic).
 void reorderFrom(SShapeContext& context, int first)
@@ -30,11 +27,12 @@ void reorderFrom(SShapeContext& context, int first)
     }
 }
 
-class EquilateralTriangleAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class EquilateralTriangleAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    EquilateralTriangleAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Triangle_Equilateral) {}
     float getWeight() const override { return score * 1.08f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const float m = context.getPerimeter() / 3.0f;
         for (int i = 0; i < 2; ++i) {
@@ -47,8 +45,6 @@ public:
             }
         }
         score = equilateralScore(context);
-        context.setShapeType(ShapeType::Triangle_Equilateral);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -75,12 +71,13 @@ private:
     float score = 1.0f;
 };
 
-class RightAngleTriangleAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class RightAngleTriangleAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    RightAngleTriangleAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Triangle_RightAngled) {}
     float getWeight() const override { return score; }
     float getThreshold() const override { return 0.45f; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         const float limit = strict ? Cos85 : Cos70;
         int r = 0;
@@ -94,8 +91,6 @@ public:
         }
         reorderFrom(context, r + 1);
         score = rightAngleScore(context);
-        context.setShapeType(ShapeType::Triangle_RightAngled);
-        adjustVertexes(context, *this, true);
         return true;
     }
 
@@ -120,11 +115,12 @@ private:
     float score = 1.0f;
 };
 
-class IsoscelesTriangleAnalyzer : public SingleVertexAnalyzer, public IVertexesAdjuster {
+class IsoscelesTriangleAnalyzer : public IdealisingVertexAnalyzer {
 public:
+    IsoscelesTriangleAnalyzer() : IdealisingVertexAnalyzer(ShapeType::Triangle_Isosceles) {}
     float getWeight() const override { return score; }
 
-    bool match(SShapeContext& context) override
+    bool test(SShapeContext& context) override
     {
         float theta[3];
         for (int i = 0; i < 3; ++i) {
@@ -144,8 +140,6 @@ public:
         }
         reorderFrom(context, a);
         score = isoscelesScore(context);
-        context.setShapeType(ShapeType::Triangle_Isosceles);
-        adjustVertexes(context, *this, true);
         return true;
     }
 

@@ -2,7 +2,7 @@
 #ifndef SHAPE_ANALYZERS_TRIANGLE_ANALYZERS_H
 #define SHAPE_ANALYZERS_TRIANGLE_ANALYZERS_H
 
-#include "analyzers/vertex_analyzer.h"
+#include "vertex_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,5 +1,5 @@
 // Twelve-vertex families: crosses and outlined six-pointed stars.
-#include "analyzers/twelve_vertex_analyzers.h"
+#include "twelve_vertex_analyzers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_adjustment.h"
-#include "geometry/polygon.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_adjustment.h"
+#include "shape/geometry/polygon.h"
 
 namespace NRR {
 namespace Recognition {

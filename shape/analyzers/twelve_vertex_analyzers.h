@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "analyzers/vertex_analyzer.h"
+#include "vertex_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,9 +1,9 @@
 // Rigid least-squares alignment of an idealised outline and its hand-over to the polygon context.
-#include "analyzers/vertex_adjustment.h"
+#include "vertex_adjustment.h"
 
 #include <cmath>
 
-#include "analyzers/sshape_context.h"
+#include "shape/analyzers/sshape_context.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,7 +4,7 @@
 #ifndef SHAPE_ANALYZERS_VERTEX_ADJUSTMENT_H
 #define SHAPE_ANALYZERS_VERTEX_ADJUSTMENT_H
 
-#include "geometry/point_vector.h"
+#include "shape/geometry/point_vector.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,5 +1,5 @@
 // Polygon approximation of a closed stroke, the vertex-count registry and the scoring of the families.
-#include "analyzers/vertex_analyzer.h"
+#include "vertex_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,18 +7,18 @@
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/eight_vertex_analyzers.h"
-#include "analyzers/five_vertex_analyzers.h"
-#include "analyzers/quadrilateral_analyzers.h"
-#include "analyzers/seven_vertex_analyzers.h"
-#include "analyzers/shape_area.h"
-#include "analyzers/six_vertex_analyzers.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/ten_vertex_analyzers.h"
-#include "analyzers/triangle_analyzers.h"
-#include "analyzers/twelve_vertex_analyzers.h"
-#include "geometry/part_corners.h"
-#include "geometry/pixel_density.h"
+#include "eight_vertex_analyzers.h"
+#include "five_vertex_analyzers.h"
+#include "quadrilateral_analyzers.h"
+#include "seven_vertex_analyzers.h"
+#include "shape_area.h"
+#include "six_vertex_analyzers.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "ten_vertex_analyzers.h"
+#include "triangle_analyzers.h"
+#include "twelve_vertex_analyzers.h"
+#include "shape/geometry/part_corners.h"
+#include "shape/geometry/pixel_density.h"
 
 namespace NRR {
 namespace Recognition {

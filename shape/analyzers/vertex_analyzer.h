@@ -8,9 +8,10 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "analyzers/analyzer_interfaces.h"
-#include "analyzers/sshape_context.h"
-#include "geometry/shape_info.h"
+#include "shape/analyzers/analyzer_interfaces.h"
+#include "shape/analyzers/sshape_context.h"
+#include "shape/geometry/shape_info.h"
+#include "vertex_adjustment.h"
 
 namespace NRR {
 namespace Recognition {
@@ -29,6 +30,38 @@ public:
     ShapeInfo analyze(SShapeContext& context);
     // Overlap with the stroke times the weight, against the threshold.
     ShapeInfo areaScore(const SShapeContext& context) const;
+};
+
+// A family whose match always ends the same way: once the family's test has passed (and, where
+// the family weighs itself, rated the drawing), the polygon is named and idealised by adjust(). The
+// test may reorder the vertexes so that the family's defining corners have fixed indexes, which
+// adjust() relies on.
+class IdealisingVertexAnalyzer : public SingleVertexAnalyzer, public SmartLines::IVertexesAdjuster {
+public:
+    bool match(SShapeContext& context) final
+    {
+        if (!test(context)) {
+            return false;
+        }
+        context.setShapeType(type);
+        SmartLines::adjustVertexes(context, *this, alignToDrawing);
+        return true;
+    }
+
+protected:
+    // alignToDrawing: the ideal outline is turned and moved onto the drawn vertexes; families whose
+    // outline has a fixed orientation or position keep it.
+    explicit IdealisingVertexAnalyzer(ShapeType type, bool alignToDrawing = true)
+        : type(type), alignToDrawing(alignToDrawing)
+    {
+    }
+
+    // Whether the polygon belongs to the family.
+    virtual bool test(SShapeContext& context) = 0;
+
+private:
+    ShapeType type;
+    bool alignToDrawing;
 };
 
 using SingleVertexAnalyzerPtr = boost::shared_ptr<SingleVertexAnalyzer>;

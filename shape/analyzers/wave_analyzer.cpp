@@ -1,14 +1,14 @@
 // The wave analyzer: the two sides, the wavy edges between them and their Bezier curves squared onto
 // the sides' box.
-#include "analyzers/wave_analyzer.h"
+#include "wave_analyzer.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "analyzers/sshape_predicates.h"
-#include "geometry/bezier_fit.h"
-#include "geometry/cubic_bezier.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "shape/geometry/bezier_fit.h"
+#include "shape/geometry/cubic_bezier.h"
 
 namespace NRR {
 namespace Recognition {

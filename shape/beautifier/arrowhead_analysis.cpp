@@ -1,5 +1,5 @@
 // Arrowhead analysis at connector ends.
-#include "beautifier/arrowhead_analysis.h"
+#include "arrowhead_analysis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // to, d = |T - O| within the settings' limits, its size-ratio and axis tests, then a transformer built
 // from T - O, T as centre, two scale factors and an angle pair. All arithmetic is single precision
 // unless a comment says otherwise.
-#include "beautifier/circumscribing_fits.h"
+#include "circumscribing_fits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 
 #include <boost/make_shared.hpp>
 
-#include "beautifier/point_reader.h"
-#include "geometry/line.h"
-#include "geometry/tolerance.h"
+#include "point_reader.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/tolerance.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -8,9 +8,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "beautifier/beautifier_settings.h"
-#include "geometry/point_vector.h"
-#include "geometry/shape_info.h"
+#include "shape/beautifier/beautifier_settings.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/shape_info.h"
 
 namespace NRR {
 namespace Beautifier {

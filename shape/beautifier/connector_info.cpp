@@ -1,5 +1,5 @@
 // The connector record behind its handle.
-#include "beautifier/connector_info.h"
+#include "shape/beautifier/connector_info.h"
 
 namespace NRR {
 namespace Recognition {

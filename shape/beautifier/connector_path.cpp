@@ -1,10 +1,10 @@
 // Connector path tracing and validation.
-#include "beautifier/connector_path.h"
+#include "connector_path.h"
 
 #include <cmath>
 #include <deque>
 
-#include "geometry/bezier_fit.h"
+#include "shape/geometry/bezier_fit.h"
 
 namespace NRR {
 namespace Recognition {

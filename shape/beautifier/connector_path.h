@@ -5,8 +5,8 @@
 #ifndef SHAPE_BEAUTIFIER_CONNECTOR_PATH_H
 #define SHAPE_BEAUTIFIER_CONNECTOR_PATH_H
 
-#include "beautifier/connector_info.h"
-#include "geometry/shape_parts_info.h"
+#include "shape/beautifier/connector_info.h"
+#include "shape/geometry/shape_parts_info.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,22 +1,22 @@
 // The connector recognizer: stroke models, the all-strokes and per-stroke readings, arrowheads, the
 // final checks.
-#include "beautifier/connector_recognizer.h"
+#include "shape/beautifier/connector_recognizer.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "analyzers/part_cleanup.h"
-#include "beautifier/arrowhead_analysis.h"
-#include "beautifier/connector_path.h"
-#include "beautifier/separate_arrowheads.h"
-#include "geometry/pixel_density.h"
-#include "geometry/primitives_extractor.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_type.h"
-#include "geometry/stroke_ends_trimmer.h"
-#include "recognition/recognition_pipeline.h"
-#include "recognition/stroke_joining.h"
+#include "shape/analyzers/part_cleanup.h"
+#include "arrowhead_analysis.h"
+#include "connector_path.h"
+#include "separate_arrowheads.h"
+#include "shape/geometry/pixel_density.h"
+#include "shape/geometry/primitives_extractor.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_type.h"
+#include "shape/geometry/stroke_ends_trimmer.h"
+#include "shape/recognition/recognition_pipeline.h"
+#include "shape/recognition/stroke_joining.h"
 
 namespace NRR {
 namespace Recognition {

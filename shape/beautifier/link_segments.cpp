@@ -1,14 +1,14 @@
 // Outline recipes of the scene objects. A recipe reads its shape's points through a checked reader, so a
 // shape that Java built with fewer points than its type's layout gets no outline instead of a read past
 // its list.
-#include "beautifier/link_segments.h"
+#include "link_segments.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "beautifier/point_reader.h"
-#include "geometry/circular_arc.h"
+#include "point_reader.h"
+#include "shape/geometry/circular_arc.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

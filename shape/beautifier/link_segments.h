@@ -4,9 +4,9 @@
 #ifndef SHAPE_BEAUTIFIER_LINK_SEGMENTS_H
 #define SHAPE_BEAUTIFIER_LINK_SEGMENTS_H
 
-#include "beautifier/connector_info.h"
-#include "beautifier/curve_segment.h"
-#include "geometry/shape_info.h"
+#include "shape/beautifier/connector_info.h"
+#include "shape/beautifier/curve_segment.h"
+#include "shape/geometry/shape_info.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

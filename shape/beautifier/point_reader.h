@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "geometry/point_vector.h"
+#include "shape/geometry/point_vector.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -1,5 +1,5 @@
 // The scene's object list and id counter.
-#include "beautifier/scene.h"
+#include "shape/beautifier/scene.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,11 +1,11 @@
 // Clustering of shape coordinates and the two aligners.
-#include "beautifier/scene_aligning.h"
+#include "shape/beautifier/scene_aligning.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "beautifier/shape_fitting.h"
+#include "shape_fitting.h"
 
 namespace NRR {
 namespace Beautifier {

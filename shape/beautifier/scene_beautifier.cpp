@@ -1,11 +1,11 @@
 // The beautifier driver: the fixed order of the stages.
-#include "beautifier/scene_beautifier.h"
+#include "shape/beautifier/scene_beautifier.h"
 
-#include "beautifier/scene_aligning.h"
-#include "beautifier/scene_circumscribing.h"
-#include "beautifier/scene_shape_adjuster.h"
-#include "beautifier/scene_shape_linker.h"
-#include "beautifier/shape_standardize.h"
+#include "shape/beautifier/scene_aligning.h"
+#include "scene_circumscribing.h"
+#include "scene_shape_adjuster.h"
+#include "shape/beautifier/scene_shape_linker.h"
+#include "shape_standardize.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -1,10 +1,10 @@
 // The circumscribing stage: pairing by bounds and fit score, parent links, and the chain walk that
 // applies the fits.
-#include "beautifier/scene_circumscribing.h"
+#include "scene_circumscribing.h"
 
 #include <vector>
 
-#include "beautifier/circumscribing_fits.h"
+#include "circumscribing_fits.h"
 
 namespace NRR {
 namespace Beautifier {

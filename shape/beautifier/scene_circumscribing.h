@@ -4,8 +4,8 @@
 #ifndef SHAPE_BEAUTIFIER_SCENE_CIRCUMSCRIBING_H
 #define SHAPE_BEAUTIFIER_SCENE_CIRCUMSCRIBING_H
 
-#include "beautifier/beautifier_settings.h"
-#include "beautifier/scene.h"
+#include "shape/beautifier/beautifier_settings.h"
+#include "shape/beautifier/scene.h"
 
 namespace NRR {
 namespace Beautifier {

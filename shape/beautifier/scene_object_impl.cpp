@@ -1,12 +1,12 @@
 // Vertex and middle points, outlines and downcasts of the four kinds of scene object.
-#include "beautifier/scene_object_impl.h"
+#include "shape/beautifier/scene_object_impl.h"
 
 #include <stdexcept>
 
-#include "beautifier/link_segments.h"
-#include "beautifier/point_reader.h"
-#include "beautifier/shape_fitting.h"
-#include "beautifier/shape_link_points.h"
+#include "link_segments.h"
+#include "point_reader.h"
+#include "shape_fitting.h"
+#include "shape_link_points.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -1,12 +1,12 @@
 // The scene recognizer's passes and the scene converter.
-#include "beautifier/scene_recognizer.h"
+#include "shape/beautifier/scene_recognizer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "beautifier/connector_recognizer.h"
-#include "beautifier/scene_object_impl.h"
-#include "recognition/recognition_pipeline.h"
+#include "shape/beautifier/connector_recognizer.h"
+#include "shape/beautifier/scene_object_impl.h"
+#include "shape/recognition/recognition_pipeline.h"
 
 namespace NRR {
 namespace Beautifier {

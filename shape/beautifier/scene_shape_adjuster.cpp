@@ -1,5 +1,5 @@
 // Axis adjusting of shapes, polylines and polygons.
-#include "beautifier/scene_shape_adjuster.h"
+#include "scene_shape_adjuster.h"
 
 #include <cmath>
 #include <set>

@@ -1,6 +1,6 @@
 // The two passes of the linking stage. Candidate gathering compares every end with every object, so
 // the collect pass is quadratic in the number of objects; distances stay squared throughout.
-#include "beautifier/scene_shape_linker.h"
+#include "shape/beautifier/scene_shape_linker.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,5 +1,5 @@
 // The style record behind its handle.
-#include "beautifier/scene_stroke.h"
+#include "shape/beautifier/scene_stroke.h"
 
 namespace NRR {
 namespace Beautifier {

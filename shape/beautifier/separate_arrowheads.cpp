@@ -1,12 +1,12 @@
 // The V-stroke and two-stroke arrowhead passes.
-#include "beautifier/separate_arrowheads.h"
+#include "separate_arrowheads.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "beautifier/arrowhead_analysis.h"
-#include "geometry/cubic_bezier.h"
-#include "geometry/shape_parts_info.h"
+#include "arrowhead_analysis.h"
+#include "shape/geometry/cubic_bezier.h"
+#include "shape/geometry/shape_parts_info.h"
 
 namespace NRR {
 namespace Recognition {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "beautifier/connector_info.h"
+#include "shape/beautifier/connector_info.h"
 
 namespace NRR {
 namespace Recognition {

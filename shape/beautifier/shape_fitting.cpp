@@ -1,5 +1,5 @@
 // Fitting shapes to rectangles.
-#include "beautifier/shape_fitting.h"
+#include "shape_fitting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #ifndef SHAPE_BEAUTIFIER_SHAPE_FITTING_H
 #define SHAPE_BEAUTIFIER_SHAPE_FITTING_H
 
-#include "geometry/rect.h"
-#include "geometry/shape_info.h"
+#include "shape/geometry/rect.h"
+#include "shape/geometry/shape_info.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -1,14 +1,14 @@
 // The vertex and middle point rows of every shape type. P[k] is point k of the shape's list and n its
 // size. Every formula reads through a checked reader; a shape is offered no points at all when any of
 // its formulas would read outside its list, so the counts never promise a point that cannot be built.
-#include "beautifier/shape_link_points.h"
+#include "shape_link_points.h"
 
 #include <cmath>
 #include <vector>
 
-#include "beautifier/point_reader.h"
-#include "geometry/cubic_bezier.h"
-#include "geometry/line.h"
+#include "point_reader.h"
+#include "shape/geometry/cubic_bezier.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -5,7 +5,7 @@
 #ifndef SHAPE_BEAUTIFIER_SHAPE_LINK_POINTS_H
 #define SHAPE_BEAUTIFIER_SHAPE_LINK_POINTS_H
 
-#include "geometry/shape_info.h"
+#include "shape/geometry/shape_info.h"
 
 namespace NRR {
 namespace Beautifier {

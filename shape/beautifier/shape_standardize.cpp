@@ -1,9 +1,9 @@
 // The idealised forms of cubes, predefined-process boxes, waves and document symbols.
-#include "beautifier/shape_standardize.h"
+#include "shape_standardize.h"
 
-#include "analyzers/sshape_predicates.h"
-#include "beautifier/point_reader.h"
-#include "geometry/line.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "point_reader.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -5,7 +5,7 @@
 #ifndef SHAPE_BEAUTIFIER_SHAPE_STANDARDIZE_H
 #define SHAPE_BEAUTIFIER_SHAPE_STANDARDIZE_H
 
-#include "beautifier/scene.h"
+#include "shape/beautifier/scene.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -1,6 +1,6 @@
 // One walk over the polyline with the precomputed segment lengths; the carry is the part of a step left
 // over from the previous segment.
-#include "geometry/arc_length.h"
+#include "shape/geometry/arc_length.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

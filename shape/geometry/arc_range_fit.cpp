@@ -1,14 +1,14 @@
 // Arc fits and angle measures of point ranges.
-#include "geometry/arc_range_fit.h"
+#include "shape/geometry/arc_range_fit.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/bezier_fit.h"
-#include "geometry/convexity.h"
-#include "geometry/corner_model.h"
-#include "geometry/line.h"
-#include "geometry/simplification.h"
+#include "shape/geometry/bezier_fit.h"
+#include "shape/geometry/convexity.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/simplification.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

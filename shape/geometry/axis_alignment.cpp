@@ -1,5 +1,5 @@
 // Axis deviation and the first most axis-aligned line or edge (ties keep the earlier one).
-#include "geometry/axis_alignment.h"
+#include "axis_alignment.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/line.h"
-#include "geometry/point_vector.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/point_vector.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

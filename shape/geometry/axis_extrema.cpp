@@ -1,11 +1,11 @@
 // Extrema at interior points; where one corner is both an x and a y extremum, the turn decides which
 // of the two the polyline meets first.
-#include "geometry/axis_extrema.h"
+#include "shape/geometry/axis_extrema.h"
 
 #include <utility>
 
-#include "geometry/polygon.h"
-#include "geometry/sequences.h"
+#include "shape/geometry/polygon.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 

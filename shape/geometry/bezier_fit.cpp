@@ -1,6 +1,6 @@
 // Normal equations for the two inner control points, solved per coordinate by full-pivot LU; a
 // solution is kept only when it reproduces its right-hand side to 1% of the chord.
-#include "geometry/bezier_fit.h"
+#include "shape/geometry/bezier_fit.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // S-shape test and Bezier fits of point ranges.
-#include "geometry/bezier_range_fit.h"
+#include "shape/geometry/bezier_range_fit.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/bezier_fit.h"
-#include "geometry/corner_model.h"
-#include "geometry/line.h"
-#include "geometry/sequences.h"
+#include "shape/geometry/bezier_fit.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -1,5 +1,5 @@
 // The generators, all in float on the rectangle's signed extents.
-#include "geometry/canonical_outlines.h"
+#include "canonical_outlines.h"
 
 #include <algorithm>
 #include <initializer_list>

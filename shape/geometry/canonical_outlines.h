@@ -4,8 +4,8 @@
 #ifndef SHAPE_GEOMETRY_CANONICAL_OUTLINES_H
 #define SHAPE_GEOMETRY_CANONICAL_OUTLINES_H
 
-#include "geometry/point_vector.h"
-#include "geometry/rect.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/rect.h"
 
 namespace NRR {
 namespace Recognition {

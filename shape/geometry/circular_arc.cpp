@@ -1,11 +1,11 @@
 // Circle through three points, the arc's middle point and its length (major or minor arc by the
 // inscribed-angle test).
-#include "geometry/circular_arc.h"
+#include "shape/geometry/circular_arc.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "geometry/line.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 

@@ -1,6 +1,6 @@
 // Conic geometry in single precision; the semi-axes come from a self-adjoint eigen decomposition of the
 // quadratic part.
-#include "geometry/conic.h"
+#include "shape/geometry/conic.h"
 
 #include <algorithm>
 #include <cfloat>

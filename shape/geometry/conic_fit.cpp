@@ -1,7 +1,7 @@
 // Scatter matrix of (x^2, xy, y^2, x, y, 1) against the ellipse constraint matrix.
-#include "geometry/conic_fit.h"
+#include "shape/geometry/conic_fit.h"
 
-#include "geometry/eigen_fit.h"
+#include "eigen_fit.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -1,9 +1,9 @@
 // Turning-sign walks over indexed vertices.
-#include "geometry/convexity.h"
+#include "shape/geometry/convexity.h"
 
 #include <cmath>
 
-#include "geometry/sequences.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -1,10 +1,10 @@
 // Corner models of point ranges.
-#include "geometry/corner_model.h"
+#include "shape/geometry/corner_model.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/line_fit.h"
+#include "line_fit.h"
 
 namespace NRR {
 

@@ -1,10 +1,10 @@
 // Cubic Bezier evaluation and the root problems behind its extrema and line intersections.
-#include "geometry/cubic_bezier.h"
+#include "shape/geometry/cubic_bezier.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "geometry/polynomial_roots.h"
+#include "polynomial_roots.h"
 
 namespace NRR {
 

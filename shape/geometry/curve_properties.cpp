@@ -1,13 +1,13 @@
 // Outlines and lengths of the single-curve shapes. The outlines are built in the curve's own frame
 // (centre at the origin, an axis along x) and then turned and moved into place.
-#include "geometry/curve_properties.h"
+#include "curve_properties.h"
 
 #include <cmath>
 
-#include "geometry/circular_arc.h"
-#include "geometry/cubic_bezier.h"
-#include "geometry/elliptic_arc.h"
-#include "geometry/outline_pieces.h"
+#include "shape/geometry/circular_arc.h"
+#include "shape/geometry/cubic_bezier.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "outline_pieces.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,7 +4,7 @@
 #ifndef SHAPE_GEOMETRY_CURVE_PROPERTIES_H
 #define SHAPE_GEOMETRY_CURVE_PROPERTIES_H
 
-#include "geometry/shape_properties_base.h"
+#include "shape/geometry/shape_properties_base.h"
 
 namespace NRR {
 namespace Recognition {

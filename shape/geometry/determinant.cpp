@@ -1,11 +1,11 @@
 // Elimination on a copy: the largest pivot in each column (the first on ties); every row swap flips
 // the sign.
-#include "geometry/determinant.h"
+#include "determinant.h"
 
 #include <cmath>
 #include <utility>
 
-#include "geometry/tolerance.h"
+#include "shape/geometry/tolerance.h"
 
 namespace NRR {
 

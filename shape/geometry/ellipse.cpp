@@ -1,11 +1,11 @@
 // Construction of the derived quantities and the geometric queries of NRR::Ellipse.
-#include "geometry/ellipse.h"
+#include "shape/geometry/ellipse.h"
 
 #include <cmath>
 
-#include "geometry/circular_arc.h"
-#include "geometry/determinant.h"
-#include "geometry/polynomial_roots.h"
+#include "shape/geometry/circular_arc.h"
+#include "determinant.h"
+#include "polynomial_roots.h"
 
 namespace NRR {
 

@@ -1,12 +1,12 @@
 // Conic and circle fits of point ranges and the checks an arc must pass.
-#include "geometry/ellipse_range_fit.h"
+#include "shape/geometry/ellipse_range_fit.h"
 
 #include <cmath>
 #include <utility>
 
-#include "geometry/arc_range_fit.h"
-#include "geometry/corner_model.h"
-#include "geometry/elliptic_arc.h"
+#include "shape/geometry/arc_range_fit.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/elliptic_arc.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

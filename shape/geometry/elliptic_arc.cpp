@@ -1,12 +1,12 @@
 // Elliptic arcs: cached points, sampling, length, the bounding polygon round trip, conversion from a
 // circular arc and the fit measures.
-#include "geometry/elliptic_arc.h"
+#include "shape/geometry/elliptic_arc.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "geometry/conic.h"
-#include "geometry/sequences.h"
+#include "shape/geometry/conic.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 

@@ -1,5 +1,5 @@
 // Presets of the range fitters. Angles are given in degrees in the comments and stored in radians.
-#include "geometry/fit_params.h"
+#include "shape/geometry/fit_params.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -1,10 +1,10 @@
 // Quickhull over indexes with an explicit last-in-first-out work list.
-#include "geometry/hull_indexes.h"
+#include "shape/geometry/hull_indexes.h"
 
 #include <deque>
 
-#include "geometry/line.h"
-#include "geometry/polygon.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/polygon.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -1,6 +1,6 @@
 // The ellipse has semi-axis o along the parallelogram's second side and m across it; points are taken
 // at polar angles (not at the ellipse parameter), then turned and moved onto the parallelogram.
-#include "geometry/inscribed_ellipse_arc.h"
+#include "inscribed_ellipse_arc.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #ifndef SHAPE_GEOMETRY_INSCRIBED_ELLIPSE_ARC_H
 #define SHAPE_GEOMETRY_INSCRIBED_ELLIPSE_ARC_H
 
-#include "geometry/point_vector.h"
+#include "shape/geometry/point_vector.h"
 
 namespace NRR {
 

@@ -1,12 +1,12 @@
 // The line fit works on points scaled into the unit box of their bounds, which keeps the scatter
 // matrix well conditioned for stroke coordinates in the thousands.
-#include "geometry/line_fit.h"
+#include "line_fit.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/eigen_fit.h"
-#include "geometry/rect.h"
+#include "eigen_fit.h"
+#include "shape/geometry/rect.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -3,8 +3,8 @@
 #ifndef SHAPE_GEOMETRY_LINE_FIT_H
 #define SHAPE_GEOMETRY_LINE_FIT_H
 
-#include "geometry/line.h"
-#include "geometry/point_vector.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/point_vector.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

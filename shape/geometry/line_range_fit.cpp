@@ -1,11 +1,11 @@
 // Line fits of point ranges against the corner and arc alternatives.
-#include "geometry/line_range_fit.h"
+#include "shape/geometry/line_range_fit.h"
 
 #include <cmath>
 
-#include "geometry/arc_range_fit.h"
-#include "geometry/corner_model.h"
-#include "geometry/line_fit.h"
+#include "shape/geometry/arc_range_fit.h"
+#include "shape/geometry/corner_model.h"
+#include "line_fit.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -4,7 +4,7 @@
 // the cells of the stroke's two ends that a loop long enough to cut must join. Cells of side 2^k are
 // taken by scaling coordinates by 2^-k, which is exact, so such a walk is the unit walk of the stroke
 // scaled down.
-#include "geometry/loop_removal.h"
+#include "shape/geometry/loop_removal.h"
 
 #include <algorithm>
 #include <cmath>

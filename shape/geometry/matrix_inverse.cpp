@@ -1,11 +1,11 @@
 // Gauss-Jordan inversion with full pivoting: the pivot is the largest remaining entry (the first in
 // row-major order on ties); the column swaps implied by the row choice are undone at the end.
-#include "geometry/matrix_inverse.h"
+#include "shape/geometry/matrix_inverse.h"
 
 #include <cmath>
 #include <utility>
 
-#include "geometry/tolerance.h"
+#include "shape/geometry/tolerance.h"
 
 namespace NRR {
 

@@ -1,11 +1,11 @@
 // Strokes of the multi-stroke shapes. Each stroke is the outline of a simple shape made by the factory
 // with the same number of points; a shape with the wrong number of points draws nothing.
-#include "geometry/multi_stroke_properties.h"
+#include "multi_stroke_properties.h"
 
-#include "geometry/axis_alignment.h"
-#include "geometry/elliptic_arc.h"
-#include "geometry/line.h"
-#include "geometry/outline_pieces.h"
+#include "axis_alignment.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "shape/geometry/line.h"
+#include "outline_pieces.h"
 
 namespace NRR {
 namespace Recognition {

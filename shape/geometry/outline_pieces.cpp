@@ -1,8 +1,8 @@
 // Pieces of composite outlines, made through the factory so that each piece is measured and drawn by
 // its own class.
-#include "geometry/outline_pieces.h"
+#include "outline_pieces.h"
 
-#include "geometry/shape_properties_factory.h"
+#include "shape/geometry/shape_properties_factory.h"
 
 namespace NRR {
 namespace Recognition {

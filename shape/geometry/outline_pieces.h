@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/shape_properties_base.h"
+#include "shape/geometry/shape_properties_base.h"
 
 namespace NRR {
 namespace Recognition {

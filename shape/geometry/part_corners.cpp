@@ -1,5 +1,5 @@
 // Corners of part chains and chord statistics.
-#include "geometry/part_corners.h"
+#include "shape/geometry/part_corners.h"
 
 #include <algorithm>
 #include <cmath>

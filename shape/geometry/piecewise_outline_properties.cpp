@@ -1,12 +1,12 @@
 // Outlines and lengths of the piecewise closed shapes, assembled from their pieces' own outlines and
 // lengths. Junction points occur twice in a joined outline: each piece draws both of its ends.
-#include "geometry/piecewise_outline_properties.h"
+#include "piecewise_outline_properties.h"
 
 #include <cmath>
 
-#include "geometry/inscribed_ellipse_arc.h"
-#include "geometry/outline_pieces.h"
-#include "geometry/sequences.h"
+#include "inscribed_ellipse_arc.h"
+#include "outline_pieces.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace Recognition {

@@ -5,7 +5,7 @@
 #ifndef SHAPE_GEOMETRY_PIECEWISE_OUTLINE_PROPERTIES_H
 #define SHAPE_GEOMETRY_PIECEWISE_OUTLINE_PROPERTIES_H
 
-#include "geometry/polyline_properties.h"
+#include "shape/geometry/polyline_properties.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,9 +1,9 @@
 // The one rule for unusable screen densities.
-#include "geometry/pixel_density.h"
+#include "shape/geometry/pixel_density.h"
 
 #include <cmath>
 
-#include "geometry/tolerance.h"
+#include "shape/geometry/tolerance.h"
 
 namespace NRR {
 namespace Recognition {

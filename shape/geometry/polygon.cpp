@@ -1,10 +1,10 @@
 // Winding, point-in-polygon and convex hull.
-#include "geometry/polygon.h"
+#include "shape/geometry/polygon.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/line.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 

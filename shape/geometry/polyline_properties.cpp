@@ -1,9 +1,9 @@
 // Polyline and closed-polygon properties and resampling by segments.
-#include "geometry/polyline_properties.h"
+#include "shape/geometry/polyline_properties.h"
 
 #include <cmath>
 
-#include "geometry/reference_edge.h"
+#include "reference_edge.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,9 +1,9 @@
 // Closed-form roots: the quadratic formula and the trigonometric / Cardano forms of the cubic.
-#include "geometry/polynomial_roots.h"
+#include "polynomial_roots.h"
 
 #include <cmath>
 
-#include "geometry/tolerance.h"
+#include "shape/geometry/tolerance.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

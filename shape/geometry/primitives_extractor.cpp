@@ -1,17 +1,17 @@
 // Corner search, resampling and the decomposition of a polyline into line and arc parts.
-#include "geometry/primitives_extractor.h"
+#include "shape/geometry/primitives_extractor.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
 
-#include "geometry/corner_model.h"
-#include "geometry/ellipse_range_fit.h"
-#include "geometry/line_range_fit.h"
-#include "geometry/loop_removal.h"
-#include "geometry/pixel_density.h"
-#include "geometry/sequences.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/ellipse_range_fit.h"
+#include "shape/geometry/line_range_fit.h"
+#include "shape/geometry/loop_removal.h"
+#include "shape/geometry/pixel_density.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

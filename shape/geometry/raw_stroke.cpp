@@ -1,7 +1,7 @@
 // The recognizer's copy of an input stroke.
-#include "geometry/raw_stroke.h"
+#include "shape/geometry/raw_stroke.h"
 
-#include "geometry/sequences.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

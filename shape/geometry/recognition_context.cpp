@@ -1,5 +1,5 @@
 // Recognition parameters and the availability rules of shape types.
-#include "geometry/recognition_context.h"
+#include "shape/geometry/recognition_context.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,5 +1,5 @@
 // Candidate list operations.
-#include "geometry/recognition_item.h"
+#include "shape/geometry/recognition_item.h"
 
 #include <algorithm>
 #include <cmath>

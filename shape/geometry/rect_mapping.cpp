@@ -1,5 +1,5 @@
 // The six numbers of a rectangle-to-rectangle mapping.
-#include "geometry/rect_mapping.h"
+#include "rect_mapping.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

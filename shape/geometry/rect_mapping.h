@@ -2,8 +2,8 @@
 #ifndef SHAPE_GEOMETRY_RECT_MAPPING_H
 #define SHAPE_GEOMETRY_RECT_MAPPING_H
 
-#include "geometry/point.h"
-#include "geometry/rect.h"
+#include "shape/geometry/point.h"
+#include "shape/geometry/rect.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

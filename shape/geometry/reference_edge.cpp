@@ -1,12 +1,12 @@
 // Reference edges by the rule that each type's row of shape_types.def names. Shapes can be built from
 // any type and any number of points (Java does so), so every rule checks that its indexes exist before
 // it reads a point.
-#include "geometry/reference_edge.h"
+#include "reference_edge.h"
 
 #include <vector>
 
-#include "geometry/axis_alignment.h"
-#include "geometry/line.h"
+#include "axis_alignment.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace Recognition {

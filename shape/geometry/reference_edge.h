@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "geometry/point_vector.h"
-#include "geometry/shape_type.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/shape_type.h"
 
 namespace NRR {
 namespace Recognition {

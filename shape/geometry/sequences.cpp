@@ -1,5 +1,5 @@
 // Sequence and scalar helpers.
-#include "geometry/sequences.h"
+#include "shape/geometry/sequences.h"
 
 namespace NRR {
 

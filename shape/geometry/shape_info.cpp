@@ -1,10 +1,10 @@
 // ShapeInfo's private record and its forwarding to the shared geometry object.
-#include "geometry/shape_info.h"
+#include "shape/geometry/shape_info.h"
 
 #include <functional>
 #include <utility>
 
-#include "geometry/shape_properties_factory.h"
+#include "shape/geometry/shape_properties_factory.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,5 +1,5 @@
 // Part records of the stroke model.
-#include "geometry/shape_part.h"
+#include "shape/geometry/shape_part.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The stroke model: copy-on-write, cached measures and the editing operations of the processors.
-#include "geometry/shape_parts_info.h"
+#include "shape/geometry/shape_parts_info.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>

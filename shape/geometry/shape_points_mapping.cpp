@@ -1,5 +1,5 @@
 // Outline rasterisation and outside flood fill of the shape mask.
-#include "geometry/shape_points_mapping.h"
+#include "shape/geometry/shape_points_mapping.h"
 
 #include <cmath>
 #include <cstdlib>

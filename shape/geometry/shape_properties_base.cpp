@@ -1,6 +1,6 @@
 // The behaviour all property classes share: reference angle, turning, axis snapping, translation,
 // comparison and the bounds of a generated outline.
-#include "geometry/shape_properties_base.h"
+#include "shape/geometry/shape_properties_base.h"
 
 #include <algorithm>
 #include <cmath>

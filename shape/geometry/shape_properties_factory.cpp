@@ -1,15 +1,15 @@
 // The registry rows, by property class. A class added later adds its rows here; callers only ever see
 // the three lookups.
-#include "geometry/shape_properties_factory.h"
+#include "shape/geometry/shape_properties_factory.h"
 
 #include <utility>
 #include <vector>
 
-#include "geometry/canonical_outlines.h"
-#include "geometry/curve_properties.h"
-#include "geometry/multi_stroke_properties.h"
-#include "geometry/piecewise_outline_properties.h"
-#include "geometry/polyline_properties.h"
+#include "canonical_outlines.h"
+#include "curve_properties.h"
+#include "multi_stroke_properties.h"
+#include "piecewise_outline_properties.h"
+#include "shape/geometry/polyline_properties.h"
 
 namespace NRR {
 namespace Recognition {

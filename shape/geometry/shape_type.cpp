@@ -1,7 +1,7 @@
 // Builds the shape-type tables from shape_types.def and literal lists.
-#include "geometry/shape_type.h"
+#include "shape/geometry/shape_type.h"
 
-#include "geometry/point.h"
+#include "shape/geometry/point.h"
 
 namespace NRR {
 namespace Recognition {
@@ -29,14 +29,14 @@ constexpr ShapeTypeFacts makeFacts(int vertices, int middles, LinkOutline outlin
 constexpr ShapeTypeFacts factsById[] = {
 #define SHAPE_TYPE(enumerator, id, name, vertices, middles, outline, edge, flags) \
     makeFacts(vertices, middles, LinkOutline::outline, ReferenceEdgeRule::edge, flags),
-#include "geometry/shape_types.def"
+#include "shape/geometry/shape_types.def"
 #undef SHAPE_TYPE
 };
 static_assert(sizeof(factsById) / sizeof(factsById[0]) == ShapeTypeCount, "one row per type");
 
 constexpr int rowIds[] = {
 #define SHAPE_TYPE(enumerator, id, ...) id,
-#include "geometry/shape_types.def"
+#include "shape/geometry/shape_types.def"
 #undef SHAPE_TYPE
 };
 
@@ -74,7 +74,7 @@ const std::map<ShapeType, std::string>& shapeTypeNames()
 {
     static const std::map<ShapeType, std::string> names = {
 #define SHAPE_TYPE(enumerator, id, name, ...) {ShapeType::enumerator, name},
-#include "geometry/shape_types.def"
+#include "shape/geometry/shape_types.def"
 #undef SHAPE_TYPE
     };
     return names;

@@ -1,13 +1,13 @@
 // Douglas-Peucker with an explicit work stack instead of recursion, so long strokes cannot exhaust the
 // call stack.
-#include "geometry/simplification.h"
+#include "shape/geometry/simplification.h"
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <utility>
 
-#include "geometry/line.h"
+#include "shape/geometry/line.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

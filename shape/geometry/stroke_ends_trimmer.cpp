@@ -1,6 +1,6 @@
 // End-hook trimming between corners. Each end is measured separately against the same limit; the
 // start keeps at least the last two corners and the end at least the first three.
-#include "geometry/stroke_ends_trimmer.h"
+#include "shape/geometry/stroke_ends_trimmer.h"
 
 #include <algorithm>
 #include <cmath>

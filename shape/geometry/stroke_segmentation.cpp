@@ -1,14 +1,14 @@
 // Bottom-up stroke segmentation: direction merging, pruning, hooks, loop closing, corner splits,
 // bridges and fits.
-#include "geometry/stroke_segmentation.h"
+#include "shape/geometry/stroke_segmentation.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "geometry/arc_range_fit.h"
-#include "geometry/corner_model.h"
-#include "geometry/line_range_fit.h"
+#include "shape/geometry/arc_range_fit.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/line_range_fit.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -1,11 +1,11 @@
 // The natives of the beautifier's settings records and of the scene beautifier. The records are plain
 // float fields; a beautifier copies the settings it is made with, so later edits of a record reach
 // only beautifiers made afterwards.
-#include "beautifier/beautifier_settings.h"
-#include "beautifier/scene.h"
-#include "beautifier/scene_beautifier.h"
-#include "jni/jni_frame.h"
-#include "jni/natives.h"
+#include "shape/beautifier/beautifier_settings.h"
+#include "shape/beautifier/scene.h"
+#include "shape/beautifier/scene_beautifier.h"
+#include "jni_frame.h"
+#include "natives.h"
 
 namespace inkshape_jni {
 namespace {

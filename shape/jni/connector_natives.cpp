@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "beautifier/connector_info.h"
-#include "beautifier/connector_recognizer.h"
-#include "geometry/point_vector.h"
-#include "jni/jni_frame.h"
-#include "jni/natives.h"
+#include "shape/beautifier/connector_info.h"
+#include "shape/beautifier/connector_recognizer.h"
+#include "shape/geometry/point_vector.h"
+#include "jni_frame.h"
+#include "natives.h"
 
 namespace inkshape_jni {
 namespace {

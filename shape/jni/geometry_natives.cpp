@@ -2,11 +2,11 @@
 // sees exactly what the engine computes; a point or rectangle handed to Java is a new heap copy.
 #include <cstddef>
 
-#include "geometry/point.h"
-#include "geometry/point_vector.h"
-#include "geometry/rect.h"
-#include "jni/jni_frame.h"
-#include "jni/natives.h"
+#include "shape/geometry/point.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/rect.h"
+#include "jni_frame.h"
+#include "natives.h"
 
 namespace inkshape_jni {
 namespace {

@@ -1,5 +1,5 @@
 // The exception routine, the translation of native exceptions and the module cache of libinkshape.
-#include "jni/jni_frame.h"
+#include "jni_frame.h"
 
 #include <new>
 #include <stdexcept>

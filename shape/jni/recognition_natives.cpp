@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "geometry/point_vector.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_info.h"
-#include "geometry/shape_type.h"
-#include "jni/jni_frame.h"
-#include "jni/natives.h"
-#include "recognition/recognition_result.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/shape_type.h"
+#include "jni_frame.h"
+#include "natives.h"
+#include "shape/recognition/recognition_result.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace inkshape_jni {
 namespace {

@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "beautifier/scene.h"
-#include "beautifier/scene_object.h"
-#include "beautifier/scene_recognizer.h"
-#include "beautifier/scene_stroke.h"
-#include "geometry/recognition_context.h"
-#include "jni/jni_frame.h"
-#include "jni/natives.h"
+#include "shape/beautifier/scene.h"
+#include "shape/beautifier/scene_object.h"
+#include "shape/beautifier/scene_recognizer.h"
+#include "shape/beautifier/scene_stroke.h"
+#include "shape/geometry/recognition_context.h"
+#include "jni_frame.h"
+#include "natives.h"
 
 namespace inkshape_jni {
 namespace {

@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "beautifier/connector_info.h"
-#include "beautifier/scene_stroke.h"
-#include "geometry/point_vector.h"
-#include "geometry/shape_info.h"
-#include "geometry/shape_type.h"
-#include "jni/jni_frame.h"
-#include "jni/natives.h"
-#include "recognition/recognition_result.h"
+#include "shape/beautifier/connector_info.h"
+#include "shape/beautifier/scene_stroke.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/shape_type.h"
+#include "jni_frame.h"
+#include "natives.h"
+#include "shape/recognition/recognition_result.h"
 
 namespace inkshape_jni {
 namespace {

@@ -3,9 +3,9 @@
 // static callbacks of RecognitionEngineJNI; this is the only place where native code calls Java.
 #include <cstdint>
 
-#include "beautifier/scene_object.h"
-#include "jni/jni_frame.h"
-#include "jni/natives.h"
+#include "shape/beautifier/scene_object.h"
+#include "jni_frame.h"
+#include "natives.h"
 
 namespace Swig {
 

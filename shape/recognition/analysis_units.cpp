@@ -1,10 +1,10 @@
 // Stroke units and cluster analyses.
-#include "recognition/analysis_units.h"
+#include "shape/recognition/analysis_units.h"
 
 #include <boost/make_shared.hpp>
 
-#include "recognition/root_analyzer.h"
-#include "recognition/root_composite_analyzer.h"
+#include "root_analyzer.h"
+#include "root_composite_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

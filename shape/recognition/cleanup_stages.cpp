@@ -1,15 +1,15 @@
 // The part clean-up stages: their parameters, descriptions and what each does to one unit.
-#include "recognition/cleanup_stages.h"
+#include "cleanup_stages.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <sstream>
 
-#include "analyzers/part_measures.h"
-#include "geometry/pixel_density.h"
-#include "recognition/analysis_units.h"
-#include "recognition/stroke_joining.h"
+#include "shape/analyzers/part_measures.h"
+#include "shape/geometry/pixel_density.h"
+#include "shape/recognition/analysis_units.h"
+#include "shape/recognition/stroke_joining.h"
 
 namespace NRR {
 namespace Recognition {

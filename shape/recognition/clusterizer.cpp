@@ -1,12 +1,12 @@
 // Clustering by grown bounding rectangles within a window of drawing order.
-#include "recognition/clusterizer.h"
+#include "clusterizer.h"
 
 #include <algorithm>
 #include <set>
 
 #include <boost/make_shared.hpp>
 
-#include "geometry/pixel_density.h"
+#include "shape/geometry/pixel_density.h"
 
 namespace NRR {
 

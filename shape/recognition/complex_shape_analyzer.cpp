@@ -1,6 +1,6 @@
 // The complex-figure pass: components and running sums of their codes, the range search, and the
 // assembly that lets larger fusions win over the smaller ones they overlap.
-#include "recognition/complex_shape_analyzer.h"
+#include "shape/recognition/complex_shape_analyzer.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 // The stroke merger with its fallback results and re-analysis of leftover strokes, the parallel-lines
 // merger, and the condensing of results per shape type.
-#include "recognition/merging_stages.h"
+#include "merging_stages.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -9,10 +9,10 @@
 
 #include <boost/make_shared.hpp>
 
-#include "geometry/pixel_density.h"
-#include "recognition/analysis_units.h"
-#include "recognition/polygon_fallback.h"
-#include "recognition/stroke_joining.h"
+#include "shape/geometry/pixel_density.h"
+#include "shape/recognition/analysis_units.h"
+#include "polygon_fallback.h"
+#include "shape/recognition/stroke_joining.h"
 
 namespace NRR {
 namespace Recognition {

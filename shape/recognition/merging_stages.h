@@ -5,8 +5,8 @@
 #ifndef SHAPE_RECOGNITION_MERGING_STAGES_H
 #define SHAPE_RECOGNITION_MERGING_STAGES_H
 
-#include "analyzers/part_cleanup.h"
-#include "recognition/stage_interfaces.h"
+#include "shape/analyzers/part_cleanup.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

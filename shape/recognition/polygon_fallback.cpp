@@ -1,12 +1,12 @@
 // The polygon fallback analysis, with the polygon analyzer of the curve and composite analyzers.
-#include "recognition/polygon_fallback.h"
+#include "polygon_fallback.h"
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/analyzer_catalogue.h"
-#include "analyzers/polygon_analyzer.h"
-#include "recognition/analysis_units.h"
-#include "recognition/root_analyzer.h"
+#include "shape/analyzers/analyzer_catalogue.h"
+#include "shape/analyzers/polygon_analyzer.h"
+#include "shape/recognition/analysis_units.h"
+#include "root_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -3,7 +3,7 @@
 #ifndef SHAPE_RECOGNITION_POLYGON_FALLBACK_H
 #define SHAPE_RECOGNITION_POLYGON_FALLBACK_H
 
-#include "recognition/stage_interfaces.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

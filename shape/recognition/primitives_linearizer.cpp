@@ -1,15 +1,15 @@
 // Per-stroke preparation and decomposition, and the collection of a cluster's results.
-#include "recognition/primitives_linearizer.h"
+#include "primitives_linearizer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
-#include "geometry/pixel_density.h"
-#include "geometry/primitives_extractor.h"
-#include "geometry/stroke_ends_trimmer.h"
-#include "recognition/analysis_units.h"
+#include "shape/geometry/pixel_density.h"
+#include "shape/geometry/primitives_extractor.h"
+#include "shape/geometry/stroke_ends_trimmer.h"
+#include "shape/recognition/analysis_units.h"
 
 namespace NRR {
 namespace Recognition {

@@ -5,7 +5,7 @@
 #ifndef SHAPE_RECOGNITION_PRIMITIVES_LINEARIZER_H
 #define SHAPE_RECOGNITION_PRIMITIVES_LINEARIZER_H
 
-#include "recognition/stage_interfaces.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,7 +1,7 @@
 // Branching over copies of an analysis.
-#include "recognition/processor_all_branches.h"
+#include "processor_all_branches.h"
 
-#include "recognition/analysis_units.h"
+#include "shape/recognition/analysis_units.h"
 
 namespace NRR {
 namespace Recognition {

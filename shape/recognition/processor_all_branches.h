@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "recognition/stage_interfaces.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,16 +1,16 @@
 // The shape of the stage tree and its constructor arguments.
-#include "recognition/recognition_pipeline.h"
+#include "shape/recognition/recognition_pipeline.h"
 
 #include <boost/make_shared.hpp>
 
-#include "geometry/loop_removal.h"
-#include "recognition/clusterizer.h"
-#include "recognition/cleanup_stages.h"
-#include "recognition/merging_stages.h"
-#include "recognition/primitives_linearizer.h"
-#include "recognition/processor_all_branches.h"
-#include "recognition/scene_processors.h"
-#include "recognition/shape_parts_processor_main.h"
+#include "shape/geometry/loop_removal.h"
+#include "clusterizer.h"
+#include "cleanup_stages.h"
+#include "merging_stages.h"
+#include "primitives_linearizer.h"
+#include "processor_all_branches.h"
+#include "scene_processors.h"
+#include "shape_parts_processor_main.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,8 +1,8 @@
 // Registration, exclusions and dispatch of the single-stroke analyzers.
-#include "recognition/root_analyzer.h"
+#include "root_analyzer.h"
 
-#include "analyzers/analyzer_catalogue.h"
-#include "recognition/analysis_units.h"
+#include "shape/analyzers/analyzer_catalogue.h"
+#include "shape/recognition/analysis_units.h"
 
 namespace NRR {
 namespace Recognition {

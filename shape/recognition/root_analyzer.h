@@ -12,8 +12,8 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 
-#include "analyzers/analyzer_interfaces.h"
-#include "recognition/stage_interfaces.h"
+#include "shape/analyzers/analyzer_interfaces.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,11 +1,11 @@
 // Registration of the composite analyzers and the window search.
-#include "recognition/root_composite_analyzer.h"
+#include "root_composite_analyzer.h"
 
 #include <algorithm>
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/analyzer_catalogue.h"
+#include "shape/analyzers/analyzer_catalogue.h"
 
 namespace NRR {
 namespace Recognition {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "analyzers/analyzer_interfaces.h"
-#include "recognition/stage_interfaces.h"
+#include "shape/analyzers/analyzer_interfaces.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

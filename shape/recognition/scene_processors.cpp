@@ -1,11 +1,11 @@
 // Complex figures and the filtering of disabled types.
-#include "recognition/scene_processors.h"
+#include "scene_processors.h"
 
 #include <algorithm>
 
 #include <boost/make_shared.hpp>
 
-#include "recognition/complex_shape_analyzer.h"
+#include "shape/recognition/complex_shape_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

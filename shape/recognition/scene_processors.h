@@ -4,7 +4,7 @@
 #ifndef SHAPE_RECOGNITION_SCENE_PROCESSORS_H
 #define SHAPE_RECOGNITION_SCENE_PROCESSORS_H
 
-#include "recognition/stage_interfaces.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,9 +1,9 @@
 // Composite and single-stroke analysis of an analysis's units.
-#include "recognition/shape_parts_processor_main.h"
+#include "shape_parts_processor_main.h"
 
-#include "recognition/analysis_units.h"
-#include "recognition/root_analyzer.h"
-#include "recognition/root_composite_analyzer.h"
+#include "shape/recognition/analysis_units.h"
+#include "root_analyzer.h"
+#include "root_composite_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,7 +4,7 @@
 #ifndef SHAPE_RECOGNITION_SHAPE_PARTS_PROCESSOR_MAIN_H
 #define SHAPE_RECOGNITION_SHAPE_PARTS_PROCESSOR_MAIN_H
 
-#include "recognition/stage_interfaces.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,10 +1,10 @@
 // One recognition: stroke preparation, a fresh stage tree, and a copy of its result.
-#include "recognition/shape_recognizer.h"
+#include "shape/recognition/shape_recognizer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "recognition/recognition_pipeline.h"
+#include "shape/recognition/recognition_pipeline.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,7 +1,7 @@
 // The pass loop of single processors and the hand-over between stages.
-#include "recognition/stage_interfaces.h"
+#include "shape/recognition/stage_interfaces.h"
 
-#include "recognition/analysis_units.h"
+#include "shape/recognition/analysis_units.h"
 
 namespace NRR {
 namespace Recognition {

@@ -1,6 +1,6 @@
 // Stroke joining by a gap table over the stroke ends, a bounded search for closed loops and greedy
 // chaining of what is left; closure detection from the two end parts of a model.
-#include "recognition/stroke_joining.h"
+#include "shape/recognition/stroke_joining.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "analyzers/part_measures.h"
-#include "geometry/pixel_density.h"
+#include "shape/analyzers/part_measures.h"
+#include "shape/geometry/pixel_density.h"
 
 namespace NRR {
 namespace Recognition {

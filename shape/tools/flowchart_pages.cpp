@@ -20,13 +20,13 @@
 #include <utility>
 #include <vector>
 
-#include "beautifier/scene.h"
-#include "beautifier/scene_beautifier.h"
-#include "beautifier/scene_object_impl.h"
-#include "beautifier/scene_recognizer.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_info.h"
-#include "tools/hand_drawn.h"
+#include "shape/beautifier/scene.h"
+#include "shape/beautifier/scene_beautifier.h"
+#include "shape/beautifier/scene_object_impl.h"
+#include "shape/beautifier/scene_recognizer.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_info.h"
+#include "hand_drawn.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Seeded hand-drawn ink: ideal outlines and the hand that strays from them.
-#include "tools/hand_drawn.h"
+#include "hand_drawn.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "geometry/rect.h"
+#include "shape/geometry/rect.h"
 
 namespace inkshape_tools {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "geometry/point_vector.h"
+#include "shape/geometry/point_vector.h"
 
 namespace inkshape_tools {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "analyzers/flowchart_rounded_shape_analyzer.h"
-#include "analyzers/tests/polygon_strokes.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_info.h"
-#include "recognition/shape_recognizer.h"
-#include "tools/hand_drawn.h"
+#include "shape/analyzers/flowchart_rounded_shape_analyzer.h"
+#include "shape/analyzers/tests/polygon_strokes.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/recognition/shape_recognizer.h"
+#include "hand_drawn.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // products exactly in 64-bit lanes (VPMULDQ), four per instruction.
 #include <immintrin.h>
 
-#include "simd/sv_x86_kernels.h"
+#include "sv_x86_kernels.h"
 
 namespace sv {
 namespace {

@@ -10,8 +10,8 @@
 #endif
 #include <immintrin.h>
 
-#include "simd/sv_x86_kernels.h"
-#include "vr2d_responses.h"
+#include "sv_x86_kernels.h"
+#include "spatialvoice/vr2d_responses.h"
 
 namespace sv {
 namespace {

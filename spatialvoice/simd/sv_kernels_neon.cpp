@@ -8,7 +8,7 @@
 
 #include <arm_neon.h>
 
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "vr2d_tables.h"
 
 namespace sv {

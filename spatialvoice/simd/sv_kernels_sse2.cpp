@@ -4,7 +4,7 @@
 // multiply for the operands' signs.
 #include <emmintrin.h>
 
-#include "simd/sv_x86_kernels.h"
+#include "sv_x86_kernels.h"
 
 namespace sv {
 namespace {

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "sv_dispatch.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "vr2d_tables.h"
 
 template <class T>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "auvira_3dposition.h"
+#include "spatialvoice/auvira_3dposition.h"
 
 namespace svtest {
 

@@ -10,8 +10,8 @@
 #include "render_reference.h"
 #include "sv_test_util.h"
 #include "vr2d_conv.h"
-#include "vr2d_renderer.h"
-#include "vr2d_responses.h"
+#include "spatialvoice/vr2d_renderer.h"
+#include "spatialvoice/vr2d_responses.h"
 #include "vr2d_tables.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "sv_test_util.h"
 #include "vr2d_highrate.h"
-#include "vr2d_kernels.h"
+#include "spatialvoice/vr2d_kernels.h"
 #include "vr2d_tables.h"
 
 namespace {

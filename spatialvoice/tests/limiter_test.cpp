@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sv_test_util.h"
-#include "vr2d_limiter.h"
+#include "spatialvoice/vr2d_limiter.h"
 #include "vr2d_tables.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "auvira_3dpos.h"
+#include "spatialvoice/auvira_3dpos.h"
 #include "sv_test_util.h"
 
 namespace {

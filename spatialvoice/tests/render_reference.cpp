@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "vr2d_responses.h"
+#include "spatialvoice/vr2d_responses.h"
 #include "vr2d_tables.h"
 
 namespace svtest {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "auvira_2dvoicerc.h"
+#include "spatialvoice/auvira_2dvoicerc.h"
 #include "sv_test_util.h"
-#include "vr2d_renderer.h"
+#include "spatialvoice/vr2d_renderer.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "auvira_3dposition.h"
-#include "sv_dispatch.h"
+#include "spatialvoice/auvira_3dposition.h"
+#include "spatialvoice/sv_dispatch.h"
 #include "sv_test_util.h"
-#include "vr2d_renderer.h"
-#include "vr2d_responses.h"
+#include "spatialvoice/vr2d_renderer.h"
+#include "spatialvoice/vr2d_responses.h"
 
 namespace {
 

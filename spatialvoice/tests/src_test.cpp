@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "auvira_src.h"
+#include "spatialvoice/auvira_src.h"
 #include "sv_test_util.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "vexa_state.h"
+#include "spatialvoice/vexa_state.h"
 
 namespace svtest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sv_test_util.h"
-#include "vr2d_kernels.h"
+#include "spatialvoice/vr2d_kernels.h"
 #include "vr2d_tables.h"
 
 using svtest::cd;

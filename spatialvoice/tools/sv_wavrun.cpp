@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "auvira_3dposition.h"
+#include "spatialvoice/auvira_3dposition.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Stroke-level preprocessing. All arithmetic is integer except the dash test's aspect ratio.
-#include "hwr/global_preproc.h"
+#include "symbol/hwr/global_preproc.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "hwr/last_error.h"
-#include "hwr/turn_pruning.h"
+#include "symbol/hwr/last_error.h"
+#include "turn_pruning.h"
 
 namespace HWR {
 namespace {

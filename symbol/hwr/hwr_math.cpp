@@ -1,12 +1,12 @@
 // Integer angles from the engine's table of round(256 tan(45 + k)) degrees.
-#include "hwr/hwr_math.h"
+#include "symbol/hwr/hwr_math.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "charengine/mhw_features.h"
 #include "charengine/mhw_math.h"
-#include "hwr/last_error.h"
+#include "symbol/hwr/last_error.h"
 
 namespace HWR {
 

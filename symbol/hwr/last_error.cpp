@@ -1,5 +1,5 @@
 // Thread-local storage of the last error.
-#include "hwr/last_error.h"
+#include "symbol/hwr/last_error.h"
 
 #include <cstring>
 

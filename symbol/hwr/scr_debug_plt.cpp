@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hwr/scr_engine.h"
+#include "symbol/hwr/scr_engine.h"
 
 namespace HWR {
 namespace {

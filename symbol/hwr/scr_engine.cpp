@@ -1,5 +1,5 @@
 // The engine parts under the symbol finder's names; distance and ranking are the engine's own.
-#include "hwr/scr_engine.h"
+#include "symbol/hwr/scr_engine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "charengine/mhw_filters.h"
 #include "charengine/mhw_recog_lib.h"
-#include "hwr/last_error.h"
+#include "symbol/hwr/last_error.h"
 
 namespace HWR {
 

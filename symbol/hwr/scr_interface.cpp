@@ -1,11 +1,11 @@
 // Work-area set-up and ink conversion.
-#include "hwr/scr_interface.h"
+#include "symbol/hwr/scr_interface.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "hwr/last_error.h"
-#include "hwr/scr_engine.h"
+#include "symbol/hwr/last_error.h"
+#include "symbol/hwr/scr_engine.h"
 
 namespace HWR {
 namespace {

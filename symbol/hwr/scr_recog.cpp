@@ -3,14 +3,14 @@
 // and y points at 280 and 1,304; the 784 features at 2,328; scratch for normalisation and features
 // from 3,112. The character record itself stays on the stack: on a 64-bit host it holds 8-byte
 // pointers that the 4-byte-aligned buffer cannot take.
-#include "hwr/scr_recog.h"
+#include "symbol/hwr/scr_recog.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "hwr/last_error.h"
-#include "hwr/scr_engine.h"
+#include "symbol/hwr/last_error.h"
+#include "symbol/hwr/scr_engine.h"
 
 namespace HWR {
 namespace {

@@ -1,6 +1,6 @@
 // Special-symbol detection: the windows of strokes over the candidates, their test cascade, the
 // classifier and the acceptance of what it finds.
-#include "hwr/sfinder.h"
+#include "symbol/hwr/sfinder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "hwr/global_preproc.h"
-#include "hwr/last_error.h"
-#include "hwr/scr_interface.h"
-#include "hwr/sfinder_stages.h"
+#include "symbol/hwr/global_preproc.h"
+#include "symbol/hwr/last_error.h"
+#include "symbol/hwr/scr_interface.h"
+#include "symbol/hwr/sfinder_stages.h"
 
 namespace HWR {
 namespace sfinder {

@@ -1,16 +1,16 @@
 // The stages of the special-symbol detection: the stroke table, the direction codes, the candidates,
 // the wave counts, and the tests a window of strokes passes before it reaches the classifier.
-#include "hwr/sfinder_stages.h"
+#include "symbol/hwr/sfinder_stages.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "hwr/global_preproc.h"
-#include "hwr/hwr_math.h"
-#include "hwr/last_error.h"
-#include "hwr/turn_pruning.h"
+#include "symbol/hwr/global_preproc.h"
+#include "symbol/hwr/hwr_math.h"
+#include "symbol/hwr/last_error.h"
+#include "turn_pruning.h"
 
 namespace HWR {
 namespace sfinder {

@@ -3,7 +3,7 @@
 // recognition neither maps them afresh (the character buffer is above the C library's mapping
 // threshold: handed back after each call, every call would fault its pages in again) nor finds them
 // missing on the first call. The block itself keeps its fixed layout; the buffers live beside it.
-#include "sfinder_handle.h"
+#include "symbol/jni/sfinder_handle.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +12,8 @@
 #include <new>
 #include <unordered_map>
 
-#include "hwr/scr_engine.h"
-#include "hwr/sfinder.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/sfinder.h"
 
 namespace HWR {
 namespace sfinder_handle {

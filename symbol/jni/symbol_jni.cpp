@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/log/platform_log.h"
-#include "sfinder_handle.h"
+#include "symbol/jni/sfinder_handle.h"
 
 namespace {
 

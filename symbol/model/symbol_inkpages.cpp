@@ -1,10 +1,10 @@
 // Synthetic pages as detector pairs, and page scoring.
-#include "symbol_inkpages.h"
+#include "symbol/model/symbol_inkpages.h"
 
 #include <cstdio>
 
 #include "tools/ink/font_readers.h"
-#include "symbol_model_data.h"
+#include "symbol/model/symbol_model_data.h"
 
 namespace symbol_training {
 namespace {

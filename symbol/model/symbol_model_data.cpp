@@ -1,5 +1,5 @@
 // The model vectors, the placeholder and the C++ table writer.
-#include "symbol_model_data.h"
+#include "symbol/model/symbol_model_data.h"
 
 #include <fstream>
 #include <iterator>
@@ -102,7 +102,7 @@ void writeSource(const SymbolModelData& m, bool isPlaceholder, std::ostream& out
   out << "// The symbol classifier's model tables, written by write_symbol_model. Do not edit.\n";
   if (isPlaceholder)
     out << "// PLACEHOLDER: untrained tables of the right layout; this model finds no symbol.\n";
-  out << "#include \"hwr/symbol_model.h\"\n\nnamespace HWR {\nnamespace {\n\n";
+  out << "#include \"symbol/hwr/symbol_model.h\"\n\nnamespace HWR {\nnamespace {\n\n";
   table(out, "std::uint16_t", "kCodes", m.classCodes);
   table(out, "std::uint16_t", "kProtoClass", m.protoClass);
   table(out, "std::int8_t", "kPrototypes", m.prototypes);

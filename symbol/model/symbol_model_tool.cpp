@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "tools/ink/font_readers.h"
-#include "hwr/scr_engine.h"
-#include "hwr/sfinder_stages.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/sfinder_stages.h"
 #include "tools/ink/rng.h"
-#include "symbol_model_data.h"
-#include "symbol_training.h"
+#include "symbol/model/symbol_model_data.h"
+#include "symbol/model/symbol_training.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Windows through the library's own preprocessing and detection.
-#include "symbol_training.h"
+#include "symbol/model/symbol_training.h"
 
 #include <algorithm>
 
-#include "hwr/global_preproc.h"
-#include "hwr/scr_engine.h"
-#include "hwr/sfinder_stages.h"
+#include "symbol/hwr/global_preproc.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/sfinder_stages.h"
 
 namespace symbol_training {
 namespace {

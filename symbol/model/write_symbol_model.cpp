@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "symbol_model_data.h"
+#include "symbol/model/symbol_model_data.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

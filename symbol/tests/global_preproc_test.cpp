@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "hwr/global_preproc.h"
-#include "hwr/last_error.h"
+#include "symbol/hwr/global_preproc.h"
+#include "symbol/hwr/last_error.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "hwr/hwr_math.h"
-#include "hwr/last_error.h"
+#include "symbol/hwr/hwr_math.h"
+#include "symbol/hwr/last_error.h"
 
 namespace {
 

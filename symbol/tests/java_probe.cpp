@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "hwr/sfinder.h"
+#include "symbol/hwr/sfinder.h"
 #include "tools/ink/rng.h"
-#include "support/symbol_pages.h"
-#include "symbol_inkpages.h"
+#include "symbol/tests/support/symbol_pages.h"
+#include "symbol/model/symbol_inkpages.h"
 
 namespace {
 

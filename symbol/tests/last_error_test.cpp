@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "hwr/last_error.h"
+#include "symbol/hwr/last_error.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "hwr/last_error.h"
-#include "hwr/scr_engine.h"
-#include "hwr/scr_interface.h"
+#include "symbol/hwr/last_error.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/scr_interface.h"
 
 namespace {
 

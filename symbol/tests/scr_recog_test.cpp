@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "hwr/hwr_math.h"
-#include "hwr/last_error.h"
-#include "hwr/scr_engine.h"
-#include "hwr/scr_interface.h"
-#include "hwr/scr_recog.h"
-#include "symbol_model_data.h"
-#include "tests/support/recognizer_work.h"
+#include "symbol/hwr/hwr_math.h"
+#include "symbol/hwr/last_error.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/scr_interface.h"
+#include "symbol/hwr/scr_recog.h"
+#include "symbol/model/symbol_model_data.h"
+#include "support/recognizer_work.h"
 
 namespace {
 

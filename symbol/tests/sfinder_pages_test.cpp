@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "hwr/scr_engine.h"
-#include "hwr/sfinder.h"
-#include "support/symbol_pages.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/sfinder.h"
+#include "symbol/tests/support/symbol_pages.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "hwr/last_error.h"
-#include "hwr/scr_engine.h"
-#include "hwr/sfinder.h"
-#include "hwr/sfinder_stages.h"
-#include "support/symbol_pages.h"
+#include "symbol/hwr/last_error.h"
+#include "symbol/hwr/scr_engine.h"
+#include "symbol/hwr/sfinder.h"
+#include "symbol/hwr/sfinder_stages.h"
+#include "symbol/tests/support/symbol_pages.h"
 
 namespace {
 

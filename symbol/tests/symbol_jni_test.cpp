@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "hwr/sfinder.h"
-#include "jni/sfinder_handle.h"
+#include "symbol/hwr/sfinder.h"
+#include "symbol/jni/sfinder_handle.h"
 #include "platform/log/platform_log.h"
-#include "support/symbol_pages.h"
+#include "symbol/tests/support/symbol_pages.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "hwr/global_preproc.h"
-#include "hwr/scr_interface.h"
-#include "hwr/scr_recog.h"
+#include "symbol/hwr/global_preproc.h"
+#include "symbol/hwr/scr_interface.h"
+#include "symbol/hwr/scr_recog.h"
 #include "tools/ink/rng.h"
-#include "symbol_model_data.h"
-#include "tests/support/recognizer_work.h"
-#include "symbol_training.h"
+#include "symbol/model/symbol_model_data.h"
+#include "support/recognizer_work.h"
+#include "symbol/model/symbol_training.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Surfaceless EGL set-up for GL tests.
-#include "egl/egl_context.h"
+#include "testsupport/egl/egl_context.h"
 
 #include <EGL/eglext.h>
 

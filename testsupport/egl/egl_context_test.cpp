@@ -1,6 +1,6 @@
 // Proves the headless GL path works on this machine: a cleared frame buffer and a drawn triangle read
 // back exactly.
-#include "egl/egl_context.h"
+#include "testsupport/egl/egl_context.h"
 
 #include <gtest/gtest.h>
 

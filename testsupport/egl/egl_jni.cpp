@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "egl/egl_context.h"
+#include "testsupport/egl/egl_context.h"
 
 namespace {
 

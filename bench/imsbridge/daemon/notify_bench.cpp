@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "daemon_harness.h"
+#include "imsbridge/daemon/tests/daemon_harness.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "daemon_harness.h"
+#include "imsbridge/daemon/tests/daemon_harness.h"
 #include "imsCommonStruc.pb.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "imsCommonStruc.pb.h"
-#include "message_decoder.h"
-#include "message_encoder.h"
-#include "wire_prefix.h"
+#include "imsbridge/schema/message_decoder.h"
+#include "imsbridge/schema/message_encoder.h"
+#include "imsbridge/schema/wire_prefix.h"
 
 namespace {
 

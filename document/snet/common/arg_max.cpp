@@ -1,5 +1,5 @@
 // Row-wise arg-max with first-wins ties.
-#include "snet/common/arg_max.h"
+#include "document/snet/common/arg_max.h"
 
 namespace snet {
 namespace common {

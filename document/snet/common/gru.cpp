@@ -1,5 +1,5 @@
 // One time step of the gated recurrent unit, computed in place in the step's projected vector.
-#include "snet/common/gru.h"
+#include "document/snet/common/gru.h"
 
 namespace snet {
 namespace common {

@@ -1,11 +1,11 @@
 // Matrix storage management and the products that feed the layers.
-#include "snet/common/matrix.h"
+#include "document/snet/common/matrix.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "snet/common/row_products.h"
+#include "row_products.h"
 
 namespace snet {
 namespace common {

@@ -1,5 +1,5 @@
 // Regrouping a matrix into four-row panels.
-#include "snet/common/packed_rows.h"
+#include "document/snet/common/packed_rows.h"
 
 namespace snet {
 namespace common {

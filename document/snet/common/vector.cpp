@@ -1,12 +1,12 @@
 // Vector arithmetic of the network library. Sums of products run in single precision in index
 // order, so a result does not depend on how rows are grouped for speed.
-#include "snet/common/vector.h"
+#include "document/snet/common/vector.h"
 
 #include <new>
 
-#include "snet/common/matrix.h"
-#include "snet/common/row_products.h"
-#include "snet/common/vector_function.h"
+#include "document/snet/common/matrix.h"
+#include "row_products.h"
+#include "document/snet/common/vector_function.h"
 #include "workmem/work_arena.h"
 
 namespace snet {

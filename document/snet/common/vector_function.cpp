@@ -1,5 +1,5 @@
 // The activation functions, in single precision with the maths library's float tanh and exp.
-#include "snet/common/vector_function.h"
+#include "document/snet/common/vector_function.h"
 
 #include <algorithm>
 #include <cmath>

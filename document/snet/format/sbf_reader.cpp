@@ -1,7 +1,7 @@
 // The "sbf" model reader. Model files come from outside the library, so no count or shape in them is
 // trusted: sizes are checked against the bytes the stream still holds before anything is allocated,
 // and layers whose weights do not fit together are rejected here rather than left to evaluation.
-#include "snet/format/sbf_reader.h"
+#include "document/snet/format/sbf_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "snet/common/gru.h"
-#include "snet/common/vector_function.h"
-#include "snet/format/sbf_format.h"
-#include "snet/layer/composite_layer.h"
-#include "snet/layer/copying_layer.h"
-#include "snet/layer/dense_layer.h"
-#include "snet/layer/recurrent_layer.h"
+#include "document/snet/common/gru.h"
+#include "document/snet/common/vector_function.h"
+#include "document/snet/format/sbf_format.h"
+#include "document/snet/layer/composite_layer.h"
+#include "document/snet/layer/copying_layer.h"
+#include "document/snet/layer/dense_layer.h"
+#include "document/snet/layer/recurrent_layer.h"
 
 // Values are read straight into element storage, which ties the reader to little-endian floats.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the sbf reader needs a little-endian host");

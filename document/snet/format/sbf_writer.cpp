@@ -1,10 +1,10 @@
 // Serialisation of network records in the "sbf" format, byte by byte in little-endian order so the
 // output is the same on any host.
-#include "snet/format/sbf_writer.h"
+#include "document/snet/format/sbf_writer.h"
 
 #include <cstring>
 
-#include "snet/format/sbf_format.h"
+#include "document/snet/format/sbf_format.h"
 
 namespace snet {
 namespace format {

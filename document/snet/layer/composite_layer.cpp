@@ -1,5 +1,5 @@
 // Evaluation of a chain of layers through reusable intermediate matrices.
-#include "snet/layer/composite_layer.h"
+#include "document/snet/layer/composite_layer.h"
 
 namespace snet {
 namespace layer {

@@ -1,5 +1,5 @@
 // The affine layer's evaluation over all rows at once.
-#include "snet/layer/dense_layer.h"
+#include "document/snet/layer/dense_layer.h"
 
 namespace snet {
 namespace layer {

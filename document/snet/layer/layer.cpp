@@ -1,5 +1,5 @@
 // Shape checks and activations shared by every layer.
-#include "snet/layer/layer.h"
+#include "document/snet/layer/layer.h"
 
 namespace snet {
 namespace layer {

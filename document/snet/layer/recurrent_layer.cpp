@@ -1,8 +1,8 @@
 // The recurrent layer: one matrix product projects every time step for every gate of both
 // directions, then each step adds only the recurrent products, on row views that copy nothing.
-#include "snet/layer/recurrent_layer.h"
+#include "document/snet/layer/recurrent_layer.h"
 
-#include "snet/layer/dense_layer.h"
+#include "document/snet/layer/dense_layer.h"
 
 namespace snet {
 namespace layer {

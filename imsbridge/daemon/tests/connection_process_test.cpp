@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "daemon_harness.h"
+#include "imsbridge/daemon/tests/daemon_harness.h"
 #include "imsCommonStruc.pb.h"
 
 namespace telbridged_test {

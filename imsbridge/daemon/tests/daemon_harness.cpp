@@ -1,5 +1,5 @@
 // The process harness of daemon_harness.h.
-#include "daemon_harness.h"
+#include "imsbridge/daemon/tests/daemon_harness.h"
 
 #include <fcntl.h>
 #include <sched.h>

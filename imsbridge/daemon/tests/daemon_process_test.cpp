@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "daemon_harness.h"
-#include "hex.h"
+#include "imsbridge/daemon/tests/daemon_harness.h"
+#include "imsbridge/schema/tests/hex.h"
 #include "imsCommonStruc.pb.h"
 
 namespace telbridged_test {

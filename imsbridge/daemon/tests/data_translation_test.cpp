@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data_translation.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 
 namespace {
 

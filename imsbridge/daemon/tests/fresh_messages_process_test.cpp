@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "daemon_harness.h"
+#include "imsbridge/daemon/tests/daemon_harness.h"
 #include "random_records.h"
 #include "request_dispatch.h"
 

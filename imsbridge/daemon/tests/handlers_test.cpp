@@ -10,7 +10,7 @@
 
 #include "imsCommonStruc.pb.h"
 #include "platform/imsstack/standin_channel.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 #include "request_handlers.h"
 
 namespace telbridged {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 
 namespace telbridged {
 namespace {

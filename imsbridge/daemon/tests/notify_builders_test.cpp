@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "imsCommonStruc.pb.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 #include "notify_builders.h"
 #include "stack_callbacks.h"
 

@@ -9,7 +9,7 @@
 
 #include "imsCommonStruc.pb.h"
 #include "platform/imsstack/answers.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 #include "response_builders.h"
 
 namespace telbridged {

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "control_socket.h"
-#include "daemon_harness.h"
+#include "imsbridge/daemon/tests/daemon_harness.h"
 #include "random_records.h"
 #include "request_dispatch.h"
 #include "request_handlers.h"

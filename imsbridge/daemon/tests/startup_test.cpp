@@ -10,7 +10,7 @@
 
 #include "dispatch_thread.h"
 #include "event_loop.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 #include "startup.h"
 
 namespace telbridged {

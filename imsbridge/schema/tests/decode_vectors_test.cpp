@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "hex.h"
+#include "imsbridge/schema/tests/hex.h"
 #include "imsCommonStruc.pb.h"
-#include "message_decoder.h"
+#include "imsbridge/schema/message_decoder.h"
 
 namespace imsbridge::schema {
 namespace {

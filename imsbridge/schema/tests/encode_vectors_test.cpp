@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "hex.h"
+#include "imsbridge/schema/tests/hex.h"
 #include "imsCommonStruc.pb.h"
 #include "make_message.h"
-#include "message_encoder.h"
+#include "imsbridge/schema/message_encoder.h"
 
 namespace imsbridge::schema {
 namespace {

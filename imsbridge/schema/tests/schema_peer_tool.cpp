@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "message_encoder.h"
+#include "imsbridge/schema/message_encoder.h"
 #include "peer_samples.h"
 
 namespace {

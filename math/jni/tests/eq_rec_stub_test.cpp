@@ -12,7 +12,7 @@
 
 #include "math/jni/eq_rec_stub.h"
 #include "math/core/writer/hmc_container_writer.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 #include "math/interface/testing/test_model.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "airbrush_pattern.h"
-#include "airbrush_pen.h"
+#include "penbrush/airbrushpen/airbrush_pen.h"
 #include "platform/penengine/gl_engine.h"
 
 namespace Quill {

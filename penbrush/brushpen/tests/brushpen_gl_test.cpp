@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "brushpen_artwork.h"
-#include "brushpen_pen.h"
+#include "penbrush/brushpen/brushpen_pen.h"
 #include "platform/penengine/gl_engine.h"
 
 namespace Quill {

@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
-#include "brushpen_pen.h"
+#include "penbrush/brushpen/brushpen_pen.h"
 #include "platform/penengine/gl_engine.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 
 namespace Quill {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "crayon_artwork.h"
-#include "crayon_pen.h"
+#include "penbrush/crayon/crayon_pen.h"
 #include "platform/penengine/gl_engine.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 
 namespace Quill {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "eraser_gl_pen.h"
 #include "platform/penengine/gl_engine.h"
-#include "log_recorder.h"
+#include "testsupport/log_recorder.h"
 
 namespace Quill {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "eraser_skia.h"
-#include "log_recorder.h"
+#include "penbrush/eraser/eraser_skia.h"
+#include "testsupport/log_recorder.h"
 
 namespace Quill {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/penengine/gl_engine.h"
-#include "log_recorder.h"
-#include "parameter_binding.h"
-#include "shader_cache.h"
-#include "shader_class.h"
+#include "testsupport/log_recorder.h"
+#include "penbrush/framework/parameter_binding.h"
+#include "penbrush/framework/shader_cache.h"
+#include "penbrush/framework/shader_class.h"
 #include "testbrush/test_brush.h"
 
 namespace Quill {

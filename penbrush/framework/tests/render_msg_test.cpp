@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/penengine/gl_engine.h"
-#include "render_msg.h"
+#include "penbrush/framework/render_msg.h"
 #include "testbrush/test_brush.h"
 
 namespace Quill {

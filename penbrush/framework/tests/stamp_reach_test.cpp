@@ -8,8 +8,8 @@
 #include <limits>
 #include <random>
 
-#include "safe_convert.h"
-#include "stamp_reach.h"
+#include "penbrush/framework/safe_convert.h"
+#include "penbrush/framework/stamp_reach.h"
 
 namespace Quill {
 namespace {

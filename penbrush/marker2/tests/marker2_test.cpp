@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/penengine/gl_engine.h"
-#include "log_recorder.h"
-#include "marker2_pen.h"
+#include "testsupport/log_recorder.h"
+#include "penbrush/marker2/marker2_pen.h"
 
 namespace Quill {
 namespace {

@@ -1,5 +1,5 @@
 // The oil brush's curve helpers against values worked out by hand or from the curve's definition.
-#include "curve_math.h"
+#include "penbrush/oilbrush2/curve_math.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "gl_oilbrush2.h"
+#include "penbrush/oilbrush2/gl_oilbrush2.h"
 
 namespace Quill {
 namespace {

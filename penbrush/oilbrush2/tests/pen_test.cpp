@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/penengine/gl_engine.h"
-#include "log_recorder.h"
-#include "oilbrush2_pen.h"
+#include "testsupport/log_recorder.h"
+#include "penbrush/oilbrush2/oilbrush2_pen.h"
 
 namespace Quill {
 namespace {

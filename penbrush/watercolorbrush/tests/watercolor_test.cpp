@@ -9,7 +9,7 @@
 
 #include "platform/penengine/gl_engine.h"
 #include "watercolor_pattern.h"
-#include "watercolor_pen.h"
+#include "penbrush/watercolorbrush/watercolor_pen.h"
 
 namespace Quill {
 namespace {

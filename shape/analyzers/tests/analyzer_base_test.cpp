@@ -2,7 +2,7 @@
 // polyline scores, and the null item of a rejected candidate.
 #include <gtest/gtest.h>
 
-#include "analyzers/analyzer_base.h"
+#include "shape/analyzers/analyzer_base.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/arrow_analyzers.h"
-#include "analyzers/notch_arrow_analyzer.h"
+#include "arrow_analyzers.h"
+#include "notch_arrow_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/arrow_geometry.h"
-#include "analyzers/notch_arrow_analyzer.h"
+#include "shape/analyzers/arrow_geometry.h"
+#include "notch_arrow_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/arrow_line_merging.h"
-#include "analyzers/arrow_pairing.h"
+#include "arrow_line_merging.h"
+#include "arrow_pairing.h"
 
 namespace NRR {
 namespace Recognition {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/tests/curve_models.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/callout_analyzers.h"
-#include "analyzers/tests/polygon_strokes.h"
-#include "geometry/conic.h"
-#include "geometry/recognition_context.h"
+#include "callout_analyzers.h"
+#include "shape/analyzers/tests/polygon_strokes.h"
+#include "shape/geometry/conic.h"
+#include "shape/geometry/recognition_context.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/cardioid_analyzer.h"
-#include "recognition/shape_recognizer.h"
+#include "cardioid_analyzer.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/chord_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "recognition/shape_recognizer.h"
+#include "chord_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

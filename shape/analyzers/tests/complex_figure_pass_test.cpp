@@ -7,8 +7,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "analyzers/complex_analyzer_catalogue.h"
-#include "recognition/complex_shape_analyzer.h"
+#include "shape/analyzers/complex_analyzer_catalogue.h"
+#include "shape/recognition/complex_shape_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

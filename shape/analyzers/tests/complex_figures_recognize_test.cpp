@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/bezier_curve_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "recognition/shape_recognizer.h"
+#include "bezier_curve_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

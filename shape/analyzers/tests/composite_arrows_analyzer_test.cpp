@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/arrow_analyzers.h"
-#include "analyzers/composite_arrows_analyzer.h"
-#include "analyzers/tests/curve_models.h"
+#include "arrow_analyzers.h"
+#include "shape/analyzers/composite_arrows_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
 
 namespace NRR {
 namespace Recognition {

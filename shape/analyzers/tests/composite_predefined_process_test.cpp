@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/composite_predefined_process_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "geometry/recognition_context.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/analyzers/composite_predefined_process_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

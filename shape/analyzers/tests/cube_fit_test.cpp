@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/cube_fit.h"
+#include "shape/analyzers/cube_fit.h"
 
 namespace NRR {
 namespace Recognition {

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/tests/polygon_strokes.h"
-#include "recognition/analysis_units.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/analyzers/tests/polygon_strokes.h"
+#include "shape/recognition/analysis_units.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/ellipse_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "analyzers/tests/polygon_strokes.h"
-#include "geometry/arc_length.h"
+#include "shape/analyzers/ellipse_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/analyzers/tests/polygon_strokes.h"
+#include "shape/geometry/arc_length.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/flowchart_delay_analyzer.h"
-#include "analyzers/flowchart_rounded_shape_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "geometry/circular_arc.h"
-#include "geometry/recognition_context.h"
+#include "flowchart_delay_analyzer.h"
+#include "shape/analyzers/flowchart_rounded_shape_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/geometry/circular_arc.h"
+#include "shape/geometry/recognition_context.h"
 
 namespace NRR {
 namespace Recognition {

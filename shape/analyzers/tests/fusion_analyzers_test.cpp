@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/band_fusion_analyzers.h"
-#include "analyzers/callout_fusion_analyzers.h"
-#include "analyzers/cylinder_fusion_analyzer.h"
-#include "analyzers/ring_fusion_analyzers.h"
-#include "geometry/conic.h"
+#include "band_fusion_analyzers.h"
+#include "callout_fusion_analyzers.h"
+#include "cylinder_fusion_analyzer.h"
+#include "ring_fusion_analyzers.h"
+#include "shape/geometry/conic.h"
 
 namespace NRR {
 namespace Recognition {

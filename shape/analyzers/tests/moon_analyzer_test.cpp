@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/moon_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "recognition/shape_recognizer.h"
+#include "moon_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -6,12 +6,12 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "analyzers/angle_tick_analyzers.h"
-#include "analyzers/ellipse_analyzer.h"
-#include "analyzers/line_arc_analyzers.h"
-#include "analyzers/tests/curve_models.h"
-#include "recognition/analysis_units.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/analyzers/angle_tick_analyzers.h"
+#include "shape/analyzers/ellipse_analyzer.h"
+#include "shape/analyzers/line_arc_analyzers.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/recognition/analysis_units.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

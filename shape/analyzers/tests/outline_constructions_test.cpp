@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/outline_constructions.h"
-#include "analyzers/tests/curve_models.h"
+#include "shape/analyzers/outline_constructions.h"
+#include "shape/analyzers/tests/curve_models.h"
 
 namespace NRR {
 namespace Recognition {

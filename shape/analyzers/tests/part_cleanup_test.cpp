@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/part_cleanup.h"
-#include "analyzers/tests/part_models.h"
+#include "shape/analyzers/part_cleanup.h"
+#include "shape/analyzers/tests/part_models.h"
 
 namespace NRR {
 namespace Recognition {

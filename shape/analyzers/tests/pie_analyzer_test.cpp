@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/pie_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "geometry/elliptic_arc.h"
-#include "recognition/shape_recognizer.h"
+#include "pie_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

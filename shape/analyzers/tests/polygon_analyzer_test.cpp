@@ -5,9 +5,9 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "analyzers/polygon_analyzer.h"
-#include "analyzers/tests/curve_models.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/analyzers/polygon_analyzer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -8,17 +8,17 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "analyzers/eight_vertex_analyzers.h"
-#include "analyzers/five_vertex_analyzers.h"
-#include "analyzers/quadrilateral_analyzers.h"
-#include "analyzers/seven_vertex_analyzers.h"
-#include "analyzers/six_vertex_analyzers.h"
-#include "analyzers/ten_vertex_analyzers.h"
-#include "analyzers/tests/polygon_strokes.h"
-#include "analyzers/triangle_analyzers.h"
-#include "analyzers/twelve_vertex_analyzers.h"
-#include "analyzers/vertex_analyzer.h"
-#include "geometry/shape_type.h"
+#include "eight_vertex_analyzers.h"
+#include "five_vertex_analyzers.h"
+#include "quadrilateral_analyzers.h"
+#include "seven_vertex_analyzers.h"
+#include "six_vertex_analyzers.h"
+#include "ten_vertex_analyzers.h"
+#include "shape/analyzers/tests/polygon_strokes.h"
+#include "triangle_analyzers.h"
+#include "twelve_vertex_analyzers.h"
+#include "vertex_analyzer.h"
+#include "shape/geometry/shape_type.h"
 
 namespace NRR {
 namespace Recognition {

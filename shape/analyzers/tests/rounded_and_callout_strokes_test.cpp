@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/tests/polygon_strokes.h"
-#include "recognition/analysis_units.h"
+#include "shape/analyzers/tests/polygon_strokes.h"
+#include "shape/recognition/analysis_units.h"
 
 namespace NRR {
 namespace Recognition {

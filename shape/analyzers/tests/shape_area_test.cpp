@@ -16,13 +16,13 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/shape_area.h"
-#include "analyzers/shape_outlines.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/tests/polygon_strokes.h"
-#include "analyzers/vertex_analyzer.h"
-#include "geometry/line.h"
-#include "geometry/shape_points_mapping.h"
+#include "shape_area.h"
+#include "shape_outlines.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "shape/analyzers/tests/polygon_strokes.h"
+#include "vertex_analyzer.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/shape_points_mapping.h"
 
 namespace NRR {
 namespace Recognition {

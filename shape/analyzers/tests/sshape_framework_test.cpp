@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/line_frame.h"
-#include "analyzers/sshape_context.h"
-#include "analyzers/sshape_predicates.h"
-#include "analyzers/vertex_analyzer.h"
+#include "line_frame.h"
+#include "shape/analyzers/sshape_context.h"
+#include "shape/analyzers/sshape_predicates.h"
+#include "vertex_analyzer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/sshape_context.h"
-#include "analyzers/vertex_adjustment.h"
+#include "shape/analyzers/sshape_context.h"
+#include "vertex_adjustment.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/tests/curve_models.h"
-#include "analyzers/wave_analyzer.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/analyzers/tests/curve_models.h"
+#include "wave_analyzer.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

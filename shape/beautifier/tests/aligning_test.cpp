@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/scene_aligning.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "shape/beautifier/scene_aligning.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -1,8 +1,8 @@
 // Arrowheads at the end of a straight connector from (0, 0) to (300, 0), made of hand-made parts.
 #include <gtest/gtest.h>
 
-#include "beautifier/arrowhead_analysis.h"
-#include "beautifier/tests/connector_models.h"
+#include "arrowhead_analysis.h"
+#include "connector_models.h"
 
 namespace NRR {
 namespace Recognition {

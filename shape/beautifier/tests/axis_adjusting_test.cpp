@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/scene_shape_adjuster.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "scene_shape_adjuster.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/scene_aligning.h"
-#include "beautifier/scene_beautifier.h"
-#include "beautifier/tests/scene_test_helpers.h"
-#include "geometry/tests/stroke_generator.h"
-#include "recognition/recognition_pipeline.h"
+#include "shape/beautifier/scene_aligning.h"
+#include "shape/beautifier/scene_beautifier.h"
+#include "scene_test_helpers.h"
+#include "shape/geometry/tests/stroke_generator.h"
+#include "shape/recognition/recognition_pipeline.h"
 
 namespace NRR {
 namespace Beautifier {

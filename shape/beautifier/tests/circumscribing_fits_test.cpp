@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/circumscribing_fits.h"
-#include "beautifier/point_reader.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "circumscribing_fits.h"
+#include "point_reader.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/scene_circumscribing.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "scene_circumscribing.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace Beautifier {

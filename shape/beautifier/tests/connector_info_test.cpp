@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/connector_info.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/beautifier/connector_info.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace Recognition {

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/ellipse.h"
-#include "geometry/elliptic_arc.h"
-#include "geometry/shape_parts_info.h"
+#include "shape/geometry/ellipse.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "shape/geometry/shape_parts_info.h"
 
 namespace testhelpers {
 

@@ -1,8 +1,8 @@
 // Tracing connector bodies through hand-made parts models, and the polyline validation.
 #include <gtest/gtest.h>
 
-#include "beautifier/connector_path.h"
-#include "beautifier/tests/connector_models.h"
+#include "connector_path.h"
+#include "connector_models.h"
 
 namespace NRR {
 namespace Recognition {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/connector_recognizer.h"
+#include "shape/beautifier/connector_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/link_segments.h"
-#include "beautifier/shape_fitting.h"
-#include "beautifier/shape_link_points.h"
-#include "geometry/shape_type.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "link_segments.h"
+#include "shape_fitting.h"
+#include "shape_link_points.h"
+#include "shape/geometry/shape_type.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -2,9 +2,9 @@
 // ends following what they are attached to after another stage moved it.
 #include <gtest/gtest.h>
 
-#include "beautifier/scene_aligning.h"
-#include "beautifier/scene_shape_linker.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "shape/beautifier/scene_aligning.h"
+#include "shape/beautifier/scene_shape_linker.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/connector_recognizer.h"
-#include "beautifier/scene_recognizer.h"
+#include "shape/beautifier/connector_recognizer.h"
+#include "shape/beautifier/scene_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

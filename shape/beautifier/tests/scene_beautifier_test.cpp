@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/scene_beautifier.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "shape/beautifier/scene_beautifier.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "beautifier/scene_object_impl.h"
-#include "beautifier/scene_recognizer.h"
+#include "shape/beautifier/scene_object_impl.h"
+#include "shape/beautifier/scene_recognizer.h"
 
 namespace NRR {
 namespace Beautifier {

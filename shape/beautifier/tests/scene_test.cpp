@@ -8,9 +8,9 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "beautifier/scene.h"
-#include "beautifier/shape_fitting.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "shape/beautifier/scene.h"
+#include "shape_fitting.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace scenetest {
 

@@ -2,7 +2,7 @@
 // of stroke 0.
 #include <gtest/gtest.h>
 
-#include "beautifier/separate_arrowheads.h"
+#include "separate_arrowheads.h"
 
 namespace NRR {
 namespace Recognition {

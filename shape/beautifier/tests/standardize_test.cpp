@@ -2,8 +2,8 @@
 // the types left alone, short point lists, and which outlines are invalidated.
 #include <gtest/gtest.h>
 
-#include "beautifier/shape_standardize.h"
-#include "beautifier/tests/scene_test_helpers.h"
+#include "shape_standardize.h"
+#include "scene_test_helpers.h"
 
 namespace NRR {
 namespace Beautifier {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/elliptic_arc.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace {

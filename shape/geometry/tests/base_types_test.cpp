@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/line.h"
-#include "geometry/point_vector.h"
-#include "geometry/rect.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/line.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/rect.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace {

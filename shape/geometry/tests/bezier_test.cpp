@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/cubic_bezier.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/cubic_bezier.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace {

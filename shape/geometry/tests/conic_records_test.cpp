@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/conic.h"
-#include "geometry/ellipse.h"
-#include "geometry/polynomial_roots.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/conic.h"
+#include "shape/geometry/ellipse.h"
+#include "polynomial_roots.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace {

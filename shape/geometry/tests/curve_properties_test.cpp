@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/curve_properties.h"
-#include "geometry/shape_info.h"
-#include "geometry/tests/test_helpers.h"
+#include "curve_properties.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace Recognition {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/bezier_fit.h"
-#include "geometry/conic_fit.h"
-#include "geometry/eigen_fit.h"
-#include "geometry/line_fit.h"
-#include "geometry/rect_mapping.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/bezier_fit.h"
+#include "shape/geometry/conic_fit.h"
+#include "eigen_fit.h"
+#include "line_fit.h"
+#include "rect_mapping.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

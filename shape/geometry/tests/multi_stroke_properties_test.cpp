@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/canonical_outlines.h"
-#include "geometry/shape_info.h"
-#include "geometry/tests/test_helpers.h"
+#include "canonical_outlines.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace Recognition {

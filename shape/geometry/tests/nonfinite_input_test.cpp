@@ -6,19 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/arc_length.h"
-#include "geometry/axis_extrema.h"
-#include "geometry/bezier_fit.h"
-#include "geometry/conic_fit.h"
-#include "geometry/elliptic_arc.h"
-#include "geometry/line_fit.h"
-#include "geometry/convexity.h"
-#include "geometry/inscribed_ellipse_arc.h"
-#include "geometry/polygon.h"
-#include "geometry/polyline_properties.h"
-#include "geometry/sequences.h"
-#include "geometry/shape_info.h"
-#include "geometry/simplification.h"
+#include "shape/geometry/arc_length.h"
+#include "shape/geometry/axis_extrema.h"
+#include "shape/geometry/bezier_fit.h"
+#include "shape/geometry/conic_fit.h"
+#include "shape/geometry/elliptic_arc.h"
+#include "line_fit.h"
+#include "shape/geometry/convexity.h"
+#include "inscribed_ellipse_arc.h"
+#include "shape/geometry/polygon.h"
+#include "shape/geometry/polyline_properties.h"
+#include "shape/geometry/sequences.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/simplification.h"
 
 namespace NRR {
 namespace {

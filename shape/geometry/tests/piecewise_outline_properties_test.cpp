@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/shape_info.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace Recognition {

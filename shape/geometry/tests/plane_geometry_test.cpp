@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/axis_extrema.h"
-#include "geometry/inscribed_ellipse_arc.h"
-#include "geometry/polygon.h"
-#include "geometry/sequences.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/axis_extrema.h"
+#include "inscribed_ellipse_arc.h"
+#include "shape/geometry/polygon.h"
+#include "shape/geometry/sequences.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace {

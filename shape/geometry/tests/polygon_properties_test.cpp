@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/canonical_outlines.h"
-#include "geometry/polyline_properties.h"
-#include "geometry/reference_edge.h"
-#include "geometry/shape_info.h"
-#include "geometry/tests/test_helpers.h"
+#include "canonical_outlines.h"
+#include "shape/geometry/polyline_properties.h"
+#include "reference_edge.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/arc_length.h"
-#include "geometry/axis_alignment.h"
-#include "geometry/convexity.h"
-#include "geometry/simplification.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/arc_length.h"
+#include "axis_alignment.h"
+#include "shape/geometry/convexity.h"
+#include "shape/geometry/simplification.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

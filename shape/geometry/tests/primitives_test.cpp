@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/pixel_density.h"
-#include "geometry/primitives_extractor.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_parts_info.h"
-#include "geometry/tests/stroke_generator.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/pixel_density.h"
+#include "shape/geometry/primitives_extractor.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_parts_info.h"
+#include "shape/geometry/tests/stroke_generator.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

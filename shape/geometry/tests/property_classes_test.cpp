@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/curve_properties.h"
-#include "geometry/multi_stroke_properties.h"
-#include "geometry/piecewise_outline_properties.h"
-#include "geometry/shape_info.h"
-#include "geometry/shape_properties_factory.h"
+#include "curve_properties.h"
+#include "multi_stroke_properties.h"
+#include "piecewise_outline_properties.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/shape_properties_factory.h"
 
 namespace NRR {
 namespace Recognition {

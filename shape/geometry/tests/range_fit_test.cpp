@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/arc_range_fit.h"
-#include "geometry/bezier_range_fit.h"
-#include "geometry/corner_model.h"
-#include "geometry/ellipse_range_fit.h"
-#include "geometry/hull_indexes.h"
-#include "geometry/line_range_fit.h"
-#include "geometry/part_corners.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/arc_range_fit.h"
+#include "shape/geometry/bezier_range_fit.h"
+#include "shape/geometry/corner_model.h"
+#include "shape/geometry/ellipse_range_fit.h"
+#include "shape/geometry/hull_indexes.h"
+#include "shape/geometry/line_range_fit.h"
+#include "shape/geometry/part_corners.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

@@ -2,7 +2,7 @@
 // shares with its source.
 #include <gtest/gtest.h>
 
-#include "geometry/recognition_context.h"
+#include "shape/geometry/recognition_context.h"
 
 namespace NRR {
 namespace Recognition {

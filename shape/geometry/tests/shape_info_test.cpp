@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/polyline_properties.h"
-#include "geometry/recognition_item.h"
-#include "geometry/shape_info.h"
-#include "geometry/shape_properties_factory.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/polyline_properties.h"
+#include "shape/geometry/recognition_item.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/shape_properties_factory.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/shape_parts_info.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/shape_parts_info.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

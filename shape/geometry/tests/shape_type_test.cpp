@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/shape_info.h"
-#include "geometry/shape_type.h"
+#include "shape/geometry/shape_info.h"
+#include "shape/geometry/shape_type.h"
 
 namespace NRR {
 namespace Recognition {

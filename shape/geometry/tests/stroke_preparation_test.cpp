@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/loop_removal.h"
-#include "geometry/raw_stroke.h"
-#include "geometry/stroke_ends_trimmer.h"
-#include "geometry/tests/scribble_strokes.h"
-#include "geometry/tests/test_helpers.h"
+#include "shape/geometry/loop_removal.h"
+#include "shape/geometry/raw_stroke.h"
+#include "shape/geometry/stroke_ends_trimmer.h"
+#include "shape/geometry/tests/scribble_strokes.h"
+#include "shape/geometry/tests/test_helpers.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

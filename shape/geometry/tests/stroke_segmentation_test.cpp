@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/stroke_segmentation.h"
-#include "geometry/tests/stroke_generator.h"
+#include "shape/geometry/stroke_segmentation.h"
+#include "shape/geometry/tests/stroke_generator.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {

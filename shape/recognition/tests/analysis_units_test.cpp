@@ -2,12 +2,12 @@
 // branching, and the main processor's composite and single phases.
 #include <gtest/gtest.h>
 
-#include "recognition/analysis_units.h"
-#include "recognition/processor_all_branches.h"
-#include "recognition/root_analyzer.h"
-#include "recognition/root_composite_analyzer.h"
-#include "recognition/shape_parts_processor_main.h"
-#include "recognition/tests/recording_analyzers.h"
+#include "shape/recognition/analysis_units.h"
+#include "processor_all_branches.h"
+#include "root_analyzer.h"
+#include "root_composite_analyzer.h"
+#include "shape_parts_processor_main.h"
+#include "recording_analyzers.h"
 
 namespace NRR {
 namespace Recognition {

@@ -6,10 +6,10 @@
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/tests/part_models.h"
-#include "recognition/analysis_units.h"
-#include "recognition/cleanup_stages.h"
-#include "recognition/merging_stages.h"
+#include "shape/analyzers/tests/part_models.h"
+#include "shape/recognition/analysis_units.h"
+#include "cleanup_stages.h"
+#include "merging_stages.h"
 
 namespace NRR {
 namespace Recognition {

@@ -3,7 +3,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include "recognition/clusterizer.h"
+#include "clusterizer.h"
 
 namespace NRR {
 namespace Recognition {

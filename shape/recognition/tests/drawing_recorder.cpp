@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "recognition/shape_recognizer.h"
-#include "recognition_records.h"
+#include "shape/recognition/shape_recognizer.h"
+#include "shape/recognition/tests/recognition_records.h"
 
 using NRR::VectorPointFVectors;
 using NRR::Recognition::RecognitionContext;

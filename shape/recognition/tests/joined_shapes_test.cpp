@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recognition/shape_recognizer.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

@@ -4,8 +4,8 @@
 
 #include <boost/make_shared.hpp>
 
-#include "recognition/analysis_units.h"
-#include "recognition/primitives_linearizer.h"
+#include "shape/recognition/analysis_units.h"
+#include "primitives_linearizer.h"
 
 namespace NRR {
 namespace Recognition {

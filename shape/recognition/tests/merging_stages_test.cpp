@@ -7,10 +7,10 @@
 
 #include <boost/make_shared.hpp>
 
-#include "analyzers/tests/part_models.h"
-#include "recognition/analysis_units.h"
-#include "recognition/merging_stages.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/analyzers/tests/part_models.h"
+#include "shape/recognition/analysis_units.h"
+#include "merging_stages.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace NRR {
 namespace Recognition {

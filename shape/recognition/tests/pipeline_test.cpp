@@ -9,17 +9,17 @@
 
 #include <boost/make_shared.hpp>
 
-#include "geometry/tests/scribble_strokes.h"
-#include "recognition/clusterizer.h"
-#include "recognition/cleanup_stages.h"
-#include "recognition/merging_stages.h"
-#include "recognition/primitives_linearizer.h"
-#include "recognition/processor_all_branches.h"
-#include "recognition/recognition_pipeline.h"
-#include "recognition/scene_processors.h"
-#include "recognition/shape_parts_processor_main.h"
-#include "recognition/shape_recognizer.h"
-#include "recognition_records.h"
+#include "clusterizer.h"
+#include "cleanup_stages.h"
+#include "merging_stages.h"
+#include "primitives_linearizer.h"
+#include "processor_all_branches.h"
+#include "shape/geometry/tests/scribble_strokes.h"
+#include "shape/recognition/recognition_pipeline.h"
+#include "scene_processors.h"
+#include "shape_parts_processor_main.h"
+#include "shape/recognition/shape_recognizer.h"
+#include "shape/recognition/tests/recognition_records.h"
 
 namespace NRR {
 namespace Recognition {

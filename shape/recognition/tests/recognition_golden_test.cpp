@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "recognition/shape_recognizer.h"
-#include "recognition_records.h"
+#include "shape/recognition/shape_recognizer.h"
+#include "shape/recognition/tests/recognition_records.h"
 
 namespace NRR {
 namespace Recognition {

@@ -9,9 +9,9 @@
 //                                                       (one line per candidate; "stroke k": the points of
 //                                                       request stroke k, "points": the defining points)
 // A golden file follows each request with "answer", the group and shape lines, and "end".
-#include "recognition_records.h"
+#include "shape/recognition/tests/recognition_records.h"
 
-#include "geometry/tests/scribble_strokes.h"
+#include "shape/geometry/tests/scribble_strokes.h"
 
 #include <algorithm>
 #include <cmath>

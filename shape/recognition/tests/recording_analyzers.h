@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "analyzers/analyzer_interfaces.h"
-#include "recognition/root_analyzer.h"
-#include "recognition/stage_interfaces.h"
+#include "shape/analyzers/analyzer_interfaces.h"
+#include "root_analyzer.h"
+#include "shape/recognition/stage_interfaces.h"
 
 namespace testhelpers {
 

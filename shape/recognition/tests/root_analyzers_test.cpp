@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/analyzer_catalogue.h"
-#include "recognition/analysis_units.h"
-#include "recognition/root_analyzer.h"
-#include "recognition/root_composite_analyzer.h"
-#include "recognition/tests/recording_analyzers.h"
+#include "shape/analyzers/analyzer_catalogue.h"
+#include "shape/recognition/analysis_units.h"
+#include "root_analyzer.h"
+#include "root_composite_analyzer.h"
+#include "recording_analyzers.h"
 
 namespace NRR {
 namespace Recognition {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analyzers/tests/part_models.h"
-#include "geometry/recognition_context.h"
-#include "recognition/stroke_joining.h"
+#include "shape/analyzers/tests/part_models.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/recognition/stroke_joining.h"
 
 namespace NRR {
 namespace Recognition {

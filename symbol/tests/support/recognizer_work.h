@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hwr/scr_interface.h"
+#include "symbol/hwr/scr_interface.h"
 
 struct RecognizerWork {
   alignas(8) unsigned char bytes[9548];

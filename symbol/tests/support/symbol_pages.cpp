@@ -1,12 +1,12 @@
 // Test pages and models for the symbol finder.
-#include "symbol_pages.h"
+#include "symbol/tests/support/symbol_pages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "hwr/global_preproc.h"
-#include "hwr/scr_engine.h"
+#include "symbol/hwr/global_preproc.h"
+#include "symbol/hwr/scr_engine.h"
 
 namespace symbol_pages {
 namespace {

@@ -1,10 +1,10 @@
 // The test brush's pen, GL object and fill shader.
 #include "test_brush.h"
 
-#include "render_msg.h"
-#include "shader_cache.h"
-#include "shader_class.h"
-#include "tile_projection.h"
+#include "penbrush/framework/render_msg.h"
+#include "penbrush/framework/shader_cache.h"
+#include "penbrush/framework/shader_class.h"
+#include "penbrush/framework/tile_projection.h"
 
 namespace Quill {
 

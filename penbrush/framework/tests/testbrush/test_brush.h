@@ -7,9 +7,9 @@
 #include <atomic>
 #include <vector>
 
-#include "brush_selector.h"
-#include "managed_object.h"
-#include "parameter_binding.h"
+#include "penbrush/framework/brush_selector.h"
+#include "penbrush/framework/managed_object.h"
+#include "penbrush/framework/parameter_binding.h"
 #include "platform/penengine/pen.h"
 
 namespace Quill {

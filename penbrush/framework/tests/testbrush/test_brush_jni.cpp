@@ -1,5 +1,5 @@
 // JNI entry of the test brush plug-in libQuillTestBrush.
-#include "pen_glue.h"
+#include "penbrush/framework/pen_glue.h"
 #include "test_brush.h"
 
 QUILL_PEN_PLUGIN(TestBrush, TestBrushTraits, TestBrush)

@@ -1,12 +1,12 @@
 // Uuid functions of the service library.
-#include "services/lib/uuid/uuid.h"
+#include "uuid.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "services/program_log.h"
+#include "rootlauncher/services/program_log.h"
 #include "services/syscalls.h"
 
 namespace secureos {

@@ -14,15 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "beautifier/connector_info.h"
-#include "beautifier/scene_object.h"
-#include "beautifier/scene_stroke.h"
-#include "geometry/point_vector.h"
-#include "geometry/recognition_context.h"
-#include "geometry/shape_info.h"
-#include "jni/jni_frame.h"
-#include "recognition/recognition_result.h"
-#include "recognition/shape_recognizer.h"
+#include "shape/beautifier/connector_info.h"
+#include "shape/beautifier/scene_object.h"
+#include "shape/beautifier/scene_stroke.h"
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/recognition_context.h"
+#include "shape/geometry/shape_info.h"
+#include "jni_frame.h"
+#include "shape/recognition/recognition_result.h"
+#include "shape/recognition/shape_recognizer.h"
 
 namespace {
 

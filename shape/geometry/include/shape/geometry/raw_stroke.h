@@ -1,0 +1,35 @@
+// NRR::RecognitionAlgorithms::RawStroke, the recognizer's own copy of one input stroke: its points
+// without consecutive repeats, and the stroke's index in the caller's list.
+#ifndef SHAPE_GEOMETRY_RAW_STROKE_H
+#define SHAPE_GEOMETRY_RAW_STROKE_H
+
+#include <boost/shared_ptr.hpp>
+
+#include "shape/geometry/point_vector.h"
+#include "shape/geometry/rect.h"
+
+namespace NRR {
+namespace RecognitionAlgorithms {
+
+class RawStroke {
+public:
+    RawStroke(const PointFVector& points, int index);
+    RawStroke(const RawStroke&) = delete;
+    RawStroke& operator=(const RawStroke&) = delete;
+
+    const PointFVector& getPoints() const { return points; }
+    int getIndex() const { return index; }
+    // The all-zero rectangle for no points.
+    RectF getBounds() const { return RectF::boundingRect(points); }
+
+private:
+    PointFVector points;
+    int index;
+};
+
+using RawStrokePtr = boost::shared_ptr<RawStroke>;
+
+}  // namespace RecognitionAlgorithms
+}  // namespace NRR
+
+#endif  // SHAPE_GEOMETRY_RAW_STROKE_H

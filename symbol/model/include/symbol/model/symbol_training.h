@@ -1,0 +1,59 @@
+// What the model tools, the page tests and the benchmark run through the library's code: the
+// classifier's 784 features of a window computed by the library's own preprocessing, and whole-page
+// detections with a window recorder. Built on the ink tools; never linked into the library.
+#ifndef SYMBOL_MODEL_SYMBOL_TRAINING_H
+#define SYMBOL_MODEL_SYMBOL_TRAINING_H
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "symbol/hwr/sfinder.h"
+#include "symbol/model/symbol_inkpages.h"
+
+namespace symbol_training {
+
+constexpr int kFeatures = HWR::SymbolModel::kFeatures;
+using Features = std::array<std::uint8_t, kFeatures>;
+
+// The features the classifier computes for a window of `count` pairs (end pairs included): resized
+// into character points, normalised and extracted exactly as the classifier does. False when the
+// window is too large or the engine refuses it.
+bool windowFeatures(const std::uint16_t* pairs, int count, Features* out);
+// The same from character points as the detector hands them to the classifier.
+bool characterFeatures(const unsigned char* points, int count, Features* out);
+
+// Called for every window the detection classifies: its character points and its strokes.
+using WindowRecorder = std::function<void(const unsigned char* points, int count, int firstStroke, int strokeCount)>;
+
+// One detection over the pairs with the given tables (the compiled-in ones when null); extensions,
+// when given, counts the window extensions it looked at.
+std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
+                                       const WindowRecorder& recorder = {}, long* extensions = nullptr);
+
+// Every window one detection classified, with the classifier's result.
+struct DetectionTrace {
+  struct Classified {
+    int firstStroke, strokeCount;
+    HWR::MHW_PDS_RECOG_RST result;
+  };
+  std::vector<Classified> classified;
+};
+std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
+                                       DetectionTrace* trace);
+
+// The window tests replayed, for diagnosis, on the window of exactly the given strokes as the detection
+// builds it (stroke table, candidates, wave counts): the first cheap test ahead of the classifier that
+// the window fails, "" when it goes to the classifier, or why there is no such window. With `question`
+// the two strokes are judged as a question mark, which only the question-mark test reports.
+std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
+                             bool question = false);
+// The star's or heart's confirmation replayed on that window: the test it fails, "" when it passes.
+std::string failedAcceptance(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
+                             std::uint32_t code);
+
+}  // namespace symbol_training
+
+#endif  // SYMBOL_MODEL_SYMBOL_TRAINING_H
