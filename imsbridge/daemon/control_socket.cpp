@@ -29,7 +29,7 @@ RecordStream* g_reader = nullptr;
 imsEvent g_commandEvent = {nullptr, nullptr, -1, -1, false, {0, 0}, nullptr, nullptr};
 
 // The writers' view: the same descriptor, or -1 once the connection has failed for writing.
-pthread_mutex_t g_writeMutex = PTHREAD_MUTEX_INITIALIZER;
+pthread_mutex_t ImsWriteMutex = PTHREAD_MUTEX_INITIALIZER;
 int g_writeFd = -1;
 
 int64_t nowMs() {
@@ -41,9 +41,9 @@ int64_t nowMs() {
 // Ends the connection and the daemon: the client is the daemon's only reason to run, and init
 // restarts it with a fresh socket.
 [[noreturn]] void onCommandsSocketClosed() {
-  pthread_mutex_lock(&g_writeMutex);
+  pthread_mutex_lock(&ImsWriteMutex);
   g_writeFd = -1;
-  pthread_mutex_unlock(&g_writeMutex);
+  pthread_mutex_unlock(&ImsWriteMutex);
   close(g_clientFd);
   g_clientFd = -1;
   ImsEventDel(&g_commandEvent);
@@ -81,9 +81,9 @@ void ImsAcceptCallback(int /*fd*/, short /*events*/, void* /*param*/) {
   // in this wake-up when its input arrived together with the new connection: its reader is freed
   // below.
   ImsEventDel(&g_commandEvent);
-  pthread_mutex_lock(&g_writeMutex);
+  pthread_mutex_lock(&ImsWriteMutex);
   g_writeFd = fd;
-  pthread_mutex_unlock(&g_writeMutex);
+  pthread_mutex_unlock(&ImsWriteMutex);
   if (g_reader != nullptr) record_stream_free(g_reader);
   if (g_clientFd >= 0) close(g_clientFd);
   g_clientFd = fd;
@@ -116,14 +116,14 @@ void ImsCommandSocketCallback(int /*fd*/, short /*events*/, void* param) {
 }
 
 int ImsWriteToClient(const void* data, unsigned length) {
-  pthread_mutex_lock(&g_writeMutex);
+  pthread_mutex_lock(&ImsWriteMutex);
   const int fd = g_writeFd;
   if (fd < 0) {
-    pthread_mutex_unlock(&g_writeMutex);
+    pthread_mutex_unlock(&ImsWriteMutex);
     return -1;
   }
   if (length > kMaxFrameBytes) {
-    pthread_mutex_unlock(&g_writeMutex);
+    pthread_mutex_unlock(&ImsWriteMutex);
     IMS_LOGE("IMS: packet larger than %u (%u)", kMaxFrameBytes, length);
     return -1;
   }
@@ -157,10 +157,10 @@ int ImsWriteToClient(const void* data, unsigned length) {
     // down makes that thread see the end of the stream and take the close path.
     shutdown(fd, SHUT_RDWR);
     g_writeFd = -1;
-    pthread_mutex_unlock(&g_writeMutex);
+    pthread_mutex_unlock(&ImsWriteMutex);
     return -1;
   }
-  pthread_mutex_unlock(&g_writeMutex);
+  pthread_mutex_unlock(&ImsWriteMutex);
   return 0;
 }
 

@@ -59,7 +59,7 @@ void dropFromPending(imsEvent* ev) {
   }
 }
 
-void recomputeNfds() {
+void ImsEventRecomputeNfds() {
   int highest = 0;  // nothing armed still leaves nfds at 1
   for (imsEvent* ev : g_watchTable)
     if (ev != nullptr && ev->fd > highest) highest = ev->fd;
@@ -71,7 +71,7 @@ void removeWatch(imsEvent* ev, int index) {
   g_watchTable[index] = nullptr;
   ev->index = -1;
   FD_CLR(ev->fd, &g_readFds);
-  if (ev->fd + 1 == g_nfds) recomputeNfds();
+  if (ev->fd + 1 == g_nfds) ImsEventRecomputeNfds();
 }
 
 void processWakeupCallback(int fd, short /*events*/, void* /*param*/) {

@@ -22,12 +22,12 @@ std::map<int, CommandInfo>& commandMap() {
 // The remembered requests: nothing reads them, so a fixed ring keeps the daemon's memory bounded
 // however long the client runs.
 pthread_mutex_t g_pendingMutex = PTHREAD_MUTEX_INITIALIZER;
-RequestInfo g_pendingRequests[kPendingRequestSlots];
+RequestInfo ImsPendingRequests[kPendingRequestSlots];
 size_t g_pendingNext = 0;
 
 RequestInfo* rememberRequest(const CommandInfo* command) {
   pthread_mutex_lock(&g_pendingMutex);
-  RequestInfo* info = &g_pendingRequests[g_pendingNext];
+  RequestInfo* info = &ImsPendingRequests[g_pendingNext];
   g_pendingNext = (g_pendingNext + 1) % kPendingRequestSlots;
   *info = RequestInfo{command, 0};
   pthread_mutex_unlock(&g_pendingMutex);

@@ -26,6 +26,8 @@ void putLittleEndian32(uint8_t* out, uint32_t value) {
 
 }  // namespace
 
+const std::map<int, NotifyInfo>& ImsNotifyMap() { return notifyMap(); }
+
 IMS_Env ImsEnvCallbacks = {IMS_onResponse, IMS_onNotify};
 
 void BuildNotifyMap() {
@@ -35,7 +37,7 @@ void BuildNotifyMap() {
 }
 
 const NotifyInfo* FindNotify(int notifyId) {
-  const std::map<int, NotifyInfo>& map = notifyMap();
+  const std::map<int, NotifyInfo>& map = ImsNotifyMap();
   auto it = map.find(notifyId);
   return it == map.end() ? nullptr : &it->second;
 }
