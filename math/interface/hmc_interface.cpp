@@ -206,6 +206,13 @@ int HmcRecogForEasyEdit(const uint16_t* points, int32_t pointCount, HMC_ENGINE* 
   for (int i = 0; i < itemCount; ++i)
     items[i] = HMC_RECT{itemBoxes[4 * i], itemBoxes[4 * i + 2], itemBoxes[4 * i + 1], itemBoxes[4 * i + 3]};
 
+  // Every request starts from the regions as a fresh block has them. Later stages read candidate slots
+  // past a symbol's count and fields that segmentation leaves alone; left over from the previous
+  // request, they made the reading of a formula depend on what was recognized before it.
+  std::memset(engine->hypotheses, 0, sizeof engine->hypotheses);
+  std::memset(engine->strokes, 0, sizeof engine->strokes);
+  std::memset(engine->exprTree, 0, sizeof engine->exprTree);
+
   *symbolCount = 0;
   HMC_INK_CONTEXT ink{};
   ink.points = work;

@@ -173,4 +173,37 @@ TEST(AssembledContainer, KeepsARadicalsDegreeApartFromTheExponentBeforeIt) {
     EXPECT_EQ(analyseTrueSymbols(e.engine.get(), tree, seed), "\\left(x\\right)^{k-1}\\cdot \\sqrt[3]{y}") << seed;
 }
 
+// Candidate 0 of a recognition as text; "(failed n)" when the recognition returns n.
+std::string readFormula(HMC_ENGINE* engine, const hmc_test::Formula& f) {
+  const std::vector<uint16_t> ink = f.ink();
+  std::vector<uint16_t> output(5120);
+  std::vector<HMC_CHAR_INFO> report(HMC_REPORT_SYMBOLS);
+  int16_t symbols = 0;
+  const int r = HmcRecog(ink.data(), static_cast<int32_t>(ink.size() / 2), engine, output.data(), report.data(),
+                         &symbols);
+  if (r != 0) return "(failed " + std::to_string(r) + ")";
+  std::string first;
+  for (size_t u = 0; output[u] != 0 && output[u] != 0xFFFF; ++u) first += static_cast<char>(output[u]);
+  return first;
+}
+
+// A recognition starts from nothing that the one before it left in the engine: each formula of a run
+// through one engine reads as it does alone in a fresh engine. In this run the candidates that an
+// earlier formula left behind a symbol's last one once turned the 1/4 of the fifth formula into "41".
+TEST(AssembledContainer, ReadsEachFormulaOfARunAsAFreshEngineDoes) {
+  hmc_model::FormulaSet set;
+  std::vector<std::string> rest;
+  ASSERT_TRUE(hmc_model::parseFormulaSet({"school", "writer-train"}, &set, &rest));
+  Engine shared;
+  ASSERT_EQ(HmcInit(shared.image.data(), shared.engine.get()), 0);
+  ASSERT_EQ(HmcSetRect(2000, 1200, 126, shared.engine.get()), 0);
+  for (uint32_t seed = 1000001; seed <= 1000012; ++seed) {
+    const hmc_test::Formula f = hmc_model::formulaOf(seed, set);
+    std::unique_ptr<HMC_ENGINE> fresh{new HMC_ENGINE()};
+    ASSERT_EQ(HmcInit(shared.image.data(), fresh.get()), 0);
+    ASSERT_EQ(HmcSetRect(2000, 1200, 126, fresh.get()), 0);
+    EXPECT_EQ(readFormula(shared.engine.get(), f), readFormula(fresh.get(), f)) << seed << ": " << f.latex;
+  }
+}
+
 }  // namespace
