@@ -36,11 +36,14 @@ def load(path, dtype):
     return np.fromfile(path, dtype=dtype)
 
 
-def fit_transform(pos, neg, rng, clip_share):
-    """Principal directions of positives and an equal share of negatives; each row's sign and scale
-    chosen so that the reduced values fill -128..127 with at most clip_share of them clamped."""
-    take = rng.choice(len(neg), size=min(len(neg), len(pos)), replace=False)
-    x = np.concatenate([pos["f"], neg["f"][take]]).astype(np.float64)
+def fit_transform(pos, neg, rng, clip_share, samples):
+    """Principal directions of positives and an equal share of negatives (at most `samples` of each);
+    each row's sign and scale chosen so that the reduced values fill -128..127 with at most
+    clip_share of them clamped."""
+    n = min(len(pos), samples)
+    keep = rng.choice(len(pos), size=n, replace=False) if n < len(pos) else np.arange(len(pos))
+    take = rng.choice(len(neg), size=min(len(neg), n), replace=False)
+    x = np.concatenate([pos["f"][keep], neg["f"][take]]).astype(np.float64)
     mean = x.mean(axis=0)
     cov = np.cov(x - mean, rowvar=False)
     vals, vecs = np.linalg.eigh(cov)
@@ -98,7 +101,7 @@ def class_distances(reduced, prototypes):
 def fit_verification(x, y, epochs, weight_decay, seed):
     """One-vs-rest logistic regression on feature bytes / 255: weights (8 x 784), biases (8)."""
     torch.manual_seed(seed)
-    X = torch.from_numpy(x.astype(np.float32) / FEATURE_MAX)
+    X = torch.from_numpy(np.ascontiguousarray(x))  # bytes; each batch is scaled to 0..1 as it is used
     Y = torch.zeros(len(y), len(CLASSES))
     for c in range(len(CLASSES)):
         Y[:, c] = torch.from_numpy((y == c).astype(np.float32))
@@ -112,7 +115,7 @@ def fit_verification(x, y, epochs, weight_decay, seed):
         for s in range(0, len(y), 4096):
             idx = perm[s:s + 4096]
             opt.zero_grad()
-            loss = loss_fn(lin(X[idx]), Y[idx])
+            loss = loss_fn(lin(X[idx].float() / FEATURE_MAX), Y[idx])
             loss.backward()
             opt.step()
             total += loss.item() * len(idx)
@@ -143,6 +146,8 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--seed", type=int, default=85)
     ap.add_argument("--clip-share", type=float, default=0.001, help="share of reduced values allowed to clamp")
+    ap.add_argument("--transform-samples", type=int, default=150000,
+                    help="at most this many positives, and as many negatives, for the principal directions")
     ap.add_argument("--percentile", type=float, default=99.0, help="accepted distance: percentile of positives")
     ap.add_argument("--negative-percentile", type=float, default=0.1,
                     help="nearest negatives: this percentile of the training negatives' distances per best class")
@@ -162,7 +167,7 @@ def main():
 
     if not os.path.exists(path("matrix.bin")):
         print("stage transform", flush=True)
-        fit_transform(pos, neg, rng, args.clip_share).tofile(path("matrix.bin"))
+        fit_transform(pos, neg, rng, args.clip_share, args.transform_samples).tofile(path("matrix.bin"))
     matrix = np.fromfile(path("matrix.bin"), dtype="<i2").reshape(REDUCED, FEATURES)
 
     reduced_logs = {}
@@ -255,7 +260,8 @@ def main():
                              not_symbol_found_share=round(float(found[m].mean()) if m.any() else 0.0, 5))
         print(name, json.dumps(figures[name]), flush=True)
     manifest = dict(
-        seed=args.seed, clip_share=args.clip_share, percentile=args.percentile, accepted=args.accepted,
+        seed=args.seed, clip_share=args.clip_share, transform_samples=args.transform_samples,
+        percentile=args.percentile, accepted=args.accepted,
         negative_percentile=args.negative_percentile, positives_percentile_distance=far.astype(int).tolist(),
         nearest_negative_distance=near.astype(int).tolist(), epochs=args.epochs,
         weight_decay=args.weight_decay, v_scale=args.v_scale, logit_zero=args.logit_zero,
