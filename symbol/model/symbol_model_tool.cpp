@@ -291,7 +291,8 @@ std::string hex(unsigned code) {
 // Why a symbol drawn on a page was not reported with its exact strokes and code: the first thing
 // that stood in its way, "found" when it was reported.
 std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>& pairs,
-                      const std::vector<HWR::SFinderCandidate>& candidates, const DetectionTrace& trace,
+                      const std::vector<HWR::SFinderCandidate>& candidates, const std::vector<char>& joins,
+                      const DetectionTrace& trace,
                       const std::vector<HWR::SFinderSymbol>& reports, const HWR::SymbolModel& model) {
   const int first = s.firstStroke, last = s.firstStroke + s.strokeCount - 1;
   const std::uint32_t wanted = s.code == 0x002A ? 0x2606 : s.code;
@@ -303,9 +304,15 @@ std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>
     starts |= c.firstStroke == first;
     ends |= c.firstStroke + c.strokeCount - 1 == last;
   }
-  if (!starts || !ends)
+  if (!starts || !ends) {
+    // The joining rule that took the symbol into its neighbours' candidate (the gap before it first).
+    const char rule = !starts ? joins[static_cast<std::size_t>(first - 1)] : joins[static_cast<std::size_t>(last)];
+    const char* what = rule == 'a' ? " (a stroke covering the last member's x-range)"
+                       : rule == 'b' ? " (a stroke starting inside the group)"
+                       : rule == 'c' ? " (a stroke covering the group's first)" : "";
     return std::string("pre-segmentation: joined with the strokes ") +
-           (!starts && !ends ? "before and after" : !starts ? "before" : "after");
+           (!starts && !ends ? "before and after" : !starts ? "before" : "after") + what;
+  }
   if (s.code == 0x003F && s.strokeCount != 2) return "a question mark not in two strokes: never reported";
   for (auto c = trace.classified.rbegin(); c != trace.classified.rend(); ++c) {
     if (c->firstStroke != first || c->strokeCount != s.strokeCount) continue;
@@ -394,15 +401,18 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
     std::vector<HWR::SFinderStroke> strokes;
     std::vector<HWR::SFinderCandidate> candidates;
     const int readable = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
-    if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0)
+    std::vector<char> joins;
+    if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0) {
       candidates = HWR::sfinder::PreSegment(strokes);
+      joins = preSegmentJoins(strokes);
+    }
     for (const ink::PageSymbol& s : page.symbols) {
       const bool finder = s.item == ink::PageItem::FinderSymbol, doodle = s.item == ink::PageItem::Doodle;
       const int c = classOfCode(s.code);
       if (c < 0 || !(finder || doodle) || s.code == 0x40 || s.code == 0x6F) continue;
       // The detection reads a page's first kMaxPairs pairs only.
       const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(strokes.size());
-      const std::string why = readableSymbol ? whyMissed(s, pairs, candidates, trace, reports, view)
+      const std::string why = readableSymbol ? whyMissed(s, pairs, candidates, joins, trace, reports, view)
                                              : std::string("past the pairs the detection reads");
       if (verbose && (why.rfind("pre-seg", 0) == 0 || why.find("overlaps") != std::string::npos))
         printNeighbours(page, s, why);

@@ -93,9 +93,13 @@ def kmeans(x, k, rng, iterations=40):
     return np.clip(np.round(c), -128, 127).astype(np.int8)
 
 
-def class_distances(reduced, prototypes):
-    d = distances(reduced, prototypes)
-    return d.reshape(len(reduced), len(CLASSES), PROTOS_PER_CLASS).min(axis=2)
+def class_distances(reduced, prototypes, chunk=200000):
+    """Each vector's distance to its nearest prototype of every class (in chunks, to bound memory)."""
+    out = np.empty((len(reduced), len(CLASSES)), dtype=np.int64)
+    for s in range(0, len(reduced), chunk):
+        d = distances(reduced[s:s + chunk], prototypes)
+        out[s:s + chunk] = d.reshape(len(d), len(CLASSES), PROTOS_PER_CLASS).min(axis=2)
+    return out
 
 
 def fit_verification(x, y, epochs, weight_decay, seed):
@@ -192,20 +196,19 @@ def main():
         krng = np.random.default_rng(args.seed + 1)
         protos = np.concatenate([kmeans(pos_all_r[pos_all_y == c], PROTOS_PER_CLASS, krng)
                                  for c in range(len(CLASSES))])
-        cd = class_distances(pos_all_r, protos)
-        own = cd[np.arange(len(cd)), pos_all_y]
-        # Negatives nearest to each class: how near they come.
-        nd = class_distances(neg_r["r"][neg_r["label"] < 0], protos)
-        nbest, nd1 = nd.argmin(1), nd.min(1)
-        near = np.array([np.percentile(nd1[nbest == c], args.negative_percentile) if (nbest == c).any() else 48000
-                         for c in range(len(CLASSES))])
-        far = np.array([np.percentile(own[pos_all_y == c], args.percentile) for c in range(len(CLASSES))])
-        np.savez(path("prototypes.npz"), prototypes=protos, positives=far, negatives=near)
-    st = np.load(path("prototypes.npz"))
-    prototypes = st["prototypes"]
+        np.savez(path("prototypes.npz"), prototypes=protos)
+    prototypes = np.load(path("prototypes.npz"))["prototypes"]
+    # How far the positives lie from their own class, and how near the negatives come to each class
+    # (computed at every run, so that the percentiles can be chosen without redoing the prototypes).
+    cd = class_distances(pos_all_r, prototypes)
+    own = cd[np.arange(len(cd)), pos_all_y]
+    nd = class_distances(neg_r["r"][neg_r["label"] < 0], prototypes)
+    nbest, nd1 = nd.argmin(1), nd.min(1)
+    near = np.array([np.percentile(nd1[nbest == c], args.negative_percentile) if (nbest == c).any() else 48000
+                     for c in range(len(CLASSES))])
+    far = np.array([np.percentile(own[pos_all_y == c], args.percentile) for c in range(len(CLASSES))])
     # Accepted distance: the positives' percentile, or midway (geometrically) between it and the
     # nearest negatives when those lie beyond it, which leaves room for writers unlike the train ink.
-    far, near = st["positives"], st["negatives"]
     if args.accepted == "midway":
         max_distance = np.where(near > far, np.sqrt(far * np.maximum(near, 1)), far)
     else:

@@ -18,6 +18,7 @@
 #include "hwr/global_preproc.h"
 #include "hwr/scr_interface.h"
 #include "hwr/scr_recog.h"
+#include "hwr/sfinder_stages.h"
 #include "tools/ink/rng.h"
 #include "symbol_model_data.h"
 #include "tests/support/recognizer_work.h"
@@ -222,6 +223,31 @@ TEST(SymbolModelTest, ACircleWithARingIsFoundDrawnEitherWayRound) {
   std::printf("U+233E found counter-clockwise %d, clockwise %d of %d\n", found[0], found[1], kSamples);
   EXPECT_GE(found[0], kSamples - 2);
   EXPECT_GE(found[1], kSamples - 2);
+}
+
+TEST(SymbolModelTest, TheReplayedJoiningRulesClearExactlyTheGapsInsideCandidates) {
+  // The figures name the rule that joined a symbol with its neighbours; the replay must split the
+  // page where the detection does, on notes pages dense with drawings as on text pages.
+  const ink::SymbolVariety variety = ink::peopleSymbolVariety();
+  for (ink::Style style : {ink::Style::HeldOut, ink::Style::WriterHeldOut}) {
+    for (std::uint64_t k = 0; k < 6; ++k) {
+      const ink::Page page = makePage(sources(), style, 0.1f, ink::sampleSeed(8503, k), &variety);
+      const std::vector<std::uint16_t> pairs = pagePairs(page);
+      std::vector<HWR::SFinderStroke> strokes;
+      const int n = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
+      ASSERT_EQ(HWR::sfinder::BuildStrokeTable(pairs.data(), n, strokes), 0);
+      const std::vector<char> joins = preSegmentJoins(strokes);
+      std::vector<bool> boundary(strokes.size() - 1, false);
+      for (const HWR::SFinderCandidate& c : HWR::sfinder::PreSegment(strokes))
+        if (c.firstStroke > 0) boundary[static_cast<std::size_t>(c.firstStroke - 1)] = true;
+      int joined = 0;
+      for (std::size_t g = 0; g < boundary.size(); ++g) {
+        EXPECT_EQ(joins[g] == 0, boundary[g]) << "page " << k << " gap " << g;
+        joined += joins[g] != 0;
+      }
+      EXPECT_GT(joined, 0);
+    }
+  }
 }
 
 TEST(SymbolModelTest, FixedSeedPagesWithTheCompiledTables) {
