@@ -157,7 +157,10 @@ void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& re
         matched = true;
       }
     }
-    if (!matched) ++falseReports;
+    if (!matched) {
+      ++falseReports;
+      ++falseCodes[f.code];
+    }
   }
 }
 

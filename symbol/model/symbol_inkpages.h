@@ -59,6 +59,7 @@ struct Score {
   int asteriskStars = 0;  // asterisks reported as stars, over their exact strokes
   int doodles = 0, doodlesFound = 0;  // stars and hearts drawn as doodles, and those reported (not false reports)
   int falseReports = 0;   // every other report
+  std::map<std::uint16_t, int> falseCodes;  // those by the code reported
   // Per reported symbol and drawing way (the allograph's label, where the page records it):
   // expected and found.
   std::map<std::string, std::pair<int, int>> ways;

@@ -16,7 +16,9 @@
 // forms alone. positives --variety draws the writer and font styles' samples with the training ranges.
 //
 // A feature record is 788 bytes: label (i16: class 0..7, -1 not a symbol), source (u16: 0 a lone
-// sample, 1 a window the detection classified on a page, 2 a lone look-alike), 784 feature bytes.
+// sample, 1 a window the detection classified on a page, 2 a lone look-alike, 3 a page window of two
+// strokes classified by the question-mark test, which reports nothing but a question mark), 784
+// feature bytes.
 // A reduced record is the label, the source and the 80 reduced values (i8).
 #include <algorithm>
 #include <cstdio>
@@ -218,6 +220,7 @@ int negatives(const char* path, int pages, std::uint64_t seed, const char* style
       ++skippedPages;
       continue;
     }
+    int lastQuestion = -1;  // the first stroke of the last window the question-mark test classified
     detect(pairs, &view, [&](const unsigned char* points, int count, int first, int strokes) {
       Features f;
       if (!characterFeatures(points, count, &f)) {
@@ -230,7 +233,14 @@ int negatives(const char* path, int pages, std::uint64_t seed, const char* style
         if ((s.item == ink::PageItem::FinderSymbol || s.item == ink::PageItem::Doodle) && s.firstStroke == first &&
             s.strokeCount == strokes && classOfCode(s.code) >= 0)
           label = static_cast<std::int16_t>(classOfCode(s.code));
-      put(out, label, 1, f);
+      // A two-stroke window is classified first by the question-mark test when it is a bending hook over
+      // a dot, and again by the other tests when those pass it.
+      std::uint16_t source = 1;
+      if (strokes == 2 && first != lastQuestion && failedWindowTest(pairs, first, 2, true).empty()) {
+        source = 3;
+        lastQuestion = first;
+      }
+      put(out, label, source, f);
       ++windows;
       if (label >= 0) ++labelled;
     });
@@ -390,6 +400,9 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
   // way: the pre-segmentation, a window test, the classifier or the star's and heart's acceptance.
   Score symbols, text;
   Tally bySymbol, byWay, byDrawn, doodles, asterisks;
+  // Each symbol again alone on a page: what the window tests and the classifier make of it without
+  // the neighbours that the pre-segmentation and the look-ahead rule weigh, nor the page's length.
+  int aloneExpected[5] = {}, aloneFound[5] = {};
   const ink::SymbolVariety variety = ink::peopleSymbolVariety();
   for (int k = 0; k < pages; ++k) {
     const ink::Page page =
@@ -422,6 +435,14 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
       } else if (s.code == 0x2A) {
         ++asterisks[name][why];
       } else {
+        const int r = static_cast<int>(std::find(std::begin(kReportedCodes), std::end(kReportedCodes), s.code) -
+                                       std::begin(kReportedCodes));
+        std::vector<std::vector<ink::InkPoint>> alone;
+        for (int i = s.firstStroke; i < s.firstStroke + s.strokeCount; ++i)
+          alone.push_back(page.strokes[static_cast<std::size_t>(i)].points);
+        ++aloneExpected[r];
+        for (const HWR::SFinderSymbol& f : detect(inkPairs(alone), &view))
+          aloneFound[r] += f.firstStroke == 0 && f.strokeCount == s.strokeCount && f.code == s.code;
         ++bySymbol[hex(s.code)][why];
         ++byWay[symbolWay(s, sources.library.get())][why];
         ++byDrawn[drawnWay(s, page)][why];
@@ -433,6 +454,19 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
   std::printf("symbol pages: %s\ntext-only pages: false reports %d on %d pages (%.2f per 100)\n",
               symbols.summary().c_str(), text.falseReports, text.pages,
               text.pages ? 100.0 * text.falseReports / text.pages : 0.0);
+  int allAlone = 0, allAloneFound = 0;
+  std::printf("the same symbols alone on a page:");
+  for (int r = 0; r < 5; ++r) {
+    std::printf(" %s %d/%d (%.1f %%)", hex(kReportedCodes[r]).c_str(), aloneFound[r], aloneExpected[r],
+                aloneExpected[r] ? 100.0 * aloneFound[r] / aloneExpected[r] : 0.0);
+    allAlone += aloneExpected[r], allAloneFound += aloneFound[r];
+  }
+  std::printf(" | all %d/%d (%.1f %%)\n", allAloneFound, allAlone, allAlone ? 100.0 * allAloneFound / allAlone : 0.0);
+  for (const Score* score : {&symbols, &text}) {
+    std::printf("false reports on %s pages by code:", score == &symbols ? "symbol" : "text-only");
+    for (const auto& [code, n] : score->falseCodes) std::printf(" %s %d", hex(code).c_str(), n);
+    std::printf("\n");
+  }
   for (const auto* ways : {&symbols.ways, &symbols.drawn}) {
     std::printf(ways == &symbols.ways ? "recall by form (found / expected):\n"
                                       : "recall by the way the ink was drawn (found / expected):\n");

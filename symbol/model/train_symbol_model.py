@@ -5,7 +5,8 @@ Stages (each leaves a checkpoint in the work folder and is skipped when its chec
   transform  80 x 784 i16 matrix from principal directions, per-row sign and scale -> matrix.bin
   reduce     the dumps reduced by the library's own transform (symbol_model_tool reduce)
   prototypes 16 prototypes per class by k-means in the reduced i8 space, accepted distances
-  verify     one-vs-rest logistic regression on the raw feature bytes, scaled to i32 weights
+  verify     per class, logistic regression on the raw feature bytes of the samples whose nearest
+             class it is (the only ones its row ever judges), scaled to i32 weights
   tables     the tables file, with the figures of the validation dumps in manifest.json
 
   /usr/bin/python3 symbol/model/train_symbol_model.py --work DIR --tool TOOL --out symbol/model/symbol_tables.bin
@@ -27,6 +28,7 @@ SUM_LIMIT = 2**31 - 1
 FEATURE_MAX = 255
 V_PER_SUM = 80 / 100352      # V = (sum - bias) * 80 / 100352
 NEVER_FOUND = (2, 3)         # '@' and 'o'
+QUESTION_WINDOW = 3          # record source: a page window the question-mark test classified
 
 RECORD = np.dtype([("label", "<i2"), ("source", "<u2"), ("f", "u1", FEATURES)])
 REDUCED_RECORD = np.dtype([("label", "<i2"), ("source", "<u2"), ("r", "i1", REDUCED)])
@@ -127,6 +129,45 @@ def fit_verification(x, y, epochs, weight_decay, seed):
     return lin.weight.detach().numpy().astype(np.float64), lin.bias.detach().numpy().astype(np.float64)
 
 
+def fit_verification_by_best(x, y, best, source, epochs, weight_decay, balance, seed):
+    """For each class c, logistic regression (feature bytes / 255) of "is c" over the samples whose
+    nearest class is c: the decision applies class c's row to those alone. The question mark is
+    reported only by the question-mark test, so its negatives are the windows that test classified;
+    the other classes are reported only by the other tests, so theirs are every other window.
+    Positives are weighted by (negatives / positives) ** balance within the class's samples."""
+    W = np.zeros((len(CLASSES), FEATURES))
+    b = np.zeros(len(CLASSES))
+    question = CLASSES.index(0x003F)
+    for c in range(len(CLASSES)):
+        negative_source = (source == QUESTION_WINDOW) if c == question else (source != QUESTION_WINDOW)
+        m = (best == c) & ((y == c) | negative_source)
+        pos, neg = int((y[m] == c).sum()), int((y[m] != c).sum())
+        print(f"  class {CLASSES[c]:04X}: {pos} positives, {neg} negatives nearest to it", flush=True)
+        if pos == 0 or neg == 0:
+            b[c] = 10.0 if neg == 0 else -10.0
+            continue
+        torch.manual_seed(seed + c)
+        X = torch.from_numpy(np.ascontiguousarray(x[m]))
+        Y = torch.from_numpy((y[m] == c).astype(np.float32))
+        lin = torch.nn.Linear(FEATURES, 1)
+        opt = torch.optim.Adam(lin.parameters(), lr=0.01, weight_decay=weight_decay)
+        loss_fn = torch.nn.BCEWithLogitsLoss(pos_weight=torch.tensor((neg / pos) ** balance))
+        for epoch in range(epochs):
+            perm = torch.randperm(len(Y))
+            total = 0.0
+            for s in range(0, len(Y), 4096):
+                idx = perm[s:s + 4096]
+                opt.zero_grad()
+                loss = loss_fn(lin(X[idx].float() / FEATURE_MAX).squeeze(1), Y[idx])
+                loss.backward()
+                opt.step()
+                total += loss.item() * len(idx)
+        print(f"  class {CLASSES[c]:04X}: loss {total / len(Y):.4f} after {epochs} epochs", flush=True)
+        W[c] = lin.weight.detach().numpy()[0]
+        b[c] = float(lin.bias.detach().numpy()[0])
+    return W, b
+
+
 def decide(features, reduced, tables):
     """The classifier's decision for each sample: (code index, found) as the library computes it."""
     cd = class_distances(reduced, tables["prototypes"])
@@ -159,7 +200,11 @@ def main():
     ap.add_argument("--epochs", type=int, default=12)
     ap.add_argument("--weight-decay", type=float, default=1e-5)
     ap.add_argument("--v-scale", type=float, default=64.0, help="V per unit of logit")
-    ap.add_argument("--logit-zero", type=float, default=0.0, help="logit at which V is 0")
+    ap.add_argument("--logit-zero", default="0", help="logit at which V is 0: one value, or eight (one a class)")
+    ap.add_argument("--verify-on", choices=("all", "best"), default="best",
+                    help="verification rows trained on every sample (one against the rest) or on the "
+                         "samples nearest to their class")
+    ap.add_argument("--balance", type=float, default=0.5, help="positives' weight: (negatives / positives) ** balance")
     args = ap.parse_args()
     torch.set_num_threads(int(os.environ.get('SYMBOL_THREADS', '3')))
     rng = np.random.default_rng(args.seed)
@@ -217,19 +262,29 @@ def main():
     print("positives' percentile:", far.astype(int).tolist(), "nearest negatives:", near.astype(int).tolist())
     print("accepted distances:", max_distance.tolist(), flush=True)
 
-    if not os.path.exists(path("verify.npz")):
+    verify_file = path("verify.npz" if args.verify_on == "all" else f"verify-best-{args.balance:g}.npz")
+    if not os.path.exists(verify_file):
         print("stage verify", flush=True)
         x = np.concatenate([pos_all_f, neg["f"][neg["label"] < 0]])
         y = np.concatenate([pos_all_y, neg["label"][neg["label"] < 0]])
-        W, b = fit_verification(x, y, args.epochs, args.weight_decay, args.seed)
-        np.savez(path("verify.npz"), W=W, b=b)
-    st = np.load(path("verify.npz"))
+        if args.verify_on == "all":
+            W, b = fit_verification(x, y, args.epochs, args.weight_decay, args.seed)
+        else:
+            best = np.concatenate([cd.argmin(1), nbest])
+            source = np.concatenate([pos["source"], neg["source"][neg["label"] >= 0], neg["source"][neg["label"] < 0]])
+            W, b = fit_verification_by_best(x, y, best, source, args.epochs, args.weight_decay, args.balance, args.seed)
+        np.savez(verify_file, W=W, b=b)
+    st = np.load(verify_file)
     W, b = st["W"], st["b"]
+    logit_zero = np.array([float(v) for v in args.logit_zero.split(",")])
+    if len(logit_zero) not in (1, len(CLASSES)):
+        sys.exit("--logit-zero takes one value or eight")
+    logit_zero = np.broadcast_to(logit_zero, (len(CLASSES),))
 
     # Integer weights: V = (sum w f - bias) * 80 / 100352 = v_scale * (logit - logit_zero).
     k = args.v_scale / V_PER_SUM
     weights = np.round(W * k / FEATURE_MAX).astype(np.int64)
-    bias = -np.round((b - args.logit_zero) * k).astype(np.int64)
+    bias = -np.round((b - logit_zero) * k).astype(np.int64)
     worst = (np.abs(weights).sum(1) * FEATURE_MAX + np.abs(bias)).max()
     if worst > SUM_LIMIT:
         sys.exit(f"verification sums may reach {worst}, beyond 32 bits: lower --v-scale")
@@ -267,7 +322,8 @@ def main():
         percentile=args.percentile, accepted=args.accepted,
         negative_percentile=args.negative_percentile, positives_percentile_distance=far.astype(int).tolist(),
         nearest_negative_distance=near.astype(int).tolist(), epochs=args.epochs,
-        weight_decay=args.weight_decay, v_scale=args.v_scale, logit_zero=args.logit_zero,
+        weight_decay=args.weight_decay, v_scale=args.v_scale, logit_zero=logit_zero.tolist(),
+        verify_on=args.verify_on, balance=args.balance,
         train=dict(lone_samples=int(len(pos)), page_windows_and_lookalikes=int(len(neg)),
                    page_windows_of_symbols=int((neg["label"] >= 0).sum())),
         reduce=reduced_logs, accepted_distances=max_distance.tolist(),
