@@ -137,7 +137,7 @@ TEST(SymbolModelTest, DrawnSymbolsAreClassifiedAndDecided) {
   for (std::int32_t& d : unlimited.maxDistance) d = std::numeric_limits<std::int32_t>::max();
   const SymbolModel unlimitedView = unlimited.view();
   constexpr int kSamples = 25;
-  int best[8] = {}, found[8] = {};
+  int best[8] = {}, found[8] = {}, reported[8] = {};
   for (int c = 0; c < SymbolModel::kClasses; ++c) {
     for (int k = 0; k < kSamples; ++k) {
       SCOPED_TRACE(testing::Message() << "class " << c << " sample " << k);
@@ -148,6 +148,7 @@ TEST(SymbolModelTest, DrawnSymbolsAreClassifiedAndDecided) {
       const std::uint16_t rankedFirst = work.area()->ranked[0].code;
       best[c] += rankedFirst == symbol_model::kClassCodes[c];
       found[c] += rankedFirst == symbol_model::kClassCodes[c] && result.count == 1;
+      reported[c] += result.count == 1;
       if (rankedFirst == 0x0040 || rankedFirst == 0x006F) {
         EXPECT_EQ(result.count, 0);
         MHW_PDS_RECOG_RST any{};
@@ -159,9 +160,11 @@ TEST(SymbolModelTest, DrawnSymbolsAreClassifiedAndDecided) {
     }
     std::printf("class %04X: best %d of %d, found %d\n", symbol_model::kClassCodes[c], best[c], kSamples, found[c]);
   }
-  // Floors a few samples under what these seeds give.
-  for (int c = 0; c < SymbolModel::kClasses; ++c) EXPECT_GE(best[c], kSamples - 5) << "class " << c;
-  EXPECT_EQ(found[kAt] + found[kSmallO], 0);
+  // Floors a few samples under what these seeds give. An @ is a loop round a small inner stroke, as
+  // U+233E is: a few come nearest to the ring's prototypes, and the ring's verification refuses them,
+  // so that a drawn @ or o is never reported as any symbol.
+  for (int c = 0; c < SymbolModel::kClasses; ++c) EXPECT_GE(best[c], kSamples - (c == kAt ? 10 : 5)) << "class " << c;
+  EXPECT_EQ(reported[kAt] + reported[kSmallO], 0);
   EXPECT_GE(found[kAsterisk], 10);
   for (int c : {kQuestion, kCircleJot, kStar, kSmile, kHeart}) EXPECT_GE(found[c], 10) << "class " << c;
 }
