@@ -31,16 +31,26 @@ def main():
     lines = open(sys.argv[1]).read().split("\n")
     start = lines.index("what became of the reported symbols:")
     totals, symbols = collections.Counter(), 0
+    per_symbol = collections.defaultdict(collections.Counter)
+    code = None
     for line in lines[start + 1:]:
         if line.startswith("    "):
             m = re.match(r"\s+(\d+)\s+(.*)", line)
             n = int(m.group(1))
             symbols += n
             totals[kind(m.group(2))] += n
-        elif not line.startswith("  "):
+            per_symbol[code][kind(m.group(2))] += n
+        elif line.startswith("  "):
+            code = line.split()[0]
+        else:
             break
     for name, n in totals.most_common():
         print(f"{n:6d} {100 * n / symbols:5.1f} %  {name}")
+    for code, c in per_symbol.items():
+        n = sum(c.values())
+        print(f"  {code}: found {100 * c['found'] / n:.1f} %, the classifier misses {100 * c['classifier'] / n:.1f} "
+              f"points, the fixed rules {100 * (n - c['found'] - c['classifier']) / n:.1f}: at most "
+              f"{100 * (c['found'] + c['classifier']) / n:.1f} % with a perfect classifier ({n} symbols)")
     fixed = symbols - totals["found"] - totals["classifier"]
     print(f"{symbols:6d} symbols; the fixed rules ahead of the classifier miss {fixed} "
           f"({100 * fixed / symbols:.1f} points): found with a perfect classifier at most "
