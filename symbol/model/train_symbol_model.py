@@ -262,7 +262,10 @@ def main():
     print("positives' percentile:", far.astype(int).tolist(), "nearest negatives:", near.astype(int).tolist())
     print("accepted distances:", max_distance.tolist(), flush=True)
 
-    verify_file = path("verify.npz" if args.verify_on == "all" else f"verify-best-{args.balance:g}.npz")
+    # The checkpoint's name carries what its training took, so that a run with other choices never
+    # reuses it.
+    verify_file = path(f"verify-e{args.epochs}.npz" if args.verify_on == "all"
+                       else f"verify-best-{args.balance:g}-e{args.epochs}.npz")
     if not os.path.exists(verify_file):
         print("stage verify", flush=True)
         x = np.concatenate([pos_all_f, neg["f"][neg["label"] < 0]])
