@@ -2,10 +2,11 @@
 // prototypes of 80 values, an 80 x 784 matrix, eight 784-weight rows) filled with random values,
 // against the character's normalisation and features alone in the same run: the ratio is what the
 // reduction, the prototype search and the verification add. And a whole page through KWSF_Recog's work,
-// and a composed 300-stroke page through the detection with the compiled-in tables.
+// a composed 300-stroke page and whole notes pages through the detection with the compiled-in tables.
 //   build/dev-symbol-release/bench/symbol_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -20,6 +21,7 @@
 #include "tools/ink/rng.h"
 #include "symbol/model/symbol_model_data.h"
 #include "symbol/model/symbol_training.h"
+#include "tools/ink/symbol_variety.h"
 
 namespace {
 
@@ -141,6 +143,35 @@ void BM_DetectComposedPage(benchmark::State& state) {
   state.counters["symbols"] = static_cast<double>(found);
 }
 BENCHMARK(BM_DetectComposedPage)->Unit(benchmark::kMillisecond);
+
+// Whole notes pages as a user fills them (held-out writers, 150-400 strokes, 15-40 % drawings, a
+// finder symbol or look-alike for one character in ten, drawn with the variety people give them),
+// each through the whole detection with the compiled-in tables, as KWSF_Recog runs it on a page.
+// Argument: the page (seed 4004); counters: its pairs, strokes, windows classified, symbols found.
+void BM_DetectNotesPage(benchmark::State& state) {
+  static symbol_training::Sources sources;
+  std::string error;
+  if (!sources.library && !symbol_training::loadSources(INK_HANZI_DIR, &sources, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const ink::SymbolVariety variety = ink::peopleSymbolVariety();
+  const ink::Page page = symbol_training::makePage(sources, ink::Style::WriterHeldOut, 0.1f,
+                                                   ink::sampleSeed(4004, static_cast<std::uint64_t>(state.range(0))), &variety);
+  const std::vector<std::uint16_t> pairs = symbol_training::pagePairs(page);
+  long classified = 0;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    classified = 0;
+    found = symbol_training::detect(pairs, nullptr, [&](const unsigned char*, int, int, int) { ++classified; }).size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["pairs"] = static_cast<double>(std::min<std::size_t>(pairs.size() / 2, HWR::SFindSymForCJK::kMaxPairs));
+  state.counters["strokes"] = static_cast<double>(page.strokes.size());
+  state.counters["classified"] = static_cast<double>(classified);
+  state.counters["symbols"] = static_cast<double>(found);
+}
+BENCHMARK(BM_DetectNotesPage)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Synthetic pages as detector pairs, and page scoring.
 #include "symbol/model/symbol_inkpages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "tools/ink/font_readers.h"
@@ -56,10 +58,12 @@ bool loadSources(const std::string& hanziDir, Sources* out, std::string* error, 
   return ink::loadPageSources(*out->library, hanziDir, ink::defaultLffPath(), 3000, &out->pages, error);
 }
 
-ink::Page makePage(const Sources& sources, ink::Style style, float symbolRate, std::uint64_t seed) {
+ink::Page makePage(const Sources& sources, ink::Style style, float symbolRate, std::uint64_t seed,
+                   const ink::SymbolVariety* variety) {
   ink::PageOptions options = ink::byWriters(style) ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;
   options.finderSymbols = symbolRate;
+  options.symbolVariety = variety;
   return ink::composePage(sources.pages, options, seed);
 }
 
@@ -86,6 +90,42 @@ std::string symbolWay(const ink::PageSymbol& s, const ink::GlyphLibrary* library
   return r < 0 ? std::string() : wayOf(s, library, r);
 }
 
+std::string drawnWay(const ink::PageSymbol& s, const ink::Page& page) {
+  const int r = reportedIndex(s.code);
+  if (r < 0 || s.strokeCount <= 0) return std::string();
+  std::string way = std::string(kReportedNames[r]) + ": " + std::to_string(s.strokeCount) +
+                    (s.strokeCount == 1 ? " stroke" : " strokes");
+  const auto& strokes = page.strokes;
+  if (s.code == 0x003F) {
+    if (s.strokeCount < 2) return way;
+    // The hook is the taller of the first two strokes.
+    auto height = [&](int i) {
+      int lo = 1 << 30, hi = -1;
+      for (const ink::InkPoint& p : strokes[static_cast<std::size_t>(i)].points) lo = std::min<int>(lo, p.y), hi = std::max<int>(hi, p.y);
+      return hi - lo;
+    };
+    return way + (height(s.firstStroke) >= height(s.firstStroke + 1) ? ", hook first" : ", dot first");
+  }
+  // The longest stroke's turn: twice its signed area as a closed path, positive clockwise on the
+  // page (y down).
+  std::size_t longest = static_cast<std::size_t>(s.firstStroke);
+  double longestLength = -1.0;
+  for (int i = s.firstStroke; i < s.firstStroke + s.strokeCount; ++i) {
+    const auto& pts = strokes[static_cast<std::size_t>(i)].points;
+    double length = 0.0;
+    for (std::size_t k = 1; k < pts.size(); ++k) length += std::hypot(double(pts[k].x) - pts[k - 1].x, double(pts[k].y) - pts[k - 1].y);
+    if (length > longestLength) longestLength = length, longest = static_cast<std::size_t>(i);
+  }
+  const auto& pts = strokes[longest].points;
+  double twice = 0.0;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    const ink::InkPoint& a = pts[k];
+    const ink::InkPoint& b = pts[(k + 1) % pts.size()];
+    twice += double(a.x) * b.y - double(b.x) * a.y;
+  }
+  return way + (twice > 0 ? ", clockwise" : ", anticlockwise");
+}
+
 void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& reports, const ink::GlyphLibrary* library) {
   ++pages;
   for (const ink::PageSymbol& s : page.symbols) {
@@ -93,6 +133,7 @@ void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& re
     if (s.item == ink::PageItem::FinderSymbol && r >= 0) {
       ++expected[r];
       ++ways[wayOf(s, library, r)].first;
+      ++drawn[drawnWay(s, page)].first;
     }
     if (s.item == ink::PageItem::Doodle && r >= 0) ++doodles;
   }
@@ -109,13 +150,17 @@ void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& re
       if (s.code == f.code && r >= 0) {
         ++found[r];
         ++ways[wayOf(s, library, r)].second;
+        ++drawn[drawnWay(s, page)].second;
         matched = true;
       } else if (s.code == 0x002A && f.code == 0x2606) {
         ++asteriskStars;
         matched = true;
       }
     }
-    if (!matched) ++falseReports;
+    if (!matched) {
+      ++falseReports;
+      ++falseCodes[f.code];
+    }
   }
 }
 

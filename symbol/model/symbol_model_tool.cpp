@@ -2,18 +2,23 @@
 // reduction of dumped features by the library's transform, and the figures of a tables file on
 // held-out pages.
 //
-//   symbol_model_tool positives <out> <per class> <seed> <style>
-//   symbol_model_tool negatives <out> <pages> <seed> <style> <look-alikes per character> <hanzi dir>
+//   symbol_model_tool positives <out> <per class> <seed> <style> [--variety]
+//   symbol_model_tool negatives <out> <pages> <seed> <style> <look-alikes per character> <hanzi dir> [--neat]
 //   symbol_model_tool reduce <matrix.bin> <features in> <reduced out>
-//   symbol_model_tool evaluate <tables.bin> <pages> <seed> <style> <hanzi dir> [--neighbours]
+//   symbol_model_tool evaluate <tables.bin> <pages> <seed> <style> <hanzi dir> [--neighbours] [--neat]
 // Styles: train, train-wide (positives), held-out, writer-train, writer-validation, writer-held-out;
 // also real-train and real-validation: the font styles' writers with real hands' Latin text on pages,
 // and people's ? * @ o among the positives.
 // evaluate traces every missed symbol to what stood in its way; --neighbours also prints the strokes
 // written next to a symbol that the pre-segmentation joined or the look-ahead held back.
+// Pages draw their finder symbols with the variety people give them (tools/ink/symbol_variety.h:
+// evaluate with the ranges people use, negatives a little wider); --neat draws them as the writer's
+// forms alone. positives --variety draws the writer and font styles' samples with the training ranges.
 //
 // A feature record is 788 bytes: label (i16: class 0..7, -1 not a symbol), source (u16: 0 a lone
-// sample, 1 a window the detection classified on a page, 2 a lone look-alike), 784 feature bytes.
+// sample, 1 a window the detection classified on a page, 2 a lone look-alike, 3 a page window of two
+// strokes classified by the question-mark test, which reports nothing but a question mark), 784
+// feature bytes.
 // A reduced record is the label, the source and the 80 reduced values (i8).
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +36,7 @@
 #include "tools/ink/rng.h"
 #include "symbol/model/symbol_model_data.h"
 #include "symbol/model/symbol_training.h"
+#include "tools/ink/symbol_variety.h"
 
 namespace {
 
@@ -92,7 +98,7 @@ ink::StyleRanges widened() {
 // style "train-wide": every other sample through the widened ranges.
 // With a real style the classes people wrote on tablets (? * @ o) are their characters of the style's
 // sites, each in turn, drawn again by a train writer's pen; the other classes are the font style's.
-int positives(const char* path, int perClass, std::uint64_t seed, const char* styleName, bool wide) {
+int positives(const char* path, int perClass, std::uint64_t seed, const char* styleName, bool wide, bool variety) {
   const ink::Style style = styleOf(styleName);
   std::string error;
   auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
@@ -113,6 +119,7 @@ int positives(const char* path, int perClass, std::uint64_t seed, const char* st
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return 1;
   ink::Rng rng(seed);
+  const ink::SymbolVariety ranges = ink::trainingSymbolVariety();
   for (int c = 0; c < SymbolModel::kClasses; ++c) {
     const ink::GlyphClass* glyphClass = library->find(symbol_model::kClassCodes[c]);
     if (glyphClass == nullptr) {
@@ -144,8 +151,16 @@ int positives(const char* path, int perClass, std::uint64_t seed, const char* st
         // Every other writer sample draws one of the forms the style's writers use, picked evenly,
         // so that the rare ways of drawing a symbol are learnt as well as the common ones.
         const std::size_t form = forms[static_cast<std::size_t>(rng.below(static_cast<std::uint32_t>(forms.size())))];
-        ink = ink::synthesize(glyphClass->allographs[form].glyph, ink::drawWriter(style, sampleSeed), placement(rng),
+        ink::Glyph glyph = glyphClass->allographs[form].glyph;
+        if (variety) glyph = ink::varySymbol(glyph, glyphClass->code, ranges, ink::mix64(sampleSeed ^ 0x7A71E7ull));
+        ink = ink::synthesize(glyph, ink::drawWriter(style, sampleSeed), placement(rng),
                               ink::mix64(sampleSeed ^ 0x5EEDull), glyphClass->code);
+      } else if (variety && ink::byWriters(style)) {
+        // The writer's own form (a font writer's font glyph), varied as people vary the symbol.
+        const ink::Writer writer = ink::drawWriter(style, sampleSeed);
+        const ink::Glyph glyph = ink::varySymbol(library->writerGlyph(*glyphClass, writer, sampleSeed), glyphClass->code,
+                                                 ranges, ink::mix64(sampleSeed ^ 0x7A71E7ull));
+        ink = ink::synthesize(glyph, writer, placement(rng), ink::mix64(sampleSeed ^ 0x5EEDull), glyphClass->code);
       } else {
         ink = library->sample(*glyphClass, style, placement(rng), sampleSeed);
       }
@@ -178,7 +193,7 @@ std::vector<const ink::Glyph*> lookAlikes(const Sources& sources) {
 }
 
 int negatives(const char* path, int pages, std::uint64_t seed, const char* styleName, int lookAlikesEach,
-              const char* hanzi) {
+              const char* hanzi, bool neat) {
   const ink::Style style = styleOf(styleName);
   Sources sources;
   std::string error;
@@ -194,15 +209,18 @@ int negatives(const char* path, int pages, std::uint64_t seed, const char* style
   const symbol_model::SymbolModelData placeholder = symbol_model::placeholder();
   const HWR::SymbolModel view = placeholder.view();
   long windows = 0, labelled = 0, refused = 0, skippedPages = 0;
+  const ink::SymbolVariety variety = ink::trainingSymbolVariety();
   for (int k = 0; k < pages; ++k) {
     // Notes pages hold a finder symbol or look-alike for one character in ten, as the figures' pages.
     const float rate = ink::byWriters(style) ? 0.1f : 0.03f;
-    const ink::Page page = makePage(sources, style, rate, ink::sampleSeed(seed, static_cast<std::uint64_t>(k)));
+    const ink::Page page =
+        makePage(sources, style, rate, ink::sampleSeed(seed, static_cast<std::uint64_t>(k)), neat ? nullptr : &variety);
     const std::vector<std::uint16_t> pairs = pagePairs(page);
     if (pairs.size() / 2 >= HWR::SFindSymForCJK::kMaxPairs) {
       ++skippedPages;
       continue;
     }
+    int lastQuestion = -1;  // the first stroke of the last window the question-mark test classified
     detect(pairs, &view, [&](const unsigned char* points, int count, int first, int strokes) {
       Features f;
       if (!characterFeatures(points, count, &f)) {
@@ -215,7 +233,14 @@ int negatives(const char* path, int pages, std::uint64_t seed, const char* style
         if ((s.item == ink::PageItem::FinderSymbol || s.item == ink::PageItem::Doodle) && s.firstStroke == first &&
             s.strokeCount == strokes && classOfCode(s.code) >= 0)
           label = static_cast<std::int16_t>(classOfCode(s.code));
-      put(out, label, 1, f);
+      // A two-stroke window is classified first by the question-mark test when it is a bending hook over
+      // a dot, and again by the other tests when those pass it.
+      std::uint16_t source = 1;
+      if (strokes == 2 && first != lastQuestion && failedWindowTest(pairs, first, 2, true).empty()) {
+        source = 3;
+        lastQuestion = first;
+      }
+      put(out, label, source, f);
       ++windows;
       if (label >= 0) ++labelled;
     });
@@ -276,7 +301,8 @@ std::string hex(unsigned code) {
 // Why a symbol drawn on a page was not reported with its exact strokes and code: the first thing
 // that stood in its way, "found" when it was reported.
 std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>& pairs,
-                      const std::vector<HWR::SFinderCandidate>& candidates, const DetectionTrace& trace,
+                      const std::vector<HWR::SFinderCandidate>& candidates, const std::vector<char>& joins,
+                      const DetectionTrace& trace,
                       const std::vector<HWR::SFinderSymbol>& reports, const HWR::SymbolModel& model) {
   const int first = s.firstStroke, last = s.firstStroke + s.strokeCount - 1;
   const std::uint32_t wanted = s.code == 0x002A ? 0x2606 : s.code;
@@ -288,9 +314,15 @@ std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>
     starts |= c.firstStroke == first;
     ends |= c.firstStroke + c.strokeCount - 1 == last;
   }
-  if (!starts || !ends)
+  if (!starts || !ends) {
+    // The joining rule that took the symbol into its neighbours' candidate (the gap before it first).
+    const char rule = !starts ? joins[static_cast<std::size_t>(first - 1)] : joins[static_cast<std::size_t>(last)];
+    const char* what = rule == 'a' ? " (a stroke covering the last member's x-range)"
+                       : rule == 'b' ? " (a stroke starting inside the group)"
+                       : rule == 'c' ? " (a stroke covering the group's first)" : "";
     return std::string("pre-segmentation: joined with the strokes ") +
-           (!starts && !ends ? "before and after" : !starts ? "before" : "after");
+           (!starts && !ends ? "before and after" : !starts ? "before" : "after") + what;
+  }
   if (s.code == 0x003F && s.strokeCount != 2) return "a question mark not in two strokes: never reported";
   for (auto c = trace.classified.rbegin(); c != trace.classified.rend(); ++c) {
     if (c->firstStroke != first || c->strokeCount != s.strokeCount) continue;
@@ -349,7 +381,7 @@ void printNeighbours(const ink::Page& page, const ink::PageSymbol& s, const std:
 }
 
 int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* styleName, const char* hanzi,
-             bool verbose) {
+             bool verbose, bool neat) {
   const ink::Style style = styleOf(styleName);
   symbol_model::SymbolModelData tables;
   std::string error;
@@ -367,9 +399,14 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
   // reported symbol, asterisk and doodled star or heart that is missed is traced to what stood in its
   // way: the pre-segmentation, a window test, the classifier or the star's and heart's acceptance.
   Score symbols, text;
-  Tally bySymbol, byWay, doodles, asterisks;
+  Tally bySymbol, byWay, byDrawn, doodles, asterisks;
+  // Each symbol again alone on a page: what the window tests and the classifier make of it without
+  // the neighbours that the pre-segmentation and the look-ahead rule weigh, nor the page's length.
+  int aloneExpected[5] = {}, aloneFound[5] = {};
+  const ink::SymbolVariety variety = ink::peopleSymbolVariety();
   for (int k = 0; k < pages; ++k) {
-    const ink::Page page = makePage(sources, style, 0.1f, ink::sampleSeed(seed, static_cast<std::uint64_t>(k)));
+    const ink::Page page =
+        makePage(sources, style, 0.1f, ink::sampleSeed(seed, static_cast<std::uint64_t>(k)), neat ? nullptr : &variety);
     const std::vector<std::uint16_t> pairs = pagePairs(page);
     DetectionTrace trace;
     const std::vector<HWR::SFinderSymbol> reports = detect(pairs, &view, &trace);
@@ -377,15 +414,18 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
     std::vector<HWR::SFinderStroke> strokes;
     std::vector<HWR::SFinderCandidate> candidates;
     const int readable = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
-    if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0)
+    std::vector<char> joins;
+    if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0) {
       candidates = HWR::sfinder::PreSegment(strokes);
+      joins = preSegmentJoins(strokes);
+    }
     for (const ink::PageSymbol& s : page.symbols) {
       const bool finder = s.item == ink::PageItem::FinderSymbol, doodle = s.item == ink::PageItem::Doodle;
       const int c = classOfCode(s.code);
       if (c < 0 || !(finder || doodle) || s.code == 0x40 || s.code == 0x6F) continue;
       // The detection reads a page's first kMaxPairs pairs only.
       const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(strokes.size());
-      const std::string why = readableSymbol ? whyMissed(s, pairs, candidates, trace, reports, view)
+      const std::string why = readableSymbol ? whyMissed(s, pairs, candidates, joins, trace, reports, view)
                                              : std::string("past the pairs the detection reads");
       if (verbose && (why.rfind("pre-seg", 0) == 0 || why.find("overlaps") != std::string::npos))
         printNeighbours(page, s, why);
@@ -395,8 +435,17 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
       } else if (s.code == 0x2A) {
         ++asterisks[name][why];
       } else {
+        const int r = static_cast<int>(std::find(std::begin(kReportedCodes), std::end(kReportedCodes), s.code) -
+                                       std::begin(kReportedCodes));
+        std::vector<std::vector<ink::InkPoint>> alone;
+        for (int i = s.firstStroke; i < s.firstStroke + s.strokeCount; ++i)
+          alone.push_back(page.strokes[static_cast<std::size_t>(i)].points);
+        ++aloneExpected[r];
+        for (const HWR::SFinderSymbol& f : detect(inkPairs(alone), &view))
+          aloneFound[r] += f.firstStroke == 0 && f.strokeCount == s.strokeCount && f.code == s.code;
         ++bySymbol[hex(s.code)][why];
         ++byWay[symbolWay(s, sources.library.get())][why];
+        ++byDrawn[drawnWay(s, page)][why];
       }
     }
     const ink::Page plain = makePage(sources, style, 0.0f, ink::sampleSeed(seed + 1, static_cast<std::uint64_t>(k)));
@@ -405,12 +454,29 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
   std::printf("symbol pages: %s\ntext-only pages: false reports %d on %d pages (%.2f per 100)\n",
               symbols.summary().c_str(), text.falseReports, text.pages,
               text.pages ? 100.0 * text.falseReports / text.pages : 0.0);
-  std::printf("recall by drawing way (found / expected):\n");
-  for (const auto& [way, counts] : symbols.ways)
-    std::printf("  %-55s %4d / %4d  %5.1f %%\n", way.c_str(), counts.second, counts.first,
-                counts.first ? 100.0 * counts.second / counts.first : 0.0);
+  int allAlone = 0, allAloneFound = 0;
+  std::printf("the same symbols alone on a page:");
+  for (int r = 0; r < 5; ++r) {
+    std::printf(" %s %d/%d (%.1f %%)", hex(kReportedCodes[r]).c_str(), aloneFound[r], aloneExpected[r],
+                aloneExpected[r] ? 100.0 * aloneFound[r] / aloneExpected[r] : 0.0);
+    allAlone += aloneExpected[r], allAloneFound += aloneFound[r];
+  }
+  std::printf(" | all %d/%d (%.1f %%)\n", allAloneFound, allAlone, allAlone ? 100.0 * allAloneFound / allAlone : 0.0);
+  for (const Score* score : {&symbols, &text}) {
+    std::printf("false reports on %s pages by code:", score == &symbols ? "symbol" : "text-only");
+    for (const auto& [code, n] : score->falseCodes) std::printf(" %s %d", hex(code).c_str(), n);
+    std::printf("\n");
+  }
+  for (const auto* ways : {&symbols.ways, &symbols.drawn}) {
+    std::printf(ways == &symbols.ways ? "recall by form (found / expected):\n"
+                                      : "recall by the way the ink was drawn (found / expected):\n");
+    for (const auto& [way, counts] : *ways)
+      std::printf("  %-55s %4d / %4d  %5.1f %%\n", way.c_str(), counts.second, counts.first,
+                  counts.first ? 100.0 * counts.second / counts.first : 0.0);
+  }
   printTally("what became of the reported symbols:", bySymbol);
-  printTally("what became of them by drawing way:", byWay);
+  printTally("what became of them by form:", byWay);
+  printTally("what became of them by the way the ink was drawn:", byDrawn);
   printTally("doodled stars and hearts:", doodles);
   printTally("asterisks (reported as stars when they pass the star's tests):", asterisks);
   return 0;
@@ -418,7 +484,21 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
 
 }  // namespace
 
+// Takes the flag out of the arguments; true when it was there.
+bool takeFlag(int* argc, char** argv, const char* flag) {
+  bool seen = false;
+  int kept = 0;
+  for (int i = 0; i < *argc; ++i) {
+    if (std::strcmp(argv[i], flag) == 0) seen = true;
+    else argv[kept++] = argv[i];
+  }
+  *argc = kept;
+  return seen;
+}
+
 int main(int argc, char** argv) {
+  const bool neat = takeFlag(&argc, argv, "--neat"), variety = takeFlag(&argc, argv, "--variety");
+  const bool neighbours = takeFlag(&argc, argv, "--neighbours");
   const std::string command = argc > 1 ? argv[1] : "";
   // A font style without its fonts would draw the library's forms under the font style's name.
   std::string error;
@@ -427,17 +507,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "positives" && argc == 6)
-    return positives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], std::strcmp(argv[5], "train-wide") == 0);
+    return positives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], std::strcmp(argv[5], "train-wide") == 0,
+                     variety);
   if (command == "negatives" && argc == 8)
-    return negatives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], std::atoi(argv[6]), argv[7]);
+    return negatives(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], std::atoi(argv[6]), argv[7], neat);
   if (command == "reduce" && argc == 5) return reduce(argv[2], argv[3], argv[4]);
-  if (command == "evaluate" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "--neighbours") == 0)))
-    return evaluate(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], argv[6], argc == 8);
+  if (command == "evaluate" && argc == 7)
+    return evaluate(argv[2], std::atoi(argv[3]), seedOf(argv[4], argv[5]), argv[5], argv[6], neighbours, neat);
   std::cerr << "usage:\n"
-               "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out|writer-...>\n"
-               "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out|writer-...> <look-alikes each> <hanzi dir>\n"
+               "  symbol_model_tool positives <out> <per class> <seed> <train|train-wide|held-out|writer-...|font-...|real-...> [--variety]\n"
+               "  symbol_model_tool negatives <out> <pages> <seed> <train|held-out|writer-...|font-...|real-...> <look-alikes each> <hanzi dir> [--neat]\n"
                "  symbol_model_tool reduce <matrix.bin> <features in> <reduced out>\n"
-               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> <hanzi dir> [--neighbours]\n"
+               "  symbol_model_tool evaluate <tables.bin> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> <hanzi dir> [--neighbours] [--neat]\n"
                "(writer styles: notes pages, drawings 15-40 % of the strokes, by one writer a page)\n";
   return 2;
 }

@@ -5,7 +5,8 @@ Stages (each leaves a checkpoint in the work folder and is skipped when its chec
   transform  80 x 784 i16 matrix from principal directions, per-row sign and scale -> matrix.bin
   reduce     the dumps reduced by the library's own transform (symbol_model_tool reduce)
   prototypes 16 prototypes per class by k-means in the reduced i8 space, accepted distances
-  verify     one-vs-rest logistic regression on the raw feature bytes, scaled to i32 weights
+  verify     per class, logistic regression on the raw feature bytes of the samples whose nearest
+             class it is (the only ones its row ever judges), scaled to i32 weights
   tables     the tables file, with the figures of the validation dumps in manifest.json
 
   /usr/bin/python3 symbol/model/train_symbol_model.py --work DIR --tool TOOL --out symbol/model/symbol_tables.bin
@@ -27,6 +28,7 @@ SUM_LIMIT = 2**31 - 1
 FEATURE_MAX = 255
 V_PER_SUM = 80 / 100352      # V = (sum - bias) * 80 / 100352
 NEVER_FOUND = (2, 3)         # '@' and 'o'
+QUESTION_WINDOW = 3          # record source: a page window the question-mark test classified
 
 RECORD = np.dtype([("label", "<i2"), ("source", "<u2"), ("f", "u1", FEATURES)])
 REDUCED_RECORD = np.dtype([("label", "<i2"), ("source", "<u2"), ("r", "i1", REDUCED)])
@@ -36,11 +38,14 @@ def load(path, dtype):
     return np.fromfile(path, dtype=dtype)
 
 
-def fit_transform(pos, neg, rng, clip_share):
-    """Principal directions of positives and an equal share of negatives; each row's sign and scale
-    chosen so that the reduced values fill -128..127 with at most clip_share of them clamped."""
-    take = rng.choice(len(neg), size=min(len(neg), len(pos)), replace=False)
-    x = np.concatenate([pos["f"], neg["f"][take]]).astype(np.float64)
+def fit_transform(pos, neg, rng, clip_share, samples):
+    """Principal directions of positives and an equal share of negatives (at most `samples` of each);
+    each row's sign and scale chosen so that the reduced values fill -128..127 with at most
+    clip_share of them clamped."""
+    n = min(len(pos), samples)
+    keep = rng.choice(len(pos), size=n, replace=False) if n < len(pos) else np.arange(len(pos))
+    take = rng.choice(len(neg), size=min(len(neg), n), replace=False)
+    x = np.concatenate([pos["f"][keep], neg["f"][take]]).astype(np.float64)
     mean = x.mean(axis=0)
     cov = np.cov(x - mean, rowvar=False)
     vals, vecs = np.linalg.eigh(cov)
@@ -90,15 +95,19 @@ def kmeans(x, k, rng, iterations=40):
     return np.clip(np.round(c), -128, 127).astype(np.int8)
 
 
-def class_distances(reduced, prototypes):
-    d = distances(reduced, prototypes)
-    return d.reshape(len(reduced), len(CLASSES), PROTOS_PER_CLASS).min(axis=2)
+def class_distances(reduced, prototypes, chunk=200000):
+    """Each vector's distance to its nearest prototype of every class (in chunks, to bound memory)."""
+    out = np.empty((len(reduced), len(CLASSES)), dtype=np.int64)
+    for s in range(0, len(reduced), chunk):
+        d = distances(reduced[s:s + chunk], prototypes)
+        out[s:s + chunk] = d.reshape(len(d), len(CLASSES), PROTOS_PER_CLASS).min(axis=2)
+    return out
 
 
 def fit_verification(x, y, epochs, weight_decay, seed):
     """One-vs-rest logistic regression on feature bytes / 255: weights (8 x 784), biases (8)."""
     torch.manual_seed(seed)
-    X = torch.from_numpy(x.astype(np.float32) / FEATURE_MAX)
+    X = torch.from_numpy(np.ascontiguousarray(x))  # bytes; each batch is scaled to 0..1 as it is used
     Y = torch.zeros(len(y), len(CLASSES))
     for c in range(len(CLASSES)):
         Y[:, c] = torch.from_numpy((y == c).astype(np.float32))
@@ -112,12 +121,51 @@ def fit_verification(x, y, epochs, weight_decay, seed):
         for s in range(0, len(y), 4096):
             idx = perm[s:s + 4096]
             opt.zero_grad()
-            loss = loss_fn(lin(X[idx]), Y[idx])
+            loss = loss_fn(lin(X[idx].float() / FEATURE_MAX), Y[idx])
             loss.backward()
             opt.step()
             total += loss.item() * len(idx)
         print(f"  verification epoch {epoch + 1}: loss {total / len(y):.4f}", flush=True)
     return lin.weight.detach().numpy().astype(np.float64), lin.bias.detach().numpy().astype(np.float64)
+
+
+def fit_verification_by_best(x, y, best, source, epochs, weight_decay, balance, seed):
+    """For each class c, logistic regression (feature bytes / 255) of "is c" over the samples whose
+    nearest class is c: the decision applies class c's row to those alone. The question mark is
+    reported only by the question-mark test, so its negatives are the windows that test classified;
+    the other classes are reported only by the other tests, so theirs are every other window.
+    Positives are weighted by (negatives / positives) ** balance within the class's samples."""
+    W = np.zeros((len(CLASSES), FEATURES))
+    b = np.zeros(len(CLASSES))
+    question = CLASSES.index(0x003F)
+    for c in range(len(CLASSES)):
+        negative_source = (source == QUESTION_WINDOW) if c == question else (source != QUESTION_WINDOW)
+        m = (best == c) & ((y == c) | negative_source)
+        pos, neg = int((y[m] == c).sum()), int((y[m] != c).sum())
+        print(f"  class {CLASSES[c]:04X}: {pos} positives, {neg} negatives nearest to it", flush=True)
+        if pos == 0 or neg == 0:
+            b[c] = 10.0 if neg == 0 else -10.0
+            continue
+        torch.manual_seed(seed + c)
+        X = torch.from_numpy(np.ascontiguousarray(x[m]))
+        Y = torch.from_numpy((y[m] == c).astype(np.float32))
+        lin = torch.nn.Linear(FEATURES, 1)
+        opt = torch.optim.Adam(lin.parameters(), lr=0.01, weight_decay=weight_decay)
+        loss_fn = torch.nn.BCEWithLogitsLoss(pos_weight=torch.tensor((neg / pos) ** balance))
+        for epoch in range(epochs):
+            perm = torch.randperm(len(Y))
+            total = 0.0
+            for s in range(0, len(Y), 4096):
+                idx = perm[s:s + 4096]
+                opt.zero_grad()
+                loss = loss_fn(lin(X[idx].float() / FEATURE_MAX).squeeze(1), Y[idx])
+                loss.backward()
+                opt.step()
+                total += loss.item() * len(idx)
+        print(f"  class {CLASSES[c]:04X}: loss {total / len(Y):.4f} after {epochs} epochs", flush=True)
+        W[c] = lin.weight.detach().numpy()[0]
+        b[c] = float(lin.bias.detach().numpy()[0])
+    return W, b
 
 
 def decide(features, reduced, tables):
@@ -143,6 +191,8 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--seed", type=int, default=85)
     ap.add_argument("--clip-share", type=float, default=0.001, help="share of reduced values allowed to clamp")
+    ap.add_argument("--transform-samples", type=int, default=150000,
+                    help="at most this many positives, and as many negatives, for the principal directions")
     ap.add_argument("--percentile", type=float, default=99.0, help="accepted distance: percentile of positives")
     ap.add_argument("--negative-percentile", type=float, default=0.1,
                     help="nearest negatives: this percentile of the training negatives' distances per best class")
@@ -150,7 +200,11 @@ def main():
     ap.add_argument("--epochs", type=int, default=12)
     ap.add_argument("--weight-decay", type=float, default=1e-5)
     ap.add_argument("--v-scale", type=float, default=64.0, help="V per unit of logit")
-    ap.add_argument("--logit-zero", type=float, default=0.0, help="logit at which V is 0")
+    ap.add_argument("--logit-zero", default="0", help="logit at which V is 0: one value, or eight (one a class)")
+    ap.add_argument("--verify-on", choices=("all", "best"), default="best",
+                    help="verification rows trained on every sample (one against the rest) or on the "
+                         "samples nearest to their class")
+    ap.add_argument("--balance", type=float, default=0.5, help="positives' weight: (negatives / positives) ** balance")
     args = ap.parse_args()
     torch.set_num_threads(int(os.environ.get('SYMBOL_THREADS', '3')))
     rng = np.random.default_rng(args.seed)
@@ -162,7 +216,7 @@ def main():
 
     if not os.path.exists(path("matrix.bin")):
         print("stage transform", flush=True)
-        fit_transform(pos, neg, rng, args.clip_share).tofile(path("matrix.bin"))
+        fit_transform(pos, neg, rng, args.clip_share, args.transform_samples).tofile(path("matrix.bin"))
     matrix = np.fromfile(path("matrix.bin"), dtype="<i2").reshape(REDUCED, FEATURES)
 
     reduced_logs = {}
@@ -187,20 +241,19 @@ def main():
         krng = np.random.default_rng(args.seed + 1)
         protos = np.concatenate([kmeans(pos_all_r[pos_all_y == c], PROTOS_PER_CLASS, krng)
                                  for c in range(len(CLASSES))])
-        cd = class_distances(pos_all_r, protos)
-        own = cd[np.arange(len(cd)), pos_all_y]
-        # Negatives nearest to each class: how near they come.
-        nd = class_distances(neg_r["r"][neg_r["label"] < 0], protos)
-        nbest, nd1 = nd.argmin(1), nd.min(1)
-        near = np.array([np.percentile(nd1[nbest == c], args.negative_percentile) if (nbest == c).any() else 48000
-                         for c in range(len(CLASSES))])
-        far = np.array([np.percentile(own[pos_all_y == c], args.percentile) for c in range(len(CLASSES))])
-        np.savez(path("prototypes.npz"), prototypes=protos, positives=far, negatives=near)
-    st = np.load(path("prototypes.npz"))
-    prototypes = st["prototypes"]
+        np.savez(path("prototypes.npz"), prototypes=protos)
+    prototypes = np.load(path("prototypes.npz"))["prototypes"]
+    # How far the positives lie from their own class, and how near the negatives come to each class
+    # (computed at every run, so that the percentiles can be chosen without redoing the prototypes).
+    cd = class_distances(pos_all_r, prototypes)
+    own = cd[np.arange(len(cd)), pos_all_y]
+    nd = class_distances(neg_r["r"][neg_r["label"] < 0], prototypes)
+    nbest, nd1 = nd.argmin(1), nd.min(1)
+    near = np.array([np.percentile(nd1[nbest == c], args.negative_percentile) if (nbest == c).any() else 48000
+                     for c in range(len(CLASSES))])
+    far = np.array([np.percentile(own[pos_all_y == c], args.percentile) for c in range(len(CLASSES))])
     # Accepted distance: the positives' percentile, or midway (geometrically) between it and the
     # nearest negatives when those lie beyond it, which leaves room for writers unlike the train ink.
-    far, near = st["positives"], st["negatives"]
     if args.accepted == "midway":
         max_distance = np.where(near > far, np.sqrt(far * np.maximum(near, 1)), far)
     else:
@@ -209,19 +262,32 @@ def main():
     print("positives' percentile:", far.astype(int).tolist(), "nearest negatives:", near.astype(int).tolist())
     print("accepted distances:", max_distance.tolist(), flush=True)
 
-    if not os.path.exists(path("verify.npz")):
+    # The checkpoint's name carries what its training took, so that a run with other choices never
+    # reuses it.
+    verify_file = path(f"verify-e{args.epochs}.npz" if args.verify_on == "all"
+                       else f"verify-best-{args.balance:g}-e{args.epochs}.npz")
+    if not os.path.exists(verify_file):
         print("stage verify", flush=True)
         x = np.concatenate([pos_all_f, neg["f"][neg["label"] < 0]])
         y = np.concatenate([pos_all_y, neg["label"][neg["label"] < 0]])
-        W, b = fit_verification(x, y, args.epochs, args.weight_decay, args.seed)
-        np.savez(path("verify.npz"), W=W, b=b)
-    st = np.load(path("verify.npz"))
+        if args.verify_on == "all":
+            W, b = fit_verification(x, y, args.epochs, args.weight_decay, args.seed)
+        else:
+            best = np.concatenate([cd.argmin(1), nbest])
+            source = np.concatenate([pos["source"], neg["source"][neg["label"] >= 0], neg["source"][neg["label"] < 0]])
+            W, b = fit_verification_by_best(x, y, best, source, args.epochs, args.weight_decay, args.balance, args.seed)
+        np.savez(verify_file, W=W, b=b)
+    st = np.load(verify_file)
     W, b = st["W"], st["b"]
+    logit_zero = np.array([float(v) for v in args.logit_zero.split(",")])
+    if len(logit_zero) not in (1, len(CLASSES)):
+        sys.exit("--logit-zero takes one value or eight")
+    logit_zero = np.broadcast_to(logit_zero, (len(CLASSES),))
 
     # Integer weights: V = (sum w f - bias) * 80 / 100352 = v_scale * (logit - logit_zero).
     k = args.v_scale / V_PER_SUM
     weights = np.round(W * k / FEATURE_MAX).astype(np.int64)
-    bias = -np.round((b - args.logit_zero) * k).astype(np.int64)
+    bias = -np.round((b - logit_zero) * k).astype(np.int64)
     worst = (np.abs(weights).sum(1) * FEATURE_MAX + np.abs(bias)).max()
     if worst > SUM_LIMIT:
         sys.exit(f"verification sums may reach {worst}, beyond 32 bits: lower --v-scale")
@@ -255,10 +321,12 @@ def main():
                              not_symbol_found_share=round(float(found[m].mean()) if m.any() else 0.0, 5))
         print(name, json.dumps(figures[name]), flush=True)
     manifest = dict(
-        seed=args.seed, clip_share=args.clip_share, percentile=args.percentile, accepted=args.accepted,
+        seed=args.seed, clip_share=args.clip_share, transform_samples=args.transform_samples,
+        percentile=args.percentile, accepted=args.accepted,
         negative_percentile=args.negative_percentile, positives_percentile_distance=far.astype(int).tolist(),
         nearest_negative_distance=near.astype(int).tolist(), epochs=args.epochs,
-        weight_decay=args.weight_decay, v_scale=args.v_scale, logit_zero=args.logit_zero,
+        weight_decay=args.weight_decay, v_scale=args.v_scale, logit_zero=logit_zero.tolist(),
+        verify_on=args.verify_on, balance=args.balance,
         train=dict(lone_samples=int(len(pos)), page_windows_and_lookalikes=int(len(neg)),
                    page_windows_of_symbols=int((neg["label"] >= 0).sum())),
         reduce=reduced_logs, accepted_distances=max_distance.tolist(),

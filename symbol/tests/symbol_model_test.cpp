@@ -18,6 +18,7 @@
 #include "symbol/hwr/global_preproc.h"
 #include "symbol/hwr/scr_interface.h"
 #include "symbol/hwr/scr_recog.h"
+#include "symbol/hwr/sfinder_stages.h"
 #include "tools/ink/rng.h"
 #include "symbol/model/symbol_model_data.h"
 #include "support/recognizer_work.h"
@@ -136,7 +137,7 @@ TEST(SymbolModelTest, DrawnSymbolsAreClassifiedAndDecided) {
   for (std::int32_t& d : unlimited.maxDistance) d = std::numeric_limits<std::int32_t>::max();
   const SymbolModel unlimitedView = unlimited.view();
   constexpr int kSamples = 25;
-  int best[8] = {}, found[8] = {};
+  int best[8] = {}, found[8] = {}, reported[8] = {};
   for (int c = 0; c < SymbolModel::kClasses; ++c) {
     for (int k = 0; k < kSamples; ++k) {
       SCOPED_TRACE(testing::Message() << "class " << c << " sample " << k);
@@ -147,6 +148,7 @@ TEST(SymbolModelTest, DrawnSymbolsAreClassifiedAndDecided) {
       const std::uint16_t rankedFirst = work.area()->ranked[0].code;
       best[c] += rankedFirst == symbol_model::kClassCodes[c];
       found[c] += rankedFirst == symbol_model::kClassCodes[c] && result.count == 1;
+      reported[c] += result.count == 1;
       if (rankedFirst == 0x0040 || rankedFirst == 0x006F) {
         EXPECT_EQ(result.count, 0);
         MHW_PDS_RECOG_RST any{};
@@ -158,9 +160,11 @@ TEST(SymbolModelTest, DrawnSymbolsAreClassifiedAndDecided) {
     }
     std::printf("class %04X: best %d of %d, found %d\n", symbol_model::kClassCodes[c], best[c], kSamples, found[c]);
   }
-  // Floors a few samples under what these seeds give.
-  for (int c = 0; c < SymbolModel::kClasses; ++c) EXPECT_GE(best[c], kSamples - 5) << "class " << c;
-  EXPECT_EQ(found[kAt] + found[kSmallO], 0);
+  // Floors a few samples under what these seeds give. An @ is a loop round a small inner stroke, as
+  // U+233E is: a few come nearest to the ring's prototypes, and the ring's verification refuses them,
+  // so that a drawn @ or o is never reported as any symbol.
+  for (int c = 0; c < SymbolModel::kClasses; ++c) EXPECT_GE(best[c], kSamples - (c == kAt ? 10 : 5)) << "class " << c;
+  EXPECT_EQ(reported[kAt] + reported[kSmallO], 0);
   EXPECT_GE(found[kAsterisk], 10);
   for (int c : {kQuestion, kCircleJot, kStar, kSmile, kHeart}) EXPECT_GE(found[c], 10) << "class " << c;
 }
@@ -222,6 +226,31 @@ TEST(SymbolModelTest, ACircleWithARingIsFoundDrawnEitherWayRound) {
   std::printf("U+233E found counter-clockwise %d, clockwise %d of %d\n", found[0], found[1], kSamples);
   EXPECT_GE(found[0], kSamples - 2);
   EXPECT_GE(found[1], kSamples - 2);
+}
+
+TEST(SymbolModelTest, TheReplayedJoiningRulesClearExactlyTheGapsInsideCandidates) {
+  // The figures name the rule that joined a symbol with its neighbours; the replay must split the
+  // page where the detection does, on notes pages dense with drawings as on text pages.
+  const ink::SymbolVariety variety = ink::peopleSymbolVariety();
+  for (ink::Style style : {ink::Style::HeldOut, ink::Style::WriterHeldOut}) {
+    for (std::uint64_t k = 0; k < 6; ++k) {
+      const ink::Page page = makePage(sources(), style, 0.1f, ink::sampleSeed(8503, k), &variety);
+      const std::vector<std::uint16_t> pairs = pagePairs(page);
+      std::vector<HWR::SFinderStroke> strokes;
+      const int n = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
+      ASSERT_EQ(HWR::sfinder::BuildStrokeTable(pairs.data(), n, strokes), 0);
+      const std::vector<char> joins = preSegmentJoins(strokes);
+      std::vector<bool> boundary(strokes.size() - 1, false);
+      for (const HWR::SFinderCandidate& c : HWR::sfinder::PreSegment(strokes))
+        if (c.firstStroke > 0) boundary[static_cast<std::size_t>(c.firstStroke - 1)] = true;
+      int joined = 0;
+      for (std::size_t g = 0; g < boundary.size(); ++g) {
+        EXPECT_EQ(joins[g] == 0, boundary[g]) << "page " << k << " gap " << g;
+        joined += joins[g] != 0;
+      }
+      EXPECT_GT(joined, 0);
+    }
+  }
 }
 
 TEST(SymbolModelTest, FixedSeedPagesWithTheCompiledTables) {

@@ -11,6 +11,9 @@
 //     --compact        palette PNGs, a third of the size (for sheets that are committed)
 //     --no-librecad    without the allographs made from LibreCAD glyphs (for sheets that are committed:
 //                      no LibreCAD coordinates go into the tree)
+//     --variety        instead, the symbol finder's classes (or --codes) varied as people vary them
+//                      (symbol_variety.h): per class a row of varied glyphs of train and held-out
+//                      writers' forms, and under it each drawn by its writer
 //
 // The sheets of the whole library are made where the fonts are installed and are not committed: they
 // draw font glyphs.
@@ -28,6 +31,7 @@
 #include "tools/ink/font_readers.h"
 #include "tools/ink/glyph_library.h"
 #include "tools/ink/rng.h"
+#include "tools/ink/symbol_variety.h"
 
 namespace {
 
@@ -159,6 +163,39 @@ int drawLibrary(const ink::GlyphLibrary& library, const std::vector<Entry>& entr
   return 0;
 }
 
+// The finder's symbols varied with the ranges people use: for each class a row of varied glyphs (the
+// forms of train and held-out writers in turn, stroke order numbered), and under each its ink.
+int drawVariety(const ink::GlyphLibrary& library, const std::vector<uint16_t>& codes, const std::string& dir,
+                uint64_t seed, const std::vector<ink::Glyph>& label, bool compact) {
+  constexpr int kColumns = 14;
+  const ink::SymbolVariety variety = ink::peopleSymbolVariety();
+  Canvas c((1 + kColumns) * kCell, 24 + static_cast<int>(codes.size()) * 2 * kCell);
+  c.text(label, {6, 4}, 12, "class | varied glyphs (start: blue dot, number; green to red), under each its writer's ink "
+                            "(green frame train writer, blue held-out)", {0, 0, 0});
+  int y = 24;
+  for (uint16_t code : codes) {
+    const ink::GlyphClass* gc = library.find(code);
+    if (gc == nullptr) continue;
+    c.text(label, {6, float(y + 10)}, 14, codeName(code), {0, 0, 0});
+    for (int k = 0; k < kColumns; ++k) {
+      const int x = (1 + k) * kCell;
+      const ink::Style style = k % 2 == 0 ? ink::Style::WriterTrain : ink::Style::WriterHeldOut;
+      const uint64_t s = ink::sampleSeed(seed, code * 64u + static_cast<uint64_t>(k));
+      const ink::Writer writer = ink::drawWriter(style, s);
+      const ink::Glyph g = ink::varySymbol(library.writerGlyph(*gc, writer, s), code, variety, ink::mix64(s ^ 1));
+      const Rgb colour = style == ink::Style::WriterTrain ? Rgb{160, 200, 160} : Rgb{160, 160, 220};
+      frame(c, x, y, colour);
+      drawStrokes(c, placeGlyph(g, x, y), label);
+      frame(c, x, y + kCell, colour);
+      drawStrokes(c, placeInk(ink::synthesize(g, writer, {100.0f, 100.0f, 200.0f}, ink::mix64(s ^ 2), code), x, y + kCell),
+                  label);
+    }
+    y += 2 * kCell;
+  }
+  const std::string path = dir + "/variety.png";
+  return (compact ? c.writeCompactPng(path) : c.writePng(path)) ? 0 : 1;
+}
+
 // The glyphs of one installed font for the codes, as read and cleaned, twelve to a row.
 int drawFont(const std::string& font, const std::vector<uint16_t>& codes, const std::string& dir,
              const std::vector<ink::Glyph>& label) {
@@ -207,13 +244,13 @@ int drawFont(const std::string& font, const std::vector<uint16_t>& codes, const 
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <output directory> [classes per sheet] [seed] [--new] [--codes A,B] [--font F]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output directory> [classes per sheet] [seed] [--new] [--codes A,B] [--font F] [--variety]\n", argv[0]);
     return 2;
   }
   const std::string dir = argv[1];
   size_t perSheet = 12;
   uint64_t seed = 1;
-  bool onlyNew = false, compact = false, noLibrecad = false;
+  bool onlyNew = false, compact = false, noLibrecad = false, variety = false;
   std::set<uint16_t> only;
   std::string font;
   int positional = 0;
@@ -225,6 +262,8 @@ int main(int argc, char** argv) {
       compact = true;
     } else if (a == "--no-librecad") {
       noLibrecad = true;
+    } else if (a == "--variety") {
+      variety = true;
     } else if (a == "--codes" && i + 1 < argc) {
       for (char* p = argv[++i]; *p != '\0';) {
         char* end = nullptr;
@@ -250,6 +289,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (noLibrecad) library = library->withoutLibrecad();
+  if (variety) {
+    std::vector<uint16_t> codes{'?', 0x2606, 0x2661, 0x263A, 0x233E, '*', '@', 'o'};
+    if (!only.empty()) codes.assign(only.begin(), only.end());
+    return drawVariety(*library, codes, dir, seed, *label, compact);
+  }
   if (!font.empty()) {
     std::vector<uint16_t> codes;
     for (const ink::GlyphClass& gc : library->classes())

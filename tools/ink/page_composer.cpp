@@ -263,9 +263,11 @@ class Composer {
       std::vector<AllographUse> uses;
       std::optional<Glyph> real;
       if (src_.real != nullptr && writer_ != nullptr) real = handGlyph(*src_.real, hand_, lib, static_cast<uint16_t>(code), rng_.next());
-      const Glyph a = real                ? *real
-                      : writer_ != nullptr ? lib.writerGlyph(*gc, *writer_, rng_.next(), &uses)
-                                           : gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;
+      Glyph a = real                ? *real
+                : writer_ != nullptr ? lib.writerGlyph(*gc, *writer_, rng_.next(), &uses)
+                                     : gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;
+      if (o_.symbolVariety != nullptr && item == PageItem::FinderSymbol && !real)
+        a = varySymbol(a, code, *o_.symbolVariety, rng_.next());
       // Glyph space: capitals 0..1 on the baseline at 1.
       const float cap = h * 0.7f;
       const Extent e = extentOf(a);

@@ -38,14 +38,19 @@ bool loadSources(const std::string& hanziDir, Sources* out, std::string* error, 
 
 // A text page of the composer; symbolRate is the chance per character of a finder symbol or one of
 // its look-alikes (0 for text-only pages). In a writer style the page is a notes page (15-40 % of its
-// strokes drawings, doodled stars and hearts among them) by one writer.
-ink::Page makePage(const Sources& sources, ink::Style style, float symbolRate, std::uint64_t seed);
+// strokes drawings, doodled stars and hearts among them) by one writer. With a variety the finder
+// symbols are drawn with it (stretched, sheared, turned, strokes in any order and direction).
+ink::Page makePage(const Sources& sources, ink::Style style, float symbolRate, std::uint64_t seed,
+                   const ink::SymbolVariety* variety = nullptr);
 
 // The reported codes, in the order the figures list them.
 constexpr std::uint16_t kReportedCodes[5] = {0x003F, 0x2606, 0x2661, 0x263A, 0x233E};
 
 // "<symbol>: <drawing way>" of a reported symbol (its allograph's label where the page records one).
 std::string symbolWay(const ink::PageSymbol& s, const ink::GlyphLibrary* library);
+// "<symbol>: <n> strokes, <direction>" of a reported symbol as its ink on the page has it: the stroke
+// count, and which way round its longest stroke turns (a question mark: the hook or the dot first).
+std::string drawnWay(const ink::PageSymbol& s, const ink::Page& page);
 
 struct Score {
   int pages = 0;
@@ -54,9 +59,12 @@ struct Score {
   int asteriskStars = 0;  // asterisks reported as stars, over their exact strokes
   int doodles = 0, doodlesFound = 0;  // stars and hearts drawn as doodles, and those reported (not false reports)
   int falseReports = 0;   // every other report
+  std::map<std::uint16_t, int> falseCodes;  // those by the code reported
   // Per reported symbol and drawing way (the allograph's label, where the page records it):
   // expected and found.
   std::map<std::string, std::pair<int, int>> ways;
+  // The same by the way the ink was drawn (drawnWay): stroke count and direction.
+  std::map<std::string, std::pair<int, int>> drawn;
   // With the library, the ways are named by the allographs' labels.
   void add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& reports, const ink::GlyphLibrary* library = nullptr);
   int allExpected() const;

@@ -21,6 +21,7 @@
 #include "tools/ink/formula_layout.h"
 #include "tools/ink/glyph_library.h"
 #include "tools/ink/real_chars.h"
+#include "tools/ink/symbol_variety.h"
 #include "tools/ink/synthesizer.h"
 
 namespace ink {
@@ -86,6 +87,9 @@ struct PageOptions {
   // drawings of many kinds, interleaved with the text in time and anywhere on the page. 0 keeps
   // the text-first pages (about 2 % drawings, all in the top half) the committed models learnt.
   float drawingShareMin = 0.0f, drawingShareMax = 0.0f;
+  // Finder symbols drawn with the variety people give them (stretched, sheared, turned, any stroke
+  // order and direction; tools/ink/symbol_variety.h); none when null, the pages as they were.
+  const SymbolVariety* symbolVariety = nullptr;
 };
 
 // Options for notes pages in a style: drawings 15-40 % of the strokes.
