@@ -166,12 +166,18 @@ private:
     unsigned shift;             // 64 - log2(slots.size())
 };
 
+// The lower corner of a cell of side 2^shift, where a loop through it is closed.
+PointF crossingCorner(const Cell& cell, int shift)
+{
+    return PointF(static_cast<float>(std::ldexp(static_cast<double>(cell.first), shift)),
+                  static_cast<float>(std::ldexp(static_cast<double>(cell.second), shift)));
+}
+
 // The loop between two passes of a cell: the cell's lower corner, the stroke's points from + 1 to to,
 // and the corner again.
 PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, int shift, std::int32_t from, std::int32_t to)
 {
-    const PointF crossing(static_cast<float>(std::ldexp(static_cast<double>(cell.first), shift)),
-                          static_cast<float>(std::ldexp(static_cast<double>(cell.second), shift)));
+    const PointF crossing = crossingCorner(cell, shift);
     PointFVector loop;
     loop.push_back(crossing);
     for (std::int32_t i = from + 1; i <= to; ++i) {
@@ -251,10 +257,7 @@ std::vector<CellVisit> repeatedCellVisits(const std::vector<CellVisit>& visits)
 std::vector<float> cumulativeLengths(const PointFVector& stroke)
 {
     std::vector<float> lengths;
-    lengths.reserve(stroke.size());
-    for (std::size_t k = 0; k < stroke.size(); ++k) {
-        lengths.push_back(k == 0 ? 0.0f : lengths.back() + PointF::distance(stroke[k - 1], stroke[k]));
-    }
+    fillCumulativeLengths(stroke, lengths);
     return lengths;
 }
 
@@ -313,7 +316,7 @@ namespace {
 // cells the head passes can hold one; the tail only updates them. Any other cell's loop is shorter
 // than every loop that passes, so it could neither win nor be cut.
 struct LoopEnds {
-    std::vector<float> lengths;
+    workmem::WorkVector<float> lengths;  // from the recognizer's work arena: one float per point
     std::size_t headLast = 0;   // the head's last segment, with the one that tells whether a head cell's
                                 // first pass ends inside the head
     std::size_t tailFirst = 0;  // the first tail segment not in the head
@@ -331,8 +334,8 @@ bool findLoopEnds(const PointFVector& stroke, float fraction, LoopEnds& ends)
             return false;
         }
     }
-    ends.lengths = cumulativeLengths(stroke);
-    const std::vector<float>& lengths = ends.lengths;
+    fillCumulativeLengths(stroke, ends.lengths);
+    const workmem::WorkVector<float>& lengths = ends.lengths;
     const float total = lengths.back();
     const std::size_t segments = stroke.size() - 1;
     std::size_t headEnd = 0;  // the first segment no loop beyond the fraction can start at
@@ -444,11 +447,23 @@ LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction)
     return planWalkOf(stroke, ends);
 }
 
-PointFVector removeLoop(const PointFVector& stroke, float fraction)
+namespace {
+
+// Where removeLoop cuts: the loop between the two passes of cell (on cells of side 2^shift) that end
+// segments from and to.
+struct LoopCut {
+    Cell cell;
+    int shift = 0;
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+};
+
+// False when the stroke stays as it is.
+bool findLoopCut(const PointFVector& stroke, float fraction, LoopCut& cut)
 {
     LoopEnds ends;
     if (!findLoopEnds(stroke, fraction, ends)) {
-        return stroke;
+        return false;
     }
     const LoopWalkPlan plan = planWalkOf(stroke, ends);
     const int shift = plan.cellShift;
@@ -463,7 +478,7 @@ PointFVector removeLoop(const PointFVector& stroke, float fraction)
     };
     forWalkedSegments(ends, [&](std::size_t i) { walkSegment(i, i <= ends.headLast); });
 
-    const std::vector<float>& lengths = ends.lengths;
+    const workmem::WorkVector<float>& lengths = ends.lengths;
     float best = 0.0f;
     const CellPasses::Entry* bestEntry = nullptr;
     for (const CellPasses::Entry& e : passes.entries()) {
@@ -479,9 +494,41 @@ PointFVector removeLoop(const PointFVector& stroke, float fraction)
         }
     }
     if (bestEntry == nullptr || !(best / lengths.back() > fraction)) {
+        return false;
+    }
+    cut.cell = CellPasses::cellOf(*bestEntry);
+    cut.shift = shift;
+    cut.from = bestEntry->firstPassEnd;
+    cut.to = bestEntry->lastSegment;
+    return true;
+}
+
+}  // namespace
+
+PointFVector removeLoop(const PointFVector& stroke, float fraction)
+{
+    LoopCut cut;
+    if (!findLoopCut(stroke, fraction, cut)) {
         return stroke;
     }
-    return closedLoop(stroke, CellPasses::cellOf(*bestEntry), shift, bestEntry->firstPassEnd, bestEntry->lastSegment);
+    return closedLoop(stroke, cut.cell, cut.shift, cut.from, cut.to);
+}
+
+void removeLoopFromStroke(PointFVector& stroke, float fraction)
+{
+    LoopCut cut;
+    if (!findLoopCut(stroke, fraction, cut)) {
+        return;
+    }
+    // The points from + 1 .. to move to the front, between two copies of the crossing. to is a segment
+    // of the stroke (to <= n - 2), so the loop of to - from + 2 points fits where the n points were.
+    const PointF crossing = crossingCorner(cut.cell, cut.shift);
+    const std::size_t first = static_cast<std::size_t>(cut.from) + 1;
+    const std::size_t count = static_cast<std::size_t>(cut.to) - static_cast<std::size_t>(cut.from);
+    stroke.erase(stroke.begin() + static_cast<std::ptrdiff_t>(first + count), stroke.end());
+    stroke.erase(stroke.begin(), stroke.begin() + static_cast<std::ptrdiff_t>(first));
+    stroke.insert(stroke.begin(), crossing);
+    stroke.push_back(crossing);
 }
 
 }  // namespace RecognitionAlgorithms

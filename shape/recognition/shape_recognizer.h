@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "geometry/work_lists.h"
 #include "workmem/work_arena.h"
 
 namespace NRR {
@@ -32,13 +33,21 @@ public:
     // an 8 MB block), are not held at once, so a call of that size keeps all it used.
     static constexpr std::size_t KeptWorkBytes = std::size_t(16) << 20;
 
+    // Most bytes of stroke copies and corner lists kept between calls: those of strokes of 50,000
+    // points and more are given back at the end of the call (a 10,000-point scribble keeps 0.6 MB).
+    static constexpr std::size_t KeptListBytes = std::size_t(4) << 20;
+
     // The recognizer's work memory, for tests and benchmarks.
     const workmem::WorkArena& workArena() const { return *arena; }
+    const RecognitionAlgorithms::WorkLists& workLists() const { return *lists; }
 
 private:
     // The large work lists of a call (they never outlive it), kept for the next call; a call
     // changes what it holds, not what it answers.
     std::unique_ptr<workmem::WorkArena> arena;
+    // The copies of the strokes a call makes and the lists of their corners, kept for the next call in
+    // the same way; whatever a result holds is copied out of them.
+    std::unique_ptr<RecognitionAlgorithms::WorkLists> lists;
 };
 
 }  // namespace Recognition

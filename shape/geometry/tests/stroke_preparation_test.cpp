@@ -230,6 +230,13 @@ TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
             const PointFVector result = removeLoop(row.stroke, fraction);
             ASSERT_EQ(result.size(), expected.size());
             EXPECT_TRUE(std::memcmp(result.data(), expected.data(), result.size() * sizeof(PointF)) == 0);
+            // The cut made in the stroke's own list gives the same points in the same storage.
+            PointFVector inPlace = row.stroke;
+            const PointF* storage = inPlace.data();
+            removeLoopFromStroke(inPlace, fraction);
+            ASSERT_EQ(inPlace.size(), expected.size());
+            EXPECT_TRUE(std::memcmp(inPlace.data(), expected.data(), inPlace.size() * sizeof(PointF)) == 0);
+            EXPECT_EQ(inPlace.data(), storage);
         }
     }
 }
