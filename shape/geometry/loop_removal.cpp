@@ -141,7 +141,16 @@ public:
         e.lastSegment = s;
     }
 
-    const workmem::WorkVector<Entry>& entries() const { return slots; }
+    // f(cell, firstPassEnd, lastSegment) for every cell in the table.
+    template <typename F>
+    void forEachCell(F&& f) const
+    {
+        for (const Entry& e : slots) {
+            if (e.firstPassEnd >= 0) {
+                f(cellOf(e), e.firstPassEnd, e.lastSegment);
+            }
+        }
+    }
 
     static Cell cellOf(const Entry& e)
     {
@@ -164,6 +173,64 @@ private:
     // to megabytes.
     workmem::WorkVector<Entry> slots;
     unsigned shift;             // 64 - log2(slots.size())
+};
+
+// The same passes for a stroke whose head passes most cells of its bounding box (a scribble): one
+// slot per cell of that box, found by position instead of by hashing, at half the bytes of a hash
+// slot. A cell outside the box is one the head never passed, so the tail's passes there are dropped
+// as the hash table drops those of cells it does not hold.
+class GridPasses {
+public:
+    struct Slot {
+        std::int32_t firstPassEnd;  // -1: the head has not passed the cell
+        std::int32_t lastSegment;
+    };
+
+    GridPasses(std::int32_t left, std::int32_t top, std::int64_t columns, std::int64_t rows)
+        : x0(left), y0(top), width(columns), height(rows)
+    {
+        slots.assign(static_cast<std::size_t>(columns * rows), Slot{-1, -1});
+    }
+
+    void add(std::int32_t x, std::int32_t y, std::int32_t s, bool insert)
+    {
+        const std::int64_t dx = std::int64_t(x) - x0;
+        const std::int64_t dy = std::int64_t(y) - y0;
+        if (dx < 0 || dy < 0 || dx >= width || dy >= height) {
+            return;
+        }
+        Slot& e = slots[static_cast<std::size_t>(dy * width + dx)];
+        if (e.firstPassEnd < 0) {
+            if (insert) {
+                e = Slot{s, s};
+            }
+            return;
+        }
+        if (e.firstPassEnd == e.lastSegment && s == e.lastSegment + 1) {
+            e.firstPassEnd = s;
+        }
+        e.lastSegment = s;
+    }
+
+    // f(cell, firstPassEnd, lastSegment) for every cell the head passed.
+    template <typename F>
+    void forEachCell(F&& f) const
+    {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].firstPassEnd >= 0) {
+                const std::int64_t k = static_cast<std::int64_t>(i);
+                f(Cell(static_cast<std::int32_t>(x0 + k % width), static_cast<std::int32_t>(y0 + k / width)),
+                  slots[i].firstPassEnd, slots[i].lastSegment);
+            }
+        }
+    }
+
+    static const std::size_t SlotBytes = sizeof(Slot);
+
+private:
+    std::int32_t x0, y0;
+    std::int64_t width, height;
+    workmem::WorkVector<Slot> slots;
 };
 
 // The lower corner of a cell of side 2^shift, where a loop through it is closed.
@@ -433,6 +500,14 @@ LoopWalkPlan planWalkOf(const PointFVector& stroke, const LoopEnds& ends)
     const std::int64_t width = std::int64_t(x1) - x0 + 1;
     const std::int64_t height = std::int64_t(y1) - y0 + 1;
     plan.tableSlots = CellPasses::slotsFor(width > headCells / height ? headCells : std::min(headCells, width * height));
+    // A grid over the head's box when it takes no more bytes than the hash table.
+    if (width <= 2 * static_cast<std::int64_t>(plan.tableSlots) / height &&
+        static_cast<std::size_t>(width * height) * GridPasses::SlotBytes <= plan.tableSlots * LoopTableEntryBytes) {
+        plan.gridCells = width * height;
+        plan.gridLeft = x0;
+        plan.gridTop = y0;
+        plan.gridWidth = width;
+    }
     return plan;
 }
 
@@ -458,16 +533,13 @@ struct LoopCut {
     std::int32_t to = 0;
 };
 
-// False when the stroke stays as it is.
-bool findLoopCut(const PointFVector& stroke, float fraction, LoopCut& cut)
+// Walks the stroke's ends into passes (a CellPasses or a GridPasses, empty) and picks the longest
+// loop: the loop of a cell passed twice, the longest, and of equal ones the smallest cell. The order in
+// which the table gives its cells does not matter.
+template <typename Passes>
+bool findLoopCutIn(Passes&& passes, const PointFVector& stroke, const LoopEnds& ends, int shift, float fraction,
+                   LoopCut& cut)
 {
-    LoopEnds ends;
-    if (!findLoopEnds(stroke, fraction, ends)) {
-        return false;
-    }
-    const LoopWalkPlan plan = planWalkOf(stroke, ends);
-    const int shift = plan.cellShift;
-    CellPasses passes(plan.tableSlots);
     const auto walkSegment = [&](std::size_t i, bool insert) {
         SegmentWalk w;
         if (!planWalk(stroke[i], stroke[i + 1], shift, w)) {
@@ -480,27 +552,37 @@ bool findLoopCut(const PointFVector& stroke, float fraction, LoopCut& cut)
 
     const workmem::WorkVector<float>& lengths = ends.lengths;
     float best = 0.0f;
-    const CellPasses::Entry* bestEntry = nullptr;
-    for (const CellPasses::Entry& e : passes.entries()) {
-        if (e.firstPassEnd < 0 || e.lastSegment == e.firstPassEnd) {
-            continue;  // an empty slot, or a cell passed once
+    bool found = false;
+    passes.forEachCell([&](const Cell& cell, std::int32_t firstPassEnd, std::int32_t lastSegment) {
+        if (lastSegment == firstPassEnd) {
+            return;  // a cell passed once
         }
-        const float loopLength = lengths[static_cast<std::size_t>(e.lastSegment)] -
-                                 lengths[static_cast<std::size_t>(e.firstPassEnd)];
-        if (loopLength > best ||
-            (bestEntry != nullptr && loopLength == best && CellPasses::cellOf(e) < CellPasses::cellOf(*bestEntry))) {
+        const float loopLength =
+            lengths[static_cast<std::size_t>(lastSegment)] - lengths[static_cast<std::size_t>(firstPassEnd)];
+        if (loopLength > best || (found && loopLength == best && cell < cut.cell)) {
             best = loopLength;
-            bestEntry = &e;
+            found = true;
+            cut.cell = cell;
+            cut.from = firstPassEnd;
+            cut.to = lastSegment;
         }
-    }
-    if (bestEntry == nullptr || !(best / lengths.back() > fraction)) {
+    });
+    cut.shift = shift;
+    return found && best / lengths.back() > fraction;
+}
+
+// False when the stroke stays as it is.
+bool findLoopCut(const PointFVector& stroke, float fraction, LoopCut& cut)
+{
+    LoopEnds ends;
+    if (!findLoopEnds(stroke, fraction, ends)) {
         return false;
     }
-    cut.cell = CellPasses::cellOf(*bestEntry);
-    cut.shift = shift;
-    cut.from = bestEntry->firstPassEnd;
-    cut.to = bestEntry->lastSegment;
-    return true;
+    const LoopWalkPlan plan = planWalkOf(stroke, ends);
+    return plan.gridCells > 0
+               ? findLoopCutIn(GridPasses(plan.gridLeft, plan.gridTop, plan.gridWidth, plan.gridCells / plan.gridWidth),
+                               stroke, ends, plan.cellShift, fraction, cut)
+               : findLoopCutIn(CellPasses(plan.tableSlots), stroke, ends, plan.cellShift, fraction, cut);
 }
 
 }  // namespace

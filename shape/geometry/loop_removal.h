@@ -91,6 +91,12 @@ struct LoopWalkPlan {
     int cellShift = 0;
     std::int64_t walkedCells = 0;
     std::size_t tableSlots = 0;
+    // When gridCells > 0 the passes are gathered in a grid of that many cells over the head's box
+    // (gridWidth columns from cell (gridLeft, gridTop)) instead, as it takes no more bytes.
+    std::int64_t gridCells = 0;
+    std::int32_t gridLeft = 0;
+    std::int32_t gridTop = 0;
+    std::int64_t gridWidth = 0;
 };
 LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction);
 
