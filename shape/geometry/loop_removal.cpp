@@ -92,6 +92,16 @@ void walkCells(const SegmentWalk& w, Visit&& visit)
     }
 }
 
+// Segment s passes a cell whose passes so far are recorded as firstPassEnd and lastSegment (s comes
+// after both: one walk never passes a cell twice).
+inline void addPass(std::int32_t& firstPassEnd, std::int32_t& lastSegment, std::int32_t s)
+{
+    if (firstPassEnd == lastSegment && s == lastSegment + 1) {
+        firstPassEnd = s;  // the first pass goes on
+    }
+    lastSegment = s;
+}
+
 // The passes of the stroke's segments through each cell, as far as a loop needs them: the last
 // segment of the first pass (a pass being a chain of neighbouring segments through the cell) and the
 // last segment seen. Segments must be added in increasing order. Open addressing on the cell, sized
@@ -134,11 +144,7 @@ public:
             }
             return;
         }
-        // One walk never passes a cell twice, so s > lastSegment here.
-        if (e.firstPassEnd == e.lastSegment && s == e.lastSegment + 1) {
-            e.firstPassEnd = s;  // the first pass goes on
-        }
-        e.lastSegment = s;
+        addPass(e.firstPassEnd, e.lastSegment, s);
     }
 
     // f(cell, firstPassEnd, lastSegment) for every cell in the table.
@@ -206,10 +212,7 @@ public:
             }
             return;
         }
-        if (e.firstPassEnd == e.lastSegment && s == e.lastSegment + 1) {
-            e.firstPassEnd = s;
-        }
-        e.lastSegment = s;
+        addPass(e.firstPassEnd, e.lastSegment, s);
     }
 
     // f(cell, firstPassEnd, lastSegment) for every cell the head passed.
