@@ -92,6 +92,16 @@ void walkCells(const SegmentWalk& w, Visit&& visit)
     }
 }
 
+// Segment s passes a cell whose passes so far are recorded as firstPassEnd and lastSegment (s comes
+// after both: one walk never passes a cell twice).
+inline void addPass(std::int32_t& firstPassEnd, std::int32_t& lastSegment, std::int32_t s)
+{
+    if (firstPassEnd == lastSegment && s == lastSegment + 1) {
+        firstPassEnd = s;  // the first pass goes on
+    }
+    lastSegment = s;
+}
+
 // The passes of the stroke's segments through each cell, as far as a loop needs them: the last
 // segment of the first pass (a pass being a chain of neighbouring segments through the cell) and the
 // last segment seen. Segments must be added in increasing order. Open addressing on the cell, sized
@@ -134,14 +144,19 @@ public:
             }
             return;
         }
-        // One walk never passes a cell twice, so s > lastSegment here.
-        if (e.firstPassEnd == e.lastSegment && s == e.lastSegment + 1) {
-            e.firstPassEnd = s;  // the first pass goes on
-        }
-        e.lastSegment = s;
+        addPass(e.firstPassEnd, e.lastSegment, s);
     }
 
-    const workmem::WorkVector<Entry>& entries() const { return slots; }
+    // f(cell, firstPassEnd, lastSegment) for every cell in the table.
+    template <typename F>
+    void forEachCell(F&& f) const
+    {
+        for (const Entry& e : slots) {
+            if (e.firstPassEnd >= 0) {
+                f(cellOf(e), e.firstPassEnd, e.lastSegment);
+            }
+        }
+    }
 
     static Cell cellOf(const Entry& e)
     {
@@ -166,12 +181,73 @@ private:
     unsigned shift;             // 64 - log2(slots.size())
 };
 
+// The same passes for a stroke whose head passes most cells of its bounding box (a scribble): one
+// slot per cell of that box, found by position instead of by hashing, at half the bytes of a hash
+// slot. A cell outside the box is one the head never passed, so the tail's passes there are dropped
+// as the hash table drops those of cells it does not hold.
+class GridPasses {
+public:
+    struct Slot {
+        std::int32_t firstPassEnd;  // -1: the head has not passed the cell
+        std::int32_t lastSegment;
+    };
+
+    GridPasses(std::int32_t left, std::int32_t top, std::int64_t columns, std::int64_t rows)
+        : x0(left), y0(top), width(columns), height(rows)
+    {
+        slots.assign(static_cast<std::size_t>(columns * rows), Slot{-1, -1});
+    }
+
+    void add(std::int32_t x, std::int32_t y, std::int32_t s, bool insert)
+    {
+        const std::int64_t dx = std::int64_t(x) - x0;
+        const std::int64_t dy = std::int64_t(y) - y0;
+        if (dx < 0 || dy < 0 || dx >= width || dy >= height) {
+            return;
+        }
+        Slot& e = slots[static_cast<std::size_t>(dy * width + dx)];
+        if (e.firstPassEnd < 0) {
+            if (insert) {
+                e = Slot{s, s};
+            }
+            return;
+        }
+        addPass(e.firstPassEnd, e.lastSegment, s);
+    }
+
+    // f(cell, firstPassEnd, lastSegment) for every cell the head passed.
+    template <typename F>
+    void forEachCell(F&& f) const
+    {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].firstPassEnd >= 0) {
+                const std::int64_t k = static_cast<std::int64_t>(i);
+                f(Cell(static_cast<std::int32_t>(x0 + k % width), static_cast<std::int32_t>(y0 + k / width)),
+                  slots[i].firstPassEnd, slots[i].lastSegment);
+            }
+        }
+    }
+
+    static const std::size_t SlotBytes = sizeof(Slot);
+
+private:
+    std::int32_t x0, y0;
+    std::int64_t width, height;
+    workmem::WorkVector<Slot> slots;
+};
+
+// The lower corner of a cell of side 2^shift, where a loop through it is closed.
+PointF crossingCorner(const Cell& cell, int shift)
+{
+    return PointF(static_cast<float>(std::ldexp(static_cast<double>(cell.first), shift)),
+                  static_cast<float>(std::ldexp(static_cast<double>(cell.second), shift)));
+}
+
 // The loop between two passes of a cell: the cell's lower corner, the stroke's points from + 1 to to,
 // and the corner again.
 PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, int shift, std::int32_t from, std::int32_t to)
 {
-    const PointF crossing(static_cast<float>(std::ldexp(static_cast<double>(cell.first), shift)),
-                          static_cast<float>(std::ldexp(static_cast<double>(cell.second), shift)));
+    const PointF crossing = crossingCorner(cell, shift);
     PointFVector loop;
     loop.push_back(crossing);
     for (std::int32_t i = from + 1; i <= to; ++i) {
@@ -251,10 +327,7 @@ std::vector<CellVisit> repeatedCellVisits(const std::vector<CellVisit>& visits)
 std::vector<float> cumulativeLengths(const PointFVector& stroke)
 {
     std::vector<float> lengths;
-    lengths.reserve(stroke.size());
-    for (std::size_t k = 0; k < stroke.size(); ++k) {
-        lengths.push_back(k == 0 ? 0.0f : lengths.back() + PointF::distance(stroke[k - 1], stroke[k]));
-    }
+    fillCumulativeLengths(stroke, lengths);
     return lengths;
 }
 
@@ -313,7 +386,7 @@ namespace {
 // cells the head passes can hold one; the tail only updates them. Any other cell's loop is shorter
 // than every loop that passes, so it could neither win nor be cut.
 struct LoopEnds {
-    std::vector<float> lengths;
+    workmem::WorkVector<float> lengths;  // from the recognizer's work arena: one float per point
     std::size_t headLast = 0;   // the head's last segment, with the one that tells whether a head cell's
                                 // first pass ends inside the head
     std::size_t tailFirst = 0;  // the first tail segment not in the head
@@ -331,8 +404,8 @@ bool findLoopEnds(const PointFVector& stroke, float fraction, LoopEnds& ends)
             return false;
         }
     }
-    ends.lengths = cumulativeLengths(stroke);
-    const std::vector<float>& lengths = ends.lengths;
+    fillCumulativeLengths(stroke, ends.lengths);
+    const workmem::WorkVector<float>& lengths = ends.lengths;
     const float total = lengths.back();
     const std::size_t segments = stroke.size() - 1;
     std::size_t headEnd = 0;  // the first segment no loop beyond the fraction can start at
@@ -430,6 +503,14 @@ LoopWalkPlan planWalkOf(const PointFVector& stroke, const LoopEnds& ends)
     const std::int64_t width = std::int64_t(x1) - x0 + 1;
     const std::int64_t height = std::int64_t(y1) - y0 + 1;
     plan.tableSlots = CellPasses::slotsFor(width > headCells / height ? headCells : std::min(headCells, width * height));
+    // A grid over the head's box when it takes no more bytes than the hash table.
+    if (width <= 2 * static_cast<std::int64_t>(plan.tableSlots) / height &&
+        static_cast<std::size_t>(width * height) * GridPasses::SlotBytes <= plan.tableSlots * LoopTableEntryBytes) {
+        plan.gridCells = width * height;
+        plan.gridLeft = x0;
+        plan.gridTop = y0;
+        plan.gridWidth = width;
+    }
     return plan;
 }
 
@@ -444,15 +525,24 @@ LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction)
     return planWalkOf(stroke, ends);
 }
 
-PointFVector removeLoop(const PointFVector& stroke, float fraction)
+namespace {
+
+// Where removeLoop cuts: the loop between the two passes of cell (on cells of side 2^shift) that end
+// segments from and to.
+struct LoopCut {
+    Cell cell;
+    int shift = 0;
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+};
+
+// Walks the stroke's ends into passes (a CellPasses or a GridPasses, empty) and picks the longest
+// loop: the loop of a cell passed twice, the longest, and of equal ones the smallest cell. The order in
+// which the table gives its cells does not matter.
+template <typename Passes>
+bool findLoopCutIn(Passes&& passes, const PointFVector& stroke, const LoopEnds& ends, int shift, float fraction,
+                   LoopCut& cut)
 {
-    LoopEnds ends;
-    if (!findLoopEnds(stroke, fraction, ends)) {
-        return stroke;
-    }
-    const LoopWalkPlan plan = planWalkOf(stroke, ends);
-    const int shift = plan.cellShift;
-    CellPasses passes(plan.tableSlots);
     const auto walkSegment = [&](std::size_t i, bool insert) {
         SegmentWalk w;
         if (!planWalk(stroke[i], stroke[i + 1], shift, w)) {
@@ -463,25 +553,67 @@ PointFVector removeLoop(const PointFVector& stroke, float fraction)
     };
     forWalkedSegments(ends, [&](std::size_t i) { walkSegment(i, i <= ends.headLast); });
 
-    const std::vector<float>& lengths = ends.lengths;
+    const workmem::WorkVector<float>& lengths = ends.lengths;
     float best = 0.0f;
-    const CellPasses::Entry* bestEntry = nullptr;
-    for (const CellPasses::Entry& e : passes.entries()) {
-        if (e.firstPassEnd < 0 || e.lastSegment == e.firstPassEnd) {
-            continue;  // an empty slot, or a cell passed once
+    bool found = false;
+    passes.forEachCell([&](const Cell& cell, std::int32_t firstPassEnd, std::int32_t lastSegment) {
+        if (lastSegment == firstPassEnd) {
+            return;  // a cell passed once
         }
-        const float loopLength = lengths[static_cast<std::size_t>(e.lastSegment)] -
-                                 lengths[static_cast<std::size_t>(e.firstPassEnd)];
-        if (loopLength > best ||
-            (bestEntry != nullptr && loopLength == best && CellPasses::cellOf(e) < CellPasses::cellOf(*bestEntry))) {
+        const float loopLength =
+            lengths[static_cast<std::size_t>(lastSegment)] - lengths[static_cast<std::size_t>(firstPassEnd)];
+        if (loopLength > best || (found && loopLength == best && cell < cut.cell)) {
             best = loopLength;
-            bestEntry = &e;
+            found = true;
+            cut.cell = cell;
+            cut.from = firstPassEnd;
+            cut.to = lastSegment;
         }
+    });
+    cut.shift = shift;
+    return found && best / lengths.back() > fraction;
+}
+
+// False when the stroke stays as it is.
+bool findLoopCut(const PointFVector& stroke, float fraction, LoopCut& cut)
+{
+    LoopEnds ends;
+    if (!findLoopEnds(stroke, fraction, ends)) {
+        return false;
     }
-    if (bestEntry == nullptr || !(best / lengths.back() > fraction)) {
+    const LoopWalkPlan plan = planWalkOf(stroke, ends);
+    return plan.gridCells > 0
+               ? findLoopCutIn(GridPasses(plan.gridLeft, plan.gridTop, plan.gridWidth, plan.gridCells / plan.gridWidth),
+                               stroke, ends, plan.cellShift, fraction, cut)
+               : findLoopCutIn(CellPasses(plan.tableSlots), stroke, ends, plan.cellShift, fraction, cut);
+}
+
+}  // namespace
+
+PointFVector removeLoop(const PointFVector& stroke, float fraction)
+{
+    LoopCut cut;
+    if (!findLoopCut(stroke, fraction, cut)) {
         return stroke;
     }
-    return closedLoop(stroke, CellPasses::cellOf(*bestEntry), shift, bestEntry->firstPassEnd, bestEntry->lastSegment);
+    return closedLoop(stroke, cut.cell, cut.shift, cut.from, cut.to);
+}
+
+void removeLoopFromStroke(PointFVector& stroke, float fraction)
+{
+    LoopCut cut;
+    if (!findLoopCut(stroke, fraction, cut)) {
+        return;
+    }
+    // The points from + 1 .. to move to the front, between two copies of the crossing. to is a segment
+    // of the stroke (to <= n - 2), so the loop of to - from + 2 points fits where the n points were.
+    const PointF crossing = crossingCorner(cut.cell, cut.shift);
+    const std::size_t first = static_cast<std::size_t>(cut.from) + 1;
+    const std::size_t count = static_cast<std::size_t>(cut.to) - static_cast<std::size_t>(cut.from);
+    stroke.erase(stroke.begin() + static_cast<std::ptrdiff_t>(first + count), stroke.end());
+    stroke.erase(stroke.begin(), stroke.begin() + static_cast<std::ptrdiff_t>(first));
+    stroke.insert(stroke.begin(), crossing);
+    stroke.push_back(crossing);
 }
 
 }  // namespace RecognitionAlgorithms

@@ -82,7 +82,7 @@ void PrimitivesExtractor::mergeCloseCorners(const PointFVector& points, std::vec
         return v.x * v.x + v.y * v.y < limit;
     };
     const std::size_t count = corners.size();
-    std::vector<unsigned> out{corners[0]};
+    workmem::WorkVector<unsigned> out{corners[0]};
     std::size_t p = 1;
     while (p < count && close(p, 0)) {
         ++p;
@@ -112,7 +112,7 @@ void PrimitivesExtractor::mergeCloseCorners(const PointFVector& points, std::vec
         p = q;
     }
     out.push_back(corners.back());
-    corners = out;
+    corners.assign(out.begin(), out.end());
 }
 
 void PrimitivesExtractor::resampleBetweenCorners(const PointFVector& points, const std::vector<unsigned>& corners,
@@ -124,8 +124,8 @@ void PrimitivesExtractor::resampleBetweenCorners(const PointFVector& points, con
     if (points.empty()) {
         return;
     }
-    PointFVector thinned{points[0]};
-    std::vector<unsigned> thinnedCorners;
+    workmem::WorkVector<PointF> thinned{points[0]};
+    workmem::WorkVector<unsigned> thinnedCorners;
     std::size_t ci = 0;
     if (!corners.empty() && corners[0] == 0) {
         thinnedCorners.push_back(0);
@@ -145,7 +145,8 @@ void PrimitivesExtractor::resampleBetweenCorners(const PointFVector& points, con
     if (!thinnedCorners.empty() && thinnedCorners[0] == 0) {
         resampledCorners.push_back(0);
     }
-    const std::vector<float> cumulative = cumulativeLengths(thinned);
+    workmem::WorkVector<float> cumulative;
+    fillCumulativeLengths(thinned, cumulative);
     // A stroke far longer than any screen gets a coarser step rather than an unbounded point list.
     float step = params.resampleStep;
     const float total = cumulative.back();
@@ -215,7 +216,7 @@ void PrimitivesExtractor::fitRangeInto(const PointFVector& points, unsigned firs
 {
     // Depth first, left half first, with an explicit stack: a long unexplained range may split many
     // times, and the recursion would go as deep.
-    std::vector<std::pair<unsigned, unsigned>> work{{first, last}};
+    workmem::WorkVector<std::pair<unsigned, unsigned>> work{{first, last}};
     while (!work.empty()) {
         const std::pair<unsigned, unsigned> range = work.back();
         work.pop_back();
@@ -294,8 +295,8 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
     const long m = static_cast<long>(n) - 1;
 
     // 1. The direction curve, unwrapped.
-    std::vector<float> a(static_cast<std::size_t>(m));
-    std::vector<float> d(static_cast<std::size_t>(m));
+    workmem::WorkVector<float> a(static_cast<std::size_t>(m));
+    workmem::WorkVector<float> d(static_cast<std::size_t>(m));
     float offset = 0.0f;
     for (long s = 0; s < m; ++s) {
         d[s] = PointF::directionAngle(points[s], points[s + 1]);
@@ -310,7 +311,7 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
     }
 
     // 2. Breaks where the direction jumps.
-    std::vector<long> breaks{0};
+    workmem::WorkVector<long> breaks{0};
     long lastBreak = 0;
     for (long s = 1; s < m; ++s) {
         if (std::fabs(a[s] - a[s - 1]) > params.directionJump && (s <= 3 || s - lastBreak > 3)) {
@@ -323,8 +324,8 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
     }
 
     // 3. Smoothing within each stretch, 4. turning classes against the recent mean.
-    std::vector<float> smooth(static_cast<std::size_t>(m), 0.0f);
-    std::vector<int> turning(static_cast<std::size_t>(m), -2);
+    workmem::WorkVector<float> smooth(static_cast<std::size_t>(m), 0.0f);
+    workmem::WorkVector<int> turning(static_cast<std::size_t>(m), -2);
     for (std::size_t b = 0; b + 1 < breaks.size(); ++b) {
         const long l = breaks[b];
         const long r = breaks[b + 1];
@@ -358,8 +359,8 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
     }
 
     // 5. Runs of equal class, 6. merged so that short wiggles join their neighbours.
-    std::vector<long> widths;
-    std::vector<int> values;
+    workmem::WorkVector<long> widths;
+    workmem::WorkVector<int> values;
     for (long s = 0; s < m; ++s) {
         if (!values.empty() && values.back() == turning[s]) {
             ++widths.back();
@@ -371,8 +372,8 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
     if (values.empty()) {
         return parts;
     }
-    std::vector<long> w2{widths[0]};
-    std::vector<int> v2{values[0]};
+    workmem::WorkVector<long> w2{widths[0]};
+    workmem::WorkVector<int> v2{values[0]};
     bool open = true;
     for (std::size_t k = 1; k < values.size(); ++k) {
         const long w = widths[k];
@@ -408,7 +409,11 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
         }
     }
 
-    // 7. Parts: each kept run is fitted corner to corner.
+    // 7. Parts: each kept run is fitted corner to corner. Every part spans at least one segment and no
+    // two share one, here and after the merging and the bump split, so m parts is the most there can be:
+    // the list is taken at that size once instead of growing by doubling (a scribble's list runs to
+    // megabytes, and the old block and the new one of a growth step would be held at once).
+    parts.reserve(static_cast<std::size_t>(m));
     long pos = 0;
     std::size_t ci = 0;
     for (std::size_t k = 0; k < w2.size(); ++k) {
@@ -439,14 +444,15 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
 template <typename Parts>
 void PrimitivesExtractor::mergeAndClean(const PointFVector& points, Parts& parts, bool allowArcs) const
 {
-    const std::vector<float> cumulative = cumulativeLengths(points);
+    workmem::WorkVector<float> cumulative;
+    fillCumulativeLengths(points, cumulative);
     const auto length = [&](const ShapePart& p) {
         return cumulative[static_cast<std::size_t>(p.lastIndex)] - cumulative[static_cast<std::size_t>(p.firstIndex)];
     };
     // The parts whose start is frozen in this pass, by start index (every part starts at a point); a
     // flag per point rather than a set, which for a scribble's thousands of parts made and freed as
     // many nodes a pass.
-    std::vector<unsigned char> frozen(points.size());
+    workmem::WorkVector<unsigned char> frozen(points.size());
     bool merged = true;
     while (merged) {
         merged = false;

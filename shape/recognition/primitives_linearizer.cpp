@@ -9,6 +9,7 @@
 #include "shape/geometry/pixel_density.h"
 #include "shape/geometry/primitives_extractor.h"
 #include "shape/geometry/stroke_ends_trimmer.h"
+#include "shape/geometry/work_lists.h"
 #include "shape/recognition/analysis_units.h"
 
 namespace NRR {
@@ -58,12 +59,25 @@ RecognitionResultsPtr PrimitivesLinearizer::linearize(const RawStrokes& strokes,
     std::vector<ShapePartsInfo> models;
     models.reserve(strokes.size());
 
+    // A stroke's copy, its resampled points and their corners are the kept lists of the recognizer
+    // running (if any); they never leave this loop.
+    using RecognitionAlgorithms::IndexSlot;
+    using RecognitionAlgorithms::PointSlot;
+    RecognitionAlgorithms::KeptPoints keptPoints(static_cast<std::size_t>(PointSlot::DecomposedStroke));
+    RecognitionAlgorithms::KeptPoints keptResampled(static_cast<std::size_t>(PointSlot::ResampledStroke));
+    RecognitionAlgorithms::KeptIndexes keptCorners(IndexSlot::Corners);
+    RecognitionAlgorithms::KeptIndexes keptResampledCorners(IndexSlot::ResampledCorners);
     for (const RecognitionAlgorithms::RawStrokePtr& stroke : strokes) {
-        PointFVector points = stroke->getPoints();
-        std::vector<unsigned> corners;
-        if (points.size() < 2) {
+        if (stroke->getPoints().size() < 2) {
             continue;
         }
+        PointFVector& points = *keptPoints;
+        points.assign(stroke->getPoints().begin(), stroke->getPoints().end());
+        std::vector<unsigned>& corners = *keptCorners;
+        corners.clear();
+        // Taken at their largest size at once: lists grown by doubling would leave their smaller
+        // blocks behind in the C library's heap, in a different place on every call.
+        corners.reserve(points.size());
         const RectF box = RectF::boundingRect(points);
         const PrimitivesExtractor extractor(PrimitivesExtractionParams::forStroke(context, box));
         const float size = std::max(box.getWidth(), box.getHeight());
@@ -77,8 +91,10 @@ RecognitionResultsPtr PrimitivesLinearizer::linearize(const RawStrokes& strokes,
         }
         trimmer.trim(points, corners);
         extractor.mergeCloseCorners(points, corners);
-        PointFVector resampled;
-        std::vector<unsigned> resampledCorners;
+        PointFVector& resampled = *keptResampled;
+        std::vector<unsigned>& resampledCorners = *keptResampledCorners;
+        resampled.reserve(corners.size() + PrimitivesExtractor::MaxResampledPoints);
+        resampledCorners.reserve(corners.size());
         extractor.resampleBetweenCorners(points, corners, resampled, resampledCorners);
         if (resampled.size() < 2 || (resampled.size() == 2 && PointF::compare(resampled[0], resampled[1]))) {
             continue;

@@ -82,7 +82,7 @@ RecognitionResultsPtr runRecognitionPipeline(const boost::shared_ptr<ISceneProce
     return root->process(strokes, copy);
 }
 
-void removeLoopInPlace(PointFVector& stroke) { stroke = RecognitionAlgorithms::removeLoop(stroke, 0.9f); }
+void removeLoopInPlace(PointFVector& stroke) { RecognitionAlgorithms::removeLoopFromStroke(stroke, 0.9f); }
 
 }  // namespace Recognition
 }  // namespace NRR

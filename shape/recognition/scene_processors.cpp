@@ -54,7 +54,8 @@ RecognitionResultsPtr SceneProcessorFilterDisabled::process(const VectorPointFVe
     }
     for (std::size_t s : removed) {
         // A stroke index from below always names one of the strokes handed in; never read past them.
-        const PointFVector points = s < strokes.size() ? strokes[s] : PointFVector();
+        static const PointFVector noPoints;
+        const PointFVector& points = s < strokes.size() ? strokes[s] : noPoints;
         results->push_back(RecognitionResult({ShapeInfo(ShapeType::Unknown, points, 1.0f)}, {s}));
     }
     return results;

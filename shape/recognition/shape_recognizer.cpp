@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "shape/recognition/recognition_pipeline.h"
 
 namespace NRR {
 namespace Recognition {
 
-ShapeRecognizerV2::ShapeRecognizerV2() : arena(new workmem::WorkArena(KeptWorkBytes)) {}
+ShapeRecognizerV2::ShapeRecognizerV2()
+    : arena(new workmem::WorkArena(KeptWorkBytes)), lists(new RecognitionAlgorithms::WorkLists(KeptListBytes))
+{
+}
 
 ShapeRecognizerV2::ShapeRecognizerV2(const ShapeRecognizerV2&) : ShapeRecognizerV2() {}
 
@@ -27,16 +31,36 @@ std::vector<RecognitionResult> ShapeRecognizerV2::recognize(const VectorPointFVe
         workmem::WorkArena& arena;
         ~TrimOnReturn() { arena.trim(); }
     } trimOnReturn{*arena};
+    const RecognitionAlgorithms::ScopedWorkLists listsScope(lists.get());
+    struct TrimListsOnReturn {
+        RecognitionAlgorithms::WorkLists& lists;
+        ~TrimListsOnReturn() { lists.trim(); }
+    } trimListsOnReturn{*lists};
     try {
-        VectorPointFVectors prepared(strokes);
-        for (PointFVector& stroke : prepared) {
+        // The copy of the strokes lives in the lists this recognizer kept from its last call; they go
+        // back when the call ends.
+        struct PreparedStrokes {
+            RecognitionAlgorithms::WorkLists& lists;
+            VectorPointFVectors strokes;
+            ~PreparedStrokes()
+            {
+                for (std::size_t i = 0; i < strokes.size(); ++i) {
+                    lists.givePoints(RecognitionAlgorithms::preparedStrokeSlot(i), std::move(strokes[i]));
+                }
+            }
+        } prepared{*lists, VectorPointFVectors()};
+        prepared.strokes.reserve(strokes.size());
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            prepared.strokes.emplace_back();
+            PointFVector& stroke = prepared.strokes.back();
+            lists->takePoints(RecognitionAlgorithms::preparedStrokeSlot(i), stroke);  // slots are free here
+            stroke.reserve(strokes[i].size());
             // A point without a position says nothing about the shape, and no stage could place it.
-            stroke.erase(std::remove_if(stroke.begin(), stroke.end(),
-                                        [](const PointF& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); }),
-                         stroke.end());
+            std::copy_if(strokes[i].begin(), strokes[i].end(), std::back_inserter(stroke),
+                         [](const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
             removeLoopInPlace(stroke);
         }
-        const RecognitionResultsPtr results = runRecognitionPipeline(createRecognitionPipeline(), prepared, context);
+        const RecognitionResultsPtr results = runRecognitionPipeline(createRecognitionPipeline(), prepared.strokes, context);
         if (!results) {
             return std::vector<RecognitionResult>();
         }

@@ -223,15 +223,33 @@ TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
         closed.insert(closed.end(), closed.begin(), closed.begin() + 3);
         rows.push_back({"closed zigzag " + std::to_string(seed), closed});
     }
+    // Strokes whose head passes most cells of its box gather the passes in a grid over the box, the
+    // others in a hash table: the rows hold both kinds.
+    int grids = 0;
+    int tables = 0;
     for (const Row& row : rows) {
         for (const float fraction : {0.9f, 0.5f, 0.2f, 0.0f}) {
             SCOPED_TRACE(row.name + ", fraction " + std::to_string(fraction));
+            const LoopWalkPlan plan = planLoopWalk(row.stroke, fraction);
+            if (plan.walks) {
+                ++(plan.gridCells > 0 ? grids : tables);
+                EXPECT_LE(plan.gridCells * 8, static_cast<std::int64_t>(plan.tableSlots * LoopTableEntryBytes));
+            }
             const PointFVector expected = plainSearchCut(row.stroke, fraction);
             const PointFVector result = removeLoop(row.stroke, fraction);
             ASSERT_EQ(result.size(), expected.size());
             EXPECT_TRUE(std::memcmp(result.data(), expected.data(), result.size() * sizeof(PointF)) == 0);
+            // The cut made in the stroke's own list gives the same points in the same storage.
+            PointFVector inPlace = row.stroke;
+            const PointF* storage = inPlace.data();
+            removeLoopFromStroke(inPlace, fraction);
+            ASSERT_EQ(inPlace.size(), expected.size());
+            EXPECT_TRUE(std::memcmp(inPlace.data(), expected.data(), inPlace.size() * sizeof(PointF)) == 0);
+            EXPECT_EQ(inPlace.data(), storage);
         }
     }
+    EXPECT_GT(grids, 20);
+    EXPECT_GT(tables, 20);
 }
 
 TEST(RawStroke, DropsConsecutiveRepeatsAndKeepsItsIndex)

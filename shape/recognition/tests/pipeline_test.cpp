@@ -198,6 +198,85 @@ TEST(ShapeRecognizerV2, KeepsItsWorkMemoryAndAnswersAlikeAfterOtherStrokes)
     EXPECT_EQ(recognizer.workArena().figures().inUseBytes, 0u);
 }
 
+TEST(ShapeRecognizerV2, WarmCallsTakeNoNewMemory)
+{
+    // After a call has seen the largest stroke, later calls of that size or smaller take no new arena
+    // chunk and grow none of the stroke copies and corner lists the recognizer keeps, so they touch
+    // only pages the first call touched; a single long stroke's lists beyond the kept limit go back.
+    const VectorPointFVectors large{inkshape_test::randomPointScribble(5, 8000, 500)};
+    const VectorPointFVectors smaller{inkshape_test::zigzagScribble(6, 3000, 600, 150, 4)};
+    const VectorPointFVectors drawing{zigZag(), inkshape_test::randomPointScribble(7, 200, 300), zigZag()};
+    const ShapeRecognizerV2 recognizer;
+    const RecognitionContext context(160.0f);
+    const std::vector<RecognitionResult> first = recognizer.recognize(large, context);
+    const workmem::WorkArena::Figures arena = recognizer.workArena().figures();
+    const std::size_t keptLists = recognizer.workLists().keptBytes();
+    const std::size_t grown = recognizer.workLists().grownLists();
+    EXPECT_GT(grown, 0u) << "the first call sized the lists";
+    EXPECT_GE(keptLists, large[0].size() * sizeof(PointF)) << "the stroke's copies are kept";
+    EXPECT_LE(keptLists, ShapeRecognizerV2::KeptListBytes);
+    for (const VectorPointFVectors* strokes : {&large, &smaller, &large}) {
+        const std::vector<RecognitionResult> again = recognizer.recognize(*strokes, context);
+        EXPECT_EQ(recognizer.workLists().grownLists(), grown) << strokes->front().size();
+        EXPECT_EQ(recognizer.workArena().figures().chunks, arena.chunks);
+        EXPECT_EQ(recognizer.workArena().figures().mappedBytes, arena.mappedBytes);
+        EXPECT_EQ(recognizer.workArena().figures().highWaterBytes, arena.highWaterBytes);
+    }
+    EXPECT_EQ(recognizer.workLists().keptBytes(), keptLists);
+    EXPECT_EQ(inkshape_test::writeResults(recognizer.recognize(large, context), large),
+              inkshape_test::writeResults(first, large));
+
+    // More strokes than before take lists of their own; the kept ones stay.
+    recognizer.recognize(drawing, context);
+    EXPECT_GE(recognizer.workLists().keptBytes(), keptLists);
+
+    // A stroke whose copies pass the limit: they are given back when the call ends.
+    PointFVector huge;
+    for (int k = 0; k < 120000; ++k) {
+        huge.emplace_back(static_cast<float>(k % 997), static_cast<float>((k * 7) % 991));
+    }
+    recognizer.recognize(VectorPointFVectors{huge}, context);
+    EXPECT_LE(recognizer.workLists().keptBytes(), ShapeRecognizerV2::KeptListBytes);
+}
+
+TEST(WorkLists, SlotsKeepCapacityAndOnlyTheirOwnLists)
+{
+    using RecognitionAlgorithms::KeptPoints;
+    using RecognitionAlgorithms::ScopedWorkLists;
+    using RecognitionAlgorithms::WorkLists;
+    WorkLists lists(4096);
+    const PointF* storage = nullptr;
+    {
+        const ScopedWorkLists scope(&lists);
+        {
+            KeptPoints a(3);
+            (*a).assign(300, PointF(1, 2));
+            storage = (*a).data();
+            KeptPoints b(3);  // the slot is held: a list of its own, freed when it goes
+            EXPECT_EQ((*b).capacity(), 0u);
+            (*b).assign(10, PointF(3, 4));
+        }
+        KeptPoints again(3);
+        EXPECT_TRUE((*again).empty()) << "taken cleared";
+        EXPECT_EQ((*again).data(), storage) << "with the storage the last use left";
+        EXPECT_GE((*again).capacity(), 300u);
+    }
+    EXPECT_EQ(lists.keptBytes(), 300 * sizeof(PointF));
+    {
+        KeptPoints outside(3);  // no recognizer's call: a plain list
+        EXPECT_EQ((*outside).capacity(), 0u);
+    }
+    // 2,400 bytes kept and a second list of 4,000: the larger goes, down to the 4,096-byte limit.
+    {
+        const ScopedWorkLists scope(&lists);
+        KeptPoints big(5);
+        (*big).reserve(500);
+    }
+    EXPECT_EQ(lists.keptBytes(), 300 * sizeof(PointF) + 500 * sizeof(PointF));
+    lists.trim();
+    EXPECT_EQ(lists.keptBytes(), 300 * sizeof(PointF));
+}
+
 TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

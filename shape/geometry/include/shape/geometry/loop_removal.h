@@ -61,6 +61,17 @@ std::vector<CellVisit> repeatedCellVisits(const std::vector<CellVisit>& visits);
 // Path length from point 0 to each point.
 std::vector<float> cumulativeLengths(const PointFVector& stroke);
 
+// The same lengths written into a list of floats of any kind (a work list, say), for points in any list.
+template <typename Points, typename Lengths>
+void fillCumulativeLengths(const Points& stroke, Lengths& lengths)
+{
+    lengths.clear();
+    lengths.reserve(stroke.size());
+    for (std::size_t k = 0; k < stroke.size(); ++k) {
+        lengths.push_back(k == 0 ? 0.0f : lengths.back() + PointF::distance(stroke[k - 1], stroke[k]));
+    }
+}
+
 // The longest loop when it makes up more than fraction of the stroke's length, else a copy.
 PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointFVector& stroke, float fraction);
 
@@ -80,6 +91,12 @@ struct LoopWalkPlan {
     int cellShift = 0;
     std::int64_t walkedCells = 0;
     std::size_t tableSlots = 0;
+    // When gridCells > 0 the passes are gathered in a grid of that many cells over the head's box
+    // (gridWidth columns from cell (gridLeft, gridTop)) instead, as it takes no more bytes.
+    std::int64_t gridCells = 0;
+    std::int32_t gridLeft = 0;
+    std::int32_t gridTop = 0;
+    std::int64_t gridWidth = 0;
 };
 LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction);
 
@@ -90,6 +107,10 @@ LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction);
 // stroke's own points. Strokes of fewer than 3 points or with non-finite coordinates come back
 // unchanged.
 PointFVector removeLoop(const PointFVector& stroke, float fraction);
+
+// The same cut made in the stroke's own list (its storage kept): the stroke becomes what removeLoop
+// returns for it.
+void removeLoopFromStroke(PointFVector& stroke, float fraction);
 
 }  // namespace RecognitionAlgorithms
 }  // namespace NRR

@@ -11,9 +11,13 @@
 namespace NRR {
 namespace RecognitionAlgorithms {
 
+class WorkLists;
+
 class RawStroke {
 public:
+    // Inside a recognizer's call the copy lives in the list the recognizer kept for this stroke.
     RawStroke(const PointFVector& points, int index);
+    ~RawStroke();
     RawStroke(const RawStroke&) = delete;
     RawStroke& operator=(const RawStroke&) = delete;
 
@@ -25,6 +29,7 @@ public:
 private:
     PointFVector points;
     int index;
+    WorkLists* keptIn = nullptr;  // the recognizer's lists the points' storage came from, if any
 };
 
 using RawStrokePtr = boost::shared_ptr<RawStroke>;

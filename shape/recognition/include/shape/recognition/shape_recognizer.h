@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "shape/geometry/work_lists.h"
 #include "workmem/work_arena.h"
 
 namespace NRR {
@@ -28,17 +29,26 @@ public:
     std::vector<RecognitionResult> recognize(const VectorPointFVectors& strokes, const RecognitionContext& context) const;
 
     // Most bytes the work arena keeps mapped between calls: the large work lists of a scribble of
-    // 10,000 random points, the loop search's cell table (8 MB) and the stroke's parts (up to 4.7 MB,
-    // an 8 MB block), are not held at once, so a call of that size keeps all it used.
+    // 10,000 random points, the loop search's cell grid (2 MB) and the stroke's parts (an 8 MB block
+    // taken once), are not held at once, so a call of that size keeps all it used (8 MB).
     static constexpr std::size_t KeptWorkBytes = std::size_t(16) << 20;
+
+    // Most bytes of stroke copies and corner lists kept between calls, about 40 bytes a point: those
+    // of strokes beyond some 100,000 points are given back at the end of the call (a 10,000-point
+    // scribble keeps 0.4 MB).
+    static constexpr std::size_t KeptListBytes = std::size_t(4) << 20;
 
     // The recognizer's work memory, for tests and benchmarks.
     const workmem::WorkArena& workArena() const { return *arena; }
+    const RecognitionAlgorithms::WorkLists& workLists() const { return *lists; }
 
 private:
     // The large work lists of a call (they never outlive it), kept for the next call; a call
     // changes what it holds, not what it answers.
     std::unique_ptr<workmem::WorkArena> arena;
+    // The copies of the strokes a call makes and the lists of their corners, kept for the next call in
+    // the same way; whatever a result holds is copied out of them.
+    std::unique_ptr<RecognitionAlgorithms::WorkLists> lists;
 };
 
 }  // namespace Recognition
