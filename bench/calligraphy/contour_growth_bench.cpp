@@ -16,7 +16,7 @@
 
 #include "bound_engine_block.h"
 #include "contour/contour_style_drawing.h"
-#include "contour/scratch_heap.h"
+#include "engine/scratch_heap.h"
 #include "engine/engine_block.h"
 #include "stroke_shapes.h"
 

@@ -1,10 +1,11 @@
 // The whole recognizer on single shapes (a closed single-stroke square, a heart, a wave banner, a
 // terminator, a delay, an oval callout), a 10-stroke drawing of shapes (a square and a triangle drawn
 // side by side, a closed round stroke, lines), a hatched area of 200 short strokes meeting end to end
-// (the worst case of the stroke joining), and one long scribble stroke of 1,000 to 30,000 points. The
-// budgets are 2 ms for the single shape, one 60 Hz frame (16.7 ms) for the drawing, and for the
-// scribble 50 / 100 / 200 / 500 ms at 1,000 / 3,000 / 10,000 / 30,000 points (counter goal_ms); the
-// baseline in the same run is the stroke joining alone on the hatch's stroke models.
+// (the worst case of the stroke joining), one long scribble stroke of 1,000 to 30,000 points, and a
+// hostile stroke of 127 points reaching 7.2 million pixels out, 1, 2 and 64 times. The budgets are 2 ms
+// for the single shape, one 60 Hz frame (16.7 ms) for the drawing, for the scribble 50 / 100 / 200 /
+// 500 ms at 1,000 / 3,000 / 10,000 / 30,000 points (counter goal_ms), and 50 ms for the hostile
+// strokes; the baseline in the same run is the stroke joining alone on the hatch's stroke models.
 #include <cmath>
 
 #include <benchmark/benchmark.h>
@@ -175,6 +176,13 @@ void BM_RecognizeZigzagScribble(benchmark::State& state)
     state.counters["goal_ms"] = scribbleGoalMs(points);
 }
 
+// The stroke fuzzing found, state.range(0) times: its loop removal walks a grid bounded by its points.
+void BM_RecognizeFarReachingStroke(benchmark::State& state)
+{
+    recognize(state, VectorPointFVectors(static_cast<std::size_t>(state.range(0)), inkshape_test::farReachingStroke(126)));
+    state.counters["goal_ms"] = 50;
+}
+
 // The join on its own: straight one-part models of the hatch's strokes.
 void BM_JoinHatchOf200Strokes(benchmark::State& state)
 {
@@ -206,6 +214,7 @@ BENCHMARK(BM_RecognizeHatchOf200Strokes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinHatchOf200Strokes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeRandomPointScribble)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeZigzagScribble)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeFarReachingStroke)->Arg(1)->Arg(2)->Arg(64)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

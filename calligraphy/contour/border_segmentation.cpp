@@ -35,7 +35,7 @@ void writeBack(MyArray<ssTagPOINTf>& points, int* count, const ScratchVector<ssT
     // Every element of new storage is written below: the old ones need no copying, nor it clearing.
     if (list.size() > size_t(unsigned(-1))) throw std::bad_alloc();
     MyArray<ssTagPOINTf> grown;
-    grown.data = new ssTagPOINTf[list.size()];
+    grown.data = static_cast<ssTagPOINTf*>(TakeScratchBlock(list.size() * sizeof(ssTagPOINTf)));
     grown.capacity = unsigned(list.size());
     points = std::move(grown);
   }

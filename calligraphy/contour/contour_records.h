@@ -8,7 +8,7 @@
 #include "contour/geometry.h"
 #include "engine/my_array.h"
 
-// A growable vector: full vectors grow by 64 while small, then double.
+// A growable vector: full vectors grow by 64 while small, then double. Storage as MyArray's.
 template <typename T>
 struct myVector {
   T* data = nullptr;
@@ -24,9 +24,9 @@ struct myVector {
   void insert_before(int index, const T& value) {
     if (count >= capacity) {
       const int32_t grown = count < 64 ? count + 64 : 2 * count;
-      T* storage = new T[grown];
+      T* storage = NewScratchArray<T>(size_t(grown));
       for (int32_t i = 0; i < count; ++i) storage[i] = data[i];
-      delete[] data;
+      DeleteScratchArray(data, size_t(capacity));
       data = storage;
       capacity = grown;
     }
@@ -37,7 +37,7 @@ struct myVector {
   void push_back(const T& value) { insert_before(count, value); }
   // Frees the storage; the vector is empty afterwards.
   void clear() {
-    delete[] data;
+    DeleteScratchArray(data, size_t(capacity));
     data = nullptr;
     count = 0;
     capacity = 0;
@@ -88,9 +88,9 @@ struct myList {
 template <typename T>
 void EnsureArrayRoom(MyArray<T>& array, unsigned n) {
   if (array.capacity >= n) return;
-  T* grown = new T[n]();
+  T* grown = NewScratchArray<T>(n);
   for (unsigned i = 0; i < array.capacity; ++i) grown[i] = array.data[i];
-  delete[] array.data;
+  DeleteScratchArray(array.data, array.capacity);
   array.data = grown;
   array.capacity = n;
 }

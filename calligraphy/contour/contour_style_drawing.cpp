@@ -9,6 +9,7 @@
 #include "engine/contour_style_path.h"
 #include "engine/coordinate.h"
 #include "engine/engine_block.h"
+#include "engine/scratch_heap.h"
 
 namespace {
 
@@ -98,8 +99,13 @@ int DrawContourStyle(const uint16_t* points, int count, uint16_t styleId, uint16
     *outBytes = int(2 * J);
     return 0;
   };
+  // First in, last out: once the set-up and the stroke buffer are gone, what this call's work
+  // lists hold beyond the kept limit goes back.
+  struct TrimOnReturn {
+    ~TrimOnReturn() { TrimContourScratch(); }
+  } trimOnReturn;
   ContourStyleSetup setup;
-  std::vector<ssTagPOINT> stroke;
+  ScratchVector<ssTagPOINT> stroke;
   // A heap that cannot hold the set-up or a stroke's work gives the list of the strokes drawn so
   // far: the caller always receives a well-formed list.
   try {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "contour/geometry.h"
-#include "contour/scratch_heap.h"
+#include "engine/scratch_heap.h"
 
 // Splits points[0..count-1] into monotone chains (at most count - 1); fewer than two points write
 // nothing. Consecutive chains share their joint point.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "contour/scratch_heap.h"
+#include "engine/scratch_heap.h"
 #include "engine/mem_pool.h"
 
 class PoolScratch {

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "contour/scratch_heap.h"
+#include "engine/scratch_heap.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "contour/scratch_heap.h"
+#include "engine/scratch_heap.h"
 #include "engine/beautify.h"
 #include "engine/engine_block.h"
+#include "engine/engine_memory.h"
 #include "engine/style_database.h"
 #include "jni_support.h"
 #include "read_from_assets.h"
@@ -21,6 +22,8 @@ constexpr const char* kClassName = "com/orq/android/rokhhw/razaduvoza/RokhHwCb";
 constexpr const char* kResultClassName = "com/orq/android/rokhhw/razaduvoza/RokhHwCbReturnInfo";
 constexpr const char* kDatabaseAsset = "cbdb/DirOreze.pdb";
 
+// The engine block and the result buffer beside it, taken together by the first init.
+CbeEngineMemory g_memory;
 stGlobalRamCbe* g_pGlobalRam = nullptr;
 uint16_t* g_pResult = nullptr;
 void* g_pPDBFileData = nullptr;
@@ -41,16 +44,10 @@ jint bindDatabase(void* copy, int length) {
 // static native int nativeCBInitEngine();
 jint nativeCBInitEngine(JNIEnv*, jclass) {
   if (g_pGlobalRam == nullptr) {
-    g_pGlobalRam = static_cast<stGlobalRamCbe*>(std::calloc(1, sizeof(stGlobalRamCbe)));
-    if (g_pGlobalRam == nullptr) return kCbNoBlock;
-  }
-  if (g_pResult == nullptr) {
-    g_pResult = static_cast<uint16_t*>(std::calloc(1, kCbResultBytes));
-    if (g_pResult == nullptr) {
-      std::free(g_pGlobalRam);
-      g_pGlobalRam = nullptr;
-      return kCbNoBlock;
-    }
+    g_memory = CbeNewEngineMemory();
+    if (g_memory.block == nullptr) return kCbNoBlock;
+    g_pGlobalRam = g_memory.block;
+    g_pResult = g_memory.result;
   }
   const uint16_t result = CbInitEngine(g_pGlobalRam);
   if (result == 0) CbSetDistortLevel(2, g_pGlobalRam);
@@ -60,9 +57,8 @@ jint nativeCBInitEngine(JNIEnv*, jclass) {
 // static native void nativeCBCloseEngine();
 void nativeCBCloseEngine(JNIEnv*, jclass) {
   if (g_pGlobalRam != nullptr) InitGlobalRam(nullptr);  // nothing may use the freed block
-  std::free(g_pGlobalRam);
+  CbeDeleteEngineMemory(&g_memory);
   std::free(g_pPDBFileData);
-  std::free(g_pResult);
   g_pGlobalRam = nullptr;
   g_pPDBFileData = nullptr;
   g_pResult = nullptr;

@@ -1,79 +1,103 @@
-// The contour engine's scratch heap: large blocks given back are kept and handed out again (never
-// for a request less than half their size), go back at their own size, stay within the bound on
-// kept bytes, and are dropped when another engine block is bound or the engine is closed.
+// The calligraphy engine's scratch heap: what a contour call's large work lists used stays for the
+// next call (within the kept limit), the arrays of the contour engine keep their zeroed-storage
+// promise on reused memory, and what was kept goes when another engine block is bound or the
+// engine is closed.
 #include <gtest/gtest.h>
 
-#include "contour/scratch_heap.h"
+#include <vector>
+
+#include "contour/contour_records.h"
+#include "contour/contour_style_drawing.h"
 #include "engine/engine_block.h"
+#include "engine/scratch_heap.h"
 #include "engine_fixture.h"
+#include "stroke_shapes.h"
 
 namespace {
 
 using ContourScratchHeapTest = EngineTest;
 
-size_t keptBlocks() { return GetContourScratchFigures().blocksKept; }
 size_t keptBytes() { return GetContourScratchFigures().keptBytes; }
+size_t inUseBytes() { return GetContourScratchFigures().inUseBytes; }
 
-TEST_F(ContourScratchHeapTest, LargeBlocksAreKeptAndHandedOutAgain) {
+// One contour-style call on a scribble of n points, through the bridge the beautify call uses.
+int drawScribble(int n, int style) {
+  std::vector<uint16_t> list;
+  for (const ssTagPOINT& p : MakeStroke(StrokeShape::kScribble, n, uint32_t(n))) {
+    list.push_back(uint16_t(p.x));
+    list.push_back(uint16_t(p.y));
+  }
+  list.insert(list.end(), {0xFFFF, 0, 0xFFFF, 0xFFFF});
+  std::vector<uint16_t> out(1 << 19);
+  int bytes = 0;
+  DrawContourStyle(list.data(), int(list.size() / 2), uint16_t(style), 100, 30, out.data(), &bytes, out.size() * 2);
+  return bytes;
+}
+
+TEST_F(ContourScratchHeapTest, AContourCallKeepsItsWorkListsForTheNextAndNeedsNoMore) {
   ReleaseContourScratch();
-  const size_t big = 4 * kLargeBlockBytes;  // a size class of its own
-  void* a = TakeScratchBlock(big);
-  GiveScratchBlock(a, big);
-  EXPECT_EQ(keptBlocks(), 1u);
-  EXPECT_EQ(keptBytes(), big);
-
-  // Three quarters of it: the kept block serves, and goes back at its own size.
-  void* b = TakeScratchBlock(3 * kLargeBlockBytes);
-  EXPECT_EQ(b, a);
-  EXPECT_EQ(keptBlocks(), 0u);
-  GiveScratchBlock(b, 3 * kLargeBlockBytes);
-  EXPECT_EQ(keptBytes(), big);
-
-  // A quarter of it would waste more than half: a new block, and both are kept afterwards.
-  void* c = TakeScratchBlock(kLargeBlockBytes);
-  EXPECT_NE(c, a);
-  EXPECT_EQ(keptBlocks(), 1u);
-  GiveScratchBlock(c, kLargeBlockBytes);
-  EXPECT_EQ(keptBlocks(), 2u);
-  EXPECT_EQ(keptBytes(), big + kLargeBlockBytes);
-
-  // Small blocks go straight back to the C library.
-  GiveScratchBlock(TakeScratchBlock(kLargeBlockBytes - 1), kLargeBlockBytes - 1);
-  EXPECT_EQ(keptBlocks(), 2u);
-
+  const int bytes = drawScribble(1000, 34);
+  EXPECT_GT(bytes, 4);
+  EXPECT_EQ(inUseBytes(), 0u);  // everything went back at the end of the call
+  const size_t kept = keptBytes();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LE(kept, kKeptBytesLimit);
+  // The same stroke again: the same output from the kept memory, and nothing more mapped.
+  EXPECT_EQ(drawScribble(1000, 34), bytes);
+  EXPECT_EQ(keptBytes(), kept);
+  EXPECT_EQ(GetContourScratchFigures().highWaterBytes, kept);
   ReleaseContourScratch();
-  EXPECT_EQ(keptBlocks(), 0u);
   EXPECT_EQ(keptBytes(), 0u);
+}
+
+TEST_F(ContourScratchHeapTest, ReusedStorageOfTheContourArraysStartsZeroed) {
+  ReleaseContourScratch();
+  const unsigned n = unsigned(kLargeBlockBytes / sizeof(int)) * 4;  // large enough for the arena
+  {
+    MyArray<int> dirty;
+    EnsureArrayRoom(dirty, n);
+    for (unsigned i = 0; i < n; ++i) dirty[i] = -1;
+  }
+  // The same block comes back for the same size; array new's zeros are kept on it.
+  MyArray<int> again;
+  EnsureArrayRoom(again, n);
+  for (unsigned i = 0; i < n; i += 97) ASSERT_EQ(again.data[i], 0) << i;
+  again[2 * n] = 5;  // growth through the index copies what was there and zeroes the rest
+  EXPECT_EQ(again.data[n], 0);
+  EXPECT_EQ(again.data[2 * n - 1], 0);
+  EXPECT_EQ(again.data[2 * n], 5);
 }
 
 TEST_F(ContourScratchHeapTest, AnotherBlockBoundDropsWhatWasKept) {
   ReleaseContourScratch();
   const size_t big = 4 * kLargeBlockBytes;
   GiveScratchBlock(TakeScratchBlock(big), big);
-  ASSERT_EQ(keptBlocks(), 1u);
+  ASSERT_GT(keptBytes(), 0u);
   auto other = NewEngineBlock();
   ASSERT_EQ(CbInitEngine(other.get()), 0);
-  // The next take, under the new binding, finds nothing kept from the last one.
+  // The next take, under the new binding, finds nothing kept from the last session.
   void* fresh = TakeScratchBlock(kLargeBlockBytes);
-  EXPECT_EQ(keptBlocks(), 0u);
+  EXPECT_EQ(GetContourScratchFigures().highWaterBytes, workmem::kChunkBytes);
   GiveScratchBlock(fresh, kLargeBlockBytes);
-  EXPECT_EQ(keptBlocks(), 1u);
-  EXPECT_EQ(keptBytes(), kLargeBlockBytes);
   InitGlobalRam(block());
   ReleaseContourScratch();
 }
 
-TEST_F(ContourScratchHeapTest, KeptBytesStayWithinTheBound) {
+TEST_F(ContourScratchHeapTest, TheEndOfACallKeepsNoMoreThanTheLimit) {
   ReleaseContourScratch();
-  // Two blocks of more than half the bound each: the first given back is kept, the second is not.
-  const size_t half = kKeptBytesLimit / 2 + kLargeBlockBytes;
-  void* a = TakeScratchBlock(half);
-  void* b = TakeScratchBlock(half);
-  GiveScratchBlock(a, half);
-  GiveScratchBlock(b, half);
-  EXPECT_EQ(keptBlocks(), 1u);
+  // A list of more than the limit (a stroke far beyond the largest planned for) is kept while the
+  // call holds it and goes back when the call ends.
+  const size_t huge = kKeptBytesLimit + kLargeBlockBytes;
+  void* p = TakeScratchBlock(huge);
+  TrimContourScratch();
+  EXPECT_GE(inUseBytes(), huge);
+  GiveScratchBlock(p, huge);
+  TrimContourScratch();
   EXPECT_LE(keptBytes(), kKeptBytesLimit);
-  EXPECT_GE(GetContourScratchFigures().highWaterBytes, 2 * half);
+  EXPECT_GE(GetContourScratchFigures().highWaterBytes, huge);
+  // Small blocks never reach the arena.
+  GiveScratchBlock(TakeScratchBlock(kLargeBlockBytes - 1), kLargeBlockBytes - 1);
+  EXPECT_EQ(inUseBytes(), 0u);
   ReleaseContourScratch();
 }
 

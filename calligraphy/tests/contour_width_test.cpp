@@ -166,7 +166,7 @@ TEST(ContourRecordsTest, FullVectorGrowth) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.full);
     myVector<int> v;
-    v.data = new int[r.full];
+    v.data = NewScratchArray<int>(size_t(r.full));  // storage as the vector's own
     for (int i = 0; i < r.full; ++i) v.data[i] = i;
     v.count = v.capacity = r.full;
     v.insert_before(1, -5);

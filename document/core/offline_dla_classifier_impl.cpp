@@ -29,6 +29,13 @@ OfflineDLAClassifierImpl* OfflineDLAClassifierImpl::init(std::istream& in) {
 
 int OfflineDLAClassifierImpl::analyze(bool) {
   if (storage_.size() == 0) return EC_SUCCESS;
+  const workmem::ScopedArena scope(&arena_);
+  // Declared before the rows: it runs once they are gone, and what this analysis used beyond the
+  // kept limit goes back.
+  struct TrimOnReturn {
+    workmem::WorkArena& arena;
+    ~TrimOnReturn() { arena.trim(); }
+  } trimOnReturn{arena_};
 
   FeatureRows rows;
   if (!buildFeatureRows(storage_, *extractor_, rows)) return EC_FAIL;

@@ -3,12 +3,14 @@
 #ifndef DOCUMENT_CORE_OFFLINE_DLA_CLASSIFIER_IMPL_H
 #define DOCUMENT_CORE_OFFLINE_DLA_CLASSIFIER_IMPL_H
 
+#include <cstddef>
 #include <istream>
 #include <memory>
 
 #include "core/dla_classifier_impl.h"
 #include "core/feature_extractor.h"
 #include "snet/classifier.h"
+#include "workmem/work_arena.h"
 
 namespace Core {
 
@@ -28,7 +30,14 @@ class OfflineDLAClassifierImpl : public DLAClassifierImpl {
   // result unchanged, when the networks cannot classify the features.
   int analyze(bool) override;
 
+  // Most bytes the work arena keeps mapped between analyses: the networks' rows of a dense page of
+  // 2,000 strokes take about 10 MB; pages of up to about 6,000 strokes keep theirs.
+  static constexpr std::size_t kKeptWorkBytes = std::size_t(32) << 20;
+
  private:
+  // The networks' rows of the pages analysed (kept by the layers between analyses) and each
+  // analysis's feature rows. Declared first: it must outlive the networks that hold its blocks.
+  workmem::WorkArena arena_{kKeptWorkBytes};
   std::shared_ptr<FeatureExtractor> extractor_;
   std::shared_ptr<snet::Classifier> textClassifier_;      // target class 0: the stroke is text
   std::shared_ptr<snet::Classifier> groupingClassifier_;  // target class 1: it continues the group

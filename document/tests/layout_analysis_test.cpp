@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dla/dla_classifier.h"
 #include "layout_models.h"
@@ -184,6 +186,36 @@ TEST(LayoutModelTest, FromFile) {
   }
   std::remove(path.c_str());
   EXPECT_EQ(DLA::DLAClassifier::init(path), nullptr) << "a path that does not exist";
+}
+
+TEST(LayoutModelTest, AnswersDoNotDependOnThePagesAnalysedBefore) {
+  // The networks' rows of a page stay in the classifier's work memory for the next analysis (the
+  // realistic networks' rows of these pages are tens of kilobytes and more): a page analysed after a
+  // larger or a smaller one must get the answer a fresh classifier gives it.
+  const std::string model = layout_models::realisticModel();
+  const auto page = [](int strokes, float shift) {
+    std::vector<DLA::Stroke> p;
+    for (int i = 0; i < strokes; ++i) {
+      const float x = float(i % 20) * 14 + shift, y = float(i / 20) * 30;
+      p.push_back(i % 7 == 3 ? vertical(x, y) : horizontal(x, y));
+    }
+    return p;
+  };
+  const std::vector<DLA::Stroke> large = page(600, 0), small = page(90, 3);
+  const auto fresh = [&](const std::vector<DLA::Stroke>& strokes) {
+    std::unique_ptr<DLA::DLAClassifier> c = fromBytes(model);
+    for (const DLA::Stroke& s : strokes) c->addStroke(s);
+    EXPECT_EQ(c->analyze(false), DLA::DLAClassifier::EC_SUCCESS);
+    return treeOf(c->getResult());
+  };
+  const Tree largeAlone = fresh(large), smallAlone = fresh(small);
+  std::unique_ptr<DLA::DLAClassifier> c = fromBytes(model);
+  for (const auto* strokes : {&large, &small, &large, &small}) {
+    c->reset(true);
+    for (const DLA::Stroke& s : *strokes) c->addStroke(s);
+    EXPECT_EQ(c->analyze(false), DLA::DLAClassifier::EC_SUCCESS);
+    EXPECT_EQ(treeOf(c->getResult()), strokes == &large ? largeAlone : smallAlone) << strokes->size();
+  }
 }
 
 TEST(LayoutModelTest, NetworksThatCannotTakeTheFeaturesFailTheAnalysis) {

@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/log/platform_log.h"
 #include "qualityprobe.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform_log::setSink([](void*, int, const char*, const char*) {}, nullptr);
   generate_sum_value_qt_for_all_Q();
   return 0;
 }

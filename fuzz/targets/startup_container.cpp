@@ -1,11 +1,14 @@
 // The startup loader's container parsing on any bytes, as they lie in the shared memory of a request:
 // the header checks, the entry walk and, for entries that pass their digests, the installation into
 // a private root of the stand-in kernel. The expected digests are those of the seed corpus's set.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "container.h"
@@ -14,18 +17,25 @@
 
 namespace {
 rootlauncher::DigestTable g_digests{};
+char g_dir[] = "/tmp/fuzz-startup-XXXXXX";
+
+// The private root and whatever was installed into it go when the process ends.
+void removeFolder() {
+  ::nftw(g_dir, [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
+         FTW_DEPTH | FTW_PHYS);
 }
+}  // namespace
 
 // The seed container's ten entries; tools/make_corpus writes the same set.
 std::vector<tzartool::TzarEntry> fuzzStartupSet();
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/fuzz-startup-XXXXXX";
-  if (::mkdtemp(dir) == nullptr) return 1;
-  const std::string root = std::string(dir) + "/root";
+  if (::mkdtemp(g_dir) == nullptr) return 1;
+  std::atexit(removeFolder);
+  const std::string root = std::string(g_dir) + "/root";
   if (::mkdir(root.c_str(), 0700) != 0 || ::mkdir((root + "/lib").c_str(), 0700) != 0) return 1;
   ::setenv("TEEKERNEL_ROOT", root.c_str(), 1);
-  ::setenv("TEEKERNEL_NS", (std::string("fuzz-") + (dir + 18)).c_str(), 1);
+  ::setenv("TEEKERNEL_NS", (std::string("fuzz-") + (g_dir + 18)).c_str(), 1);
   ::setenv("TEEKERNEL_CONSOLE", "/dev/null", 1);
   ::setenv("TEEKERNEL_JOURNAL", "/dev/null", 1);
   secureos::set_program_name("ROOTLAUNCHER");

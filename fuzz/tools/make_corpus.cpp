@@ -13,8 +13,10 @@
 
 #include "charengine/testing/model_fixtures.h"
 #include "charengine/writer/mhw_model_writer.h"
+#include "geometry/tests/scribble_strokes.h"
 #include "imsCommonStruc.pb.h"
 #include "layout_models.h"
+#include "math/interface/testing/test_model.h"
 #include "tools/tzar_writer.h"
 
 std::vector<tzartool::TzarEntry> fuzzStartupSet();
@@ -112,7 +114,8 @@ bool mathCorpus() {
          writeWords("math_models", "library-subspace", 0, mhw::writeRecogLibrary(subspace)) &&
          writeWords("math_models", "library-mixture", 0, mhw::writeRecogLibrary(mixture)) &&
          writeWords("math_models", "dbn", 1, mhw::writeDbn(mhw_test::tinyDbn())) &&
-         writeWords("math_models", "container-header", 2, header);
+         writeWords("math_models", "container-header", 2, header) &&
+         writeWords("math_models", "container", 3, hmc_test::testContainer());
 }
 
 bool startupCorpus() {
@@ -156,7 +159,11 @@ bool shapeCorpus() {
     line1.emplace_back(10.0f + 10 * i, 400.0f);
     line2.emplace_back(10.0f + 10 * i, 410.0f + 5 * i);
   }
-  return write("shape_strokes", "square", strokes(160, {square})) &&
+  // The stroke fuzzing found reaching 7.2 million pixels out (its loop removal once took seconds).
+  std::vector<std::pair<float, float>> far;
+  for (const NRR::PointF& p : inkshape_test::farReachingStroke(126)) far.emplace_back(p.x, p.y);
+  return write("shape_strokes", "far-reaching-stroke", strokes(160, {far})) &&
+         write("shape_strokes", "square", strokes(160, {square})) &&
          write("shape_strokes", "circle-320ppi", strokes(320, {circle})) &&
          write("shape_strokes", "drawing", strokes(160, {square, circle, line1, line2}));
 }

@@ -244,9 +244,12 @@ inline unsigned lanesEqual(Lanes a, Lanes b) {
 }
 inline int lowestLane(unsigned m) { int l = 0; while ((m & 1u) == 0) m >>= 1, ++l; return l; }
 #endif
+// GCC is told the operand is on a 16-byte boundary, so the load folds into the arithmetic that uses it.
+// Clang takes the alignment from the reference's type already, and its alignment sanitizer (version 14)
+// crashes on the assumption.
 inline Lanes load(const GmmScorer::Quad& q) {
   Lanes v;
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(__clang__)
   std::memcpy(&v, __builtin_assume_aligned(q.lane, alignof(GmmScorer::Quad)), sizeof v);
 #else
   std::memcpy(&v, q.lane, sizeof v);

@@ -22,6 +22,7 @@ std::mutex g_sinkMutex;
 Sink g_sink = nullptr;
 void* g_sinkContext = nullptr;
 std::atomic<bool> g_sinkInstalled{false};
+std::atomic<bool> g_sinkReplaces{false};
 
 const char* capturePath() {
   const char* path = std::getenv("PLATFORM_LOG_CAPTURE");
@@ -89,6 +90,7 @@ int emit(int priority, const char* tag, const char* message, const char* path, b
   if (g_sinkInstalled.load(std::memory_order_acquire)) {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
     if (g_sink != nullptr) g_sink(g_sinkContext, priority, tag, message);
+    if (g_sinkReplaces.load(std::memory_order_relaxed)) return 0;
   }
   // One fopen per record keeps lines from several processes whole (O_APPEND) and needs no state.
   if (path != nullptr) {
@@ -150,10 +152,11 @@ int print(int priority, const char* tag, const char* format, ...) {
   return result;
 }
 
-void setSink(Sink sink, void* context) {
+void setSink(Sink sink, void* context, SinkMode mode) {
   std::lock_guard<std::mutex> lock(g_sinkMutex);
   g_sink = sink;
   g_sinkContext = context;
+  g_sinkReplaces.store(sink != nullptr && mode == SinkMode::Replace, std::memory_order_relaxed);
   g_sinkInstalled.store(sink != nullptr, std::memory_order_release);
 }
 

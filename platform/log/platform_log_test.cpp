@@ -32,22 +32,41 @@ TEST(PlatformLog, SinkSeesEveryPriorityVerbatim) {
   EXPECT_TRUE(recorder.contains(ANDROID_LOG_ERROR, "TagE", "plain %d text"));
 }
 
+// A capture file named in PLATFORM_LOG_CAPTURE while it is open.
+class CaptureFile {
+ public:
+  CaptureFile() {
+    char path[] = "/tmp/platform_log_testXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0) close(fd);
+    path_ = path;
+    setenv("PLATFORM_LOG_CAPTURE", path, 1);
+  }
+  ~CaptureFile() {
+    unsetenv("PLATFORM_LOG_CAPTURE");
+    std::remove(path_.c_str());
+  }
+  // Ends the capture and returns what was captured.
+  std::string text() {
+    unsetenv("PLATFORM_LOG_CAPTURE");
+    std::ifstream in(path_);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+ private:
+  std::string path_;
+};
+
 TEST(PlatformLog, CaptureFileGetsOneLinePerRecord) {
-  char path[] = "/tmp/platform_log_testXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  setenv("PLATFORM_LOG_CAPTURE", path, 1);
+  CaptureFile capture;
   platform_log::write(ANDROID_LOG_INFO, "T", "first");
   platform_log::print(ANDROID_LOG_WARN, "U", "second %s", "line");
-  unsetenv("PLATFORM_LOG_CAPTURE");
+  const std::string text = capture.text();
   platform_log::write(ANDROID_LOG_INFO, "T", "not captured");
-
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::remove(path);
-  EXPECT_EQ(text.str(), "I/T: first\nW/U: second line\n");
+  EXPECT_EQ(text, "I/T: first\nW/U: second line\n");
+  EXPECT_EQ(capture.text(), text);
 }
 
 TEST(PlatformLog, LongMessagesAreCutNotOverrun) {
@@ -147,6 +166,24 @@ TEST(PlatformLog, HostLinesAreTheOnesLiblogWrites) {
   const std::string written = ours.text();
   ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 4);
   EXPECT_EQ(withoutTimeStamps(written), withoutTimeStamps(expected));
+}
+
+TEST(PlatformLog, AReplacingSinkIsTheOnlyOneToSeeRecords) {
+  CaptureFile capture;
+  int seen = 0;
+  StderrFile quiet;
+  platform_log::setSink([](void* context, int, const char*, const char*) { ++*static_cast<int*>(context); }, &seen,
+                        platform_log::SinkMode::Replace);
+  EXPECT_TRUE(platform_log::isLoggable(ANDROID_LOG_VERBOSE, "T"));
+  platform_log::write(ANDROID_LOG_ERROR, "T", "rejected input");
+  platform_log::print(ANDROID_LOG_VERBOSE, "T", "%d", 1);
+  platform_log::setSink(nullptr, nullptr);
+  platform_log::write(ANDROID_LOG_ERROR, "T", "after");
+  EXPECT_EQ(capture.text(), "E/T: after\n");
+  EXPECT_EQ(seen, 2);
+  const std::string written = quiet.text();
+  EXPECT_EQ(written.find("rejected input"), std::string::npos) << written;
+  EXPECT_NE(written.find("after"), std::string::npos) << written;
 }
 
 TEST(PlatformLog, AForkedChildWritesItsOwnProcessId) {

@@ -1,22 +1,27 @@
 // Crossing search on unit cells and the cut of the longest loop. The cell walk is integer-only, and
 // only coordinates whose cells fit 32-bit integers ever reach the float-to-int conversion. The passes
 // through each cell are gathered in a hash table in segment order, so nothing is sorted, and only for
-// the cells of the stroke's two ends that a loop long enough to cut must join.
+// the cells of the stroke's two ends that a loop long enough to cut must join. Cells of side 2^k are
+// taken by scaling coordinates by 2^-k, which is exact, so such a walk is the unit walk of the stroke
+// scaled down.
 #include "geometry/loop_removal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "workmem/work_arena.h"
+
 namespace NRR {
 namespace RecognitionAlgorithms {
 
 namespace {
 
-// floor(v) as a 32-bit cell coordinate; false for NaN, infinities and cells outside the range.
-bool cellCoordinate(float v, std::int32_t& out)
+// floor(v / 2^shift) as a 32-bit cell coordinate; false for NaN, infinities and cells outside the
+// range.
+bool cellCoordinate(float v, int shift, std::int32_t& out)
 {
-    const double f = std::floor(static_cast<double>(v));
+    const double f = std::floor(std::ldexp(static_cast<double>(v), -shift));
     if (!(f >= -2147483648.0 && f <= 2147483647.0)) {
         return false;
     }
@@ -30,10 +35,11 @@ struct SegmentWalk {
     bool steep;
 };
 
-bool planWalk(const PointF& p, const PointF& q, SegmentWalk& w)
+bool planWalk(const PointF& p, const PointF& q, int shift, SegmentWalk& w)
 {
     std::int32_t x1, y1, x2, y2;
-    if (!cellCoordinate(p.x, x1) || !cellCoordinate(p.y, y1) || !cellCoordinate(q.x, x2) || !cellCoordinate(q.y, y2)) {
+    if (!cellCoordinate(p.x, shift, x1) || !cellCoordinate(p.y, shift, y1) || !cellCoordinate(q.x, shift, x2) ||
+        !cellCoordinate(q.y, shift, y2)) {
         return false;
     }
     const std::int64_t dx = std::llabs(std::int64_t(x1) - x2);
@@ -51,6 +57,9 @@ bool planWalk(const PointF& p, const PointF& q, SegmentWalk& w)
     w.m1 = qm;
     return true;
 }
+
+// Number of cells the planned walk passes: one per major step and one per minor step, and the first.
+std::int64_t cellCount(const SegmentWalk& w) { return (w.b - w.a + 1) + std::llabs(w.m1 - w.m0); }
 
 // Calls visit(x, y) for each cell of the planned walk, in order along the major axis.
 template <typename Visit>
@@ -95,12 +104,20 @@ public:
         std::int32_t lastSegment;   // equal to firstPassEnd until a second pass starts
     };
 
-    // Room for at most cells distinct cells.
-    explicit CellPasses(std::int64_t cells) : shift(64 - 4)
+    // Slots for at most cells distinct cells: a power of two, at least twice as many.
+    static std::size_t slotsFor(std::int64_t cells)
     {
         std::size_t size = 16;
         while (static_cast<std::int64_t>(size) < 2 * cells) {
             size *= 2;
+        }
+        return size;
+    }
+
+    // A table of size slots, a power of two from slotsFor.
+    explicit CellPasses(std::size_t size) : shift(64 - 4)
+    {
+        for (std::size_t s = 16; s < size; s *= 2) {
             --shift;
         }
         slots.assign(size, Entry{0, -1, -1});
@@ -124,7 +141,7 @@ public:
         e.lastSegment = s;
     }
 
-    const std::vector<Entry>& entries() const { return slots; }
+    const workmem::WorkVector<Entry>& entries() const { return slots; }
 
     static Cell cellOf(const Entry& e)
     {
@@ -143,15 +160,18 @@ private:
         return i;
     }
 
-    std::vector<Entry> slots;  // a power of two of them
+    // A power of two of them; from the recognizer's work arena, as the table of a long scribble runs
+    // to megabytes.
+    workmem::WorkVector<Entry> slots;
     unsigned shift;             // 64 - log2(slots.size())
 };
 
-// The loop between two passes of a cell: the cell's integer corner, the stroke's points from + 1 to
-// to, and the corner again.
-PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, std::int32_t from, std::int32_t to)
+// The loop between two passes of a cell: the cell's lower corner, the stroke's points from + 1 to to,
+// and the corner again.
+PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, int shift, std::int32_t from, std::int32_t to)
 {
-    const PointF crossing(static_cast<float>(cell.first), static_cast<float>(cell.second));
+    const PointF crossing(static_cast<float>(std::ldexp(static_cast<double>(cell.first), shift)),
+                          static_cast<float>(std::ldexp(static_cast<double>(cell.second), shift)));
     PointFVector loop;
     loop.push_back(crossing);
     for (std::int32_t i = from + 1; i <= to; ++i) {
@@ -166,20 +186,20 @@ PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, std::int32
 std::int64_t segmentCellCount(const PointF& p, const PointF& q)
 {
     SegmentWalk w;
-    if (!planWalk(p, q, w)) {
+    if (!planWalk(p, q, 0, w)) {
         return -1;
     }
-    return (w.b - w.a + 1) + std::llabs(w.m1 - w.m0);
+    return cellCount(w);
 }
 
 std::vector<Cell> segmentCells(const PointF& p, const PointF& q)
 {
     std::vector<Cell> cells;
     SegmentWalk w;
-    if (!planWalk(p, q, w) || (w.b - w.a + 1) + std::llabs(w.m1 - w.m0) > MaxLoopCells) {
+    if (!planWalk(p, q, 0, w) || cellCount(w) > MaxLoopCells) {
         return cells;
     }
-    cells.reserve(static_cast<std::size_t>((w.b - w.a + 1) + std::llabs(w.m1 - w.m0)));
+    cells.reserve(static_cast<std::size_t>(cellCount(w)));
     walkCells(w, [&](std::int32_t x, std::int32_t y) { cells.emplace_back(x, y); });
     return cells;
 }
@@ -270,35 +290,49 @@ PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointF
     if (bestFirst == nullptr || !(best / lengths.back() > fraction)) {
         return stroke;
     }
-    return closedLoop(stroke, Cell(bestFirst->cellX, bestFirst->cellY), bestFirst->segmentIndex, bestLast->segmentIndex);
+    return closedLoop(stroke, Cell(bestFirst->cellX, bestFirst->cellY), 0, bestFirst->segmentIndex,
+                      bestLast->segmentIndex);
 }
 
-PointFVector removeLoop(const PointFVector& stroke, float fraction)
+std::int64_t loopCellBudget(std::size_t points)
+{
+    const std::int64_t least = std::int64_t(1) << 16;
+    const std::int64_t perPoint = 256;
+    const std::int64_t byPoints = static_cast<std::int64_t>(std::min<std::size_t>(points, std::size_t(1) << 40)) * perPoint;
+    return std::max(least, byPoints);
+}
+
+const std::size_t LoopTableEntryBytes = sizeof(CellPasses::Entry);
+
+namespace {
+
+// The segments removeLoop walks. A loop from segment i to segment j is (lengths[j] - lengths[i])
+// long, no longer than (total - lengths[i]) nor lengths[j] in float arithmetic too, as lengths only
+// grow. So a loop longer than the fraction starts in the head (segments up to the first that fails
+// the first bound) and ends in the tail (segments from the first that passes the second). Only the
+// cells the head passes can hold one; the tail only updates them. Any other cell's loop is shorter
+// than every loop that passes, so it could neither win nor be cut.
+struct LoopEnds {
+    std::vector<float> lengths;
+    std::size_t headLast = 0;   // the head's last segment, with the one that tells whether a head cell's
+                                // first pass ends inside the head
+    std::size_t tailFirst = 0;  // the first tail segment not in the head
+    std::size_t segments = 0;
+};
+
+// False when no loop can be cut: too few points, a point without a position, or no head or tail.
+bool findLoopEnds(const PointFVector& stroke, float fraction, LoopEnds& ends)
 {
     if (stroke.size() < 3) {
-        return stroke;
+        return false;
     }
-    // The walk's size is known before it starts: refuse strokes that would not fit, or whose points
-    // have no cell.
-    std::int64_t cells = 0;
-    for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
-        const std::int64_t c = segmentCellCount(stroke[i], stroke[i + 1]);
-        if (c < 0) {
-            return stroke;
-        }
-        cells += c;
-        if (cells > MaxLoopCells) {
-            return stroke;
+    for (const PointF& p : stroke) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return false;
         }
     }
-
-    // A loop from segment i to segment j is (lengths[j] - lengths[i]) long, no longer than
-    // (total - lengths[i]) nor lengths[j] in float arithmetic too, as lengths only grow. So a loop
-    // longer than the fraction starts in the head (segments up to the first that fails the first
-    // bound) and ends in the tail (segments from the first that passes the second). Only the cells
-    // the head passes can hold one; the tail only updates them. Any other cell's loop is shorter than
-    // every loop that passes, so it could neither win nor be cut.
-    const std::vector<float> lengths = cumulativeLengths(stroke);
+    ends.lengths = cumulativeLengths(stroke);
+    const std::vector<float>& lengths = ends.lengths;
     const float total = lengths.back();
     const std::size_t segments = stroke.size() - 1;
     std::size_t headEnd = 0;  // the first segment no loop beyond the fraction can start at
@@ -310,44 +344,126 @@ PointFVector removeLoop(const PointFVector& stroke, float fraction)
         ++tailBegin;
     }
     if (headEnd == 0 || tailBegin == segments) {
-        return stroke;
+        return false;
     }
-    // The segment at headEnd too: it tells whether a head cell's first pass ends inside the head.
-    const std::size_t headLast = std::min(headEnd, segments - 1);
+    ends.headLast = std::min(headEnd, segments - 1);
+    ends.tailFirst = std::max(tailBegin, ends.headLast + 1);
+    ends.segments = segments;
+    return true;
+}
+
+// Calls f(i) for every segment the walk passes: the head, then the tail.
+template <typename F>
+void forWalkedSegments(const LoopEnds& ends, F&& f)
+{
+    for (std::size_t i = 0; i <= ends.headLast; ++i) {
+        f(i);
+    }
+    for (std::size_t i = ends.tailFirst; i < ends.segments; ++i) {
+        f(i);
+    }
+}
+
+// Cells the walk passes on cells of side 2^shift, or -1 when a cell is out of range or there are
+// more than limit.
+std::int64_t walkedCells(const PointFVector& stroke, const LoopEnds& ends, int shift, std::int64_t limit)
+{
+    std::int64_t cells = 0;
+    bool fits = true;
+    forWalkedSegments(ends, [&](std::size_t i) {
+        SegmentWalk w;
+        if (!fits || !planWalk(stroke[i], stroke[i + 1], shift, w)) {
+            fits = false;
+            return;
+        }
+        cells += cellCount(w);
+        fits = cells <= limit;
+    });
+    return fits ? cells : -1;
+}
+
+LoopWalkPlan planWalkOf(const PointFVector& stroke, const LoopEnds& ends)
+{
+    LoopWalkPlan plan;
+    const std::int64_t budget = loopCellBudget(stroke.size());
+    // Walking a segment on cells of side 2^k passes at least its spans over 2^k less one cell along
+    // each axis: no side below the one that brings the sum of the spans within the budget plus one cell
+    // per segment can do. From there the side doubles until the walk fits, a step or two at most.
+    double spans = 0.0;
+    std::int64_t walked = 0;
+    forWalkedSegments(ends, [&](std::size_t i) {
+        spans += std::fabs(static_cast<double>(stroke[i + 1].x) - stroke[i].x) +
+                 std::fabs(static_cast<double>(stroke[i + 1].y) - stroke[i].y);
+        ++walked;
+    });
+    int shift = 0;
+    while (spans > std::ldexp(static_cast<double>(budget + walked), shift)) {
+        ++shift;
+    }
+    std::int64_t cells = walkedCells(stroke, ends, shift, budget);
+    while (cells < 0) {
+        ++shift;
+        cells = walkedCells(stroke, ends, shift, budget);
+    }
+    plan.walks = true;
+    plan.cellShift = shift;
+    plan.walkedCells = cells;
+
     // The head passes no more distinct cells than it walks, nor than its points' cells span: a
     // scribble passes the same cells many times over.
     std::int64_t headCells = 0;
     std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (std::size_t i = 0; i <= headLast + 1; ++i) {
-        std::int32_t x = 0, y = 0;  // every point has its cell: checked while counting
-        cellCoordinate(stroke[i].x, x);
-        cellCoordinate(stroke[i].y, y);
+    for (std::size_t i = 0; i <= ends.headLast + 1; ++i) {
+        std::int32_t x = 0, y = 0;  // every walked point has its cell: checked while counting
+        cellCoordinate(stroke[i].x, shift, x);
+        cellCoordinate(stroke[i].y, shift, y);
         x0 = i == 0 ? x : std::min(x0, x);
         x1 = i == 0 ? x : std::max(x1, x);
         y0 = i == 0 ? y : std::min(y0, y);
         y1 = i == 0 ? y : std::max(y1, y);
-        if (i <= headLast) {
-            headCells += segmentCellCount(stroke[i], stroke[i + 1]);
+        if (i <= ends.headLast) {
+            SegmentWalk w;
+            planWalk(stroke[i], stroke[i + 1], shift, w);
+            headCells += cellCount(w);
         }
     }
     const std::int64_t width = std::int64_t(x1) - x0 + 1;
     const std::int64_t height = std::int64_t(y1) - y0 + 1;
-    CellPasses passes(width > headCells / height ? headCells : std::min(headCells, width * height));
+    plan.tableSlots = CellPasses::slotsFor(width > headCells / height ? headCells : std::min(headCells, width * height));
+    return plan;
+}
+
+}  // namespace
+
+LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction)
+{
+    LoopEnds ends;
+    if (!findLoopEnds(stroke, fraction, ends)) {
+        return LoopWalkPlan();
+    }
+    return planWalkOf(stroke, ends);
+}
+
+PointFVector removeLoop(const PointFVector& stroke, float fraction)
+{
+    LoopEnds ends;
+    if (!findLoopEnds(stroke, fraction, ends)) {
+        return stroke;
+    }
+    const LoopWalkPlan plan = planWalkOf(stroke, ends);
+    const int shift = plan.cellShift;
+    CellPasses passes(plan.tableSlots);
     const auto walkSegment = [&](std::size_t i, bool insert) {
         SegmentWalk w;
-        if (!planWalk(stroke[i], stroke[i + 1], w)) {
+        if (!planWalk(stroke[i], stroke[i + 1], shift, w)) {
             return;  // not reached: every segment was planned while counting
         }
         const std::int32_t s = static_cast<std::int32_t>(i);
         walkCells(w, [&](std::int32_t x, std::int32_t y) { passes.add(x, y, s, insert); });
     };
-    for (std::size_t i = 0; i <= headLast; ++i) {
-        walkSegment(i, true);
-    }
-    for (std::size_t i = std::max(tailBegin, headLast + 1); i < segments; ++i) {
-        walkSegment(i, false);
-    }
+    forWalkedSegments(ends, [&](std::size_t i) { walkSegment(i, i <= ends.headLast); });
 
+    const std::vector<float>& lengths = ends.lengths;
     float best = 0.0f;
     const CellPasses::Entry* bestEntry = nullptr;
     for (const CellPasses::Entry& e : passes.entries()) {
@@ -362,10 +478,10 @@ PointFVector removeLoop(const PointFVector& stroke, float fraction)
             bestEntry = &e;
         }
     }
-    if (bestEntry == nullptr || !(best / total > fraction)) {
+    if (bestEntry == nullptr || !(best / lengths.back() > fraction)) {
         return stroke;
     }
-    return closedLoop(stroke, CellPasses::cellOf(*bestEntry), bestEntry->firstPassEnd, bestEntry->lastSegment);
+    return closedLoop(stroke, CellPasses::cellOf(*bestEntry), shift, bestEntry->firstPassEnd, bestEntry->lastSegment);
 }
 
 }  // namespace RecognitionAlgorithms

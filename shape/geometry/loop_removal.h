@@ -5,10 +5,12 @@
 // visits states the search; removeLoop gives the same cut from the stroke's two ends alone, as only a
 // loop longer than the given fraction (0.9 in the recognizer) is cut, and such a loop starts in the
 // stroke's first tenth and ends in its last: a long scribble costs about a fifth of its length in
-// cells rather than all of them, sorted.
+// cells rather than all of them, sorted. The walk is bounded by the stroke's points, not its extent: a
+// stroke whose ends would pass far more unit cells than it has points is walked on coarser cells.
 #ifndef SHAPE_GEOMETRY_LOOP_REMOVAL_H
 #define SHAPE_GEOMETRY_LOOP_REMOVAL_H
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -39,8 +41,7 @@ struct CellVisit {
 
 using Cell = std::pair<std::int32_t, std::int32_t>;
 
-// The most cells one loop removal walks; a stroke that would need more (coordinates far beyond any
-// screen) is left as it is rather than exhausting memory.
+// The most cells segmentCells gives for one segment.
 const std::int64_t MaxLoopCells = std::int64_t(1) << 24;
 
 // The 4-connected chain of cells from p's cell to q's cell along the longer axis. Empty when a
@@ -63,10 +64,31 @@ std::vector<float> cumulativeLengths(const PointFVector& stroke);
 // The longest loop when it makes up more than fraction of the stroke's length, else a copy.
 PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointFVector& stroke, float fraction);
 
-// The stroke cut down to its longest loop, or a copy of it: exactly
-// cutLargestLoop(repeatedCellVisits(strokeCellVisits(stroke)), stroke, fraction), found without
-// listing or sorting every visit. Strokes of fewer than 3 points, with non-finite coordinates or
-// needing more than MaxLoopCells cells come back unchanged.
+// The most cells removeLoop walks for a stroke of the given number of points. Drawn strokes stay far
+// below it on unit cells (their ends pass fewer than a hundred cells per point even in dense
+// scribbles); only a stroke spanning far more cells than it has points reaches it.
+std::int64_t loopCellBudget(std::size_t points);
+
+// Bytes of one entry of the table removeLoop gathers the passes of its cells in.
+extern const std::size_t LoopTableEntryBytes;
+
+// How removeLoop walks a stroke: the ends of the stroke on square cells of side 2^cellShift, the
+// smallest side (1 where it can) on which they pass no more than loopCellBudget cells, into a table
+// of tableSlots entries.
+struct LoopWalkPlan {
+    bool walks = false;  // false: the stroke comes back unchanged without a walk
+    int cellShift = 0;
+    std::int64_t walkedCells = 0;
+    std::size_t tableSlots = 0;
+};
+LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction);
+
+// The stroke cut down to its longest loop, or a copy of it, found without listing or sorting every
+// visit. On unit cells (cellShift 0 in planLoopWalk) the cut is exactly
+// cutLargestLoop(repeatedCellVisits(strokeCellVisits(stroke)), stroke, fraction); on cells of side
+// 2^k it is that search on the stroke scaled by 2^-k, with the crossing corner scaled back and the
+// stroke's own points. Strokes of fewer than 3 points or with non-finite coordinates come back
+// unchanged.
 PointFVector removeLoop(const PointFVector& stroke, float fraction);
 
 }  // namespace RecognitionAlgorithms

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <set>
 #include <utility>
 
 #include "geometry/corner_model.h"
@@ -207,6 +206,13 @@ bool PrimitivesExtractor::fitPart(const PointFVector& points, ShapePart& part, b
 void PrimitivesExtractor::fitRange(const PointFVector& points, unsigned first, unsigned last, bool allowArcs,
                                    ShapePartVector& parts) const
 {
+    fitRangeInto(points, first, last, allowArcs, parts);
+}
+
+template <typename Parts>
+void PrimitivesExtractor::fitRangeInto(const PointFVector& points, unsigned first, unsigned last, bool allowArcs,
+                                       Parts& parts) const
+{
     // Depth first, left half first, with an explicit stack: a long unexplained range may split many
     // times, and the recursion would go as deep.
     std::vector<std::pair<unsigned, unsigned>> work{{first, last}};
@@ -272,7 +278,15 @@ bool bulgesLeft(const ShapePart& p)
 ShapePartVector PrimitivesExtractor::extract(const PointFVector& points, const std::vector<unsigned>& corners,
                                              bool allowArcs) const
 {
-    ShapePartVector parts;
+    const workmem::WorkVector<ShapePart> parts = extractWork(points, corners, allowArcs);
+    return ShapePartVector(parts.begin(), parts.end());
+}
+
+workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVector& points,
+                                                              const std::vector<unsigned>& corners,
+                                                              bool allowArcs) const
+{
+    workmem::WorkVector<ShapePart> parts;
     const std::size_t n = points.size();
     if (n < 2) {
         return parts;
@@ -406,12 +420,12 @@ ShapePartVector PrimitivesExtractor::extract(const PointFVector& points, const s
                 ++ci;
             }
             while (ci < corners.size() && static_cast<long>(corners[ci]) <= end) {
-                fitRange(points, static_cast<unsigned>(pos), corners[ci], allowArcs, parts);
+                fitRangeInto(points, static_cast<unsigned>(pos), corners[ci], allowArcs, parts);
                 pos = corners[ci];
                 ++ci;
             }
             if (pos < end) {
-                fitRange(points, static_cast<unsigned>(pos), static_cast<unsigned>(end), allowArcs, parts);
+                fitRangeInto(points, static_cast<unsigned>(pos), static_cast<unsigned>(end), allowArcs, parts);
             }
         }
         pos = end;
@@ -422,16 +436,21 @@ ShapePartVector PrimitivesExtractor::extract(const PointFVector& points, const s
     return parts;
 }
 
-void PrimitivesExtractor::mergeAndClean(const PointFVector& points, ShapePartVector& parts, bool allowArcs) const
+template <typename Parts>
+void PrimitivesExtractor::mergeAndClean(const PointFVector& points, Parts& parts, bool allowArcs) const
 {
     const std::vector<float> cumulative = cumulativeLengths(points);
     const auto length = [&](const ShapePart& p) {
         return cumulative[static_cast<std::size_t>(p.lastIndex)] - cumulative[static_cast<std::size_t>(p.firstIndex)];
     };
+    // The parts whose start is frozen in this pass, by start index (every part starts at a point); a
+    // flag per point rather than a set, which for a scribble's thousands of parts made and freed as
+    // many nodes a pass.
+    std::vector<unsigned char> frozen(points.size());
     bool merged = true;
     while (merged) {
         merged = false;
-        std::set<int> frozen;
+        std::fill(frozen.begin(), frozen.end(), 0);
         std::size_t r = 0;
         while (r < parts.size()) {
             if (r + 1 == parts.size()) {
@@ -442,7 +461,7 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, ShapePartVec
             }
             ShapePart& current = parts[r];
             const ShapePart& next = parts[r + 1];
-            if (frozen.count(current.firstIndex) != 0 && frozen.count(next.firstIndex) != 0) {
+            if (frozen[static_cast<std::size_t>(current.firstIndex)] != 0 && frozen[static_cast<std::size_t>(next.firstIndex)] != 0) {
                 ++r;
                 continue;
             }
@@ -461,7 +480,7 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, ShapePartVec
             if (attempt) {
                 ShapePart candidate(points, current.firstIndex, next.lastIndex);
                 if (fitPart(points, candidate, allowArcs)) {
-                    frozen.erase(next.firstIndex);
+                    frozen[static_cast<std::size_t>(next.firstIndex)] = 0;
                     current = candidate;
                     parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(r + 1));
                     merged = true;
@@ -469,10 +488,10 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, ShapePartVec
                 }
             }
             if (length(current) >= params.minPartLength) {
-                frozen.insert(current.firstIndex);
+                frozen[static_cast<std::size_t>(current.firstIndex)] = 1;
                 ++r;
             } else {
-                frozen.erase(next.firstIndex);
+                frozen[static_cast<std::size_t>(next.firstIndex)] = 0;
                 parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(r));
                 r = r > 0 ? r - 1 : 0;
             }
@@ -480,7 +499,8 @@ void PrimitivesExtractor::mergeAndClean(const PointFVector& points, ShapePartVec
     }
 }
 
-void PrimitivesExtractor::splitBumps(const PointFVector& points, ShapePartVector& parts) const
+template <typename Parts>
+void PrimitivesExtractor::splitBumps(const PointFVector& points, Parts& parts) const
 {
     const RectF box = RectF::boundingRect(points);
     const float minLength = (box.getWidth() + box.getHeight()) * 0.5f * params.bumpMinLength;

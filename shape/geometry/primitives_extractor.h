@@ -10,6 +10,7 @@
 #include "geometry/rect.h"
 #include "geometry/recognition_context.h"
 #include "geometry/shape_part.h"
+#include "workmem/work_arena.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {
@@ -57,6 +58,11 @@ public:
                                 PointFVector& resampled, std::vector<unsigned>& resampledCorners) const;
     // The parts of the polyline (straight only unless allowArcs); they need not cover every point.
     ShapePartVector extract(const PointFVector& points, const std::vector<unsigned>& corners, bool allowArcs) const;
+    // The same parts in a list of the current work arena (workmem::CurrentArena), for a caller that
+    // keeps them no longer than its call: a scribble's thousands of parts then reuse the pages of
+    // the calls before it.
+    workmem::WorkVector<ShapePart> extractWork(const PointFVector& points, const std::vector<unsigned>& corners,
+                                               bool allowArcs) const;
 
     // Fits a line, or an arc when allowed, to the part's range; whether one fits.
     bool fitPart(const PointFVector& points, ShapePart& part, bool allowArcs) const;
@@ -67,8 +73,13 @@ public:
     const PrimitivesExtractionParams& getParams() const { return params; }
 
 private:
-    void mergeAndClean(const PointFVector& points, ShapePartVector& parts, bool allowArcs) const;
-    void splitBumps(const PointFVector& points, ShapePartVector& parts) const;
+    // Over ShapePartVector and the work arena's lists alike.
+    template <typename Parts>
+    void fitRangeInto(const PointFVector& points, unsigned first, unsigned last, bool allowArcs, Parts& parts) const;
+    template <typename Parts>
+    void mergeAndClean(const PointFVector& points, Parts& parts, bool allowArcs) const;
+    template <typename Parts>
+    void splitBumps(const PointFVector& points, Parts& parts) const;
 
     LineArcFitParams lineArcFitParams;
     EllipseFitParams ellipseFitParams;

@@ -18,6 +18,7 @@ namespace Preprocessing {
 using RecognitionAlgorithms::PrimitivesExtractionParams;
 using RecognitionAlgorithms::PrimitivesExtractor;
 using RecognitionAlgorithms::ShapePartsInfo;
+using RecognitionAlgorithms::ShapePart;
 using RecognitionAlgorithms::ShapePartVector;
 
 namespace {
@@ -82,12 +83,14 @@ RecognitionResultsPtr PrimitivesLinearizer::linearize(const RawStrokes& strokes,
         if (resampled.size() < 2 || (resampled.size() == 2 && PointF::compare(resampled[0], resampled[1]))) {
             continue;
         }
-        const ShapePartVector parts = extractor.extract(resampled, resampledCorners, true);
+        // A scribble's parts are only counted: they stay in the work arena's list.
+        const workmem::WorkVector<ShapePart> parts = extractor.extractWork(resampled, resampledCorners, true);
         if (parts.empty()) {
             continue;
         }
         if (parts.size() <= MaxPartsPerStroke) {
-            models.emplace_back(parts, resampled, static_cast<unsigned>(stroke->getIndex()), false);
+            models.emplace_back(ShapePartVector(parts.begin(), parts.end()), resampled,
+                                static_cast<unsigned>(stroke->getIndex()), false);
         } else {
             output->push_back(RecognitionResult({ShapeInfo(ShapeType::Unknown, stroke->getPoints(), 1.0f)},
                                                 {static_cast<std::size_t>(stroke->getIndex())}));

@@ -9,9 +9,24 @@
 namespace NRR {
 namespace Recognition {
 
+ShapeRecognizerV2::ShapeRecognizerV2() : arena(new workmem::WorkArena(KeptWorkBytes)) {}
+
+ShapeRecognizerV2::ShapeRecognizerV2(const ShapeRecognizerV2&) : ShapeRecognizerV2() {}
+
+ShapeRecognizerV2& ShapeRecognizerV2::operator=(const ShapeRecognizerV2&) { return *this; }
+
+ShapeRecognizerV2::~ShapeRecognizerV2() = default;
+
 std::vector<RecognitionResult> ShapeRecognizerV2::recognize(const VectorPointFVectors& strokes,
                                                             const RecognitionContext& context) const
 {
+    const workmem::ScopedArena scope(arena.get());
+    // Declared after the scope and before everything the call makes: it runs once the call's lists
+    // are gone, and what they used beyond the kept limit goes back.
+    struct TrimOnReturn {
+        workmem::WorkArena& arena;
+        ~TrimOnReturn() { arena.trim(); }
+    } trimOnReturn{*arena};
     try {
         VectorPointFVectors prepared(strokes);
         for (PointFVector& stroke : prepared) {

@@ -1,4 +1,8 @@
-// The handle block and the natives' work on it.
+// The handle block and the natives' work on it. Each live handle also owns the recognition's work
+// area and character buffer, taken when the handle is made and written once then, so that a
+// recognition neither maps them afresh (the character buffer is above the C library's mapping
+// threshold: handed back after each call, every call would fault its pages in again) nor finds them
+// missing on the first call. The block itself keeps its fixed layout; the buffers live beside it.
 #include "sfinder_handle.h"
 
 #include <cstdlib>
@@ -6,7 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "hwr/scr_engine.h"
 #include "hwr/sfinder.h"
@@ -17,12 +21,28 @@ namespace {
 
 constexpr int kCharacterBytes = 262140;
 
-// The live blocks. Different handles may be used on different threads, so the set has a lock of its
-// own; a handle's page is used by one thread at a time.
+// A recognition's buffers: the detection's work area (its size rounded up to a multiple of 4) and
+// the character buffer, which each recognition clears.
+struct RecogBuffers {
+  long workBytes = (SCRMemory::GetBufferingMemorySize() + 3) / 4 * 4;
+  std::unique_ptr<std::uint32_t[]> work{new (std::nothrow) std::uint32_t[workBytes / 4]()};
+  std::unique_ptr<unsigned char[]> characters{new (std::nothrow) unsigned char[kCharacterBytes]()};
+  bool ok() const { return work != nullptr && characters != nullptr; }
+};
+
+// The live blocks and their buffers. Different handles may be used on different threads, so the map
+// has a lock of its own; a handle's page and buffers are used by one thread at a time.
 std::mutex g_liveLock;
-std::unordered_set<SFinderHandle*>& live() {
-  static auto* set = new std::unordered_set<SFinderHandle*>;
-  return *set;
+std::unordered_map<SFinderHandle*, std::unique_ptr<RecogBuffers>>& live() {
+  static auto* map = new std::unordered_map<SFinderHandle*, std::unique_ptr<RecogBuffers>>;
+  return *map;
+}
+
+// The buffers of a live handle; null for any other block.
+RecogBuffers* buffersOf(SFinderHandle* handle) {
+  std::lock_guard<std::mutex> lock(g_liveLock);
+  const auto it = live().find(handle);
+  return it != live().end() ? it->second.get() : nullptr;
 }
 
 }  // namespace
@@ -30,9 +50,11 @@ std::unordered_set<SFinderHandle*>& live() {
 SFinderHandle* Init() {
   auto* handle = static_cast<SFinderHandle*>(std::calloc(1, sizeof(SFinderHandle)));
   if (handle == nullptr) return nullptr;
+  auto buffers = std::unique_ptr<RecogBuffers>(new (std::nothrow) RecogBuffers);
   try {
+    if (buffers == nullptr || !buffers->ok()) throw std::bad_alloc();
     std::lock_guard<std::mutex> lock(g_liveLock);
-    live().insert(handle);
+    live().emplace(handle, std::move(buffers));
   } catch (const std::bad_alloc&) {
     std::free(handle);
     return nullptr;
@@ -66,15 +88,20 @@ int AddStroke(SFinderHandle* handle, const std::int16_t* values, int length, int
 
 bool Recog(SFinderHandle* handle, std::u16string& codes) {
   codes.clear();
-  const long workBytes = (SCRMemory::GetBufferingMemorySize() + 3) / 4 * 4;
-  std::unique_ptr<std::uint32_t[]> work(new (std::nothrow) std::uint32_t[workBytes / 4]);
-  std::unique_ptr<unsigned char[]> characters(new (std::nothrow) unsigned char[kCharacterBytes]());
-  if (!work || !characters) return false;
+  // A block that Init did not make (a test's own) gets buffers for this call alone.
+  std::unique_ptr<RecogBuffers> own;
+  RecogBuffers* buffers = buffersOf(handle);
+  if (buffers == nullptr) {
+    own.reset(new (std::nothrow) RecogBuffers);
+    if (own == nullptr || !own->ok()) return false;
+    buffers = own.get();
+  }
+  std::memset(buffers->characters.get(), 0, kCharacterBytes);  // every recognition starts from zeros
   SFinderSymbol found[SFinderHandle::kSymbols];
   unsigned short count = 0;
   SFinderInterface::HwrRecogSymbol(handle->values, handle->valueCount, reinterpret_cast<char*>(found), &count,
-                                   reinterpret_cast<char*>(work.get()), static_cast<int>(workBytes),
-                                   characters.get());
+                                   reinterpret_cast<char*>(buffers->work.get()),
+                                   static_cast<int>(buffers->workBytes), buffers->characters.get());
   for (int j = 0; j < count && j < SFinderHandle::kSymbols; ++j) {
     handle->start[j] = found[j].firstStroke;
     handle->end[j] = found[j].firstStroke + found[j].strokeCount - 1;

@@ -7,12 +7,21 @@
 #include "snet/common/matrix.h"
 #include "snet/common/row_products.h"
 #include "snet/common/vector_function.h"
+#include "workmem/work_arena.h"
 
 namespace snet {
 namespace common {
 
 Storage makeStorage(std::uint64_t n) {
   if (n > SIZE_MAX / sizeof(float)) throw std::bad_alloc();
+  // Rows of a whole page made during a classifier's analysis come from its work arena, which keeps
+  // their pages from one analysis to the next.
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);
+  workmem::WorkArena* arena = workmem::CurrentArena();
+  if (arena != nullptr && bytes >= workmem::kSmallBytes) {
+    auto* values = static_cast<float*>(arena->allocate(bytes));
+    return Storage(values, [arena, bytes](float* p) { arena->deallocate(p, bytes); });
+  }
   return Storage(new float[static_cast<std::size_t>(n)]);
 }
 

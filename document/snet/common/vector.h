@@ -17,7 +17,9 @@ class VectorFunction;
 // Values owned through a thread-safe reference count; freed with the last owning handle.
 using Storage = std::shared_ptr<float[]>;
 
-// Makes storage for n values whose contents are undefined (the callers overwrite them).
+// Makes storage for n values whose contents are undefined (the callers overwrite them). Inside a
+// call that set a work arena (workmem::ScopedArena), storage of 16 KB or more comes from that arena:
+// it must not outlive the arena.
 Storage makeStorage(std::uint64_t n);
 
 // A run of values. A vector whose storage is empty is a view onto values owned elsewhere (a matrix

@@ -1,6 +1,7 @@
 // Seeded scribbles, single strokes of any length: a pen sweeping back and forth over a word-sized box
 // (a user scratching a word out), and a pen jumping between random points of a square (the worst case
-// of a scribble: every segment long). The generators are integer-only up to one exact scaling, so a
+// of a scribble: every segment long), and a hostile stroke that reaches millions of pixels out with
+// few points. The generators are integer-only up to one exact scaling, so a
 // seed gives the same points on every compiler and target (the standard distributions do not promise
 // that).
 #ifndef SHAPE_GEOMETRY_TESTS_SCRIBBLE_STROKES_H
@@ -75,6 +76,22 @@ inline NRR::PointFVector randomPointScribble(std::uint64_t seed, int count, int 
     for (int k = 0; k < count; ++k) {
         const int x = random.below(4 * side);
         points.push_back(quarterPixels(400 + x, 400 + random.below(4 * side)));
+    }
+    return points;
+}
+
+// A stroke of 127 points that spans 7.2 million pixels along x, as fuzzing found it: one segment out,
+// one 4.2 million back and up 1,000, then a wandering tail of whole-pixel steps. Walked cell by cell
+// on unit cells, its ends alone pass more than 11 million cells.
+inline NRR::PointFVector farReachingStroke(std::uint64_t seed)
+{
+    ScribbleRandom random(seed);
+    NRR::PointFVector points{NRR::PointF(0, 0), NRR::PointF(7.2e6f, 0), NRR::PointF(3.0e6f, 1000)};
+    int x = 3000000, y = 1000;
+    while (points.size() < 127) {
+        x += random.below(81) - 40;
+        y += random.below(81) - 40;
+        points.push_back(NRR::PointF(static_cast<float>(x), static_cast<float>(y)));
     }
     return points;
 }

@@ -69,24 +69,66 @@ TEST(LoopRemoval, CutsOnlyLoopsLongerThanTheFraction)
     }
 }
 
-TEST(LoopRemoval, LargeValidStrokesAreCutAndAbsurdOnesLeftAlone)
+// The stroke with every coordinate multiplied by 2^exponent, exactly.
+PointFVector scaledByPowerOfTwo(const PointFVector& stroke, int exponent)
 {
-    // A loop a few thousand pixels across walks some tens of thousands of cells: well inside the cap.
+    PointFVector scaled;
+    for (const PointF& p : stroke) {
+        scaled.emplace_back(std::ldexp(p.x, exponent), std::ldexp(p.y, exponent));
+    }
+    return scaled;
+}
+
+// The plain search, every visit listed, sorted and merged, then the longest loop, on the cells
+// removeLoop walks: on cells of side 2^k it is the unit search on the stroke scaled by 2^-k, scaled
+// back.
+PointFVector plainSearchCut(const PointFVector& stroke, float fraction)
+{
+    if (stroke.size() < 3) {
+        return stroke;
+    }
+    const int k = planLoopWalk(stroke, fraction).cellShift;
+    const PointFVector scaled = scaledByPowerOfTwo(stroke, -k);
+    return scaledByPowerOfTwo(cutLargestLoop(repeatedCellVisits(strokeCellVisits(scaled)), scaled, fraction), k);
+}
+
+TEST(LoopRemoval, LargeStrokesAreCutOnAGridBoundedByTheirPoints)
+{
+    // A loop a few thousand pixels across walks some tens of thousands of cells: unit cells.
     PointFVector large = loopWithTails(22.5f, 2.0f);
     for (PointF& p : large) {
         p = p * 100.0f;
     }
+    EXPECT_EQ(planLoopWalk(large, 0.9f).cellShift, 0);
     const PointFVector cut = removeLoop(large, 0.9f);
     ASSERT_EQ(cut.size(), 6u);
     EXPECT_TRUE(PointF::compare(cut.front(), cut.back()));
 
-    // The same loop at a scale of 10^6 would need billions of cells: it is left unchanged rather
-    // than exhausting memory.
+    // The same loop at a scale of 10^6 would pass tens of millions of unit cells, and the stroke that
+    // fuzzing found reaches 7.2 million pixels out with 127 points: both are walked on cells coarse
+    // enough to stay within the budget of their points, into a table of a few MB at most. The loop is
+    // still cut, at the corner of a coarse cell.
     PointFVector absurd = loopWithTails(22.5f, 2.0f);
     for (PointF& p : absurd) {
         p = p * 1.0e6f;
     }
-    EXPECT_EQ(removeLoop(absurd, 0.9f).size(), absurd.size());
+    for (const PointFVector& stroke : {absurd, inkshape_test::farReachingStroke(126)}) {
+        const LoopWalkPlan plan = planLoopWalk(stroke, 0.9f);
+        ASSERT_TRUE(plan.walks);
+        EXPECT_GT(plan.cellShift, 0);
+        EXPECT_LE(plan.walkedCells, loopCellBudget(stroke.size()));
+        EXPECT_LE(plan.tableSlots * LoopTableEntryBytes, std::size_t(4) << 20);
+    }
+    const PointFVector absurdCut = removeLoop(absurd, 0.9f);
+    ASSERT_EQ(absurdCut.size(), 6u);
+    EXPECT_TRUE(PointF::compare(absurdCut.front(), absurdCut.back()));
+    // A far-reaching stroke of any length the recognizer's callers send at once: the budget, and so
+    // the walk and its table (at most four slots per cell), grows with the points alone.
+    EXPECT_EQ(loopCellBudget(0), loopCellBudget(255));
+    EXPECT_LE(4 * loopCellBudget(255) * static_cast<std::int64_t>(LoopTableEntryBytes), std::int64_t(16) << 20);
+    EXPECT_EQ(loopCellBudget(20000), 2 * loopCellBudget(10000));
+
+    // The unit-cell search keeps its own cap per segment.
     EXPECT_TRUE(segmentCells(PointF(0, 0), PointF(3.0e9f, 0)).empty());
 }
 
@@ -122,7 +164,7 @@ TEST(LoopRemoval, SegmentCellsFormAFourConnectedChain)
 }
 
 // removeLoop finds its cut from the stroke's two ends alone; it must cut exactly where the search over
-// all visits, sorted, cuts.
+// all visits, sorted, cuts, on the same cells.
 TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
 {
     struct Row {
@@ -161,6 +203,19 @@ TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
         spiral.emplace_back(40.0f * std::cos(a) + 0.1f * static_cast<float>(k), 30.0f * std::sin(a));
     }
     rows.push_back({"spiral crossing itself", spiral});
+    // Strokes far larger than their points, walked on coarse cells: the fuzzed stroke, scribbles
+    // scaled up by a power of two (the same cells as the original, scaled) and by 3,000.
+    rows.push_back({"far-reaching stroke", inkshape_test::farReachingStroke(126)});
+    for (int seed = 1; seed <= 6; ++seed) {
+        PointFVector closed = inkshape_test::zigzagScribble(seed, 30 * seed, 60, 20, 2);
+        closed.insert(closed.end(), closed.begin(), closed.begin() + 3);
+        rows.push_back({"closed zigzag times 2^14, " + std::to_string(seed), scaledByPowerOfTwo(closed, 14)});
+        PointFVector random = inkshape_test::randomPointScribble(seed, 20 * seed, 50);
+        for (PointF& p : random) {
+            p = p * 3000.0f;
+        }
+        rows.push_back({"random points times 3000, " + std::to_string(seed), random});
+    }
     for (int seed = 1; seed <= 40; ++seed) {
         // Dense crossings everywhere, and scribbles whose end comes back over their start.
         rows.push_back({"random points " + std::to_string(seed), inkshape_test::randomPointScribble(seed, 5 + seed, 12)});
@@ -171,11 +226,7 @@ TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
     for (const Row& row : rows) {
         for (const float fraction : {0.9f, 0.5f, 0.2f, 0.0f}) {
             SCOPED_TRACE(row.name + ", fraction " + std::to_string(fraction));
-            // The plain search: every visit listed, sorted and merged, then the longest loop.
-            const PointFVector expected =
-                row.stroke.size() < 3
-                    ? row.stroke
-                    : cutLargestLoop(repeatedCellVisits(strokeCellVisits(row.stroke)), row.stroke, fraction);
+            const PointFVector expected = plainSearchCut(row.stroke, fraction);
             const PointFVector result = removeLoop(row.stroke, fraction);
             ASSERT_EQ(result.size(), expected.size());
             EXPECT_TRUE(std::memcmp(result.data(), expected.data(), result.size() * sizeof(PointF)) == 0);

@@ -9,6 +9,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "geometry/tests/scribble_strokes.h"
 #include "recognition/clusterizer.h"
 #include "recognition/cleanup_stages.h"
 #include "recognition/merging_stages.h"
@@ -18,6 +19,7 @@
 #include "recognition/scene_processors.h"
 #include "recognition/shape_parts_processor_main.h"
 #include "recognition/shape_recognizer.h"
+#include "recognition_records.h"
 
 namespace NRR {
 namespace Recognition {
@@ -170,11 +172,38 @@ TEST(ShapeRecognizerV2, OverComplexStrokesComeBackAsUnknown)
     EXPECT_EQ((*direct)[0].getIndexesOfGestures(), SizeTVector{4});
 }
 
+TEST(ShapeRecognizerV2, KeepsItsWorkMemoryAndAnswersAlikeAfterOtherStrokes)
+{
+    // A scribble's work lists (the loop search's cell table, its thousands of parts) come from the
+    // recognizer's work arena and stay there for the next call, within the kept limit; nothing a call
+    // finds in that memory may change an answer. Plan: a large scribble, a drawing, the scribble again
+    // and a small scribble, each against a fresh recognizer's answer.
+    const VectorPointFVectors large{inkshape_test::randomPointScribble(3, 6000, 500)};
+    const VectorPointFVectors small{inkshape_test::zigzagScribble(4, 400, 300, 80, 4)};
+    const VectorPointFVectors drawing{zigZag()};
+    const auto answer = [](const ShapeRecognizerV2& r, const VectorPointFVectors& strokes) {
+        return inkshape_test::writeResults(r.recognize(strokes, RecognitionContext(160.0f)), strokes);
+    };
+    const ShapeRecognizerV2 recognizer;
+    EXPECT_EQ(answer(recognizer, large), answer(ShapeRecognizerV2(), large));
+    const workmem::WorkArena::Figures kept = recognizer.workArena().figures();
+    EXPECT_EQ(kept.inUseBytes, 0u) << "no work list outlives its call";
+    EXPECT_GT(kept.mappedBytes, 0u);
+    EXPECT_LE(kept.mappedBytes, ShapeRecognizerV2::KeptWorkBytes);
+    for (const VectorPointFVectors* strokes : {&drawing, &large, &small}) {
+        EXPECT_EQ(answer(recognizer, *strokes), answer(ShapeRecognizerV2(), *strokes)) << strokes->front().size();
+    }
+    // The scribble again needed no memory beyond what the first call left.
+    EXPECT_EQ(recognizer.workArena().figures().highWaterBytes, kept.highWaterBytes);
+    EXPECT_EQ(recognizer.workArena().figures().inUseBytes, 0u);
+}
+
 TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const PointFVector ordinary{PointF(0, 0), PointF(100, 0), PointF(100, 100), PointF(0, 100), PointF(0, 2)};
+    const PointFVector far = inkshape_test::farReachingStroke(126);
     struct Row {
         const char* name;
         VectorPointFVectors strokes;
@@ -191,6 +220,8 @@ TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)
         {"NaN ppi", {ordinary}, nan},
         {"infinite ppi", {ordinary}, inf},
         {"ordinary", {ordinary, ordinary}, 0.0f},
+        {"a stroke reaching 7.2 million pixels out", {far}, 160.0f},
+        {"that stroke 64 times", VectorPointFVectors(64, far), 160.0f},
     };
     const ShapeRecognizerV2 recognizer;
     for (const Row& row : rows) {

@@ -35,9 +35,12 @@ bool isLoggable(int priority, const char* tag);
 // The letter liblog uses for a priority (V, D, I, W, E, F; '?' otherwise).
 char priorityLetter(int priority);
 
-// In-process observer of every record, for tests. Pass nullptr to remove it.
+// In-process observer of every record, for tests. Pass nullptr to remove it. An observing sink sees
+// each record beside the log and the capture file; a replacing one instead of them, so that a process
+// that meets millions of rejected inputs (a fuzz target) keeps its output for what matters.
 using Sink = void (*)(void* context, int priority, const char* tag, const char* message);
-void setSink(Sink sink, void* context);
+enum class SinkMode { Observe, Replace };
+void setSink(Sink sink, void* context, SinkMode mode = SinkMode::Observe);
 
 }  // namespace platform_log
 

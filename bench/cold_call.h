@@ -1,0 +1,256 @@
+// The first call of an engine in a fresh process against its later calls. An application calls a
+// recognizer once per stroke, often after a pause, so the first call is the one its user feels; it
+// should cost what the next one does, and a warm call should not fault in a single page.
+//
+// The program runs itself again for every measured process (a fresh exec, so that no allocator state
+// of the parent carries over). In such a child the engine is set up without timing, then the same
+// call sequence runs: call 1 is the cold call, calls 2 .. N the warm ones. Each call is timed (wall
+// and thread CPU time, which includes the kernel's work on page faults) and its minor page faults
+// are counted with getrusage; its output is reduced to a 64-bit digest. The parent runs kProcesses
+// processes per case, the cases taking turns round by round, and prints per case:
+//   cold     the median over processes of call 1
+//   warm     the median over processes of each process's median of calls 2 .. N
+//   faults   the median minor faults of call 1, and the most any warm call had
+//   same     whether every process gave the same digest at each call, and (for a case whose calls all
+//            see one input) whether every call gave the first call's output
+// and a digest of all outputs, to compare builds with. --digests prints one digest per input of the
+// program's input set instead (to compare the outputs of two builds on many inputs).
+//
+// Pin the parent to one core (taskset -c N): the children inherit it.
+#ifndef BENCH_COLD_CALL_H
+#define BENCH_COLD_CALL_H
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace cold_call {
+
+constexpr int kProcesses = 9;
+constexpr int kCallsPerProcess = 8;
+
+// FNV-1a over bytes, chained through seed.
+inline std::uint64_t Digest(const void* data, std::size_t bytes, std::uint64_t seed = 1469598103934665603ull) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::uint64_t h = seed;
+  for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// What a child's call k (0-based) does; returns the digest of its output.
+using Call = std::function<std::uint64_t(int call)>;
+
+struct Case {
+  std::string name;
+  std::function<Call()> setUp;  // run once per process, untimed
+  bool oneInput = true;         // every call sees the same input, so every output must be the same
+  // A case measured by another program (a JVM, say) instead of this one: the command, made once in
+  // the parent. The program must print the same "call" lines as a child of this one.
+  std::function<std::vector<std::string>()> command = nullptr;
+};
+
+// An input of the digest set: its name and the digest of the engine's output on it.
+struct DigestEntry {
+  std::string name;
+  std::uint64_t digest;
+};
+using DigestSet = std::function<void(const std::function<void(const DigestEntry&)>& report)>;
+
+namespace detail {
+
+inline double Ms(const timespec& a, const timespec& b) {
+  return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+}
+
+inline long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+struct Record {
+  double wallMs = 0, cpuMs = 0;
+  long faults = 0;
+  std::uint64_t digest = 0;
+};
+
+inline int RunChild(const Case& c, int calls) {
+  Call call = c.setUp();
+  std::vector<Record> records(static_cast<size_t>(calls));
+  for (int k = 0; k < calls; ++k) {
+    timespec w0, w1, c0, c1;
+    const long f0 = MinorFaults();
+    clock_gettime(CLOCK_MONOTONIC, &w0);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+    const std::uint64_t d = call(k);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    clock_gettime(CLOCK_MONOTONIC, &w1);
+    const long f1 = MinorFaults();
+    records[k] = {Ms(w0, w1), Ms(c0, c1), f1 - f0, d};
+  }
+  // Printed after the calls, so that the printing touches no page between them.
+  for (int k = 0; k < calls; ++k)
+    std::printf("call %d %.4f %.4f %ld %016" PRIx64 "\n", k, records[k].wallMs, records[k].cpuMs, records[k].faults,
+                records[k].digest);
+  return 0;
+}
+
+// Runs the command (argv) as a child; its records, or none when it failed.
+inline std::vector<Record> Spawn(const std::vector<std::string>& command) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  // The engines' own log lines would drown the table; a failing case is rerun with --child to see them.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  std::vector<Record> records;
+  for (const char* line = text.c_str(); *line != 0;) {  // "call k wall cpu faults digest" lines
+    int k = 0;
+    Record r;
+    if (std::sscanf(line, "call %d %lf %lf %ld %" SCNx64, &k, &r.wallMs, &r.cpuMs, &r.faults, &r.digest) == 5 &&
+        k == int(records.size()))
+      records.push_back(r);
+    const char* next = std::strchr(line, '\n');
+    if (next == nullptr) break;
+    line = next + 1;
+  }
+  if (records.size() != size_t(kCallsPerProcess)) return {};
+  return records;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace detail
+
+// main() of a cold-call benchmark. Arguments: --filter=TEXT (cases whose name contains it),
+// --digests (the digest set instead of the timing); --child=NAME [--calls=N] runs one process of
+// that case in this one (N calls, for a profiler) and prints its records.
+inline int Main(int argc, char** argv, const std::vector<Case>& cases, const DigestSet& digests) {
+  std::string filter, child;
+  bool digestMode = false;
+  int calls = kCallsPerProcess;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--child=", 0) == 0) child = a.substr(8);
+    else if (a.rfind("--calls=", 0) == 0) calls = std::max(1, std::atoi(a.c_str() + 8));
+    else if (a.rfind("--filter=", 0) == 0) filter = a.substr(9);
+    else if (a == "--digests") digestMode = true;
+    else {
+      std::fprintf(stderr, "usage: %s [--filter=TEXT] [--digests] [--child=NAME [--calls=N]]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (!child.empty()) {
+    for (const Case& c : cases)
+      if (c.name == child && c.setUp) return detail::RunChild(c, calls);
+    std::fprintf(stderr, "no case %s\n", child.c_str());
+    return 2;
+  }
+  if (digestMode) {
+    std::uint64_t all = 1469598103934665603ull;
+    digests([&](const DigestEntry& e) {
+      std::printf("%-48s %016" PRIx64 "\n", e.name.c_str(), e.digest);
+      all = Digest(&e.digest, sizeof e.digest, all);
+    });
+    std::printf("%-48s %016" PRIx64 "\n", "all", all);
+    return 0;
+  }
+
+  std::vector<const Case*> chosen;
+  for (const Case& c : cases)
+    if (c.name.find(filter) != std::string::npos) chosen.push_back(&c);
+  std::map<const Case*, std::vector<std::string>> commands;
+  for (const Case* c : chosen)
+    commands[c] = c->command ? c->command() : std::vector<std::string>{"/proc/self/exe", "--child=" + c->name};
+  std::map<const Case*, std::vector<std::vector<detail::Record>>> runs;
+  for (int round = 0; round < kProcesses; ++round) {
+    for (const Case* c : chosen) {
+      std::vector<detail::Record> r = detail::Spawn(commands[c]);
+      if (r.empty()) {
+        std::fprintf(stderr, "%s: the child process failed; run it alone to see why:", c->name.c_str());
+        for (const std::string& a : commands[c]) std::fprintf(stderr, " %s", a.c_str());
+        std::fprintf(stderr, "\n");
+        return 1;
+      }
+      runs[c].push_back(std::move(r));
+    }
+  }
+
+  std::printf("%d processes a case, %d calls each; times in ms (wall / thread CPU), medians\n", kProcesses,
+              kCallsPerProcess);
+  std::printf("%-34s %17s %17s %11s %10s %11s %5s  %s\n", "case", "cold wall/cpu", "warm wall/cpu", "cold/warm",
+              "cold flt", "warm flt max", "same", "digest");
+  int status = 0;
+  for (const Case* c : chosen) {
+    const auto& processes = runs[c];
+    std::vector<double> coldWall, coldCpu, warmWall, warmCpu, coldFaults;
+    long warmFaultsMax = 0;
+    bool same = true;
+    std::uint64_t all = 1469598103934665603ull;
+    for (const auto& records : processes) {
+      coldWall.push_back(records[0].wallMs);
+      coldCpu.push_back(records[0].cpuMs);
+      coldFaults.push_back(double(records[0].faults));
+      std::vector<double> w, cpu;
+      for (int k = 1; k < kCallsPerProcess; ++k) {
+        w.push_back(records[k].wallMs);
+        cpu.push_back(records[k].cpuMs);
+        warmFaultsMax = std::max(warmFaultsMax, records[k].faults);
+      }
+      warmWall.push_back(detail::Median(w));
+      warmCpu.push_back(detail::Median(cpu));
+      for (int k = 0; k < kCallsPerProcess; ++k) {
+        if (records[k].digest != processes[0][k].digest) same = false;
+        if (c->oneInput && records[k].digest != records[0].digest) same = false;
+      }
+    }
+    for (const auto& r : processes[0]) all = Digest(&r.digest, sizeof r.digest, all);
+    const double cold = detail::Median(coldCpu), warm = detail::Median(warmCpu);
+    char coldText[32], warmText[32];
+    std::snprintf(coldText, sizeof coldText, "%.2f / %.2f", detail::Median(coldWall), cold);
+    std::snprintf(warmText, sizeof warmText, "%.2f / %.2f", detail::Median(warmWall), warm);
+    std::printf("%-34s %17s %17s %11.2f %10.0f %11ld %5s  %016" PRIx64 "\n", c->name.c_str(), coldText, warmText,
+                warm > 0 ? cold / warm : 0.0, detail::Median(coldFaults), warmFaultsMax, same ? "yes" : "NO", all);
+    if (!same) status = 1;
+  }
+  return status;
+}
+
+}  // namespace cold_call
+
+#endif  // BENCH_COLD_CALL_H
