@@ -34,6 +34,7 @@ struct PageCase {
 constexpr PageCase kPageCases[] = {
     {"text-first pages", ink::Style::HeldOut, true, "held-out-layouts.txt", 0.99, 0.95, 0.82},
     {"notes pages", ink::Style::WriterHeldOut, true, "school-layouts.txt", 0.99, 0.96, 0.88},
+    {"marked-up notes pages", ink::Style::WriterHeldOut, false, "school-layouts.txt", 0.99, 0.95, 0.83},
 };
 
 std::string readFile(const char* path) {
