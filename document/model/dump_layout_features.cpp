@@ -1,5 +1,6 @@
-// inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|real-train|real-validation> [hanzi dir] [formula layouts]
+// inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts] [--neat]
 //
+// Notes pages (every style but train and held-out) are marked up (layout_pages::page) unless --neat.
 // features: for every stroke of every page, one record of 80 bytes, little-endian: the 16 features
 //   as the classifier computes them (float32), then int32 page, int32 text line (-1 for drawings),
 //   int32 content kind (ink::PageItem) and int32 text (1 or 0).
@@ -24,10 +25,11 @@ void putF32(std::ofstream& out, float v) { put(out, &v, 4); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool neat = layout_pages::takeNeatArgument(argc, argv);
   if (argc < 6 || (std::strcmp(argv[1], "features") != 0 && std::strcmp(argv[1], "strokes") != 0)) {
     std::fprintf(stderr,
-                 "usage: inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|real-train|real-validation> "
-                 "[hanzi dir] [formula layouts]\n");
+                 "usage: inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> "
+                 "[hanzi dir] [formula layouts] [--neat]\n");
     return 2;
   }
   const bool features = std::strcmp(argv[1], "features") == 0;
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
   Core::OfflineFeatureExtractor extractor;
   long rows = 0;
   for (int k = 0; k < pages; ++k) {
-    const ink::Page page = layout_pages::page(*sources, style, seed, static_cast<uint64_t>(k));
+    const ink::Page page = layout_pages::page(*sources, style, seed, static_cast<uint64_t>(k), neat);
     const layout_pages::Truth truth = layout_pages::truth(page);
     if (!features) {
       putI32(out, static_cast<int32_t>(page.strokes.size()));

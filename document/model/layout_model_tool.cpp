@@ -3,8 +3,9 @@
 // inkdoc_layout_model compare <model.sbf> <features dump> <torch scores> <goldens out>
 //   runs both networks over every page of a dump (inkdoc_layout_dump features), compares the scores
 //   with torch's (train_layout.py logits) and saves the first three pages with torch's scores.
-// inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts]
-//   classifies composed pages through the library and reports accuracy, groups and errors by kind.
+// inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts] [--neat]
+//   classifies composed pages through the library and reports accuracy, groups and errors by kind;
+//   notes pages are marked up (layout_pages::page) unless --neat.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -116,6 +117,7 @@ int compareCommand(const char* modelPath, const char* dumpPath, const char* scor
 }
 
 int figuresCommand(int argc, char** argv) {
+  const bool neat = layout_pages::takeNeatArgument(argc, argv);
   const int pages = std::atoi(argv[3]);
   uint64_t seed = std::strtoull(argv[4], nullptr, 0), stream = 0;
   ink::Style style = ink::Style::Train;
@@ -133,7 +135,7 @@ int figuresCommand(int argc, char** argv) {
   }
   layout_pages::Figures figures;
   for (int k = 0; k < pages; ++k) {
-    const ink::Page page = layout_pages::page(*sources, style, seed, static_cast<uint64_t>(k));
+    const ink::Page page = layout_pages::page(*sources, style, seed, static_cast<uint64_t>(k), neat);
     layout_pages::Result result;
     if (!layout_pages::analyse(*classifier, page, &result)) {
       std::fprintf(stderr, "page %d: analysis failed\n", k);
@@ -154,6 +156,6 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: inkdoc_layout_model export <weights> <out.sbf>\n"
                "       inkdoc_layout_model compare <model.sbf> <features dump> <torch scores> <goldens out>\n"
-               "       inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts]\n");
+               "       inkdoc_layout_model figures <model.sbf> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> [hanzi dir] [formula layouts] [--neat]\n");
   return 2;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "tools/ink/font_readers.h"
@@ -73,10 +75,24 @@ bool addRealHands(const std::string& styleName, Sources* sources, std::string* e
   return sources->hands != nullptr;
 }
 
-ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index) {
+ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index, bool neat) {
   ink::PageOptions options = ink::byWriters(style) ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;
+  options.markedUp = !neat;
   return ink::composePage(sources.pages, options, ink::sampleSeed(seed, index));
+}
+
+bool takeNeatArgument(int& argc, char** argv) {
+  bool neat = false;
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--neat") == 0)
+      neat = true;
+    else
+      argv[out++] = argv[i];
+  }
+  argc = out;
+  return neat;
 }
 
 void store(const ink::Page& page, Core::StrokeStorage& storage) {
@@ -90,6 +106,7 @@ Truth truth(const ink::Page& page) {
     t.text.push_back(s.text);
     t.line.push_back(s.text ? s.line : -1);
     t.item.push_back(page.symbols[static_cast<size_t>(s.symbol)].item);
+    t.joined.push_back(page.symbols[static_cast<size_t>(s.symbol)].joined);
     t.continues.push_back(i > 0 && s.text && t.text[i - 1] && t.line[i - 1] == s.line);
   }
   return t;
@@ -139,11 +156,44 @@ void Figures::add(const Truth& truth, const Result& result) {
       kindErrors[kind] += !ok;
     }
   }
+  for (size_t i = 0; i < truth.joined.size(); ++i)
+    if (truth.joined[i]) {
+      ++joinedStrokes;
+      joinedErrors += !result.text[i];
+    }
   const auto expected = truthGroups(truth);
   const std::set<std::vector<int>> made(result.groups.begin(), result.groups.end());
   groups += static_cast<long>(expected.size());
   found += static_cast<long>(result.groups.size());
-  for (const auto& g : expected) matched += made.count(g) > 0;
+  std::vector<int> groupOf(truth.text.size(), -1);
+  for (size_t g = 0; g < result.groups.size(); ++g)
+    for (int id : result.groups[g]) groupOf[static_cast<size_t>(id)] = static_cast<int>(g);
+  for (const auto& g : expected) {
+    const ink::PageItem first = truth.item[static_cast<size_t>(g[0])];
+    const int script = first <= ink::PageItem::Hangul ? 0 : (first <= ink::PageItem::Digit ? 1 : 2);
+    ++scriptGroups[script];
+    if (made.count(g) > 0) {
+      ++matched;
+      ++scriptMatched[script];
+      continue;
+    }
+    bool textBroken = false, drawingJoined = false;
+    for (int i : g) {
+      textBroken = textBroken || !result.text[static_cast<size_t>(i)];
+      const int m = groupOf[static_cast<size_t>(i)];
+      if (m < 0) continue;
+      for (int j : result.groups[static_cast<size_t>(m)]) drawingJoined = drawingJoined || !truth.text[static_cast<size_t>(j)];
+    }
+    ++(textBroken ? missedByText : drawingJoined ? missedByDrawing : missedByContinuation);
+  }
+  std::map<int, std::vector<int>> lineStrokes;
+  for (size_t i = 0; i < truth.text.size(); ++i)
+    if (truth.text[i]) lineStrokes[truth.line[i]].push_back(static_cast<int>(i));
+  for (const auto& [line, ids] : lineStrokes) {
+    ++lines;
+    linesOneRun += ids.back() - ids.front() + 1 == static_cast<int>(ids.size());
+    linesWhole += made.count(ids) > 0;
+  }
 }
 
 std::string Figures::report() const {
@@ -169,6 +219,25 @@ std::string Figures::report() const {
                   kindStrokes[k], kindErrors[k], double(kindErrors[k]) / double(kindStrokes[k]));
     out += line;
   }
+  auto share = [](long part, long whole) { return whole ? double(part) / double(whole) : 0.0; };
+  if (joinedStrokes) {
+    std::snprintf(line, sizeof line, "  Latin words in one stroke: %ld strokes, %ld wrong (%.4f)\n", joinedStrokes, joinedErrors,
+                  share(joinedErrors, joinedStrokes));
+    out += line;
+  }
+  static const char* const scripts[3] = {"CJK", "Latin and digits", "formulas and symbols"};
+  for (int k = 0; k < 3; ++k) {
+    if (!scriptGroups[k]) continue;
+    std::snprintf(line, sizeof line, "groups of %s lines matched exactly %.4f of %ld\n", scripts[k], share(scriptMatched[k], scriptGroups[k]),
+                  scriptGroups[k]);
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "groups missed %ld: a stroke of the group called non-text %ld, a drawing stroke called text in it %ld, continuation %ld\n",
+                groups - matched, missedByText, missedByDrawing, missedByContinuation);
+  out += line;
+  std::snprintf(line, sizeof line, "whole text lines %ld: grouped whole %.4f; written in one run %.4f (the most grouping can reach)\n", lines,
+                share(linesWhole, lines), share(linesOneRun, lines));
+  out += line;
   return out;
 }
 

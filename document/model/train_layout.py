@@ -13,6 +13,8 @@ no recurrent candidate bias, so torch's b_hn is held at 0.
     train_layout.py logits <work dir> <dump.bin> <out.bin>    torch's outputs, float32 [rows, 2] per network
     train_layout.py weights <work dir> <out.bin>             raw torch weights for inkdoc_layout_export
 
+<work dir> of logits and weights may also name a checkpoint file (an epoch-N.pt) instead of a folder.
+
 Checkpoints go to <work dir>/checkpoint.pt after every epoch (a run resumes from it), with a copy as
 epoch-N.pt so that any epoch can be chosen on validation. LAYOUT_THREADS sets torch's threads (3).
 """
@@ -218,7 +220,7 @@ def train(args):
 
 
 def load_trained(work):
-    ckpt = torch.load(os.path.join(work, 'checkpoint.pt'))
+    ckpt = torch.load(work if os.path.isfile(work) else os.path.join(work, 'checkpoint.pt'))
     nets = make_nets(ckpt['cfg'])
     nets[0].load_state_dict(ckpt['net1'])
     nets[1].load_state_dict(ckpt['net2'])

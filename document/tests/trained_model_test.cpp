@@ -27,12 +27,14 @@ using snet::common::Matrix;
 struct PageCase {
   const char* name;
   ink::Style style;
+  bool neat;            // notes pages without the marks, markers, crossings and hurried hands
   const char* layouts;  // laid-out formulas of the ink tools
   double text, drawing, group;
 };
 constexpr PageCase kPageCases[] = {
-    {"text-first pages", ink::Style::HeldOut, "held-out-layouts.txt", 0.99, 0.95, 0.82},
-    {"notes pages", ink::Style::WriterHeldOut, "school-layouts.txt", 0.99, 0.96, 0.88},
+    {"text-first pages", ink::Style::HeldOut, true, "held-out-layouts.txt", 0.99, 0.95, 0.82},
+    {"notes pages", ink::Style::WriterHeldOut, true, "school-layouts.txt", 0.99, 0.96, 0.88},
+    {"marked-up notes pages", ink::Style::WriterHeldOut, false, "school-layouts.txt", 0.99, 0.95, 0.83},
 };
 
 std::string readFile(const char* path) {
@@ -293,7 +295,7 @@ TEST(TrainedLayoutModel, ComposedPagesAreClassifiedAboveTheFloor) {
     ASSERT_TRUE(sources) << error;
     layout_pages::Figures figures;
     for (uint64_t k = 0; k < 16; ++k) {
-      const ink::Page page = layout_pages::page(*sources, c.style, 0x5eed, k);
+      const ink::Page page = layout_pages::page(*sources, c.style, 0x5eed, k, c.neat);
       layout_pages::Result result;
       ASSERT_TRUE(layout_pages::analyse(*classifier, page, &result)) << "page " << k;
       figures.add(layout_pages::truth(page), result);

@@ -1,8 +1,10 @@
-// ink_pages <directory> [pages] [seed] [style] [hanzi dir] [formula layouts] [--notes] [--sheets N]
-// [--compact] [--no-librecad]: composes pages and draws the first 16 (N) as review sheets (palette PNGs
+// ink_pages <directory> [pages] [seed] [style] [hanzi dir] [formula layouts] [--notes] [--marked-up] [--sheets N]
+// [--compact] [--no-librecad] [--top Y --height H]: composes pages and draws the first 16 (N) as review
+// sheets at half size, or the band of H page units from Y at full size (palette PNGs
 // with --compact; without LibreCAD allographs and CJK glyphs with --no-librecad, for sheets that are
 // committed) (text strokes blue by line shade, drawings red,
-// formula symbols green, finder symbols purple, doodled stars and hearts orange), and reports pages
+// formula symbols green, finder symbols purple, doodled stars and hearts orange, plot markers brown,
+// drawings across text lines magenta, Latin words joined into one stroke cyan), and reports pages
 // and strokes a second and what the pages hold: drawing strokes by kind and their share of all
 // strokes, the range of that share over the pages, and how many pages have drawings in both halves.
 // A style is train, held-out, writer-train, writer-held-out, font-train or font-validation, or
@@ -10,7 +12,8 @@
 // with validation fonts) with the Latin letters, digits and ? * @ o of a real hand
 // of the training or validation sites where it wrote them (--unipen=<dir> names the collection's
 // folder, else $INK_UNIPEN_DIR, else the shared data beside the repository); --notes makes notes
-// pages (drawings 15-40 % of the strokes).
+// pages (drawings 15-40 % of the strokes); --marked-up notes pages with the marks, markers, crossings and
+// hurried hands of PageOptions::markedUp.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -30,17 +33,24 @@
 int main(int argc, char** argv) {
   argc = ink::takeUnipenArgument(argc, argv);
   std::vector<std::string> args;
-  bool notes = false, compact = false, noLibrecad = false;
+  bool notes = false, compact = false, noLibrecad = false, markedUp = false;
   int sheets = 16;
+  float bandTop = 0, bandHeight = 0;  // a band of the page at full size (0: the page at half size)
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--notes") == 0)
       notes = true;
+    else if (std::strcmp(argv[i], "--marked-up") == 0)
+      notes = markedUp = true;
     else if (std::strcmp(argv[i], "--compact") == 0)
       compact = true;
     else if (std::strcmp(argv[i], "--no-librecad") == 0)  // no LibreCAD allographs nor CJK glyphs
       noLibrecad = true;
     else if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc)
       sheets = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--top") == 0 && i + 1 < argc)
+      bandTop = static_cast<float>(std::atof(argv[++i]));
+    else if (std::strcmp(argv[i], "--height") == 0 && i + 1 < argc)
+      bandHeight = static_cast<float>(std::atof(argv[++i]));
     else
       args.push_back(argv[i]);
   }
@@ -65,6 +75,7 @@ int main(int argc, char** argv) {
   }
   ink::PageOptions options = notes ? ink::notesPageOptions(style) : ink::PageOptions{};
   options.style = style;
+  options.markedUp = markedUp;
   const std::string hanzi = args.size() > 4 ? args[4] : "tools/ink/npm/node_modules/hanzi-writer-data";
   std::string error;
   auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), &error);
@@ -123,7 +134,9 @@ int main(int argc, char** argv) {
     inRange += share >= 0.15 && share <= 0.40;
     mostShare = std::max(mostShare, share);
     if (k >= sheets) continue;  // sheets of the first pages only
-    ink::Canvas c(page.width / 2, page.height / 2);
+    const float scale = bandHeight > 0 ? 1.0f : 0.5f, origin = bandHeight > 0 ? bandTop : 0.0f;
+    ink::Canvas c(static_cast<int>(page.width * scale), static_cast<int>(bandHeight > 0 ? bandHeight : page.height * scale));
+    auto at = [&](ink::InkPoint p) { return ink::Point{p.x * scale, (p.y - origin) * scale}; };
     for (const ink::PageStroke& s : page.strokes) {
       const ink::PageSymbol& sym = page.symbols[static_cast<size_t>(s.symbol)];
       ink::Rgb colour{220, 30, 30};
@@ -131,13 +144,18 @@ int main(int argc, char** argv) {
       if (sym.item == ink::PageItem::FormulaSymbol) colour = {0, 150, 0};
       if (sym.item == ink::PageItem::FinderSymbol) colour = {150, 0, 180};
       if (sym.item == ink::PageItem::Doodle && sym.code != 0) colour = {240, 140, 0};
-      if (s.points.size() == 1) c.dot({s.points[0].x / 2.0f, s.points[0].y / 2.0f}, 1, colour);
+      if (sym.item == ink::PageItem::Marker) colour = {140, 80, 0};
+      if (sym.item == ink::PageItem::Crossing) colour = {230, 0, 160};
+      if (sym.joined) colour = {0, 170, 190};
+      if (s.points.size() == 1) c.dot(at(s.points[0]), 1, colour);
       for (size_t i = 1; i < s.points.size(); ++i)
-        c.line({s.points[i - 1].x / 2.0f, s.points[i - 1].y / 2.0f}, {s.points[i].x / 2.0f, s.points[i].y / 2.0f}, colour);
+        c.line(at(s.points[i - 1]), at(s.points[i]), colour);
     }
     if (label) {
       char note[96];
-      std::snprintf(note, sizeof note, "%zu strokes, %.0f %% drawing, %s", page.strokes.size(), 100 * share, ink::styleName(style));
+      std::snprintf(note, sizeof note, "%zu strokes, %.0f %% drawing, %s%s", page.strokes.size(), 100 * share,
+                    real ? (realSplit == ink::RealSplit::Validation ? "real-validation" : "real-train") : ink::styleName(style),
+                    markedUp ? ", marked up" : "");
       c.text(*label, {8, 8}, 10, note, {0, 0, 0});
     }
     char name[64];

@@ -137,6 +137,7 @@ class Composer {
         }();
         hand_ = drawRealHand(*src.real->index, src.real->sites, mix64(seed ^ 0x4EA1ull), kText);
       }
+      if (o.markedUp && o.drawingShareMax > 0.0f) hurryUp();
     }
     target_ = o.minStrokes + static_cast<int>(rng_.below(static_cast<uint32_t>(o.maxStrokes - o.minStrokes + 1)));
     size_ = rng_.uniform(45, 75);
@@ -193,9 +194,7 @@ class Composer {
         w.split *= 0.5f;
       }
       const Ink ink = real ? retime(g, w, {0.0f, 0.0f, size}, rng_.next()) : synthesize(g, w, {0.0f, 0.0f, size}, rng_.next(), code);
-      const size_t before = page_.symbols.size();
-      addInk(ink.strokes, code, item, line, w.sampleRate, std::move(uses));
-      if (page_.symbols.size() > before) page_.symbols.back().real = real;
+      addInk(ink.strokes, code, item, line, w.sampleRate, std::move(uses), real);
       return;
     }
     StyleRanges ranges = styleRanges(o_.style);
@@ -216,11 +215,15 @@ class Composer {
   }
 
   void addInk(const std::vector<std::vector<InkPoint>>& strokes, uint32_t code, PageItem item, int line,
-              float sampleRate, std::vector<AllographUse> uses = {}) {
+              float sampleRate, std::vector<AllographUse> uses = {}, bool real = false) {
+    if (capture_ != nullptr) {  // the letters of a word to be joined
+      capture_->push_back({strokes, code, item, line, sampleRate, std::move(uses), real});
+      return;
+    }
     // A symbol that no longer fits the page's stroke budget is left out whole.
     if (strokes.empty() || strokes.size() + page_.strokes.size() > static_cast<size_t>(o_.maxStrokes)) return;
     const int symbol = static_cast<int>(page_.symbols.size());
-    page_.symbols.push_back({code, item, line, static_cast<int>(page_.strokes.size()), 0, std::move(uses)});
+    page_.symbols.push_back({code, item, line, static_cast<int>(page_.strokes.size()), 0, std::move(uses), real});
     if (!isTextItem(item)) drawingStrokes_ += static_cast<int>(strokes.size());
     const float sampleMs = 1000.0f / sampleRate;
     for (const auto& s : strokes) {
@@ -268,16 +271,16 @@ class Composer {
                                      : gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;
       if (o_.symbolVariety != nullptr && item == PageItem::FinderSymbol && !real)
         a = varySymbol(a, code, *o_.symbolVariety, rng_.next());
-      // Glyph space: capitals 0..1 on the baseline at 1.
-      const float cap = h * 0.7f;
+      // Glyph space: capitals 0..1 on the baseline at 1. A hurried hand writes wide (hurry_.wide).
+      const float cap = h * 0.7f, capX = cap * hurry_.wide;
       const Extent e = extentOf(a);
       for (const Stroke& s : a.strokes) {
         Stroke t;
-        for (const Point& p : s) t.push_back({x + (p.x - e.minX) * cap, top + h * 0.15f + p.y * cap});
+        for (const Point& p : s) t.push_back({x + (p.x - e.minX) * capX, top + h * 0.15f + p.y * cap});
         g.strokes.push_back(t);
       }
       write(g, code, item, line, false, std::move(uses), real.has_value());
-      return x + e.w() * cap + h * 0.12f;
+      return x + e.w() * capX + h * 0.12f * hurry_.spacing;
     }
     const float w = h * rng_.uniform(0.85f, 1.0f);
     std::vector<AllographUse> uses;
@@ -334,19 +337,38 @@ class Composer {
     x += (right - left) * scale + h * 0.5f;
   }
 
-  // A line of text; returns the words' extents for underlines and circles.
-  std::vector<std::pair<float, float>> textLineAt(float x0, float top, float right, float h, PageItem script,
-                                                  int line, bool allowFormula = true) {
-    std::vector<std::pair<float, float>> words;
+  struct Span {
+    float a, b;  // left and right
+    float top;   // the top of the line where the word stands
+    Extent ink;  // of the word's strokes as drawn (marked-up pages)
+  };
+
+  // The extent of the strokes written since stroke `first`.
+  Extent inkSince(size_t first) const {
+    Extent e;
+    for (size_t i = first; i < page_.strokes.size(); ++i)
+      for (const InkPoint& p : page_.strokes[i].points) e.add({static_cast<float>(p.x), static_cast<float>(p.y)});
+    return e;
+  }
+
+  // A line of text; returns the words' extents for underlines and circles. A free line (one that may
+  // hold a formula) of a marked-up page drifts, varies its characters' sizes, joins the letters of
+  // Latin words and has words marked right after they are written.
+  std::vector<Span> textLineAt(float x0, float top, float right, float h, PageItem script, int line,
+                               bool allowFormula = true) {
+    std::vector<Span> words;
     float x = x0;
     const bool withFormula = allowFormula && !src_.formulas.empty() && rng_.chance(o_.formulas);
     const int formulaAt = static_cast<int>(rng_.below(4));
+    const float slope = hard_ ? rng_.symmetric(hurry_.drift) : 0.0f;
+    auto topAt = [&](float at) { return top + slope * (at - x0); };
     int word = 0;
     while (x < right - h && !full()) {
       if (withFormula && word == formulaAt) {
         const float start = x;
-        formula(x, top, h, line);
-        if (notes_ && x > start) words.push_back({start, x - h * 0.5f});  // marks and doodles keep off it too
+        const size_t first = page_.strokes.size();
+        formula(x, topAt(x), h, line);
+        if (notes_ && x > start) words.push_back({start, x - h * 0.5f, topAt(start), inkSince(first)});  // marks and doodles keep off it too
         ++word;
         continue;
       }
@@ -354,12 +376,114 @@ class Composer {
       PageItem item = script;
       if (script == PageItem::Latin && rng_.chance(0.12f)) item = PageItem::Digit;
       const int letters = script == PageItem::Latin ? 2 + static_cast<int>(rng_.below(7)) : 1 + static_cast<int>(rng_.below(5));
-      for (int k = 0; k < letters && x + h < right; ++k) x = character(item, x, top, h, line);
-      words.push_back({start, x});
+      const bool join = hard_ && item == PageItem::Latin && rng_.chance(hurry_.joinWords);
+      std::vector<Captured> captured;
+      if (join) capture_ = &captured;
+      const size_t first = page_.strokes.size();
+      size_t last = first;
+      for (int k = 0; k < letters && x + h < right; ++k) {
+        last = page_.strokes.size();
+        const float size = hard_ ? h * (1.0f + rng_.symmetric(hurry_.sizeJitter)) : h;
+        x = character(item, x, topAt(x) + (h - size) * 0.85f, size, line);  // on the line's baseline
+      }
+      if (join) {
+        capture_ = nullptr;
+        joinLetters(captured, line);
+      }
+      words.push_back({start, x, topAt(start), hard_ ? inkSince(first) : Extent{}});
+      if (hard_ && allowFormula && page_.strokes.size() > first && rng_.chance(hurry_.midLineMarks))
+        markJustWritten(words.back().ink, inkSince(last), topAt(start), h, item != PageItem::Latin);
       x += script == PageItem::Latin ? h * rng_.uniform(0.4f, 0.8f) : h * rng_.uniform(0.0f, 0.5f);
       ++word;
     }
     return words;
+  }
+
+  // The letters of a word joined as a hurried hand joins them: each letter's first stroke runs on
+  // into the next letter's first stroke with the pen down; dots, bars and further strokes come after
+  // the word. A word with a finder symbol or a digit among its letters stays apart.
+  struct Captured {
+    std::vector<std::vector<InkPoint>> strokes;
+    uint32_t code;
+    PageItem item;
+    int line;
+    float sampleRate;
+    std::vector<AllographUse> uses;
+    bool real;
+  };
+  void joinLetters(std::vector<Captured>& letters, int line) {
+    bool joinable = letters.size() >= 2;
+    for (const Captured& l : letters) joinable = joinable && l.item == PageItem::Latin && !l.strokes.empty();
+    if (!joinable) {
+      for (Captured& l : letters) addInk(l.strokes, l.code, l.item, l.line, l.sampleRate, std::move(l.uses), l.real);
+      return;
+    }
+    std::vector<InkPoint> chain;
+    std::vector<std::vector<InkPoint>> after;
+    std::vector<AllographUse> uses;
+    bool real = true;
+    for (Captured& l : letters) {
+      const std::vector<InkPoint>& first = l.strokes[0];
+      if (!chain.empty()) {
+        // The pen's way to the next letter at the step the writer's ink has, sagging a little.
+        float step = 0;
+        const size_t from = chain.size() > 12 ? chain.size() - 12 : 0;
+        for (size_t i = from + 1; i < chain.size(); ++i)
+          step += std::hypot(float(chain[i].x) - chain[i - 1].x, float(chain[i].y) - chain[i - 1].y);
+        step = std::max(2.0f, step / static_cast<float>(std::max<size_t>(1, chain.size() - from - 1)));
+        const InkPoint p = chain.back(), q = first.front();
+        const float dx = float(q.x) - p.x, dy = float(q.y) - p.y, d = std::hypot(dx, dy);
+        const float sag = d * rng_.uniform(0.05f, 0.25f);
+        const int n = static_cast<int>(d / step);
+        for (int i = 1; i < n; ++i) {
+          const float t = static_cast<float>(i) / static_cast<float>(n);
+          const float x = p.x + dx * t, y = p.y + dy * t + sag * std::sin(kPi * t);
+          chain.push_back({static_cast<uint16_t>(std::clamp(x, 0.0f, 65000.0f)), static_cast<uint16_t>(std::clamp(y, 0.0f, 65000.0f))});
+        }
+      }
+      chain.insert(chain.end(), first.begin(), first.end());
+      after.insert(after.end(), l.strokes.begin() + 1, l.strokes.end());
+      uses.insert(uses.end(), l.uses.begin(), l.uses.end());
+      real = real && l.real;
+    }
+    after.insert(after.begin(), std::move(chain));
+    const size_t before = page_.symbols.size();
+    addInk(after, letters[0].code, PageItem::Latin, line, letters[0].sampleRate, std::move(uses), real);
+    if (page_.symbols.size() > before) page_.symbols.back().joined = true;
+  }
+
+  // A mark drawn right after a word, before the line goes on (or later, on an earlier word): the word
+  // underlined once or twice, boxed tightly or ringed, or its last character alone boxed or ringed.
+  // `word` and `lastCharacter` are their ink's extents; `cjk`: the characters fill the line's height
+  // (Latin letters stand on a baseline at 0.85 of it, descenders below).
+  void markJustWritten(const Extent& word, const Extent& lastCharacter, float top, float h, bool cjk) {
+    const uint32_t k = rng_.below(100);
+    const float a = word.minX, b = word.maxX;
+    Glyph g;
+    if (k < 40) {
+      const float y = (cjk ? word.maxY : std::min(word.maxY, top + 0.9f * h)) + h * rng_.uniform(0.02f, 0.2f);
+      const float from = a + h * rng_.uniform(-0.2f, 0.1f), to = b + h * rng_.uniform(-0.15f, 0.25f);
+      const bool back = rng_.chance(0.15f);  // drawn right to left
+      g.strokes = {polyline({{back ? to : from, y}, {back ? from : to, y + rng_.symmetric(h * 0.06f)}})};
+      if (rng_.chance(0.4f)) {  // twice
+        const float y2 = y + h * rng_.uniform(0.1f, 0.22f);
+        g.strokes.push_back(polyline({{from + rng_.symmetric(h * 0.1f), y2}, {to + rng_.symmetric(h * 0.1f), y2 + rng_.symmetric(h * 0.05f)}}));
+      }
+      drawing(g, PageItem::Underline);
+      return;
+    }
+    // The last character alone, when it is one of several.
+    const bool alone = lastCharacter.maxX > lastCharacter.minX && lastCharacter.minX > a + 1 && lastCharacter.maxX <= b + 1;
+    const Extent& e = k >= 82 && alone ? lastCharacter : word;
+    const float m = h * rng_.uniform(0.03f, 0.25f);
+    if (rng_.chance(0.5f)) {
+      g = box(e.minX - m, e.minY - m, e.w() + 2 * m, e.h() + 2 * m);
+    } else {
+      const float rx = e.w() / 2 + m + h * rng_.uniform(0.05f, 0.2f), ry = e.h() / 2 + m + h * rng_.uniform(0.0f, 0.15f);
+      g.strokes = {ellipse((e.minX + e.maxX) / 2, (e.minY + e.maxY) / 2, rx, ry, rng_.uniform(-2.6f, -0.8f),
+                           (rng_.chance(0.5f) ? 1.0f : -1.0f) * (2 * kPi + rng_.uniform(-0.15f, 0.45f)))};
+    }
+    drawing(g, PageItem::Circle);
   }
 
   PageItem script() {
@@ -375,7 +499,8 @@ class Composer {
     // Marks on a word: underlined or circled, right after the line or later.
     if (!words.empty() && rng_.chance(0.3f)) {
       pause();
-      const auto [a, b] = words[rng_.below(static_cast<uint32_t>(words.size()))];
+      const Span& word = words[rng_.below(static_cast<uint32_t>(words.size()))];
+      const float a = word.a, b = word.b;
       Glyph g;
       if (rng_.chance(0.5f)) {
         g.strokes.push_back(polyline({{a, y_ + h * 1.08f}, {b, y_ + h * 1.1f}}));
@@ -573,6 +698,8 @@ class Composer {
   struct Word {
     float a, b, top, h;
     bool marked = false;  // people mark a word once
+    bool cjk = false;     // its characters fill the line's height
+    Extent ink{};         // as drawn (marked-up pages)
   };
 
   float rightEdge() const { return y_ < besideUntil_ ? page_.width * 0.5f - 20 : page_.width - margin(); }
@@ -606,7 +733,8 @@ class Composer {
       if (room_ < 6) break;
       const float right = std::min(rightEdge() - rng_.uniform(0, 250), x + room_ / perCharacter * h);
       if (right - x < 2 * h) break;
-      for (const auto& [a, b] : textLineAt(x, y_, right, h, lineScript, line)) words_.push_back({a, b, y_, h});
+      for (const Span& w : textLineAt(x, y_, right, h, lineScript, line))
+        words_.push_back({w.a, w.b, w.top, h, false, lineScript != PageItem::Latin, w.ink});
       y_ += h * rng_.uniform(1.35f, 1.8f);
       pause();
     }
@@ -616,6 +744,10 @@ class Composer {
   // Drawings that take no new room: marks on earlier words, a bracket by earlier lines, a doodle in
   // the margin beside them, an arrow from one earlier word to another.
   void markings(bool again = false) {
+    if (hard_ && rng_.chance(0.3f)) {
+      crossLines();
+      return;
+    }
     const uint32_t k = rng_.below(100);
     if (k < 50) {
       for (int n = 1 + static_cast<int>(rng_.below(3)); n > 0; --n) markEarlierWord(again);
@@ -644,6 +776,13 @@ class Composer {
     if (!beside) y_ = std::max(y_, besideUntil_);  // a block across the page waits below one beside the text
     const float x0 = beside ? page_.width * 0.55f : margin() + rng_.uniform(0, 120);
     const float top = y_;
+    if (hard_ && rng_.chance(0.2f)) {
+      const float bottom = wordsInShapes(x0, top, beside);
+      pause();
+      if (beside) besideUntil_ = std::max(besideUntil_, bottom);
+      else y_ = std::max(y_, bottom + size_ * rng_.uniform(0.2f, 0.7f));
+      return;
+    }
     const uint32_t k = rng_.below(100);
     float bottom = top;
     if (k < 16) bottom = flowDiagram(x0, top, beside);
@@ -682,7 +821,7 @@ class Composer {
 
   // An arrow from a to b: its head in the shaft's stroke, as a V of its own, as two barbs, or both
   // barbs drawn round in one stroke with the shaft.
-  void arrow(Point a, Point b, float head, bool curved = false) {
+  void arrow(Point a, Point b, float head, bool curved = false, PageItem kind = PageItem::Arrow) {
     const float len = std::hypot(b.x - a.x, b.y - a.y);
     if (len < 1) return;
     const Point d{(b.x - a.x) / len, (b.y - a.y) / len}, n{-d.y, d.x};
@@ -714,15 +853,24 @@ class Composer {
         break;
       }
     }
-    drawing(g, PageItem::Arrow);
+    drawing(g, kind);
   }
 
   // A short label (one to three characters) centred at (cx, cy), a line of its own.
-  void label(float cx, float cy, float h) {
-    const int n = 1 + static_cast<int>(rng_.below(3));
-    const PageItem sc = latinOrScript();
+  // On a marked-up page, as many characters as fit `room` (when given).
+  void label(float cx, float cy, float h, float room = 0) {
+    int n;
+    PageItem sc;
+    if (room > 0) {
+      sc = latinOrScript();
+      const float each = h * (sc == PageItem::Latin ? 0.75f : 1.1f);
+      n = 1 + static_cast<int>(rng_.below(static_cast<uint32_t>(std::max(1.0f, room / each))));
+    } else {
+      n = 1 + static_cast<int>(rng_.below(3));
+      sc = latinOrScript();
+    }
     const float w = n * h * (sc == PageItem::Latin ? 0.75f : 1.1f);
-    textLineAt(cx - w / 2, cy - h / 2, cx + w / 2 + h, h, sc, lines_++, false);
+    textLineAt(cx - w / 2, cy - h / 2, cx + w / 2 + (room > 0 ? 0.3f * h : h), h, sc, lines_++, false);
   }
 
   float labelled(float x, float y, float w, float h, PageItem shape, bool ellipseToo) {
@@ -731,7 +879,9 @@ class Composer {
       g.strokes = {ellipse(x + w / 2, y + h / 2, w / 2 + 8, h / 2 + 6, rng_.uniform(-2.4f, -1.2f), (rng_.chance(0.5f) ? 1 : -1) * (2 * kPi + 0.25f))};
     }
     drawing(g, shape);
-    if (rng_.chance(0.85f)) label(x + w / 2, y + h / 2, std::min(size_ * 0.7f, h * 0.5f));
+    // A marked-up page's labels fill their shape: as many characters as fit.
+    const float lh = std::min(size_ * 0.7f, h * 0.5f);
+    if (rng_.chance(0.85f)) label(x + w / 2, y + h / 2, lh, hard_ ? w - lh : 0.0f);
     return y + h;
   }
 
@@ -791,6 +941,7 @@ class Composer {
       drawing(t, PageItem::Plot);
     }
     const int curves = 1 + static_cast<int>(rng_.below(3));
+    Stroke lastCurve;
     for (int c = 0; c < curves; ++c) {
       Glyph curve;
       Stroke line;
@@ -801,6 +952,7 @@ class Composer {
         line.push_back({x0 + 15 + t * (w - 50), base - h * 0.9f * v});
       }
       curve.strokes = {line};
+      lastCurve = line;
       drawing(curve, PageItem::Plot);
     }
     if (rng_.chance(0.3f))
@@ -811,6 +963,7 @@ class Composer {
                                         : std::vector<Stroke>{polyline({{px - 7, py - 7}, {px + 7, py + 7}}), polyline({{px + 7, py - 7}, {px - 7, py + 7}})};
         drawing(dot, PageItem::Plot);
       }
+    if (hard_ && rng_.chance(0.65f)) plotMarkers(x0, top, base, w, lastCurve);
     pause();
     const float lh = size_ * 0.6f;
     if (rng_.chance(0.7f)) label(x0 + w + lh, base, lh);
@@ -983,9 +1136,23 @@ class Composer {
     for (size_t i = words_.size(); i-- > 0 && open.size() < 12;)
       if (again || !words_[i].marked) open.push_back(i);
     if (open.empty()) return;
-    Word& w = words_[open[rng_.below(static_cast<uint32_t>(open.size()))]];
+    const size_t index = open[rng_.below(static_cast<uint32_t>(open.size()))];
+    Word& w = words_[index];
     w.marked = true;
     pause();
+    if (hard_ && rng_.chance(0.4f)) {
+      // Tight marks: the word and up to two more of its line in one ellipse, or the word underlined,
+      // boxed or ringed close.
+      Extent ink = w.ink;
+      if (rng_.chance(0.4f))
+        for (size_t i = index + 1, more = rng_.below(3); i < words_.size() && more > 0; ++i, --more) {
+          if (std::fabs(words_[i].top - w.top) > 0.4f * w.h || words_[i].a < w.b || words_[i].ink.maxX < words_[i].ink.minX) break;
+          ink.add({words_[i].ink.minX, words_[i].ink.minY});
+          ink.add({words_[i].ink.maxX, words_[i].ink.maxY});
+        }
+      if (ink.maxX > ink.minX) markJustWritten(ink, ink, w.top, w.h, w.cjk);
+      return;
+    }
     Glyph g;
     const uint32_t k = rng_.below(100);
     if (k < 30) {
@@ -1010,6 +1177,178 @@ class Composer {
     }
   }
 
+  // --- Marked-up pages ----------------------------------------------------------------------------------
+
+  // A hurried hand, drawn once a page: some pages stay neat, others write wide, join their Latin
+  // words into one stroke, let their lines drift and their characters vary in size.
+  void hurryUp() {
+    hard_ = true;
+    if (rng_.chance(0.45f)) hurry_.wide = rng_.uniform(1.15f, 1.8f);
+    hurry_.spacing = rng_.uniform(0.2f, 1.2f);
+    if (rng_.chance(0.45f)) hurry_.joinWords = rng_.uniform(0.4f, 1.0f);
+    hurry_.drift = rng_.uniform(0.0f, 0.06f);
+    hurry_.sizeJitter = rng_.uniform(0.0f, 0.18f);
+    hurry_.midLineMarks = rng_.uniform(0.05f, 0.35f);
+    if (rng_.chance(0.4f)) {  // the pen stays down from stroke to stroke more often
+      page_.writer.joinTouching = std::min(0.95f, page_.writer.joinTouching + rng_.uniform(0.1f, 0.4f));
+      page_.writer.joinApart = std::min(0.8f, page_.writer.joinApart + rng_.uniform(0.1f, 0.5f));
+    }
+  }
+
+  // A drawing across text lines written before it: an arrow from a word to one a few lines away, a
+  // line down through the lines, a paragraph crossed out, a whole line struck through.
+  void crossLines() {
+    if (words_.size() < 4) return;
+    pause();
+    const size_t recent = std::min<size_t>(words_.size(), 30);
+    const Word& w = words_[words_.size() - 1 - rng_.below(static_cast<uint32_t>(recent))];
+    // The words of up to five lines from w's line down (or up, when w's is the last).
+    std::vector<const Word*> block;
+    for (const Word& o : words_)
+      if (o.top > w.top - 0.3f * w.h && o.top < w.top + rng_.uniform(1.5f, 5.0f) * w.h) block.push_back(&o);
+    if (block.size() < 2)
+      for (const Word& o : words_)
+        if (o.top < w.top - 0.3f * w.h && o.top > w.top - 4.0f * w.h) block.push_back(&o);
+    float left = 1e9f, right = 0, top = 1e9f, bottom = 0;
+    for (const Word* o : block) {
+      left = std::min(left, o->a);
+      right = std::max(right, o->b);
+      top = std::min(top, o->top);
+      bottom = std::max(bottom, o->top + o->h);
+    }
+    const uint32_t k = rng_.below(100);
+    Glyph g;
+    if (k < 40) {
+      // To a word at least two lines away, with a word of a line between under the arrow's way.
+      std::vector<const Word*> far;
+      for (const Word& o : words_) {
+        const float lo = std::min(o.top, w.top) + 0.8f * w.h, hi = std::max(o.top, w.top) - 0.8f * w.h;
+        const float l = std::min(o.a, w.a), r = std::max(o.b, w.b);
+        if (hi - lo > 0.1f * w.h && hi - lo < 8.0f * w.h &&
+            std::any_of(words_.begin(), words_.end(), [&](const Word& m) { return m.top > lo && m.top < hi && m.b > l && m.a < r; }))
+          far.push_back(&o);
+      }
+      if (far.empty()) return;
+      const Word& to = *far[rng_.below(static_cast<uint32_t>(far.size()))];
+      const float dir = to.top > w.top ? 1.0f : -1.0f;
+      arrow({(w.a + w.b) / 2, w.top + (dir > 0 ? w.h * 1.1f : -0.1f * w.h)},
+            {(to.a + to.b) / 2 + rng_.symmetric(to.h), to.top + (dir > 0 ? -0.15f * to.h : to.h * 1.15f)}, size_ * 0.3f,
+            rng_.chance(0.4f), PageItem::Crossing);
+      return;
+    }
+    if (bottom - top < 1.5f * w.h) return;  // one line: nothing to cross
+    if (k < 65) {  // a line down through the lines
+      const float x = rng_.uniform(left, std::max(left + 1, right));
+      g.strokes = {polyline({{x + rng_.symmetric(w.h * 0.3f), top - w.h * rng_.uniform(0.1f, 0.6f)},
+                             {x + rng_.symmetric(w.h * 0.6f), bottom + w.h * rng_.uniform(0.1f, 0.6f)}})};
+    } else if (k < 85) {  // crossed out: one diagonal or two
+      g.strokes = {polyline({{left, top}, {right, bottom}})};
+      if (rng_.chance(0.5f)) g.strokes.push_back(polyline({{right, top}, {left, bottom}}));
+    } else {  // w's line struck through whole
+      float a = w.a, b = w.b;
+      for (const Word& o : words_)
+        if (std::fabs(o.top - w.top) < 0.3f * w.h) a = std::min(a, o.a), b = std::max(b, o.b);
+      g.strokes = {polyline({{a - w.h * 0.2f, w.top + w.h * 0.55f}, {b + w.h * 0.2f, w.top + w.h * rng_.uniform(0.4f, 0.7f)}})};
+      drawing(g, PageItem::StrikeThrough);
+      return;
+    }
+    drawing(g, PageItem::Crossing);
+  }
+
+  // Small markers on a plot, at a curve's points or scattered: rings (the commonest), squares,
+  // triangles, diamonds, pluses or crosses, one shape a series; now and then a legend, the marker and
+  // a word beside it.
+  void plotMarkers(float x0, float top, float base, float w, const Stroke& curve) {
+    const int series = rng_.chance(0.3f) ? 2 : 1;
+    for (int s = 0; s < series; ++s) {
+      const uint32_t shape = rng_.below(8);
+      const float r = rng_.uniform(4.0f, 13.0f);
+      const int count = 4 + static_cast<int>(rng_.below(11));
+      const bool onCurve = s == 0 && curve.size() > 4 && rng_.chance(0.6f);
+      for (int i = 0; i < count && !full(); ++i) {
+        const Point c = onCurve ? curve[std::min(curve.size() - 1, static_cast<size_t>((i + 0.5f) * static_cast<float>(curve.size()) / static_cast<float>(count)))]
+                                : Point{x0 + w * rng_.uniform(0.08f, 0.95f), top + (base - top) * rng_.uniform(0.05f, 0.92f)};
+        marker(c, r, shape);
+      }
+      if (rng_.chance(0.35f)) {
+        const float lx = x0 + w * rng_.uniform(0.55f, 0.75f), ly = top + size_ * (0.2f + 0.8f * static_cast<float>(s));
+        marker({lx, ly}, r, shape);
+        const float lh = size_ * 0.55f;
+        textLineAt(lx + r + lh * 0.4f, ly - lh / 2, lx + r + lh * 5, lh, PageItem::Latin, lines_++, false);
+      }
+    }
+  }
+
+  void marker(Point c, float r, uint32_t shape) {
+    Glyph g;
+    const float d = r * rng_.uniform(0.85f, 1.15f);
+    switch (shape) {
+      case 0: case 1: case 2:  // a ring, closed a little past its start or short of it
+        g.strokes = {ellipse(c.x, c.y, r, d, rng_.uniform(-3.1f, 3.1f), (rng_.chance(0.5f) ? 1.0f : -1.0f) * (2 * kPi + rng_.uniform(-0.4f, 0.5f)), 14)};
+        break;
+      case 3: g = box(c.x - r, c.y - d, 2 * r, 2 * d); break;
+      case 4: g.strokes = {polyline({{c.x, c.y - d}, {c.x + r, c.y + d * 0.8f}, {c.x - r, c.y + d * 0.8f}, {c.x, c.y - d}})}; break;
+      case 5: g.strokes = {polyline({{c.x, c.y - d}, {c.x + r, c.y}, {c.x, c.y + d}, {c.x - r, c.y}, {c.x, c.y - d}})}; break;
+      case 6: g.strokes = {polyline({{c.x, c.y - d}, {c.x, c.y + d}}), polyline({{c.x - r, c.y}, {c.x + r, c.y}})}; break;
+      default: g.strokes = {polyline({{c.x - r, c.y - d}, {c.x + r, c.y + d}}), polyline({{c.x + r, c.y - d}, {c.x - r, c.y + d}})}; break;
+    }
+    drawing(g, PageItem::Marker);
+  }
+
+  // Words written first, then a box, an ellipse, a diamond or a ring drawn tight round each (a mind
+  // map, steps of a process), across or down and now and then joined by arrows: a word of one to
+  // eight letters or one to four CJK characters, sometimes two lines in one shape.
+  float wordsInShapes(float x0, float top, bool beside) {
+    const int count = beside ? 1 + static_cast<int>(rng_.below(2)) : 1 + static_cast<int>(rng_.below(4));
+    const bool down = beside || rng_.chance(0.3f);
+    const float lh = size_ * rng_.uniform(0.6f, 0.95f);
+    float x = x0, y = top, bottom = top;
+    Point previous{-1, -1};
+    for (int i = 0; i < count && !full(); ++i) {
+      const PageItem sc = latinOrScript();
+      const int n = sc == PageItem::Latin ? 1 + static_cast<int>(rng_.below(8)) : 1 + static_cast<int>(rng_.below(4));
+      const float width = static_cast<float>(n) * lh * (sc == PageItem::Latin ? 0.8f : 1.15f) + lh;
+      if (x + width + lh > page_.width - margin() || y + 3 * lh > page_.height - margin()) break;
+      const int lines = rng_.chance(0.2f) ? 2 : 1;
+      const size_t first = page_.strokes.size();
+      for (int l = 0; l < lines; ++l) textLineAt(x, y + static_cast<float>(l) * lh * 1.3f, x + width, lh, sc, lines_++, false);
+      if (page_.strokes.size() == first) break;
+      const Extent text = inkSince(first);
+      pause();
+      const float m = lh * rng_.uniform(0.08f, 0.45f);
+      const float l = text.minX - m, t = text.minY - m, sw = text.w() + 2 * m, sh = text.h() + 2 * m;
+      Glyph g;
+      switch (rng_.below(4)) {
+        case 0: g = box(l, t, sw, sh); break;
+        case 1:
+          g.strokes = {ellipse(l + sw / 2, t + sh / 2, sw * rng_.uniform(0.5f, 0.62f), sh * rng_.uniform(0.55f, 0.75f), rng_.uniform(-2.6f, -0.8f),
+                               (rng_.chance(0.5f) ? 1.0f : -1.0f) * (2 * kPi + rng_.uniform(-0.1f, 0.4f)))};
+          break;
+        case 2:  // a diamond round the words
+          g.strokes = {polyline({{l + sw / 2, t - sh * 0.5f}, {l + sw * 1.3f, t + sh / 2}, {l + sw / 2, t + sh * 1.5f}, {l - sw * 0.3f, t + sh / 2}, {l + sw / 2, t - sh * 0.5f}})};
+          break;
+        default: {  // a ring round a short word
+          const float r = std::max(sw, sh) * rng_.uniform(0.5f, 0.6f);
+          g.strokes = {ellipse(l + sw / 2, t + sh / 2, r, r * rng_.uniform(0.8f, 1.0f), rng_.uniform(-2.6f, -0.8f), (rng_.chance(0.5f) ? 1.0f : -1.0f) * (2 * kPi + 0.2f))};
+          break;
+        }
+      }
+      drawing(g, PageItem::Flow);
+      const Extent e = extentOf(g);
+      if (previous.x >= 0 && rng_.chance(0.7f)) {
+        const Point to = down ? Point{(e.minX + e.maxX) / 2, e.minY - 6} : Point{e.minX - 6, (e.minY + e.maxY) / 2};
+        if (rng_.chance(0.6f)) arrow(previous, to, size_ * 0.3f, rng_.chance(0.2f));
+        else drawing(Glyph{{polyline({previous, to})}}, PageItem::Connector);
+      }
+      previous = down ? Point{(e.minX + e.maxX) / 2, e.maxY + 6} : Point{e.maxX + 6, (e.minY + e.maxY) / 2};
+      bottom = std::max(bottom, e.maxY);
+      pause();
+      if (down) y = e.maxY + lh * rng_.uniform(1.0f, 2.0f);
+      else x = e.maxX + size_ * rng_.uniform(1.2f, 2.2f);
+    }
+    return bottom;
+  }
+
   // The indexes of the kana among the font's CJK glyphs.
   const std::vector<uint32_t>& kana() {
     if (!kanaReady_) {
@@ -1021,6 +1360,18 @@ class Composer {
   }
 
   bool notes_ = false;
+  // Marked-up pages (PageOptions::markedUp): the page's hurry, and the letters of a word being joined.
+  struct Hurry {
+    float wide = 1.0f;          // extra width of Latin letters and digits
+    float spacing = 1.0f;       // the space between letters against a neat hand's
+    float joinWords = 0.0f;     // chance that a Latin word is written in one stroke
+    float drift = 0.0f;         // largest slope of a line, either way
+    float sizeJitter = 0.0f;    // size change of a character, either way
+    float midLineMarks = 0.0f;  // chance a word of a free line is marked right after it is written
+  };
+  bool hard_ = false;
+  Hurry hurry_;
+  std::vector<Captured>* capture_ = nullptr;
   std::vector<uint32_t> kana_;
   bool kanaReady_ = false;
   float share_ = 0;
@@ -1046,7 +1397,8 @@ class Composer {
 const char* pageItemName(PageItem item) {
   static const char* const names[] = {"han",   "kana",   "hangul",    "latin",     "digit",  "finder symbol", "formula symbol",
                                       "shape", "arrow",  "connector", "underline", "circle", "table", "plot", "curve",
-                                      "strike-through", "check box", "bullet", "flow diagram", "doodle", "bracket"};
+                                      "strike-through", "check box", "bullet", "flow diagram", "doodle", "bracket",
+                                      "plot marker", "crossing line"};
   return names[static_cast<size_t>(item)];
 }
 

@@ -2,6 +2,7 @@
 // layouts: stroke budget, page bounds, time order, and truth that agrees with itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -118,9 +119,94 @@ TEST(PageComposer, NotesPagesHoldDrawingsOfEveryKindOnTheWholePage) {
   EXPECT_GE(bothHalves, pages * 9 / 10);
   EXPECT_GT(static_cast<double>(drawing) / static_cast<double>(strokes), 0.15);
   for (int k = static_cast<int>(PageItem::Shape); k < kPageItemCount; ++k) {
-    if (static_cast<PageItem>(k) == PageItem::Curve) continue;  // the text-first pages' free curves
-    EXPECT_TRUE(items.count(static_cast<PageItem>(k))) << pageItemName(static_cast<PageItem>(k));
+    const auto item = static_cast<PageItem>(k);
+    // Free curves are the text-first pages'; markers and crossings only marked-up pages'.
+    const bool notesKind = item != PageItem::Curve && item != PageItem::Marker && item != PageItem::Crossing;
+    EXPECT_EQ(items.count(item) > 0, notesKind) << pageItemName(item);
   }
+}
+
+struct Box {
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  void add(const Page& page, int first, int count) {
+    for (int k = first; k < first + count; ++k)
+      for (const InkPoint& p : page.strokes[static_cast<size_t>(k)].points) {
+        left = std::min(left, float(p.x));
+        right = std::max(right, float(p.x));
+        top = std::min(top, float(p.y));
+        bottom = std::max(bottom, float(p.y));
+      }
+  }
+  float cx() const { return (left + right) / 2; }
+  float cy() const { return (top + bottom) / 2; }
+};
+
+// Marked-up pages keep the truth whole and hold what they promise: marks drawn inside a line round or
+// under the word just written, small plot markers, drawings across text lines, Latin words in one
+// stroke, and more of the drawings than the same pages without them would have beside their words.
+TEST(PageComposer, MarkedUpPagesHoldMarksInsideLinesMarkersCrossingsAndJoinedWords) {
+  std::set<PageItem> items;
+  long ringsInLine = 0, underlinesInLine = 0, joined = 0, crossings = 0, markers = 0;
+  for (Style style : {Style::WriterTrain, Style::WriterHeldOut}) {
+    PageOptions options = notesPageOptions(style);
+    options.markedUp = true;
+    for (uint64_t seed = 0; seed < 40; ++seed) {
+      SCOPED_TRACE(seed);
+      const Page page = composePage(sources(), options, seed);
+      expectConsistent(page, &items);
+      EXPECT_EQ(writerRange(page.writer), style == Style::WriterTrain ? WriterRange::Train : WriterRange::HeldOut);
+      std::vector<Box> lineBoxes;
+      for (const PageSymbol& sym : page.symbols)
+        if (sym.line >= 0) {
+          if (lineBoxes.size() <= static_cast<size_t>(sym.line)) lineBoxes.resize(static_cast<size_t>(sym.line) + 1);
+          lineBoxes[static_cast<size_t>(sym.line)].add(page, sym.firstStroke, sym.strokeCount);
+        }
+      for (size_t i = 0; i < page.symbols.size(); ++i) {
+        const PageSymbol& sym = page.symbols[i];
+        Box box;
+        box.add(page, sym.firstStroke, sym.strokeCount);
+        if (sym.joined) {
+          EXPECT_EQ(sym.item, PageItem::Latin);
+          ++joined;
+        }
+        if (sym.item == PageItem::Marker) {
+          EXPECT_LT(std::max(box.right - box.left, box.bottom - box.top), 45.0f) << "a marker is small";
+          ++markers;
+        }
+        if (sym.item == PageItem::Crossing) {
+          // It spans lines: at least two text lines' centres lie within its height.
+          int crossed = 0;
+          for (const Box& line : lineBoxes)
+            crossed += line.right > box.left && line.left < box.right && line.cy() > box.top && line.cy() < box.bottom;
+          EXPECT_GE(crossed, 1);
+          crossings += crossed >= 2;
+        }
+        // A mark between two symbols of one line, drawn right after the word before it.
+        if (i == 0 || i + 1 == page.symbols.size()) continue;
+        const PageSymbol &before = page.symbols[i - 1], &after = page.symbols[i + 1];
+        if (before.line < 0 || before.line != after.line || before.item == PageItem::FormulaSymbol) continue;
+        Box word;
+        word.add(page, before.firstStroke, before.strokeCount);
+        if (sym.item == PageItem::Circle) {
+          EXPECT_TRUE(word.cx() > box.left && word.cx() < box.right && word.cy() > box.top && word.cy() < box.bottom)
+              << "a ring or box round the character before it";
+          ++ringsInLine;
+        }
+        if (sym.item == PageItem::Underline) {
+          EXPECT_GT(box.cy(), word.cy()) << "an underline under the character before it";
+          EXPECT_TRUE(box.right > word.left && box.left < word.right);
+          ++underlinesInLine;
+        }
+      }
+    }
+  }
+  EXPECT_GT(ringsInLine, 20);
+  EXPECT_GT(underlinesInLine, 20);
+  EXPECT_GT(joined, 50);
+  EXPECT_GT(crossings, 5);
+  EXPECT_GT(markers, 100);
+  for (PageItem item : {PageItem::Marker, PageItem::Crossing, PageItem::Flow, PageItem::Circle, PageItem::Underline})
+    EXPECT_TRUE(items.count(item)) << pageItemName(item);
 }
 
 TEST(PageComposer, AFixedSeedGivesTheSamePage) {

@@ -38,8 +38,13 @@ bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedSt
 // they cannot be read.
 bool addRealHands(const std::string& styleName, Sources* sources, std::string* error);
 
-// Page k of a set: the same seed, index and style always give the same page.
-ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index);
+// Page k of a set: the same seed, index and style always give the same page. Notes pages (the writer,
+// font and real styles) are marked up (ink::PageOptions::markedUp) unless `neat`: the pages the
+// previous model learnt and was measured on.
+ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index, bool neat = false);
+
+// Takes "--neat" out of a tool's arguments; true when it was there.
+bool takeNeatArgument(int& argc, char** argv);
 
 // The page's strokes in writing order as classifier strokes (ids 0, 1, ... in that order).
 void store(const ink::Page& page, Core::StrokeStorage& storage);
@@ -51,6 +56,7 @@ struct Truth {
   std::vector<bool> continues;   // per stroke: text, and the stroke before is text of the same line
   std::vector<int> line;         // -1 for drawings
   std::vector<ink::PageItem> item;
+  std::vector<bool> joined;      // a stroke of a Latin word written in one stroke
 };
 Truth truth(const ink::Page& page);
 
@@ -72,6 +78,16 @@ struct Figures {
   long groups = 0, matched = 0;      // ground-truth groups, and those found exactly
   long found = 0;                    // groups the classifier made
   long kindStrokes[ink::kPageItemCount] = {}, kindErrors[ink::kPageItemCount] = {};
+  long joinedStrokes = 0, joinedErrors = 0;  // strokes of Latin words written in one stroke
+  // Ground-truth groups by script (CJK, Latin letters and digits, the rest: formulas and symbols).
+  long scriptGroups[3] = {}, scriptMatched[3] = {};
+  // Why a ground-truth group was missed: a stroke of it called non-text (the analysis ends a group at
+  // every non-text stroke), else a drawing stroke called text in its group, else the grouping
+  // network's continuation flags (split inside or joined across lines).
+  long missedByText = 0, missedByDrawing = 0, missedByContinuation = 0;
+  // Whole text lines: every stroke of the line in one group made, and the lines whose strokes were
+  // written in one run (no other stroke between them in time): the most the analysis can group whole.
+  long lines = 0, linesWhole = 0, linesOneRun = 0;
   void add(const Truth& truth, const Result& result);
   double accuracy() const { return strokes ? double(right) / double(strokes) : 0.0; }
   double groupRecall() const { return groups ? double(matched) / double(groups) : 0.0; }

@@ -46,8 +46,9 @@ enum class PageItem : uint8_t {
   Han, Kana, Hangul, Latin, Digit, FinderSymbol, FormulaSymbol,  // text
   Shape, Arrow, Connector, Underline, Circle, Table, Plot, Curve,  // drawings
   StrikeThrough, CheckBox, Bullet, Flow, Doodle, Bracket,          // drawings of notes pages
+  Marker, Crossing,  // drawings of marked-up pages: small plot markers, lines drawn across text lines
 };
-constexpr int kPageItemCount = static_cast<int>(PageItem::Bracket) + 1;
+constexpr int kPageItemCount = static_cast<int>(PageItem::Crossing) + 1;
 const char* pageItemName(PageItem item);
 inline bool isTextItem(PageItem item) { return item <= PageItem::FormulaSymbol; }
 
@@ -62,12 +63,14 @@ struct PageStroke {
 
 struct PageSymbol {
   uint32_t code;         // the character (a Hangul syllable's precomposed code), a math class, 0 for drawings
-                         // (a doodled star or heart: its class)
+                         // (a doodled star or heart: its class); a Latin word joined into one stroke is
+                         // one symbol with its first letter's code
   PageItem item;
   int line;
   int firstStroke, strokeCount;  // its strokes are written one after another
   std::vector<AllographUse> allographs = {};  // the library allographs drawn (writer styles; none for CJK or drawings)
   bool real = false;  // a real hand's character (PageSources::real)
+  bool joined = false;  // a Latin word written in one stroke (PageOptions::markedUp)
 };
 
 struct Page {
@@ -90,6 +93,13 @@ struct PageOptions {
   // Finder symbols drawn with the variety people give them (stretched, sheared, turned, any stroke
   // order and direction; tools/ink/symbol_variety.h); none when null, the pages as they were.
   const SymbolVariety* symbolVariety = nullptr;
+  // Notes pages with what people draw that neat pages lack: a word underlined once or twice, boxed
+  // tightly or ringed right after it is written (the line goes on after the mark), a box or ring round
+  // one character, an ellipse round words of a line, small markers on plots, words written first and
+  // a box, ellipse or diamond drawn tight round them, drawings that cross text lines, and hurried
+  // hands (wide letters, Latin words joined into one stroke, drifting lines, uneven sizes). Only
+  // notes pages (drawingShareMax > 0) of a writer style have them; false keeps the pages as they were.
+  bool markedUp = false;
 };
 
 // Options for notes pages in a style: drawings 15-40 % of the strokes.
