@@ -48,4 +48,9 @@ Reading drawReading(uint64_t seed) {
   return r;
 }
 
+void readAgain(std::vector<std::vector<std::pair<int, int>>>* strokes, uint64_t seed, double em) {
+  const Reading reading = drawReading(seed);
+  for (auto& s : *strokes) s = evenly(s, reading.count(length(s), em));
+}
+
 }  // namespace dense_pen

@@ -87,11 +87,7 @@ hmc_test::Formula drawnFormula(const Split& split, uint32_t index) {
 
 hmc_test::Formula splitFormula(const Split& split, uint32_t index) {
   hmc_test::Formula f = drawnFormula(split, index);
-  if (split.dense) {
-    const dense_pen::Reading reading = dense_pen::drawReading(0x67726F7570ull + index);
-    const double em = hmc_test::DrawOptions{}.size;
-    for (hmc_test::Stroke& s : f.strokes) s = dense_pen::evenly(s, reading.count(dense_pen::length(s), em));
-  }
+  if (split.dense) dense_pen::readAgain(&f.strokes, 0x67726F7570ull + index, hmc_test::DrawOptions{}.size);
   return f;
 }
 

@@ -58,14 +58,11 @@ class CharSampler {
                                  int* strokeCount = nullptr) const;
 
   // The share of samples (0 to 1) whose strokes are read again by a pen that samples the same path
-  // densely: as a slow hand on a fast digitizer writes it, or as a device that hands over many
-  // points a stroke does. Such a sample's path is the one drawn; only its points change: each
-  // stroke evenly along its length, either at one density for the whole character (10 to 400
-  // points a glyph height) or at one count a stroke (40 to 300 points, short strokes densest:
-  // dense_pen::drawReading). The
-  // other samples are the ink they were, seed for seed. 0 (none) unless set.
+  // densely, as a slow hand on a fast digitizer writes it or as a device that hands over many points a
+  // stroke does (dense_pen::drawReading: one density for the character, 10 to 400 points a glyph
+  // height, or one count a stroke, 40 to 300). Only the points change, never the path; the other
+  // samples are the ink they were, seed for seed. 0 (none) unless set.
   void setDenseShare(double share) { denseShare_ = share; }
-
 
  private:
   std::optional<ink::GlyphLibrary> library_;

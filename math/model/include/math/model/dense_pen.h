@@ -29,6 +29,9 @@ struct Reading {
 };
 Reading drawReading(uint64_t seed);
 
+// Every stroke of a drawing whose em is `em` units read again by the reading drawn from `seed`.
+void readAgain(std::vector<std::vector<std::pair<int, int>>>* strokes, uint64_t seed, double em);
+
 }  // namespace dense_pen
 
 #endif  // MATH_MODEL_DENSE_PEN_H
