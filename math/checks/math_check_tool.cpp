@@ -6,6 +6,14 @@
 //       each clean formula in its 320 drawings (40 pen speeds x 8 scales, sub-pixel offsets): how
 //       often the commonest answer and the right answer come back, and every answer with its count;
 //       then the Java tests' own "x^{2}+1" scaled and moved the same 320 ways
+//   math_check_tool resampling <container> <scale> [formula index ...]
+//       each clean formula's pen path read again at 40 point counts from 60 to 240 a stroke (the
+//       shape fixed, only the sampling changed), at `scale` times the generator's 100-unit em: how
+//       often the commonest and the right answer come back, and how many formulas give one answer in
+//       at least 38 of the 40
+//   math_check_tool resampling-detail <container> <scale> <formula index>
+//       the samplings of one clean formula that do not read right: the point count a stroke and
+//       everything HmcRecog gave back
 //   math_check_tool detail <container> <formula index>
 //       the drawings of one clean formula (index 20: the Java formula) that do not read right: the
 //       drawing's number, pen step, scale and offset, and everything HmcRecog gave back
@@ -72,6 +80,44 @@ int stability(Recognizer& r, const std::vector<int>& chosen) {
   return 0;
 }
 
+int resampling(Recognizer& r, double scale, const std::vector<int>& chosen) {
+  const std::vector<hmc_checks::CleanFormula>& formulas = hmc_checks::cleanFormulas();
+  const std::vector<int> counts = hmc_checks::resamplingCounts();
+  int held = 0, measured = 0, rightSum = 0;
+  for (size_t k = 0; k < formulas.size(); ++k) {
+    if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), static_cast<int>(k)) == chosen.end()) continue;
+    std::map<std::string, int> seen;
+    std::string order;  // the answers in point-count order, one letter each, so that flips show
+    std::map<std::string, char> letter;
+    for (int n : counts) {
+      const std::string a = r.recognize(hmc_checks::resampledClean(formulas[k], n, scale)).first();
+      ++seen[a];
+      if (!letter.count(a)) letter[a] = static_cast<char>('A' + letter.size());
+      order += letter[a];
+    }
+    int most = 0;
+    for (const auto& [answer, n] : seen) most = std::max(most, n);
+    held += most >= 38 ? 1 : 0;
+    ++measured;
+    const auto right = seen.find(formulas[k].latex);
+    rightSum += right == seen.end() ? 0 : right->second;
+    summarize(std::to_string(k) + " " + formulas[k].latex, formulas[k].latex, seen, static_cast<int>(counts.size()));
+    std::printf("    by point count 60..240: %s\n", order.c_str());
+  }
+  std::printf("formulas with one answer in >= 38 of 40 samplings: %d of %d; right %d of %d\n", held, measured, rightSum,
+              measured * static_cast<int>(counts.size()));
+  return 0;
+}
+
+int resamplingDetail(Recognizer& r, double scale, size_t k) {
+  const hmc_checks::CleanFormula& f = hmc_checks::cleanFormulas().at(k);
+  for (int n : hmc_checks::resamplingCounts()) {
+    const Recognizer::Answer a = r.recognize(hmc_checks::resampledClean(f, n, scale));
+    if (a.first() != f.latex) std::printf("%d points: %s\n", n, hmc_checks::describe(a).c_str());
+  }
+  return 0;
+}
+
 int detail(Recognizer& r, int k) {
   const std::vector<hmc_checks::Drawing> drawings = hmc_checks::stabilityDrawings();
   const bool java = k >= static_cast<int>(hmc_checks::cleanFormulas().size());
@@ -111,7 +157,7 @@ int fences(Recognizer& r, uint32_t first, int count) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s answers|stability|fences <container> ...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s answers|stability|resampling|detail|fences <container> ...\n", argv[0]);
     return 2;
   }
   const std::string command = argv[1];
@@ -126,6 +172,14 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) chosen.push_back(std::atoi(argv[i]));
     return stability(r, chosen);
   }
+  if (command == "resampling" && argc >= 4) {
+    std::vector<int> chosen;
+    for (int i = 4; i < argc; ++i) chosen.push_back(std::atoi(argv[i]));
+    return resampling(r, std::atof(argv[3]), chosen);
+  }
+  if (command == "resampling-detail" && argc == 5 && std::atoi(argv[4]) >= 0 &&
+      std::atoi(argv[4]) < static_cast<int>(hmc_checks::cleanFormulas().size()))
+    return resamplingDetail(r, std::atof(argv[3]), static_cast<size_t>(std::atoi(argv[4])));
   if (command == "detail" && argc == 4 && std::atoi(argv[3]) >= 0) return detail(r, std::atoi(argv[3]));
   if (command == "fences" && argc == 5)
     return fences(r, static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)), std::atoi(argv[4]));

@@ -254,6 +254,53 @@ std::vector<uint16_t> drawClean(const CleanFormula& formula, const Drawing& draw
   return scaledInk(hmc_test::drawFormula(formula.tree, o).ink(), drawing.scale / kFine, drawing.dx, drawing.dy);
 }
 
+std::vector<int> resamplingCounts() {
+  std::vector<int> out;
+  for (int k = 0; k < 40; ++k) out.push_back(60 + static_cast<int>(std::lround(180.0 * k / 39.0)));
+  return out;
+}
+
+std::vector<uint16_t> resampledClean(const CleanFormula& formula, int pointsPerStroke, double scale) {
+  // The path: drawn 16 times as large, without jitter, by a pen that reads a point every 0.005 em,
+  // so that it follows the shape closely before it is read again.
+  constexpr int kFine = 16;
+  hmc_test::DrawOptions o;
+  o.seed = formula.seed;
+  o.glyphs = hmc_test::GlyphSource::kLibraryTrain;
+  o.size = 100 * kFine;
+  o.jitter = 0;
+  o.step = 0.005;
+  const hmc_test::Formula f = hmc_test::drawFormula(formula.tree, o);
+  const double toInput = scale / kFine;
+  std::vector<uint16_t> out;
+  const auto put = [&](double x, double y) {
+    out.push_back(static_cast<uint16_t>(std::lround(x * toInput)));
+    out.push_back(static_cast<uint16_t>(std::lround(y * toInput)));
+  };
+  for (const hmc_test::Stroke& s : f.strokes) {
+    std::vector<double> along(1, 0.0);
+    for (size_t i = 1; i < s.size(); ++i)
+      along.push_back(along.back() + std::hypot(s[i].first - s[i - 1].first, s[i].second - s[i - 1].second));
+    if (s.size() < 2 || along.back() <= 0) {
+      put(s.front().first, s.front().second);
+    } else {
+      size_t seg = 0;
+      for (int k = 0; k < pointsPerStroke; ++k) {
+        const double at = along.back() * k / (pointsPerStroke - 1);
+        while (seg + 2 < s.size() && along[seg + 1] < at) ++seg;
+        const double length = along[seg + 1] - along[seg];
+        const double t = length > 0 ? std::clamp((at - along[seg]) / length, 0.0, 1.0) : 0.0;
+        put(s[seg].first + t * (s[seg + 1].first - s[seg].first), s[seg].second + t * (s[seg + 1].second - s[seg].second));
+      }
+    }
+    out.push_back(kMark);
+    out.push_back(0);
+  }
+  out.push_back(kMark);
+  out.push_back(kMark);
+  return out;
+}
+
 bool fencesBalanced(const std::string& latex) {
   // Open \left counts per brace group, innermost last.
   std::vector<int> open = {0};

@@ -191,7 +191,10 @@ class hmc::StrokeGroups::Impl {
     }
   }
 
-  // Points scaled by k with the gaps filled, so that a histogram sees ink density, not sampling.
+  // Points scaled by k with the gaps filled, so that a histogram sees ink density, not sampling. A
+  // point that lands where the one before it did adds nothing to the path and is left out: a pen
+  // that samples densely would otherwise count its path many times over, and the histograms would
+  // change with the number of points and not with the shape.
   void resample() {
     rs_.clear();
     rsFirst_.assign(n_, 0);
@@ -204,6 +207,7 @@ class hmc::StrokeGroups::Impl {
       int px = 0, py = 0;
       for (int j = 0; j < S(i).pointCount && !full; ++j) {
         const int x = static_cast<uint16_t>(p[2 * j] * k_), y = static_cast<uint16_t>(p[2 * j + 1] * k_);
+        if (j > 0 && x == px && y == py) continue;
         if (j > 0) {
           const int steps = std::max(std::abs(x - px), std::abs(y - py));
           for (int t = 1; t < steps && !full; ++t) full = !put(px + (x - px) * t / steps, py + (y - py) * t / steps);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/model/dense_pen.h"
 #include "tools/ink/handwriting_fonts.h"
 #include "tools/ink/rng.h"
 
@@ -167,6 +168,20 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
     drawn = library_->sample(*classes_[classIndex], style, where, ink::mix64(sampleSeed));
   }
   if (recognizerCodes()[classIndex] == kRadical) stretchBar(&drawn, std::exp(rng.uniform(0.0f, std::log(kLongestBar))));
+  if (denseShare_ > 0) {
+    // A stream of its own, so that the samples left as drawn stay the same ink whatever the share.
+    ink::Rng dense(ink::mix64(sampleSeed ^ 0x73686172ull));
+    if (dense.uniform(0.0f, 1.0f) < denseShare_) {
+      const dense_pen::Reading reading = dense_pen::drawReading(sampleSeed);
+      for (auto& stroke : drawn.strokes) {
+        std::vector<std::pair<int, int>> path;
+        for (const ink::InkPoint& p : stroke) path.push_back({p.x, p.y});
+        stroke.clear();
+        for (const auto& [x, y] : dense_pen::evenly(path, reading.count(dense_pen::length(path), where.height)))
+          stroke.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
+      }
+    }
+  }
   std::vector<MHW_INK_POINT> out;
   for (const auto& stroke : drawn.strokes) {
     for (const ink::InkPoint& p : stroke) out.push_back({p.x, p.y});

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "math/model/char_eval.h"
+#include "math/model/dense_pen.h"
 #include "charengine/mhw_engine.h"
 #include "math/core/hmc_group_features.h"
 #include "math/core/hmc_search.h"
@@ -42,21 +43,26 @@ bool parseSplit(const std::string& name, Split* split) {
     if (word == "school") s.school = true;
     else if (word == "writers") s.writers = true;
     else if (word == "real") s.real = true;
+    else if (word == "fonts") s.fonts = true;
+    else if (word == "dense") s.dense = true;
     else return false;
     at = next;
   }
-  if (s.writers && s.real) return false;
+  if (static_cast<int>(s.writers) + static_cast<int>(s.real) + static_cast<int>(s.fonts) > 1) return false;
   *split = s;
   return true;
 }
 
-hmc_test::Formula splitFormula(const Split& split, uint32_t index) {
+namespace {
+
+hmc_test::Formula drawnFormula(const Split& split, uint32_t index) {
   const bool heldOut = split.part == SplitPart::kHeldOut;
   const hmc_test::GlyphSource glyphs =
       split.real      ? (split.part == SplitPart::kTrain ? hmc_test::GlyphSource::kRealTrain : hmc_test::GlyphSource::kRealValidation)
+      : split.fonts   ? (split.part == SplitPart::kTrain ? hmc_test::GlyphSource::kFontsTrain : hmc_test::GlyphSource::kFontsValidation)
       : split.writers ? (heldOut ? hmc_test::GlyphSource::kWritersHeldOut : hmc_test::GlyphSource::kWritersTrain)
                       : (heldOut ? hmc_test::GlyphSource::kLibraryHeldOut : hmc_test::GlyphSource::kLibraryTrain);
-  if (!split.school && !split.writers && !split.real) {  // the committed block's splits, as they were made
+  if (!split.school && !split.writers && !split.real && !split.fonts) {  // the committed block's splits, as they were made
     switch (split.part) {
       case SplitPart::kTrain:
         return hmc_test::randomFormula(1 + index, libraryGlyphs(glyphs));
@@ -75,6 +81,14 @@ hmc_test::Formula splitFormula(const Split& split, uint32_t index) {
   hmc_test::DrawOptions o = libraryGlyphs(glyphs);
   o.seed = seed * 2654435761u + 1;
   return hmc_test::drawFormula(hmc_test::grammarFormula(seed, family), o);
+}
+
+}  // namespace
+
+hmc_test::Formula splitFormula(const Split& split, uint32_t index) {
+  hmc_test::Formula f = drawnFormula(split, index);
+  if (split.dense) dense_pen::readAgain(&f.strokes, 0x67726F7570ull + index, hmc_test::DrawOptions{}.size);
+  return f;
 }
 
 Labels labelGroups(const hmc_test::Formula& f, const HMC_INK_CONTEXT& c) {

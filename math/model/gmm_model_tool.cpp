@@ -2,8 +2,9 @@
 //   dump <library> <dbn> <split> <first> <count> <out>   groups of formulas [first, first + count)
 //   write <arrays> <block>                               the block from the fitted arrays
 //   eval <library> <dbn> <block> <split> <first> <count> segmentation figures
-// Splits are train, validation and held-out, with ",school" and ",writers" or ",real" (real hands:
-// `--unipen=<dir>` anywhere names the collection's folder, else $INK_UNIPEN_DIR). A dump is a run of
+// Splits are train, validation and held-out, with ",school", one of ",writers", ",real" (real hands:
+// `--unipen=<dir>` anywhere names the collection's folder, else $INK_UNIPEN_DIR) or ",fonts"
+// (handwriting fonts of scripts/setup-training), and ",dense" (each formula read again by a dense pen). A dump is a run of
 // 94-byte records: the 46 scored raw features (i16), the label (1 symbol, 0 not) and the group's
 // stroke count. The arrays file holds f32
 // values: the 46 feature means, the 46 feature scales, then per set (non-symbols, then symbols) the
@@ -19,6 +20,7 @@
 #include "math/model/char_eval.h"
 #include "math/model/gmm_groups.h"
 #include "math/core/writer/hmc_gmm_writer.h"
+#include "tools/ink/writer.h"
 
 namespace {
 
@@ -28,6 +30,16 @@ int usage() {
                "       gmm_model_tool write <arrays> <block>\n"
                "       gmm_model_tool eval <library> <dbn> <block> <split> <first> <count>\n");
   return 2;
+}
+
+// A font split needs its fonts installed, or its formulas would quietly be library forms.
+bool fontsReady(const gmm_model::Split& split) {
+  if (!split.fonts) return true;
+  std::string error;
+  if (ink::styleReady(split.part == gmm_model::SplitPart::kTrain ? ink::Style::FontTrain : ink::Style::FontValidation, &error))
+    return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
 }
 
 bool readArrays(const std::string& path, hmc::GmmModel* m) {
@@ -63,6 +75,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   gmm_model::Split split;
   if (command == "dump" && argc == 8 && gmm_model::parseSplit(argv[4], &split)) {
+    if (!fontsReady(split)) return 1;
     gmm_model::Engine e(argv[2], argv[3]);
     int formulas = 0;
     const std::vector<gmm_model::GroupRecord> groups =
@@ -88,6 +101,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "eval" && argc == 8 && gmm_model::parseSplit(argv[5], &split)) {
+    if (!fontsReady(split)) return 1;
     std::vector<uint32_t> block = mhw_model::readBlock(argv[4]);
     if (block.size() * 4 != HMC_GMM_BLOCK_BYTES) return std::fprintf(stderr, "%s is no GMM block\n", argv[4]), 1;
     gmm_model::Engine e(argv[2], argv[3], std::move(block));

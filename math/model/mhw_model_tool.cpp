@@ -17,8 +17,11 @@
 // repository. Their dump holds only the classes the collection has, `per class` records each (every
 // character of the class in turn, each pass with other pens; 0: every character once); their eval
 // measures every character once (`per class` is not used) and gives the figures per category too.
+// `--dense=<share>` anywhere among the arguments of dump or eval reads that share of the samples
+// again with a dense pen along the same path (CharSampler::setDenseShare; 0 without it).
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -47,7 +50,8 @@ int usage() {
                "       mhw_model_tool eval <library> <dbn> <split> <per class> <seed> [threads] [float top-1]\n"
                "a split is train, validation, held-out, writer-train, writer-validation, writer-held-out,\n"
                "font-train or font-validation (these need the fonts of scripts/setup-training),\n"
-               "real-train or real-validation (--unipen=<dir>: the real characters' folder)\n");
+               "real-train or real-validation (--unipen=<dir>: the real characters' folder);\n"
+               "--dense=<share>: that share of the samples read again by a dense pen\n");
   return 2;
 }
 
@@ -61,7 +65,27 @@ bool fontsReady(Split split) {
   return ready;
 }
 
+double g_denseShare = 0;
+
+// Takes `--dense=<share>` out of the arguments; false when its value is not a share.
+bool takeDenseArgument(int* argc, char** argv) {
+  int kept = 0;
+  bool ok = true;
+  for (int i = 0; i < *argc; ++i) {
+    if (std::strncmp(argv[i], "--dense=", 8) == 0) {
+      char* end = nullptr;
+      g_denseShare = std::strtod(argv[i] + 8, &end);
+      ok = ok && end != argv[i] + 8 && *end == '\0' && g_denseShare >= 0 && g_denseShare <= 1;
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  *argc = kept;
+  return ok;
+}
+
 bool loadSampler(mhw_model::CharSampler* sampler, Split split) {
+  sampler->setDenseShare(g_denseShare);
   std::string error;
   if (!sampler->load(&error)) {
     std::fprintf(stderr, "glyph library: %s\n", error.c_str());
@@ -377,6 +401,10 @@ int eval(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   argc = ink::takeUnipenArgument(argc, argv);  // --unipen=<dir> may stand anywhere
+  if (!takeDenseArgument(&argc, argv)) {
+    std::fprintf(stderr, "--dense takes a share from 0 to 1\n");
+    return 2;
+  }
   if (argc < 2) return usage();
   const std::string command = argv[1];
   if (command == "dump") return dump(argc, argv);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "math/model/dense_pen.h"
 #include "math/analysis/hmc_analysis.h"
 #include "math/interface/hmc_interface.h"
 #include "math/analysis/hmc_language_model.h"
@@ -32,6 +33,8 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
                  : w == "font-validation" ? hmc_test::GlyphSource::kFontsValidation
                  : w == "real-train"      ? hmc_test::GlyphSource::kRealTrain
                                           : hmc_test::GlyphSource::kRealValidation;
+    } else if (w == "dense") {
+      s.dense = true;
     } else {
       rest->push_back(w);
     }
@@ -59,14 +62,16 @@ std::string formulaSetName(const FormulaSet& set) {
                       : set.glyphs == hmc_test::GlyphSource::kRealValidation ? "real-validation"
                       : set.glyphs == hmc_test::GlyphSource::kLibraryHeldOut ? "held-out style"
                                                                              : "train style";
-  return std::string(ink::familyName(set.family)) + " family, " + style;
+  return std::string(ink::familyName(set.family)) + " family, " + style + (set.dense ? ", dense pen" : "");
 }
 
 hmc_test::Formula formulaOf(uint32_t seed, const FormulaSet& set) {
   hmc_test::DrawOptions o;
   o.seed = seed;
   o.glyphs = set.glyphs;
-  return hmc_test::drawFormula(hmc_test::grammarFormula(seed, set.family), o);
+  hmc_test::Formula f = hmc_test::drawFormula(hmc_test::grammarFormula(seed, set.family), o);
+  if (set.dense) dense_pen::readAgain(&f.strokes, seed, o.size);
+  return f;
 }
 
 int trueRelation(const hmc_test::Analysed& a, int i, int j) {

@@ -399,6 +399,32 @@ TEST(HmcGmm, ReferenceSizeOfZeroOrOneIsTwoWithFactorThirty) {
   }
 }
 
+TEST(HmcGmm, InkHistogramsFollowThePathNotTheNumberOfPoints) {
+  // A plus sign (bar, then upright) read by a pen every 25 units and by one every unit: after the
+  // scaling by k = 60 / ref most dense points land where the one before did. The zone histograms
+  // and the point counts (features 58-68) must not see how densely the same path was sampled.
+  const auto plus = [](int step) {
+    std::vector<std::pair<int, int>> bar, upright;
+    for (int x = 0; x <= 300; x += step) bar.emplace_back(x, 150);
+    for (int y = 0; y <= 300; y += step) upright.emplace_back(150, y);
+    return std::vector<std::vector<std::pair<int, int>>>{bar, upright};
+  };
+  Groups sparse, dense;
+  sparse.set(plus(25), 300);
+  dense.set(plus(1), 300);
+  ASSERT_EQ(sparse.run(nullptr), 2);
+  ASSERT_EQ(dense.run(nullptr), 2);
+  ASSERT_EQ(sparse.ref, dense.ref);
+  for (int start = 0; start < 2; ++start)
+    for (int size = 0; size + start < 2; ++size)
+      for (int f = 58; f <= 68; ++f) {
+        SCOPED_TRACE(testing::Message() << "group (" << start << ", " << size << ") feature " << f);
+        EXPECT_EQ(dense.features[start][size][f], sparse.features[start][size][f]);
+      }
+  // The whole plus holds both strokes' paths once: about 2 x 300 x k points, not 600 x k per unit.
+  EXPECT_LT(dense.features[0][1][68], 2 * 300 * 60 / dense.ref + 4);
+}
+
 TEST(HmcGmm, WideGroupWithALargeInnerGapIsRejected) {
   // charHeight 100 and flat ink (E = 2 or 3): ref = 101. Each group is 3 x ref wide.
   struct Row {

@@ -80,6 +80,13 @@ struct Drawing {
 // 40 pen speeds x 8 scales from 0.5 to 4, each with its own offset.
 std::vector<Drawing> stabilityDrawings();
 std::vector<uint16_t> drawClean(const CleanFormula& formula, const Drawing& drawing);
+// The same pen path sampled again: the formula drawn once along its smooth path (no jitter), each
+// stroke then read at `pointsPerStroke` points evenly spaced along it (a dot stays one point), the
+// whole scaled by `scale` (of the generator's 100-unit em) and rounded once. Only the number of
+// points changes between two such drawings, never the shape.
+std::vector<uint16_t> resampledClean(const CleanFormula& formula, int pointsPerStroke, double scale);
+// The 40 point counts of the resampling check, 60 to 240 a stroke.
+std::vector<int> resamplingCounts();
 // The Java tests' formula "x^{2}+1": the generator's default pen and jitter, seed 1, training style.
 std::vector<uint16_t> javaFormulaInk();
 // The ink of a request scaled about the origin and moved, rounded to the nearest unit.

@@ -57,12 +57,20 @@ class CharSampler {
   std::vector<MHW_INK_POINT> ink(size_t classIndex, Split split, uint32_t index, uint64_t seed,
                                  int* strokeCount = nullptr) const;
 
+  // The share of samples (0 to 1) whose strokes are read again by a pen that samples the same path
+  // densely, as a slow hand on a fast digitizer writes it or as a device that hands over many points a
+  // stroke does (dense_pen::drawReading: one density for the character, 10 to 400 points a glyph
+  // height, or one count a stroke, 40 to 300). Only the points change, never the path; the other
+  // samples are the ink they were, seed for seed. 0 (none) unless set.
+  void setDenseShare(double share) { denseShare_ = share; }
+
  private:
   std::optional<ink::GlyphLibrary> library_;
   std::vector<const ink::GlyphClass*> classes_;
   std::optional<ink::RealCharSet> real_;
   std::vector<std::vector<uint32_t>> realOfClass_;  // by class index
   std::vector<ink::ClassBox> boxes_;                // by class index
+  double denseShare_ = 0;
 };
 
 }  // namespace mhw_model

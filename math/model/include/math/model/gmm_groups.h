@@ -20,20 +20,25 @@ enum class SplitPart { kTrain, kValidation, kHeldOut };
 // `school` the school family; with `writers` drawn by writers of the part's range (train writers for
 // train and validation, held-out writers for held-out); with `real` every symbol a real hand wrote
 // taken from one real hand (tools/ink/real_chars.h) of the training sites for train, of the
-// validation sites for validation and held-out, the rest by a font style's writer.
+// validation sites for validation and held-out, the rest by a font style's writer; with `fonts` by
+// writers drawing handwriting fonts (training fonts by train writers for train, validation fonts by
+// held-out writers otherwise). With `dense` every formula's strokes are read again by a dense pen
+// along the same path (math/model/dense_pen.h), the density drawn per formula.
 struct Split {
   SplitPart part = SplitPart::kTrain;
   bool school = false;
   bool writers = false;
   bool real = false;
+  bool fonts = false;
+  bool dense = false;
   Split() = default;
   Split(SplitPart p) : part(p) {}  // NOLINT(google-explicit-constructor): the splits the tool always had
   static constexpr SplitPart kTrain = SplitPart::kTrain;
   static constexpr SplitPart kValidation = SplitPart::kValidation;
   static constexpr SplitPart kHeldOut = SplitPart::kHeldOut;
 };
-// "train", "validation" or "held-out", each optionally followed by ",school" and ",writers" or ",real"
-// ("validation,school,writers"); false for anything else.
+// "train", "validation" or "held-out", each optionally followed by ",school", one of ",writers",
+// ",real" or ",fonts", and ",dense" ("validation,school,writers,dense"); false for anything else.
 bool parseSplit(const std::string& name, Split* split);
 // Formula number index (from 0) of a split: train and validation draw their family of the grammar
 // from disjoint seed ranges, held-out the held-out family (or the school family's held-out seeds).

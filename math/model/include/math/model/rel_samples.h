@@ -21,6 +21,7 @@ namespace hmc_model {
 struct FormulaSet {
   ink::FormulaFamily family = ink::FormulaFamily::Train;
   hmc_test::GlyphSource glyphs = hmc_test::GlyphSource::kLibraryTrain;
+  bool dense = false;  // every formula read again by a dense pen along its path (math/model/dense_pen.h)
   FormulaSet() = default;
   FormulaSet(bool heldOut)  // NOLINT(google-explicit-constructor): the sets the tools always had
       : family(heldOut ? ink::FormulaFamily::HeldOut : ink::FormulaFamily::Train),
@@ -31,8 +32,8 @@ struct FormulaSet {
 // A tool's words for a set: a family ("train", "held-out", "school"; train when none) and a style
 // ("writer-train", "writer-held-out", or "real-train", "real-validation": real writers' characters of
 // the training or validation sites where the formula's hand wrote them; without one the library's train allographs, the held-out ones
-// for the held-out family). Other words are left in *rest, in order. False for a second family or
-// style.
+// for the held-out family), and "dense" for a dense pen over the same paths. Other words are left in
+// *rest, in order. False for a second family or style.
 bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std::vector<std::string>* rest);
 std::string formulaSetName(const FormulaSet& set);
 
