@@ -13,7 +13,7 @@ thread_local WorkLists* current = nullptr;
 }  // namespace
 
 template <typename List>
-bool WorkLists::take(std::vector<Slot<List>>& slots, std::size_t slot, List& list)
+bool WorkLists::takeFrom(std::vector<Slot<List>>& slots, std::size_t slot, List& list)
 {
     if (slot >= slots.size()) {
         slots.resize(slot + 1);
@@ -31,7 +31,7 @@ bool WorkLists::take(std::vector<Slot<List>>& slots, std::size_t slot, List& lis
 }
 
 template <typename List>
-void WorkLists::give(std::vector<Slot<List>>& slots, std::size_t slot, List&& list) noexcept
+void WorkLists::giveTo(std::vector<Slot<List>>& slots, std::size_t slot, List&& list) noexcept
 {
     if (slot >= slots.size() || !slots[slot].taken) {
         return;  // not taken here: the list is freed by its owner
@@ -44,15 +44,15 @@ void WorkLists::give(std::vector<Slot<List>>& slots, std::size_t slot, List&& li
     s.taken = false;
 }
 
-bool WorkLists::takePoints(std::size_t slot, PointFVector& list) { return take(pointLists, slot, list); }
+bool WorkLists::takePoints(std::size_t slot, PointFVector& list) { return takeFrom(pointLists, slot, list); }
 
-bool WorkLists::takeIndexes(std::size_t slot, std::vector<unsigned>& list) { return take(indexLists, slot, list); }
+bool WorkLists::takeIndexes(std::size_t slot, std::vector<unsigned>& list) { return takeFrom(indexLists, slot, list); }
 
-void WorkLists::givePoints(std::size_t slot, PointFVector&& list) noexcept { give(pointLists, slot, std::move(list)); }
+void WorkLists::givePoints(std::size_t slot, PointFVector&& list) noexcept { giveTo(pointLists, slot, std::move(list)); }
 
 void WorkLists::giveIndexes(std::size_t slot, std::vector<unsigned>&& list) noexcept
 {
-    give(indexLists, slot, std::move(list));
+    giveTo(indexLists, slot, std::move(list));
 }
 
 std::size_t WorkLists::keptBytes() const
@@ -109,36 +109,6 @@ WorkLists* currentWorkLists() { return current; }
 ScopedWorkLists::ScopedWorkLists(WorkLists* lists) : previous(current) { current = lists; }
 
 ScopedWorkLists::~ScopedWorkLists() { current = previous; }
-
-KeptPoints::KeptPoints(std::size_t listSlot) : slot(listSlot)
-{
-    WorkLists* lists = currentWorkLists();
-    if (lists != nullptr && lists->takePoints(slot, list)) {
-        owner = lists;
-    }
-}
-
-KeptPoints::~KeptPoints()
-{
-    if (owner != nullptr) {
-        owner->givePoints(slot, std::move(list));
-    }
-}
-
-KeptIndexes::KeptIndexes(IndexSlot listSlot) : slot(static_cast<std::size_t>(listSlot))
-{
-    WorkLists* lists = currentWorkLists();
-    if (lists != nullptr && lists->takeIndexes(slot, list)) {
-        owner = lists;
-    }
-}
-
-KeptIndexes::~KeptIndexes()
-{
-    if (owner != nullptr) {
-        owner->giveIndexes(slot, std::move(list));
-    }
-}
 
 }  // namespace RecognitionAlgorithms
 }  // namespace NRR

@@ -48,6 +48,11 @@ public:
     // Gives a list back to the slot it was taken from (only by the use that took it).
     void givePoints(std::size_t slot, PointFVector&& list) noexcept;
     void giveIndexes(std::size_t slot, std::vector<unsigned>&& list) noexcept;
+    // The same by the list's type, for KeptList.
+    bool take(std::size_t slot, PointFVector& list) { return takePoints(slot, list); }
+    bool take(std::size_t slot, std::vector<unsigned>& list) { return takeIndexes(slot, list); }
+    void give(std::size_t slot, PointFVector&& list) noexcept { givePoints(slot, std::move(list)); }
+    void give(std::size_t slot, std::vector<unsigned>&& list) noexcept { giveIndexes(slot, std::move(list)); }
 
     // Frees the largest lists until at most the kept limit stays allocated; called at the end of
     // every call, so that one huge stroke does not hold its lists for the recognizer's lifetime.
@@ -67,9 +72,9 @@ private:
         bool taken = false;
     };
     template <typename List>
-    static bool take(std::vector<Slot<List>>& slots, std::size_t slot, List& list);
+    static bool takeFrom(std::vector<Slot<List>>& slots, std::size_t slot, List& list);
     template <typename List>
-    void give(std::vector<Slot<List>>& slots, std::size_t slot, List&& list) noexcept;
+    void giveTo(std::vector<Slot<List>>& slots, std::size_t slot, List&& list) noexcept;
 
     std::vector<Slot<PointFVector>> pointLists;
     std::vector<Slot<std::vector<unsigned>>> indexLists;
@@ -91,37 +96,41 @@ private:
     WorkLists* previous;
 };
 
-// One use of a kept point list, for the length of a scope inside a recognizer's call: taken from the
+// One use of a kept list, for the length of a scope inside a recognizer's call: taken from the
 // current WorkLists (if any, and if no other use holds the slot) when made, given back when it goes.
-class KeptPoints {
+template <typename List>
+class KeptList {
 public:
-    explicit KeptPoints(std::size_t slot);
-    ~KeptPoints();
-    KeptPoints(const KeptPoints&) = delete;
-    KeptPoints& operator=(const KeptPoints&) = delete;
+    explicit KeptList(std::size_t listSlot) : slot(listSlot)
+    {
+        WorkLists* lists = currentWorkLists();
+        if (lists != nullptr && lists->take(slot, list)) {
+            owner = lists;
+        }
+    }
+    ~KeptList()
+    {
+        if (owner != nullptr) {
+            owner->give(slot, std::move(list));
+        }
+    }
+    KeptList(const KeptList&) = delete;
+    KeptList& operator=(const KeptList&) = delete;
 
-    PointFVector& operator*() { return list; }
-    const PointFVector& operator*() const { return list; }
+    List& operator*() { return list; }
+    const List& operator*() const { return list; }
 
 private:
     WorkLists* owner = nullptr;  // the lists the slot's list was taken from
     std::size_t slot;
-    PointFVector list;
+    List list;
 };
 
-class KeptIndexes {
+using KeptPoints = KeptList<PointFVector>;
+
+class KeptIndexes : public KeptList<std::vector<unsigned>> {
 public:
-    explicit KeptIndexes(IndexSlot slot);
-    ~KeptIndexes();
-    KeptIndexes(const KeptIndexes&) = delete;
-    KeptIndexes& operator=(const KeptIndexes&) = delete;
-
-    std::vector<unsigned>& operator*() { return list; }
-
-private:
-    WorkLists* owner = nullptr;
-    std::size_t slot;
-    std::vector<unsigned> list;
+    explicit KeptIndexes(IndexSlot listSlot) : KeptList(static_cast<std::size_t>(listSlot)) {}
 };
 
 }  // namespace RecognitionAlgorithms
