@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/ink/path_points.h"
+
 namespace hmc_checks {
 
 namespace {
@@ -278,21 +280,7 @@ std::vector<uint16_t> resampledClean(const CleanFormula& formula, int pointsPerS
     out.push_back(static_cast<uint16_t>(std::lround(y * toInput)));
   };
   for (const hmc_test::Stroke& s : f.strokes) {
-    std::vector<double> along(1, 0.0);
-    for (size_t i = 1; i < s.size(); ++i)
-      along.push_back(along.back() + std::hypot(s[i].first - s[i - 1].first, s[i].second - s[i - 1].second));
-    if (s.size() < 2 || along.back() <= 0) {
-      put(s.front().first, s.front().second);
-    } else {
-      size_t seg = 0;
-      for (int k = 0; k < pointsPerStroke; ++k) {
-        const double at = along.back() * k / (pointsPerStroke - 1);
-        while (seg + 2 < s.size() && along[seg + 1] < at) ++seg;
-        const double length = along[seg + 1] - along[seg];
-        const double t = length > 0 ? std::clamp((at - along[seg]) / length, 0.0, 1.0) : 0.0;
-        put(s[seg].first + t * (s[seg + 1].first - s[seg].first), s[seg].second + t * (s[seg + 1].second - s[seg].second));
-      }
-    }
+    if (!ink::evenlyAlong(s, pointsPerStroke, put)) put(s.front().first, s.front().second);
     out.push_back(kMark);
     out.push_back(0);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/ink/path_points.h"
 #include "tools/ink/rng.h"
 
 namespace dense_pen {
@@ -16,23 +17,12 @@ double length(const std::vector<std::pair<int, int>>& path) {
 }
 
 std::vector<std::pair<int, int>> evenly(const std::vector<std::pair<int, int>>& path, int count) {
-  std::vector<double> along(1, 0.0);
-  for (size_t i = 1; i < path.size(); ++i)
-    along.push_back(along.back() + std::hypot(path[i].first - path[i - 1].first, path[i].second - path[i - 1].second));
-  if (path.size() < 2 || along.back() <= 0) return path;
-  count = std::max(count, 2);
   std::vector<std::pair<int, int>> out;
-  out.reserve(static_cast<size_t>(count));
-  size_t seg = 0;
-  for (int k = 0; k < count; ++k) {
-    const double at = along.back() * k / (count - 1);
-    while (seg + 2 < path.size() && along[seg + 1] < at) ++seg;
-    const double span = along[seg + 1] - along[seg];
-    const double t = span > 0 ? std::clamp((at - along[seg]) / span, 0.0, 1.0) : 0.0;
-    out.push_back({static_cast<int>(std::lround(path[seg].first + t * (path[seg + 1].first - path[seg].first))),
-                   static_cast<int>(std::lround(path[seg].second + t * (path[seg + 1].second - path[seg].second)))});
-  }
-  return out;
+  out.reserve(static_cast<size_t>(std::max(count, 2)));
+  const bool spread = ink::evenlyAlong(path, count, [&](double x, double y) {
+    out.push_back({static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))});
+  });
+  return spread ? out : path;
 }
 
 int Reading::count(double strokeLength, double em) const {
