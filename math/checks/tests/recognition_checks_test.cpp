@@ -168,6 +168,7 @@ TEST_P(Resampling, OneAnswerWhateverTheNumberOfPoints) {
   Recognizer& r = recognizer();
   ASSERT_TRUE(r.ready());
   const hmc_checks::CleanFormula& f = hmc_checks::cleanFormulas()[static_cast<size_t>(GetParam())];
+  std::string knownMiss;
   for (double scale : {2.0, 4.0}) {
     std::map<std::string, int> seen;
     for (int n : hmc_checks::resamplingCounts()) ++seen[r.recognize(hmc_checks::resampledClean(f, n, scale)).first()];
@@ -182,9 +183,13 @@ TEST_P(Resampling, OneAnswerWhateverTheNumberOfPoints) {
     // samplings: their features count points, and they learnt sparse ink only. A DBN trained on every
     // pen density holds it in 40 of 40 (math/model/MANIFEST.md, "Round on many hands") but is not
     // committed yet; until it is, that one miss is reported, and the check tightens by itself.
-    if (f.latex == "4x=12" && count < 38) GTEST_SKIP() << f.latex << " at scale " << scale << ":" << all;
+    if (f.latex == "4x=12" && count < 38) {
+      knownMiss += " scale " + std::to_string(scale) + ":" + all;
+      continue;  // the other scales are still checked
+    }
     EXPECT_GE(count, 38);
   }
+  if (!knownMiss.empty()) GTEST_SKIP() << f.latex << knownMiss;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formulas, Resampling, testing::Range(0, 20));
