@@ -25,17 +25,18 @@ std::vector<RecognitionResult> ShapeRecognizerV2::recognize(const VectorPointFVe
                                                             const RecognitionContext& context) const
 {
     const workmem::ScopedArena scope(arena.get());
-    // Declared after the scope and before everything the call makes: it runs once the call's lists
-    // are gone, and what they used beyond the kept limit goes back.
-    struct TrimOnReturn {
-        workmem::WorkArena& arena;
-        ~TrimOnReturn() { arena.trim(); }
-    } trimOnReturn{*arena};
     const RecognitionAlgorithms::ScopedWorkLists listsScope(lists.get());
-    struct TrimListsOnReturn {
+    // Declared after the scopes and before everything the call makes: it runs once the call's lists
+    // are gone, and what they used beyond the kept limits goes back.
+    struct TrimOnReturn {
         RecognitionAlgorithms::WorkLists& lists;
-        ~TrimListsOnReturn() { lists.trim(); }
-    } trimListsOnReturn{*lists};
+        workmem::WorkArena& arena;
+        ~TrimOnReturn()
+        {
+            lists.trim();
+            arena.trim();
+        }
+    } trimOnReturn{*lists, *arena};
     try {
         // The copy of the strokes lives in the lists this recognizer kept from its last call; they go
         // back when the call ends.
