@@ -11,7 +11,7 @@
 namespace telbridged {
 namespace {
 
-std::map<int, NotifyInfo>& notifyMap() {
+std::map<int, NotifyInfo>& ImsNotifyMap() {
   // Never destroyed: stack threads may still look events up while the process exits.
   static auto* map = new std::map<int, NotifyInfo>();
   return *map;
@@ -26,12 +26,10 @@ void putLittleEndian32(uint8_t* out, uint32_t value) {
 
 }  // namespace
 
-const std::map<int, NotifyInfo>& ImsNotifyMap() { return notifyMap(); }
-
 IMS_Env ImsEnvCallbacks = {IMS_onResponse, IMS_onNotify};
 
 void BuildNotifyMap() {
-  std::map<int, NotifyInfo>& map = notifyMap();
+  std::map<int, NotifyInfo>& map = ImsNotifyMap();
   map.clear();
   for (size_t i = 0; i < ImsNotifyTableSize; ++i) map[ImsNotifyTable[i].notifyId] = ImsNotifyTable[i];
 }

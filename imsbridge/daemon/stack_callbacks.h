@@ -30,8 +30,6 @@ struct NotifyInfo {
 extern const NotifyInfo ImsNotifyTable[];
 extern const size_t ImsNotifyTableSize;
 void BuildNotifyMap();
-// The notify ids and their builders, read-only once the dispatch thread runs.
-const std::map<int, NotifyInfo>& ImsNotifyMap();
 const NotifyInfo* FindNotify(int notifyId);
 
 void IMS_onResponse(unsigned int token, ImsData* answer);
