@@ -438,11 +438,14 @@ void forWalkedSegments(const LoopEnds& ends, F&& f)
 }
 
 // Cells the walk passes on cells of side 2^shift, or -1 when a cell is out of range or there are
-// more than limit.
-std::int64_t walkedCells(const PointFVector& stroke, const LoopEnds& ends, int shift, std::int64_t limit)
+// more than limit; headCells gets the head's share of them.
+std::int64_t walkedCells(const PointFVector& stroke, const LoopEnds& ends, int shift, std::int64_t limit,
+                         std::int64_t& headCells)
 {
     std::int64_t cells = 0;
+    headCells = 0;
     bool fits = true;
+    std::size_t walked = 0;  // the head's segments come first
     forWalkedSegments(ends, [&](std::size_t i) {
         SegmentWalk w;
         if (!fits || !planWalk(stroke[i], stroke[i + 1], shift, w)) {
@@ -450,6 +453,9 @@ std::int64_t walkedCells(const PointFVector& stroke, const LoopEnds& ends, int s
             return;
         }
         cells += cellCount(w);
+        if (walked++ <= ends.headLast) {
+            headCells += cellCount(w);
+        }
         fits = cells <= limit;
     });
     return fits ? cells : -1;
@@ -473,10 +479,11 @@ LoopWalkPlan planWalkOf(const PointFVector& stroke, const LoopEnds& ends)
     while (spans > std::ldexp(static_cast<double>(budget + walked), shift)) {
         ++shift;
     }
-    std::int64_t cells = walkedCells(stroke, ends, shift, budget);
+    std::int64_t headCells = 0;
+    std::int64_t cells = walkedCells(stroke, ends, shift, budget, headCells);
     while (cells < 0) {
         ++shift;
-        cells = walkedCells(stroke, ends, shift, budget);
+        cells = walkedCells(stroke, ends, shift, budget, headCells);
     }
     plan.walks = true;
     plan.cellShift = shift;
@@ -484,7 +491,6 @@ LoopWalkPlan planWalkOf(const PointFVector& stroke, const LoopEnds& ends)
 
     // The head passes no more distinct cells than it walks, nor than its points' cells span: a
     // scribble passes the same cells many times over.
-    std::int64_t headCells = 0;
     std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (std::size_t i = 0; i <= ends.headLast + 1; ++i) {
         std::int32_t x = 0, y = 0;  // every walked point has its cell: checked while counting
@@ -494,11 +500,6 @@ LoopWalkPlan planWalkOf(const PointFVector& stroke, const LoopEnds& ends)
         x1 = i == 0 ? x : std::max(x1, x);
         y0 = i == 0 ? y : std::min(y0, y);
         y1 = i == 0 ? y : std::max(y1, y);
-        if (i <= ends.headLast) {
-            SegmentWalk w;
-            planWalk(stroke[i], stroke[i + 1], shift, w);
-            headCells += cellCount(w);
-        }
     }
     const std::int64_t width = std::int64_t(x1) - x0 + 1;
     const std::int64_t height = std::int64_t(y1) - y0 + 1;
