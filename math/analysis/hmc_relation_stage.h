@@ -20,8 +20,18 @@ namespace hmc_relation_rules {
 
 using Code = HMC_SYMBOL_CODE;
 
-constexpr Code kRadical = 0x221A, kIntegral = 0x222B, kContour = 0x222E, kSum = 0x2211, kProduct = 0x220F;
-constexpr Code kLim = 0x4E19, kMin = 0x4E12, kMax = 0x4E13;
+constexpr Code kPhi = 0x3D5, kRing = 0x2218, kEmptySet = 0x2205;
+
+using hmc_vocab::kBullet;
+using hmc_vocab::kContour;
+using hmc_vocab::kIntegral;
+using hmc_vocab::kLim;
+using hmc_vocab::kLog;
+using hmc_vocab::kMax;
+using hmc_vocab::kMin;
+using hmc_vocab::kProduct;
+using hmc_vocab::kRadical;
+using hmc_vocab::kSum;
 
 using hmc_vocab::isArrowOrArc;
 using hmc_vocab::isBigOperator;
@@ -34,7 +44,7 @@ using hmc_vocab::isOperator;
 // The number sets written with a double stroke.
 inline bool isDoubleStruck(Code c) { return c == 0x2102 || c == 0x2115 || c == 0x211A || c == 0x211D || c == 0x2124; }
 // The product dot and the ring operator.
-inline bool isDotOrRing(Code c) { return c == 0x2219 || c == 0x2218; }
+inline bool isDotOrRing(Code c) { return c == kBullet || c == kRing; }
 // Signs that take no scripts: the operators but the minus, and the relation signs beyond their
 // comparisons (equivalence, similarity, subsets).
 inline bool takesNoScript(Code c) {
@@ -49,7 +59,6 @@ inline bool startsOperand(Code c) {
          (hmcIsFunctionWord(c) && !isBigOperator(c));
 }
 inline bool isPrime(Code c) { return c == '\'' || c == 0x2032 || c == 0x5000; }
-constexpr Code kPhi = 0x3D5, kLog = 0x4E23, kRing = 0x2218, kEmptySet = 0x2205;
 inline bool isLogicSymbol(Code c) {
   return c == 0x2200 || c == 0x2203 || c == 0x2204 || c == 0x2208 || c == 0x2209 || c == 0x220B || c == 0x2229 ||
          c == 0x222A;
