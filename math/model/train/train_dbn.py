@@ -2,13 +2,16 @@
 
     /usr/bin/python3 math/model/train/train_dbn.py <train dump> <validation dump> <checkpoint> \
         [--hidden 384 384 384] [--epochs 14] [--batch 256] [--lr 2e-3] [--per-class 0] [--seed 82] [--threads 3] \
-        [--keep-epochs]
+        [--keep-epochs] [--init <checkpoint>]
 
 Either dump may be several joined by commas (see dumps.load). Checkpoints after every epoch and
 resumes from the checkpoint when it exists (with --epochs, the learning-rate schedule's length, taken
-from the command line). Samples the feature pipeline rejected (stroke count 0) are left out.
+from the command line). --init starts a new run (its own optimizer and schedule) from another run's
+network, to go on training it on other data. Samples the feature pipeline rejected (stroke count 0)
+are left out.
 """
 import argparse
+import math
 import os
 import time
 
@@ -79,6 +82,7 @@ def main():
     ap.add_argument("--seed", type=int, default=82)
     ap.add_argument("--threads", type=int, default=3, help="torch threads (the machine is shared)")
     ap.add_argument("--keep-epochs", action="store_true", help="also save each epoch as <checkpoint>.epochN")
+    ap.add_argument("--init", help="a checkpoint whose network a new run starts from (ignored when resuming)")
     args = ap.parse_args()
     torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
@@ -94,7 +98,15 @@ def main():
     classes = int(max(yt.max(), yv.max())) + 1
 
     model = network(args.hidden, classes)
-    start_scales(model, xt[rng.choice(len(xt), 8192, replace=False)])
+    if args.init and not os.path.exists(args.checkpoint):
+        init = torch.load(args.init)
+        if list(init["hidden"]) != list(args.hidden) or init["classes"] != classes:
+            raise SystemExit(f"{args.init}: network {init['hidden']} -> {init['classes']} classes, "
+                             f"this run {args.hidden} -> {classes}")
+        model.load_state_dict(init["model"])
+        print(f"starting from the network of {args.init} (epoch {init['epoch']})")
+    else:
+        start_scales(model, xt[rng.choice(len(xt), 8192, replace=False)])
     opt = torch.optim.Adam(model.parameters(), lr=args.lr)
     sched = torch.optim.lr_scheduler.CosineAnnealingLR(opt, T_max=args.epochs)
     start = 0
@@ -104,9 +116,12 @@ def main():
         opt.load_state_dict(state["optimizer"])
         sched.load_state_dict(state["scheduler"])
         start = state["epoch"]
-        # A rerun may ask for another number of epochs: the cosine schedule is stretched or shortened
-        # from where it stands.
+        # A rerun may ask for another number of epochs: the rate is set where the new cosine schedule
+        # stands at this epoch. (Only changing T_max would go on from the old schedule's rate, which is
+        # zero once that schedule has ended, so further epochs would not train at all.)
         sched.T_max = args.epochs
+        for group in opt.param_groups:
+            group["lr"] = 0.5 * group["initial_lr"] * (1.0 + math.cos(math.pi * start / args.epochs))
         rng = np.random.default_rng(args.seed + start)
         print(f"resumed after epoch {start}")
     loss_fn = torch.nn.CrossEntropyLoss()
