@@ -105,11 +105,10 @@ LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction);
 // cutLargestLoop(repeatedCellVisits(strokeCellVisits(stroke)), stroke, fraction); on cells of side
 // 2^k it is that search on the stroke scaled by 2^-k, with the crossing corner scaled back and the
 // stroke's own points. Strokes of fewer than 3 points or with non-finite coordinates come back
-// unchanged.
+// unchanged. A copy of the stroke, cut by removeLoopFromStroke.
 PointFVector removeLoop(const PointFVector& stroke, float fraction);
 
-// The same cut made in the stroke's own list (its storage kept): the stroke becomes what removeLoop
-// returns for it.
+// The same cut made in the stroke's own list (its storage kept).
 void removeLoopFromStroke(PointFVector& stroke, float fraction);
 
 }  // namespace RecognitionAlgorithms
