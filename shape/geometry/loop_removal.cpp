@@ -485,7 +485,6 @@ LoopWalkPlan planWalkOf(const PointFVector& stroke, const LoopEnds& ends)
         ++shift;
         cells = walkedCells(stroke, ends, shift, budget, headCells);
     }
-    plan.walks = true;
     plan.cellShift = shift;
     plan.walkedCells = cells;
 

@@ -87,7 +87,8 @@ extern const std::size_t LoopTableEntryBytes;
 // smallest side (1 where it can) on which they pass no more than loopCellBudget cells, into a table
 // of tableSlots entries.
 struct LoopWalkPlan {
-    bool walks = false;  // false: the stroke comes back unchanged without a walk
+    // False: the stroke comes back unchanged without a walk (and no table is planned).
+    bool walks() const { return tableSlots != 0; }
     int cellShift = 0;
     std::int64_t walkedCells = 0;
     std::size_t tableSlots = 0;
