@@ -178,8 +178,8 @@ TEST(ShapeRecognizerV2, KeepsItsWorkMemoryAndAnswersAlikeAfterOtherStrokes)
 {
     // A scribble's work lists (the loop search's cell table, its thousands of parts) come from the
     // recognizer's work arena and stay there for the next call, within the kept limit; nothing a call
-    // finds in that memory may change an answer. Plan: a large scribble, a drawing, the scribble again
-    // and a small scribble, each against a fresh recognizer's answer.
+    // finds in that memory may change an answer. Plan: a large scribble to fill the arena, then a
+    // drawing, the scribble again and a small scribble, each against a fresh recognizer's answer.
     const VectorPointFVectors large{inkshape_test::randomPointScribble(3, 6000, 500)};
     const VectorPointFVectors small{inkshape_test::zigzagScribble(4, 400, 300, 80, 4)};
     const VectorPointFVectors drawing{zigZag()};
@@ -187,7 +187,7 @@ TEST(ShapeRecognizerV2, KeepsItsWorkMemoryAndAnswersAlikeAfterOtherStrokes)
         return inkshape_test::writeResults(r.recognize(strokes, RecognitionContext(160.0f)), strokes);
     };
     const ShapeRecognizerV2 recognizer;
-    EXPECT_EQ(answer(recognizer, large), answer(ShapeRecognizerV2(), large));
+    answer(recognizer, large);
     const workmem::WorkArena::Figures kept = recognizer.workArena().figures();
     EXPECT_EQ(kept.inUseBytes, 0u) << "no work list outlives its call";
     EXPECT_GT(kept.mappedBytes, 0u);
