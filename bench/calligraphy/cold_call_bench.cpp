@@ -30,32 +30,32 @@ namespace {
 // takes them) and the database copy live for the process.
 struct Engine {
   CbeEngineMemory memory = CbeNewEngineMemory();
-  stGlobalRamCbe* block = memory.block;
-  uint16_t* result = memory.result;
   std::string database;
   Engine() {
     InstallContourStylePath();  // as the library's load does
     std::ifstream in(INKCALLI_STYLE_DB, std::ios::binary);
     database.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (block == nullptr || result == nullptr || database.empty() || CbInitEngine(block) != 0) std::abort();
-    CbSetDistortLevel(2, block);
-    if (CbLoadPDB(int(database.size()), database.data(), block) != 0) std::abort();
-    if (CbSetRect(1280, 1024, 38, block) != 0) std::abort();
+    if (memory.block == nullptr || memory.result == nullptr || database.empty() || CbInitEngine(memory.block) != 0) {
+      std::abort();
+    }
+    CbSetDistortLevel(2, memory.block);
+    if (CbLoadPDB(int(database.size()), database.data(), memory.block) != 0) std::abort();
+    if (CbSetRect(1280, 1024, 38, memory.block) != 0) std::abort();
   }
   // One beautify call as the native makes it; the digest of the result code and the output list.
   std::uint64_t beautify(int style, const std::vector<uint16_t>& input) {
-    if (CbSetStyle(style, block) != 0) std::abort();
+    if (CbSetStyle(style, memory.block) != 0) std::abort();
     const int n = int(input.size() / 2);
     auto* list = static_cast<uint16_t*>(std::malloc(4 * size_t(n) + 4));
     std::memcpy(list, input.data(), input.size() * 2);
-    CbSetBeautifyMode(0, block);
-    std::memset(result, 0, kCbResultBytes);
+    CbSetBeautifyMode(0, memory.block);
+    std::memset(memory.result, 0, kCbResultBytes);
     int outBytes = int(kCbResultBytes);
-    const uint16_t code = CbBeautifyHwr(list, n, block, result, &outBytes);
+    const uint16_t code = CbBeautifyHwr(list, n, memory.block, memory.result, &outBytes);
     std::free(list);
     std::uint64_t d = cold_call::Digest(&code, sizeof code);
     d = cold_call::Digest(&outBytes, sizeof outBytes, d);
-    return cold_call::Digest(result, size_t(outBytes > 0 ? outBytes : 0), d);
+    return cold_call::Digest(memory.result, size_t(outBytes > 0 ? outBytes : 0), d);
   }
 };
 

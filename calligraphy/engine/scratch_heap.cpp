@@ -23,7 +23,7 @@ ScratchHeap& heap() {
 }  // namespace
 
 void* TakeScratchBlock(size_t bytes) {
-  if (bytes < kLargeBlockBytes) return ::operator new(bytes > 0 ? bytes : 1);
+  if (!workmem::ArenaServes(bytes)) return ::operator new(bytes > 0 ? bytes : 1);
   ScratchHeap& h = heap();
   std::lock_guard<std::mutex> hold(h.lock);
   // A new engine block means a new session of the engine: what the last one kept goes.
@@ -37,7 +37,7 @@ void* TakeScratchBlock(size_t bytes) {
 
 void GiveScratchBlock(void* block, size_t bytes) noexcept {
   if (block == nullptr) return;
-  if (bytes < kLargeBlockBytes) {
+  if (!workmem::ArenaServes(bytes)) {
     ::operator delete(block);
     return;
   }

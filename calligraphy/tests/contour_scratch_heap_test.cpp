@@ -4,6 +4,7 @@
 // engine is closed.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "calligraphy/contour/contour_records.h"
@@ -95,9 +96,10 @@ TEST_F(ContourScratchHeapTest, TheEndOfACallKeepsNoMoreThanTheLimit) {
   TrimContourScratch();
   EXPECT_LE(keptBytes(), kKeptBytesLimit);
   EXPECT_GE(GetContourScratchFigures().highWaterBytes, huge);
-  // Small blocks never reach the arena.
+  // Small blocks never reach the arena, and a count whose bytes overflow is refused as new refuses it.
   GiveScratchBlock(TakeScratchBlock(kLargeBlockBytes - 1), kLargeBlockBytes - 1);
   EXPECT_EQ(inUseBytes(), 0u);
+  EXPECT_THROW(ScratchAllocator<double>().allocate(size_t(-1) / sizeof(double) + 1), std::bad_alloc);
   ReleaseContourScratch();
 }
 

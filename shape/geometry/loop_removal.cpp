@@ -243,11 +243,11 @@ PointF crossingCorner(const Cell& cell, int shift)
                   static_cast<float>(std::ldexp(static_cast<double>(cell.second), shift)));
 }
 
-// The loop between two passes of a cell: the cell's lower corner, the stroke's points from + 1 to to,
-// and the corner again.
-PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, int shift, std::int32_t from, std::int32_t to)
+// The loop between two passes of a unit cell, as the plain search builds it: the cell's lower corner,
+// the stroke's points from + 1 to to, and the corner again.
+PointFVector closedLoop(const PointFVector& stroke, const Cell& cell, std::int32_t from, std::int32_t to)
 {
-    const PointF crossing = crossingCorner(cell, shift);
+    const PointF crossing = crossingCorner(cell, 0);
     PointFVector loop;
     loop.push_back(crossing);
     for (std::int32_t i = from + 1; i <= to; ++i) {
@@ -363,7 +363,7 @@ PointFVector cutLargestLoop(const std::vector<CellVisit>& repeated, const PointF
     if (bestFirst == nullptr || !(best / lengths.back() > fraction)) {
         return stroke;
     }
-    return closedLoop(stroke, Cell(bestFirst->cellX, bestFirst->cellY), 0, bestFirst->segmentIndex,
+    return closedLoop(stroke, Cell(bestFirst->cellX, bestFirst->cellY), bestFirst->segmentIndex,
                       bestLast->segmentIndex);
 }
 
@@ -485,7 +485,6 @@ LoopWalkPlan planWalkOf(const PointFVector& stroke, const LoopEnds& ends)
         ++shift;
         cells = walkedCells(stroke, ends, shift, budget, headCells);
     }
-    plan.walks = true;
     plan.cellShift = shift;
     plan.walkedCells = cells;
 
@@ -593,11 +592,9 @@ bool findLoopCut(const PointFVector& stroke, float fraction, LoopCut& cut)
 
 PointFVector removeLoop(const PointFVector& stroke, float fraction)
 {
-    LoopCut cut;
-    if (!findLoopCut(stroke, fraction, cut)) {
-        return stroke;
-    }
-    return closedLoop(stroke, cut.cell, cut.shift, cut.from, cut.to);
+    PointFVector out(stroke);
+    removeLoopFromStroke(out, fraction);
+    return out;
 }
 
 void removeLoopFromStroke(PointFVector& stroke, float fraction)

@@ -279,8 +279,9 @@ bool bulgesLeft(const ShapePart& p)
 ShapePartVector PrimitivesExtractor::extract(const PointFVector& points, const std::vector<unsigned>& corners,
                                              bool allowArcs) const
 {
-    const workmem::WorkVector<ShapePart> parts = extractWork(points, corners, allowArcs);
-    return ShapePartVector(parts.begin(), parts.end());
+    ShapePartVector parts;
+    extractInto(points, corners, allowArcs, parts);
+    return parts;
 }
 
 workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVector& points,
@@ -288,9 +289,17 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
                                                               bool allowArcs) const
 {
     workmem::WorkVector<ShapePart> parts;
+    extractInto(points, corners, allowArcs, parts);
+    return parts;
+}
+
+template <typename Parts>
+void PrimitivesExtractor::extractInto(const PointFVector& points, const std::vector<unsigned>& corners,
+                                      bool allowArcs, Parts& parts) const
+{
     const std::size_t n = points.size();
     if (n < 2) {
-        return parts;
+        return;
     }
     const long m = static_cast<long>(n) - 1;
 
@@ -370,7 +379,7 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
         }
     }
     if (values.empty()) {
-        return parts;
+        return;
     }
     workmem::WorkVector<long> w2{widths[0]};
     workmem::WorkVector<int> v2{values[0]};
@@ -438,7 +447,6 @@ workmem::WorkVector<ShapePart> PrimitivesExtractor::extractWork(const PointFVect
 
     mergeAndClean(points, parts, allowArcs);
     splitBumps(points, parts);
-    return parts;
 }
 
 template <typename Parts>

@@ -44,16 +44,13 @@ void WorkLists::giveTo(std::vector<Slot<List>>& slots, std::size_t slot, List&& 
     s.taken = false;
 }
 
-bool WorkLists::takePoints(std::size_t slot, PointFVector& list) { return takeFrom(pointLists, slot, list); }
+bool WorkLists::take(std::size_t slot, PointFVector& list) { return takeFrom(pointLists, slot, list); }
 
-bool WorkLists::takeIndexes(std::size_t slot, std::vector<unsigned>& list) { return takeFrom(indexLists, slot, list); }
+bool WorkLists::take(std::size_t slot, std::vector<unsigned>& list) { return takeFrom(indexLists, slot, list); }
 
-void WorkLists::givePoints(std::size_t slot, PointFVector&& list) noexcept { giveTo(pointLists, slot, std::move(list)); }
+void WorkLists::give(std::size_t slot, PointFVector&& list) noexcept { giveTo(pointLists, slot, std::move(list)); }
 
-void WorkLists::giveIndexes(std::size_t slot, std::vector<unsigned>&& list) noexcept
-{
-    giveTo(indexLists, slot, std::move(list));
-}
+void WorkLists::give(std::size_t slot, std::vector<unsigned>&& list) noexcept { giveTo(indexLists, slot, std::move(list)); }
 
 std::size_t WorkLists::keptBytes() const
 {

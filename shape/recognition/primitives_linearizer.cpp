@@ -74,9 +74,11 @@ RecognitionResultsPtr PrimitivesLinearizer::linearize(const RawStrokes& strokes,
         PointFVector& points = *keptPoints;
         points.assign(stroke->getPoints().begin(), stroke->getPoints().end());
         std::vector<unsigned>& corners = *keptCorners;
-        corners.clear();
         // Taken at their largest size at once: lists grown by doubling would leave their smaller
-        // blocks behind in the C library's heap, in a different place on every call.
+        // blocks behind in the C library's heap, in a different place on every call. Emptied first
+        // (findSharpCorners would empty it anyway), so that growing it copies no corners of the last
+        // stroke.
+        corners.clear();
         corners.reserve(points.size());
         const RectF box = RectF::boundingRect(points);
         const PrimitivesExtractor extractor(PrimitivesExtractionParams::forStroke(context, box));

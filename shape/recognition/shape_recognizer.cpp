@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "shape/recognition/recognition_pipeline.h"
 
@@ -38,30 +39,21 @@ std::vector<RecognitionResult> ShapeRecognizerV2::recognize(const VectorPointFVe
         }
     } trimOnReturn{*lists, *arena};
     try {
-        // The copy of the strokes lives in the lists this recognizer kept from its last call; they go
-        // back when the call ends.
-        struct PreparedStrokes {
-            RecognitionAlgorithms::WorkLists& lists;
-            VectorPointFVectors strokes;
-            ~PreparedStrokes()
-            {
-                for (std::size_t i = 0; i < strokes.size(); ++i) {
-                    lists.givePoints(RecognitionAlgorithms::preparedStrokeSlot(i), std::move(strokes[i]));
-                }
-            }
-        } prepared{*lists, VectorPointFVectors()};
-        prepared.strokes.reserve(strokes.size());
+        // The copy of the strokes lives in the lists this recognizer kept from its last call (the slots
+        // are free here); they go back when the call ends, before the copy goes.
+        VectorPointFVectors prepared(strokes.size());
+        std::vector<RecognitionAlgorithms::KeptSlot<PointFVector>> kept;
+        kept.reserve(strokes.size());
         for (std::size_t i = 0; i < strokes.size(); ++i) {
-            prepared.strokes.emplace_back();
-            PointFVector& stroke = prepared.strokes.back();
-            lists->takePoints(RecognitionAlgorithms::preparedStrokeSlot(i), stroke);  // slots are free here
+            PointFVector& stroke = prepared[i];
+            kept.emplace_back(lists.get(), RecognitionAlgorithms::preparedStrokeSlot(i), stroke);
             stroke.reserve(strokes[i].size());
             // A point without a position says nothing about the shape, and no stage could place it.
             std::copy_if(strokes[i].begin(), strokes[i].end(), std::back_inserter(stroke),
                          [](const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
             removeLoopInPlace(stroke);
         }
-        const RecognitionResultsPtr results = runRecognitionPipeline(createRecognitionPipeline(), prepared.strokes, context);
+        const RecognitionResultsPtr results = runRecognitionPipeline(createRecognitionPipeline(), prepared, context);
         if (!results) {
             return std::vector<RecognitionResult>();
         }

@@ -149,6 +149,26 @@ TEST(WorkAllocator, TakesLargeListsFromTheCurrentArenaAndSmallOnesFromTheHeap) {
   EXPECT_EQ(plain.get_allocator().arena(), nullptr);
 }
 
+TEST(WorkAllocator, SplitsAtTheSmallLimitAndRefusesOverflowingCounts) {
+  EXPECT_FALSE(ArenaServes(0));
+  EXPECT_FALSE(ArenaServes(kSmallBytes - 1));
+  EXPECT_TRUE(ArenaServes(kSmallBytes));
+  EXPECT_EQ(ArrayBytes<std::uint64_t>(3), 24u);
+  const std::size_t tooMany = std::size_t(-1) / sizeof(std::uint64_t) + 1;
+  EXPECT_THROW(ArrayBytes<std::uint64_t>(tooMany), std::bad_alloc);
+  WorkArena arena(kChunkBytes);
+  WorkAllocator<std::uint64_t> allocator(&arena);
+  EXPECT_THROW(allocator.allocate(tooMany), std::bad_alloc);
+  // A list of exactly the limit is the arena's, one a unit short of it the heap's.
+  std::uint64_t* atLimit = allocator.allocate(kSmallBytes / sizeof(std::uint64_t));
+  EXPECT_EQ(arena.figures().inUseBytes, kSmallBytes);
+  std::uint64_t* below = allocator.allocate(kSmallBytes / sizeof(std::uint64_t) - 1);
+  EXPECT_EQ(arena.figures().inUseBytes, kSmallBytes);
+  allocator.deallocate(below, kSmallBytes / sizeof(std::uint64_t) - 1);
+  allocator.deallocate(atLimit, kSmallBytes / sizeof(std::uint64_t));
+  EXPECT_EQ(arena.figures().inUseBytes, 0u);
+}
+
 TEST(MapPages, GivesZeroedWholeUnits) {
   const struct Row {
     std::size_t asked, mapped;

@@ -114,7 +114,7 @@ TEST(LoopRemoval, LargeStrokesAreCutOnAGridBoundedByTheirPoints)
     }
     for (const PointFVector& stroke : {absurd, inkshape_test::farReachingStroke(126)}) {
         const LoopWalkPlan plan = planLoopWalk(stroke, 0.9f);
-        ASSERT_TRUE(plan.walks);
+        ASSERT_TRUE(plan.walks());
         EXPECT_GT(plan.cellShift, 0);
         EXPECT_LE(plan.walkedCells, loopCellBudget(stroke.size()));
         EXPECT_LE(plan.tableSlots * LoopTableEntryBytes, std::size_t(4) << 20);
@@ -231,7 +231,7 @@ TEST(LoopRemoval, CutsExactlyWhereTheSortedCellSearchCuts)
         for (const float fraction : {0.9f, 0.5f, 0.2f, 0.0f}) {
             SCOPED_TRACE(row.name + ", fraction " + std::to_string(fraction));
             const LoopWalkPlan plan = planLoopWalk(row.stroke, fraction);
-            if (plan.walks) {
+            if (plan.walks()) {
                 ++(plan.gridCells > 0 ? grids : tables);
                 EXPECT_LE(plan.gridCells * 8, static_cast<std::int64_t>(plan.tableSlots * LoopTableEntryBytes));
             }

@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -176,8 +178,8 @@ TEST(ShapeRecognizerV2, KeepsItsWorkMemoryAndAnswersAlikeAfterOtherStrokes)
 {
     // A scribble's work lists (the loop search's cell table, its thousands of parts) come from the
     // recognizer's work arena and stay there for the next call, within the kept limit; nothing a call
-    // finds in that memory may change an answer. Plan: a large scribble, a drawing, the scribble again
-    // and a small scribble, each against a fresh recognizer's answer.
+    // finds in that memory may change an answer. Plan: a large scribble to fill the arena, then a
+    // drawing, the scribble again and a small scribble, each against a fresh recognizer's answer.
     const VectorPointFVectors large{inkshape_test::randomPointScribble(3, 6000, 500)};
     const VectorPointFVectors small{inkshape_test::zigzagScribble(4, 400, 300, 80, 4)};
     const VectorPointFVectors drawing{zigZag()};
@@ -185,7 +187,7 @@ TEST(ShapeRecognizerV2, KeepsItsWorkMemoryAndAnswersAlikeAfterOtherStrokes)
         return inkshape_test::writeResults(r.recognize(strokes, RecognitionContext(160.0f)), strokes);
     };
     const ShapeRecognizerV2 recognizer;
-    EXPECT_EQ(answer(recognizer, large), answer(ShapeRecognizerV2(), large));
+    answer(recognizer, large);
     const workmem::WorkArena::Figures kept = recognizer.workArena().figures();
     EXPECT_EQ(kept.inUseBytes, 0u) << "no work list outlives its call";
     EXPECT_GT(kept.mappedBytes, 0u);
@@ -275,6 +277,40 @@ TEST(WorkLists, SlotsKeepCapacityAndOnlyTheirOwnLists)
     EXPECT_EQ(lists.keptBytes(), 300 * sizeof(PointF) + 500 * sizeof(PointF));
     lists.trim();
     EXPECT_EQ(lists.keptBytes(), 300 * sizeof(PointF));
+}
+
+TEST(WorkLists, ListsGoBackAsTheirUseAsks)
+{
+    using RecognitionAlgorithms::GiveBack;
+    using RecognitionAlgorithms::KeptPoints;
+    using RecognitionAlgorithms::KeptSlot;
+    using RecognitionAlgorithms::ScopedWorkLists;
+    using RecognitionAlgorithms::WorkLists;
+    WorkLists lists(1 << 20);
+    {
+        // Into a list the user holds (one of a list of lists), back from it when the slot goes.
+        std::vector<PointFVector> strokes(2);
+        std::vector<KeptSlot<PointFVector>> kept;
+        kept.emplace_back(&lists, 4, strokes[1]);
+        strokes[1].assign(200, PointF(1, 2));
+    }
+    EXPECT_EQ(lists.keptBytes(), 200 * sizeof(PointF));
+    {
+        // A use that may outlive its call goes back while the lists are current...
+        const ScopedWorkLists scope(&lists);
+        KeptPoints inCall(&lists, 6, GiveBack::WhileCurrent);
+        (*inCall).assign(100, PointF(3, 4));
+    }
+    EXPECT_EQ(lists.keptBytes(), 300 * sizeof(PointF));
+    std::unique_ptr<KeptPoints> late;
+    {
+        const ScopedWorkLists scope(&lists);
+        late.reset(new KeptPoints(&lists, 6, GiveBack::WhileCurrent));
+        (**late).assign(500, PointF(5, 6));
+    }
+    // ... and is freed as usual once they are not: the lists may be gone by then.
+    late.reset();
+    EXPECT_EQ(lists.keptBytes(), 200 * sizeof(PointF));
 }
 
 TEST(ShapeRecognizerV2, HostileInputGivesWellFormedResults)

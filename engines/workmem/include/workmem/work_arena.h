@@ -106,6 +106,16 @@ class ScopedArena {
 // blocks anyway, and a 4 KB unit apiece would waste the arena.
 constexpr std::size_t kSmallBytes = std::size_t(16) << 10;
 
+// Whether a request of bytes bytes goes to an arena: the split every allocator over an arena makes.
+constexpr bool ArenaServes(std::size_t bytes) { return bytes >= kSmallBytes; }
+
+// The bytes of n objects of type T; throws std::bad_alloc, as new does, when they overflow.
+template <typename T>
+std::size_t ArrayBytes(std::size_t n) {
+  if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+  return n * sizeof(T);
+}
+
 // An allocator for standard containers over an arena: the current arena when it is constructed
 // (operator new when there is none). A container that uses it must not outlive the arena, so only
 // work lists of one call take it.
@@ -119,14 +129,13 @@ class WorkAllocator {
   WorkAllocator(const WorkAllocator<U>& other) noexcept : arena_(other.arena()) {}
 
   T* allocate(std::size_t n) {
-    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    const std::size_t bytes = n * sizeof(T);
-    if (arena_ == nullptr || bytes < kSmallBytes) return static_cast<T*>(::operator new(bytes));
+    const std::size_t bytes = ArrayBytes<T>(n);
+    if (arena_ == nullptr || !ArenaServes(bytes)) return static_cast<T*>(::operator new(bytes));
     return static_cast<T*>(arena_->allocate(bytes));
   }
   void deallocate(T* p, std::size_t n) noexcept {
     const std::size_t bytes = n * sizeof(T);
-    if (arena_ == nullptr || bytes < kSmallBytes) ::operator delete(p);
+    if (arena_ == nullptr || !ArenaServes(bytes)) ::operator delete(p);
     else arena_->deallocate(p, bytes);
   }
   WorkArena* arena() const noexcept { return arena_; }

@@ -15,7 +15,6 @@
 #define CALLIGRAPHY_ENGINE_SCRATCH_HEAP_H
 
 #include <cstddef>
-#include <new>
 #include <vector>
 
 #include "workmem/work_arena.h"
@@ -51,10 +50,7 @@ struct ScratchAllocator {
   ScratchAllocator() noexcept = default;
   template <typename U>
   ScratchAllocator(const ScratchAllocator<U>&) noexcept {}
-  T* allocate(size_t n) {
-    if (n > size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    return static_cast<T*>(TakeScratchBlock(n * sizeof(T)));
-  }
+  T* allocate(size_t n) { return static_cast<T*>(TakeScratchBlock(workmem::ArrayBytes<T>(n))); }
   void deallocate(T* p, size_t n) noexcept { GiveScratchBlock(p, n * sizeof(T)); }
   template <typename U>
   bool operator==(const ScratchAllocator<U>&) const noexcept {

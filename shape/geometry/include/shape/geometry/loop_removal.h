@@ -87,7 +87,8 @@ extern const std::size_t LoopTableEntryBytes;
 // smallest side (1 where it can) on which they pass no more than loopCellBudget cells, into a table
 // of tableSlots entries.
 struct LoopWalkPlan {
-    bool walks = false;  // false: the stroke comes back unchanged without a walk
+    // False: the stroke comes back unchanged without a walk (and no table is planned).
+    bool walks() const { return tableSlots != 0; }
     int cellShift = 0;
     std::int64_t walkedCells = 0;
     std::size_t tableSlots = 0;
@@ -105,11 +106,10 @@ LoopWalkPlan planLoopWalk(const PointFVector& stroke, float fraction);
 // cutLargestLoop(repeatedCellVisits(strokeCellVisits(stroke)), stroke, fraction); on cells of side
 // 2^k it is that search on the stroke scaled by 2^-k, with the crossing corner scaled back and the
 // stroke's own points. Strokes of fewer than 3 points or with non-finite coordinates come back
-// unchanged.
+// unchanged. A copy of the stroke, cut by removeLoopFromStroke.
 PointFVector removeLoop(const PointFVector& stroke, float fraction);
 
-// The same cut made in the stroke's own list (its storage kept): the stroke becomes what removeLoop
-// returns for it.
+// The same cut made in the stroke's own list (its storage kept).
 void removeLoopFromStroke(PointFVector& stroke, float fraction);
 
 }  // namespace RecognitionAlgorithms

@@ -73,7 +73,10 @@ public:
     const PrimitivesExtractionParams& getParams() const { return params; }
 
 private:
-    // Over ShapePartVector and the work arena's lists alike.
+    // Over ShapePartVector and the work arena's lists alike. extractInto fills an empty list.
+    template <typename Parts>
+    void extractInto(const PointFVector& points, const std::vector<unsigned>& corners, bool allowArcs,
+                     Parts& parts) const;
     template <typename Parts>
     void fitRangeInto(const PointFVector& points, unsigned first, unsigned last, bool allowArcs, Parts& parts) const;
     template <typename Parts>

@@ -7,29 +7,26 @@
 
 #include "shape/geometry/point_vector.h"
 #include "shape/geometry/rect.h"
+#include "shape/geometry/work_lists.h"
 
 namespace NRR {
 namespace RecognitionAlgorithms {
-
-class WorkLists;
 
 class RawStroke {
 public:
     // Inside a recognizer's call the copy lives in the list the recognizer kept for this stroke.
     RawStroke(const PointFVector& points, int index);
-    ~RawStroke();
     RawStroke(const RawStroke&) = delete;
     RawStroke& operator=(const RawStroke&) = delete;
 
-    const PointFVector& getPoints() const { return points; }
+    const PointFVector& getPoints() const { return *points; }
     int getIndex() const { return index; }
     // The all-zero rectangle for no points.
-    RectF getBounds() const { return RectF::boundingRect(points); }
+    RectF getBounds() const { return RectF::boundingRect(*points); }
 
 private:
-    PointFVector points;
+    KeptPoints points;
     int index;
-    WorkLists* keptIn = nullptr;  // the recognizer's lists the points' storage came from, if any
 };
 
 using RawStrokePtr = boost::shared_ptr<RawStroke>;

@@ -43,16 +43,12 @@ public:
 
     // Moves the slot's list into list, empty, with the capacity it was given back with (none the first
     // time), and marks the slot held. False, and list untouched, when another use holds the slot.
-    bool takePoints(std::size_t slot, PointFVector& list);
-    bool takeIndexes(std::size_t slot, std::vector<unsigned>& list);
+    // Point and index lists have slots of their own. Used through KeptSlot and KeptList.
+    bool take(std::size_t slot, PointFVector& list);
+    bool take(std::size_t slot, std::vector<unsigned>& list);
     // Gives a list back to the slot it was taken from (only by the use that took it).
-    void givePoints(std::size_t slot, PointFVector&& list) noexcept;
-    void giveIndexes(std::size_t slot, std::vector<unsigned>&& list) noexcept;
-    // The same by the list's type, for KeptList.
-    bool take(std::size_t slot, PointFVector& list) { return takePoints(slot, list); }
-    bool take(std::size_t slot, std::vector<unsigned>& list) { return takeIndexes(slot, list); }
-    void give(std::size_t slot, PointFVector&& list) noexcept { givePoints(slot, std::move(list)); }
-    void give(std::size_t slot, std::vector<unsigned>&& list) noexcept { giveIndexes(slot, std::move(list)); }
+    void give(std::size_t slot, PointFVector&& list) noexcept;
+    void give(std::size_t slot, std::vector<unsigned>&& list) noexcept;
 
     // Frees the largest lists until at most the kept limit stays allocated; called at the end of
     // every call, so that one huge stroke does not hold its lists for the recognizer's lifetime.
@@ -96,23 +92,57 @@ private:
     WorkLists* previous;
 };
 
-// One use of a kept list, for the length of a scope inside a recognizer's call: taken from the
-// current WorkLists (if any, and if no other use holds the slot) when made, given back when it goes.
+// When a use gives its kept list back.
+enum class GiveBack {
+    Always,       // the use ends inside the call that lent the list
+    WhileCurrent  // the use may outlive that call: the list goes back only while the lists it came from
+                  // are still the current ones, and is freed as usual after
+};
+
+// One use of a kept list held in a list the user owns (one of a list of lists, say): the slot's list
+// is taken into it from lists (if not null, and if no other use holds the slot) when made, and given
+// back from it when it goes. The list must outlive its KeptSlot.
 template <typename List>
-class KeptList {
+class KeptSlot {
 public:
-    explicit KeptList(std::size_t listSlot) : slot(listSlot)
+    KeptSlot(WorkLists* lists, std::size_t listSlot, List& into, GiveBack when = GiveBack::Always)
+        : list(&into), slot(listSlot), giveBack(when)
     {
-        WorkLists* lists = currentWorkLists();
-        if (lists != nullptr && lists->take(slot, list)) {
+        if (lists != nullptr && lists->take(slot, into)) {
             owner = lists;
         }
     }
-    ~KeptList()
+    // The duty to give back moves; the list itself stays where it is.
+    KeptSlot(KeptSlot&& other) noexcept : owner(other.owner), list(other.list), slot(other.slot), giveBack(other.giveBack)
     {
-        if (owner != nullptr) {
-            owner->give(slot, std::move(list));
+        other.owner = nullptr;
+    }
+    ~KeptSlot()
+    {
+        if (owner != nullptr && (giveBack == GiveBack::Always || owner == currentWorkLists())) {
+            owner->give(slot, std::move(*list));
         }
+    }
+    KeptSlot(const KeptSlot&) = delete;
+    KeptSlot& operator=(const KeptSlot&) = delete;
+    KeptSlot& operator=(KeptSlot&&) = delete;
+
+private:
+    WorkLists* owner = nullptr;  // the lists the slot's list was taken from
+    List* list;
+    std::size_t slot;
+    GiveBack giveBack;
+};
+
+// One use of a kept list that holds its own list: by default for the length of a scope inside a
+// recognizer's call, taken from the current WorkLists.
+template <typename List>
+class KeptList {
+public:
+    explicit KeptList(std::size_t listSlot) : KeptList(currentWorkLists(), listSlot) {}
+    KeptList(WorkLists* lists, std::size_t listSlot, GiveBack when = GiveBack::Always)
+        : kept(lists, listSlot, list, when)
+    {
     }
     KeptList(const KeptList&) = delete;
     KeptList& operator=(const KeptList&) = delete;
@@ -121,9 +151,8 @@ public:
     const List& operator*() const { return list; }
 
 private:
-    WorkLists* owner = nullptr;  // the lists the slot's list was taken from
-    std::size_t slot;
-    List list;
+    List list;  // declared before kept: it is given back before it goes
+    KeptSlot<List> kept;
 };
 
 using KeptPoints = KeptList<PointFVector>;
