@@ -416,8 +416,7 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
     const int readable = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
     std::vector<char> joins;
     if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0) {
-      candidates = HWR::sfinder::PreSegment(strokes);
-      joins = preSegmentJoins(strokes);
+      candidates = HWR::sfinder::PreSegment(strokes, &joins);
     }
     for (const ink::PageSymbol& s : page.symbols) {
       const bool finder = s.item == ink::PageItem::FinderSymbol, doodle = s.item == ink::PageItem::Doodle;

@@ -170,38 +170,6 @@ std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstS
   return "";
 }
 
-std::vector<char> preSegmentJoins(const std::vector<HWR::SFinderStroke>& st) {
-  constexpr int kLookAhead = 14;  // the detection's: strokes examined after each stroke
-  const int n = static_cast<int>(st.size());
-  std::vector<char> rule(n > 0 ? n - 1 : 0, 0);
-  for (int z = 0; z < n; ++z) {
-    HWR::sfinder::Box group{st[z].minX, st[z].maxX, st[z].minY, st[z].maxY}, running = group;
-    int last = z;
-    for (int t = z + 1; t <= std::min(z + kLookAhead, n - 1); ++t) {
-      const HWR::SFinderStroke &s = st[t], &m = st[last];
-      running.minX = std::min(running.minX, s.minX), running.maxX = std::max(running.maxX, s.maxX);
-      running.minY = std::min(running.minY, s.minY), running.maxY = std::max(running.maxY, s.maxY);
-      char joined = 0;
-      if (s.minX <= m.minX && m.minX <= s.maxX && s.minX < m.maxX && m.maxX < s.maxX) joined = 'a';
-      else if (group.minX <= s.minX && s.minX <= group.maxX && 10 * (group.maxX - s.minX) >= 6 * (group.maxX - group.minX) &&
-               group.minY < s.minY && s.minY < group.maxY)
-        joined = 'b';
-      else if (s.minX < st[z].minX && st[z].minX < s.maxX && s.minX < st[z].maxX && st[z].maxX < s.maxX) joined = 'c';
-      if (joined != 0) {
-        for (int g = last; g < t; ++g) rule[g] = joined;
-        last = t;
-      }
-      const int e = std::max({group.maxX - group.minX, group.maxY - group.minY, int(s.width), int(s.height)});
-      if (std::abs(st[t - 1].minX - s.maxX) > e || (joined == 0 && 2 * std::abs(group.minX - s.maxX) > 3 * e && s.minY > group.maxY)) {
-        rule[t - 1] = 0;
-        break;
-      }
-      if (joined != 0) group = running;
-    }
-  }
-  return rule;
-}
-
 std::string failedAcceptance(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
                              std::uint32_t code) {
   const ReplayedWindow w = replay(pairs, firstStroke, strokeCount);

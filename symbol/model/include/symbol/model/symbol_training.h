@@ -50,11 +50,6 @@ std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, 
 // the two strokes are judged as a question mark, which only the question-mark test reports.
 std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
                              bool question = false);
-// Which of the pre-segmentation's joining rules cleared each gap between strokes i and i + 1, replayed
-// with the detection's numbers: 'a' a stroke covering the last member's x-range, 'b' one starting
-// inside the group's x-range (0.6 of its width to its right) and y-range, 'c' one covering the
-// group's first stroke; 0 where the gap stays a split.
-std::vector<char> preSegmentJoins(const std::vector<HWR::SFinderStroke>& strokes);
 // The star's or heart's confirmation replayed on that window: the test it fails, "" when it passes.
 std::string failedAcceptance(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
                              std::uint32_t code);
