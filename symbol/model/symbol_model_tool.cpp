@@ -106,15 +106,10 @@ int positives(const char* path, int perClass, std::uint64_t seed, const char* st
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  ink::RealSplit split;
-  ink::Style fontStyle;
   std::unique_ptr<ink::RealHands> hands;
-  if (ink::parseRealPageStyle(styleName, &split, &fontStyle)) {
-    hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), split, &error);
-    if (!hands) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
+  if (!ink::loadRealHandsForStyle(styleName, &hands, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
   }
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return 1;
@@ -483,21 +478,9 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
 
 }  // namespace
 
-// Takes the flag out of the arguments; true when it was there.
-bool takeFlag(int* argc, char** argv, const char* flag) {
-  bool seen = false;
-  int kept = 0;
-  for (int i = 0; i < *argc; ++i) {
-    if (std::strcmp(argv[i], flag) == 0) seen = true;
-    else argv[kept++] = argv[i];
-  }
-  *argc = kept;
-  return seen;
-}
-
 int main(int argc, char** argv) {
-  const bool neat = takeFlag(&argc, argv, "--neat"), variety = takeFlag(&argc, argv, "--variety");
-  const bool neighbours = takeFlag(&argc, argv, "--neighbours");
+  const bool neat = ink::takeFlag(argc, argv, "--neat"), variety = ink::takeFlag(argc, argv, "--variety");
+  const bool neighbours = ink::takeFlag(argc, argv, "--neighbours");
   const std::string command = argc > 1 ? argv[1] : "";
   // A font style without its fonts would draw the library's forms under the font style's name.
   std::string error;

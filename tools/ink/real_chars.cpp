@@ -347,6 +347,17 @@ int takeUnipenArgument(int argc, char** argv) {
   return kept;
 }
 
+bool takeFlag(int& argc, char** argv, const char* flag) {
+  bool seen = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], flag) == 0) seen = true;
+    else argv[kept++] = argv[i];
+  }
+  argc = std::min(argc, kept);
+  return seen;
+}
+
 std::optional<RealCharSet> readRealChars(const std::string& dir, RealSplit split, std::string* error) {
   RealCharSet set;
   std::map<std::string, uint32_t> writerIds;
@@ -546,6 +557,15 @@ std::unique_ptr<RealHands> loadRealHands(const std::string& dir, RealSplit split
   for (const RealChar& c : hands->set.chars) sites.insert(c.site);
   hands->sites.assign(sites.begin(), sites.end());
   return hands;
+}
+
+bool loadRealHandsForStyle(const std::string& styleName, std::unique_ptr<RealHands>* hands, std::string* error) {
+  hands->reset();
+  RealSplit split;
+  Style style;
+  if (!parseRealPageStyle(styleName, &split, &style)) return true;
+  *hands = loadRealHands(realCharsDir(INK_UNIPEN_DIR), split, error);
+  return *hands != nullptr;
 }
 
 std::optional<Glyph> handGlyph(const RealHands& hands, const RealHand& hand, const GlyphLibrary& library, uint16_t code,

@@ -86,6 +86,9 @@ std::string realCharsDir(const std::string& fallback);
 // A tool's `--unipen=<dir>`, wherever it stands among the arguments: taken out of them (the others
 // keep their order) and made $INK_UNIPEN_DIR. Returns the arguments left.
 int takeUnipenArgument(int argc, char** argv);
+// A tool's switch (`--neat`), wherever it stands after the program's name: every copy taken out of the
+// arguments (the others keep their order, argv[0] stays) and argc lowered; true when it was there.
+bool takeFlag(int& argc, char** argv, const char* flag);
 
 // Where a class lives in glyph space (capital 0..1, y down): the mean box of the library's range
 // allographs of the class, at least a dot's size either way.
@@ -136,6 +139,10 @@ struct RealHands {
   std::vector<int> sites;  // the sites the split holds, ascending
 };
 std::unique_ptr<RealHands> loadRealHands(const std::string& dir, RealSplit split, std::string* error);
+// A page tool's style word: for real-train and real-validation, the hands of the style's sites read from
+// realCharsDir (the build's folder of the collection as the fallback) into *hands; for any other word,
+// *hands left null. False, with the reason, when the hands cannot be read.
+bool loadRealHandsForStyle(const std::string& styleName, std::unique_ptr<RealHands>* hands, std::string* error);
 
 // The hand's glyph of a class where the hand's writer of its category wrote it: one of the writer's
 // characters of the class (picked by `pick`) as realGlyph places it in the library's class box.
