@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,7 @@ int negatives(const char* path, int pages, std::uint64_t seed, const char* style
       continue;
     }
     int lastQuestion = -1;  // the first stroke of the last window the question-mark test classified
+    std::optional<ReplayedPage> replayed;  // built at the page's first two-stroke window
     detect(pairs, &view, [&](const unsigned char* points, int count, int first, int strokes) {
       Features f;
       if (!characterFeatures(points, count, &f)) {
@@ -231,7 +233,8 @@ int negatives(const char* path, int pages, std::uint64_t seed, const char* style
       // A two-stroke window is classified first by the question-mark test when it is a bending hook over
       // a dot, and again by the other tests when those pass it.
       std::uint16_t source = 1;
-      if (strokes == 2 && first != lastQuestion && failedWindowTest(pairs, first, 2, true).empty()) {
+      if (strokes == 2 && first != lastQuestion && !replayed) replayed.emplace(pairs);
+      if (strokes == 2 && first != lastQuestion && replayed->failedWindowTest(first, 2, true).empty()) {
         source = 3;
         lastQuestion = first;
       }
@@ -295,7 +298,7 @@ std::string hex(unsigned code) {
 
 // Why a symbol drawn on a page was not reported with its exact strokes and code: the first thing
 // that stood in its way, "found" when it was reported.
-std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>& pairs,
+std::string whyMissed(const ink::PageSymbol& s, const ReplayedPage& page,
                       const std::vector<HWR::SFinderCandidate>& candidates, const std::vector<char>& joins,
                       const DetectionTrace& trace,
                       const std::vector<HWR::SFinderSymbol>& reports, const HWR::SymbolModel& model) {
@@ -324,13 +327,13 @@ std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>
     if (c->result.code != wanted) return "classifier: nearest class " + hex(c->result.code);
     const int best = classOfCode(c->result.code);
     if (best >= 0 && c->result.distance > model.maxDistance[best]) return "classifier: beyond the accepted distance";
-    const std::string refused = failedAcceptance(pairs, first, s.strokeCount, c->result.code);
+    const std::string refused = page.failedAcceptance(first, s.strokeCount, c->result.code);
     return refused.empty() ? "classifier: verification" : refused;
   }
   for (const HWR::SFinderSymbol& r : reports)
     if (r.firstStroke < first && r.firstStroke + r.strokeCount - 1 >= first)
       return "taken by a report of earlier strokes as " + hex(r.code);
-  const std::string failed = failedWindowTest(pairs, first, s.strokeCount, s.code == 0x003F && s.strokeCount == 2);
+  const std::string failed = page.failedWindowTest(first, s.strokeCount, s.code == 0x003F && s.strokeCount == 2);
   return failed.empty() ? "its window was never reached" : failed;
 }
 
@@ -410,6 +413,7 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
     std::vector<HWR::SFinderCandidate> candidates;
     const int readable = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
     std::vector<char> joins;
+    const ReplayedPage replayed(pairs);
     if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0) {
       candidates = HWR::sfinder::PreSegment(strokes, &joins);
     }
@@ -419,7 +423,7 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
       if (c < 0 || !(finder || doodle) || s.code == 0x40 || s.code == 0x6F) continue;
       // The detection reads a page's first kMaxPairs pairs only.
       const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(strokes.size());
-      const std::string why = readableSymbol ? whyMissed(s, pairs, candidates, joins, trace, reports, view)
+      const std::string why = readableSymbol ? whyMissed(s, replayed, candidates, joins, trace, reports, view)
                                              : std::string("past the pairs the detection reads");
       if (verbose && (why.rfind("pre-seg", 0) == 0 || why.find("overlaps") != std::string::npos))
         printNeighbours(page, s, why);
