@@ -66,7 +66,7 @@ bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedSt
 }
 
 bool addRealHands(const std::string& styleName, Sources* sources, std::string* error) {
-  const bool read = ink::loadRealHandsForStyle(styleName, &sources->hands, error);
+  const bool read = ink::loadRealHandsForStyle(styleName, *sources->library, &sources->hands, error);
   sources->pages.real = sources->hands.get();
   return read;
 }

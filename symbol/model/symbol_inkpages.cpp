@@ -48,7 +48,7 @@ bool loadSources(const std::string& hanziDir, Sources* out, std::string* error, 
   auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), error);
   if (!library) return false;
   out->library = std::make_unique<ink::GlyphLibrary>(std::move(*library));
-  if (!ink::loadRealHandsForStyle(styleName, &out->hands, error)) return false;
+  if (!ink::loadRealHandsForStyle(styleName, *out->library, &out->hands, error)) return false;
   out->pages.real = out->hands.get();
   return ink::loadPageSources(*out->library, hanziDir, ink::defaultLffPath(), 3000, &out->pages, error);
 }

@@ -108,7 +108,7 @@ int positives(const char* path, int perClass, std::uint64_t seed, const char* st
     return 1;
   }
   std::unique_ptr<ink::RealHands> hands;
-  if (!ink::loadRealHandsForStyle(styleName, &hands, &error)) {
+  if (!ink::loadRealHandsForStyle(styleName, *library, &hands, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

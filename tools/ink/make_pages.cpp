@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<ink::RealHands> hands;
-  if (real && !ink::loadRealHandsForStyle(args[3], &hands, &error)) {
+  if (real && !ink::loadRealHandsForStyle(args[3], *library, &hands, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

@@ -190,6 +190,35 @@ TEST(RealCharsTest, ToolSwitchesAreTakenWhereverTheyStand) {
   }
 }
 
+TEST(RealCharsTest, AWritersCharactersOfAClassComeInTheSetsOrder) {
+  // Two writers' characters interleaved, classes out of order: (writer, code) of each in the set.
+  RealCharSet set;
+  set.writers = {"S01-W0001", "S01-W0002"};
+  const std::pair<uint32_t, uint16_t> kChars[] = {{0, 'b'}, {1, 'a'}, {0, 'a'}, {0, 'b'}, {1, 'b'}, {0, 'a'}, {0, 'c'}};
+  for (const auto& [writer, code] : kChars) {
+    RealChar c{};
+    c.code = code;
+    c.writer = writer;
+    set.chars.push_back(c);
+  }
+  const RealCharIndex index(set);
+  const struct {
+    uint32_t writer;
+    uint16_t code;
+    std::vector<uint32_t> indexes;
+  } kCases[] = {
+      {0, 'a', {2, 5}}, {0, 'b', {0, 3}}, {0, 'c', {6}}, {1, 'a', {1}}, {1, 'b', {4}},
+      {1, 'c', {}},  // a class the writer never wrote
+      {0, 'z', {}},  // a class nobody wrote
+      {2, 'a', {}},  // no such writer
+  };
+  for (const auto& c : kCases) {
+    const RealCharIndex::Indexes mine = index.ofWriter(c.writer, c.code);
+    EXPECT_EQ(std::vector<uint32_t>(mine.begin(), mine.end()), c.indexes) << c.writer << " " << char(c.code);
+    EXPECT_EQ(mine.empty(), c.indexes.empty());
+  }
+}
+
 TEST(RealCharsTest, OnlyTheRealPageStylesReadHands) {
   // Rows: a style word, the collection's folder ($INK_UNIPEN_DIR), whether it succeeds and reads hands.
   MadeUpCollection collection;
@@ -210,7 +239,7 @@ TEST(RealCharsTest, OnlyTheRealPageStylesReadHands) {
     setenv("INK_UNIPEN_DIR", c.dir.c_str(), 1);
     auto hands = std::make_unique<RealHands>();  // left from an earlier page set: never kept
     std::string error;
-    EXPECT_EQ(loadRealHandsForStyle(c.style, &hands, &error), c.ok) << error;
+    EXPECT_EQ(loadRealHandsForStyle(c.style, testLibrary(), &hands, &error), c.ok) << error;
     EXPECT_EQ(hands != nullptr, c.hands);
     if (!c.ok) {
       EXPECT_NE(error.find("unipen_1a"), std::string::npos) << error;
