@@ -25,7 +25,7 @@ void putF32(std::ofstream& out, float v) { put(out, &v, 4); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool neat = layout_pages::takeNeatArgument(argc, argv);
+  const bool neat = ink::takeFlag(argc, argv, "--neat");
   if (argc < 6 || (std::strcmp(argv[1], "features") != 0 && std::strcmp(argv[1], "strokes") != 0)) {
     std::fprintf(stderr,
                  "usage: inkdoc_layout_dump <features|strokes> <out> <pages> <seed> <train|held-out|writer-train|writer-validation|writer-held-out|font-train|font-validation|real-train|real-validation> "

@@ -117,7 +117,7 @@ int compareCommand(const char* modelPath, const char* dumpPath, const char* scor
 }
 
 int figuresCommand(int argc, char** argv) {
-  const bool neat = layout_pages::takeNeatArgument(argc, argv);
+  const bool neat = ink::takeFlag(argc, argv, "--neat");
   const int pages = std::atoi(argv[3]);
   uint64_t seed = std::strtoull(argv[4], nullptr, 0), stream = 0;
   ink::Style style = ink::Style::Train;

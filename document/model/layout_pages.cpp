@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -67,12 +66,9 @@ bool parsePageStyle(const std::string& name, ink::Style* style, uint64_t* seedSt
 }
 
 bool addRealHands(const std::string& styleName, Sources* sources, std::string* error) {
-  ink::RealSplit split;
-  ink::Style style;
-  if (!ink::parseRealPageStyle(styleName, &split, &style)) return true;
-  sources->hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), split, error);
+  const bool read = ink::loadRealHandsForStyle(styleName, *sources->library, &sources->hands, error);
   sources->pages.real = sources->hands.get();
-  return sources->hands != nullptr;
+  return read;
 }
 
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index, bool neat) {
@@ -80,19 +76,6 @@ ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t
   options.style = style;
   options.markedUp = !neat;
   return ink::composePage(sources.pages, options, ink::sampleSeed(seed, index));
-}
-
-bool takeNeatArgument(int& argc, char** argv) {
-  bool neat = false;
-  int out = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--neat") == 0)
-      neat = true;
-    else
-      argv[out++] = argv[i];
-  }
-  argc = out;
-  return neat;
 }
 
 void store(const ink::Page& page, Core::StrokeStorage& storage) {

@@ -4,6 +4,9 @@
 #ifndef MATH_ANALYSIS_HMC_ADDED_RULES_H
 #define MATH_ANALYSIS_HMC_ADDED_RULES_H
 
+#include <utility>
+#include <vector>
+
 namespace hmc_refine {
 
 enum class AddedRule : int {
@@ -24,6 +27,23 @@ bool addedRuleOn(AddedRule rule);
 // take a copy of what a row may change only while a tool counts.
 bool countingActs();
 void countAct(AddedRule rule);
+
+// Watches one run of a row: `state` gives a copy of what the row may change (as bytes), taken only
+// while a tool counts; after(rule) counts an act when the row changed any of it.
+template <class State>
+class ActWatch {
+ public:
+  explicit ActWatch(State state) : state_(std::move(state)) {
+    if (countingActs()) before_ = state_();
+  }
+  void after(AddedRule rule) const {
+    if (countingActs() && state_() != before_) countAct(rule);
+  }
+
+ private:
+  State state_;
+  std::vector<unsigned char> before_;
+};
 
 }  // namespace hmc_refine
 

@@ -60,11 +60,7 @@ void clearAddedRuleActs() {
   for (long& a : gActs) a = 0;
 }
 
-RowWatch::RowWatch(const Call& call) : call_(call) {
-  if (gCounting) before_ = state(call);
-}
-
-std::vector<unsigned char> RowWatch::state(const Call& call) const {
+std::vector<unsigned char> CallState::operator()() const {
   const int n = std::min<int>(call.hyp->symbolCount, HMC_MAX_SYMBOLS);
   std::vector<unsigned char> bytes;
   const auto add = [&bytes](const void* at, size_t size) {
@@ -77,10 +73,6 @@ std::vector<unsigned char> RowWatch::state(const Call& call) const {
   add(call.parents, sizeof call.parents);
   add(&call.queueLength, sizeof call.queueLength);
   return bytes;
-}
-
-void RowWatch::after(AddedRule rule) const {
-  if (gCounting && state(call_) != before_) countAct(rule);
 }
 
 bool addedRuleOn(AddedRule rule) { return !gAddedRuleOff[static_cast<int>(rule)]; }

@@ -62,18 +62,16 @@ struct Call {
   void dropHead(int node);
 };
 
-// A copy of what a row of the added rules may change (the hypothesis's symbols, the tree's nodes and
-// the chain queue), taken only while a tool counts the rows' acts: after(rule) counts an act when
-// the row changed any of it.
-class RowWatch {
+// What a row of the added rules may change in a call: the hypothesis's symbols, the tree's nodes and
+// the chain queue.
+struct CallState {
+  const Call& call;
+  std::vector<unsigned char> operator()() const;
+};
+// The watch of a row's run in a call (see ActWatch).
+class RowWatch : public ActWatch<CallState> {
  public:
-  explicit RowWatch(const Call& call);
-  void after(AddedRule rule) const;
-
- private:
-  std::vector<unsigned char> state(const Call& call) const;
-  const Call& call_;
-  std::vector<unsigned char> before_;
+  explicit RowWatch(const Call& call) : ActWatch<CallState>(CallState{call}) {}
 };
 
 // A threshold as a share num / den of another measure, compared in integers: under(a, t, b) is

@@ -448,17 +448,12 @@ void Stage::degreeWrittenAfterTheRadical() const {
 // with the next symbol written outside the radical and right of it, follows the radical
 // (\sqrt{920}=[..] with the bar over the equals sign).
 void Stage::relationSignEndsNoRadicand() const {
-  const auto relationSign = [](Code c) {
-    return c == '<' || c == '=' || c == '>' || c == '~' || c == 0x2260 || c == 0x2264 || c == 0x2265 || c == 0x221D ||
-           c == 0x223C || c == 0x223D || c == 0x2243 || c == 0x2245 || c == 0x2248 || c == 0x224C || c == 0x2252 ||
-           c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B;
-  };
   for (int root = 0; root < ink; ++root) {
     if (code(root) != kRadical) continue;
     int last = -1;
     for (int k = 0; k < ink; ++k)
       if (rel(root, k) == HMC_REL_INSIDE) last = k;
-    if (last < 0 || last + 1 >= ink || !relationSign(code(last))) continue;
+    if (last < 0 || last + 1 >= ink || !isComparison(code(last))) continue;
     const int next = last + 1;
     if (next == root || is(rel(root, next), {HMC_REL_INSIDE, HMC_REL_CONTAINER}) || box(next).left <= box(last).left) continue;
     bool rightmost = true;

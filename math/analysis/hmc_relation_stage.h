@@ -72,12 +72,14 @@ inline bool in(Code c, const char* set) {
 inline bool isFullHeightLetter(Code c) { return isCapital(c) || in(c, "bhkl") || c == 0x3B8 || c == 0x3B4 || c == 0x3BB; }
 inline bool is(int rel, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), rel) != codes.end(); }
 
-// The comparisons and arrows, which join the two sides of a statement.
-inline bool isComparisonOrArrow(Code c) {
+// The comparisons (relation signs), which join the two sides of a statement.
+inline bool isComparison(Code c) {
   return c == '<' || c == '=' || c == '>' || c == '~' || c == 0x2260 || c == 0x2264 || c == 0x2265 || c == 0x221D ||
          c == 0x223C || c == 0x223D || c == 0x2243 || c == 0x2245 || c == 0x2248 || c == 0x224C || c == 0x2252 ||
-         c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B || (c >= 0x2190 && c <= 0x21FF);
+         c == 0x2261 || c == 0x2262 || c == 0x226A || c == 0x226B;
 }
+// The comparisons and the arrows, which join the two sides of a statement too.
+inline bool isComparisonOrArrow(Code c) { return isComparison(c) || (c >= 0x2190 && c <= 0x21FF); }
 
 // The stage's view of one hypothesis.
 struct Stage : hmc_analysis::TreeView {

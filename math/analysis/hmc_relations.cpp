@@ -455,18 +455,13 @@ void hmcCorrectRelations(HMC_EXPR_TREE* tree, HMC_ANALYSIS_WORK* work, int passe
         if (j >= s.ink) s.itemPair(i, j);
         else s.inkPair(i, j);
       }
-  const bool counting = hmc_refine::countingActs();
   for (const StageRow& stage : kStages) {
     if ((passes & stage.pass) != 0) (s.*stage.run)();
     for (const AddedStageRow& row : kAddedStages) {
       if (row.after != stage.run || (passes & row.pass) == 0 || !hmc_refine::addedRuleOn(row.id)) continue;
-      if (!counting) {
-        (s.*row.run)();
-        continue;
-      }
-      const std::vector<unsigned char> before = stageState(s);
+      const hmc_refine::ActWatch watch([&s] { return stageState(s); });
       (s.*row.run)();
-      if (stageState(s) != before) hmc_refine::countAct(row.id);
+      watch.after(row.id);
     }
   }
 }

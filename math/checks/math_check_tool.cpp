@@ -97,15 +97,15 @@ int resampling(Recognizer& r, double scale, const std::vector<int>& chosen) {
     }
     int most = 0;
     for (const auto& [answer, n] : seen) most = std::max(most, n);
-    held += most >= 38 ? 1 : 0;
+    held += most >= hmc_checks::kResamplingHeld ? 1 : 0;
     ++measured;
     const auto right = seen.find(formulas[k].latex);
     rightSum += right == seen.end() ? 0 : right->second;
     summarize(std::to_string(k) + " " + formulas[k].latex, formulas[k].latex, seen, static_cast<int>(counts.size()));
     std::printf("    by point count 60..240: %s\n", order.c_str());
   }
-  std::printf("formulas with one answer in >= 38 of 40 samplings: %d of %d; right %d of %d\n", held, measured, rightSum,
-              measured * static_cast<int>(counts.size()));
+  std::printf("formulas with one answer in >= %d of %zu samplings: %d of %d; right %d of %d\n", hmc_checks::kResamplingHeld,
+              counts.size(), held, measured, rightSum, measured * static_cast<int>(counts.size()));
   return 0;
 }
 

@@ -102,24 +102,30 @@ Ranked Classifiers::dbn(const std::vector<MHW_INK_POINT>& ink) {
   return r;
 }
 
-SplitResult recognizeSplit(const CharSampler& sampler, const std::vector<uint32_t>& library,
-                           const std::vector<uint32_t>& dbn, Split split, uint32_t perClass, uint64_t seed,
-                           unsigned threads) {
+namespace {
+
+// The samples in `order` recognized by both classifiers on `threads` threads; with `categories`, each
+// real sample's category too.
+SplitResult recognizeSamples(const CharSampler& sampler, const std::vector<uint32_t>& library,
+                             const std::vector<uint32_t>& dbn, Split split,
+                             const std::vector<std::pair<size_t, uint32_t>>& order, uint64_t seed, unsigned threads,
+                             std::vector<ink::RealCategory>* categories) {
   const std::vector<uint16_t>& codes = recognizerCodes();
-  const size_t total = codes.size() * perClass;
   SplitResult out;
-  out.truth.resize(total);
-  out.prototype.resize(total);
-  out.dbn.resize(total);
+  out.truth.resize(order.size());
+  out.prototype.resize(order.size());
+  out.dbn.resize(order.size());
+  if (categories != nullptr) categories->resize(order.size());
   threads = std::max(1u, threads);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < threads; ++t) {
     workers.emplace_back([&, t] {
       Classifiers classifiers(library, dbn);
-      for (size_t i = t; i < total; i += threads) {
-        const size_t c = i / perClass;
-        const std::vector<MHW_INK_POINT> ink = sampler.ink(c, split, static_cast<uint32_t>(i % perClass), seed);
+      for (size_t i = t; i < order.size(); i += threads) {
+        const auto [c, k] = order[i];
+        const std::vector<MHW_INK_POINT> ink = sampler.ink(c, split, k, seed);
         out.truth[i] = codes[c];
+        if (categories != nullptr) (*categories)[i] = sampler.realCategory(c, k);
         out.prototype[i] = classifiers.prototype(ink);
         out.dbn[i] = classifiers.dbn(ink);
       }
@@ -129,34 +135,19 @@ SplitResult recognizeSplit(const CharSampler& sampler, const std::vector<uint32_
   return out;
 }
 
+}  // namespace
+
+SplitResult recognizeSplit(const CharSampler& sampler, const std::vector<uint32_t>& library,
+                           const std::vector<uint32_t>& dbn, Split split, uint32_t perClass, uint64_t seed,
+                           unsigned threads) {
+  return recognizeSamples(sampler, library, dbn, split, sampleOrder(sampler, split, perClass), seed, threads, nullptr);
+}
+
 RealResult recognizeReal(const CharSampler& sampler, const std::vector<uint32_t>& library,
                          const std::vector<uint32_t>& dbn, Split split, uint64_t seed, unsigned threads) {
-  const std::vector<uint16_t>& codes = recognizerCodes();
-  std::vector<std::pair<size_t, uint32_t>> samples;  // (class index, index in class)
-  for (size_t c = 0; c < codes.size(); ++c)
-    for (uint32_t k = 0; k < sampler.realCount(c); ++k) samples.push_back({c, k});
   RealResult out;
-  SplitResult& r = out.result;
-  r.truth.resize(samples.size());
-  r.prototype.resize(samples.size());
-  r.dbn.resize(samples.size());
-  out.category.resize(samples.size());
-  threads = std::max(1u, threads);
-  std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t) {
-    workers.emplace_back([&, t] {
-      Classifiers classifiers(library, dbn);
-      for (size_t i = t; i < samples.size(); i += threads) {
-        const auto [c, k] = samples[i];
-        const std::vector<MHW_INK_POINT> ink = sampler.ink(c, split, k, seed);
-        r.truth[i] = codes[c];
-        out.category[i] = sampler.realCategory(c, k);
-        r.prototype[i] = classifiers.prototype(ink);
-        r.dbn[i] = classifiers.dbn(ink);
-      }
-    });
-  }
-  for (auto& w : workers) w.join();
+  out.result = recognizeSamples(sampler, library, dbn, split, sampleOrder(sampler, split, 0), seed, threads,
+                                &out.category);
   return out;
 }
 

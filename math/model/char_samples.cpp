@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "math/model/dense_pen.h"
 #include "tools/ink/handwriting_fonts.h"
@@ -172,13 +173,15 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
     // A stream of its own, so that the samples left as drawn stay the same ink whatever the share.
     ink::Rng dense(ink::mix64(sampleSeed ^ 0x73686172ull));
     if (dense.uniform(0.0f, 1.0f) < denseShare_) {
-      const dense_pen::Reading reading = dense_pen::drawReading(sampleSeed);
-      for (auto& stroke : drawn.strokes) {
-        std::vector<std::pair<int, int>> path;
-        for (const ink::InkPoint& p : stroke) path.push_back({p.x, p.y});
-        stroke.clear();
-        for (const auto& [x, y] : dense_pen::evenly(path, reading.count(dense_pen::length(path), where.height)))
-          stroke.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
+      std::vector<std::vector<std::pair<int, int>>> paths;
+      for (const auto& stroke : drawn.strokes) {
+        paths.emplace_back();
+        for (const ink::InkPoint& p : stroke) paths.back().push_back({p.x, p.y});
+      }
+      dense_pen::readAgain(&paths, sampleSeed, where.height);
+      for (size_t s = 0; s < paths.size(); ++s) {
+        drawn.strokes[s].clear();
+        for (const auto& [x, y] : paths[s]) drawn.strokes[s].push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
       }
     }
   }
@@ -190,6 +193,23 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
   out.push_back({0xFFFF, 0xFFFF});
   if (strokeCount != nullptr) *strokeCount = static_cast<int>(drawn.strokes.size());
   return out;
+}
+
+bool fontsInstalled(bool train) {
+  std::string error;
+  if (ink::styleReady(train ? ink::Style::FontTrain : ink::Style::FontValidation, &error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+std::vector<std::pair<size_t, uint32_t>> sampleOrder(const CharSampler& sampler, Split split, uint32_t perClass) {
+  std::vector<std::pair<size_t, uint32_t>> order;
+  for (size_t c = 0; c < recognizerCodes().size(); ++c) {
+    const size_t real = sampler.realCount(c);
+    const size_t n = !isReal(split) ? perClass : real == 0 ? 0 : perClass > 0 ? perClass : real;
+    for (uint32_t k = 0; k < n; ++k) order.push_back({c, k});
+  }
+  return order;
 }
 
 }  // namespace mhw_model

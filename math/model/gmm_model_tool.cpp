@@ -34,12 +34,7 @@ int usage() {
 
 // A font split needs its fonts installed, or its formulas would quietly be library forms.
 bool fontsReady(const gmm_model::Split& split) {
-  if (!split.fonts) return true;
-  std::string error;
-  if (ink::styleReady(split.part == gmm_model::SplitPart::kTrain ? ink::Style::FontTrain : ink::Style::FontValidation, &error))
-    return true;
-  std::fprintf(stderr, "%s\n", error.c_str());
-  return false;
+  return !split.fonts || mhw_model::fontsInstalled(split.part == gmm_model::SplitPart::kTrain);
 }
 
 bool readArrays(const std::string& path, hmc::GmmModel* m) {

@@ -57,12 +57,7 @@ int usage() {
 
 // The font splits need their fonts installed, or their samples would quietly be library forms.
 bool fontsReady(Split split) {
-  std::string error;
-  const bool ready = split == Split::FontTrain        ? ink::styleReady(ink::Style::FontTrain, &error)
-                     : split == Split::FontValidation ? ink::styleReady(ink::Style::FontValidation, &error)
-                                                      : true;
-  if (!ready) std::fprintf(stderr, "%s\n", error.c_str());
-  return ready;
+  return (split != Split::FontTrain && split != Split::FontValidation) || mhw_model::fontsInstalled(split == Split::FontTrain);
 }
 
 double g_denseShare = 0;
@@ -108,13 +103,8 @@ int dump(int argc, char** argv) {
   mhw_model::CharSampler sampler;
   if (!loadSampler(&sampler, split)) return 1;
   const size_t classes = mhw_model::recognizerCodes().size();
-  // Each record's (class, sample): every class perClass times, or for a real split the classes the
-  // collection has.
-  std::vector<std::pair<uint16_t, uint32_t>> order;
-  for (size_t c = 0; c < classes; ++c) {
-    const size_t n = !mhw_model::isReal(split) ? perClass : sampler.realCount(c) == 0 ? 0 : perClass > 0 ? perClass : sampler.realCount(c);
-    for (uint32_t k = 0; k < n; ++k) order.push_back({static_cast<uint16_t>(c), k});
-  }
+  // Each record's (class, sample).
+  const std::vector<std::pair<size_t, uint32_t>> order = mhw_model::sampleOrder(sampler, split, perClass);
   const size_t total = order.size();
   constexpr size_t kRecord = 4 + 784;
   std::vector<uint8_t> records(total * kRecord, 0);
@@ -130,8 +120,8 @@ int dump(int argc, char** argv) {
           std::memset(r + 4, 0, 784);
           strokes = 0;
         }
-        const uint16_t s = static_cast<uint16_t>(strokes);
-        std::memcpy(r, &cls, 2);
+        const uint16_t c = static_cast<uint16_t>(cls), s = static_cast<uint16_t>(strokes);
+        std::memcpy(r, &c, 2);
         std::memcpy(r + 2, &s, 2);
       }
     });

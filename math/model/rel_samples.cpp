@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "math/model/char_samples.h"
 #include "math/model/dense_pen.h"
 #include "math/analysis/hmc_analysis.h"
 #include "math/interface/hmc_interface.h"
@@ -44,11 +45,7 @@ bool parseFormulaSet(const std::vector<std::string>& words, FormulaSet* set, std
   const bool trainFonts = s.glyphs == hmc_test::GlyphSource::kFontsTrain || s.glyphs == hmc_test::GlyphSource::kRealTrain;
   const bool fonts = trainFonts || s.glyphs == hmc_test::GlyphSource::kFontsValidation ||
                      s.glyphs == hmc_test::GlyphSource::kRealValidation;
-  std::string error;
-  if (fonts && !ink::styleReady(trainFonts ? ink::Style::FontTrain : ink::Style::FontValidation, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
+  if (fonts && !mhw_model::fontsInstalled(trainFonts)) return false;
   *set = s;
   return true;
 }
@@ -194,8 +191,8 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, c
     if (misread && !right) misread(firstSeed + static_cast<uint32_t>(k), f, first);
     if (g_reported < 0 || g_reported >= HMC_MAX_HYPOTHESES) continue;
     const HMC_SEG_HYPOTHESIS& h = engine->hypotheses[g_reported];
-    for (const hmc_test::FormulaSymbol& s : f.symbols) e.realSymbols += s.real;
     for (const hmc_test::FormulaSymbol& s : f.symbols) {
+      e.realSymbols += s.real;
       const std::set<int> truth(s.strokes.begin(), s.strokes.end());
       for (int i = 0; i < reported; ++i) {
         const HMC_CHAR_INFO& r = report[static_cast<size_t>(i)];

@@ -173,9 +173,10 @@ void SetDirectionCodes(std::vector<SFinderStroke>& strokes) {
   }
 }
 
-std::vector<SFinderCandidate> PreSegment(const std::vector<SFinderStroke>& st) {
+std::vector<SFinderCandidate> PreSegment(const std::vector<SFinderStroke>& st, std::vector<char>* joins) {
   const int n = static_cast<int>(st.size());
   std::vector<bool> split(n > 0 ? n - 1 : 0, true);  // gap i lies between strokes i and i + 1
+  if (joins != nullptr) joins->assign(split.size(), 0);
   for (int z = 0; z < n; ++z) {
     Box group{st[z].minX, st[z].maxX, st[z].minY, st[z].maxY};
     Box running = group;
@@ -193,16 +194,18 @@ std::vector<SFinderCandidate> PreSegment(const std::vector<SFinderStroke>& st) {
           s.minX < st[z].minX && st[z].minX < s.maxX && s.minX < st[z].maxX && st[z].maxX < s.maxX;
       const bool joined = coversLast || startsInside || coversFirst;
       if (joined) {
-        for (int g = last; g < t; ++g) split[g] = false;
+        const char rule = coversLast ? 'a' : startsInside ? 'b' : 'c';
+        for (int g = last; g < t; ++g) {
+          split[g] = false;
+          if (joins != nullptr) (*joins)[g] = rule;
+        }
         last = t;
       }
       const int e = std::max({group.maxX - group.minX, group.maxY - group.minY, int(s.width), int(s.height)});
-      if (std::abs(st[t - 1].minX - s.maxX) > e) {
+      if (std::abs(st[t - 1].minX - s.maxX) > e ||
+          (!joined && 2 * std::abs(group.minX - s.maxX) > 3 * e && s.minY > group.maxY)) {
         split[t - 1] = true;
-        break;
-      }
-      if (!joined && 2 * std::abs(group.minX - s.maxX) > 3 * e && s.minY > group.maxY) {
-        split[t - 1] = true;
+        if (joins != nullptr) (*joins)[t - 1] = 0;
         break;
       }
       if (joined) group = running;

@@ -48,13 +48,8 @@ bool loadSources(const std::string& hanziDir, Sources* out, std::string* error, 
   auto library = ink::GlyphLibrary::load(ink::defaultFontPaths(), error);
   if (!library) return false;
   out->library = std::make_unique<ink::GlyphLibrary>(std::move(*library));
-  ink::RealSplit split;
-  ink::Style style;
-  if (ink::parseRealPageStyle(styleName, &split, &style)) {
-    out->hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), split, error);
-    if (!out->hands) return false;
-    out->pages.real = out->hands.get();
-  }
+  if (!ink::loadRealHandsForStyle(styleName, *out->library, &out->hands, error)) return false;
+  out->pages.real = out->hands.get();
   return ink::loadPageSources(*out->library, hanziDir, ink::defaultLffPath(), 3000, &out->pages, error);
 }
 

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,15 +107,10 @@ int positives(const char* path, int perClass, std::uint64_t seed, const char* st
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  ink::RealSplit split;
-  ink::Style fontStyle;
   std::unique_ptr<ink::RealHands> hands;
-  if (ink::parseRealPageStyle(styleName, &split, &fontStyle)) {
-    hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), split, &error);
-    if (!hands) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
+  if (!ink::loadRealHandsForStyle(styleName, *library, &hands, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
   }
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return 1;
@@ -221,6 +217,7 @@ int negatives(const char* path, int pages, std::uint64_t seed, const char* style
       continue;
     }
     int lastQuestion = -1;  // the first stroke of the last window the question-mark test classified
+    std::optional<ReplayedPage> replayed;  // built at the page's first two-stroke window
     detect(pairs, &view, [&](const unsigned char* points, int count, int first, int strokes) {
       Features f;
       if (!characterFeatures(points, count, &f)) {
@@ -236,7 +233,8 @@ int negatives(const char* path, int pages, std::uint64_t seed, const char* style
       // A two-stroke window is classified first by the question-mark test when it is a bending hook over
       // a dot, and again by the other tests when those pass it.
       std::uint16_t source = 1;
-      if (strokes == 2 && first != lastQuestion && failedWindowTest(pairs, first, 2, true).empty()) {
+      if (strokes == 2 && first != lastQuestion && !replayed) replayed.emplace(pairs);
+      if (strokes == 2 && first != lastQuestion && replayed->failedWindowTest(first, 2, true).empty()) {
         source = 3;
         lastQuestion = first;
       }
@@ -300,7 +298,7 @@ std::string hex(unsigned code) {
 
 // Why a symbol drawn on a page was not reported with its exact strokes and code: the first thing
 // that stood in its way, "found" when it was reported.
-std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>& pairs,
+std::string whyMissed(const ink::PageSymbol& s, const ReplayedPage& page,
                       const std::vector<HWR::SFinderCandidate>& candidates, const std::vector<char>& joins,
                       const DetectionTrace& trace,
                       const std::vector<HWR::SFinderSymbol>& reports, const HWR::SymbolModel& model) {
@@ -329,13 +327,13 @@ std::string whyMissed(const ink::PageSymbol& s, const std::vector<std::uint16_t>
     if (c->result.code != wanted) return "classifier: nearest class " + hex(c->result.code);
     const int best = classOfCode(c->result.code);
     if (best >= 0 && c->result.distance > model.maxDistance[best]) return "classifier: beyond the accepted distance";
-    const std::string refused = failedAcceptance(pairs, first, s.strokeCount, c->result.code);
+    const std::string refused = page.failedAcceptance(first, s.strokeCount, c->result.code);
     return refused.empty() ? "classifier: verification" : refused;
   }
   for (const HWR::SFinderSymbol& r : reports)
     if (r.firstStroke < first && r.firstStroke + r.strokeCount - 1 >= first)
       return "taken by a report of earlier strokes as " + hex(r.code);
-  const std::string failed = failedWindowTest(pairs, first, s.strokeCount, s.code == 0x003F && s.strokeCount == 2);
+  const std::string failed = page.failedWindowTest(first, s.strokeCount, s.code == 0x003F && s.strokeCount == 2);
   return failed.empty() ? "its window was never reached" : failed;
 }
 
@@ -415,9 +413,9 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
     std::vector<HWR::SFinderCandidate> candidates;
     const int readable = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
     std::vector<char> joins;
+    const ReplayedPage replayed(pairs);
     if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0) {
-      candidates = HWR::sfinder::PreSegment(strokes);
-      joins = preSegmentJoins(strokes);
+      candidates = HWR::sfinder::PreSegment(strokes, &joins);
     }
     for (const ink::PageSymbol& s : page.symbols) {
       const bool finder = s.item == ink::PageItem::FinderSymbol, doodle = s.item == ink::PageItem::Doodle;
@@ -425,7 +423,7 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
       if (c < 0 || !(finder || doodle) || s.code == 0x40 || s.code == 0x6F) continue;
       // The detection reads a page's first kMaxPairs pairs only.
       const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(strokes.size());
-      const std::string why = readableSymbol ? whyMissed(s, pairs, candidates, joins, trace, reports, view)
+      const std::string why = readableSymbol ? whyMissed(s, replayed, candidates, joins, trace, reports, view)
                                              : std::string("past the pairs the detection reads");
       if (verbose && (why.rfind("pre-seg", 0) == 0 || why.find("overlaps") != std::string::npos))
         printNeighbours(page, s, why);
@@ -484,21 +482,9 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
 
 }  // namespace
 
-// Takes the flag out of the arguments; true when it was there.
-bool takeFlag(int* argc, char** argv, const char* flag) {
-  bool seen = false;
-  int kept = 0;
-  for (int i = 0; i < *argc; ++i) {
-    if (std::strcmp(argv[i], flag) == 0) seen = true;
-    else argv[kept++] = argv[i];
-  }
-  *argc = kept;
-  return seen;
-}
-
 int main(int argc, char** argv) {
-  const bool neat = takeFlag(&argc, argv, "--neat"), variety = takeFlag(&argc, argv, "--variety");
-  const bool neighbours = takeFlag(&argc, argv, "--neighbours");
+  const bool neat = ink::takeFlag(argc, argv, "--neat"), variety = ink::takeFlag(argc, argv, "--variety");
+  const bool neighbours = ink::takeFlag(argc, argv, "--neighbours");
   const std::string command = argc > 1 ? argv[1] : "";
   // A font style without its fonts would draw the library's forms under the font style's name.
   std::string error;

@@ -82,51 +82,56 @@ std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, 
   return run(pairs, hooks);
 }
 
-namespace {
-
 // The window of exactly strokes first .. first + count - 1 as the detection extends it.
-struct ReplayedWindow {
+struct ReplayedPage::Window {
   std::string missing;  // why the detection never forms it; empty when it does
-  std::vector<HWR::SFinderStroke> strokes;
-  std::vector<HWR::SFinderCandidate> candidates;
   int start = -1, end = -1;  // its candidates
   HWR::sfinder::Box box;
   int waveSum = 0, pairCount = 0;
   bool waveStopped = false;
 };
 
+namespace {
 constexpr int kWindowStrokes = 11, kWaveStop = 6, kStrokeWaveStop = 4;  // the detection's limits
+}  // namespace
 
-ReplayedWindow replay(const std::vector<std::uint16_t>& pairs, int first, int count) {
-  ReplayedWindow w;
+ReplayedPage::ReplayedPage(const std::vector<std::uint16_t>& pairs) : pairs_(pairs) {
   // The detection reads at most kMaxPairs pairs of a page.
   const int n = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
-  if (HWR::sfinder::BuildStrokeTable(pairs.data(), n, w.strokes) != 0 || w.strokes.empty()) {
-    w.missing = "no stroke table";
+  if (HWR::sfinder::BuildStrokeTable(pairs.data(), n, strokes_) != 0 || strokes_.empty()) {
+    missing_ = "no stroke table";
+    return;
+  }
+  HWR::sfinder::SetDirectionCodes(strokes_);
+  candidates_ = HWR::sfinder::PreSegment(strokes_);
+  HWR::sfinder::SetWaveCounts(pairs.data(), strokes_, HWR::sfinder::WaveThreshold(strokes_));
+}
+
+ReplayedPage::Window ReplayedPage::window(int first, int count) const {
+  Window w;
+  if (!missing_.empty()) {
+    w.missing = missing_;
     return w;
   }
-  HWR::sfinder::SetDirectionCodes(w.strokes);
-  w.candidates = HWR::sfinder::PreSegment(w.strokes);
-  HWR::sfinder::SetWaveCounts(pairs.data(), w.strokes, HWR::sfinder::WaveThreshold(w.strokes));
-  const int candidates = static_cast<int>(w.candidates.size());
+  const int candidates = static_cast<int>(candidates_.size());
   for (int i = 0; i < candidates; ++i)
-    if (w.candidates[i].firstStroke == first) w.start = i;
-  if (w.start < 0 || w.candidates[w.start].strokeCount >= kWindowStrokes) {
+    if (candidates_[i].firstStroke == first) w.start = i;
+  if (w.start < 0 || candidates_[w.start].strokeCount >= kWindowStrokes) {
     w.missing = "no window starts at it";
     return w;
   }
   int total = 0;
   for (int k = w.start; k < candidates && total < count; ++k) {
-    const HWR::SFinderCandidate& c = w.candidates[k];
+    const HWR::SFinderCandidate& c = candidates_[k];
     if (k == w.start) w.box = {c.minX, c.maxX, c.minY, c.maxY};
     w.box.minX = std::min(w.box.minX, c.minX), w.box.maxX = std::max(w.box.maxX, c.maxX);
     w.box.minY = std::min(w.box.minY, c.minY), w.box.maxY = std::max(w.box.maxY, c.maxY);
     total += c.strokeCount;
     w.waveStopped = false;
     for (int s = c.firstStroke; s < c.firstStroke + c.strokeCount; ++s) {
-      w.waveSum += w.strokes[s].shape;
-      w.pairCount += w.strokes[s].pointCount + 1;
-      if (w.waveSum >= kWaveStop || w.strokes[s].shape >= kStrokeWaveStop) {
+      w.waveSum += strokes_[s].shape;
+      w.pairCount += strokes_[s].pointCount + 1;
+      if (w.waveSum >= kWaveStop || strokes_[s].shape >= kStrokeWaveStop) {
         w.waveStopped = true;
         break;
       }
@@ -137,28 +142,26 @@ ReplayedWindow replay(const std::vector<std::uint16_t>& pairs, int first, int co
   return w;
 }
 
-}  // namespace
-
-std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount, bool question) {
-  const ReplayedWindow w = replay(pairs, firstStroke, strokeCount);
+std::string ReplayedPage::failedWindowTest(int firstStroke, int strokeCount, bool question) const {
+  const Window w = window(firstStroke, strokeCount);
   if (!w.missing.empty()) return w.missing;
   if (w.waveStopped) return "window test: wave limit";
   const int width = w.box.width(), height = w.box.height();
-  if (w.end < static_cast<int>(w.candidates.size()) - 1) {
-    const HWR::SFinderCandidate& next = w.candidates[w.end + 1];
+  if (w.end < static_cast<int>(candidates_.size()) - 1) {
+    const HWR::SFinderCandidate& next = candidates_[w.end + 1];
     const bool overlaps = next.minX <= w.box.maxX && next.maxX >= w.box.minX;
     if (overlaps && (w.box.maxX - next.minX >= width / 4 || next.height <= width / 2))
       return "window test: next candidate overlaps";
   }
-  const unsigned short* points = pairs.data() + 2 * w.strokes[firstStroke].firstPair;
+  const unsigned short* points = pairs_.data() + 2 * strokes_[firstStroke].firstPair;
   if (strokeCount == 2) {
-    const HWR::SFinderStroke* hook = &w.strokes[firstStroke];
-    const HWR::SFinderStroke* dot = &w.strokes[firstStroke + 1];
+    const HWR::SFinderStroke* hook = &strokes_[firstStroke];
+    const HWR::SFinderStroke* dot = &strokes_[firstStroke + 1];
     if (dot->centreY < hook->centreY) std::swap(hook, dot);
     const bool pair = !(dot->pointCount > 2 * hook->pointCount || hook->maxY > dot->minY ||
                         dot->width > hook->width || hook->pointCount < 2);
     if (!pair && question) return "question test: not a hook over a dot";
-    const bool bends = pair && HWR::sfinder::HookBends(pairs.data() + 2 * hook->firstPair, hook->pointCount);
+    const bool bends = pair && HWR::sfinder::HookBends(pairs_.data() + 2 * hook->firstPair, hook->pointCount);
     if (bends) return "";
     // A question mark is reported from this test alone; the tests below are for the other symbols.
     if (question) return "question test: the hook does not bend";
@@ -170,43 +173,10 @@ std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstS
   return "";
 }
 
-std::vector<char> preSegmentJoins(const std::vector<HWR::SFinderStroke>& st) {
-  constexpr int kLookAhead = 14;  // the detection's: strokes examined after each stroke
-  const int n = static_cast<int>(st.size());
-  std::vector<char> rule(n > 0 ? n - 1 : 0, 0);
-  for (int z = 0; z < n; ++z) {
-    HWR::sfinder::Box group{st[z].minX, st[z].maxX, st[z].minY, st[z].maxY}, running = group;
-    int last = z;
-    for (int t = z + 1; t <= std::min(z + kLookAhead, n - 1); ++t) {
-      const HWR::SFinderStroke &s = st[t], &m = st[last];
-      running.minX = std::min(running.minX, s.minX), running.maxX = std::max(running.maxX, s.maxX);
-      running.minY = std::min(running.minY, s.minY), running.maxY = std::max(running.maxY, s.maxY);
-      char joined = 0;
-      if (s.minX <= m.minX && m.minX <= s.maxX && s.minX < m.maxX && m.maxX < s.maxX) joined = 'a';
-      else if (group.minX <= s.minX && s.minX <= group.maxX && 10 * (group.maxX - s.minX) >= 6 * (group.maxX - group.minX) &&
-               group.minY < s.minY && s.minY < group.maxY)
-        joined = 'b';
-      else if (s.minX < st[z].minX && st[z].minX < s.maxX && s.minX < st[z].maxX && st[z].maxX < s.maxX) joined = 'c';
-      if (joined != 0) {
-        for (int g = last; g < t; ++g) rule[g] = joined;
-        last = t;
-      }
-      const int e = std::max({group.maxX - group.minX, group.maxY - group.minY, int(s.width), int(s.height)});
-      if (std::abs(st[t - 1].minX - s.maxX) > e || (joined == 0 && 2 * std::abs(group.minX - s.maxX) > 3 * e && s.minY > group.maxY)) {
-        rule[t - 1] = 0;
-        break;
-      }
-      if (joined != 0) group = running;
-    }
-  }
-  return rule;
-}
-
-std::string failedAcceptance(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
-                             std::uint32_t code) {
-  const ReplayedWindow w = replay(pairs, firstStroke, strokeCount);
+std::string ReplayedPage::failedAcceptance(int firstStroke, int strokeCount, std::uint32_t code) const {
+  const Window w = window(firstStroke, strokeCount);
   if (!w.missing.empty()) return w.missing;
-  const unsigned short* points = pairs.data() + 2 * w.strokes[firstStroke].firstPair;
+  const unsigned short* points = pairs_.data() + 2 * strokes_[firstStroke].firstPair;
   if (code == 0x2661 && !HWR::sfinder::HeartRowsPass(points, w.pairCount, w.box)) return "acceptance: heart rows";
   if (code != 0x2606 && code != 0x2661) return "";
   if (!HWR::sfinder::IsChainClosed(points, w.pairCount, w.box)) return "acceptance: chain not closed";

@@ -12,6 +12,7 @@ Stages (each leaves a checkpoint in the work folder and is skipped when its chec
   /usr/bin/python3 symbol/model/train_symbol_model.py --work DIR --tool TOOL --out symbol/model/symbol_tables.bin
 """
 import argparse
+import hashlib
 import json
 import os
 import subprocess
@@ -184,6 +185,31 @@ def decide(features, reduced, tables):
     return best, found
 
 
+def verify_settings(args, x, y, prototypes):
+    """What the verification fit depends on: its settings, digests of its samples and, when it is
+    trained on the samples nearest to each class, of the prototypes that decide which those are."""
+    settings = dict(verify_on=args.verify_on, epochs=args.epochs, weight_decay=args.weight_decay, seed=args.seed,
+                    samples=hashlib.sha256(np.ascontiguousarray(x).tobytes()).hexdigest(),
+                    labels=hashlib.sha256(np.ascontiguousarray(y).tobytes()).hexdigest())
+    if args.verify_on == "best":
+        settings.update(balance=args.balance,
+                        prototypes=hashlib.sha256(np.ascontiguousarray(prototypes).tobytes()).hexdigest())
+    return settings
+
+
+def checkpoint_mismatch(path, settings):
+    """Which settings an existing checkpoint was made with other values of ("" when it matches or is
+    missing); a checkpoint that records none counts as made with other values."""
+    if not os.path.exists(path):
+        return ""
+    with np.load(path) as st:
+        if "settings" not in st:
+            return "not recorded"
+        made = json.loads(str(st["settings"]))
+    return ", ".join(f"{k} {made.get(k)} not {v}" if k not in ("samples", "labels", "prototypes") else k
+                     for k, v in settings.items() if made.get(k) != v)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--work", required=True)
@@ -262,21 +288,26 @@ def main():
     print("positives' percentile:", far.astype(int).tolist(), "nearest negatives:", near.astype(int).tolist())
     print("accepted distances:", max_distance.tolist(), flush=True)
 
-    # The checkpoint's name carries what its training took, so that a run with other choices never
-    # reuses it.
+    # The checkpoint's name tells the runs apart at a glance; what its fit took (every setting, the
+    # samples and, trained on the nearest class, the prototypes that chose it) is recorded inside it,
+    # so that a run with any other choice fits again instead of reusing stale weights.
     verify_file = path(f"verify-e{args.epochs}.npz" if args.verify_on == "all"
                        else f"verify-best-{args.balance:g}-e{args.epochs}.npz")
-    if not os.path.exists(verify_file):
+    x = np.concatenate([pos_all_f, neg["f"][neg["label"] < 0]])
+    y = np.concatenate([pos_all_y, neg["label"][neg["label"] < 0]])
+    fit_settings = verify_settings(args, x, y, prototypes)
+    stale = checkpoint_mismatch(verify_file, fit_settings)
+    if stale:
+        print(f"{os.path.basename(verify_file)} was fitted with other choices ({stale}): fitting again", flush=True)
+    if stale or not os.path.exists(verify_file):
         print("stage verify", flush=True)
-        x = np.concatenate([pos_all_f, neg["f"][neg["label"] < 0]])
-        y = np.concatenate([pos_all_y, neg["label"][neg["label"] < 0]])
         if args.verify_on == "all":
             W, b = fit_verification(x, y, args.epochs, args.weight_decay, args.seed)
         else:
             best = np.concatenate([cd.argmin(1), nbest])
             source = np.concatenate([pos["source"], neg["source"][neg["label"] >= 0], neg["source"][neg["label"] < 0]])
             W, b = fit_verification_by_best(x, y, best, source, args.epochs, args.weight_decay, args.balance, args.seed)
-        np.savez(verify_file, W=W, b=b)
+        np.savez(verify_file, W=W, b=b, settings=np.array(json.dumps(fit_settings, sort_keys=True)))
     st = np.load(verify_file)
     W, b = st["W"], st["b"]
     logit_zero = np.array([float(v) for v in args.logit_zero.split(",")])

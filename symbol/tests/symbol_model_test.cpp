@@ -228,9 +228,10 @@ TEST(SymbolModelTest, ACircleWithARingIsFoundDrawnEitherWayRound) {
   EXPECT_GE(found[1], kSamples - 2);
 }
 
-TEST(SymbolModelTest, TheReplayedJoiningRulesClearExactlyTheGapsInsideCandidates) {
-  // The figures name the rule that joined a symbol with its neighbours; the replay must split the
-  // page where the detection does, on notes pages dense with drawings as on text pages.
+TEST(SymbolModelTest, TheRecordedJoiningRulesClearExactlyTheGapsInsideCandidates) {
+  // The figures name the rule that joined a symbol with its neighbours; the rules the stage records
+  // must clear exactly the gaps inside its candidates, on notes pages dense with drawings as on text
+  // pages.
   const ink::SymbolVariety variety = ink::peopleSymbolVariety();
   for (ink::Style style : {ink::Style::HeldOut, ink::Style::WriterHeldOut}) {
     for (std::uint64_t k = 0; k < 6; ++k) {
@@ -239,9 +240,9 @@ TEST(SymbolModelTest, TheReplayedJoiningRulesClearExactlyTheGapsInsideCandidates
       std::vector<HWR::SFinderStroke> strokes;
       const int n = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
       ASSERT_EQ(HWR::sfinder::BuildStrokeTable(pairs.data(), n, strokes), 0);
-      const std::vector<char> joins = preSegmentJoins(strokes);
+      std::vector<char> joins;
       std::vector<bool> boundary(strokes.size() - 1, false);
-      for (const HWR::SFinderCandidate& c : HWR::sfinder::PreSegment(strokes))
+      for (const HWR::SFinderCandidate& c : HWR::sfinder::PreSegment(strokes, &joins))
         if (c.firstStroke > 0) boundary[static_cast<std::size_t>(c.firstStroke - 1)] = true;
       int joined = 0;
       for (std::size_t g = 0; g < boundary.size(); ++g) {

@@ -90,14 +90,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<ink::RealHands> hands;
-  if (real) {
-    hands = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR), realSplit, &error);
-    if (!hands) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-    sources.real = hands.get();
+  if (real && !ink::loadRealHandsForStyle(args[3], *library, &hands, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
   }
+  sources.real = hands.get();
   if (args.size() > 5) {
     std::ifstream in(args[5]);
     for (const ink::LaidOutFormula& f : ink::readLaidOutFormulas(in)) sources.formulas.push_back({f.formula.truth, f.boxes});

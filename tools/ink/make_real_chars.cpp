@@ -199,6 +199,13 @@ double neighbourAccuracy(const std::vector<Features>& x, const std::vector<int>&
   return static_cast<double>(right) / static_cast<double>(z.size());
 }
 
+// A character in its class box drawn again where `where` says by a train writer's pen, the pen and
+// its timing drawn from rng.
+ink::Ink drawnByATrainPen(const ink::RealChar& c, const ink::GlyphLibrary& lib, const ink::Placement& where, ink::Rng& rng) {
+  const ink::Writer pen = ink::drawWriter(ink::Style::WriterTrain, rng.next());
+  return ink::retime(ink::realGlyph(c, ink::classBox(lib, c.code)), pen, where, rng.next());
+}
+
 // A character as the model tools draw it: its class box, a train writer's pen, a capital 128-511
 // units tall (as the character samples are).
 ink::Ink drawnAsTheToolsDo(const ink::RealChar& c, const ink::GlyphLibrary& lib, uint64_t seed, float* height) {
@@ -208,8 +215,7 @@ ink::Ink drawnAsTheToolsDo(const ink::RealChar& c, const ink::GlyphLibrary& lib,
   where.x0 = rng.uniform(50.0f, 400.0f);
   where.y0 = rng.uniform(50.0f, 400.0f);
   if (height != nullptr) *height = where.height;
-  const ink::Writer pen = ink::drawWriter(ink::Style::WriterTrain, rng.next());
-  return ink::retime(ink::realGlyph(c, ink::classBox(lib, c.code)), pen, where, rng.next());
+  return drawnByATrainPen(c, lib, where, rng);
 }
 
 int sites(int argc, char** argv) {
@@ -287,9 +293,7 @@ int sheet(int argc, char** argv) {
     const uint32_t i = rng.below(static_cast<uint32_t>(set->chars.size()));
     const ink::RealChar& c = set->chars[i];
     ink::Rng r(ink::sampleSeed(seed, i));
-    ink::Placement where{0.0f, 0.0f, 60.0f};
-    const ink::Writer pen = ink::drawWriter(ink::Style::WriterTrain, r.next());
-    const ink::Ink drawn = ink::retime(ink::realGlyph(c, ink::classBox(*lib, c.code)), pen, where, r.next());
+    const ink::Ink drawn = drawnByATrainPen(c, *lib, ink::Placement{0.0f, 0.0f, 60.0f}, r);
     const int ox = (k % kColumns) * kCell + 25, oy = (k / kColumns) * kCell + 25;
     for (const auto& st : drawn.strokes) {
       for (size_t j = 0; j < st.size(); ++j) {

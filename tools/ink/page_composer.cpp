@@ -265,7 +265,7 @@ class Composer {
       const GlyphClass* gc = lib.find(static_cast<uint16_t>(code));
       std::vector<AllographUse> uses;
       std::optional<Glyph> real;
-      if (src_.real != nullptr && writer_ != nullptr) real = handGlyph(*src_.real, hand_, lib, static_cast<uint16_t>(code), rng_.next());
+      if (src_.real != nullptr && writer_ != nullptr) real = handGlyph(*src_.real, hand_, static_cast<uint16_t>(code), rng_.next());
       Glyph a = real                ? *real
                 : writer_ != nullptr ? lib.writerGlyph(*gc, *writer_, rng_.next(), &uses)
                                      : gc->allographs[GlyphLibrary::pick(*gc, o_.style, rng_.next())].glyph;

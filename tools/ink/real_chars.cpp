@@ -347,6 +347,17 @@ int takeUnipenArgument(int argc, char** argv) {
   return kept;
 }
 
+bool takeFlag(int& argc, char** argv, const char* flag) {
+  bool seen = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], flag) == 0) seen = true;
+    else argv[kept++] = argv[i];
+  }
+  argc = std::min(argc, kept);
+  return seen;
+}
+
 std::optional<RealCharSet> readRealChars(const std::string& dir, RealSplit split, std::string* error) {
   RealCharSet set;
   std::map<std::string, uint32_t> writerIds;
@@ -488,6 +499,9 @@ RealCharIndex::RealCharIndex(const RealCharSet& set) : set_(&set) {
     byClass_[c.code].push_back(i);
     byWriter_[c.writer].push_back(i);
   }
+  byWriterClass_ = byWriter_;
+  for (std::vector<uint32_t>& mine : byWriterClass_)
+    std::stable_sort(mine.begin(), mine.end(), [&set](uint32_t a, uint32_t b) { return set.chars[a].code < set.chars[b].code; });
 }
 
 const std::vector<uint32_t>& RealCharIndex::ofClass(uint16_t code) const {
@@ -495,12 +509,14 @@ const std::vector<uint32_t>& RealCharIndex::ofClass(uint16_t code) const {
   return code < byClass_.size() ? byClass_[code] : kNone;
 }
 
-std::vector<uint32_t> RealCharIndex::ofWriter(uint32_t writer, uint16_t code) const {
-  std::vector<uint32_t> out;
-  if (writer >= byWriter_.size()) return out;
-  for (uint32_t i : byWriter_[writer])
-    if (set_->chars[i].code == code) out.push_back(i);
-  return out;
+RealCharIndex::Indexes RealCharIndex::ofWriter(uint32_t writer, uint16_t code) const {
+  if (writer >= byWriterClass_.size()) return {};
+  const std::vector<uint32_t>& mine = byWriterClass_[writer];
+  const auto lower = std::lower_bound(mine.begin(), mine.end(), code,
+                                      [this](uint32_t i, uint16_t c) { return set_->chars[i].code < c; });
+  const auto upper = std::upper_bound(lower, mine.end(), code,
+                                      [this](uint16_t c, uint32_t i) { return c < set_->chars[i].code; });
+  return {mine.data() + (lower - mine.begin()), mine.data() + (upper - mine.begin())};
 }
 
 std::vector<uint32_t> RealCharIndex::writersOf(int site, RealCategory category) const {
@@ -536,27 +552,43 @@ RealHand drawRealHand(const RealCharIndex& index, const std::vector<int>& sites,
   return hand;
 }
 
-std::unique_ptr<RealHands> loadRealHands(const std::string& dir, RealSplit split, std::string* error) {
+std::unique_ptr<RealHands> loadRealHands(const std::string& dir, RealSplit split, const GlyphLibrary& library,
+                                         std::string* error) {
   auto set = readRealChars(dir, split, error);
   if (!set) return nullptr;
   auto hands = std::make_unique<RealHands>();
   hands->set = std::move(*set);
   hands->index = std::make_unique<RealCharIndex>(hands->set);
   std::set<int> sites;
-  for (const RealChar& c : hands->set.chars) sites.insert(c.site);
+  for (const RealChar& c : hands->set.chars) {
+    sites.insert(c.site);
+    if (hands->boxes.size() <= c.code) hands->boxes.resize(c.code + 1u, ClassBox{0, 0, 0, 0});
+  }
   hands->sites.assign(sites.begin(), sites.end());
+  for (size_t code = 0; code < hands->boxes.size(); ++code)
+    if (!hands->index->ofClass(static_cast<uint16_t>(code)).empty())
+      hands->boxes[code] = classBox(library, static_cast<uint16_t>(code));
   return hands;
 }
 
-std::optional<Glyph> handGlyph(const RealHands& hands, const RealHand& hand, const GlyphLibrary& library, uint16_t code,
-                               uint64_t pick) {
+bool loadRealHandsForStyle(const std::string& styleName, const GlyphLibrary& library,
+                           std::unique_ptr<RealHands>* hands, std::string* error) {
+  hands->reset();
+  RealSplit split;
+  Style style;
+  if (!parseRealPageStyle(styleName, &split, &style)) return true;
+  *hands = loadRealHands(realCharsDir(INK_UNIPEN_DIR), split, library, error);
+  return *hands != nullptr;
+}
+
+std::optional<Glyph> handGlyph(const RealHands& hands, const RealHand& hand, uint16_t code, uint64_t pick) {
   RealCategory category;
   if (!realCategoryOf(code, &category)) return std::nullopt;
   const int32_t writer = hand.writer[static_cast<int>(category)];
   if (writer < 0) return std::nullopt;
-  const std::vector<uint32_t> mine = hands.index->ofWriter(static_cast<uint32_t>(writer), code);
+  const RealCharIndex::Indexes mine = hands.index->ofWriter(static_cast<uint32_t>(writer), code);
   if (mine.empty()) return std::nullopt;
-  return realGlyph(hands.set.chars[mine[pick % mine.size()]], classBox(library, code));
+  return realGlyph(hands.set.chars[mine[pick % mine.size()]], hands.boxes[code]);
 }
 
 }  // namespace ink

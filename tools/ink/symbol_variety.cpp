@@ -89,19 +89,22 @@ void starArms(std::vector<Stroke>& strokes, const SymbolVariety& v, Rng& rng) {
 // drawn quickly as one curve from side to side.
 void mouthToOutline(std::vector<Stroke>& strokes, Rng& rng) {
   if (strokes.size() < 2) return;
+  std::vector<Box> boxes;
+  boxes.reserve(strokes.size());
+  for (const Stroke& s : strokes) boxes.push_back(boxOf(s));
   size_t outline = 0;
   for (size_t i = 1; i < strokes.size(); ++i)
-    if (boxOf(strokes[i]).diagonal() > boxOf(strokes[outline]).diagonal()) outline = i;
-  const Box face = boxOf(strokes[outline]);
+    if (boxes[i].diagonal() > boxes[outline].diagonal()) outline = i;
+  const Box face = boxes[outline];
   const Point c = face.centre();
   const float radius = (face.w() + face.h()) / 4;
   // The mouth: the widest other stroke below the middle.
   int mouth = -1;
   for (size_t i = 0; i < strokes.size(); ++i) {
     if (i == outline || strokes[i].size() < 2) continue;
-    const Box b = boxOf(strokes[i]);
+    const Box& b = boxes[i];
     if (b.centre().y <= c.y || b.w() < 0.25f * face.w()) continue;
-    if (mouth < 0 || b.w() > boxOf(strokes[static_cast<size_t>(mouth)]).w()) mouth = static_cast<int>(i);
+    if (mouth < 0 || b.w() > boxes[static_cast<size_t>(mouth)].w()) mouth = static_cast<int>(i);
   }
   if (mouth < 0) return;
   Stroke& m = strokes[static_cast<size_t>(mouth)];

@@ -183,11 +183,11 @@ TEST_P(Resampling, OneAnswerWhateverTheNumberOfPoints) {
     // samplings: their features count points, and they learnt sparse ink only. A DBN trained on every
     // pen density holds it in 40 of 40 (math/model/MANIFEST.md, "Round on many hands") but is not
     // committed yet; until it is, that one miss is reported, and the check tightens by itself.
-    if (f.latex == "4x=12" && count < 38) {
+    if (f.latex == "4x=12" && count < hmc_checks::kResamplingHeld) {
       knownMiss += " scale " + std::to_string(scale) + ":" + all;
       continue;  // the other scales are still checked
     }
-    EXPECT_GE(count, 38);
+    EXPECT_GE(count, hmc_checks::kResamplingHeld);
   }
   if (!knownMiss.empty()) GTEST_SKIP() << f.latex << knownMiss;
 }

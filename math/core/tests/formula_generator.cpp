@@ -227,7 +227,7 @@ const RealSource& realSource(bool validation) {
   if (!source) {
     std::string error;
     source = ink::loadRealHands(ink::realCharsDir(INK_UNIPEN_DIR),
-                                validation ? ink::RealSplit::Validation : ink::RealSplit::Train, &error);
+                                validation ? ink::RealSplit::Validation : ink::RealSplit::Train, library(), &error);
     if (!source) throw std::runtime_error("the real writers' characters cannot be read: " + error);
   }
   return *source;
@@ -270,7 +270,7 @@ Glyph asPolylines(const ink::Glyph& g, double dx = 0) {
 // class, or a function word or unit of Latin letters in the hand's letters side by side.
 std::optional<Glyph> realGlyphOf(HMC_SYMBOL_CODE code, const RealSource& real, const ink::RealHand& hand,
                                  std::mt19937& rng) {
-  auto letter = [&](HMC_SYMBOL_CODE c) { return ink::handGlyph(real, hand, library(), c, rng()); };
+  auto letter = [&](HMC_SYMBOL_CODE c) { return ink::handGlyph(real, hand, c, rng()); };
   std::vector<ink::Glyph> parts;
   if (auto g = letter(code)) {
     // An asterisk as an operator stands on the line's middle, as the library's do in formulas.

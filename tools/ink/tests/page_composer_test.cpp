@@ -227,7 +227,7 @@ TEST(PageComposer, RealHandsWriteTheLatinText) {
   if (!std::filesystem::exists(realCharsDir(INK_UNIPEN_DIR) + "/unipen_1a.jsonl.gz"))
     GTEST_SKIP() << "the real writers' characters are not at " << realCharsDir(INK_UNIPEN_DIR);
   std::string error;
-  const auto hands = loadRealHands(realCharsDir(INK_UNIPEN_DIR), RealSplit::Validation, &error);
+  const auto hands = loadRealHands(realCharsDir(INK_UNIPEN_DIR), RealSplit::Validation, *sources().library, &error);
   ASSERT_NE(hands, nullptr) << error;
   PageSources withHands = sources();
   withHands.real = hands.get();

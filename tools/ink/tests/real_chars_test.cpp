@@ -165,6 +165,90 @@ const RealCharSet* shared(RealSplit split) {
   return sets[i] ? &*sets[i] : nullptr;
 }
 
+TEST(RealCharsTest, ToolSwitchesAreTakenWhereverTheyStand) {
+  // Rows: the arguments, whether --neat is among them, what is left. argv[0] is the program's name
+  // and stays even when it reads like the switch.
+  const struct {
+    std::vector<std::string> args;
+    bool seen;
+    std::vector<std::string> left;
+  } kCases[] = {
+      {{"tool", "evaluate", "--neat", "7"}, true, {"tool", "evaluate", "7"}},
+      {{"tool", "--neat", "a", "--neat"}, true, {"tool", "a"}},  // every copy goes
+      {{"tool", "a", "--neater", "b"}, false, {"tool", "a", "--neater", "b"}},
+      {{"--neat", "a"}, false, {"--neat", "a"}},
+      {{"tool"}, false, {"tool"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> words = c.args;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    int argc = static_cast<int>(argv.size());
+    EXPECT_EQ(takeFlag(argc, argv.data(), "--neat"), c.seen);
+    EXPECT_EQ(std::vector<std::string>(argv.begin(), argv.begin() + argc), c.left);
+  }
+}
+
+TEST(RealCharsTest, AWritersCharactersOfAClassComeInTheSetsOrder) {
+  // Two writers' characters interleaved, classes out of order: (writer, code) of each in the set.
+  RealCharSet set;
+  set.writers = {"S01-W0001", "S01-W0002"};
+  const std::pair<uint32_t, uint16_t> kChars[] = {{0, 'b'}, {1, 'a'}, {0, 'a'}, {0, 'b'}, {1, 'b'}, {0, 'a'}, {0, 'c'}};
+  for (const auto& [writer, code] : kChars) {
+    RealChar c{};
+    c.code = code;
+    c.writer = writer;
+    set.chars.push_back(c);
+  }
+  const RealCharIndex index(set);
+  const struct {
+    uint32_t writer;
+    uint16_t code;
+    std::vector<uint32_t> indexes;
+  } kCases[] = {
+      {0, 'a', {2, 5}}, {0, 'b', {0, 3}}, {0, 'c', {6}}, {1, 'a', {1}}, {1, 'b', {4}},
+      {1, 'c', {}},  // a class the writer never wrote
+      {0, 'z', {}},  // a class nobody wrote
+      {2, 'a', {}},  // no such writer
+  };
+  for (const auto& c : kCases) {
+    const RealCharIndex::Indexes mine = index.ofWriter(c.writer, c.code);
+    EXPECT_EQ(std::vector<uint32_t>(mine.begin(), mine.end()), c.indexes) << c.writer << " " << char(c.code);
+    EXPECT_EQ(mine.empty(), c.indexes.empty());
+  }
+}
+
+TEST(RealCharsTest, OnlyTheRealPageStylesReadHands) {
+  // Rows: a style word, the collection's folder ($INK_UNIPEN_DIR), whether it succeeds and reads hands.
+  MadeUpCollection collection;
+  const struct {
+    const char* style;
+    std::string dir;
+    bool ok, hands;
+  } kCases[] = {
+      {"real-train", collection.dir(), true, true},
+      {"real-validation", collection.dir(), true, true},
+      {"writer-train", "/nonexistent/unipen", true, false},  // not a real style: nothing is read
+      {"real-validation", "/nonexistent/unipen", false, false},
+  };
+  const char* was = std::getenv("INK_UNIPEN_DIR");
+  const std::string saved = was != nullptr ? was : "";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.style) + " from " + c.dir);
+    setenv("INK_UNIPEN_DIR", c.dir.c_str(), 1);
+    auto hands = std::make_unique<RealHands>();  // left from an earlier page set: never kept
+    std::string error;
+    EXPECT_EQ(loadRealHandsForStyle(c.style, testLibrary(), &hands, &error), c.ok) << error;
+    EXPECT_EQ(hands != nullptr, c.hands);
+    if (!c.ok) {
+      EXPECT_NE(error.find("unipen_1a"), std::string::npos) << error;
+    }
+  }
+  if (was != nullptr) setenv("INK_UNIPEN_DIR", saved.c_str(), 1);
+  else unsetenv("INK_UNIPEN_DIR");
+}
+
 class SharedRealCharsTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -43,9 +43,6 @@ bool addRealHands(const std::string& styleName, Sources* sources, std::string* e
 // previous model learnt and was measured on.
 ink::Page page(const Sources& sources, ink::Style style, uint64_t seed, uint64_t index, bool neat = false);
 
-// Takes "--neat" out of a tool's arguments; true when it was there.
-bool takeNeatArgument(int& argc, char** argv);
-
 // The page's strokes in writing order as classifier strokes (ids 0, 1, ... in that order).
 void store(const ink::Page& page, Core::StrokeStorage& storage);
 

@@ -87,6 +87,9 @@ std::vector<uint16_t> drawClean(const CleanFormula& formula, const Drawing& draw
 std::vector<uint16_t> resampledClean(const CleanFormula& formula, int pointsPerStroke, double scale);
 // The 40 point counts of the resampling check, 60 to 240 a stroke.
 std::vector<int> resamplingCounts();
+// A formula holds the resampling check when one answer comes back in at least this many of its 40
+// samplings: 95 %, as the stability check asks of its drawings.
+constexpr int kResamplingHeld = 38;
 // The Java tests' formula "x^{2}+1": the generator's default pen and jitter, seed 1, training style.
 std::vector<uint16_t> javaFormulaInk();
 // The ink of a request scaled about the origin and moved, rounded to the nearest unit.

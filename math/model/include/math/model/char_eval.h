@@ -46,7 +46,7 @@ class Classifiers {
 int32_t prototypeAreaBytes();
 int32_t dbnAreaBytes();
 
-// One split's samples recognized by both classifiers: sample i is class i / perClass.
+// One split's samples (not a real split's) recognized by both classifiers: sample i is class i / perClass.
 struct SplitResult {
   std::vector<uint16_t> truth;  // class codes
   std::vector<Ranked> prototype, dbn;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charengine/mhw_records.h"
@@ -72,6 +73,16 @@ class CharSampler {
   std::vector<ink::ClassBox> boxes_;                // by class index
   double denseShare_ = 0;
 };
+
+// Whether the handwriting fonts of one side are installed: the training fonts (train) or the validation
+// fonts. When they are not, says which is missing on standard error: a tool stops rather than quietly
+// draw the library's forms under a font style's name.
+bool fontsInstalled(bool train);
+
+// The samples a tool takes of a split, as (class index, sample index) in the order it reports them:
+// every class perClass times; in a real split only the classes the collection has, perClass times
+// each, or each of their characters once when perClass is 0.
+std::vector<std::pair<size_t, uint32_t>> sampleOrder(const CharSampler& sampler, Split split, uint32_t perClass);
 
 }  // namespace mhw_model
 

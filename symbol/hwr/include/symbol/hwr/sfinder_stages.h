@@ -18,7 +18,10 @@ int BuildStrokeTable(const unsigned short* points, int pairs, std::vector<SFinde
 // Stage 2: the direction code of each stroke into its shape field.
 void SetDirectionCodes(std::vector<SFinderStroke>& strokes);
 // Stage 3: candidates of neighbouring strokes, at most kMaxCandidates (kTooManyCandidates recorded).
-std::vector<SFinderCandidate> PreSegment(const std::vector<SFinderStroke>& strokes);
+// With `joins`, also which joining rule last cleared each gap between strokes i and i + 1 ('a' a stroke
+// covering the last member's x-range, 'b' one starting inside the group's x-range, 0.6 of its width to
+// its right, and y-range, 'c' one covering the group's first stroke), 0 where the gap stays a split.
+std::vector<SFinderCandidate> PreSegment(const std::vector<SFinderStroke>& strokes, std::vector<char>* joins = nullptr);
 // Stage 4: the wave threshold of the page.
 int WaveThreshold(const std::vector<SFinderStroke>& strokes);
 // Stage 5: the wave count of each stroke into its shape field (until a stroke's turning list is full).

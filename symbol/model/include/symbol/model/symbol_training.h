@@ -44,20 +44,30 @@ struct DetectionTrace {
 std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, const HWR::SymbolModel* model,
                                        DetectionTrace* trace);
 
-// The window tests replayed, for diagnosis, on the window of exactly the given strokes as the detection
-// builds it (stroke table, candidates, wave counts): the first cheap test ahead of the classifier that
-// the window fails, "" when it goes to the classifier, or why there is no such window. With `question`
-// the two strokes are judged as a question mark, which only the question-mark test reports.
-std::string failedWindowTest(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
-                             bool question = false);
-// Which of the pre-segmentation's joining rules cleared each gap between strokes i and i + 1, replayed
-// with the detection's numbers: 'a' a stroke covering the last member's x-range, 'b' one starting
-// inside the group's x-range (0.6 of its width to its right) and y-range, 'c' one covering the
-// group's first stroke; 0 where the gap stays a split.
-std::vector<char> preSegmentJoins(const std::vector<HWR::SFinderStroke>& strokes);
-// The star's or heart's confirmation replayed on that window: the test it fails, "" when it passes.
-std::string failedAcceptance(const std::vector<std::uint16_t>& pairs, int firstStroke, int strokeCount,
-                             std::uint32_t code);
+// A page as the detection sees it ahead of its windows (stroke table, direction codes, candidates,
+// wave counts), built once so that any number of its windows can be replayed for diagnosis. It reads
+// the pairs it was built from, which must outlive it.
+class ReplayedPage {
+ public:
+  explicit ReplayedPage(const std::vector<std::uint16_t>& pairs);
+
+  // The window tests replayed on the window of exactly the given strokes as the detection extends it:
+  // the first cheap test ahead of the classifier that the window fails, "" when it goes to the
+  // classifier, or why there is no such window. With `question` the two strokes are judged as a
+  // question mark, which only the question-mark test reports.
+  std::string failedWindowTest(int firstStroke, int strokeCount, bool question = false) const;
+  // The star's or heart's confirmation replayed on that window: the test it fails, "" when it passes.
+  std::string failedAcceptance(int firstStroke, int strokeCount, std::uint32_t code) const;
+
+ private:
+  struct Window;
+  Window window(int first, int count) const;
+
+  const std::vector<std::uint16_t>& pairs_;
+  std::string missing_;  // why the page has no windows at all; empty when it has
+  std::vector<HWR::SFinderStroke> strokes_;
+  std::vector<HWR::SFinderCandidate> candidates_;
+};
 
 }  // namespace symbol_training
 

@@ -86,6 +86,9 @@ std::string realCharsDir(const std::string& fallback);
 // A tool's `--unipen=<dir>`, wherever it stands among the arguments: taken out of them (the others
 // keep their order) and made $INK_UNIPEN_DIR. Returns the arguments left.
 int takeUnipenArgument(int argc, char** argv);
+// A tool's switch (`--neat`), wherever it stands after the program's name: every copy taken out of the
+// arguments (the others keep their order, argv[0] stays) and argc lowered; true when it was there.
+bool takeFlag(int& argc, char** argv, const char* flag);
 
 // Where a class lives in glyph space (capital 0..1, y down): the mean box of the library's range
 // allographs of the class, at least a dot's size either way.
@@ -104,18 +107,30 @@ Glyph realGlyph(const RealChar& real, const ClassBox& box);
 // The characters of a set by class and by writer, for drawing a class by one writer.
 class RealCharIndex {
  public:
+  // Indexes into set.chars held by the index, ascending.
+  struct Indexes {
+    const uint32_t* first = nullptr;
+    const uint32_t* last = nullptr;
+    const uint32_t* begin() const { return first; }
+    const uint32_t* end() const { return last; }
+    size_t size() const { return static_cast<size_t>(last - first); }
+    bool empty() const { return first == last; }
+    uint32_t operator[](size_t i) const { return first[i]; }
+  };
+
   explicit RealCharIndex(const RealCharSet& set);
   // Indexes into set.chars of the class's characters (empty when none).
   const std::vector<uint32_t>& ofClass(uint16_t code) const;
-  // Indexes of the characters one writer wrote of the class (empty when none).
-  std::vector<uint32_t> ofWriter(uint32_t writer, uint16_t code) const;
+  // Indexes of the characters one writer wrote of the class (empty when none); valid while the index is.
+  Indexes ofWriter(uint32_t writer, uint16_t code) const;
   // The writers of a site who wrote in the category, in ascending order.
   std::vector<uint32_t> writersOf(int site, RealCategory category) const;
 
  private:
   const RealCharSet* set_;
   std::vector<std::vector<uint32_t>> byClass_;  // by code, sparse up to the largest code
-  std::vector<std::vector<uint32_t>> byWriter_;
+  std::vector<std::vector<uint32_t>> byWriter_;  // in the set's order
+  std::vector<std::vector<uint32_t>> byWriterClass_;  // each writer's by code, then the set's order
 };
 
 // A real hand for one formula or page: one writer of one site per category. The collection's writers
@@ -129,18 +144,27 @@ struct RealHand {
 RealHand drawRealHand(const RealCharIndex& index, const std::vector<int>& sites, uint64_t seed,
                       const std::vector<uint16_t>& wanted = {});
 
-// A split's characters, ready to draw hands and their glyphs from.
+// A split's characters, ready to draw hands and their glyphs from, and the class boxes of the library
+// their glyphs are placed in (worked out once at load: the boxes never change).
 struct RealHands {
   RealCharSet set;
   std::unique_ptr<RealCharIndex> index;
   std::vector<int> sites;  // the sites the split holds, ascending
+  std::vector<ClassBox> boxes;  // by code, for every class the set holds (sparse up to the largest)
 };
-std::unique_ptr<RealHands> loadRealHands(const std::string& dir, RealSplit split, std::string* error);
+std::unique_ptr<RealHands> loadRealHands(const std::string& dir, RealSplit split, const GlyphLibrary& library,
+                                         std::string* error);
+// A page tool's style word: for real-train and real-validation, the hands of the style's sites read from
+// realCharsDir (the build's folder of the collection as the fallback) into *hands, placed in the
+// library's class boxes; for any other word, *hands left null. False, with the reason, when the hands
+// cannot be read.
+bool loadRealHandsForStyle(const std::string& styleName, const GlyphLibrary& library,
+                           std::unique_ptr<RealHands>* hands, std::string* error);
 
 // The hand's glyph of a class where the hand's writer of its category wrote it: one of the writer's
-// characters of the class (picked by `pick`) as realGlyph places it in the library's class box.
-std::optional<Glyph> handGlyph(const RealHands& hands, const RealHand& hand, const GlyphLibrary& library, uint16_t code,
-                               uint64_t pick);
+// characters of the class (picked by `pick`) as realGlyph places it in the class box of the library the
+// hands were loaded for.
+std::optional<Glyph> handGlyph(const RealHands& hands, const RealHand& hand, uint16_t code, uint64_t pick);
 
 // The category the release files a class under; false for a class the release does not have.
 bool realCategoryOf(uint16_t code, RealCategory* category);
