@@ -71,13 +71,13 @@ int main(int argc, char** argv) {
     writeSample(f, name, drawn.latex, drawn.ink());
   };
   line("square", formula);
-  for (uint32_t seed = 3000001; seed <= 3000010; ++seed) {
+  for (uint32_t seed = 3000001; seed <= 3000040; ++seed) {
     hmc_test::DrawOptions school;
     school.seed = seed;
     school.glyphs = hmc_test::GlyphSource::kWritersHeldOut;
     const hmc_test::Formula drawn = hmc_test::drawFormula(hmc_test::grammarFormula(seed, ink::FormulaFamily::School), school);
-    // The model tools leave out a formula of more strokes than the engine takes; these ten must be
-    // the ten they read.
+    // The model tools leave out a formula of more strokes than the engine takes; these forty must be
+    // the forty they read.
     if (drawn.strokes.size() >= HMC_MAX_STROKES) {
       std::fprintf(stderr, "school formula %u has too many strokes: %s\n", seed, drawn.latex.c_str());
       return 1;

@@ -243,8 +243,11 @@ public class MathRecognizerTest {
     }
 
     /**
-     * Ten school formulas in the hands of writers the models never saw (seeds 3000001-3000010, taken
-     * in order, not by how well they read): candidate 0 is exactly their LaTeX for at least eight.
+     * Forty school formulas in the hands of writers the models never saw (seeds 3000001-3000040, taken
+     * in order, not by how well they read): candidate 0 is exactly their LaTeX for at least 28. The
+     * committed blocks read about three in four such formulas (2,000 of them measured with the model
+     * tools); forty keep the floor clear of the luck of a few formulas while a broken block, which
+     * reads far fewer, still fails it.
      */
     @Test
     public void assembledContainerReadsSchoolFormulasOfUnseenWriters() throws Exception {
@@ -252,7 +255,7 @@ public class MathRecognizerTest {
         assertEquals(0, lib.KWEQ_InitWithScreenInfo(System.getenv("MATH_MODEL_DIR"), 0, 2000, 1200, 320));
         int right = 0;
         StringBuilder pairs = new StringBuilder();
-        for (int seed = 3000001; seed <= 3000010; seed++) {
+        for (int seed = 3000001; seed <= 3000040; seed++) {
             MathProbe.Sample s = MathProbe.sample("school" + seed, "formula.txt");
             String out = lib.KWEQ_Recog(s.points, s.pairs());
             assertNotNull("a candidate list for " + seed, out);
@@ -262,7 +265,7 @@ public class MathRecognizerTest {
         }
         // As above, only the trained symbol GMM segments ink well enough to read formulas.
         if ("1".equals(System.getenv("MATH_TRAINED_GMM"))) {
-            assertTrue(right + " of 10 right:" + pairs, right >= 8);
+            assertTrue(right + " of 40 right:" + pairs, right >= 28);
         }
     }
 }
