@@ -298,17 +298,16 @@ std::string hex(unsigned code) {
 
 // Why a symbol drawn on a page was not reported with its exact strokes and code: the first thing
 // that stood in its way, "found" when it was reported.
-std::string whyMissed(const ink::PageSymbol& s, const ReplayedPage& page,
-                      const std::vector<HWR::SFinderCandidate>& candidates, const std::vector<char>& joins,
-                      const DetectionTrace& trace,
+std::string whyMissed(const ink::PageSymbol& s, const ReplayedPage& page, const DetectionTrace& trace,
                       const std::vector<HWR::SFinderSymbol>& reports, const HWR::SymbolModel& model) {
   const int first = s.firstStroke, last = s.firstStroke + s.strokeCount - 1;
   const std::uint32_t wanted = s.code == 0x002A ? 0x2606 : s.code;
   for (const HWR::SFinderSymbol& r : reports)
     if (r.firstStroke == first && r.strokeCount == s.strokeCount)
       return r.code == wanted ? "found" : "reported as " + hex(r.code);
+  const std::vector<char>& joins = page.joins();
   bool starts = false, ends = false;
-  for (const HWR::SFinderCandidate& c : candidates) {
+  for (const HWR::SFinderCandidate& c : page.candidates()) {
     starts |= c.firstStroke == first;
     ends |= c.firstStroke + c.strokeCount - 1 == last;
   }
@@ -409,21 +408,14 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
     DetectionTrace trace;
     const std::vector<HWR::SFinderSymbol> reports = detect(pairs, &view, &trace);
     symbols.add(page, reports, sources.library.get());
-    std::vector<HWR::SFinderStroke> strokes;
-    std::vector<HWR::SFinderCandidate> candidates;
-    const int readable = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
-    std::vector<char> joins;
     const ReplayedPage replayed(pairs);
-    if (HWR::sfinder::BuildStrokeTable(pairs.data(), readable, strokes) == 0) {
-      candidates = HWR::sfinder::PreSegment(strokes, &joins);
-    }
     for (const ink::PageSymbol& s : page.symbols) {
       const bool finder = s.item == ink::PageItem::FinderSymbol, doodle = s.item == ink::PageItem::Doodle;
       const int c = classOfCode(s.code);
       if (c < 0 || !(finder || doodle) || s.code == 0x40 || s.code == 0x6F) continue;
       // The detection reads a page's first kMaxPairs pairs only.
-      const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(strokes.size());
-      const std::string why = readableSymbol ? whyMissed(s, replayed, candidates, joins, trace, reports, view)
+      const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(replayed.strokes().size());
+      const std::string why = readableSymbol ? whyMissed(s, replayed, trace, reports, view)
                                              : std::string("past the pairs the detection reads");
       if (verbose && (why.rfind("pre-seg", 0) == 0 || why.find("overlaps") != std::string::npos))
         printNeighbours(page, s, why);

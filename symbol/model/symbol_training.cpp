@@ -103,7 +103,7 @@ ReplayedPage::ReplayedPage(const std::vector<std::uint16_t>& pairs) : pairs_(pai
     return;
   }
   HWR::sfinder::SetDirectionCodes(strokes_);
-  candidates_ = HWR::sfinder::PreSegment(strokes_);
+  candidates_ = HWR::sfinder::PreSegment(strokes_, &joins_);
   HWR::sfinder::SetWaveCounts(pairs.data(), strokes_, HWR::sfinder::WaveThreshold(strokes_));
 }
 

@@ -59,6 +59,13 @@ class ReplayedPage {
   // The star's or heart's confirmation replayed on that window: the test it fails, "" when it passes.
   std::string failedAcceptance(int firstStroke, int strokeCount, std::uint32_t code) const;
 
+  // The page's strokes as the detection tables them, its candidates, and which joining rule cleared
+  // each gap between strokes i and i + 1 (see HWR::sfinder::PreSegment); no candidates and no joins
+  // when the page has no stroke table.
+  const std::vector<HWR::SFinderStroke>& strokes() const { return strokes_; }
+  const std::vector<HWR::SFinderCandidate>& candidates() const { return candidates_; }
+  const std::vector<char>& joins() const { return joins_; }
+
  private:
   struct Window;
   Window window(int first, int count) const;
@@ -67,6 +74,7 @@ class ReplayedPage {
   std::string missing_;  // why the page has no windows at all; empty when it has
   std::vector<HWR::SFinderStroke> strokes_;
   std::vector<HWR::SFinderCandidate> candidates_;
+  std::vector<char> joins_;
 };
 
 }  // namespace symbol_training
