@@ -259,26 +259,6 @@ void zeroNotO(Call& call, const Chain& chain) {
   }
 }
 
-// The 0 and the G are near one shape to the classifier (a ring whose end turns in), which may put the
-// G first. Where a value ends a chain after an equals sign ("= 0", the sum's "i = 0"), or after the
-// arrow of a script ("x \to 0" under a limit), or stands alone as an integral's limit, a lone capital
-// G is hardly ever written and the 0 is common. A bare symbol read as G with 0 listed in such a place
-// is the 0; the G leaves its list.
-void zeroNotG(Call& call, const Chain& chain) {
-  for (int k = 0; k < chain.count; ++k) {
-    const int q = chain.nodes[k];
-    const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'G' || s.firstStroke < 0 || !bare(call, q) || call.nodes[q].next >= 0 ||
-        rankOf(s, '0', HMC_SEG_CANDIDATES) < 0)
-      continue;
-    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
-    const int p = chain.parent;
-    const bool limit = chain.count == 1 && p >= 0 && call.top(p) == kIntegral;
-    if (!(limit || pc == '=' || (pc == 0x2192 && p >= 0))) continue;
-    decide(call, q, '0', {'G'});
-  }
-}
-
 // A written 1 with its flag and foot can come out of the classifier as a d, the upright stroke with
 // something at its side, and then with the 1 right behind it; a written d has its bowl, which puts
 // other round shapes (a, the partial sign, 0) behind it. The value that ends a formula after its
@@ -417,60 +397,6 @@ void notAOne(Call& call, const Chain& chain) {
   }
 }
 
-// The upper and lower strokes of a two-stroke symbol read as "=" with the approximately-equal sign
-// 0x2243 listed; false for any other symbol.
-bool equalsBarsWithSimeqListed(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_STROKE** upper,
-                               const HMC_STROKE** lower) {
-  if (s.codes[0] != '=' || strokeCount(s) != 2 || rankOf(s, 0x2243, HMC_SEG_CANDIDATES) < 0) return false;
-  const HMC_STROKE &a = call.ink->strokes[s.firstStroke], &b = call.ink->strokes[s.lastStroke];
-  *upper = a.meanY <= b.meanY ? &a : &b;
-  *lower = a.meanY <= b.meanY ? &b : &a;
-  return true;
-}
-
-// The approximately-equal sign 0x2243 is an equals sign whose upper bar is a tilde: the tilde's
-// stroke runs up and down over at least half its width (measured, 0.73 to 0.79 of it), a bar of an
-// equals sign at most a third (0.34 in the template ink, 0.36 in writers'). A two-stroke symbol
-// read as "=" with the sign listed whose upper stroke waves that much and whose lower one does not
-// is the sign; "=" leaves its list.
-// The tilde runs up and down over half its width or more (measured 0.73 to 0.79), an equals sign's
-// bar over a third at most.
-constexpr Share kTildeWaves{1, 2};
-void simeqNotEquals(Call& call, const Chain& chain) {
-  const auto waves = [](const HMC_STROKE& st) { return atLeast(st.pathY, kTildeWaves, st.right - st.left + 1); };
-  for (int k = 0; k < chain.count; ++k) {
-    const int q = chain.nodes[k];
-    HMC_SEG_SYMBOL& s = call.symbol(q);
-    const HMC_STROKE *upper, *lower;
-    if (!equalsBarsWithSimeqListed(call, s, &upper, &lower)) continue;
-    if (!waves(*upper) || waves(*lower)) continue;
-    decide(call, q, 0x2243, {'='});
-  }
-}
-
-// Writers' tildes over the bar of the asymptotically-equal sign are often flatter than the half of
-// their width the rule above wants: in writers' ink they ran up and down over 0.36 to 0.49 of it,
-// the bar under them over at most 0.15, while an equals sign's upper bar stayed within 0.25. A
-// two-stroke symbol read as "=" with the sign listed whose upper stroke runs up and down over a third
-// of its width or more, the lower one over under a fifth, is the sign; "=" leaves its list. Not in a
-// script or a limit (n = 0 under a sum), where bars written that small shake by as much.
-// Writers' flat tildes ran up and down over 0.36 to 0.49 of their width, the bar under them at most
-// 0.15, an equals sign's upper bar within 0.25: the tilde over a third, the bar under a fifth.
-constexpr Share kFlatTildeWaves{1, 3}, kFlatBarWaves{1, 5};
-void simeqWithAFlatBar(Call& call, const Chain& chain) {
-  if (smallChain(call, chain)) return;
-  for (int k = 0; k < chain.count; ++k) {
-    const int q = chain.nodes[k];
-    HMC_SEG_SYMBOL& s = call.symbol(q);
-    const HMC_STROKE *upper, *lower;
-    if (!equalsBarsWithSimeqListed(call, s, &upper, &lower)) continue;
-    const int upperWidth = upper->right - upper->left + 1, lowerWidth = lower->right - lower->left + 1;
-    if (!atLeast(upper->pathY, kFlatTildeWaves, upperWidth) || !under(lower->pathY, kFlatBarWaves, lowerWidth))
-      continue;
-    decide(call, q, 0x2243, {'='});
-  }
-}
-
 // The approximately-equal sign 0x2248 is an equals sign both of whose bars are tildes. Writers'
 // tildes there run up and down over 0.30 to 0.47 of their width, the bars of an "=" mostly under a
 // fifth of it and hardly ever over a quarter for both. A two-stroke symbol read as "=" with the sign
@@ -493,7 +419,7 @@ void approxNotEquals(Call& call, const Chain& chain) {
 }
 
 // The median height of the chain's other letters of the x-height (no ascender nor descender), with
-// a large value when there is none, so that nothing stands above 1.4 times it.
+// a large value when there is none, so that no letter measures as tall against it.
 int xHeightOf(const Call& call, const Chain& chain, int skip) {
   int heights[kMaxNodes];
   int found = 0;
@@ -505,39 +431,6 @@ int xHeightOf(const Call& call, const Chain& chain, int skip) {
   if (found == 0) return 0x7FFF / 14;
   std::nth_element(heights, heights + found / 2, heights + found);
   return heights[found / 2];
-}
-
-// An n stands at the x-height; a symbol read as "n" about as high as its chain's full-height
-// symbols (above 0.92 of them, the margin at which caseFromHeight takes a capital) is the letter
-// with the ascender, h, where the classifier listed it (writers' bh came back as bn, the h as high
-// as the b). In a chain with nothing of full height (h(x) = \sqrt{6}) the chain's other letters of
-// the x-height measure it: an h stood at 1.6 to 1.9 times the x of h(x), an n about as high as
-// its neighbours, so above 1.4 times their median. Not one whose list has the eta ahead of the h (a tall n with its tail is the eta, as
-// the template ink's eta read n showed), nor one beside a capital, where the rules of the cap sign
-// measure it (A n B). Not in a script or a limit, whose symbols are all written small. The n leaves
-// its list.
-// Above 0.92 of the full height (where caseFromHeight takes a capital); without full-height
-// symbols above 1.4 times the chain's x-height letters (an h stood at 1.6 to 1.9 times the x).
-constexpr Share kHOverFullHeight{23, 25}, kHOverXHeight{14, 10};
-void hNotNByHeight(Call& call, const Chain& chain) {
-  const int carrier = chain.parent;
-  if (carrier >= 0 && call.top(carrier) != '-' &&
-      (call.nodes[carrier].upper == chain.head || call.nodes[carrier].lower == chain.head))
-    return;  // a script or a limit: written small, measured by the script rules
-  for (int k = 0; k < chain.count; ++k) {
-    const int q = chain.nodes[k];
-    HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'n' || s.firstStroke < 0) continue;
-    const int h = rankOf(s, 'h', HMC_SEG_CANDIDATES), eta = rankOf(s, kEta, HMC_SEG_CANDIDATES);
-    if (h < 1 || (eta >= 0 && eta < h)) continue;
-    const int p = k > 0 ? chain.nodes[k - 1] : -1, x = call.nodes[q].next;
-    if ((p >= 0 && isLatinCapital(call.top(p))) || (x >= 0 && isLatinCapital(call.top(x)))) continue;  // the cap sign's place
-    const int full = fullHeight(call, chain, k);
-    if (full > 0 ? !over(height(call.boxes[q]), kHOverFullHeight, full)
-                 : !over(height(call.boxes[q]), kHOverXHeight, xHeightOf(call, chain, k)))
-      continue;
-    decide(call, q, 'h', {'n'});
-  }
 }
 
 // The head of a chain right before "=", the name that the formula defines; -1 in any other chain.

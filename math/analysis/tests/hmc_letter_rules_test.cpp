@@ -438,32 +438,6 @@ TEST(LetterRules, LetterOForALoneZero) {
 // Symbol 1 and the ones after it become symbol 0's subscript, a row of their own.
 void subscriptOfFirst(Row& r);
 
-// A G with 0 listed where a value ends its chain after an equals sign or a script's arrow, or alone
-// as an integral's limit, is the 0.
-TEST(LetterRules, ZeroForAGWhereAValueEndsItsChain) {
-  const Sym x{{'x'}, 1, {}, 30, 25, 15}, i{{'i'}}, two{{'2'}}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}},
-      arrow{{0x2192}, 1, {}, 30, 10, 15}, sum{{0x2211}, 1, {}, 40, 40}, integral{{kIntegral}, 1, {}, 30, 80};
-  const Sym g{{'G', '0', 'C'}};
-  const std::vector<Code> kept{'G', '0', 'C'}, zero{'0', 'C'};
-  const ListAt cases[] = {
-      {"after an equals sign ending the formula: 0", {x, equals, g}, 2, zero},
-      {"i = G under a sum: 0", {sum, i, equals, g}, 3, zero, subscriptOfFirst},
-      {"x \\to G under a sum: 0", {sum, x, arrow, g}, 3, zero, subscriptOfFirst},
-      {"alone as an integral's lower limit: 0", {integral, g}, 1, zero, subscriptOfFirst},
-      {"after an arrow on the main line: stays", {x, arrow, g}, 2, kept},
-      {"after a plus sign: stays", {x, plus, g}, 2, kept},
-      {"before another symbol: stays", {x, equals, g, plus, two}, 2, kept},
-      {"0 not listed: stays", {x, equals, {{'G', 'C'}}}, 2, {'G', 'C'}},
-      {"carrying an exponent: stays", {x, equals, g, two}, 2, kept,
-       [](Row& r) {
-         r.s.node(r.ids[2]).next = -1;
-         r.s.node(r.ids[2]).upper = static_cast<int16_t>(r.ids[3]);
-       }},
-      {"alone as a sum's lower limit: stays", {sum, g}, 1, kept, subscriptOfFirst},
-  };
-  for (const ListAt& t : cases) runListAt(t);
-}
-
 // A d with 1 second ending its chain right after an equals sign is the 1.
 TEST(LetterRules, OneForADEndingAnEquation) {
   const Sym x{{'x'}, 1, {}, 30, 25, 15}, equals{{'='}, 2, {}, 30, 12, 14}, plus{{'+'}};
@@ -775,30 +749,6 @@ TEST(LetterRules, CaseOfARowByItsFractionsParts) {
       {"X 31 high: x", {letter('X', 'x', 31), equals, bar, four, three}, 0, {'x'}, fractionAfterTwo},
       {"parts without a full-height symbol: left to the classifier", {letter('v', 'V', 44), equals, bar, n, n}, 0,
        {'v', 'V'}, fractionAfterTwo},
-  };
-  for (const ListAt& c : cases) runListAt(c);
-}
-
-// An n with h listed, as high as its chain's full-height symbols (a b 40 high: above 36.8), is the h;
-// not with the eta listed ahead of the h.
-TEST(LetterRules, HForAnNAsHighAsTheFullHeight) {
-  constexpr Code kEta = 0x3B7;
-  const Sym a{{'A'}}, equals{{'='}}, b{{'b'}};
-  const auto n = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h}; };
-  const ListAt cases[] = {
-      {"bh read bn, 40 high: h", {a, equals, b, n({'n', 'b', 'h'}, 40)}, 3, {'h', 'b'}},
-      {"37 high: h", {a, equals, b, n({'n', 'h'}, 37)}, 3, {'h'}},
-      {"36 high: stays", {a, equals, b, n({'n', 'h'}, 36)}, 3, {'n', 'h'}},
-      {"h not listed: stays", {a, equals, b, n({'n', 'r'}, 40)}, 3, {'n', 'r'}},
-      {"the eta listed ahead of the h: stays", {a, equals, b, n({'n', kEta, 'h'}, 40)}, 3, {'n', kEta, 'h'}},
-      {"the eta listed behind the h: h", {a, equals, b, n({'n', 'h', kEta}, 40)}, 3, {'h', kEta}},
-      {"nothing of full height in the chain, under 1.4 times its x: stays",
-       {n({'n', 'h'}, 40), equals, {{'x'}, 1, {}, 30, 29}}, 0, {'n', 'h'}},
-      {"nothing of full height, above 1.4 times the chain's x (h(x) read n(x)): h",
-       {n({'n', 'h'}, 40), {{'('}, 1, {}, 12, 48}, {{'x'}, 1, {}, 30, 28}, {{')'}, 1, {}, 12, 48}}, 0, {'h'}},
-      {"nothing of full height nor of the x-height: stays", {n({'n', 'h'}, 40), equals, {{'+'}}}, 0, {'n', 'h'}},
-      {"beside a capital: stays", {b, equals, a, n({'n', 'h'}, 40)}, 3, {'n', 'h'}},
-      {"in a script as high as its digit: stays", {b, n({'n', 'h'}, 40), {{'1'}}}, 1, {'n', 'h'}, subscriptOfFirst},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
@@ -1125,67 +1075,6 @@ TEST(LetterRules, AngleByTheEndsOfItsStroke) {
       {"the angle not listed: stays", {b, {{'L', '['}}, c}, 1, {'L', '['}, ends(29, 28)},
   };
   for (const ListAt& t : cases) runListAt(t);
-}
-
-// "=" with the approximately-equal sign listed, 30 wide, by how far its bars run up and down: the
-// upper one over half its width (15) and the lower one less, the sign.
-TEST(LetterRules, ApproximatelyEqualByItsWavingBar) {
-  constexpr Code kSimeq = 0x2243;
-  const Sym a{{'a'}}, five{{'5'}}, equals{{'=', kSimeq, 0x2248}, 2}, plain{{'=', 0x2248}, 2};
-  // Stroke 0 at height y0 running up and down over path0, stroke 1 at y1 over path1.
-  const auto bars = [](int y0, int path0, int y1, int path1) {
-    return [=](Row& r) {
-      r.stroke(1, 0).meanY = static_cast<int16_t>(y0);
-      r.stroke(1, 0).pathY = static_cast<int16_t>(path0);
-      r.stroke(1, 1).meanY = static_cast<int16_t>(y1);
-      r.stroke(1, 1).pathY = static_cast<int16_t>(path1);
-    };
-  };
-  const ListAt cases[] = {
-      {"the upper bar a tilde: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(10, 15, 30, 2)},
-      {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq, 0x2248}, bars(30, 2, 10, 15)},
-      {"14 up and down over a lower bar of 6: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248},
-       bars(10, 14, 30, 6)},
-      // Over a fifth of the lower bar's width: too much for the flat-tilde rule after this one.
-      {"the tilde over half, the lower bar over 8: the sign", {a, equals, five}, 1, {kSimeq, 0x2248},
-       bars(10, 15, 30, 8)},
-      {"the lower bar waving too: not this sign but the approximately-equal sign", {a, equals, five}, 1,
-       {0x2248, kSimeq}, bars(10, 15, 30, 15)},
-      {"only the lower bar waving: stays", {a, equals, five}, 1, {'=', kSimeq, 0x2248}, bars(10, 2, 30, 15)},
-      {"the sign not listed: stays", {a, plain, five}, 1, {'=', 0x2248}, bars(10, 15, 30, 2)},
-  };
-  for (const ListAt& c : cases) runListAt(c);
-}
-
-// "=" with the asymptotically-equal sign listed, 30 wide: the upper bar running up and down over a
-// third of its width (10), the lower one under a fifth (6), the sign.
-TEST(LetterRules, AsymptoticallyEqualByAFlatTildeOverABar) {
-  constexpr Code kSimeq = 0x2243;
-  const Sym a{{'a'}}, five{{'5'}}, equals{{'=', kSimeq}, 2}, plain{{'=', 0x2248}, 2};
-  const auto bars = [](int y0, int path0, int y1, int path1) {
-    return [=](Row& r) {
-      for (const int k : {0, 1}) {
-        r.stroke(1, k).meanY = static_cast<int16_t>(k == 0 ? y0 : y1);
-        r.stroke(1, k).pathY = static_cast<int16_t>(k == 0 ? path0 : path1);
-      }
-    };
-  };
-  const ListAt cases[] = {
-      {"10 over 5: the sign", {a, equals, five}, 1, {kSimeq}, bars(10, 10, 30, 5)},
-      {"the tilde drawn second: the sign", {a, equals, five}, 1, {kSimeq}, bars(30, 5, 10, 10)},
-      {"9 over 5: stays", {a, equals, five}, 1, {'=', kSimeq}, bars(10, 9, 30, 5)},
-      {"10 over 6: stays", {a, equals, five}, 1, {'=', kSimeq}, bars(10, 10, 30, 6)},
-      {"the sign not listed: stays", {a, plain, five}, 1, {'=', 0x2248}, bars(10, 10, 30, 5)},
-      {"in the limit of a sum: stays", {{{0x2211}, 1, {}, 40, 40}, a, equals, five}, 2, {'=', kSimeq},
-       [](Row& r) {
-         subscriptOfFirst(r);
-         r.stroke(2, 0).meanY = 10;
-         r.stroke(2, 0).pathY = 10;
-         r.stroke(2, 1).meanY = 30;
-         r.stroke(2, 1).pathY = 5;
-       }},
-  };
-  for (const ListAt& c : cases) runListAt(c);
 }
 
 // "=" with the approximately-equal sign listed, 30 wide: both bars running up and down over 9 (more
