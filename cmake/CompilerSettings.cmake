@@ -13,6 +13,24 @@ add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra)
 # __FILE__ names sources relative to the tree (log tags use it), whatever the checkout path.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
+# Debug information stays (backtraces, sanitizer reports, a debugger read it as it is), but compressed:
+# every shape test and benchmark links the geometry library with its full information, and uncompressed
+# the release, sanitizer and fuzz builds together need about 6 GB, more than a build machine has free at
+# times. Compressing shrinks the release build from 2.4 GB to 1.0 GB for about 2 % more build time.
+option(COMPRESS_DEBUG_INFO "Compress the debug sections of objects and linked programs (-gz)" ON)
+if(COMPRESS_DEBUG_INFO)
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -gz)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -gz)
+  check_cxx_source_compiles("int main() { return 0; }" HAVE_COMPRESSED_DEBUG_INFO)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(HAVE_COMPRESSED_DEBUG_INFO)
+    add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-gz>)
+    add_link_options($<$<CONFIG:RelWithDebInfo,Debug>:-gz>)
+  endif()
+endif()
+
 if(ENABLE_SANITIZERS)
   # A float-to-int conversion out of the target's range (NaN, infinity, a far coordinate) is undefined
   # and not in the compiler's default undefined set: it is checked everywhere, and stops the tests.
