@@ -375,13 +375,15 @@ void letterNotBarDefined(Call& call, const Chain& chain) {
   decide(call, q, l >= 0 ? 'l' : 'I', {c, '1'});
 }
 
-// A written 1 is narrow: in writers' ink its box is under 0.9 of its height wide, flag and foot
-// included. A symbol read as "1" that is as wide is another shape that the classifier scores alike
-// (an a, a 2, the perpendicular sign): "1" leaves its list and the next candidate comes up. Not
-// beside a digit, nor where the list holds a flat arc or the intersection sign: there the rules
-// before read wide shapes (those two, the perpendicular sign beside a digit) as a 1 by their place.
-// At least 0.9 of its height wide: a written 1's box stays under it in writers' ink.
-constexpr Share kOneWidth{9, 10};
+// A written 1 is narrow: its box is seldom wider than high, flag and foot included. A symbol read as
+// "1" that is clearly wider is another shape that the classifier scores alike (an a, a 2, the
+// perpendicular sign): "1" leaves its list and the next candidate comes up. Not beside a digit, nor
+// where the list holds a flat arc or the intersection sign: there the rules before read wide shapes
+// (those two, the perpendicular sign beside a digit) as a 1 by their place.
+// At least 1.1 of its height wide: from 0.9 of it the rule took right 1s of unseen hands more often
+// than it mended a misread shape; from 1.2 it misses most of the a's of a quickly written a/b that
+// the classifier reads 1 (about one drawing in ten).
+constexpr Share kOneWidth{11, 10};
 void notAOne(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];

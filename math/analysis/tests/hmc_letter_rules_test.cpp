@@ -675,18 +675,18 @@ TEST(LetterRules, FunctionNameNotNine) {
 
 // A symbol read as "1", 40 high, at least 0.9 of its height wide (36): not a 1; "1" leaves its list
 // (a flat arc read as 1 keeps it: LookAlikesByIntent).
-TEST(LetterRules, NoOneAsWideAsHigh) {
+TEST(LetterRules, NoOneWiderThanHigh) {
   const Sym plus{{'+'}}, two{{'2'}};
   const auto one = [](std::vector<Code> codes, int w) { return Sym{codes, 1, {}, w, 40}; };
   const ListAt cases[] = {
-      {"36 wide with a second: a", {one({'1', 'a', '7'}, 36), plus, two}, 0, {'a', '7'}},
-      {"35 wide: 1 stays", {one({'1', 'a', '7'}, 35), plus, two}, 0, {'1', 'a', '7'}},
-      {"listed twice: both go", {two, plus, one({'1', '1', 'a'}, 40)}, 2, {'a'}},
-      {"the only candidate: stays", {one({'1'}, 40), plus, two}, 0, {'1'}},
-      {"with the intersection sign listed: stays", {one({'1', 'a', 0x2229}, 40), plus, two}, 0, {'1', 'a', 0x2229}},
-      {"beside a digit: stays", {two, one({'1', 'a'}, 40), plus}, 1, {'1', 'a'}},
+      {"44 wide with a second: a", {one({'1', 'a', '7'}, 44), plus, two}, 0, {'a', '7'}},
+      {"43 wide: 1 stays", {one({'1', 'a', '7'}, 43), plus, two}, 0, {'1', 'a', '7'}},
+      {"listed twice: both go", {two, plus, one({'1', '1', 'a'}, 48)}, 2, {'a'}},
+      {"the only candidate: stays", {one({'1'}, 48), plus, two}, 0, {'1'}},
+      {"with the intersection sign listed: stays", {one({'1', 'a', 0x2229}, 48), plus, two}, 0, {'1', 'a', 0x2229}},
+      {"beside a digit: stays", {two, one({'1', 'a'}, 48), plus}, 1, {'1', 'a'}},
       {"with the perpendicular sign listed, between letters: the perpendicular sign",
-       {{{'F'}}, one({'1', 0x22A5, 'a'}, 40), {{'V'}}}, 1, {0x22A5, 'a'}},
+       {{{'F'}}, one({'1', 0x22A5, 'a'}, 48), {{'V'}}}, 1, {0x22A5, 'a'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
