@@ -673,7 +673,7 @@ TEST(LetterRules, FunctionNameNotNine) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
-// A symbol read as "1", 40 high, at least 0.9 of its height wide (36): not a 1; "1" leaves its list
+// A symbol read as "1", 40 high, at least 1.1 of its height wide (44): not a 1; "1" leaves its list
 // (a flat arc read as 1 keeps it: LookAlikesByIntent).
 TEST(LetterRules, NoOneWiderThanHigh) {
   const Sym plus{{'+'}}, two{{'2'}};
