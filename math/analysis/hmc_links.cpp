@@ -40,6 +40,7 @@ struct Linker : hmc_analysis::TreeView {
   void rowBegunAtBarStart() const;
   void shapeRepairs(int mask) const;
   void limitsUnderTheirOperator() const;
+  double letterHeight(int b, int except) const;
   void dropRight(int i) const {
     const int k = link(i, HMC_LINK_RIGHT);
     if (k < 0) return;
@@ -425,8 +426,7 @@ void Linker::shapeRepairs(int mask) const {
         for (int k = 0; k < n; ++k)
           if (k != i && k != b && t->relation[k][b] == t->relation[i][b] && box(k).left < box(i).left)
             from = std::max<int>(from, box(k).right);
-        const int inkH = w->savedBoxes[b].bottom - w->savedBoxes[b].top + 1;
-        if (box(i).left - from > 0.3 * inkH / hmc_analysis::heightShare(code(b))) link(i, slot) = -1;
+        if (box(i).left - from > 0.3 * letterHeight(b, i)) link(i, slot) = -1;
       }
   }
   if (mask & HMC_LINK_REPAIR_ROW_BEFORE_BAR) {
@@ -455,6 +455,27 @@ void Linker::shapeRepairs(int mask) const {
       }
     }
   }
+}
+
+// A letter's height as its line's full height: its ink height over its kind's share, or, when
+// larger, the median of that measure over the letters and digits on its line (the letter among
+// them, the symbol `except` left out). Hands draw one kind of small letter smaller than another (an
+// r lower than an n, hardly more than half a digit's height), so one letter's ink alone may tell its
+// line's height short; the line tells it by most of its symbols.
+double Linker::letterHeight(int b, int except) const {
+  const auto full = [this](int k) {
+    return (w->savedBoxes[k].bottom - w->savedBoxes[k].top + 1) / hmc_analysis::heightShare(code(k));
+  };
+  double heights[HMC_MAX_SYMBOLS];
+  int count = 0;
+  heights[count++] = full(b);
+  for (int k = 0; k < n; ++k)
+    if (k != b && k != except && hmc_vocab::isLetterOrDigit(code(k)) &&
+        (t->relation[b][k] == HMC_REL_RIGHT || t->relation[b][k] == HMC_REL_LEFT))
+      heights[count++] = full(k);
+  std::sort(heights, heights + count);
+  const double line = count % 2 == 1 ? heights[count / 2] : (heights[count / 2 - 1] + heights[count / 2]) / 2;
+  return std::max(full(b), line);
 }
 
 // Writers also begin a numerator's (denominator's) first symbol before the bar and let the bar start

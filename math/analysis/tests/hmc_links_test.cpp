@@ -198,6 +198,13 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, 0}}},
       {"and drops one beyond", {{'k', {0, 9, 0, 19}}, {'2', {16, 19, 0, 5}}}, {{1, 0, 9}},
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
+      // An r 10 high stands for a line 10 / 0.6 high (reach 5); after two digits 20 high its line is
+      // 20 high by the median (reach 6). Its script starts 6 past it.
+      {"a letter drawn short for its kind keeps a script within 0.3 of its line's height",
+       {{'3', {0, 9, 0, 19}}, {'4', {12, 21, 0, 19}}, {'r', {24, 33, 10, 19}}, {'2', {39, 42, 0, 5}}},
+       {{3, 2, 9}, {0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, HMC_LINK_REPAIR_SCRIPT_REACH, {{3, HMC_LINK_SUP_BASE, 2, 2}}},
+      {"alone on its line it keeps one within 0.3 of its own", {{'r', {24, 33, 10, 19}}, {'2', {39, 42, 0, 5}}},
+       {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
       // x^{a+n}: the n starts 12 past the x but 2 past the plus before it in the x's script.
       {"a script's later symbol is measured from the script's symbol before it",
        {{'x', {0, 9, 10, 19}}, {'a', {12, 15, 2, 7}}, {'+', {16, 19, 2, 7}}, {'n', {21, 24, 2, 7}}},
