@@ -1,12 +1,14 @@
 // Link choice per slot and the consistency repairs.
 #include "math/analysis/hmc_links.h"
 
+#include "hmc_added_rules.h"
 #include "hmc_tree_view.h"
 #include "math/core/hmc_vocabulary.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,8 @@ struct Linker : hmc_analysis::TreeView {
   void takeNeighboursBar(Begun begun) const;
   void rowBegunAtBarStart() const;
   void shapeRepairs(int mask) const;
+  void limitsUnderTheirOperator() const;
+  double letterHeight(int b, int except) const;
   void dropRight(int i) const {
     const int k = link(i, HMC_LINK_RIGHT);
     if (k < 0) return;
@@ -314,6 +318,39 @@ void Linker::repairs(int mask) const {
       if (link(a, HMC_LINK_BELOW) == m) link(a, HMC_LINK_BELOW) = -1;
     }
   }
+  if ((mask & HMC_LINK_REPAIR_OWN_OPERATOR) && hmc_refine::addedRuleOn(hmc_refine::AddedRule::limitsUnderTheirOperator)) {
+    const hmc_refine::ActWatch watch([this] {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(t->links);
+      return std::vector<unsigned char>(bytes, bytes + sizeof t->links);
+    });
+    limitsUnderTheirOperator();
+    watch.after(hmc_refine::AddedRule::limitsUnderTheirOperator);
+  }
+}
+
+// A limit is written under (over) its own operator: two operators side by side (\lim\sum_{j=1})
+// both stand over the first symbol of the second one's limit row, and the first operator's foot,
+// lying lower, is the nearer by height. A symbol that an operator holds as its limit without
+// overlapping it at all is the limit of another operator stacked with it the same way that it
+// overlaps, or, overlapping none, of the one that holds the next symbol of its row, when it lies
+// nearer that one across.
+void Linker::limitsUnderTheirOperator() const {
+  for (int i = 0; i < n; ++i)
+    for (const int slot : {HMC_LINK_ABOVE, HMC_LINK_BELOW}) {
+      const int op = link(i, slot), other = slot == HMC_LINK_ABOVE ? HMC_LINK_BELOW : HMC_LINK_ABOVE;
+      const int rel = slot == HMC_LINK_ABOVE ? HMC_REL_ABOVE : HMC_REL_BELOW;
+      if (op < 0 || !isBigOperator(code(op)) || ox(i, op) > 0) continue;
+      const auto stacked = [&](int j) { return j >= 0 && j != i && j != op && isBigOperator(code(j)) && t->relation[i][j] == rel; };
+      int best = -1;
+      for (int j = 0; j < n; ++j)
+        if (stacked(j) && ox(i, j) > 0 && (best < 0 || ox(i, j) > ox(i, best))) best = j;
+      const int r = link(i, HMC_LINK_RIGHT), rowOp = r >= 0 ? link(r, slot) : -1;
+      if (best < 0 && stacked(rowOp) && ox(i, rowOp) > ox(i, op)) best = rowOp;
+      if (best < 0) continue;
+      link(i, slot) = static_cast<int16_t>(best);
+      if (link(op, other) == i) link(op, other) = -1;
+      if (link(best, other) < 0) link(best, other) = static_cast<int16_t>(i);
+    }
 }
 
 // The repairs tied to symbol shapes, after the repairs of doubly claimed neighbours.
@@ -389,8 +426,7 @@ void Linker::shapeRepairs(int mask) const {
         for (int k = 0; k < n; ++k)
           if (k != i && k != b && t->relation[k][b] == t->relation[i][b] && box(k).left < box(i).left)
             from = std::max<int>(from, box(k).right);
-        const int inkH = w->savedBoxes[b].bottom - w->savedBoxes[b].top + 1;
-        if (box(i).left - from > 0.3 * inkH / hmc_analysis::heightShare(code(b))) link(i, slot) = -1;
+        if (box(i).left - from > 0.3 * letterHeight(b, i)) link(i, slot) = -1;
       }
   }
   if (mask & HMC_LINK_REPAIR_ROW_BEFORE_BAR) {
@@ -419,6 +455,27 @@ void Linker::shapeRepairs(int mask) const {
       }
     }
   }
+}
+
+// A letter's height as its line's full height: its ink height over its kind's share, or, when
+// larger, the median of that measure over the letters and digits on its line (the letter among
+// them, the symbol `except` left out). Hands draw one kind of small letter smaller than another (an
+// r lower than an n, hardly more than half a digit's height), so one letter's ink alone may tell its
+// line's height short; the line tells it by most of its symbols.
+double Linker::letterHeight(int b, int except) const {
+  const auto full = [this](int k) {
+    return (w->savedBoxes[k].bottom - w->savedBoxes[k].top + 1) / hmc_analysis::heightShare(code(k));
+  };
+  double heights[HMC_MAX_SYMBOLS];
+  int count = 0;
+  heights[count++] = full(b);
+  for (int k = 0; k < n; ++k)
+    if (k != b && k != except && hmc_vocab::isLetterOrDigit(code(k)) &&
+        (t->relation[b][k] == HMC_REL_RIGHT || t->relation[b][k] == HMC_REL_LEFT))
+      heights[count++] = full(k);
+  std::sort(heights, heights + count);
+  const double line = count % 2 == 1 ? heights[count / 2] : (heights[count / 2 - 1] + heights[count / 2]) / 2;
+  return std::max(full(b), line);
 }
 
 // Writers also begin a numerator's (denominator's) first symbol before the bar and let the bar start

@@ -366,6 +366,35 @@ void Stage::radicandsPass() const {
   }
 }
 
+// Writers set a radical's exponent (\sqrt[4]{x}^{9}) above the end of its bar, where the model takes
+// it for the exponent of the radicand's last symbol or for a symbol after the radical. The letter or
+// digit written right after the radicand, whose middle lies past the radical's right end and above
+// its top, is the radical's superscript, and so are a plus or minus and an operand after it whose
+// middles lie there too (\sqrt{y}^{i-1}); the radicand's symbols no longer hold it as a script.
+void Stage::exponentOfARadical() const {
+  for (int root = 0; root < ink; ++root) {
+    if (code(root) != kRadical) continue;
+    int last = -1;  // the radicand's last symbol in writing order
+    for (int k = 0; k < ink; ++k)
+      if (k != root && rel(root, k) == HMC_REL_INSIDE) last = k;
+    const auto raised = [&](int k) {
+      return is(rel(root, k), {HMC_REL_RIGHT, HMC_REL_NONE}) && CX(k) > box(root).right && CY(k) < box(root).top;
+    };
+    const auto raise = [&](int k) {
+      for (int m = 0; m < ink; ++m)
+        if (rel(root, m) == HMC_REL_INSIDE && rel(m, k) == HMC_REL_SUP) set(m, k, HMC_REL_NONE);
+      set(root, k, HMC_REL_SUP);
+    };
+    const int j = last + 1;
+    if (last < 0 || j >= ink || !isLetterOrDigit(code(j)) || !compactOperand(j) || !raised(j)) continue;
+    raise(j);
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && raised(k) && raised(k + 1) && compactOperand(k + 1); k += 2) {
+      raise(k);
+      raise(k + 1);
+    }
+  }
+}
+
 // Writers tuck a root's degree into the crook of the hook, small and high, so the radical takes it
 // into its radicand. The radicand's first letter or digit, ending above the radical's centre (or
 // within a tenth of its height below it) and before any other symbol of the radicand starts, stacked

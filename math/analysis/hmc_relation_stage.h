@@ -142,6 +142,7 @@ struct Stage : hmc_analysis::TreeView {
   int lineSymbolBefore(int i) const;
   int footOnLine(int k) const;
   void bracketScriptsStayInRadicand() const;
+  void exponentOfARadical() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;

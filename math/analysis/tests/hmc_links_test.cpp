@@ -4,10 +4,12 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "math/analysis/hmc_links.h"
+#include "math/analysis/hmc_refine_switches.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ struct Links {
   HMC_EXPR_TREE* t = hmcEngineTree(engine.get());
 
   // Symbols by code and core box; centres are the box centres.
-  Links(std::initializer_list<std::pair<HMC_SYMBOL_CODE, HMC_RECT>> symbols) {
+  Links(const std::vector<std::pair<HMC_SYMBOL_CODE, HMC_RECT>>& symbols) {
     int k = 0;
     for (const auto& [code, box] : symbols) {
       t->codes[k] = code;
@@ -196,6 +198,13 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, 0}}},
       {"and drops one beyond", {{'k', {0, 9, 0, 19}}, {'2', {16, 19, 0, 5}}}, {{1, 0, 9}},
        HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
+      // An r 10 high stands for a line 10 / 0.6 high (reach 5); after two digits 20 high its line is
+      // 20 high by the median (reach 6). Its script starts 6 past it.
+      {"a letter drawn short for its kind keeps a script within 0.3 of its line's height",
+       {{'3', {0, 9, 0, 19}}, {'4', {12, 21, 0, 19}}, {'r', {24, 33, 10, 19}}, {'2', {39, 42, 0, 5}}},
+       {{3, 2, 9}, {0, 1, 1}, {0, 2, 1}, {1, 2, 1}}, HMC_LINK_REPAIR_SCRIPT_REACH, {{3, HMC_LINK_SUP_BASE, 2, 2}}},
+      {"alone on its line it keeps one within 0.3 of its own", {{'r', {24, 33, 10, 19}}, {'2', {39, 42, 0, 5}}},
+       {{1, 0, 9}}, HMC_LINK_REPAIR_SCRIPT_REACH, {{1, HMC_LINK_SUP_BASE, 0, -1}}},
       // x^{a+n}: the n starts 12 past the x but 2 past the plus before it in the x's script.
       {"a script's later symbol is measured from the script's symbol before it",
        {{'x', {0, 9, 10, 19}}, {'a', {12, 15, 2, 7}}, {'+', {16, 19, 2, 7}}, {'n', {21, 24, 2, 7}}},
@@ -382,3 +391,47 @@ TEST(NeighbourLinks, RepairsOneAtATime) {
 }
 
 }  // namespace
+
+// lim (0) 40 wide with its foot at 30 and a sum (1) beside it with its foot at 26, both over a limit
+// row's first symbol (2), whose middle (35) lies nearer lim's foot by height.
+TEST(NeighbourLinks, ALimitBelongsToTheOperatorItStandsUnder) {
+  constexpr HMC_SYMBOL_CODE kLim = 0x4E19, kSum = 0x2211;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<HMC_SYMBOL_CODE, HMC_RECT>> symbols;
+    std::vector<std::pair<int, int>> under;  // (symbol, operator) pairs the relations stack
+    std::vector<std::pair<int, int>> right;  // (symbol, right neighbour)
+    int above, aboveRuleOff;                 // the limit's operator, with the rule and without it
+    int limBelow;                            // lim's limit, with the rule
+  } cases[] = {
+      {"it overlaps the sum only: the sum's", {{kLim, {0, 39, 0, 30}}, {kSum, {44, 70, 0, 26}}, {'j', {42, 48, 30, 40}}},
+       {{2, 0}, {2, 1}}, {}, 1, 0, -1},
+      {"overlapping neither, it takes the operator over the next symbol of its row, the nearer across",
+       {{kLim, {0, 39, 0, 30}}, {kSum, {44, 70, 0, 26}}, {'j', {41, 43, 30, 40}}, {'=', {46, 52, 33, 37}}},
+       {{2, 0}, {2, 1}, {3, 1}}, {{2, 3}}, 1, 0, -1},
+      {"nearer lim across, it stays lim's",
+       {{kLim, {0, 39, 0, 30}}, {kSum, {46, 70, 0, 26}}, {'j', {40, 43, 30, 40}}, {'=', {47, 52, 33, 37}}},
+       {{2, 0}, {2, 1}, {3, 1}}, {{2, 3}}, 0, 0, 2},
+      {"it overlaps lim: lim's", {{kLim, {0, 39, 0, 30}}, {kSum, {44, 70, 0, 26}}, {'j', {36, 46, 30, 40}}},
+       {{2, 0}, {2, 1}}, {}, 0, 0, 2},
+      {"under one operator only it stays", {{kLim, {0, 39, 0, 30}}, {'j', {42, 48, 30, 40}}}, {{1, 0}}, {}, 0, 0, 1},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitsUnderTheirOperator");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      Links l(c.symbols);
+      for (const auto& [symbol, op] : c.under) l.rel(symbol, op, HMC_REL_ABOVE);
+      for (const auto& [symbol, next] : c.right) l.rel(symbol, next, HMC_REL_RIGHT);
+      l.run(HMC_LINK_REPAIR_OWN_OPERATOR);
+      const int limit = c.under.front().first;
+      EXPECT_EQ(l.link(limit, HMC_LINK_ABOVE), on ? c.above : c.aboveRuleOff);
+      if (on) {
+        EXPECT_EQ(l.link(0, HMC_LINK_BELOW), c.limBelow);
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "math/analysis/hmc_refine_switches.h"
 #include "math/analysis/testing/relation_fixture.h"
 
 namespace {
@@ -2001,6 +2003,55 @@ TEST(RelationStage, TheExponentOfARadicandsClosingBracketGoesIn) {
     EXPECT_EQ(r.t->relation[0][4] == 5, c.joined);
     EXPECT_EQ(r.t->links[4][HMC_LINK_CONTAINER] == 0, c.joined);  // the link repair keeps it
   }
+}
+
+// A radical (0) over x (1), its bar ending at 59 and its top at 10; what is written after the radicand
+// and where the model put it: the radicand's last symbol's exponent or the radical's right neighbour.
+TEST(RelationStage, AnExponentOfARadicalStandsAboveItsEnd) {
+  struct Rel {
+    int i, j, code;
+  };
+  const Sym root{0x221A, {0, 59, 10, 49}}, x{'x', {20, 32, 22, 45}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> after;
+    std::vector<Rel> before;  // besides x inside the radical
+    std::vector<int> raised;  // the symbols that end as the radical's superscript
+  } cases[] = {
+      {"a digit past the bar's end, its middle above the radical's top, is its exponent (\\sqrt{x}^{9})",
+       {{'9', {62, 70, 0, 14}}}, {{0, 2, 1}, {1, 2, 4}}, {2}},
+      {"so are a sign and an operand after it there (\\sqrt{x}^{n-1})",
+       {{'n', {62, 68, 2, 14}}, {'-', {71, 76, 6, 7}}, {'1', {79, 81, 0, 14}}},
+       {{0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 4}, {2, 3, 1}, {3, 4, 1}}, {2, 3, 4}},
+      {"one whose middle lies below the radical's top stays the radicand's exponent",
+       {{'2', {62, 70, 8, 20}}}, {{0, 2, 1}, {1, 2, 4}}, {}},
+      {"one whose middle lies over the bar's end does too", {{'2', {50, 58, 0, 14}}}, {{0, 2, 1}, {1, 2, 4}}, {}},
+      {"an operand after a sign below the radical's top is the line's (\\sqrt{x}^{2}-1)",
+       {{'2', {62, 70, 0, 14}}, {'-', {74, 80, 28, 29}}, {'1', {84, 86, 18, 40}}},
+       {{0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 4}, {2, 3, 1}, {3, 4, 1}}, {2}},
+  };
+  const int rule = hmc_refine::addedRuleIndex("exponentOfARadical");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      std::vector<Sym> symbols{root, x};
+      symbols.insert(symbols.end(), c.after.begin(), c.after.end());
+      HandStage r(symbols);
+      hmcSetRelation(r.t, 0, 1, 5);
+      for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_CLOSING);
+      for (int k = 2; k < static_cast<int>(symbols.size()); ++k) {
+        const bool raised = on && std::find(c.raised.begin(), c.raised.end(), k) != c.raised.end();
+        EXPECT_EQ(r.t->relation[0][k] == HMC_REL_SUP, raised) << k;
+      }
+      if (!c.raised.empty()) {
+        EXPECT_EQ(r.t->relation[1][2], on ? HMC_REL_NONE : HMC_REL_SUP);
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
 }
 
 // The model took a sign and what follows it into a radicand under a bar drawn on past them: a

@@ -27,7 +27,8 @@ enum {
   HMC_LINK_REPAIR_SCRIPT_REACH = 1024, /* scripts of letters close to them */
   HMC_LINK_REPAIR_STACKED_BARS = 2048, /* a lower bar of a stack names the upper one above it */
   HMC_LINK_REPAIR_ROW_BEFORE_BAR = 4096, /* a row's first symbol written before its fraction bar starts */
-  HMC_LINK_REPAIRS_ALL = 8191,
+  HMC_LINK_REPAIR_OWN_OPERATOR = 8192,   /* a limit under two operators goes to the one it stands under */
+  HMC_LINK_REPAIRS_ALL = 16383,
 };
 
 /* Fills tree->links from relation, the core boxes in tree->boxes and the core centres of work. */
