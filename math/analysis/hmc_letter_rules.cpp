@@ -4,6 +4,8 @@
 // and the last rule ("q" read as "9").
 #include "hmc_letter_rules.h"
 
+#include <cstdlib>
+
 namespace hmc_refine {
 namespace letters {
 
@@ -51,13 +53,28 @@ int rowEnd(const Call& call, int head) {
   return a;
 }
 
+// Whether the symbol after a fraction's bar stands on its denominator's row: its middle nearer the
+// middle of the row's last symbol than the bar's. A sign written after the fraction at the bar's
+// height but tall, or a little low, reaches down beside the denominator (handwriting fonts draw an
+// equals sign as high as a small letter), yet its middle stays by the bar.
+bool onTheDenominatorsRow(const Call& call, int n, int x) {
+  if (!addedRuleOn(AddedRule::signAfterAFractionStaysOut)) return true;
+  const HMC_RECT& b = call.boxes[n];
+  const HMC_RECT& e = call.boxes[x];
+  const HMC_RECT& d = call.boxes[rowEnd(call, call.nodes[n].lower)];
+  const int middle = e.top + e.bottom;  // doubled, as the two below
+  const bool onRow = std::abs(middle - (d.top + d.bottom)) < std::abs(middle - (b.top + b.bottom));
+  if (!onRow && countingActs()) countAct(AddedRule::signAfterAFractionStaysOut);
+  return onRow;
+}
+
 // Whether the symbol after a fraction bar or a radical belongs under it by its box: below the bar
-// (its top at most a quarter of its height above the bar), or a closing bracket lying within the
-// radical's box for more than 0.8 of its height.
+// (its top at most a quarter of its height above the bar, and on the denominator's row), or a
+// closing bracket lying within the radical's box for more than 0.8 of its height.
 bool belongsUnder(const Call& call, int n, int x) {
   const HMC_RECT& b = call.boxes[n];
   const HMC_RECT& e = call.boxes[x];
-  if (call.top(n) == '-') return 4 * (b.bottom - e.top) <= height(e);
+  if (call.top(n) == '-') return 4 * (b.bottom - e.top) <= height(e) && onTheDenominatorsRow(call, n, x);
   const int across = (b.right < e.right ? b.right : e.right) - (b.left > e.left ? b.left : e.left) + 1;
   const int overlap = (b.bottom < e.bottom ? b.bottom : e.bottom) - (b.top > e.top ? b.top : e.top) + 1;
   return call.top(x) == ')' && across > 0 && overlap > 0.8 * height(e);

@@ -2061,6 +2061,42 @@ HMC_RECT rect(int left, int right, int top, int bottom) {
           static_cast<int16_t>(bottom)};
 }
 
+// A symbol after a fraction that reaches down beside its denominator (a tall equals sign) goes under
+// the bar only when its middle is nearer the denominator's row than the bar.
+TEST(LetterRules, ASignAfterAFractionStaysBesideIt) {
+  struct Place {
+    const char* name;
+    int top, bottom;
+    bool on, moves;
+  };
+  // The bar lies at 49 .. 50, the denominator's b at 55 .. 94 (its middle 74.5).
+  const Place cases[] = {
+      {"a tall sign, its top within a quarter of its height above the bar, its middle by the bar: stays", 41, 80, true,
+       false},
+      {"the same with the rule off: into the denominator", 41, 80, false, true},
+      {"on the denominator's row: into the denominator", 53, 92, true, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("signAfterAFractionStaysOut");
+  ASSERT_GE(rule, 0);
+  for (const Place& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeScene s;
+    const int bar = s.add({'-'}, rect(0, 60, 49, 50));
+    const int a = s.add({'a'}, rect(10, 40, 5, 44));
+    const int b = s.add({'b'}, rect(10, 40, 55, 94));
+    const int sign = s.add({'='}, rect(65, 95, c.top, c.bottom));
+    const int d = s.add({'d'}, rect(100, 130, 30, 69));
+    s.baseline({bar, sign, d});
+    s.node(bar).upper = static_cast<int16_t>(a);
+    s.node(bar).lower = static_cast<int16_t>(b);
+    hmc_refine::setAddedRuleOn(rule, c.on);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(bar), s.hyp.get(), s.tree->boxes, &s.ink);
+    hmc_refine::setAddedRuleOn(rule, true);
+    EXPECT_EQ(s.node(bar).next, c.moves ? d : sign);
+    EXPECT_EQ(s.node(b).next, c.moves ? sign : -1);
+  }
+}
+
 TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
   // The top of the symbol after the bar or radical, and whether it moves under it.
   struct Place {
@@ -2068,7 +2104,8 @@ TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
     int top;
     bool moves;
   };
-  // The bar lies at 49 .. 50, the symbol after it is 40 high.
+  // The bar lies at 49 .. 50, the denominator's b just under it (51 .. 80), the symbol after it is
+  // 40 high.
   const Place bars[] = {
       {"its top a quarter of its height above the bar: into the denominator", 40, true},
       {"one unit higher: it stays after the fraction", 39, false},
@@ -2078,7 +2115,7 @@ TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
     TreeScene s;
     const int bar = s.add({'-'}, rect(0, 60, 49, 50));
     const int a = s.add({'a'}, rect(10, 40, 5, 44));
-    const int b = s.add({'b'}, rect(10, 40, 55, 94));
+    const int b = s.add({'b'}, rect(10, 40, 51, 80));
     const int c2 = s.add({'c'}, rect(65, 95, c.top, c.top + 39));
     const int d = s.add({'d'}, rect(100, 130, 30, 69));
     s.baseline({bar, c2, d});
