@@ -244,6 +244,24 @@ int formulaFullHeight(const Call& call, int skip) {
   return fullHeightOf(call, all, count, skip);
 }
 
+// Some hands and handwriting fonts write the small x as high as their digits, where the full height
+// alone would take the capital; their x still differs from X in its strokes (crossed arcs or a loop,
+// where X has two straight bars), which the classifier tells apart: of 200 font-validation samples
+// each it reads a capital X as x 45 times and an x as X 57 times, but a capital V, W or Z as the
+// small letter 95 to 128 times, so only the x's order is taken as evidence. An x that it scores
+// better than the capital keeps its case there.
+bool classifierKeepsSmallX(const HMC_SEG_SYMBOL& s, Code small) {
+  if (small != 'x' || !addedRuleOn(AddedRule::smallXByItsStrokes)) return false;
+  int x = -1, capital = -1;  // first ranks, the top included
+  for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES; ++j) {
+    if (x < 0 && s.codes[j] == 'x') x = j;
+    if (capital < 0 && s.codes[j] == 'X') capital = j;
+  }
+  if (x < 0 || capital < 0 || s.scores[x] >= s.scores[capital]) return false;
+  if (countingActs()) countAct(AddedRule::smallXByItsStrokes);
+  return true;
+}
+
 // A letter of a same-shape pair takes its case from its height against the chain's own full-height
 // symbols: the small letter when it is not about as high as they are (below 0.8 of their median,
 // as the rules that put a capital between capitals reckon it), the capital above 0.92 of it
@@ -278,24 +296,6 @@ int formulaFullHeight(const Call& call, int skip) {
 // small letter only, by the same fractions: under 0.8 of them on a row, under 0.55 in a script or
 // limit (in writers' ink such an x stood at 0.27 to 0.70 of them). Scripts among them only lower that
 // height, so no capital is taken by it.
-// Some hands and handwriting fonts write the small x as high as their digits, where the full height
-// alone would take the capital; their x still differs from X in its strokes (crossed arcs or a loop,
-// where X has two straight bars), which the classifier tells apart: of 200 font-validation samples
-// each it reads a capital X as x 45 times and an x as X 57 times, but a capital V, W or Z as the
-// small letter 95 to 128 times, so only the x's order is taken as evidence. An x that it scores
-// better than the capital keeps its case there.
-bool classifierKeepsSmallX(const HMC_SEG_SYMBOL& s, Code small) {
-  if (small != 'x' || !addedRuleOn(AddedRule::smallXByItsStrokes)) return false;
-  int x = -1, capital = -1;
-  for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES; ++j) {
-    if (x < 0 && s.codes[j] == 'x') x = j;
-    if (capital < 0 && s.codes[j] == 'X') capital = j;
-  }
-  if (x < 0 || capital < 0 || s.scores[x] >= s.scores[capital]) return false;
-  if (countingActs()) countAct(AddedRule::smallXByItsStrokes);
-  return true;
-}
-
 bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const int q = chain.nodes[k];
   HMC_SEG_SYMBOL& s = call.symbol(q);

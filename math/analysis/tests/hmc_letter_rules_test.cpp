@@ -2061,6 +2061,23 @@ HMC_RECT rect(int left, int right, int top, int bottom) {
           static_cast<int16_t>(bottom)};
 }
 
+// A fraction a over b whose bar lies at 49 .. 50, then a symbol and a d on its line, refined.
+struct FractionThenSymbol {
+  TreeScene s;
+  int bar, b, after, d;
+  FractionThenSymbol(HMC_RECT denominator, Code code, int top, int bottom) {
+    bar = s.add({'-'}, rect(0, 60, 49, 50));
+    const int a = s.add({'a'}, rect(10, 40, 5, 44));
+    b = s.add({'b'}, denominator);
+    after = s.add({code}, rect(65, 95, top, bottom));
+    d = s.add({'d'}, rect(100, 130, 30, 69));
+    s.baseline({bar, after, d});
+    s.node(bar).upper = static_cast<int16_t>(a);
+    s.node(bar).lower = static_cast<int16_t>(b);
+    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(bar), s.hyp.get(), s.tree->boxes, &s.ink);
+  }
+};
+
 // A symbol after a fraction that reaches down beside its denominator (a tall equals sign) goes under
 // the bar only when its middle is nearer the denominator's row than the bar.
 TEST(LetterRules, ASignAfterAFractionStaysBesideIt) {
@@ -2080,20 +2097,11 @@ TEST(LetterRules, ASignAfterAFractionStaysBesideIt) {
   ASSERT_GE(rule, 0);
   for (const Place& c : cases) {
     SCOPED_TRACE(c.name);
-    TreeScene s;
-    const int bar = s.add({'-'}, rect(0, 60, 49, 50));
-    const int a = s.add({'a'}, rect(10, 40, 5, 44));
-    const int b = s.add({'b'}, rect(10, 40, 55, 94));
-    const int sign = s.add({'='}, rect(65, 95, c.top, c.bottom));
-    const int d = s.add({'d'}, rect(100, 130, 30, 69));
-    s.baseline({bar, sign, d});
-    s.node(bar).upper = static_cast<int16_t>(a);
-    s.node(bar).lower = static_cast<int16_t>(b);
     hmc_refine::setAddedRuleOn(rule, c.on);
-    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(bar), s.hyp.get(), s.tree->boxes, &s.ink);
+    FractionThenSymbol f(rect(10, 40, 55, 94), '=', c.top, c.bottom);
     hmc_refine::setAddedRuleOn(rule, true);
-    EXPECT_EQ(s.node(bar).next, c.moves ? d : sign);
-    EXPECT_EQ(s.node(b).next, c.moves ? sign : -1);
+    EXPECT_EQ(f.s.node(f.bar).next, c.moves ? f.d : f.after);
+    EXPECT_EQ(f.s.node(f.b).next, c.moves ? f.after : -1);
   }
 }
 
@@ -2112,20 +2120,11 @@ TEST(LetterRules, SymbolAfterABarOrRadicalMovesUnderIt) {
   };
   for (const Place& c : bars) {
     SCOPED_TRACE(c.name);
-    TreeScene s;
-    const int bar = s.add({'-'}, rect(0, 60, 49, 50));
-    const int a = s.add({'a'}, rect(10, 40, 5, 44));
-    const int b = s.add({'b'}, rect(10, 40, 51, 80));
-    const int c2 = s.add({'c'}, rect(65, 95, c.top, c.top + 39));
-    const int d = s.add({'d'}, rect(100, 130, 30, 69));
-    s.baseline({bar, c2, d});
-    s.node(bar).upper = static_cast<int16_t>(a);
-    s.node(bar).lower = static_cast<int16_t>(b);
-    hmcRefineTree(s.tree->nodes, static_cast<int16_t>(bar), s.hyp.get(), s.tree->boxes, &s.ink);
-    EXPECT_EQ(s.node(bar).next, c.moves ? d : c2);
-    EXPECT_EQ(s.node(b).next, c.moves ? c2 : -1);
-    EXPECT_EQ(s.node(c2).next, c.moves ? -1 : d);
-    EXPECT_EQ(s.symbol(c2).codes[0], 'c');
+    FractionThenSymbol f(rect(10, 40, 51, 80), 'c', c.top, c.top + 39);
+    EXPECT_EQ(f.s.node(f.bar).next, c.moves ? f.d : f.after);
+    EXPECT_EQ(f.s.node(f.b).next, c.moves ? f.after : -1);
+    EXPECT_EQ(f.s.node(f.after).next, c.moves ? -1 : f.d);
+    EXPECT_EQ(f.s.symbol(f.after).codes[0], 'c');
   }
   // The radical spans 0 .. 49, the ")" after it is 40 high.
   const Place roots[] = {
