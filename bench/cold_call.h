@@ -14,7 +14,9 @@
 //   same     whether every process gave the same digest at each call, and (for a case whose calls all
 //            see one input) whether every call gave the first call's output
 // and a digest of all outputs, to compare builds with. --digests prints one digest per input of the
-// program's input set instead (to compare the outputs of two builds on many inputs).
+// program's input set instead (to compare the outputs of two builds on many inputs). --pages with --child
+// prints, for each of the first two calls, the mappings whose resident size grew and by how much, and
+// how deep below its caller the first call wrote on the stack.
 //
 // Pin the parent to one core (taskset -c N): the children inherit it.
 #ifndef BENCH_COLD_CALL_H
@@ -28,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -90,10 +93,98 @@ struct Record {
   std::uint64_t digest = 0;
 };
 
-inline int RunChild(const Case& c, int calls) {
+// /proc/self/smaps read into a buffer that is allocated and touched before the calls, so that taking
+// a snapshot faults in nothing a call would.
+class MapSnapshot {
+ public:
+  MapSnapshot() : text_(std::size_t(8) << 20, '\0') {}
+  void take() {
+    const int fd = open("/proc/self/smaps", O_RDONLY);
+    size_ = 0;
+    if (fd < 0) return;
+    for (ssize_t n; size_ < text_.size() && (n = read(fd, &text_[size_], text_.size() - size_)) > 0;)
+      size_ += size_t(n);
+    close(fd);
+  }
+  // Resident kilobytes per mapping ("start path" -> kB).
+  std::map<std::string, long> resident() const {
+    std::map<std::string, long> out;
+    std::string name;
+    for (std::size_t at = 0; at < size_;) {
+      std::size_t end = text_.find('\n', at);
+      if (end == std::string::npos || end > size_) end = size_;
+      const std::string line = text_.substr(at, end - at);
+      at = end + 1;
+      if (line.empty()) continue;
+      if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos &&
+          line.find(':') > line.find(' ')) {
+        // "start-end perms offset dev inode path"
+        char perms[8] = {};
+        unsigned long long start = 0, stop = 0;
+        std::sscanf(line.c_str(), "%llx-%llx %7s", &start, &stop, perms);
+        const std::size_t slash = line.find_first_of("/[");
+        char head[64];
+        std::snprintf(head, sizeof head, "%012llx %s %6lluK ", start, perms, (stop - start) >> 10);
+        name = head + (slash == std::string::npos ? std::string("[anon]") : line.substr(slash));
+      } else if (line.rfind("Rss:", 0) == 0) {
+        out[name] = std::atol(line.c_str() + 4);
+      }
+    }
+    return out;
+  }
+
+ private:
+  std::string text_;
+  std::size_t size_ = 0;
+};
+
+// For --pages: the mappings whose resident size grew during each of the first calls, and by how much.
+inline void PrintPageGrowth(const std::vector<std::map<std::string, long>>& snapshots) {
+  for (std::size_t k = 1; k < snapshots.size(); ++k) {
+    std::fprintf(stderr, "call %zu: resident growth by mapping (start perms size path: kB)\n", k - 1);
+    long total = 0;
+    for (const auto& [name, kb] : snapshots[k]) {
+      const auto before = snapshots[k - 1].find(name);
+      const long grown = kb - (before == snapshots[k - 1].end() ? 0 : before->second);
+      if (grown == 0) continue;
+      total += grown;
+      std::fprintf(stderr, "  %-90s %+6ld\n", name.c_str(), grown);
+    }
+    std::fprintf(stderr, "  total %+ld kB\n", total);
+  }
+}
+
+// For --pages: fills the 1 MB below the caller's frame with a pattern, so that after a call the lowest
+// byte it changed tells how deep its frames went.
+constexpr unsigned char kStackPaint = 0xCD;
+
+__attribute__((noinline)) inline std::uintptr_t PaintStack() {
+  volatile unsigned char frame[std::size_t(1) << 20];
+  for (std::size_t i = 0; i < sizeof frame; ++i) frame[i] = kStackPaint;
+  return reinterpret_cast<std::uintptr_t>(&frame[0]) + frame[0] - kStackPaint;
+}
+
+// The bytes between here and the lowest painted byte a call overwrote.
+__attribute__((noinline)) inline std::size_t StackUsed(std::uintptr_t lowest) {
+  const unsigned char here = 0;
+  const auto top = reinterpret_cast<std::uintptr_t>(&here);
+  std::uintptr_t at = lowest;
+  while (at < top && *reinterpret_cast<volatile unsigned char*>(at) == kStackPaint) ++at;
+  return top - at;
+}
+
+inline int RunChild(const Case& c, int calls, bool pages = false) {
   Call call = c.setUp();
   std::vector<Record> records(static_cast<size_t>(calls));
+  // --pages: snapshots before calls 0, 1 and 2 (their buffers touched now, read after the calls).
+  MapSnapshot snapshots[3];
+  if (pages)
+    for (MapSnapshot& s : snapshots) s.take();
+  std::uintptr_t painted = 0;
+  std::size_t stackUsed = 0;
   for (int k = 0; k < calls; ++k) {
+    if (pages && k <= 2) snapshots[k].take();
+    if (pages && k == 0) painted = PaintStack();
     timespec w0, w1, c0, c1;
     const long f0 = MinorFaults();
     clock_gettime(CLOCK_MONOTONIC, &w0);
@@ -103,6 +194,14 @@ inline int RunChild(const Case& c, int calls) {
     clock_gettime(CLOCK_MONOTONIC, &w1);
     const long f1 = MinorFaults();
     records[k] = {Ms(w0, w1), Ms(c0, c1), f1 - f0, d};
+    if (pages && k == 0) stackUsed = StackUsed(painted);
+  }
+  if (pages) {
+    if (calls <= 2) snapshots[calls].take();
+    std::vector<std::map<std::string, long>> resident;
+    for (int k = 0; k <= std::min(calls, 2); ++k) resident.push_back(snapshots[k].resident());
+    PrintPageGrowth(resident);
+    std::fprintf(stderr, "stack below the call's caller written by call 0: %zu kB\n", stackUsed >> 10);
   }
   // Printed after the calls, so that the printing touches no page between them.
   for (int k = 0; k < calls; ++k)
@@ -162,7 +261,7 @@ inline double Median(std::vector<double> v) {
 // that case in this one (N calls, for a profiler) and prints its records.
 inline int Main(int argc, char** argv, const std::vector<Case>& cases, const DigestSet& digests) {
   std::string filter, child;
-  bool digestMode = false;
+  bool digestMode = false, pages = false;
   int calls = kCallsPerProcess;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -170,14 +269,15 @@ inline int Main(int argc, char** argv, const std::vector<Case>& cases, const Dig
     else if (a.rfind("--calls=", 0) == 0) calls = std::max(1, std::atoi(a.c_str() + 8));
     else if (a.rfind("--filter=", 0) == 0) filter = a.substr(9);
     else if (a == "--digests") digestMode = true;
+    else if (a == "--pages") pages = true;
     else {
-      std::fprintf(stderr, "usage: %s [--filter=TEXT] [--digests] [--child=NAME [--calls=N]]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--filter=TEXT] [--digests] [--child=NAME [--calls=N] [--pages]]\n", argv[0]);
       return 2;
     }
   }
   if (!child.empty()) {
     for (const Case& c : cases)
-      if (c.name == child && c.setUp) return detail::RunChild(c, calls);
+      if (c.name == child && c.setUp) return detail::RunChild(c, calls, pages);
     std::fprintf(stderr, "no case %s\n", child.c_str());
     return 2;
   }

@@ -6,13 +6,22 @@
 #include "document/core/offline_dla_classifier_impl.h"
 #include "fdbuf.h"
 #include "membuf.h"
+#include "workmem/code_pages.h"
 
 namespace DLA {
 namespace {
 
+// Bytes of the calling thread's stack written when the engine is made: an analysis goes about 4 KB deep.
+constexpr std::size_t kStackOfACall = std::size_t(16) << 10;
+
 DLAClassifier* fromStream(std::istream& in) {
   Core::DLAClassifierImpl* impl = Core::OfflineDLAClassifierImpl::init(in);
-  return impl ? new DLAClassifier(impl) : nullptr;
+  if (impl == nullptr) return nullptr;
+  // The code and static data of an analysis, and the stack it goes down, mapped in now rather than by
+  // the first page analysed.
+  workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&fromStream));
+  workmem::MapInStack(kStackOfACall);
+  return new DLAClassifier(impl);
 }
 
 }  // namespace

@@ -13,8 +13,12 @@
 
 #include "math/interface/hmc_interface.h"
 #include "platform/log/platform_log.h"
+#include "workmem/code_pages.h"
 
 namespace {
+
+// Bytes of the calling thread's stack written when the engine is made: a recognition goes about 140 KB deep.
+constexpr std::size_t kStackOfACall = std::size_t(160) << 10;
 
 constexpr const char* kFileName = "hwr_equation.dat";
 constexpr size_t kReportBytes = HMC_REPORT_SYMBOLS * sizeof(HMC_CHAR_INFO);  // 6,400
@@ -89,8 +93,18 @@ int startEngine(int32_t engineSize, int32_t width, int32_t height, int32_t dotsP
   }
   r = HmcSetRect(static_cast<uint16_t>(width), static_cast<uint16_t>(height), static_cast<uint16_t>(dotsPerCm),
                  g.engine);
-  if (r != 0) logError("HmcSetRect Error : %d", r);
-  return r;
+  if (r != 0) {
+    logError("HmcSetRect Error : %d", r);
+    return r;
+  }
+  // The code and static data of a recognition, the engine block and result buffers it writes, and the
+  // stack it goes down, mapped in now rather than by the first formula.
+  workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&HmcRecog));
+  workmem::MapInBlock(g.engine, static_cast<size_t>(engineSize));
+  workmem::MapInBlock(g.output, EQ_OUTPUT_UNITS * sizeof(uint16_t));
+  workmem::MapInBlock(g.report, kReportBytes);
+  workmem::MapInStack(kStackOfACall);
+  return 0;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shape/recognition/recognition_pipeline.h"
+#include "workmem/code_pages.h"
 
 namespace NRR {
 namespace Recognition {
@@ -14,6 +15,10 @@ namespace Recognition {
 ShapeRecognizerV2::ShapeRecognizerV2()
     : arena(new workmem::WorkArena(KeptWorkBytes)), lists(new RecognitionAlgorithms::WorkLists(KeptListBytes))
 {
+    // The code and static data of a recognition, and the stack it goes down, mapped in now rather than
+    // by the first stroke.
+    workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&runRecognitionPipeline));
+    workmem::MapInStack(StackOfACall);
 }
 
 ShapeRecognizerV2::ShapeRecognizerV2(const ShapeRecognizerV2&) : ShapeRecognizerV2() {}

@@ -14,10 +14,14 @@
 
 #include "symbol/hwr/scr_engine.h"
 #include "symbol/hwr/sfinder.h"
+#include "workmem/code_pages.h"
 
 namespace HWR {
 namespace sfinder_handle {
 namespace {
+
+// Bytes of the calling thread's stack written when the engine is made: a search goes about 5 KB deep.
+constexpr std::size_t kStackOfACall = std::size_t(16) << 10;
 
 constexpr int kCharacterBytes = 262140;
 
@@ -59,6 +63,10 @@ SFinderHandle* Init() {
     std::free(handle);
     return nullptr;
   }
+  // The code and static data of a search, and the stack it goes down, mapped in now rather than by the
+  // first page searched.
+  workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&Recog));
+  workmem::MapInStack(kStackOfACall);
   return handle;
 }
 

@@ -38,6 +38,10 @@ public:
     // scribble keeps 0.4 MB).
     static constexpr std::size_t KeptListBytes = std::size_t(4) << 20;
 
+    // Bytes of the calling thread's stack written when a recognizer is made: a call goes about 20 KB
+    // deep below its caller.
+    static constexpr std::size_t StackOfACall = std::size_t(32) << 10;
+
     // The recognizer's work memory, for tests and benchmarks.
     const workmem::WorkArena& workArena() const { return *arena; }
     const RecognitionAlgorithms::WorkLists& workLists() const { return *lists; }

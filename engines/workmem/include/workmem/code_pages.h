@@ -1,0 +1,40 @@
+// The code an engine runs and the static data and stack it writes, mapped in when the engine is made
+// rather than by its first call. A loaded library's code and constant tables are file pages that the
+// kernel maps into the process only when they are first touched, up to 64 KB a fault; its static
+// storage and the thread's stack get a zeroed page at every first write to a 4 KB page. The first
+// recognition call of a process runs through hundreds of kilobytes of code it has never run and deep
+// frames no call has used, and stops at every such fault (35-56 us each on a virtualised host, a third
+// or more of a small call's whole cost). An engine calls MapInCodeAndDataOf(&someFunction) and
+// MapInStack(bytes) when it is made, so that this happens once, up front.
+//
+// The code pages are only mapped, not locked: the kernel may drop them again under memory pressure,
+// as it may any clean file page, and they are shared with every other process that maps the same file.
+// Static storage and stack pages are the process's own once written, as they would be after one call.
+#ifndef ENGINES_WORKMEM_CODE_PAGES_H
+#define ENGINES_WORKMEM_CODE_PAGES_H
+
+#include <cstddef>
+
+namespace workmem {
+
+// Maps in the loadable segments of the loaded object (library or program) that holds address: its
+// code and constant data read, its static data and zero-filled storage written. Done the first time an
+// address of that object is given in this process; later calls for the same object return at once.
+// Returns whether the segments are mapped in; false where the address lies in no loaded object or the
+// kernel cannot populate page tables on request (Linux older than 5.14), where the first call simply
+// pays for them as before.
+bool MapInCodeAndDataOf(const void* address);
+
+// Maps in, writable, the pages under bytes bytes at block: memory an engine keeps and writes in every
+// call, which the C library hands out zero-filled and untouched (a large calloc is fresh pages of the
+// kernel's). The contents are left as they are.
+void MapInBlock(void* block, std::size_t bytes);
+
+// Writes to the next bytes of the calling thread's stack below the caller's frame, leaving at least
+// 64 KB of the thread's stack untouched; so that the first call made from this thread that goes as deep
+// finds its frames' pages there. Returns the bytes touched.
+std::size_t MapInStack(std::size_t bytes);
+
+}  // namespace workmem
+
+#endif  // ENGINES_WORKMEM_CODE_PAGES_H
