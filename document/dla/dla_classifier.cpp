@@ -17,9 +17,10 @@ constexpr std::size_t kStackOfACall = std::size_t(16) << 10;
 DLAClassifier* fromStream(std::istream& in) {
   Core::DLAClassifierImpl* impl = Core::OfflineDLAClassifierImpl::init(in);
   if (impl == nullptr) return nullptr;
-  // The code and static data of an analysis, and the stack it goes down, mapped in now rather than by
-  // the first page analysed.
+  // The code and static data of an analysis (the C math library's included), and the stack it goes
+  // down, mapped in now rather than by the first page analysed.
   workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&fromStream));
+  workmem::MapInMathLibrary();
   workmem::MapInStack(kStackOfACall);
   return new DLAClassifier(impl);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -93,6 +94,10 @@ bool MapInCodeAndDataOf(const void* address) {
   // A kernel without the request refuses it each time alike: it is not asked again.
   done.push_back({search.objectBase, mapped});
   return mapped;
+}
+
+bool MapInMathLibrary() {
+  return MapInCodeAndDataOf(reinterpret_cast<const void*>(static_cast<double (*)(double, double)>(&std::atan2)));
 }
 
 void MapInBlock(void* block, std::size_t bytes) {

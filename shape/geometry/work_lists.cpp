@@ -52,6 +52,29 @@ void WorkLists::give(std::size_t slot, PointFVector&& list) noexcept { giveTo(po
 
 void WorkLists::give(std::size_t slot, std::vector<unsigned>&& list) noexcept { giveTo(indexLists, slot, std::move(list)); }
 
+void WorkLists::startWith(std::size_t points)
+{
+    const std::size_t pointSlots[] = {std::size_t(PointSlot::DecomposedStroke), std::size_t(PointSlot::ResampledStroke),
+                                      preparedStrokeSlot(0), rawStrokeSlot(0)};
+    const std::size_t indexSlots[] = {std::size_t(IndexSlot::Corners), std::size_t(IndexSlot::ResampledCorners)};
+    // Resized rather than reserved: the pages under them are written now, not by the first call.
+    for (std::size_t slot : pointSlots) {
+        PointFVector list;
+        if (take(slot, list)) {
+            list.resize(points);
+            give(slot, std::move(list));
+        }
+    }
+    for (std::size_t slot : indexSlots) {
+        std::vector<unsigned> list;
+        if (take(slot, list)) {
+            list.resize(points);
+            give(slot, std::move(list));
+        }
+    }
+    grown = 0;
+}
+
 std::size_t WorkLists::keptBytes() const
 {
     std::size_t bytes = 0;

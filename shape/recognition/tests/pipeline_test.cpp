@@ -241,6 +241,26 @@ TEST(ShapeRecognizerV2, WarmCallsTakeNoNewMemory)
     EXPECT_LE(recognizer.workLists().keptBytes(), ShapeRecognizerV2::KeptListBytes);
 }
 
+TEST(ShapeRecognizerV2, AFirstStrokeUpToTheStartingLengthFindsItsListsInPlace)
+{
+    // A new recognizer has its one-stroke lists sized already: its first call on a stroke well within
+    // StartingStrokePoints grows none of them, so the first call of a process faults no page in for
+    // them. (Resampling may give a stroke more points than it came with, and a scribble may be cut into
+    // pieces that take lists of their own, so a longer stroke may still grow one.) That the answers
+    // stay as they were, the golden file's tests show.
+    const ShapeRecognizerV2 recognizer;
+    const std::size_t starting = recognizer.workLists().keptBytes();
+    EXPECT_GE(starting, 4 * ShapeRecognizerV2::StartingStrokePoints * sizeof(PointF));
+    EXPECT_LE(starting, ShapeRecognizerV2::KeptListBytes);
+    const RecognitionContext context(160.0f);
+    for (int points : {300, 1000}) {
+        const VectorPointFVectors scribble{inkshape_test::randomPointScribble(8, points, 500)};
+        EXPECT_FALSE(recognizer.recognize(scribble, context).empty()) << points;
+        EXPECT_EQ(recognizer.workLists().grownLists(), 0u) << points;
+        EXPECT_EQ(recognizer.workLists().keptBytes(), starting) << points;
+    }
+}
+
 TEST(WorkLists, SlotsKeepCapacityAndOnlyTheirOwnLists)
 {
     using RecognitionAlgorithms::KeptPoints;

@@ -25,6 +25,10 @@ namespace workmem {
 // pays for them as before.
 bool MapInCodeAndDataOf(const void* address);
 
+// MapInCodeAndDataOf for the C math library, whose code and tables an engine that measures angles and
+// arcs runs through in every call.
+bool MapInMathLibrary();
+
 // Maps in, writable, the pages under bytes bytes at block: memory an engine keeps and writes in every
 // call, which the C library hands out zero-filled and untouched (a large calloc is fresh pages of the
 // kernel's). The contents are left as they are.

@@ -50,6 +50,11 @@ public:
     void give(std::size_t slot, PointFVector&& list) noexcept;
     void give(std::size_t slot, std::vector<unsigned>&& list) noexcept;
 
+    // Gives the lists of a one-stroke call (the stroke's prepared and raw copies, the decomposed and
+    // resampled stroke, their corners) room for points points, written once, so that a recognizer's
+    // first stroke of up to that length finds them in place like every later one.
+    void startWith(std::size_t points);
+
     // Frees the largest lists until at most the kept limit stays allocated; called at the end of
     // every call, so that one huge stroke does not hold its lists for the recognizer's lifetime.
     void trim() noexcept;

@@ -38,6 +38,11 @@ public:
     // scribble keeps 0.4 MB).
     static constexpr std::size_t KeptListBytes = std::size_t(4) << 20;
 
+    // Points each of the one-stroke lists a recognizer has in place when it is made hold
+    // (WorkLists::startWith): room for a stroke of some 1,000 points (5 seconds' writing at 200 Hz),
+    // and its resampled form; the lists take 80 KB.
+    static constexpr std::size_t StartingStrokePoints = 2048;
+
     // Bytes of the calling thread's stack written when a recognizer is made: a call goes about 20 KB
     // deep below its caller.
     static constexpr std::size_t StackOfACall = std::size_t(32) << 10;
