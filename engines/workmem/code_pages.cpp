@@ -105,11 +105,20 @@ void MapInBlock(void* block, std::size_t bytes) {
   const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
   const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes + page - 1) & ~(page - 1);
-  // The pages that hold the block belong to the process's heap or to the block's own mapping; a kernel
-  // that cannot populate them on request gets a write of each page's first byte as it stands.
-  if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0) return;
+  // The pages that hold the block belong to the process's heap or to the block's own mapping: one
+  // request maps them all in; each page's first byte is then written as it stands, from here, which a
+  // kernel without the request needs anyway.
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
   auto* bytesOfBlock = static_cast<volatile unsigned char*>(block);
   for (std::uintptr_t at = 0; at < bytes; at += page) bytesOfBlock[at] = bytesOfBlock[at];
+}
+
+void MapInData(const void* data, std::size_t bytes) {
+  if (data == nullptr || bytes == 0) return;
+  const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+  const auto* bytesOfData = static_cast<const volatile unsigned char*>(data);
+  // A read through a volatile pointer is made, though its value goes nowhere.
+  for (std::size_t at = 0; at < bytes; at += page) (void)bytesOfData[at];
 }
 
 namespace {

@@ -1,6 +1,6 @@
-// Mapping in an engine's code, static storage, blocks and stack ahead of its first call: which pages
-// are in the page table afterwards (the present bit of /proc/self/pagemap), contents left alone, and
-// the stack never touched closer than the reserve to its end.
+// Mapping in an engine's code, static storage, blocks, data and stack ahead of its first call: which
+// pages are in the page table afterwards (the present bit of /proc/self/pagemap), contents left alone,
+// nothing read past the data's end, and the stack never touched closer than the reserve to its end.
 #include "workmem/code_pages.h"
 
 #include <fcntl.h>
@@ -97,6 +97,22 @@ TEST(CodePages, ABlocksPagesAreMappedInWithTheirContentsKept) {
   }
   MapInBlock(nullptr, bytes);  // nothing to do
   munmap(block, bytes);
+}
+
+TEST(CodePages, DataIsReadUpToItsLastByteAndNoFurther) {
+  // The data ends a byte before a page that may not be read: a read past its end would end the test.
+  auto* pages = static_cast<unsigned char*>(
+      mmap(nullptr, 4 * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(pages + 3 * kPage, kPage, PROT_NONE), 0);
+  std::memset(pages, 0x3C, 3 * kPage);
+  for (std::size_t start : {std::size_t(0), std::size_t(1), kPage - 1, 3 * kPage - 1}) {
+    MapInData(pages + start, 3 * kPage - start);
+  }
+  MapInData(pages + 5, 0);
+  MapInData(nullptr, kPage);
+  for (std::size_t i = 0; i < 3 * kPage; ++i) ASSERT_EQ(pages[i], 0x3C);
+  munmap(pages, 4 * kPage);
 }
 
 struct StackRun {

@@ -31,8 +31,16 @@ bool MapInMathLibrary();
 
 // Maps in, writable, the pages under bytes bytes at block: memory an engine keeps and writes in every
 // call, which the C library hands out zero-filled and untouched (a large calloc is fresh pages of the
-// kernel's). The contents are left as they are.
+// kernel's). Each page is written from here once, with the value it holds: the contents stay as they
+// are.
 void MapInBlock(void* block, std::size_t bytes);
+
+// Reads a byte of every page under bytes bytes at data (and nothing outside them): a model or table
+// that an engine reads in every call. The kernel has such pages mapped already when a read() filled
+// them, yet on this virtualised host the math engine's first recognition took 5-8 ms longer while the
+// program itself had not yet read its 5.8 MB model once, with no page fault counted: the cost lies
+// below the guest. Reading each page at the engine's start moves it there.
+void MapInData(const void* data, std::size_t bytes);
 
 // Writes to the next bytes of the calling thread's stack below the caller's frame, leaving at least
 // 64 KB of the thread's stack untouched; so that the first call made from this thread that goes as deep
