@@ -143,6 +143,7 @@ struct Stage : hmc_analysis::TreeView {
   int footOnLine(int k) const;
   void bracketScriptsStayInRadicand() const;
   void exponentOfARadical() const;
+  void fractionAsExponent() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;

@@ -2094,6 +2094,60 @@ TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
   }
 }
 
+// A fraction written as an exponent stands only a little raised: an e (0), 35 high from 74, a 1 over
+// (1) a bar (2) and a 2 under it (3), then a sign (4) and an x (5), where the model put the fraction on
+// the e's line and the sign and the x under the bar, past its end.
+TEST(RelationStage, AFractionRaisedAfterALetterIsItsExponent) {
+  struct Rel {
+    int i, j, code;
+  };
+  const Sym e{'e', {0, 25, 74, 108}}, x{'x', {180, 205, 76, 108}}, sum{0x2211, {0, 30, 20, 66}};
+  const std::vector<Rel> model = {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {0, 5, 1}, {1, 2, 2}, {2, 3, 2},
+                                  {2, 4, 2}, {2, 5, 2}, {3, 4, 1}, {4, 5, 1}};
+  struct Case {
+    const char* name;
+    int barTop;  // the bar, from 32 to 117, one unit thick
+    HMC_SYMBOL_CODE sign;
+    HMC_RECT signBox;
+    bool underASum;  // the e is a sum's limit (a sum written over it as symbol 6)
+    bool raised, signLeaves;
+  } cases[] = {
+      {"a bar about the base's top makes the fraction its exponent, the comparison after it on the e's line",
+       70, '=', {127, 170, 80, 95}, false, true, true},
+      {"an arrow after it leaves the fraction too", 70, 0x21D4, {127, 170, 78, 98}, false, true, true},
+      {"a plus after it is left as the model put it", 80, '+', {127, 160, 74, 104}, false, true, false},
+      {"a comparison starting over the bar stays in the denominator's row", 70, '=', {110, 150, 80, 95}, false, true,
+       false},
+      {"a bar about the base's middle is a fraction on the line (e\\frac{1}{2}=x)", 90, '=', {127, 170, 80, 95}, false,
+       false, false},
+      {"a bar far above the base is no exponent of it", 52, '=', {127, 170, 80, 95}, false, false, false},
+      {"a sum's limit is no base (\\sum_{e}\\frac{1}{2})", 70, '=', {127, 170, 80, 95}, true, false, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("fractionAsExponent");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      const int t = c.barTop;
+      std::vector<Sym> symbols{e, {'1', {46, 53, t - 30, t - 6}}, {'-', {32, 117, t, t + 1}}, {'2', {35, 46, t + 6, t + 32}},
+                               {c.sign, c.signBox}, x};
+      if (c.underASum) symbols.push_back(sum);
+      HandStage r(symbols);
+      for (const Rel& m : model) hmcSetRelation(r.t, m.i, m.j, m.code);
+      if (c.underASum) hmcSetRelation(r.t, 0, 6, HMC_REL_ABOVE);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+      const bool raised = on && c.raised, leaves = on && c.signLeaves;
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(r.t->relation[0][k], raised ? HMC_REL_SUP : HMC_REL_RIGHT) << k;
+      EXPECT_EQ(r.t->relation[0][4], HMC_REL_RIGHT);
+      EXPECT_EQ(r.t->relation[2][4], leaves ? HMC_REL_RIGHT : HMC_REL_BELOW);
+      EXPECT_EQ(r.t->relation[2][5], leaves ? HMC_REL_RIGHT : HMC_REL_BELOW);
+      EXPECT_EQ(r.t->relation[3][4], leaves ? HMC_REL_NONE : HMC_REL_RIGHT);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of
 // pairs unrelated it. A radical (0) from 20, a 3 written after it (1) and the radicand x (2), 31 high.
 TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
