@@ -445,6 +445,27 @@ void Stage::fractionAsExponent() const {
   }
 }
 
+// A fraction written as a numerator (\frac{\frac{x}{b}}{2}=Q) has its bar over the outer one, which
+// is wider and carries the comparison or arrow that follows the whole on the line, past its end and
+// nearer its line than the inner bar's. Read stacked on each other, the bars would put the outer one
+// in the inner fraction's denominator; the inner fraction stands over the outer bar through its
+// parts, so the two bars are left unrelated.
+void Stage::fractionInANumerator() const {
+  for (int outer = 0; outer < ink; ++outer) {
+    if (code(outer) != '-' || !carriesBothSides(outer)) continue;
+    for (int inner = 0; inner < ink; ++inner) {
+      if (inner == outer || code(inner) != '-' || rel(outer, inner) != HMC_REL_ABOVE || W(inner) >= W(outer) ||
+          !carriesBothSides(inner))
+        continue;
+      bool onTheLine = false;
+      for (int s = 0; s < ink && !onTheLine; ++s)
+        onTheLine = isComparisonOrArrow(code(s)) && rel(outer, s) == HMC_REL_RIGHT && rel(inner, s) != HMC_REL_RIGHT &&
+                    box(s).left > box(outer).right && std::abs(CY(s) - CY(outer)) < std::abs(CY(s) - CY(inner));
+      if (onTheLine) set(outer, inner, HMC_REL_NONE);
+    }
+  }
+}
+
 // Writers tuck a root's degree into the crook of the hook, small and high, so the radical takes it
 // into its radicand. The radicand's first letter or digit, ending above the radical's centre (or
 // within a tenth of its height below it) and before any other symbol of the radicand starts, stacked

@@ -144,6 +144,7 @@ struct Stage : hmc_analysis::TreeView {
   void bracketScriptsStayInRadicand() const;
   void exponentOfARadical() const;
   void fractionAsExponent() const;
+  void fractionInANumerator() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;

@@ -2148,6 +2148,52 @@ TEST(RelationStage, AFractionRaisedAfterALetterIsItsExponent) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// Two fraction bars stacked: an x (0) over a bar (1) over a b (2) over a wider bar (3) over a 2 (4),
+// then a sign (5) and a Q (6) after the lower bar, where the model put the sign under the upper bar.
+TEST(RelationStage, AFractionInANumeratorStandsOverTheOuterBar) {
+  struct Rel {
+    int i, j, code;
+  };
+  const std::vector<Rel> model = {{0, 1, 2}, {0, 2, 2}, {0, 3, 2}, {0, 4, 2}, {1, 2, 2}, {1, 3, 2}, {1, 4, 2},
+                                  {2, 3, 2}, {2, 4, 2}, {3, 4, 2}, {0, 5, 1}, {2, 5, 1}, {4, 5, 1}, {5, 6, 1},
+                                  {3, 6, 1}};
+  struct Case {
+    const char* name;
+    HMC_RECT upperBar;
+    HMC_SYMBOL_CODE sign;
+    HMC_RECT signBox;
+    int upperToSign, lowerToSign;  // the model's relations from the bars to the sign
+    bool apart;
+  } cases[] = {
+      {"a narrower bar over the one the equals sign follows is the numerator's (\\frac{\\frac{x}{b}}{2}=Q)",
+       {3, 20, 18, 19}, '=', {29, 55, 43, 52}, 2, 1, true},
+      {"so with an arrow", {3, 20, 18, 19}, 0x2192, {29, 55, 44, 50}, 2, 1, true},
+      {"an equals sign on the upper bar's line makes the lower bar a denominator's (\\frac{x}{\\frac{b}{2}}=Q)",
+       {3, 20, 18, 19}, '=', {29, 55, 14, 23}, 1, 1, false},
+      {"a plus after the lower bar tells no line", {3, 20, 18, 19}, '+', {29, 55, 38, 58}, 2, 1, false},
+      {"an upper bar as wide as the lower one stays stacked on it", {0, 22, 18, 19}, '=', {29, 55, 43, 52}, 2, 1,
+       false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("fractionInANumerator");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{'x', {5, 17, 0, 14}}, {'-', c.upperBar}, {'b', {5, 17, 29, 44}}, {'-', {0, 22, 49, 50}},
+                   {'2', {5, 16, 55, 80}}, {c.sign, c.signBox}, {'Q', {63, 86, 29, 63}}});
+      for (const Rel& m : model) hmcSetRelation(r.t, m.i, m.j, m.code);
+      hmcSetRelation(r.t, 1, 5, c.upperToSign);
+      hmcSetRelation(r.t, 3, 5, c.lowerToSign);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+      EXPECT_EQ(r.t->relation[3][1], on && c.apart ? HMC_REL_NONE : HMC_REL_ABOVE);
+      EXPECT_EQ(r.t->relation[3][2], HMC_REL_ABOVE);  // the parts stay on the bars
+      EXPECT_EQ(r.t->relation[1][2], HMC_REL_BELOW);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of
 // pairs unrelated it. A radical (0) from 20, a 3 written after it (1) and the radicand x (2), 31 high.
 TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
