@@ -541,6 +541,23 @@ void Stage::fractionsAfterLimitTakers() const {
   }
 }
 
+// A colon is shorter than the letters around it and stands on their line, its lower dot at their foot
+// (q:\mathbb{Q}\to\mathbb{Q}, 882Hz:783cm), where the model reads it as a script of the symbol
+// before it. A colon that the model makes a script of a symbol, with that symbol's middle between
+// the colon's top and bottom, is that symbol's right neighbour (a script stands wholly above or below
+// its base's middle). A colon over or under a bar or another symbol is left to its fraction.
+void Stage::colonOnTheLine() const {
+  for (int colon = 0; colon < ink; ++colon) {
+    bool stacked = false;  // a fraction's part: the fraction may be a script itself
+    for (int c = 0; c < n && !stacked; ++c) stacked = c != colon && is(rel(colon, c), {HMC_REL_BELOW, HMC_REL_ABOVE});
+    if (code(colon) != ':' || stacked) continue;
+    for (int base = 0; base < ink; ++base)
+      if (base != colon && is(rel(base, colon), {HMC_REL_SUB, HMC_REL_SUP}) && box(colon).top < CY(base) &&
+          CY(base) < box(colon).bottom && CX(base) < CX(colon))
+        set(base, colon, HMC_REL_RIGHT);
+  }
+}
+
 // The subscript of the sum's operand (k of x_{k}) is written as small and as low as the lower limit,
 // so the model may stack it under the operator too. One wholly past the operator's end, in none of
 // its limit rows, that the model also reads as the subscript of a symbol on the operator's line

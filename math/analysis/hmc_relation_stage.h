@@ -145,6 +145,7 @@ struct Stage : hmc_analysis::TreeView {
   void exponentOfARadical() const;
   void fractionAsExponent() const;
   void fractionInANumerator() const;
+  void colonOnTheLine() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;

@@ -2194,6 +2194,42 @@ TEST(RelationStage, AFractionInANumeratorStandsOverTheOuterBar) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A colon after a letter, which the model reads as the letter's script: a q (0) 24 high from 19, the
+// colon (1) and a Q (2) after it (q:\mathbb{Q}).
+TEST(RelationStage, AColonStandsOnTheLine) {
+  struct Case {
+    const char* name;
+    HMC_RECT colon;
+    int model;         // the model's relation from the q to the colon
+    bool overABar;     // a bar (3) under the colon, the colon standing over it
+    int after;         // the relation with the rule on
+  } cases[] = {
+      {"a colon across the q's middle read as its exponent is its right neighbour", {21, 23, 22, 41}, HMC_REL_SUP, false,
+       HMC_REL_RIGHT},
+      {"so is one read as its index", {21, 23, 24, 43}, HMC_REL_SUB, false, HMC_REL_RIGHT},
+      {"a colon wholly above the q's middle stays its script", {21, 23, 0, 14}, HMC_REL_SUP, false, HMC_REL_SUP},
+      {"a colon over a bar is a fraction's part and left to it", {21, 23, 22, 41}, HMC_REL_SUP, true, HMC_REL_SUP},
+  };
+  const int rule = hmc_refine::addedRuleIndex("colonOnTheLine");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      std::vector<Sym> symbols{{'q', {0, 16, 19, 42}}, {':', c.colon}, {0x211A, {28, 50, 14, 45}}};
+      if (c.overABar) symbols.push_back({'-', {18, 40, 46, 47}});
+      HandStage r(symbols);
+      hmcSetRelation(r.t, 0, 1, c.model);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 1, 2, HMC_REL_RIGHT);
+      if (c.overABar) hmcSetRelation(r.t, 1, 3, HMC_REL_BELOW);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_OPERATORS);
+      EXPECT_EQ(r.t->relation[0][1], on ? c.after : c.model);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of
 // pairs unrelated it. A radical (0) from 20, a 3 written after it (1) and the radicand x (2), 31 high.
 TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
