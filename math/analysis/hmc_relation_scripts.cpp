@@ -558,6 +558,39 @@ void Stage::colonOnTheLine() const {
   }
 }
 
+// A limit word written wide (lim inf, lim sup) has its limit row under it and the operand after it
+// on its line, up and right of the row's end, where the model reads the operand as a script or the
+// right neighbour of the row's last symbols (t=\liminf_{n\searrow 0}m+n_{i} read with the m+n raised
+// off the 0). A symbol on the word's line past its end, its middle nearer the word's line than the
+// limit's, and the scripts of such symbols, are no script or neighbour of a limit: a symbol stacked
+// under the word, or one the model left unrelated to it or under it whose middle lies in the word's
+// lowest third or below and that starts less than half the word's height past its end (the row's
+// end, an infinity written past the word).
+void Stage::limitRowLeavesTheLine() const {
+  for (int op = 0; op < ink; ++op) {
+    const Code c = code(op);
+    if (!(hmc_vocab::isLimitWord(c) || (c >= 0x4E15 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21)) continue;
+    std::vector<bool> onLine(static_cast<size_t>(ink), false);
+    for (int k = 0; k < ink; ++k) onLine[static_cast<size_t>(k)] = rel(op, k) == HMC_REL_RIGHT && box(k).left >= box(op).right;
+    for (int l = 0; l < ink; ++l) {
+      // a limit: under the word, or the row's end past it, its middle in the word's lowest third or below
+      const bool under = rel(op, l) == HMC_REL_BELOW && ox(op, l) > 0;
+      const bool rowEnd = is(rel(op, l), {HMC_REL_BELOW, HMC_REL_NONE}) && 3 * (CY(l) - box(op).top) > 2 * H(op) &&
+                          2 * (box(l).left - box(op).right) < H(op);
+      if (l == op || !(under || rowEnd)) continue;
+      const auto lineSymbol = [&](int k) {
+        return onLine[static_cast<size_t>(k)] && std::abs(CY(k) - CY(op)) < std::abs(CY(k) - CY(l));
+      };
+      for (int k = 0; k < ink; ++k) {
+        if (k == l || !onLine[static_cast<size_t>(k)] || !is(rel(l, k), {HMC_REL_RIGHT, HMC_REL_SUB, HMC_REL_SUP})) continue;
+        bool script = false;
+        for (int j = 0; j < ink && !script; ++j) script = j != k && lineSymbol(j) && is(rel(j, k), {HMC_REL_SUB, HMC_REL_SUP});
+        if (lineSymbol(k) || script) set(l, k, HMC_REL_NONE);
+      }
+    }
+  }
+}
+
 // The subscript of the sum's operand (k of x_{k}) is written as small and as low as the lower limit,
 // so the model may stack it under the operator too. One wholly past the operator's end, in none of
 // its limit rows, that the model also reads as the subscript of a symbol on the operator's line

@@ -146,6 +146,7 @@ struct Stage : hmc_analysis::TreeView {
   void fractionAsExponent() const;
   void fractionInANumerator() const;
   void colonOnTheLine() const;
+  void limitRowLeavesTheLine() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;

@@ -2230,6 +2230,51 @@ TEST(RelationStage, AColonStandsOnTheLine) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A limit word 120 x 40 (0), its row n (1), an arrow (2) and a 0 (3) under it, and an m (4) and a
+// plus (5) on its line after it, where the model raised the m and the plus off the 0.
+TEST(RelationStage, ALimitWordsLineLeavesItsLimitRow) {
+  struct Rel {
+    int i, j, code;
+  };
+  const std::vector<Rel> model = {{0, 1, 2}, {0, 2, 2}, {1, 2, 1}, {2, 3, 1}, {0, 4, 1}, {0, 5, 1},
+                                  {4, 5, 1}, {3, 4, 4}, {3, 5, 4}};
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE word;
+    HMC_RECT zero, m;
+    int wordToZero;  // the model's relation from the word to the 0
+    bool leaves;
+  } cases[] = {
+      {"an operand raised off the row's end is on the word's line (\\liminf_{n\\searrow 0}m+n)", 0x4E20,
+       {80, 92, 42, 60}, {130, 150, 12, 39}, 2, true},
+      {"the same after limsup", 0x4E21, {80, 92, 42, 60}, {130, 150, 12, 39}, 2, true},
+      {"the row's end written just past the word, unrelated to it", 0x4E21, {122, 134, 42, 60}, {150, 170, 12, 39}, 0,
+       true},
+      {"a row's end far past the word is no limit", 0x4E21, {150, 162, 42, 60}, {175, 195, 12, 39}, 0, false},
+      {"a script at the row's height stays the 0's", 0x4E20, {80, 92, 42, 60}, {122, 130, 36, 50}, 2, false},
+      {"a word that takes no limits beneath it", 0x4E01, {80, 92, 42, 60}, {130, 150, 12, 39}, 2, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitRowLeavesTheLine");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{c.word, {0, 119, 0, 39}}, {'n', {50, 60, 45, 60}}, {0x2198, {63, 75, 44, 58}}, {'0', c.zero},
+                   {'m', c.m}, {'+', {static_cast<int16_t>(c.m.right + 5), static_cast<int16_t>(c.m.right + 20),
+                                  static_cast<int16_t>(c.m.top + 3), static_cast<int16_t>(c.m.bottom - 3)}}});
+      for (const Rel& e : model) hmcSetRelation(r.t, e.i, e.j, e.code);
+      hmcSetRelation(r.t, 0, 3, c.wordToZero);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      const int want = on && c.leaves ? HMC_REL_NONE : HMC_REL_SUP;
+      EXPECT_EQ(r.t->relation[3][4], want);
+      EXPECT_EQ(r.t->relation[3][5], want);
+      EXPECT_EQ(r.t->relation[2][3], HMC_REL_RIGHT);  // the row stays one
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of
 // pairs unrelated it. A radical (0) from 20, a 3 written after it (1) and the radicand x (2), 31 high.
 TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
