@@ -591,6 +591,30 @@ void Stage::limitRowLeavesTheLine() const {
   }
 }
 
+// A sum's or product's lower limit row may start left of the operator, under the gap after the word
+// before it (\int 9dy\equiv\sum_{k=1}^{n}), where the word's foot is nearer the row's first symbol
+// than the operator's and takes it into the word's row of limits (a word as tall as dy with its
+// descender stands too tall for the operator's line to free its limits of it). A symbol stacked
+// under (over) a function word that takes no limits and that it does not overlap at all, while it
+// stands under (over) a big operator that it overlaps, is unrelated to the word.
+void Stage::limitStandsUnderItsOperator() const {
+  const auto takesLimits = [](Code c) {
+    return hmc_vocab::isLimitWord(c) || (c >= 0x4E14 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21;
+  };
+  for (int word = 0; word < ink; ++word) {
+    if (!hmcIsFunctionWord(code(word)) || isBigOperator(code(word)) || takesLimits(code(word))) continue;
+    for (int k = 0; k < ink; ++k) {
+      const int side = rel(k, word);
+      if (k == word || !is(side, {HMC_REL_BELOW, HMC_REL_ABOVE}) || ox(k, word) > 0) continue;
+      for (int op = 0; op < ink; ++op)
+        if (op != k && op != word && isBigOperator(code(op)) && rel(k, op) == side && ox(k, op) > 0) {
+          set(k, word, HMC_REL_NONE);
+          break;
+        }
+    }
+  }
+}
+
 // The subscript of the sum's operand (k of x_{k}) is written as small and as low as the lower limit,
 // so the model may stack it under the operator too. One wholly past the operator's end, in none of
 // its limit rows, that the model also reads as the subscript of a symbol on the operator's line

@@ -147,6 +147,7 @@ struct Stage : hmc_analysis::TreeView {
   void fractionInANumerator() const;
   void colonOnTheLine() const;
   void limitRowLeavesTheLine() const;
+  void limitStandsUnderItsOperator() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;

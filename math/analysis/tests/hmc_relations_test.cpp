@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -2270,6 +2271,41 @@ TEST(RelationStage, ALimitWordsLineLeavesItsLimitRow) {
       EXPECT_EQ(r.t->relation[3][4], want);
       EXPECT_EQ(r.t->relation[3][5], want);
       EXPECT_EQ(r.t->relation[2][3], HMC_REL_RIGHT);  // the row stays one
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A word (0) 40 x 56, taller than the sum (1) 41 high from 60 (the word dy with its descender), and
+// the sum's limit k (2) begun left of the sum under the gap, where the model stacked it under both
+// (\int 9dy\equiv\sum_{k=1}); a word much taller than the operator is not cleared as its line's.
+TEST(RelationStage, ALimitStandsUnderItsOperatorNotAWordBefore) {
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE word;
+    HMC_RECT k;
+    bool leaves;
+  } cases[] = {
+      {"a limit overlapping the sum leaves dy", 0x4E25, {55, 65, 45, 60}, true},
+      {"the same left of a product", 0x4E25, {55, 65, 45, 60}, true},
+      {"a symbol overlapping no operator stays", 0x4E25, {44, 52, 45, 60}, false},
+      {"a symbol overlapping the word too stays", 0x4E25, {35, 65, 45, 60}, false},
+      {"a word that takes limits beneath it keeps it", 0x4E21, {55, 65, 45, 60}, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitStandsUnderItsOperator");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      const HMC_SYMBOL_CODE op = i == 1 ? 0x220F : 0x2211;
+      HandStage r({{c.word, {0, 39, -8, 47}}, {op, {60, 90, 0, 40}}, {'k', c.k}});
+      hmcSetRelation(r.t, 0, 1, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 2, 0, HMC_REL_ABOVE);
+      hmcSetRelation(r.t, 2, 1, HMC_REL_ABOVE);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      EXPECT_EQ(r.t->relation[2][0], on && c.leaves ? HMC_REL_NONE : HMC_REL_ABOVE);
     }
   }
   hmc_refine::setAddedRuleOn(rule, true);
