@@ -23,6 +23,11 @@ constexpr double kStartBeforeBar = 0.75;
 // A decimal point's middle lies more than a quarter of the digit's height below the digit's middle,
 // and the digits on both sides stand level within that quarter (a product dot stands at mid-height).
 constexpr double kPointLow = 0.25;
+// A fraction raised as an exponent has its bar's middle above 0.35 of its base's height below the
+// base's top (at most 0.25 in the writers' raised fractions; a fraction on the line stands about 0.5),
+// and below half that height above it (-0.25 at the highest; a limit under a sum or lim, written just
+// before the summand's fraction, lies far below its bar).
+constexpr double kExponentBarBelowTop = 0.35, kExponentBarAboveTop = 0.5;
 
 // Whether m, written after a radical's radicand and not yet inside it, belongs to the radicand:
 // it stands under the bar's height, belongs to no other radical, and either is the script written
@@ -391,6 +396,72 @@ void Stage::exponentOfARadical() const {
     for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && raised(k) && raised(k + 1) && compactOperand(k + 1); k += 2) {
       raise(k);
       raise(k + 1);
+    }
+  }
+}
+
+// Writers set a fraction as the exponent of a letter or digit (e^{\frac{a}{b}}) only a little raised:
+// its bar stands about the base's top and its denominator reaches down beside the base, so the model
+// takes the fraction for one on the base's line and the comparison after it for a denominator's end.
+// A fraction whose parts were written right after a letter or digit that stands over or under
+// nothing, whose bar starts after the base's middle and less than the base's height past its right
+// end, and whose bar's middle stands above 0.35 of the base's height below its top (a fraction on the
+// line has its bar about the base's middle) and below half that height above it, is the base's
+// superscript, its parts with it. A comparison or arrow written after the parts and starting past
+// the bar's end follows the base on its line, and so does what comes after it: none of them stands
+// under or over the bar, nor goes on a part's row.
+void Stage::fractionAsExponent() const {
+  const auto stackedOn = [this](int k, int bar) { return is(rel(k, bar), {HMC_REL_BELOW, HMC_REL_ABOVE}); };
+  for (int bar = 0; bar < ink; ++bar) {
+    if (code(bar) != '-' || !carriesBothSides(bar)) continue;
+    // the fraction's parts: the symbols stacked on the bar whose middles lie over or under it
+    int first = ink, last = -1;
+    for (int k = 0; k < ink; ++k)
+      if (k != bar && stackedOn(k, bar) && CX(k) >= box(bar).left && CX(k) <= box(bar).right) {
+        first = std::min(first, k);
+        last = std::max(last, std::max(k, bar));
+      }
+    const int base = std::min(first, bar) - 1;
+    if (last < 0 || base < 0 || !isLetterOrDigit(code(base)) || !compactOperand(base)) continue;
+    if (!is(rel(base, bar), {HMC_REL_RIGHT, HMC_REL_NONE, HMC_REL_SUP})) continue;
+    if (box(bar).left <= CX(base) || box(bar).left - box(base).right >= H(base)) continue;
+    if (CY(bar) >= box(base).top + kExponentBarBelowTop * H(base) || CY(bar) <= box(base).top - kExponentBarAboveTop * H(base))
+      continue;
+    bool stacked = false;  // a limit or a part of a fraction is no base here
+    for (int c = 0; c < n && !stacked; ++c) stacked = c != base && stackedOn(base, c);
+    if (stacked) continue;
+    set(base, bar, HMC_REL_SUP);
+    for (int k = base + 1; k <= last; ++k)
+      if (k != bar && is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_NONE})) set(base, k, HMC_REL_SUP);
+    const int sign = last + 1;
+    if (sign >= ink || !isComparisonOrArrow(code(sign)) || box(sign).left <= box(bar).right) continue;
+    for (int k = sign; k < ink; ++k) {
+      if (box(k).left <= box(bar).right) continue;
+      if (stackedOn(k, bar)) set(k, bar, HMC_REL_LEFT);
+      for (int p = base + 1; p <= last; ++p)
+        if (p != bar && rel(p, k) == HMC_REL_RIGHT) set(p, k, HMC_REL_NONE);
+    }
+    if (is(rel(base, sign), {HMC_REL_NONE, HMC_REL_SUP})) set(base, sign, HMC_REL_RIGHT);
+  }
+}
+
+// A fraction written as a numerator (\frac{\frac{x}{b}}{2}=Q) has its bar over the outer one, which
+// is wider and carries the comparison or arrow that follows the whole on the line, past its end and
+// nearer its line than the inner bar's. Read stacked on each other, the bars would put the outer one
+// in the inner fraction's denominator; the inner fraction stands over the outer bar through its
+// parts, so the two bars are left unrelated.
+void Stage::fractionInANumerator() const {
+  for (int outer = 0; outer < ink; ++outer) {
+    if (code(outer) != '-' || !carriesBothSides(outer)) continue;
+    for (int inner = 0; inner < ink; ++inner) {
+      if (inner == outer || code(inner) != '-' || rel(outer, inner) != HMC_REL_ABOVE || W(inner) >= W(outer) ||
+          !carriesBothSides(inner))
+        continue;
+      bool onTheLine = false;
+      for (int s = 0; s < ink && !onTheLine; ++s)
+        onTheLine = isComparisonOrArrow(code(s)) && rel(outer, s) == HMC_REL_RIGHT && rel(inner, s) != HMC_REL_RIGHT &&
+                    box(s).left > box(outer).right && std::abs(CY(s) - CY(outer)) < std::abs(CY(s) - CY(inner));
+      if (onTheLine) set(outer, inner, HMC_REL_NONE);
     }
   }
 }

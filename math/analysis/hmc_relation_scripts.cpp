@@ -541,6 +541,80 @@ void Stage::fractionsAfterLimitTakers() const {
   }
 }
 
+// A colon is shorter than the letters around it and stands on their line, its lower dot at their foot
+// (q:\mathbb{Q}\to\mathbb{Q}, 882Hz:783cm), where the model reads it as a script of the symbol
+// before it. A colon that the model makes a script of a symbol, with that symbol's middle between
+// the colon's top and bottom, is that symbol's right neighbour (a script stands wholly above or below
+// its base's middle). A colon over or under a bar or another symbol is left to its fraction.
+void Stage::colonOnTheLine() const {
+  for (int colon = 0; colon < ink; ++colon) {
+    bool stacked = false;  // a fraction's part: the fraction may be a script itself
+    for (int c = 0; c < n && !stacked; ++c) stacked = c != colon && is(rel(colon, c), {HMC_REL_BELOW, HMC_REL_ABOVE});
+    if (code(colon) != ':' || stacked) continue;
+    for (int base = 0; base < ink; ++base)
+      if (base != colon && is(rel(base, colon), {HMC_REL_SUB, HMC_REL_SUP}) && box(colon).top < CY(base) &&
+          CY(base) < box(colon).bottom && CX(base) < CX(colon))
+        set(base, colon, HMC_REL_RIGHT);
+  }
+}
+
+// A limit word written wide (lim inf, lim sup) has its limit row under it and the operand after it
+// on its line, up and right of the row's end, where the model reads the operand as a script or the
+// right neighbour of the row's last symbols (t=\liminf_{n\searrow 0}m+n_{i} read with the m+n raised
+// off the 0). A symbol on the word's line past its end, its middle nearer the word's line than the
+// limit's, and the scripts of such symbols, are no script or neighbour of a limit: a symbol stacked
+// under the word, or one the model left unrelated to it or under it whose middle lies in the word's
+// lowest third or below and that starts less than half the word's height past its end (the row's
+// end, an infinity written past the word).
+void Stage::limitRowLeavesTheLine() const {
+  for (int op = 0; op < ink; ++op) {
+    const Code c = code(op);
+    if (!(hmc_vocab::isLimitWord(c) || (c >= 0x4E15 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21)) continue;
+    std::vector<bool> onLine(static_cast<size_t>(ink), false);
+    for (int k = 0; k < ink; ++k) onLine[static_cast<size_t>(k)] = rel(op, k) == HMC_REL_RIGHT && box(k).left >= box(op).right;
+    for (int l = 0; l < ink; ++l) {
+      // a limit: under the word, or the row's end past it, its middle in the word's lowest third or below
+      const bool under = rel(op, l) == HMC_REL_BELOW && ox(op, l) > 0;
+      const bool rowEnd = is(rel(op, l), {HMC_REL_BELOW, HMC_REL_NONE}) && 3 * (CY(l) - box(op).top) > 2 * H(op) &&
+                          2 * (box(l).left - box(op).right) < H(op);
+      if (l == op || !(under || rowEnd)) continue;
+      const auto lineSymbol = [&](int k) {
+        return onLine[static_cast<size_t>(k)] && std::abs(CY(k) - CY(op)) < std::abs(CY(k) - CY(l));
+      };
+      for (int k = 0; k < ink; ++k) {
+        if (k == l || !onLine[static_cast<size_t>(k)] || !is(rel(l, k), {HMC_REL_RIGHT, HMC_REL_SUB, HMC_REL_SUP})) continue;
+        bool script = false;
+        for (int j = 0; j < ink && !script; ++j) script = j != k && lineSymbol(j) && is(rel(j, k), {HMC_REL_SUB, HMC_REL_SUP});
+        if (lineSymbol(k) || script) set(l, k, HMC_REL_NONE);
+      }
+    }
+  }
+}
+
+// A sum's or product's lower limit row may start left of the operator, under the gap after the word
+// before it (\int 9dy\equiv\sum_{k=1}^{n}), where the word's foot is nearer the row's first symbol
+// than the operator's and takes it into the word's row of limits (a word as tall as dy with its
+// descender stands too tall for the operator's line to free its limits of it). A symbol stacked
+// under (over) a function word that takes no limits and that it does not overlap at all, while it
+// stands under (over) a big operator that it overlaps, is unrelated to the word.
+void Stage::limitStandsUnderItsOperator() const {
+  const auto takesLimits = [](Code c) {
+    return hmc_vocab::isLimitWord(c) || (c >= 0x4E14 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21;
+  };
+  for (int word = 0; word < ink; ++word) {
+    if (!hmcIsFunctionWord(code(word)) || isBigOperator(code(word)) || takesLimits(code(word))) continue;
+    for (int k = 0; k < ink; ++k) {
+      const int side = rel(k, word);
+      if (k == word || !is(side, {HMC_REL_BELOW, HMC_REL_ABOVE}) || ox(k, word) > 0) continue;
+      for (int op = 0; op < ink; ++op)
+        if (op != k && op != word && isBigOperator(code(op)) && rel(k, op) == side && ox(k, op) > 0) {
+          set(k, word, HMC_REL_NONE);
+          break;
+        }
+    }
+  }
+}
+
 // The subscript of the sum's operand (k of x_{k}) is written as small and as low as the lower limit,
 // so the model may stack it under the operator too. One wholly past the operator's end, in none of
 // its limit rows, that the model also reads as the subscript of a symbol on the operator's line

@@ -143,6 +143,11 @@ struct Stage : hmc_analysis::TreeView {
   int footOnLine(int k) const;
   void bracketScriptsStayInRadicand() const;
   void exponentOfARadical() const;
+  void fractionAsExponent() const;
+  void fractionInANumerator() const;
+  void colonOnTheLine() const;
+  void limitRowLeavesTheLine() const;
+  void limitStandsUnderItsOperator() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;

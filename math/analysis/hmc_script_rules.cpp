@@ -518,6 +518,46 @@ bool limitRowAfterWord(Call& call, Chain&, int n) {
   return true;
 }
 
+// The row under such a word is written from under its middle on (lim inf and lim sup are wide), and
+// the tree puts the row's symbols whose middles lie left of the word's before the word on the
+// baseline (t=n\searrow\liminf_{0} for t=\liminf_{n\searrow 0}). When the word has no lower child
+// yet, the symbols just before it on its chain that sit low against it, as the rule above measures,
+// and start right of the word's start, are its lower row, the chain going on from the symbol before
+// them to the word, and the low symbols after the word that follow the row closely end it. A row
+// that would start the chain is left to it.
+bool limitRowBeforeWord(Call& call, Chain& chain, int n) {
+  HMC_TREE_NODE& word = call.nodes[n];
+  if (!limitsBeneath(static_cast<Code>(word.code)) || word.upper >= 0 || word.lower >= 0) return false;
+  const HMC_RECT& w = call.boxes[n];
+  const int h = w.bottom - w.top + 1;
+  auto low = [&](int k) {
+    const HMC_RECT& b = call.boxes[k];
+    const Code c = static_cast<Code>(call.nodes[k].code);
+    if (c == '-' || (call.nodes[k].upper >= 0 && call.nodes[k].lower >= 0) || b.left <= w.left) return false;
+    return b.bottom - b.top + 1 < h && over(((b.top + b.bottom) >> 1) - w.top, kLowInTheWord, h);
+  };
+  int first = chain.count;
+  while (first > 0 && low(chain.nodes[first - 1])) --first;
+  if (first == chain.count || first == 0) return false;
+  const int before = chain.nodes[first - 1], start = chain.nodes[first], last = chain.nodes[chain.count - 1];
+  if (call.nodes[before].next != start || call.nodes[last].next != n) return false;
+  call.nodes[before].next = static_cast<int16_t>(n);
+  call.nodes[last].next = -1;
+  word.lower = static_cast<int16_t>(start);
+  chain.count = first;
+  // The row goes on past the word's middle: the low symbols after the word, each starting less than
+  // half the word's height past the row's end (the gap between a word's letters), are its end.
+  int end = last;
+  for (int x = word.next; x >= 0 && low(x) && !over(call.boxes[x].left - call.boxes[end].right, kJoinsTheRow, h);
+       x = word.next) {
+    word.next = call.nodes[x].next;
+    call.nodes[x].next = -1;
+    call.nodes[end].next = static_cast<int16_t>(x);
+    end = x;
+  }
+  return true;
+}
+
 // Limits of a big operator or an arrow in the slot their boxes contradict: a limit whose middle lies
 // below the operator's middle is its lower limit, one above it its upper limit. Codes stay.
 bool limitsByPosition(Call& call, Chain&, int n) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -2092,6 +2093,222 @@ TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
     for (int m : c.joined) EXPECT_EQ(r.t->relation[0][m], 5) << m;
     for (int m : c.kept) EXPECT_EQ(r.t->relation[0][m], 1) << m;
   }
+}
+
+// A fraction written as an exponent stands only a little raised: an e (0), 35 high from 74, a 1 over
+// (1) a bar (2) and a 2 under it (3), then a sign (4) and an x (5), where the model put the fraction on
+// the e's line and the sign and the x under the bar, past its end.
+TEST(RelationStage, AFractionRaisedAfterALetterIsItsExponent) {
+  struct Rel {
+    int i, j, code;
+  };
+  const Sym e{'e', {0, 25, 74, 108}}, x{'x', {180, 205, 76, 108}}, sum{0x2211, {0, 30, 20, 66}};
+  const std::vector<Rel> model = {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {0, 5, 1}, {1, 2, 2}, {2, 3, 2},
+                                  {2, 4, 2}, {2, 5, 2}, {3, 4, 1}, {4, 5, 1}};
+  struct Case {
+    const char* name;
+    int barTop;  // the bar, from 32 to 117, one unit thick
+    HMC_SYMBOL_CODE sign;
+    HMC_RECT signBox;
+    bool underASum;  // the e is a sum's limit (a sum written over it as symbol 6)
+    bool raised, signLeaves;
+  } cases[] = {
+      {"a bar about the base's top makes the fraction its exponent, the comparison after it on the e's line",
+       70, '=', {127, 170, 80, 95}, false, true, true},
+      {"an arrow after it leaves the fraction too", 70, 0x21D4, {127, 170, 78, 98}, false, true, true},
+      {"a plus after it is left as the model put it", 80, '+', {127, 160, 74, 104}, false, true, false},
+      {"a comparison starting over the bar stays in the denominator's row", 70, '=', {110, 150, 80, 95}, false, true,
+       false},
+      {"a bar about the base's middle is a fraction on the line (e\\frac{1}{2}=x)", 90, '=', {127, 170, 80, 95}, false,
+       false, false},
+      {"a bar far above the base is no exponent of it", 52, '=', {127, 170, 80, 95}, false, false, false},
+      {"a sum's limit is no base (\\sum_{e}\\frac{1}{2})", 70, '=', {127, 170, 80, 95}, true, false, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("fractionAsExponent");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      const int t = c.barTop;
+      std::vector<Sym> symbols{e, {'1', {46, 53, t - 30, t - 6}}, {'-', {32, 117, t, t + 1}}, {'2', {35, 46, t + 6, t + 32}},
+                               {c.sign, c.signBox}, x};
+      if (c.underASum) symbols.push_back(sum);
+      HandStage r(symbols);
+      for (const Rel& m : model) hmcSetRelation(r.t, m.i, m.j, m.code);
+      if (c.underASum) hmcSetRelation(r.t, 0, 6, HMC_REL_ABOVE);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+      const bool raised = on && c.raised, leaves = on && c.signLeaves;
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(r.t->relation[0][k], raised ? HMC_REL_SUP : HMC_REL_RIGHT) << k;
+      EXPECT_EQ(r.t->relation[0][4], HMC_REL_RIGHT);
+      EXPECT_EQ(r.t->relation[2][4], leaves ? HMC_REL_RIGHT : HMC_REL_BELOW);
+      EXPECT_EQ(r.t->relation[2][5], leaves ? HMC_REL_RIGHT : HMC_REL_BELOW);
+      EXPECT_EQ(r.t->relation[3][4], leaves ? HMC_REL_NONE : HMC_REL_RIGHT);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// Two fraction bars stacked: an x (0) over a bar (1) over a b (2) over a wider bar (3) over a 2 (4),
+// then a sign (5) and a Q (6) after the lower bar, where the model put the sign under the upper bar.
+TEST(RelationStage, AFractionInANumeratorStandsOverTheOuterBar) {
+  struct Rel {
+    int i, j, code;
+  };
+  const std::vector<Rel> model = {{0, 1, 2}, {0, 2, 2}, {0, 3, 2}, {0, 4, 2}, {1, 2, 2}, {1, 3, 2}, {1, 4, 2},
+                                  {2, 3, 2}, {2, 4, 2}, {3, 4, 2}, {0, 5, 1}, {2, 5, 1}, {4, 5, 1}, {5, 6, 1},
+                                  {3, 6, 1}};
+  struct Case {
+    const char* name;
+    HMC_RECT upperBar;
+    HMC_SYMBOL_CODE sign;
+    HMC_RECT signBox;
+    int upperToSign, lowerToSign;  // the model's relations from the bars to the sign
+    bool apart;
+  } cases[] = {
+      {"a narrower bar over the one the equals sign follows is the numerator's (\\frac{\\frac{x}{b}}{2}=Q)",
+       {3, 20, 18, 19}, '=', {29, 55, 43, 52}, 2, 1, true},
+      {"so with an arrow", {3, 20, 18, 19}, 0x2192, {29, 55, 44, 50}, 2, 1, true},
+      {"an equals sign on the upper bar's line makes the lower bar a denominator's (\\frac{x}{\\frac{b}{2}}=Q)",
+       {3, 20, 18, 19}, '=', {29, 55, 14, 23}, 1, 1, false},
+      {"a plus after the lower bar tells no line", {3, 20, 18, 19}, '+', {29, 55, 38, 58}, 2, 1, false},
+      {"an upper bar as wide as the lower one stays stacked on it", {0, 22, 18, 19}, '=', {29, 55, 43, 52}, 2, 1,
+       false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("fractionInANumerator");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{'x', {5, 17, 0, 14}}, {'-', c.upperBar}, {'b', {5, 17, 29, 44}}, {'-', {0, 22, 49, 50}},
+                   {'2', {5, 16, 55, 80}}, {c.sign, c.signBox}, {'Q', {63, 86, 29, 63}}});
+      for (const Rel& m : model) hmcSetRelation(r.t, m.i, m.j, m.code);
+      hmcSetRelation(r.t, 1, 5, c.upperToSign);
+      hmcSetRelation(r.t, 3, 5, c.lowerToSign);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SHORT_BARS);
+      EXPECT_EQ(r.t->relation[3][1], on && c.apart ? HMC_REL_NONE : HMC_REL_ABOVE);
+      EXPECT_EQ(r.t->relation[3][2], HMC_REL_ABOVE);  // the parts stay on the bars
+      EXPECT_EQ(r.t->relation[1][2], HMC_REL_BELOW);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A colon after a letter, which the model reads as the letter's script: a q (0) 24 high from 19, the
+// colon (1) and a Q (2) after it (q:\mathbb{Q}).
+TEST(RelationStage, AColonStandsOnTheLine) {
+  struct Case {
+    const char* name;
+    HMC_RECT colon;
+    int model;         // the model's relation from the q to the colon
+    bool overABar;     // a bar (3) under the colon, the colon standing over it
+    int after;         // the relation with the rule on
+  } cases[] = {
+      {"a colon across the q's middle read as its exponent is its right neighbour", {21, 23, 22, 41}, HMC_REL_SUP, false,
+       HMC_REL_RIGHT},
+      {"so is one read as its index", {21, 23, 24, 43}, HMC_REL_SUB, false, HMC_REL_RIGHT},
+      {"a colon wholly above the q's middle stays its script", {21, 23, 0, 14}, HMC_REL_SUP, false, HMC_REL_SUP},
+      {"a colon over a bar is a fraction's part and left to it", {21, 23, 22, 41}, HMC_REL_SUP, true, HMC_REL_SUP},
+  };
+  const int rule = hmc_refine::addedRuleIndex("colonOnTheLine");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      std::vector<Sym> symbols{{'q', {0, 16, 19, 42}}, {':', c.colon}, {0x211A, {28, 50, 14, 45}}};
+      if (c.overABar) symbols.push_back({'-', {18, 40, 46, 47}});
+      HandStage r(symbols);
+      hmcSetRelation(r.t, 0, 1, c.model);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 1, 2, HMC_REL_RIGHT);
+      if (c.overABar) hmcSetRelation(r.t, 1, 3, HMC_REL_BELOW);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_OPERATORS);
+      EXPECT_EQ(r.t->relation[0][1], on ? c.after : c.model);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A limit word 120 x 40 (0), its row n (1), an arrow (2) and a 0 (3) under it, and an m (4) and a
+// plus (5) on its line after it, where the model raised the m and the plus off the 0.
+TEST(RelationStage, ALimitWordsLineLeavesItsLimitRow) {
+  struct Rel {
+    int i, j, code;
+  };
+  const std::vector<Rel> model = {{0, 1, 2}, {0, 2, 2}, {1, 2, 1}, {2, 3, 1}, {0, 4, 1}, {0, 5, 1},
+                                  {4, 5, 1}, {3, 4, 4}, {3, 5, 4}};
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE word;
+    HMC_RECT zero, m;
+    int wordToZero;  // the model's relation from the word to the 0
+    bool leaves;
+  } cases[] = {
+      {"an operand raised off the row's end is on the word's line (\\liminf_{n\\searrow 0}m+n)", 0x4E20,
+       {80, 92, 42, 60}, {130, 150, 12, 39}, 2, true},
+      {"the same after limsup", 0x4E21, {80, 92, 42, 60}, {130, 150, 12, 39}, 2, true},
+      {"the row's end written just past the word, unrelated to it", 0x4E21, {122, 134, 42, 60}, {150, 170, 12, 39}, 0,
+       true},
+      {"a row's end far past the word is no limit", 0x4E21, {150, 162, 42, 60}, {175, 195, 12, 39}, 0, false},
+      {"a script at the row's height stays the 0's", 0x4E20, {80, 92, 42, 60}, {122, 130, 36, 50}, 2, false},
+      {"a word that takes no limits beneath it", 0x4E01, {80, 92, 42, 60}, {130, 150, 12, 39}, 2, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitRowLeavesTheLine");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{c.word, {0, 119, 0, 39}}, {'n', {50, 60, 45, 60}}, {0x2198, {63, 75, 44, 58}}, {'0', c.zero},
+                   {'m', c.m}, {'+', {static_cast<int16_t>(c.m.right + 5), static_cast<int16_t>(c.m.right + 20),
+                                  static_cast<int16_t>(c.m.top + 3), static_cast<int16_t>(c.m.bottom - 3)}}});
+      for (const Rel& e : model) hmcSetRelation(r.t, e.i, e.j, e.code);
+      hmcSetRelation(r.t, 0, 3, c.wordToZero);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      const int want = on && c.leaves ? HMC_REL_NONE : HMC_REL_SUP;
+      EXPECT_EQ(r.t->relation[3][4], want);
+      EXPECT_EQ(r.t->relation[3][5], want);
+      EXPECT_EQ(r.t->relation[2][3], HMC_REL_RIGHT);  // the row stays one
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A word (0) 40 x 56, taller than the sum (1) 41 high from 60 (the word dy with its descender), and
+// the sum's limit k (2) begun left of the sum under the gap, where the model stacked it under both
+// (\int 9dy\equiv\sum_{k=1}); a word much taller than the operator is not cleared as its line's.
+TEST(RelationStage, ALimitStandsUnderItsOperatorNotAWordBefore) {
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE word;
+    HMC_RECT k;
+    bool leaves;
+  } cases[] = {
+      {"a limit overlapping the sum leaves dy", 0x4E25, {55, 65, 45, 60}, true},
+      {"the same left of a product", 0x4E25, {55, 65, 45, 60}, true},
+      {"a symbol overlapping no operator stays", 0x4E25, {44, 52, 45, 60}, false},
+      {"a symbol overlapping the word too stays", 0x4E25, {35, 65, 45, 60}, false},
+      {"a word that takes limits beneath it keeps it", 0x4E21, {55, 65, 45, 60}, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitStandsUnderItsOperator");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      const HMC_SYMBOL_CODE op = i == 1 ? 0x220F : 0x2211;
+      HandStage r({{c.word, {0, 39, -8, 47}}, {op, {60, 90, 0, 40}}, {'k', c.k}});
+      hmcSetRelation(r.t, 0, 1, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 2, 0, HMC_REL_ABOVE);
+      hmcSetRelation(r.t, 2, 1, HMC_REL_ABOVE);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      EXPECT_EQ(r.t->relation[2][0], on && c.leaves ? HMC_REL_NONE : HMC_REL_ABOVE);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
 }
 
 // A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of

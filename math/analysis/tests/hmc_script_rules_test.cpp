@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "hmc_refine.h"
+#include "math/analysis/hmc_refine_switches.h"
 #include "tree_scene.h"
 
 namespace {
@@ -355,6 +357,54 @@ TEST(ScriptRules, LimitRowAfterAWordTakingLimitsBeneath) {
     EXPECT_EQ(s.node(first).next, arrow);
     EXPECT_EQ(s.symbol(first).codes[0], c.first);
   }
+}
+
+// A word 120 x 60 after t = on its line, the first symbols of its limit row under its left half,
+// before it in the chain (where the tree puts the symbols whose middles lie left of the word's), a
+// third symbol of the row under its right half after it, then an operand on the line.
+TEST(ScriptRules, LimitRowBegunBeforeAWordsMiddle) {
+  constexpr HMC_SYMBOL_CODE kLimInf = 0x4E20, kLimSup = 0x4E21, kMin = 0x4E12;
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE word;
+    HMC_RECT first;   // the row's first symbol (n)
+    bool headOfChain;  // the row starts the chain (no t = before it)
+    bool moves;
+  } cases[] = {
+      {"the row begun under limsup's left half is its lower row, with its end after the word", kLimSup,
+       box(30, 15, 45, 20), false, true},
+      {"the same under liminf", kLimInf, box(30, 15, 45, 20), false, true},
+      {"the same under min", kMin, box(30, 15, 45, 20), false, true},
+      {"a first symbol starting left of the word is no limit of it", kLimSup, box(-5, 15, 45, 20), false, false},
+      {"a first symbol with its middle in the word's middle third is no limit", kLimSup, box(30, 15, 20, 20), false,
+       false},
+      {"a row that would start the chain is left to it", kLimSup, box(30, 15, 45, 20), true, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitRowBeforeWord");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      TreeScene s;
+      const int t = s.add({'t'}, box(-70, 20, 10, 40)), eq = s.add({'='}, box(-40, 25, 25, 10));
+      const int n = s.add({'n'}, c.first), arrow = s.add({0x2198}, box(50, 20, 50, 8));
+      const int word = s.add({c.word}, box(0, 120, 0, 60), 6);
+      const int zero = s.add({'0'}, box(75, 12, 45, 20)), m = s.add({'m'}, box(130, 20, 25, 25));
+      if (c.headOfChain) chain(s, {n, arrow, word, zero, m});
+      else chain(s, {t, eq, n, arrow, word, zero, m});
+      hmcRefineTree(s.tree->nodes, static_cast<int16_t>(c.headOfChain ? n : t), s.hyp.get(), s.tree->boxes, &s.ink);
+      const bool moves = on && c.moves;
+      EXPECT_EQ(s.node(word).lower == n, moves);
+      if (!c.headOfChain) EXPECT_EQ(s.node(eq).next, moves ? word : n);
+      if (moves) {
+        EXPECT_EQ(s.node(arrow).next, zero);  // the row ends with the 0 from after the word
+        EXPECT_EQ(s.node(zero).next, -1);
+        EXPECT_EQ(s.node(word).next, m);
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
 }
 
 // A word 120 x 60 whose lower row (x, an arrow) lies under its right end, 45 to 64 from the top, with a
