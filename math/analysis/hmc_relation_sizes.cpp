@@ -1,6 +1,7 @@
 // The relation rulebook's passes by size: ring and times signs on a row's axis, and the script sizes
 // pass (scripts of digits, of tall, small and descending letters, of named sets and Greek letters).
 #include "hmc_relation_stage.h"
+#include "hmc_added_rules.h"
 
 namespace hmc_relation_rules {
 
@@ -20,6 +21,24 @@ constexpr double kXHeightRaise = 0.14, kTallRaise = 0.28, kDigitRaise = 0.2;
 constexpr double kXHeightShare = 0.7;
 // An operand drawn at a letter's size reaches within 1.1 of the letter's ink height.
 constexpr double kAtLetterSize = 1.1;
+
+// The widest an m or w is drawn, over its ink height, as one letter: its arches side by side run
+// wider than twice its height in many hands and handwriting fonts (2.0 to 2.5 in font-drawn
+// exponents), while a bar or an equals sign read as a letter runs further.
+constexpr double kWideLetter = 3.0;
+
+// Letters and digits are taken as operands, scripts by their size among them, only when no wider than
+// twice their height: wider, a bar or an equals sign was read as a letter. An m and a w are wide by
+// their shape and stay operands up to kWideLetter; otherwise the m of a^{m} never goes up however
+// small and high it is written.
+bool Stage::wideLetterOperand(int k, Code c) const {
+  if ((c != 'm' && c != 'w') || !hmc_refine::addedRuleOn(hmc_refine::AddedRule::wideLetterOperands)) return false;
+  const HMC_RECT& b = saved(k);
+  const int width = b.right - b.left + 1, height = b.bottom - b.top + 1;
+  if (width <= 2 * height || width > kWideLetter * height) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::wideLetterOperands);
+  return true;
+}
 
 // A small round symbol read as the ring, or as a zero or an o with the ring operator next in its
 // list, standing between two operands with its bottom below the middle of the one before it, sits at an
@@ -176,7 +195,10 @@ void Stage::scriptSizesPass() const {
     if (!isLetterOrDigit(kindOf(s)) || standsApart(i, s)) return HMC_REL_NONE;
     const HMC_RECT& b = saved(s);
     const int inkH = b.bottom - b.top + 1;
-    if (b.right - b.left + 1 > kFlat * inkH) return HMC_REL_NONE;  // an equals sign or a bar read as a letter
+    // An equals sign or a bar read as a letter; a wide m or w is a letter, but one that carries an
+    // exponent of its own stands on the line (3m^{2}).
+    const bool carries = s + 1 < ink && rel(s, s + 1) == HMC_REL_SUP;
+    if (b.right - b.left + 1 > kFlat * inkH && (carries || !wideLetterOperand(s, kindOf(s)))) return HMC_REL_NONE;
     const double size = inkH / hmc_analysis::heightShare(kindOf(s));
     const int shift = box(s).bottom - box(i).bottom;
     if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? HMC_REL_SUP : HMC_REL_SUB;

@@ -110,8 +110,10 @@ struct Stage : hmc_analysis::TreeView {
   // the height of a symbol's ink (its saved box), and a letter or digit no wider than twice that
   int inkH(int k) const { return saved(k).bottom - saved(k).top + 1; }
   bool compactOperand(int k) const {
-    return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
+    return isLetterOrDigit(code(k)) && (saved(k).right - saved(k).left + 1 <= 2 * inkH(k) || wideLetterOperand(k, code(k)));
   }
+  // an m or w, read as c, that is wider than twice its height yet drawn as one letter
+  bool wideLetterOperand(int k, Code c) const;
   // the letter or digit a symbol the search read as a bar, slash or set sign stands in for, else its code
   Code kindOf(int k) const { return w->standIn[k] != 0 ? w->standIn[k] : code(k); }
   // right of a symbol lies left of a radical's left contour in its two top bands

@@ -2054,6 +2054,44 @@ TEST(RelationStage, AnExponentOfARadicalStandsAboveItsEnd) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// An m or w is drawn wider than twice its height: a 3 (30 high) or an x-height a, then the letter
+// after it, placed on their line by the model; the letter's box decides whether it goes up.
+TEST(RelationStage, AWideLetterIsAScriptByItsSizeAndPlace) {
+  const Sym three{'3', {0, 19, 0, 29}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    bool raisedWithTheRule;  // whether symbol 1 ends as symbol 0's superscript with the rule on
+  } cases[] = {
+      {"a small m (2.2 times as wide as high) raised off a digit's foot is its exponent (3^{m})",
+       {three, {'m', {22, 45, 4, 14}}}, true},
+      {"a w raised after an x-height letter is its exponent (a^{w})", {{'a', {0, 19, 10, 29}}, {'w', {22, 45, 0, 10}}}, true},
+      {"one wider than three times its height is a bar read as a letter and stays on the line",
+       {three, {'m', {22, 60, 4, 14}}}, false},
+      {"a wide m a little raised that carries an exponent of its own stays on the line (3m^{2})",
+       {three, {'m', {22, 47, 13, 23}}, {'2', {50, 55, 2, 10}}}, false},
+      {"a wide letter other than m or w stays on the line", {three, {'n', {22, 45, 4, 14}}}, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("wideLetterOperands");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r(c.symbols);
+      for (int i = 0; i < static_cast<int>(c.symbols.size()); ++i)
+        for (int j = i + 1; j < static_cast<int>(c.symbols.size()); ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      if (c.symbols.size() > 2) {  // the 2 up from both, as the model puts it
+        hmcSetRelation(r.t, 0, 2, HMC_REL_SUP);
+        hmcSetRelation(r.t, 1, 2, HMC_REL_SUP);
+      }
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      EXPECT_EQ(r.t->relation[0][1], on && c.raisedWithTheRule ? HMC_REL_SUP : HMC_REL_RIGHT);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // The model took a sign and what follows it into a radicand under a bar drawn on past them: a
 // radical (0) with its bar to 119 over an x, the sign and a b (70-82), all inside.
 TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
