@@ -40,6 +40,41 @@ bool Stage::wideLetterOperand(int k, Code c) const {
   return true;
 }
 
+// A digit of the line is drawn at least 0.85 of the size of the digits that start an operand there,
+// its foot within 0.3 of their height of theirs; the exponents of font-drawn letters reach 0.81 of
+// that size, or stand 0.36 above that foot when as large.
+constexpr double kAsLargeAsTheLinesDigits = 0.85, kOnTheLinesDigitFoot = 0.3;
+
+// The size pass measures a candidate script against the line's digit height, which it takes from the
+// line's letters and digits each scaled by its kind; a hand or font whose small letters run as tall
+// as its digits makes that height too large, and a digit of the line after the letter's minus then
+// looks small (y=2x-9 with the x as tall as the 2). The digits that start an operand on the base's
+// line, first on it or after a comparison or an opening bracket, are no script of anything and give
+// the digit's own size and foot there: a digit as large as they are and standing at their foot is
+// no script by its size.
+bool Stage::asLargeAsTheLinesDigits(int base, int s) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::digitsAsLargeAsTheLines)) return false;
+  int heights[HMC_MAX_SYMBOLS], feet[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int k = 0; k < ink; ++k) {
+    if (k == s || !hmcIsDigit(code(k)) || (k != base && !is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_LEFT}))) continue;
+    const int p = k - 1;
+    if (p >= 0 && !isComparison(code(p)) && !in(code(p), "([{")) continue;
+    heights[count] = inkH(k);
+    feet[count++] = saved(k).bottom;
+  }
+  if (count == 0) return false;
+  const auto median = [count](int* v) {
+    std::sort(v, v + count);
+    return count % 2 == 1 ? v[count / 2] : (v[count / 2 - 1] + v[count / 2]) / 2;
+  };
+  const int digit = median(heights), foot = median(feet);
+  if (inkH(s) < kAsLargeAsTheLinesDigits * digit || std::abs(saved(s).bottom - foot) >= kOnTheLinesDigitFoot * digit)
+    return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::digitsAsLargeAsTheLines);
+  return true;
+}
+
 // A small round symbol read as the ring, or as a zero or an o with the ring operator next in its
 // list, standing between two operands with its bottom below the middle of the one before it, sits at an
 // operator's height: it is the ring between them (ax∘8), not a raised zero. A raised zero stays
@@ -199,6 +234,7 @@ void Stage::scriptSizesPass() const {
     // exponent of its own stands on the line (3m^{2}).
     const bool carries = s + 1 < ink && rel(s, s + 1) == HMC_REL_SUP;
     if (b.right - b.left + 1 > kFlat * inkH && (carries || !wideLetterOperand(s, kindOf(s)))) return HMC_REL_NONE;
+    if (hmcIsDigit(kindOf(s)) && asLargeAsTheLinesDigits(i, s)) return HMC_REL_NONE;
     const double size = inkH / hmc_analysis::heightShare(kindOf(s));
     const int shift = box(s).bottom - box(i).bottom;
     if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? HMC_REL_SUP : HMC_REL_SUB;

@@ -2092,6 +2092,41 @@ TEST(RelationStage, AWideLetterIsAScriptByItsSizeAndPlace) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A hand whose x is as tall as its digits: a 2 (30 high) first on the line, an x 37 high reaching
+// lower, a minus, then a digit that the model put on the line (2x-9 or 2x^{-9}).
+TEST(RelationStage, ADigitAsLargeAsTheLinesDigitsIsNoScript) {
+  const Sym two{'2', {0, 15, 10, 39}}, x{'x', {20, 40, 10, 46}}, minus{'-', {45, 52, 24, 25}};
+  struct Case {
+    const char* name;
+    Sym first, base, last;
+    bool raisedWithTheRule;  // whether the last digit ends as the base's superscript with the rule on
+  } cases[] = {
+      {"a digit as large as the 2 and on its foot stays on the line (2x-9)", two, x, {'9', {56, 71, 11, 39}}, false},
+      {"a digit clearly smaller than the 2 is the exponent (2x^{-9})", two, x, {'9', {56, 66, 18, 38}}, true},
+      {"one as large but raised off the 2's foot is the exponent", two, x, {'9', {56, 71, 0, 28}}, true},
+      {"so it is of a p, which no other size test raises it off (2p^{-9})", two, {'p', {20, 40, 14, 50}},
+       {'9', {56, 71, 0, 28}}, true},
+      {"without a digit starting an operand on the line the size decides alone (bx^{-9})", {'b', {0, 15, 10, 39}}, x,
+       {'9', {56, 71, 11, 39}}, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("digitsAsLargeAsTheLines");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({c.first, c.base, minus, c.last});
+      for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      const int want = on && !c.raisedWithTheRule ? HMC_REL_RIGHT : HMC_REL_SUP;
+      EXPECT_EQ(r.t->relation[1][2], want);
+      EXPECT_EQ(r.t->relation[1][3], want);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // The model took a sign and what follows it into a radicand under a bar drawn on past them: a
 // radical (0) with its bar to 119 over an x, the sign and a b (70-82), all inside.
 TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
