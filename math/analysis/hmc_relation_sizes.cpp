@@ -40,6 +40,27 @@ bool Stage::wideLetterOperand(int k, Code c) const {
   return true;
 }
 
+// The largest a script's operand is drawn against the script's first symbol, both by their kind's
+// height share: an x-height letter after a digit (9^{2+n}) reaches 1.5 of it in font-drawn
+// exponents, an operand of the line after an exponent's sign twice it and more (x^{2}-7x).
+constexpr double kOutgrowsTheScript = 1.8;
+
+// A script's operands are written at its size: one after the script's sign far larger by its kind
+// than the script's first symbol is the line's, however small the line's digit height makes it look
+// or near the script's foot it stands (x^{2}-7x with the 7 more than twice the 2's size and the x
+// drawn taller still). A capital of the same shape as its small letter counts as the small one.
+bool Stage::outgrowsTheScript(int script, int o) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::scriptOperandsAtTheScriptsSize)) return false;
+  const auto size = [this](int k) {
+    const Code c = kindOf(k);
+    const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
+    return inkH(k) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
+  };
+  if (size(o) <= kOutgrowsTheScript * size(script)) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::scriptOperandsAtTheScriptsSize);
+  return true;
+}
+
 // A digit of the line is drawn at least 0.85 of the size of the digits that start an operand there,
 // its foot within 0.3 of their height of theirs; the exponents of font-drawn letters reach 0.81 of
 // that size, or stand 0.36 above that foot when as large.
@@ -261,6 +282,7 @@ void Stage::scriptSizesPass() const {
     for (int k = s + 1; k < ink;) {
       const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
       if (o >= ink || rel(i, k) != HMC_REL_RIGHT || rel(i, o) != HMC_REL_RIGHT || bySize(i, o, row) != r) break;
+      if (outgrowsTheScript(s, o)) break;
       for (int m = k; m <= o; ++m) set(i, m, r);
       k = o + 1;
     }
@@ -298,7 +320,7 @@ void Stage::scriptSizesPass() const {
       const bool smallScript = size(j) < kSmaller * row;
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {HMC_REL_RIGHT, r}) && rel(i, k + 1) == HMC_REL_RIGHT; k += 2) {
         const int o = k + 1, shift = box(o).bottom - box(i).bottom;
-        if (!isLetterOrDigit(kindOf(o)) || standsApart(i, o)) break;
+        if (!isLetterOrDigit(kindOf(o)) || standsApart(i, o) || outgrowsTheScript(j, o)) break;
         if (rel(i, k) == r) {
           // The sign is the script's already: a script does not end in it, so the operand after it
           // goes on unless it stands nearer the base's middle than the sign's.
@@ -624,7 +646,7 @@ void Stage::exponentGoesOn(int base, int script, bool atScriptSize) const {
   const int h = inkH(base);
   for (int k = script + 1; k + 1 < ink && in(code(k), "+-") && is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_SUP}) && rel(base, k + 1) == HMC_REL_RIGHT; k += 2) {
     const int o = k + 1, last = k - 1;
-    if (!compactOperand(o) || standsApart(base, o) || inkH(o) >= kInk * h) break;
+    if (!compactOperand(o) || standsApart(base, o) || inkH(o) >= kInk * h || outgrowsTheScript(script, o)) break;
     if (atScriptSize && (inkH(k) >= kSign * h || inkH(o) >= kSign * h)) break;
     const int toScript = std::abs(saved(o).bottom - saved(last).bottom);
     const int toBase = std::abs(saved(o).bottom - saved(base).bottom);

@@ -116,6 +116,8 @@ struct Stage : hmc_analysis::TreeView {
   bool wideLetterOperand(int k, Code c) const;
   // a digit s as large as the digits that start an operand on base's line
   bool asLargeAsTheLinesDigits(int base, int s) const;
+  // an operand o after a script's sign far larger by its kind than the script's first symbol
+  bool outgrowsTheScript(int script, int o) const;
   // the letter or digit a symbol the search read as a bar, slash or set sign stands in for, else its code
   Code kindOf(int k) const { return w->standIn[k] != 0 ? w->standIn[k] : code(k); }
   // right of a symbol lies left of a radical's left contour in its two top bands

@@ -2127,6 +2127,41 @@ TEST(RelationStage, ADigitAsLargeAsTheLinesDigitsIsNoScript) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A tall x (35 high) with a small raised 2, then a minus and an operand after it, all put on the
+// line by the model, or the 2 already raised (the 2's line sits high on the x, the next operand
+// higher still where a drifting line takes it).
+TEST(RelationStage, AnOperandFarLargerThanTheScriptIsTheLines) {
+  const Sym x{'x', {0, 22, 6, 40}}, two{'2', {27, 31, 19, 28}}, minus{'-', {38, 50, 19, 23}};
+  struct Case {
+    const char* name;
+    Sym operand;
+    bool twoRaised;          // the model raised the 2 already
+    bool goesOnWithTheRule;  // whether the sign and operand end in the x's exponent with the rule on
+  } cases[] = {
+      {"a 7 two and a half times the 2's size is the line's (x^{2}-7)", {'7', {64, 93, 2, 27}}, false, false},
+      {"so it is after a 2 the model raised", {'7', {64, 93, 2, 27}}, true, false},
+      {"one at the 2's size goes on with it (x^{2-7})", {'7', {54, 60, 17, 28}}, false, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("scriptOperandsAtTheScriptsSize");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({x, two, minus, c.operand});
+      for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      if (c.twoRaised) hmcSetRelation(r.t, 0, 1, HMC_REL_SUP);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      EXPECT_EQ(r.t->relation[0][1], HMC_REL_SUP);
+      const int want = !on || c.goesOnWithTheRule ? HMC_REL_SUP : HMC_REL_RIGHT;
+      EXPECT_EQ(r.t->relation[0][2], want);
+      EXPECT_EQ(r.t->relation[0][3], want);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // The model took a sign and what follows it into a radicand under a bar drawn on past them: a
 // radical (0) with its bar to 119 over an x, the sign and a b (70-82), all inside.
 TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
