@@ -61,6 +61,33 @@ bool Stage::outgrowsTheScript(int script, int o) const {
   return true;
 }
 
+// The least raise of a letter's exponent off the foot of the digit before the letter, over the
+// digit's ink height: a symbol of the line after a font-drawn letter ends within 0.14 of that foot.
+// A symbol of the line after a letter is drawn at 0.66 of the letter's size by kind and more, an
+// exponent that low at 0.44 of it.
+constexpr double kRaisedOffTheDigit = 0.2, kAtTheLettersSize = 0.55;
+
+// A letter is measured against its own ink, so a letter drawn larger or lower than the digit before
+// it makes a symbol of the line after it look raised (4ac with the a hanging below the 4's foot and
+// the c level with that foot). A coefficient's digit stands on the line: a symbol after the letter
+// whose foot is not clearly raised off the digit's is on the line too.
+bool Stage::footAtTheDigitBefore(int base, int s) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::exponentRaisedOffTheDigitBefore) || !isLetter(code(base)))
+    return false;
+  const int p = base - 1;
+  if (p < 0 || !hmcIsDigit(code(p)) || rel(p, base) != HMC_REL_RIGHT || isScriptOrLimit(p)) return false;
+  // A base inside a structure (a radicand, a fraction's part) that the symbol misses keeps it by the
+  // raise: a symbol of the line there hangs past a short bar as often, and on the line it would fall
+  // out of the structure.
+  if (standsApart(s, base)) return false;
+  if (saved(p).bottom - footOnLine(s) > kRaisedOffTheDigit * inkH(p)) return false;
+  // An exponent written clearly smaller than its letter is one however low (7x^{n}).
+  const auto size = [this](int k) { return inkH(k) / hmc_analysis::heightShare(kindOf(k)); };
+  if (size(s) < kAtTheLettersSize * size(base)) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::exponentRaisedOffTheDigitBefore);
+  return true;
+}
+
 // A digit of the line is drawn at least 0.85 of the size of the digits that start an operand there,
 // its foot within 0.3 of their height of theirs; the exponents of font-drawn letters reach 0.81 of
 // that size, or stand 0.36 above that foot when as large.
@@ -437,7 +464,8 @@ void Stage::scriptsOfDigits() const {
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
     if (onLine && !carries && signLevel && compactOperand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
-        base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
+        base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h &&
+        !footAtTheDigitBefore(i, s)) {
       set(i, j, HMC_REL_SUP);
       set(i, s, HMC_REL_SUP);
       raisedTimes[i] = code(i) == kTimes;

@@ -2162,6 +2162,45 @@ TEST(RelationStage, AnOperandFarLargerThanTheScriptIsTheLines) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A coefficient 4 (30 high), an a hanging 9 below the 4's foot, then a symbol the model put on the
+// line after the a (4ac or 4a^{c}).
+TEST(RelationStage, AnExponentOfALetterIsRaisedOffTheDigitBeforeIt) {
+  const Sym four{'4', {0, 19, 0, 29}}, a{'a', {22, 40, 6, 38}};
+  struct Case {
+    const char* name;
+    Sym first, after;
+    bool raisedWithTheRule;  // whether the symbol after the a ends as its superscript with the rule on
+  } cases[] = {
+      {"a c at the 4's foot stays on the line (4ac)", four, {'c', {44, 60, 8, 28}}, false},
+      {"one raised off the 4's foot is the a's exponent (4a^{c})", four, {'c', {44, 62, 0, 22}}, true},
+      {"one clearly smaller than the a is its exponent however low (4a^{n})", four, {'n', {44, 54, 20, 33}}, true},
+      {"after a letter rather than a digit the a's own ink decides (ba^{c})", {'b', {0, 19, 0, 29}},
+       {'c', {44, 60, 8, 28}}, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("exponentRaisedOffTheDigitBefore");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({c.first, a, c.after});
+      for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      EXPECT_EQ(r.t->relation[1][2], on && !c.raisedWithTheRule ? HMC_REL_RIGHT : HMC_REL_SUP);
+    }
+    // Under a radical whose bar ends before the c, the raise keeps the c with the a: on the line it
+    // would fall out of the radicand.
+    SCOPED_TRACE(on ? "the c past a short radical's bar" : "the c past a short radical's bar, the rule off");
+    HandStage r({{0x221A, {0, 50, 0, 47}}, {'4', {10, 29, 8, 37}}, {'a', {32, 50, 14, 46}}, {'c', {54, 70, 16, 36}}});
+    for (int i = 0; i < 4; ++i)
+      for (int j = i + 1; j < 4; ++j) hmcSetRelation(r.t, i, j, i == 0 && j < 3 ? HMC_REL_INSIDE : HMC_REL_RIGHT);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+    EXPECT_EQ(r.t->relation[2][3], HMC_REL_SUP);
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // The model took a sign and what follows it into a radicand under a bar drawn on past them: a
 // radical (0) with its bar to 119 over an x, the sign and a b (70-82), all inside.
 TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
