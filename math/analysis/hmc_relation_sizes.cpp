@@ -89,9 +89,11 @@ bool Stage::footAtTheDigitBefore(int base, int s) const {
 }
 
 // A digit of the line is drawn at least 0.85 of the size of the digits that start an operand there,
-// its foot within 0.3 of their height of theirs; the exponents of font-drawn letters reach 0.81 of
-// that size, or stand 0.36 above that foot when as large.
+// its foot within 0.3 of their height of theirs, or at least 0.75 of it with its foot within 0.2;
+// the exponents of font-drawn letters reach 0.81 of that size standing 0.22 above that foot, or
+// stand 0.36 above it when as large.
 constexpr double kAsLargeAsTheLinesDigits = 0.85, kOnTheLinesDigitFoot = 0.3;
+constexpr double kNearlyAsLarge = 0.75, kAtTheLinesDigitFoot = 0.2;
 
 // The size pass measures a candidate script against the line's digit height, which it takes from the
 // line's letters and digits each scaled by its kind; a hand or font whose small letters run as tall
@@ -117,8 +119,10 @@ bool Stage::asLargeAsTheLinesDigits(int base, int s) const {
     return count % 2 == 1 ? v[count / 2] : (v[count / 2 - 1] + v[count / 2]) / 2;
   };
   const int digit = median(heights), foot = median(feet);
-  if (inkH(s) < kAsLargeAsTheLinesDigits * digit || std::abs(saved(s).bottom - foot) >= kOnTheLinesDigitFoot * digit)
-    return false;
+  const int size = inkH(s), off = std::abs(saved(s).bottom - foot);
+  const bool onTheLine = (size >= kAsLargeAsTheLinesDigits * digit && off < kOnTheLinesDigitFoot * digit) ||
+                         (size >= kNearlyAsLarge * digit && off < kAtTheLinesDigitFoot * digit);
+  if (!onTheLine) return false;
   if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::digitsAsLargeAsTheLines);
   return true;
 }

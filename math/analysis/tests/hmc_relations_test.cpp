@@ -2102,6 +2102,8 @@ TEST(RelationStage, ADigitAsLargeAsTheLinesDigitsIsNoScript) {
     bool raisedWithTheRule;  // whether the last digit ends as the base's superscript with the rule on
   } cases[] = {
       {"a digit as large as the 2 and on its foot stays on the line (2x-9)", two, x, {'9', {56, 71, 11, 39}}, false},
+      {"one nearly as large (0.83) standing at the 2's foot stays on the line too", two, x, {'9', {56, 71, 15, 39}}, false},
+      {"one nearly as large raised a quarter of the 2 off its foot is the exponent", two, x, {'9', {56, 71, 8, 32}}, true},
       {"a digit clearly smaller than the 2 is the exponent (2x^{-9})", two, x, {'9', {56, 66, 18, 38}}, true},
       {"one as large but raised off the 2's foot is the exponent", two, x, {'9', {56, 71, 0, 28}}, true},
       {"so it is of a p, which no other size test raises it off (2p^{-9})", two, {'p', {20, 40, 14, 50}},
