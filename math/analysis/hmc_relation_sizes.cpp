@@ -1,6 +1,7 @@
 // The relation rulebook's passes by size: ring and times signs on a row's axis, and the script sizes
 // pass (scripts of digits, of tall, small and descending letters, of named sets and Greek letters).
 #include "hmc_relation_stage.h"
+#include "hmc_added_rules.h"
 
 namespace hmc_relation_rules {
 
@@ -20,6 +21,111 @@ constexpr double kXHeightRaise = 0.14, kTallRaise = 0.28, kDigitRaise = 0.2;
 constexpr double kXHeightShare = 0.7;
 // An operand drawn at a letter's size reaches within 1.1 of the letter's ink height.
 constexpr double kAtLetterSize = 1.1;
+
+// The widest an m or w is drawn, over its ink height, as one letter: its arches side by side run
+// wider than twice its height in many hands and handwriting fonts (2.0 to 2.5 in font-drawn
+// exponents), while a bar or an equals sign read as a letter runs further.
+constexpr double kWideLetter = 3.0;
+
+// Letters and digits are taken as operands, scripts by their size among them, only when no wider than
+// twice their height: wider, a bar or an equals sign was read as a letter. An m and a w are wide by
+// their shape and stay operands up to kWideLetter; otherwise the m of a^{m} never goes up however
+// small and high it is written.
+bool Stage::wideLetterOperand(int k, Code c) const {
+  if ((c != 'm' && c != 'w') || !hmc_refine::addedRuleOn(hmc_refine::AddedRule::wideLetterOperands)) return false;
+  const HMC_RECT& b = saved(k);
+  const int width = b.right - b.left + 1, height = b.bottom - b.top + 1;
+  if (width <= 2 * height || width > kWideLetter * height) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::wideLetterOperands);
+  return true;
+}
+
+// The largest a script's operand is drawn against the script's first symbol, both by their kind's
+// height share: an x-height letter after a digit (9^{2+n}) reaches 1.5 of it in font-drawn
+// exponents, an operand of the line after an exponent's sign twice it and more (x^{2}-7x).
+constexpr double kOutgrowsTheScript = 1.8;
+
+// A script's operands are written at its size: one after the script's sign far larger by its kind
+// than the script's first symbol is the line's, however small the line's digit height makes it look
+// or near the script's foot it stands (x^{2}-7x with the 7 more than twice the 2's size and the x
+// drawn taller still). A capital of the same shape as its small letter counts as the small one.
+bool Stage::outgrowsTheScript(int script, int o) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::scriptOperandsAtTheScriptsSize)) return false;
+  const auto size = [this](int k) {
+    const Code c = kindOf(k);
+    const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
+    return inkH(k) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
+  };
+  if (size(o) <= kOutgrowsTheScript * size(script)) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::scriptOperandsAtTheScriptsSize);
+  return true;
+}
+
+// The least raise of a letter's exponent off the foot of the digit before the letter, over the
+// digit's ink height: a symbol of the line after a font-drawn letter ends within 0.14 of that foot.
+// A symbol of the line after a letter is drawn at 0.66 of the letter's size by kind and more, an
+// exponent that low at 0.44 of it.
+constexpr double kRaisedOffTheDigit = 0.2, kAtTheLettersSize = 0.55;
+
+// A letter is measured against its own ink, so a letter drawn larger or lower than the digit before
+// it makes a symbol of the line after it look raised (4ac with the a hanging below the 4's foot and
+// the c level with that foot). A coefficient's digit stands on the line: a symbol after the letter
+// whose foot is not clearly raised off the digit's is on the line too.
+bool Stage::footAtTheDigitBefore(int base, int s) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::exponentRaisedOffTheDigitBefore) || !isLetter(code(base)))
+    return false;
+  const int p = base - 1;
+  if (p < 0 || !hmcIsDigit(code(p)) || rel(p, base) != HMC_REL_RIGHT || isScriptOrLimit(p)) return false;
+  // A base inside a structure (a radicand, a fraction's part) that the symbol misses keeps it by the
+  // raise: a symbol of the line there hangs past a short bar as often, and on the line it would fall
+  // out of the structure.
+  if (standsApart(s, base)) return false;
+  if (saved(p).bottom - footOnLine(s) > kRaisedOffTheDigit * inkH(p)) return false;
+  // An exponent written clearly smaller than its letter is one however low (7x^{n}).
+  const auto size = [this](int k) { return inkH(k) / hmc_analysis::heightShare(kindOf(k)); };
+  if (size(s) < kAtTheLettersSize * size(base)) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::exponentRaisedOffTheDigitBefore);
+  return true;
+}
+
+// A digit of the line is drawn at least 0.85 of the size of the digits that start an operand there,
+// its foot within 0.3 of their height of theirs, or at least 0.75 of it with its foot within 0.2;
+// the exponents of font-drawn letters reach 0.81 of that size standing 0.22 above that foot, or
+// stand 0.36 above it when as large.
+constexpr double kAsLargeAsTheLinesDigits = 0.85, kOnTheLinesDigitFoot = 0.3;
+constexpr double kNearlyAsLarge = 0.75, kAtTheLinesDigitFoot = 0.2;
+
+// The size pass measures a candidate script against the line's digit height, which it takes from the
+// line's letters and digits each scaled by its kind; a hand or font whose small letters run as tall
+// as its digits makes that height too large, and a digit of the line after the letter's minus then
+// looks small (y=2x-9 with the x as tall as the 2). The digits that start an operand on the base's
+// line, first on it or after a comparison or an opening bracket, are no script of anything and give
+// the digit's own size and foot there: a digit as large as they are and standing at their foot is
+// no script by its size.
+bool Stage::asLargeAsTheLinesDigits(int base, int s) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::digitsAsLargeAsTheLines)) return false;
+  int heights[HMC_MAX_SYMBOLS], feet[HMC_MAX_SYMBOLS];
+  int count = 0;
+  for (int k = 0; k < ink; ++k) {
+    if (k == s || !hmcIsDigit(code(k)) || (k != base && !is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_LEFT}))) continue;
+    const int p = k - 1;
+    if (p >= 0 && !isComparison(code(p)) && !in(code(p), "([{")) continue;
+    heights[count] = inkH(k);
+    feet[count++] = saved(k).bottom;
+  }
+  if (count == 0) return false;
+  const auto median = [count](int* v) {
+    std::sort(v, v + count);
+    return count % 2 == 1 ? v[count / 2] : (v[count / 2 - 1] + v[count / 2]) / 2;
+  };
+  const int digit = median(heights), foot = median(feet);
+  const int size = inkH(s), off = std::abs(saved(s).bottom - foot);
+  const bool onTheLine = (size >= kAsLargeAsTheLinesDigits * digit && off < kOnTheLinesDigitFoot * digit) ||
+                         (size >= kNearlyAsLarge * digit && off < kAtTheLinesDigitFoot * digit);
+  if (!onTheLine) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::digitsAsLargeAsTheLines);
+  return true;
+}
 
 // A small round symbol read as the ring, or as a zero or an o with the ring operator next in its
 // list, standing between two operands with its bottom below the middle of the one before it, sits at an
@@ -176,7 +282,11 @@ void Stage::scriptSizesPass() const {
     if (!isLetterOrDigit(kindOf(s)) || standsApart(i, s)) return HMC_REL_NONE;
     const HMC_RECT& b = saved(s);
     const int inkH = b.bottom - b.top + 1;
-    if (b.right - b.left + 1 > kFlat * inkH) return HMC_REL_NONE;  // an equals sign or a bar read as a letter
+    // An equals sign or a bar read as a letter; a wide m or w is a letter, but one that carries an
+    // exponent of its own stands on the line (3m^{2}).
+    const bool carries = s + 1 < ink && rel(s, s + 1) == HMC_REL_SUP;
+    if (b.right - b.left + 1 > kFlat * inkH && (carries || !wideLetterOperand(s, kindOf(s)))) return HMC_REL_NONE;
+    if (hmcIsDigit(kindOf(s)) && asLargeAsTheLinesDigits(i, s)) return HMC_REL_NONE;
     const double size = inkH / hmc_analysis::heightShare(kindOf(s));
     const int shift = box(s).bottom - box(i).bottom;
     if (size < kNearSize * row && std::abs(shift) > kFarShifted * row) return shift < 0 ? HMC_REL_SUP : HMC_REL_SUB;
@@ -203,6 +313,7 @@ void Stage::scriptSizesPass() const {
     for (int k = s + 1; k < ink;) {
       const int o = code(k) == '+' || code(k) == '-' ? k + 1 : k;
       if (o >= ink || rel(i, k) != HMC_REL_RIGHT || rel(i, o) != HMC_REL_RIGHT || bySize(i, o, row) != r) break;
+      if (outgrowsTheScript(s, o)) break;
       for (int m = k; m <= o; ++m) set(i, m, r);
       k = o + 1;
     }
@@ -240,7 +351,7 @@ void Stage::scriptSizesPass() const {
       const bool smallScript = size(j) < kSmaller * row;
       for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && is(rel(i, k), {HMC_REL_RIGHT, r}) && rel(i, k + 1) == HMC_REL_RIGHT; k += 2) {
         const int o = k + 1, shift = box(o).bottom - box(i).bottom;
-        if (!isLetterOrDigit(kindOf(o)) || standsApart(i, o)) break;
+        if (!isLetterOrDigit(kindOf(o)) || standsApart(i, o) || outgrowsTheScript(j, o)) break;
         if (rel(i, k) == r) {
           // The sign is the script's already: a script does not end in it, so the operand after it
           // goes on unless it stands nearer the base's middle than the sign's.
@@ -357,7 +468,8 @@ void Stage::scriptsOfDigits() const {
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
     if (onLine && !carries && signLevel && compactOperand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
-        base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h) {
+        base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h &&
+        !footAtTheDigitBefore(i, s)) {
       set(i, j, HMC_REL_SUP);
       set(i, s, HMC_REL_SUP);
       raisedTimes[i] = code(i) == kTimes;
@@ -566,7 +678,7 @@ void Stage::exponentGoesOn(int base, int script, bool atScriptSize) const {
   const int h = inkH(base);
   for (int k = script + 1; k + 1 < ink && in(code(k), "+-") && is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_SUP}) && rel(base, k + 1) == HMC_REL_RIGHT; k += 2) {
     const int o = k + 1, last = k - 1;
-    if (!compactOperand(o) || standsApart(base, o) || inkH(o) >= kInk * h) break;
+    if (!compactOperand(o) || standsApart(base, o) || inkH(o) >= kInk * h || outgrowsTheScript(script, o)) break;
     if (atScriptSize && (inkH(k) >= kSign * h || inkH(o) >= kSign * h)) break;
     const int toScript = std::abs(saved(o).bottom - saved(last).bottom);
     const int toBase = std::abs(saved(o).bottom - saved(base).bottom);

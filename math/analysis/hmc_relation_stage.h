@@ -110,8 +110,16 @@ struct Stage : hmc_analysis::TreeView {
   // the height of a symbol's ink (its saved box), and a letter or digit no wider than twice that
   int inkH(int k) const { return saved(k).bottom - saved(k).top + 1; }
   bool compactOperand(int k) const {
-    return isLetterOrDigit(code(k)) && saved(k).right - saved(k).left + 1 <= 2 * inkH(k);
+    return isLetterOrDigit(code(k)) && (saved(k).right - saved(k).left + 1 <= 2 * inkH(k) || wideLetterOperand(k, code(k)));
   }
+  // an m or w, read as c, that is wider than twice its height yet drawn as one letter
+  bool wideLetterOperand(int k, Code c) const;
+  // a digit s as large as the digits that start an operand on base's line
+  bool asLargeAsTheLinesDigits(int base, int s) const;
+  // an operand o after a script's sign far larger by its kind than the script's first symbol
+  bool outgrowsTheScript(int script, int o) const;
+  // s after the letter base stands with its foot at the foot of the digit before the letter
+  bool footAtTheDigitBefore(int base, int s) const;
   // the letter or digit a symbol the search read as a bar, slash or set sign stands in for, else its code
   Code kindOf(int k) const { return w->standIn[k] != 0 ? w->standIn[k] : code(k); }
   // right of a symbol lies left of a radical's left contour in its two top bands

@@ -2055,6 +2055,155 @@ TEST(RelationStage, AnExponentOfARadicalStandsAboveItsEnd) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// An m or w is drawn wider than twice its height: a 3 (30 high) or an x-height a, then the letter
+// after it, placed on their line by the model; the letter's box decides whether it goes up.
+TEST(RelationStage, AWideLetterIsAScriptByItsSizeAndPlace) {
+  const Sym three{'3', {0, 19, 0, 29}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    bool raisedWithTheRule;  // whether symbol 1 ends as symbol 0's superscript with the rule on
+  } cases[] = {
+      {"a small m (2.2 times as wide as high) raised off a digit's foot is its exponent (3^{m})",
+       {three, {'m', {22, 45, 4, 14}}}, true},
+      {"a w raised after an x-height letter is its exponent (a^{w})", {{'a', {0, 19, 10, 29}}, {'w', {22, 45, 0, 10}}}, true},
+      {"one wider than three times its height is a bar read as a letter and stays on the line",
+       {three, {'m', {22, 60, 4, 14}}}, false},
+      {"a wide m a little raised that carries an exponent of its own stays on the line (3m^{2})",
+       {three, {'m', {22, 47, 13, 23}}, {'2', {50, 55, 2, 10}}}, false},
+      {"a wide letter other than m or w stays on the line", {three, {'n', {22, 45, 4, 14}}}, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("wideLetterOperands");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r(c.symbols);
+      for (int i = 0; i < static_cast<int>(c.symbols.size()); ++i)
+        for (int j = i + 1; j < static_cast<int>(c.symbols.size()); ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      if (c.symbols.size() > 2) {  // the 2 up from both, as the model puts it
+        hmcSetRelation(r.t, 0, 2, HMC_REL_SUP);
+        hmcSetRelation(r.t, 1, 2, HMC_REL_SUP);
+      }
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      EXPECT_EQ(r.t->relation[0][1], on && c.raisedWithTheRule ? HMC_REL_SUP : HMC_REL_RIGHT);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A hand whose x is as tall as its digits: a 2 (30 high) first on the line, an x 37 high reaching
+// lower, a minus, then a digit that the model put on the line (2x-9 or 2x^{-9}).
+TEST(RelationStage, ADigitAsLargeAsTheLinesDigitsIsNoScript) {
+  const Sym two{'2', {0, 15, 10, 39}}, x{'x', {20, 40, 10, 46}}, minus{'-', {45, 52, 24, 25}};
+  struct Case {
+    const char* name;
+    Sym first, base, last;
+    bool raisedWithTheRule;  // whether the last digit ends as the base's superscript with the rule on
+  } cases[] = {
+      {"a digit as large as the 2 and on its foot stays on the line (2x-9)", two, x, {'9', {56, 71, 11, 39}}, false},
+      {"one nearly as large (0.83) standing at the 2's foot stays on the line too", two, x, {'9', {56, 71, 15, 39}}, false},
+      {"one nearly as large raised a quarter of the 2 off its foot is the exponent", two, x, {'9', {56, 71, 8, 32}}, true},
+      {"a digit clearly smaller than the 2 is the exponent (2x^{-9})", two, x, {'9', {56, 66, 18, 38}}, true},
+      {"one as large but raised off the 2's foot is the exponent", two, x, {'9', {56, 71, 0, 28}}, true},
+      {"so it is of a p, which no other size test raises it off (2p^{-9})", two, {'p', {20, 40, 14, 50}},
+       {'9', {56, 71, 0, 28}}, true},
+      {"without a digit starting an operand on the line the size decides alone (bx^{-9})", {'b', {0, 15, 10, 39}}, x,
+       {'9', {56, 71, 11, 39}}, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("digitsAsLargeAsTheLines");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({c.first, c.base, minus, c.last});
+      for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      const int want = on && !c.raisedWithTheRule ? HMC_REL_RIGHT : HMC_REL_SUP;
+      EXPECT_EQ(r.t->relation[1][2], want);
+      EXPECT_EQ(r.t->relation[1][3], want);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A tall x (35 high) with a small raised 2, then a minus and an operand after it, all put on the
+// line by the model, or the 2 already raised (the 2's line sits high on the x, the next operand
+// higher still where a drifting line takes it).
+TEST(RelationStage, AnOperandFarLargerThanTheScriptIsTheLines) {
+  const Sym x{'x', {0, 22, 6, 40}}, two{'2', {27, 31, 19, 28}}, minus{'-', {38, 50, 19, 23}};
+  struct Case {
+    const char* name;
+    Sym operand;
+    bool twoRaised;          // the model raised the 2 already
+    bool goesOnWithTheRule;  // whether the sign and operand end in the x's exponent with the rule on
+  } cases[] = {
+      {"a 7 two and a half times the 2's size is the line's (x^{2}-7)", {'7', {64, 93, 2, 27}}, false, false},
+      {"so it is after a 2 the model raised", {'7', {64, 93, 2, 27}}, true, false},
+      {"one at the 2's size goes on with it (x^{2-7})", {'7', {54, 60, 17, 28}}, false, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("scriptOperandsAtTheScriptsSize");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({x, two, minus, c.operand});
+      for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      if (c.twoRaised) hmcSetRelation(r.t, 0, 1, HMC_REL_SUP);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      EXPECT_EQ(r.t->relation[0][1], HMC_REL_SUP);
+      const int want = !on || c.goesOnWithTheRule ? HMC_REL_SUP : HMC_REL_RIGHT;
+      EXPECT_EQ(r.t->relation[0][2], want);
+      EXPECT_EQ(r.t->relation[0][3], want);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A coefficient 4 (30 high), an a hanging 9 below the 4's foot, then a symbol the model put on the
+// line after the a (4ac or 4a^{c}).
+TEST(RelationStage, AnExponentOfALetterIsRaisedOffTheDigitBeforeIt) {
+  const Sym four{'4', {0, 19, 0, 29}}, a{'a', {22, 40, 6, 38}};
+  struct Case {
+    const char* name;
+    Sym first, after;
+    bool raisedWithTheRule;  // whether the symbol after the a ends as its superscript with the rule on
+  } cases[] = {
+      {"a c at the 4's foot stays on the line (4ac)", four, {'c', {44, 60, 8, 28}}, false},
+      {"one raised off the 4's foot is the a's exponent (4a^{c})", four, {'c', {44, 62, 0, 22}}, true},
+      {"one clearly smaller than the a is its exponent however low (4a^{n})", four, {'n', {44, 54, 20, 33}}, true},
+      {"after a letter rather than a digit the a's own ink decides (ba^{c})", {'b', {0, 19, 0, 29}},
+       {'c', {44, 60, 8, 28}}, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("exponentRaisedOffTheDigitBefore");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({c.first, a, c.after});
+      for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      EXPECT_EQ(r.t->relation[1][2], on && !c.raisedWithTheRule ? HMC_REL_RIGHT : HMC_REL_SUP);
+    }
+    // Under a radical whose bar ends before the c, the raise keeps the c with the a: on the line it
+    // would fall out of the radicand.
+    SCOPED_TRACE(on ? "the c past a short radical's bar" : "the c past a short radical's bar, the rule off");
+    HandStage r({{0x221A, {0, 50, 0, 47}}, {'4', {10, 29, 8, 37}}, {'a', {32, 50, 14, 46}}, {'c', {54, 70, 16, 36}}});
+    for (int i = 0; i < 4; ++i)
+      for (int j = i + 1; j < 4; ++j) hmcSetRelation(r.t, i, j, i == 0 && j < 3 ? HMC_REL_INSIDE : HMC_REL_RIGHT);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+    EXPECT_EQ(r.t->relation[2][3], HMC_REL_SUP);
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // The model took a sign and what follows it into a radicand under a bar drawn on past them: a
 // radical (0) with its bar to 119 over an x, the sign and a b (70-82), all inside.
 TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
