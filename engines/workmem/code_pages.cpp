@@ -87,8 +87,11 @@ bool MapInCodeAndDataOf(const void* address) {
   for (const Done& d : done)
     if (d.objectBase == search.objectBase) return d.mapped;
   bool mapped = true;
-  for (const Segment& s : search.readOnly)
+  for (const Segment& s : search.readOnly) {
     if (madvise(reinterpret_cast<void*>(s.begin), s.end - s.begin, MADV_POPULATE_READ) != 0) mapped = false;
+    // Read from the program too: see MapInData.
+    MapInData(reinterpret_cast<const void*>(s.begin), s.end - s.begin);
+  }
   for (const Segment& s : search.writable)
     if (madvise(reinterpret_cast<void*>(s.begin), s.end - s.begin, MADV_POPULATE_WRITE) != 0) mapped = false;
   // A kernel without the request refuses it each time alike: it is not asked again.

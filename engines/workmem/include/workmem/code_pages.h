@@ -18,7 +18,8 @@
 namespace workmem {
 
 // Maps in the loadable segments of the loaded object (library or program) that holds address: its
-// code and constant data read, its static data and zero-filled storage written. Done the first time an
+// code and constant data read (populated, then a byte of each page read from the program, as
+// MapInData does), its static data and zero-filled storage written. Done the first time an
 // address of that object is given in this process; later calls for the same object return at once.
 // Returns whether the segments are mapped in; false where the address lies in no loaded object or the
 // kernel cannot populate page tables on request (Linux older than 5.14), where the first call simply
