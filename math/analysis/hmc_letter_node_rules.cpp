@@ -647,6 +647,23 @@ bool timesBesideOperandSymbols(Call& call, Chain& chain, int n) {
   return call.promote(n, kTimes);
 }
 
+// The letter x read between an operand and a bar with a group under it and nothing over it (an
+// overlined segment, an arc over its points): the group is an operand as a fraction after the x is,
+// which the rule above weighs, and the sign close behind the letter is taken, as it is there. After
+// the d of a differential, or the m and a of "max", the letter stays, as the times rules have it.
+bool timesBeforeAnOverlinedGroup(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || strokeCount(s) != 2 || !bare(call, n) || a.p < 0 || a.x < 0)
+    return false;
+  if (rankOf(s, kTimes, kTimesBesideRank) < 0) return false;
+  const bool pRuled = isLetter(a.pc) || a.pc == ')' || isDigit(a.pc);
+  const bool overlined = a.xc == '-' && call.nodes[a.x].upper < 0 && call.nodes[a.x].lower >= 0;
+  if (!pRuled || !overlined || oneOf(a.pc, {'d', kPartial})) return false;
+  if (before(chain, 2) == 'm' && before(chain, 1) == 'a') return false;
+  return call.promote(n, kTimes);
+}
+
 bool lastRules(Call& call, Chain& chain, int n) {
   return sixFromEight(call, n) || plusFromTOrF(call, chain, n) || plusFromT(call, chain, n) || oneFromArc(call, n) ||
          aAmongABC(call, chain, n) || uFromMuOrUnion(call, chain, n);

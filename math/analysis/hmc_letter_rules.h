@@ -127,6 +127,7 @@ bool plusPlace(const Call& call, const Around& a, Code twoBefore);
 bool plusFromTOrF(Call& call, Chain& chain, int n);
 bool plusFromT(Call& call, Chain& chain, int n);
 bool timesBesideOperandSymbols(Call& call, Chain& chain, int n);
+bool timesBeforeAnOverlinedGroup(Call& call, Chain& chain, int n);
 bool lastRules(Call& call, Chain& chain, int n);
 bool dropPerpendicular(Call& call, Chain& chain, int n);
 Stats chainStats(const Call& call, const Chain& chain);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "hmc_refine.h"
@@ -199,6 +200,45 @@ TEST(LetterRules, TimesSignBesideOperandSymbols) {
       {"a digit and a letter, flat strokes: the times rule keeps x", {two, x, a}, 1, 'x', crossing(33, 0)},
   };
   for (const Case& c : cases) run(c);
+}
+
+// Runs each case with the named added rule on or off, and turns it back on.
+struct Toggled {
+  bool on;
+  Case c;
+};
+void runToggled(const char* rule, const Toggled* cases, size_t count) {
+  const int index = hmc_refine::addedRuleIndex(rule);
+  ASSERT_GE(index, 0);
+  for (size_t k = 0; k < count; ++k) {
+    hmc_refine::setAddedRuleOn(index, cases[k].on);
+    run(cases[k].c);
+    hmc_refine::setAddedRuleOn(index, true);
+  }
+}
+
+// Symbol 2 is a bar, the end of the row, over symbols 3 and 4 and under nothing: an overlined pair.
+void overlineAfterTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[2]).next = -1;
+  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[3]);
+}
+
+// An x with the times sign close behind, between an operand and an overlined group, is the sign, as
+// before a fraction; before a bare minus it stays the letter.
+TEST(LetterRules, TimesSignBeforeAnOverlinedGroup) {
+  const Sym two{{'2'}}, a{{'a'}}, p{{'P'}}, q{{'Q'}}, bar{{'-'}, 1, {}, 60, 4};
+  const Sym x{{'x', kTimes}, 2};
+  const Toggled cases[] = {
+      {true, {"a letter, x and an overlined pair: the times sign", {a, x, bar, p, q}, 1, kTimes, overlineAfterTwo}},
+      {false, {"turned off: x", {a, x, bar, p, q}, 1, 'x', overlineAfterTwo}},
+      {true, {"a digit before it: the times sign", {two, x, bar, p, q}, 1, kTimes, overlineAfterTwo}},
+      {true, {"a bare minus after it: x", {a, x, bar, p}, 1, 'x'}},
+      {true, {"after d: x", {{{'d'}}, x, bar, p, q}, 1, 'x', overlineAfterTwo}},
+      {true, {"the sign third: x", {a, {{'x', 'K', 'Y', kTimes}, 2}, bar, p, q}, 1, 'x', overlineAfterTwo}},
+      {true, {"a single-stroke x: x", {a, {{'x', kTimes}, 1}, bar, p, q}, 1, 'x', overlineAfterTwo}},
+  };
+  runToggled("timesBeforeAnOverlinedGroup", cases, std::size(cases));
 }
 
 TEST(LetterRules, LettersFromTheirLookAlikes) {
