@@ -83,6 +83,30 @@ bool productNeighbour(const Call& call, int q, bool left) {
   return !left && (c >= 0x4E00 || isBigOperator(c) || c1 >= 0x4E00 || isBigOperator(c1));
 }
 
+// Whether the symbol c on the given side of a times sign shows that no operand stands there: an
+// operator or comparison (the percent sign is a quantity's unit), a relation, logic or set sign of
+// the operators block, an arrow, the set difference, a comma, point, colon or product sign of its
+// own, the angle sign that names the points after it, a bracket that opens on the left or closes on
+// the right; before it a quantifier, function word or big operator, which takes what follows as its
+// variable or argument; after it a factorial sign, which follows its own operand.
+bool noOperandBeside(Code c, bool left) {
+  if ((isOperator(c) && c != '%') || isSetSign(c) || (c >= 0x2190 && c <= 0x21FF) || (c >= 0x2223 && c <= 0x22FF))
+    return true;
+  if (oneOf(c, {',', '.', ':', ';', '*', '\\', 0x2216, kRing, kBullet, kAngle})) return true;
+  if (left) return oneOf(c, {'(', '[', '{', 0x2200, 0x2203, 0x2204}) || c >= 0x4E00 || isBigOperator(c);
+  return oneOf(c, {')', ']', '}', '!'});
+}
+
+// A neighbour of a times sign the product test above does not know (a currency sign, @, #, &, a
+// copyright or blank sign, a quantifier, a radical, a fraction, a bar or arc over its letters) says
+// nothing against a product, and the letter x is no likelier there than the sign. A bar with a part
+// under it is a fraction or an overlined group, an operand, not the minus sign.
+bool unknownBesideTimes(const Call& call, int q, bool left) {
+  const Code c = call.top(q);
+  if (c == '-' && call.nodes[q].lower >= 0) return true;
+  return !isLetter(c) && !isDigit(c) && !noOperandBeside(c, left);
+}
+
 // A times sign that carries a script, starts or ends its chain, or has beside it a symbol no product
 // has there is the letter x.
 bool xFromTimes(Call& call, Chain& chain, int n) {
@@ -90,9 +114,17 @@ bool xFromTimes(Call& call, Chain& chain, int n) {
   const Around a(call, chain, n);
   bool letter = !bare(call, n) || a.p < 0 || a.x < 0;
   if (!letter) {
-    const int q = productNeighbour(call, a.p, true) ? a.x : a.p;
+    const bool pOk = productNeighbour(call, a.p, true);
+    const int q = pOk ? a.x : a.p;
     if (q == a.x && productNeighbour(call, a.x, false)) return false;
     letter = isAnyArrowOrArc(call.top(q)) || call.nodes[q].lower < 0;
+    // The reading stands where each neighbour is one a product has or one of a kind that tells
+    // nothing; only a neighbour that shows no operand on its side makes the letter.
+    if (letter && addedRuleOn(AddedRule::timesBesideUnknownSymbols) && unknownBesideTimes(call, q, q == a.p) &&
+        (pOk || productNeighbour(call, a.x, false) || unknownBesideTimes(call, a.x, false))) {
+      if (countingActs()) countAct(AddedRule::timesBesideUnknownSymbols);
+      return false;
+    }
   }
   if (!letter) return false;
   call.promote(n, 'X');
@@ -643,6 +675,23 @@ bool timesBesideOperandSymbols(Call& call, Chain& chain, int n) {
   const bool xOther = isOperandSymbol(a.xc) || isFunctionWord(a.xc) || fractionAfter;
   if (!(pRuled || pOther) || !(xRuled || xOther) || (pRuled && xRuled)) return false;
   if (oneOf(a.pc, {'d', kPartial}) || oneOf(a.xc, {'X', 'x', 'y', 'z'})) return false;
+  if (before(chain, 2) == 'm' && before(chain, 1) == 'a') return false;
+  return call.promote(n, kTimes);
+}
+
+// The letter x read between an operand and a bar with a group under it and nothing over it (an
+// overlined segment, an arc over its points): the group is an operand as a fraction after the x is,
+// which the rule above weighs, and the sign close behind the letter is taken, as it is there. After
+// the d of a differential, or the m and a of "max", the letter stays, as the times rules have it.
+bool timesBeforeAnOverlinedGroup(Call& call, Chain& chain, int n) {
+  const HMC_SEG_SYMBOL& s = call.symbol(n);
+  const Around a(call, chain, n);
+  if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || strokeCount(s) != 2 || !bare(call, n) || a.p < 0 || a.x < 0)
+    return false;
+  if (rankOf(s, kTimes, kTimesBesideRank) < 0) return false;
+  const bool pRuled = isLetter(a.pc) || a.pc == ')' || isDigit(a.pc);
+  const bool overlined = a.xc == '-' && call.nodes[a.x].upper < 0 && call.nodes[a.x].lower >= 0;
+  if (!pRuled || !overlined || oneOf(a.pc, {'d', kPartial})) return false;
   if (before(chain, 2) == 'm' && before(chain, 1) == 'a') return false;
   return call.promote(n, kTimes);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "hmc_refine.h"
@@ -199,6 +200,66 @@ TEST(LetterRules, TimesSignBesideOperandSymbols) {
       {"a digit and a letter, flat strokes: the times rule keeps x", {two, x, a}, 1, 'x', crossing(33, 0)},
   };
   for (const Case& c : cases) run(c);
+}
+
+// Runs each case with the named added rule on or off, and turns it back on.
+struct Toggled {
+  bool on;
+  Case c;
+};
+void runToggled(const char* rule, const Toggled* cases, size_t count) {
+  const int index = hmc_refine::addedRuleIndex(rule);
+  ASSERT_GE(index, 0);
+  for (size_t k = 0; k < count; ++k) {
+    hmc_refine::setAddedRuleOn(index, cases[k].on);
+    run(cases[k].c);
+    hmc_refine::setAddedRuleOn(index, true);
+  }
+}
+
+// A times sign beside a symbol that is neither an operand the product test knows nor a sign of a
+// missing operand (a currency sign, @, #, a copyright sign) keeps its reading; a neighbour that shows
+// no operand on its side (a sign, a bracket opening before it, a factorial after it, none) still
+// makes the letter.
+TEST(LetterRules, TimesSignBesideUnknownSymbolsStays) {
+  const Sym two{{'2'}}, a{{'a'}}, dollar{{'$'}}, at{{'@'}}, hash{{'#'}}, copyright{{0xA9}};
+  const Sym sign{{kTimes}, 2};
+  const Toggled cases[] = {
+      {true, {"after a currency sign, before a letter: the sign stays", {two, dollar, sign, a}, 2, kTimes}},
+      {false, {"turned off: x", {two, dollar, sign, a}, 2, 'x'}},
+      {true, {"a letter and a copyright sign: stays", {a, sign, copyright}, 1, kTimes}},
+      {true, {"between @ and #: stays", {at, sign, hash}, 1, kTimes}},
+      {true, {"@ and a plus sign: x", {at, sign, {{'+'}}}, 1, 'x'}},
+      {true, {"a letter and an equals sign: x", {a, sign, {{'='}}}, 1, 'x'}},
+      {true, {"before a factorial sign: x", {a, sign, {{'!'}}}, 1, 'x'}},
+      {true, {"after an opening bracket: x", {{{'('}}, sign, a}, 1, 'x'}},
+      {true, {"ending the chain: x", {at, sign}, 1, 'x'}},
+  };
+  runToggled("timesBesideUnknownSymbols", cases, std::size(cases));
+}
+
+// Symbol 2 is a bar, the end of the row, over symbols 3 and 4 and under nothing: an overlined pair.
+void overlineAfterTwo(Row& r) {
+  TreeScene& s = r.s;
+  s.node(r.ids[2]).next = -1;
+  s.node(r.ids[2]).lower = static_cast<int16_t>(r.ids[3]);
+}
+
+// An x with the times sign close behind, between an operand and an overlined group, is the sign, as
+// before a fraction; before a bare minus it stays the letter.
+TEST(LetterRules, TimesSignBeforeAnOverlinedGroup) {
+  const Sym two{{'2'}}, a{{'a'}}, p{{'P'}}, q{{'Q'}}, bar{{'-'}, 1, {}, 60, 4};
+  const Sym x{{'x', kTimes}, 2};
+  const Toggled cases[] = {
+      {true, {"a letter, x and an overlined pair: the times sign", {a, x, bar, p, q}, 1, kTimes, overlineAfterTwo}},
+      {false, {"turned off: x", {a, x, bar, p, q}, 1, 'x', overlineAfterTwo}},
+      {true, {"a digit before it: the times sign", {two, x, bar, p, q}, 1, kTimes, overlineAfterTwo}},
+      {true, {"a bare minus after it: x", {a, x, bar, p}, 1, 'x'}},
+      {true, {"after d: x", {{{'d'}}, x, bar, p, q}, 1, 'x', overlineAfterTwo}},
+      {true, {"the sign third: x", {a, {{'x', 'K', 'Y', kTimes}, 2}, bar, p, q}, 1, 'x', overlineAfterTwo}},
+      {true, {"a single-stroke x: x", {a, {{'x', kTimes}, 1}, bar, p, q}, 1, 'x', overlineAfterTwo}},
+  };
+  runToggled("timesBeforeAnOverlinedGroup", cases, std::size(cases));
 }
 
 TEST(LetterRules, LettersFromTheirLookAlikes) {
