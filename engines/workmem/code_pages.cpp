@@ -116,7 +116,9 @@ void MapInBlock(void* block, std::size_t bytes) {
   for (std::uintptr_t at = 0; at < bytes; at += page) bytesOfBlock[at] = bytesOfBlock[at];
 }
 
-void MapInData(const void* data, std::size_t bytes) {
+// Not checked by the address sanitizer: a library's constant pages hold its guard bytes between
+// variables, and this reads whole pages on purpose.
+__attribute__((no_sanitize("address"))) void MapInData(const void* data, std::size_t bytes) {
   if (data == nullptr || bytes == 0) return;
   const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
   const auto* bytesOfData = static_cast<const volatile unsigned char*>(data);
