@@ -1,4 +1,5 @@
-// Mapping in a loaded object's read-only segments (see code_pages.h).
+// Mapping in what an engine's first call would fault in: its code, static storage, blocks, data and
+// stack (see code_pages.h).
 #include "workmem/code_pages.h"
 
 #include <link.h>
