@@ -558,6 +558,14 @@ void Stage::colonOnTheLine() const {
   }
 }
 
+namespace {
+
+// The words written with a row of limits under them: lim, min, max, arg min, arg max, inf, sup,
+// lim inf and lim sup.
+bool wordOverALimitRow(Code c) { return hmc_vocab::isLimitWord(c) || (c >= 0x4E15 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21; }
+
+}  // namespace
+
 // A limit word written wide (lim inf, lim sup) has its limit row under it and the operand after it
 // on its line, up and right of the row's end, where the model reads the operand as a script or the
 // right neighbour of the row's last symbols (t=\liminf_{n\searrow 0}m+n_{i} read with the m+n raised
@@ -568,8 +576,7 @@ void Stage::colonOnTheLine() const {
 // end, an infinity written past the word).
 void Stage::limitRowLeavesTheLine() const {
   for (int op = 0; op < ink; ++op) {
-    const Code c = code(op);
-    if (!(hmc_vocab::isLimitWord(c) || (c >= 0x4E15 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21)) continue;
+    if (!wordOverALimitRow(code(op))) continue;
     std::vector<bool> onLine(static_cast<size_t>(ink), false);
     for (int k = 0; k < ink; ++k) onLine[static_cast<size_t>(k)] = rel(op, k) == HMC_REL_RIGHT && box(k).left >= box(op).right;
     for (int l = 0; l < ink; ++l) {
@@ -598,11 +605,10 @@ void Stage::limitRowLeavesTheLine() const {
 // under (over) a function word that takes no limits and that it does not overlap at all, while it
 // stands under (over) a big operator that it overlaps, is unrelated to the word.
 void Stage::limitStandsUnderItsOperator() const {
-  const auto takesLimits = [](Code c) {
-    return hmc_vocab::isLimitWord(c) || (c >= 0x4E14 && c <= 0x4E18) || c == 0x4E20 || c == 0x4E21;
-  };
   for (int word = 0; word < ink; ++word) {
-    if (!hmcIsFunctionWord(code(word)) || isBigOperator(code(word)) || takesLimits(code(word))) continue;
+    const Code c = code(word);
+    // the words that take limits are left to the limit rules, arg among them
+    if (!hmcIsFunctionWord(c) || isBigOperator(c) || c == 0x4E14 || wordOverALimitRow(c)) continue;
     for (int k = 0; k < ink; ++k) {
       const int side = rel(k, word);
       if (k == word || !is(side, {HMC_REL_BELOW, HMC_REL_ABOVE}) || ox(k, word) > 0) continue;

@@ -22,6 +22,17 @@ constexpr double kXHeightShare = 0.7;
 // An operand drawn at a letter's size reaches within 1.1 of the letter's ink height.
 constexpr double kAtLetterSize = 1.1;
 
+namespace {
+
+// The kind a symbol is measured by: a capital of the same shape as its small letter (X for x) as the
+// small one, since its case is what the size has to tell.
+Code measuredKind(Code c) {
+  const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
+  return caseInDoubt ? static_cast<Code>(c + ('a' - 'A')) : c;
+}
+
+}  // namespace
+
 // The widest an m or w is drawn, over its ink height, as one letter: its arches side by side run
 // wider than twice its height in many hands and handwriting fonts (2.0 to 2.5 in font-drawn
 // exponents), while a bar or an equals sign read as a letter runs further.
@@ -52,9 +63,7 @@ constexpr double kOutgrowsTheScript = 1.8;
 bool Stage::outgrowsTheScript(int script, int o) const {
   if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::scriptOperandsAtTheScriptsSize)) return false;
   const auto size = [this](int k) {
-    const Code c = kindOf(k);
-    const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
-    return inkH(k) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
+    return inkH(k) / hmc_analysis::heightShare(measuredKind(kindOf(k)));
   };
   if (size(o) <= kOutgrowsTheScript * size(script)) return false;
   if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::scriptOperandsAtTheScriptsSize);
@@ -303,9 +312,7 @@ void Stage::scriptSizesPass() const {
   // small letter (X for x) counts as the small one, the larger of the two.
   const auto size = [this](int s) {
     const HMC_RECT& b = saved(s);
-    const Code c = kindOf(s);
-    const bool caseInDoubt = c < 0x80 && c != 0 && std::strchr("COSUVWXZ", static_cast<int>(c)) != nullptr;
-    return (b.bottom - b.top + 1) / hmc_analysis::heightShare(caseInDoubt ? c + ('a' - 'A') : c);
+    return (b.bottom - b.top + 1) / hmc_analysis::heightShare(measuredKind(kindOf(s)));
   };
   // Operands after the script's symbol s of the same size and shift, with a plus or minus between
   // them, join the script r of i.
@@ -574,10 +581,7 @@ void Stage::smallLowScriptsOfTallLetters() const {
     // One the model put under the letter is left to the drops above: so near the foot it is as often
     // a mark of the letter's own line.
     if (rel(i, j) != HMC_REL_RIGHT || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
-    // A capital of the same shape as its small letter (X for x) is measured as the small one.
-    const Code cj = code(j);
-    const bool caseInDoubt = cj < 0x80 && cj != 0 && std::strchr("COSUVWXZ", static_cast<int>(cj)) != nullptr;
-    if (inkH(j) / hmc_analysis::heightShare(caseInDoubt ? cj + ('a' - 'A') : cj) >= kSmall * h) continue;
+    if (inkH(j) / hmc_analysis::heightShare(measuredKind(code(j))) >= kSmall * h) continue;
     const HMC_RECT &base = saved(i), &s = saved(j);
     if (s.top - base.top <= kTop * h || s.bottom - base.bottom <= kFoot * h) continue;
     const int p = i - 1;
