@@ -182,6 +182,14 @@ inline int RunChild(const Case& c, int calls, bool pages = false) {
     for (MapSnapshot& s : snapshots) s.take();
   std::uintptr_t painted = 0;
   std::size_t stackUsed = 0;
+  // The clocks and the fault count read once before the first call: the first clock_gettime of a
+  // process maps the kernel's time page in, and that fault is the benchmark's, not the call's.
+  {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    (void)MinorFaults();
+  }
   for (int k = 0; k < calls; ++k) {
     if (pages && k <= 2) snapshots[k].take();
     if (pages && k == 0) painted = PaintStack();

@@ -18,9 +18,10 @@ CbeEngineMemory CbeNewEngineMemory() {
   if (pages == nullptr) return CbeEngineMemory();
   // Written once here, at the engine's start, so that its pages are in place before the first stroke.
   std::memset(pages, 0, m.mapped);
-  // Likewise the code and static data of a beautify call (the C math library's included), and the stack
+  // Likewise the code and static data of a beautify call (the C and math libraries' included), and the stack
   // it goes down.
   workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&CbBeautifyHwr));
+  workmem::MapInCLibrary();
   workmem::MapInMathLibrary();
   workmem::MapInStack(kStackOfACall);
   m.block = static_cast<stGlobalRamCbe*>(pages);

@@ -20,19 +20,31 @@ ScratchHeap& heap() {
   return *h;
 }
 
+// A new engine block means a new session of the engine: what the last one kept goes. Called with the
+// lock held.
+void bindToCurrentBlock(ScratchHeap& h) {
+  const void* binding = GetGlobalRam();
+  if (binding != h.binding) {
+    h.arena.release();
+    h.binding = binding;
+  }
+}
+
 }  // namespace
 
 void* TakeScratchBlock(size_t bytes) {
   if (!workmem::ArenaServes(bytes)) return ::operator new(bytes > 0 ? bytes : 1);
   ScratchHeap& h = heap();
   std::lock_guard<std::mutex> hold(h.lock);
-  // A new engine block means a new session of the engine: what the last one kept goes.
-  const void* binding = GetGlobalRam();
-  if (binding != h.binding) {
-    h.arena.release();
-    h.binding = binding;
-  }
+  bindToCurrentBlock(h);
   return h.arena.allocate(bytes);
+}
+
+void MapInContourScratch(size_t bytes) {
+  ScratchHeap& h = heap();
+  std::lock_guard<std::mutex> hold(h.lock);
+  bindToCurrentBlock(h);
+  h.arena.mapIn(bytes);
 }
 
 void GiveScratchBlock(void* block, size_t bytes) noexcept {

@@ -76,9 +76,11 @@ TEST_F(ContourScratchHeapTest, AnotherBlockBoundDropsWhatWasKept) {
   ASSERT_GT(keptBytes(), 0u);
   auto other = NewEngineBlock();
   ASSERT_EQ(CbInitEngine(other.get()), 0);
-  // The next take, under the new binding, finds nothing kept from the last session.
+  // The new session starts with its own first stroke's memory mapped in, and nothing kept from the
+  // last session; the next take comes from that memory.
+  EXPECT_EQ(keptBytes(), kStartingScratchBytes);
   void* fresh = TakeScratchBlock(kLargeBlockBytes);
-  EXPECT_EQ(GetContourScratchFigures().highWaterBytes, workmem::kChunkBytes);
+  EXPECT_EQ(GetContourScratchFigures().highWaterBytes, kStartingScratchBytes);
   GiveScratchBlock(fresh, kLargeBlockBytes);
   InitGlobalRam(block());
   ReleaseContourScratch();

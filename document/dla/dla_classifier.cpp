@@ -13,15 +13,21 @@ namespace {
 
 // Bytes of the calling thread's stack written when the engine is made: an analysis goes about 4 KB deep.
 constexpr std::size_t kStackOfACall = std::size_t(16) << 10;
+// Bytes of the C library's heap written when a classifier is made: the pad it keeps at its heap's top.
+// A first page of 100 strokes takes about 32 KB of small lists (groups, their stroke ids) beyond the
+// arena, above whatever the caller allocated in between (the page's strokes themselves).
+constexpr std::size_t kHeapOfACall = std::size_t(128) << 10;
 
 DLAClassifier* fromStream(std::istream& in) {
   Core::DLAClassifierImpl* impl = Core::OfflineDLAClassifierImpl::init(in);
   if (impl == nullptr) return nullptr;
-  // The code and static data of an analysis (the C math library's included), and the stack it goes
-  // down, mapped in now rather than by the first page analysed.
+  // The code and static data of an analysis (the C and math libraries' included), the stack it goes
+  // down and the heap its small lists take, mapped in now rather than by the first page analysed.
   workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&fromStream));
+  workmem::MapInCLibrary();
   workmem::MapInMathLibrary();
   workmem::MapInStack(kStackOfACall);
+  workmem::MapInHeap(kHeapOfACall);
   return new DLAClassifier(impl);
 }
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -102,6 +104,24 @@ bool MapInCodeAndDataOf(const void* address) {
 
 bool MapInMathLibrary() {
   return MapInCodeAndDataOf(reinterpret_cast<const void*>(static_cast<double (*)(double, double)>(&std::atan2)));
+}
+
+bool MapInCLibrary() {
+  return MapInCodeAndDataOf(reinterpret_cast<const void*>(&std::memmove));
+}
+
+void MapInHeap(std::size_t bytes) {
+  std::vector<void*> blocks;
+  blocks.reserve((bytes + kHeapBlockBytes - 1) / kHeapBlockBytes);
+  // All allocated before any is freed, so that they lie one above the other at the heap's top; freed
+  // from the top down, each joins the free space there at once.
+  for (std::size_t taken = 0; taken < bytes; taken += kHeapBlockBytes) {
+    void* block = std::malloc(kHeapBlockBytes);
+    if (block == nullptr) break;
+    MapInBlock(block, kHeapBlockBytes);
+    blocks.push_back(block);
+  }
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 }
 
 void MapInBlock(void* block, std::size_t bytes) {

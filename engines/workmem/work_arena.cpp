@@ -1,5 +1,6 @@
 // The buddy blocks of the work arena and the pages under them (see work_arena.h).
 #include "workmem/work_arena.h"
+#include "workmem/code_pages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -165,6 +166,12 @@ void* WorkArena::allocate(std::size_t bytes) {
   inUseBytes_ += kUnitBytes << want;
   openBlock(block, bytes, kUnitBytes << want);
   return block;
+}
+
+void WorkArena::mapIn(std::size_t bytes) {
+  void* block = allocate(bytes);
+  MapInBlock(block, bytes);
+  deallocate(block, bytes);
 }
 
 void WorkArena::deallocate(void* block, std::size_t bytes) noexcept {

@@ -15,12 +15,15 @@ namespace Recognition {
 ShapeRecognizerV2::ShapeRecognizerV2()
     : arena(new workmem::WorkArena(KeptWorkBytes)), lists(new RecognitionAlgorithms::WorkLists(KeptListBytes))
 {
-    // The code and static data of a recognition (the C math library's included), and the stack it goes
-    // down, mapped in now rather than by the first stroke.
+    // The code and static data of a recognition (the C and math libraries' included), the stack it
+    // goes down and the memory it takes, mapped in now rather than by the first stroke.
     workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&runRecognitionPipeline));
+    workmem::MapInCLibrary();
     workmem::MapInMathLibrary();
     workmem::MapInStack(StackOfACall);
     lists->startWith(StartingStrokePoints);
+    arena->mapIn(StartingWorkBytes);
+    workmem::MapInHeap(HeapOfACall);
 }
 
 ShapeRecognizerV2::ShapeRecognizerV2(const ShapeRecognizerV2&) : ShapeRecognizerV2() {}

@@ -22,6 +22,9 @@ namespace {
 
 // Bytes of the calling thread's stack written when the engine is made: a search goes about 5 KB deep.
 constexpr std::size_t kStackOfACall = std::size_t(16) << 10;
+// Bytes of the C library's heap written when a handle is made: the pad it keeps at its heap's top,
+// which a first page's candidate and result lists (some 80 KB for 100 strokes) land on.
+constexpr std::size_t kHeapOfACall = std::size_t(128) << 10;
 
 constexpr int kCharacterBytes = 262140;
 
@@ -63,10 +66,12 @@ SFinderHandle* Init() {
     std::free(handle);
     return nullptr;
   }
-  // The code and static data of a search, and the stack it goes down, mapped in now rather than by the
-  // first page searched.
+  // The code and static data of a search (the C library's included), the stack it goes down and the
+  // heap its lists take, mapped in now rather than by the first page searched.
   workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&Recog));
+  workmem::MapInCLibrary();
   workmem::MapInStack(kStackOfACall);
+  workmem::MapInHeap(kHeapOfACall);
   return handle;
 }
 

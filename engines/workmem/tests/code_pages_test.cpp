@@ -2,6 +2,7 @@
 // pages are in the page table afterwards (the present bit of /proc/self/pagemap), contents left alone,
 // nothing read past the data's end, and the stack never touched closer than the reserve to its end.
 #include "workmem/code_pages.h"
+#include "workmem/work_arena.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace workmem {
 namespace {
@@ -166,6 +168,59 @@ TEST(CodePages, TheStackIsWrittenAsDeepAsAskedButNeverIntoItsLast64KB) {
 
   EXPECT_EQ(onThread(std::size_t(1) << 20, 0).touched, 0u);
 }
+
+TEST(CodePages, AnArenaMappedInFindsItsFirstBlocksPagesInPlace) {
+  WorkArena arena(std::size_t(16) << 20);
+  arena.mapIn(kChunkBytes);
+  const WorkArena::Figures figures = arena.figures();
+  EXPECT_EQ(figures.chunks, 1u);
+  EXPECT_EQ(figures.mappedBytes, kChunkBytes);
+  EXPECT_EQ(figures.inUseBytes, 0u);  // mapped, and free again
+
+  // The block a first call takes lies in that chunk, every page of it already in the page table.
+  void* block = arena.allocate(kChunkBytes / 2);
+  EXPECT_EQ(arena.figures().chunks, 1u);
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const long present = presentPages(begin, begin + kChunkBytes / 2);
+  if (present >= 0) {
+    EXPECT_EQ(present, pagesUnder(begin, begin + kChunkBytes / 2));
+  }
+  arena.deallocate(block, kChunkBytes / 2);
+}
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// On a thread of its own, whose heap nothing else uses: after MapInHeap, small blocks adding up to
+// less than the C library's top pad land on pages that are in the page table before anything writes
+// them. (The address sanitizer's allocator keeps no such heap: there the test has nothing to check.)
+TEST(CodePages, SmallBlocksAfterTheHeapIsMappedInLandOnPresentPages) {
+  struct Run {
+    long present = 0, pages = 0;
+  } run;
+  pthread_t thread;
+  const auto body = [](void* arg) -> void* {
+    auto& r = *static_cast<Run*>(arg);
+    MapInHeap(std::size_t(128) << 10);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 6; ++i) blocks.push_back(std::malloc(kHeapBlockBytes - 64));
+    for (void* b : blocks) {
+      const auto begin = reinterpret_cast<std::uintptr_t>(b);
+      const long present = presentPages(begin, begin + kHeapBlockBytes - 64);
+      if (present < 0 || r.present < 0) {
+        r.present = -1;
+      } else {
+        r.present += present;
+        r.pages += pagesUnder(begin, begin + kHeapBlockBytes - 64);
+      }
+    }
+    for (void* b : blocks) std::free(b);
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, nullptr, body, &run), 0);
+  pthread_join(thread, nullptr);
+  if (run.present < 0) GTEST_SKIP() << "pagemap cannot be read";
+  EXPECT_EQ(run.present, run.pages);
+}
+#endif
 
 }  // namespace
 }  // namespace workmem

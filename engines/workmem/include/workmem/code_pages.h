@@ -30,6 +30,20 @@ bool MapInCodeAndDataOf(const void* address);
 // arcs runs through in every call.
 bool MapInMathLibrary();
 
+// MapInCodeAndDataOf for the C library, whose copying, allocation and string code every call runs.
+bool MapInCLibrary();
+
+// Leaves written pages at the top of the calling thread's C library heap: blocks of up to kHeapBlockBytes
+// adding up to bytes are allocated, their pages written, and freed again, the last one first. Those
+// are the pages the small lists of an engine's first call land on (what its kept memory does not
+// hold: result and candidate lists, a stroke's small copies). A C library gives freed memory at its
+// heap's top back to the kernel only beyond a pad (glibc keeps 128 KB by default), so up to that pad
+// stays written for the first call; where it keeps less, or the first call runs on another thread
+// with a heap of its own, that call simply pays for its pages as before. Blocks stay below the size
+// the C library would map on its own (glibc maps 128 KB and more apart from its heap).
+constexpr std::size_t kHeapBlockBytes = std::size_t(16) << 10;
+void MapInHeap(std::size_t bytes);
+
 // Maps in, writable, the pages under bytes bytes at block: memory an engine keeps and writes in every
 // call, which the C library hands out zero-filled and untouched (a large calloc is fresh pages of the
 // kernel's). Each page is written from here once, with the value it holds: the contents stay as they

@@ -48,6 +48,11 @@ class WorkArena {
   // Gives back a block taken with the same byte count.
   void deallocate(void* block, std::size_t bytes) noexcept;
 
+  // Has a block of bytes bytes' room mapped now, its pages written, and free again: an engine calls it
+  // when it is made, so that its first call finds the chunk its work lists come from in place rather
+  // than faulting it in. Throws std::bad_alloc as allocate does.
+  void mapIn(std::size_t bytes);
+
   // Unmaps free chunks, the largest first, until at most the kept limit is mapped.
   void trim() noexcept;
   // Unmaps every free chunk.

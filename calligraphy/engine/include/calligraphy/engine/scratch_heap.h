@@ -25,10 +25,17 @@ constexpr size_t kLargeBlockBytes = workmem::kSmallBytes;
 // larger stroke's extra goes back when its call ends.
 constexpr size_t kKeptBytesLimit = size_t(16) << 20;
 
+// The arena mapped in when an engine starts (MapInContourScratch): what a contour style's 1,000-point
+// scribble takes at once, 4 MB.
+constexpr size_t kStartingScratchBytes = size_t(4) << 20;
+
 // A block of at least bytes bytes (aligned for any object); throws std::bad_alloc as new does.
 void* TakeScratchBlock(size_t bytes);
 // Gives back a block taken with the same byte count.
 void GiveScratchBlock(void* block, size_t bytes) noexcept;
+// Starts the session of the engine block bound now (giving back what another block's session kept)
+// with bytes of the arena mapped in, so that the first stroke finds the pages of its work lists in place.
+void MapInContourScratch(size_t bytes);
 // The end of a contour call: what the arena holds beyond kKeptBytesLimit goes back.
 void TrimContourScratch() noexcept;
 // Gives every kept block back to the system.

@@ -19,7 +19,10 @@ class OfflineDLAClassifierImpl : public DLAClassifierImpl {
   OfflineDLAClassifierImpl(const std::shared_ptr<FeatureExtractor>& extractor,
                            const std::shared_ptr<snet::Classifier>& textClassifier,
                            const std::shared_ptr<snet::Classifier>& groupingClassifier)
-      : extractor_(extractor), textClassifier_(textClassifier), groupingClassifier_(groupingClassifier) {}
+      : extractor_(extractor), textClassifier_(textClassifier), groupingClassifier_(groupingClassifier) {
+    // The chunk the first page's rows come from, mapped in now rather than by that page.
+    arena_.mapIn(workmem::kChunkBytes);
+  }
 
   // Reads the text network and then the grouping network from the stream; null unless both read.
   static OfflineDLAClassifierImpl* init(std::istream& in);
