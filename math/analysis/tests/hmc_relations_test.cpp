@@ -2055,6 +2055,42 @@ TEST(RelationStage, AnExponentOfARadicalStandsAboveItsEnd) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// \sqrt{x}^{n-1} with the 1 already taken for the radical's superscript and the minus for a symbol
+// after it: the minus goes on the exponent with the 1.
+TEST(RelationStage, AnExponentOfARadicalGoesOnPastAnOperandAlreadyRaised) {
+  const std::vector<Sym> symbols{{0x221A, {0, 59, 10, 49}}, {'x', {20, 32, 22, 45}}, {'n', {62, 68, 2, 14}},
+                                 {'-', {71, 76, 6, 7}},      {'1', {79, 81, 0, 14}}};
+  struct Case {
+    const char* name;
+    int oneFromRoot;        // the relation the model left from the radical to the 1
+    int minusOn, minusOff;  // the radical's relation to the minus with the rule and without it
+  } cases[] = {
+      {"the 1 raised already: the minus goes on the exponent", HMC_REL_SUP, HMC_REL_SUP, HMC_REL_RIGHT},
+      {"the 1 after the radical: both go on as before", HMC_REL_RIGHT, HMC_REL_SUP, HMC_REL_SUP},
+  };
+  const int rule = hmc_refine::addedRuleIndex("exponentOfARadicalGoesOn");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r(symbols);
+      hmcSetRelation(r.t, 0, 1, HMC_REL_INSIDE);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 0, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 0, 4, c.oneFromRoot);
+      hmcSetRelation(r.t, 1, 2, HMC_REL_SUP);
+      hmcSetRelation(r.t, 2, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 3, 4, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_CLOSING);
+      EXPECT_EQ(r.t->relation[0][2], HMC_REL_SUP);
+      EXPECT_EQ(r.t->relation[0][3], on ? c.minusOn : c.minusOff);
+      EXPECT_EQ(r.t->relation[0][4], HMC_REL_SUP);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // z_{8}^{x} written with the 8 under the x: the pairs take the 8 for z's right neighbour and the x
 // over it. z is 20 high (middle 19.5), its foot at 29.
 TEST(RelationStage, ASubscriptUnderItsLettersExponentIsTheSubscript) {
