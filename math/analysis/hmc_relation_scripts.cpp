@@ -179,9 +179,9 @@ bool Stage::stackingApart(int i, int j) const {
 // then take the subscript, drawn little below the letter's line, for the letter's right neighbour
 // with the exponent stacked over it, and the subscript lands on the line after the script. A letter
 // or digit right of a letter, under a superscript of that letter, whose middle lies at least 0.2 of
-// the letter's height below the letter's and whose top lies above the letter's foot (a symbol wholly
-// below is on another line, a matrix's next row), is its subscript: the two scripts stand side by side, and
-// a sign and operand going on along the subscript's line go on with it.
+// the letter's height below the letter's and whose top lies above the letter's foot (a symbol
+// wholly below is on another line, a matrix's next row), is its subscript: the two scripts stand
+// side by side, and a sign and operand going on along the subscript's line go on with it.
 // The 0.2: the subscripts so taken lay 0.22 to 0.5 of their letter's height below its middle in the
 // held-out template formulas; a neighbour on the letter's line lies about level with it.
 void Stage::subscriptUnderItsExponent() const {
