@@ -1,5 +1,6 @@
 // The relation rulebook's passes on bars and radicals: radicands joined and completed, leading signs,
 // rows past a bar's end or starting before it, and the degree of a radical.
+#include "hmc_added_rules.h"
 #include "hmc_relation_stage.h"
 
 namespace hmc_relation_rules {
@@ -393,7 +394,18 @@ void Stage::exponentOfARadical() const {
     const int j = last + 1;
     if (last < 0 || j >= ink || !isLetterOrDigit(code(j)) || !compactOperand(j) || !raised(j)) continue;
     raise(j);
-    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && raised(k) && raised(k + 1) && compactOperand(k + 1); k += 2) {
+    // The model may take the operand after the sign for the radical's exponent already, the sign
+    // between them for a symbol after the radical: that operand goes on the exponent's line as well.
+    using hmc_refine::AddedRule;
+    const bool goesOn = hmc_refine::addedRuleOn(AddedRule::exponentOfARadicalGoesOn);
+    const auto alreadyRaised = [&](int k) {
+      return rel(root, k) == HMC_REL_SUP && CX(k) > box(root).right && CY(k) < box(root).top;
+    };
+    for (int k = j + 1; k + 1 < ink && in(code(k), "+-") && raised(k) && compactOperand(k + 1); k += 2) {
+      if (!raised(k + 1)) {
+        if (!goesOn || !alreadyRaised(k + 1)) break;
+        if (hmc_refine::countingActs()) hmc_refine::countAct(AddedRule::exponentOfARadicalGoesOn);
+      }
       raise(k);
       raise(k + 1);
     }

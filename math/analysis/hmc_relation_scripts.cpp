@@ -175,6 +175,36 @@ bool Stage::stackingApart(int i, int j) const {
   return (operatorOrBar || plain) && ox(i, j) < 0 && !cornerOf;
 }
 
+// Writers put a letter's subscript and exponent one over the other (lambda_{4}^{i+1}); the pairs
+// then take the subscript, drawn little below the letter's line, for the letter's right neighbour
+// with the exponent stacked over it, and the subscript lands on the line after the script. A letter
+// or digit right of a letter, under a superscript of that letter, whose middle lies at least 0.2 of
+// the letter's height below the letter's and whose top lies above the letter's foot (a symbol
+// wholly below is on another line, a matrix's next row), is its subscript: the two scripts stand
+// side by side, and a sign and operand going on along the subscript's line go on with it.
+// The 0.2: the subscripts so taken lay 0.22 to 0.5 of their letter's height below its middle in the
+// held-out template formulas; a neighbour on the letter's line lies about level with it.
+void Stage::subscriptUnderItsExponent() const {
+  constexpr double kLowered = 0.2;
+  for (int b = 0; b < ink; ++b) {
+    if (!isLetter(code(b))) continue;
+    for (int l = b + 1; l < ink; ++l) {
+      if (rel(b, l) != HMC_REL_RIGHT || !isLetterOrDigit(code(l)) || CY(l) - CY(b) < kLowered * H(b) ||
+          box(l).top >= box(b).bottom)
+        continue;
+      int u = -1;
+      for (int k = b + 1; k < ink && u < 0; ++k)
+        if (k != l && rel(b, k) == HMC_REL_SUP && rel(l, k) == HMC_REL_ABOVE) u = k;
+      if (u < 0) continue;
+      set(b, l, HMC_REL_SUB);
+      subscriptGoesOn(b, l);
+      for (int k = l; k < ink; ++k)
+        if (rel(b, k) == HMC_REL_SUB && is(rel(k, u), {HMC_REL_ABOVE, HMC_REL_BELOW})) set(k, u, HMC_REL_NONE);
+      break;
+    }
+  }
+}
+
 // The superscript and the subscript of one base stand one over the other with no bar between them:
 // neither is above or below the other. Otherwise the nearer script would take the other's bar slot,
 // and the superscript of a base in a numerator would hang on the subscript instead of the bar.

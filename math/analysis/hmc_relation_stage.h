@@ -140,6 +140,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsKeepTheirLine() const;
   void scriptsGoOnAtTheirFoot() const;
   void scriptSignsOnTheScriptsLine() const;
+  void subscriptUnderItsExponent() const;
   void noStackingApart() const;
   bool stackingApart(int i, int j) const;
   void scriptsOfOneBaseSideBySide() const;

@@ -2055,6 +2055,93 @@ TEST(RelationStage, AnExponentOfARadicalStandsAboveItsEnd) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// \sqrt{x}^{n-1} with the 1 already taken for the radical's superscript and the minus for a symbol
+// after it: the minus goes on the exponent with the 1.
+TEST(RelationStage, AnExponentOfARadicalGoesOnPastAnOperandAlreadyRaised) {
+  const std::vector<Sym> symbols{{0x221A, {0, 59, 10, 49}}, {'x', {20, 32, 22, 45}}, {'n', {62, 68, 2, 14}},
+                                 {'-', {71, 76, 6, 7}},      {'1', {79, 81, 0, 14}}};
+  struct Case {
+    const char* name;
+    int oneFromRoot;        // the relation the model left from the radical to the 1
+    int minusOn, minusOff;  // the radical's relation to the minus with the rule and without it
+  } cases[] = {
+      {"the 1 raised already: the minus goes on the exponent", HMC_REL_SUP, HMC_REL_SUP, HMC_REL_RIGHT},
+      {"the 1 after the radical: both go on as before", HMC_REL_RIGHT, HMC_REL_SUP, HMC_REL_SUP},
+  };
+  const int rule = hmc_refine::addedRuleIndex("exponentOfARadicalGoesOn");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r(symbols);
+      hmcSetRelation(r.t, 0, 1, HMC_REL_INSIDE);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 0, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 0, 4, c.oneFromRoot);
+      hmcSetRelation(r.t, 1, 2, HMC_REL_SUP);
+      hmcSetRelation(r.t, 2, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 3, 4, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_CLOSING);
+      EXPECT_EQ(r.t->relation[0][2], HMC_REL_SUP);
+      EXPECT_EQ(r.t->relation[0][3], on ? c.minusOn : c.minusOff);
+      EXPECT_EQ(r.t->relation[0][4], HMC_REL_SUP);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// z_{8}^{x} written with the 8 under the x: the pairs take the 8 for z's right neighbour and the x
+// over it. z is 20 high (middle 19.5), its foot at 29.
+TEST(RelationStage, ASubscriptUnderItsLettersExponentIsTheSubscript) {
+  struct Rel {
+    int i, j, code;
+  };
+  const Sym z{'z', {0, 12, 10, 29}}, x{'x', {14, 20, 0, 12}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> lower;   // the symbols after z on or under its line, from index 2
+    std::vector<Rel> before;  // besides x as z's superscript
+    std::vector<int> subscripts;  // the symbols that end as z's subscript with the rule
+  } cases[] = {
+      {"a digit lowered under z's exponent is z's subscript", {{'8', {14, 20, 22, 38}}},
+       {{0, 2, HMC_REL_RIGHT}, {2, 1, HMC_REL_ABOVE}}, {2}},
+      {"a sign and operand on its line go on with it (z_{n-1}^{x})",
+       {{'n', {14, 19, 24, 32}}, {'-', {21, 25, 28, 29}}, {'1', {27, 29, 22, 34}}},
+       {{0, 2, HMC_REL_RIGHT}, {0, 3, HMC_REL_RIGHT}, {0, 4, HMC_REL_RIGHT}, {2, 1, HMC_REL_ABOVE},
+        {2, 3, HMC_REL_RIGHT}, {3, 4, HMC_REL_RIGHT}},
+       {2, 3, 4}},
+      {"one level with z stays on its line", {{'8', {14, 20, 12, 29}}},
+       {{0, 2, HMC_REL_RIGHT}, {2, 1, HMC_REL_ABOVE}}, {}},
+      {"one wholly under z's foot (a next row) stays", {{'8', {14, 20, 31, 45}}},
+       {{0, 2, HMC_REL_RIGHT}, {2, 1, HMC_REL_ABOVE}}, {}},
+      {"without the exponent over it, it stays", {{'8', {14, 20, 22, 38}}}, {{0, 2, HMC_REL_RIGHT}}, {}},
+  };
+  const int rule = hmc_refine::addedRuleIndex("subscriptUnderItsExponent");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      std::vector<Sym> symbols{z, x};
+      symbols.insert(symbols.end(), c.lower.begin(), c.lower.end());
+      HandStage r(symbols);
+      hmcSetRelation(r.t, 0, 1, HMC_REL_SUP);
+      for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_OPERATORS);
+      for (int k = 2; k < static_cast<int>(symbols.size()); ++k) {
+        const bool sub = on && std::find(c.subscripts.begin(), c.subscripts.end(), k) != c.subscripts.end();
+        EXPECT_EQ(r.t->relation[0][k], sub ? HMC_REL_SUB : HMC_REL_RIGHT) << k;
+      }
+      EXPECT_EQ(r.t->relation[0][1], HMC_REL_SUP);
+      if (!c.subscripts.empty()) {
+        EXPECT_EQ(r.t->relation[2][1], on ? HMC_REL_NONE : HMC_REL_ABOVE);
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // An m or w is drawn wider than twice its height: a 3 (30 high) or an x-height a, then the letter
 // after it, placed on their line by the model; the letter's box decides whether it goes up.
 TEST(RelationStage, AWideLetterIsAScriptByItsSizeAndPlace) {
