@@ -173,6 +173,7 @@ struct Detector {
   void ellipses();
   void sortByLeft();
   int findPairs(FencePair* pairs);
+  bool braceFurtherDown(const HMC_SEG_SYMBOL& s, int h) const;
   bool keepPair(const FencePair& p, int16_t* members, int* memberCount);
   void elements(const int16_t* members, int count, int fenceHeight, int8_t* element);
   int layoutsFor(const FencePair& p, const int16_t* members, int count, const int8_t* element);
@@ -227,6 +228,17 @@ void Detector::sortByLeft() {
   for (int k = 0; k < n; ++k) sortedBox[k] = box[order[k]];
 }
 
+// A brace drawn as a tall, almost straight stroke scores as a bar, a one, a prime or a letter, the
+// brace further down its list. Taller than 2.5 ch and 3.5 cw, as a square bracket found only as a
+// later candidate must be, a fence listing the brace anywhere may open a case list; whether its
+// members form rows the layout and its check decide.
+bool Detector::braceFurtherDown(const HMC_SEG_SYMBOL& s, int h) const {
+  if (!(2 * h > 5 * ch && 2 * h > 7 * cw) || candidateIn(s, '{', 2) || !candidateIn(s, '{', s.candidateCount - 1)) return false;
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::braceFurtherDown)) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::braceFurtherDown);
+  return true;
+}
+
 int Detector::findPairs(FencePair* pairs) {
   int count = 0;
   for (int o = 0; o < n; ++o) {
@@ -260,7 +272,7 @@ int Detector::findPairs(FencePair* pairs) {
       // tried otherwise, and only a brace may stay open as a case list.
       const Code top = s.codes[0];
       const Code own = top == '(' || top == '{' || closesItself(top) ? top : 0;
-      const bool brace = candidateIn(s, '{', 2);
+      const bool brace = candidateIn(s, '{', 2) || braceFurtherDown(s, h);
       if (own == 0 && !brace) continue;
       auto closeOf = [&](Code kind) {
         const Code want = kind == '{' ? '}' : kind == '(' ? ')' : kind;

@@ -360,6 +360,42 @@ void runCaseLists(const char* ruleName, const std::vector<CaseListCase>& cases) 
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+TEST(Matrix, ATallFenceListingTheBraceFurtherDownOpensACaseList) {
+  // A fence read as a bar, the brace fourth in its list, before x over y (rows at 20 and 90, no
+  // closing fence): over 2.5 ch (100) and 3.5 cw (105) high it opens a case list; 100 high, or with
+  // no brace listed, it opens nothing.
+  struct Case {
+    const char* name;
+    std::initializer_list<Code> fence;
+    int height;
+    bool listOn, listOff;  // a case list found with the rule and without it
+  } cases[] = {
+      {"150 high, the brace fourth", {'|', 'I', '1', '{'}, 150, true, false},
+      {"100 high", {'|', 'I', '1', '{'}, 100, false, false},
+      {"no brace listed", {'|', 'I', '1', 'l'}, 150, false, false},
+      {"the brace third: found without the rule", {'|', 'I', '{'}, 150, true, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("braceFurtherDown");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      DetectScene d;
+      d.s.add(c.fence, rect(0, 0, 20, c.height));
+      d.s.add({'x'}, rect(40, 20, 30, 40));
+      d.s.add({'y'}, rect(40, 90, 30, 40));
+      d.mark();
+      const bool list = on ? c.listOn : c.listOff;
+      EXPECT_EQ(d.detect(), list ? 1 : 0);
+      EXPECT_EQ(d.s.symbol(0).codes[0], list ? '{' : '|');
+      EXPECT_EQ(d.s.symbol(1).matrixRow, list ? 0 : -1);
+      EXPECT_EQ(d.s.symbol(2).matrixRow, list ? 1 : -1);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 TEST(Matrix, ACaseListListsItsRowsAsWritten) {
   // Rows a b and c = d (letters 40 high, the first row ending at 54, the second starting at 62): the
   // equals sign, stretched to the brace's height, reaches the first row and merges the two, and the
