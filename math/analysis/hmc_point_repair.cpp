@@ -231,8 +231,8 @@ bool Point::rule7() {
 // The middle of a product dot between two digits lies at most this far down either digit (its share
 // of the digit's height from the top). On the true symbols of the font-validation and held-out
 // template sets, product dots that the point rule took for decimal points have their middles within
-// 0.62 of both digits' heights but for two (0.67 and 0.69 on one side); decimal points below 0.63 on
-// a side, mostly below 0.7 on both.
+// 0.62 of both digits' heights but for two (0.67 and 0.69 on one side); the decimal points' middles
+// lie 0.63 or further down at least one digit, mostly 0.7 or further down both.
 constexpr Share kProductDotMiddle{62, 100};
 
 // The point rule takes a mark for the decimal point as soon as its top is not above the middle of
