@@ -174,7 +174,6 @@ struct Detector {
   void sortByLeft();
   int findPairs(FencePair* pairs);
   bool braceFurtherDown(const HMC_SEG_SYMBOL& s, int h) const;
-  bool strokeOpensACaseList(int o, int h);
   bool keepPair(const FencePair& p, int16_t* members, int* memberCount);
   void elements(const int16_t* members, int count, int fenceHeight, int8_t* element);
   int layoutsFor(const FencePair& p, const int16_t* members, int count, const int8_t* element);
@@ -240,30 +239,6 @@ bool Detector::braceFurtherDown(const HMC_SEG_SYMBOL& s, int h) const {
   return true;
 }
 
-// Without the brace listed, a stroke read as a bar, a one, an l, an I or a prime, over 2.5 ch and
-// 3.5 cw high, opens a case list when it stands over two and a half times as high as every symbol
-// after it and symbols after it lie wholly above and wholly below its middle: a case list's brace
-// spans two rows and more, a bar around an absolute value one row and its scripts, and a tall one
-// at the end of a line has nothing after it.
-bool Detector::strokeOpensACaseList(int o, int h) {
-  const HMC_SEG_SYMBOL& s = sym(order[o]);
-  const Code top = s.codes[0];
-  if (!(2 * h > 5 * ch && 2 * h > 7 * cw) || candidateIn(s, '{', s.candidateCount - 1)) return false;
-  if (!(top == '|' || top == '1' || top == 'l' || top == 'I' || top == '\'')) return false;
-  const HMC_RECT& f = sortedBox[o];
-  const int middle = (f.top + f.bottom) / 2;
-  bool above = false, below = false;
-  for (int k = o + 1; k < n; ++k) {
-    if (5 * height(sortedBox[k]) >= 2 * h) return false;
-    above = above || sortedBox[k].bottom < middle;
-    below = below || sortedBox[k].top > middle;
-  }
-  if (!above || !below) return false;
-  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::strokeOpensACaseList)) return false;
-  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::strokeOpensACaseList);
-  return true;
-}
-
 int Detector::findPairs(FencePair* pairs) {
   int count = 0;
   for (int o = 0; o < n; ++o) {
@@ -297,7 +272,7 @@ int Detector::findPairs(FencePair* pairs) {
       // tried otherwise, and only a brace may stay open as a case list.
       const Code top = s.codes[0];
       const Code own = top == '(' || top == '{' || closesItself(top) ? top : 0;
-      const bool brace = candidateIn(s, '{', 2) || braceFurtherDown(s, h) || strokeOpensACaseList(o, h);
+      const bool brace = candidateIn(s, '{', 2) || braceFurtherDown(s, h);
       if (own == 0 && !brace) continue;
       auto closeOf = [&](Code kind) {
         const Code want = kind == '{' ? '}' : kind == '(' ? ')' : kind;

@@ -362,8 +362,8 @@ void runCaseLists(const char* ruleName, const std::vector<CaseListCase>& cases) 
 
 TEST(Matrix, ATallFenceListingTheBraceFurtherDownOpensACaseList) {
   // A fence read as a bar, the brace fourth in its list, before x over y (rows at 20 and 90, no
-  // closing fence): over 2.5 ch (100) and 3.5 cw (105) high it opens a case list; 100 high it opens
-  // nothing.
+  // closing fence): over 2.5 ch (100) and 3.5 cw (105) high it opens a case list; 100 high, or with
+  // no brace listed, it opens nothing.
   struct Case {
     const char* name;
     std::initializer_list<Code> fence;
@@ -372,7 +372,7 @@ TEST(Matrix, ATallFenceListingTheBraceFurtherDownOpensACaseList) {
   } cases[] = {
       {"150 high, the brace fourth", {'|', 'I', '1', '{'}, 150, true, false},
       {"100 high", {'|', 'I', '1', '{'}, 100, false, false},
-      {"no brace listed: the stroke rule's, alike with this rule or without", {'|', 'I', '1', 'l'}, 150, true, true},
+      {"no brace listed", {'|', 'I', '1', 'l'}, 150, false, false},
       {"the brace third: found without the rule", {'|', 'I', '{'}, 150, true, true},
   };
   const int rule = hmc_refine::addedRuleIndex("braceFurtherDown");
@@ -389,45 +389,6 @@ TEST(Matrix, ATallFenceListingTheBraceFurtherDownOpensACaseList) {
       const bool list = on ? c.listOn : c.listOff;
       EXPECT_EQ(d.detect(), list ? 1 : 0);
       EXPECT_EQ(d.s.symbol(0).codes[0], list ? '{' : '|');
-      EXPECT_EQ(d.s.symbol(1).matrixRow, list ? 0 : -1);
-      EXPECT_EQ(d.s.symbol(2).matrixRow, list ? 1 : -1);
-    }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
-}
-
-TEST(Matrix, ATallStrokeOverTheRowsOpensACaseList) {
-  // A stroke read as a bar with no brace listed, no closing bar after it, before x over y (rows at
-  // 20 and 90, 40 high): 150 high, over 2.5 ch and 3.5 cw and over two and a half times every symbol
-  // after it, it opens a case list; 100 high it does not, nor beside a symbol 60 high, nor with
-  // nothing after it below its middle (75). A plus follows x on its row.
-  struct Case {
-    const char* name;
-    Code top;
-    int height, yHeight;
-    bool listOn;  // a case list found with the rule (never without it)
-  } cases[] = {
-      {"a bar 150 high", '|', 150, 40, true},
-      {"a one 150 high", '1', 150, 40, true},
-      {"100 high", '|', 100, 40, false},
-      {"a symbol after it 60 high", '|', 150, 60, false},
-      {"nothing after it below its middle", '|', 150, 0, false},
-  };
-  const int rule = hmc_refine::addedRuleIndex("strokeOpensACaseList");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
-      DetectScene d;
-      d.s.add({c.top, 'I', 'l'}, rect(0, 0, 20, c.height));
-      d.s.add({'x'}, rect(40, 20, 30, 40));
-      if (c.yHeight > 0) d.s.add({'y'}, rect(40, 90, 30, c.yHeight));
-      d.s.add({'+'}, rect(80, 30, 20, 20));
-      d.mark();
-      const bool list = on && c.listOn;
-      EXPECT_EQ(d.detect(), list ? 1 : 0);
-      EXPECT_EQ(d.s.symbol(0).codes[0], list ? '{' : c.top);
       EXPECT_EQ(d.s.symbol(1).matrixRow, list ? 0 : -1);
       EXPECT_EQ(d.s.symbol(2).matrixRow, list ? 1 : -1);
     }
