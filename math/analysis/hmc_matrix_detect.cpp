@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "math/analysis/hmc_matrix.h"
+#include "hmc_added_rules.h"
 #include "hmc_tree_builder.h"
 #include "math/core/hmc_vocabulary.h"
 
@@ -172,9 +173,12 @@ struct Detector {
   void ellipses();
   void sortByLeft();
   int findPairs(FencePair* pairs);
+  bool braceFurtherDown(const HMC_SEG_SYMBOL& s, int h) const;
   bool keepPair(const FencePair& p, int16_t* members, int* memberCount);
   void elements(const int16_t* members, int count, int fenceHeight, int8_t* element);
   int layoutsFor(const FencePair& p, const int16_t* members, int count, const int8_t* element);
+  static bool caseRowsAsWritten(const int* formed);
+  int caseMarksJoinTheirRow(int elements, const HMC_RECT* boxes, int* row, int rows) const;
   void score(HMC_MATRIX_LAYOUT& layout, const int16_t* members, int count);
   int run();
 };
@@ -224,6 +228,17 @@ void Detector::sortByLeft() {
   for (int k = 0; k < n; ++k) sortedBox[k] = box[order[k]];
 }
 
+// A brace drawn as a tall, almost straight stroke scores as a bar, a one, a prime or a letter, the
+// brace further down its list. Taller than 2.5 ch and 3.5 cw, as a square bracket found only as a
+// later candidate must be, a fence listing the brace anywhere may open a case list; whether its
+// members form rows the layout and its check decide.
+bool Detector::braceFurtherDown(const HMC_SEG_SYMBOL& s, int h) const {
+  if (!(2 * h > 5 * ch && 2 * h > 7 * cw) || candidateIn(s, '{', 2) || !candidateIn(s, '{', s.candidateCount - 1)) return false;
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::braceFurtherDown)) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::braceFurtherDown);
+  return true;
+}
+
 int Detector::findPairs(FencePair* pairs) {
   int count = 0;
   for (int o = 0; o < n; ++o) {
@@ -257,7 +272,7 @@ int Detector::findPairs(FencePair* pairs) {
       // tried otherwise, and only a brace may stay open as a case list.
       const Code top = s.codes[0];
       const Code own = top == '(' || top == '{' || closesItself(top) ? top : 0;
-      const bool brace = candidateIn(s, '{', 2);
+      const bool brace = candidateIn(s, '{', 2) || braceFurtherDown(s, h);
       if (own == 0 && !brace) continue;
       auto closeOf = [&](Code kind) {
         const Code want = kind == '{' ? '}' : kind == '(' ? ')' : kind;
@@ -542,14 +557,26 @@ int Detector::layoutsFor(const FencePair& p, const int16_t* members, int count, 
   // fences stretch small elements across the row gaps).
   int formed[2] = {0, 0};
   int rowOf[2][HMC_MAX_SYMBOLS];
+  // The rows as written; a case list's marks then join the row they are written in.
+  auto rowsAsWritten = [&] {
+    const int rows = formRows(true);
+    if (!brace) return rows;
+    HMC_RECT written[HMC_MAX_SYMBOLS];
+    int row[HMC_MAX_SYMBOLS];
+    for (int e = 0; e < elements; ++e) written[e] = el[e].box, row[e] = el[e].row;
+    const int joined = caseMarksJoinTheirRow(elements, written, row, rows);
+    for (int e = 0; e < elements; ++e) el[e].row = row[e];
+    return joined;
+  };
   formed[0] = formRows(false);
-  if (formed[0] == 1 && fh > 3 * ch && fh > 3 * tallest) formed[0] = formRows(true);
+  if (formed[0] == 1 && fh > 3 * ch && fh > 3 * tallest) formed[0] = rowsAsWritten();
   for (int e = 0; e < elements; ++e) rowOf[0][e] = el[e].row;
-  formed[1] = formRows(true);
+  formed[1] = rowsAsWritten();
   for (int e = 0; e < elements; ++e) rowOf[1][e] = el[e].row;
   bool same = formed[1] == formed[0];
   for (int e = 0; e < elements && same; ++e) same = el[e].row == rowOf[0][e];
-  for (int set = 0; set < (same ? 1 : 2); ++set) {
+  const int first = !same && brace && caseRowsAsWritten(formed) ? 1 : 0;
+  for (int set = first; set < (same ? 1 : 2); ++set) {
     const int rows = formed[set];
     for (int e = 0; e < elements; ++e) el[e].row = rowOf[set][e];
     if (brace) {
@@ -581,6 +608,54 @@ int Detector::layoutsFor(const FencePair& p, const int16_t* members, int count, 
     if (best != i) std::swap(layouts[i], layouts[best]);
   }
   return count_;
+}
+
+// A case list is a column of whole rows, each a value and its condition, so its operators, dots and
+// bars stretched to the brace's height reach into the next row and close the gap between the rows;
+// its single cell always scores best, as no width or height can deviate within it. When stretching
+// leaves one row where the rows as written are several, the brace lists the rows as written.
+bool Detector::caseRowsAsWritten(const int* formed) {
+  using hmc_refine::AddedRule;
+  if (!hmc_refine::addedRuleOn(AddedRule::caseRowsAsWritten) || formed[0] != 1 || formed[1] < 2) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(AddedRule::caseRowsAsWritten);
+  return true;
+}
+
+// Rows as written start wherever an element's top is not above the bottom of those before it, so a
+// prime written over the start of a row, or a decimal point hanging just below its digits, makes a
+// row of its own. In a case list every row is a value and its condition written at full size; a row
+// made only of marks less than half the typical height, lying closer than a quarter of that height
+// to the nearer of its neighbouring rows, belongs to that row. Returns the number of rows left and
+// numbers them again in order.
+int Detector::caseMarksJoinTheirRow(int elements, const HMC_RECT* boxes, int* row, int rows) const {
+  using hmc_refine::AddedRule;
+  if (!hmc_refine::addedRuleOn(AddedRule::caseMarksJoinTheirRow) || rows < 2 || rows > HMC_MAX_SYMBOLS) return rows;
+  int top[HMC_MAX_SYMBOLS], bottom[HMC_MAX_SYMBOLS], into[HMC_MAX_SYMBOLS];
+  bool marks[HMC_MAX_SYMBOLS];
+  for (int r = 0; r < rows; ++r) top[r] = 0x7FFF, bottom[r] = -0x8000, marks[r] = true, into[r] = r;
+  for (int e = 0; e < elements; ++e) {
+    const int r = row[e];
+    top[r] = std::min<int>(top[r], boxes[e].top);
+    bottom[r] = std::max<int>(bottom[r], boxes[e].bottom);
+    marks[r] = marks[r] && 2 * height(boxes[e]) < typical;
+  }
+  bool joined = false;
+  for (int r = 0; r < rows; ++r) {
+    if (!marks[r]) continue;
+    const int above = r > 0 ? top[r] - bottom[r - 1] : 0x7FFFFFFF;
+    const int below = r + 1 < rows ? top[r + 1] - bottom[r] : 0x7FFFFFFF;
+    const int nearer = above <= below ? r - 1 : r + 1;
+    if (marks[nearer] || 4 * std::min(above, below) >= typical) continue;
+    into[r] = nearer;
+    joined = true;
+  }
+  if (!joined) return rows;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(AddedRule::caseMarksJoinTheirRow);
+  int number[HMC_MAX_SYMBOLS], count = 0;
+  for (int r = 0; r < rows; ++r)
+    if (into[r] == r) number[r] = count++;
+  for (int e = 0; e < elements; ++e) row[e] = number[into[row[e]]];
+  return count;
 }
 
 int Detector::run() {

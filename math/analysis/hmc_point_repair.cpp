@@ -87,6 +87,7 @@ struct Point {
   bool promote(HMC_SYMBOL_CODE code) const { return call.promote(n, code); }
 
   bool separatesListItems() const;
+  bool productDotAtTheDigitsMiddle() const;
   bool rule4();
   bool rule5();
   bool rule6();
@@ -193,6 +194,7 @@ bool Point::rule7() {
     if (!point) return false;
     if (call.nodes[p].upper < 0) {
       const bool low = N.t > P.t + 0.8 * P.h && N.t > X.t + 0.8 * X.h;
+      if (!low && productDotAtTheDigitsMiddle()) return true;
       // A point down on the digits' baseline is no product dot either: left in the list, the bullet
       // would come back through the language model, which rates a product between digits about as
       // high as a decimal point.
@@ -224,6 +226,29 @@ bool Point::rule7() {
     if (st.firstX == N.r && st.firstY == N.t) return promote(',');
   }
   return false;
+}
+
+// The middle of a product dot between two digits lies at most this far down either digit (its share
+// of the digit's height from the top). On the true symbols of the font-validation and held-out
+// template sets, product dots that the point rule took for decimal points have their middles within
+// 0.62 of both digits' heights but for two (0.67 and 0.69 on one side); the decimal points' middles
+// lie 0.63 or further down at least one digit, mostly 0.7 or further down both.
+constexpr Share kProductDotMiddle{62, 100};
+
+// The point rule takes a mark for the decimal point as soon as its top is not above the middle of
+// the digits around it, which a product dot between two numbers also meets: its middle, level with
+// the digits' middles, tells it. The dot becomes the product dot, and the decimal point leaves its
+// list: the language model rates a decimal point between digits about as high as a product and
+// would bring it back.
+bool Point::productDotAtTheDigitsMiddle() const {
+  if (!addedRuleOn(AddedRule::productDotAtTheDigitsMiddle)) return false;
+  const int twiceMiddle = N.t + N.b;
+  if (!under(twiceMiddle - 2 * P.t, kProductDotMiddle, 2 * P.h) || !under(twiceMiddle - 2 * X.t, kProductDotMiddle, 2 * X.h))
+    return false;
+  const RowWatch watch(call);
+  if (promote(kBullet) && s.candidateCount > 1) hmcDelete('.', &s);
+  watch.after(AddedRule::productDotAtTheDigitsMiddle);
+  return true;
 }
 
 bool Point::rule8() {

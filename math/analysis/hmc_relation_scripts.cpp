@@ -588,6 +588,31 @@ void Stage::colonOnTheLine() const {
   }
 }
 
+// A colon's foot stands at most this far below the bottom of the symbol before it, in that symbol's
+// heights, when the colon is written on that symbol's line.
+constexpr int kColonFootBelowParts = 8;
+
+// Written small, a colon stays in the lower half of a capital or a tall unit before it, where the
+// model reads it as the index (V:\mathbb{R}\searrow\mathbb{C}, 45.6dl:7kg) and the colon across the
+// middle (colonOnTheLine) does not reach. Wholly in that lower half of a letter, a unit or a function
+// word, its foot on that symbol's line (not below its bottom by more than an eighth of its height), a
+// colon is its right neighbour: an index hangs below its base's line. After a digit the colon stays
+// as the model read it: put on the line between two digits, a low colon is taken for the decimal
+// point by the point rules (2:6 read 2.6).
+void Stage::colonStandingOnTheLine() const {
+  for (int colon = 0; colon < ink; ++colon) {
+    bool stacked = false;  // a fraction's part: the fraction may be a script itself
+    for (int c = 0; c < n && !stacked; ++c) stacked = c != colon && is(rel(colon, c), {HMC_REL_BELOW, HMC_REL_ABOVE});
+    if (code(colon) != ':' || stacked) continue;
+    const HMC_RECT& b = box(colon);
+    for (int base = 0; base < ink; ++base)
+      if (base != colon && (isLetter(code(base)) || code(base) >= 0x4E00) && is(rel(base, colon), {HMC_REL_SUB, HMC_REL_SUP}) &&
+          CX(base) < CX(colon) && CY(base) <= b.top &&
+          kColonFootBelowParts * (b.bottom - box(base).bottom) <= H(base))
+        set(base, colon, HMC_REL_RIGHT);
+  }
+}
+
 namespace {
 
 // The words written with a row of limits under them: lim, min, max, arg min, arg max, inf, sup,

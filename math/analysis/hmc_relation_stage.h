@@ -155,6 +155,7 @@ struct Stage : hmc_analysis::TreeView {
   void fractionAsExponent() const;
   void fractionInANumerator() const;
   void colonOnTheLine() const;
+  void colonStandingOnTheLine() const;
   void limitRowLeavesTheLine() const;
   void limitStandsUnderItsOperator() const;
   void commaPass() const;

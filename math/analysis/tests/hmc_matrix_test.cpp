@@ -10,6 +10,7 @@
 
 #include "math/analysis/hmc_language_model.h"
 #include "math/analysis/hmc_matrix.h"
+#include "math/analysis/hmc_refine_switches.h"
 #include "hmc_refine.h"
 #include "hmc_tree_builder.h"
 #include "tree_scene.h"
@@ -328,6 +329,112 @@ TEST(Matrix, FractionBarReadAsAnArcIsNoRowGap) {
   d.mark();
   EXPECT_EQ(d.detect(), 0);
   for (int i = 0; i < d.s.tree->symbolCount; ++i) EXPECT_EQ(d.s.symbol(i).matrixId, -1) << i;
+}
+
+// A brace 120 high (no closing fence) and members given as code and box; each member's row with
+// the named added rule on and off (-1: no case list found).
+struct CaseListCase {
+  const char* name;
+  std::vector<std::pair<Code, HMC_RECT>> members;
+  std::vector<int> rowsOn, rowsOff;
+};
+
+void runCaseLists(const char* ruleName, const std::vector<CaseListCase>& cases) {
+  const int rule = hmc_refine::addedRuleIndex(ruleName);
+  ASSERT_GE(rule, 0) << ruleName;
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const CaseListCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      DetectScene d;
+      d.s.add({'{'}, rect(0, 0, 20, 120));
+      for (const auto& [code, box] : c.members) d.s.add({code}, box);
+      d.mark();
+      const std::vector<int>& want = on ? c.rowsOn : c.rowsOff;
+      const bool list = want.front() >= 0;
+      EXPECT_EQ(d.detect(), list ? 1 : 0);
+      EXPECT_EQ(d.s.symbol(0).matrixId, list ? 0 : -1);
+      for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(d.s.symbol(static_cast<int>(k) + 1).matrixRow, want[k]) << k;
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+TEST(Matrix, ATallFenceListingTheBraceFurtherDownOpensACaseList) {
+  // A fence read as a bar, the brace fourth in its list, before x over y (rows at 20 and 90, no
+  // closing fence): over 2.5 ch (100) and 3.5 cw (105) high it opens a case list; 100 high, or with
+  // no brace listed, it opens nothing.
+  struct Case {
+    const char* name;
+    std::initializer_list<Code> fence;
+    int height;
+    bool listOn, listOff;  // a case list found with the rule and without it
+  } cases[] = {
+      {"150 high, the brace fourth", {'|', 'I', '1', '{'}, 150, true, false},
+      {"100 high", {'|', 'I', '1', '{'}, 100, false, false},
+      {"no brace listed", {'|', 'I', '1', 'l'}, 150, false, false},
+      {"the brace third: found without the rule", {'|', 'I', '{'}, 150, true, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("braceFurtherDown");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      DetectScene d;
+      d.s.add(c.fence, rect(0, 0, 20, c.height));
+      d.s.add({'x'}, rect(40, 20, 30, 40));
+      d.s.add({'y'}, rect(40, 90, 30, 40));
+      d.mark();
+      const bool list = on ? c.listOn : c.listOff;
+      EXPECT_EQ(d.detect(), list ? 1 : 0);
+      EXPECT_EQ(d.s.symbol(0).codes[0], list ? '{' : '|');
+      EXPECT_EQ(d.s.symbol(1).matrixRow, list ? 0 : -1);
+      EXPECT_EQ(d.s.symbol(2).matrixRow, list ? 1 : -1);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+TEST(Matrix, ACaseListListsItsRowsAsWritten) {
+  // Rows a b and c = d (letters 40 high, the first row ending at 54, the second starting at 62): the
+  // equals sign, stretched to the brace's height, reaches the first row and merges the two, and the
+  // single cell outscores the rows as written (their widths differ); the rows as written are the list.
+  // Where even the rows as written are one, the brace holds no list.
+  runCaseLists("caseRowsAsWritten",
+               {{"an equals sign stretched into the row above",
+                 {{'a', rect(40, 15, 30, 40)}, {'b', rect(80, 15, 30, 40)}, {'c', rect(40, 62, 30, 40)},
+                  {'=', rect(80, 76, 30, 8)}, {'d', rect(120, 62, 30, 40)}},
+                 {0, 0, 1, 1, 1},
+                 {-1, -1, -1, -1, -1}},
+                {"one row as written",
+                 {{'a', rect(40, 40, 30, 40)}, {'=', rect(80, 56, 30, 8)}, {'d', rect(120, 40, 30, 40)}},
+                 {-1, -1, -1},
+                 {-1, -1, -1}}});
+}
+
+TEST(Matrix, ACaseListsMarksJoinTheirRow) {
+  // The typical height is 40. A prime written over the start of a row whose letters begin just below
+  // it, or a decimal point hanging a unit below its digits, forms a row of its own as written; such a
+  // row of marks less than 10 from the nearer row joins it. A point standing apart stays a row. The
+  // centred dot of the last row, stretched, merges the rows formed with stretched elements, so the
+  // brace lists the rows as written.
+  runCaseLists("caseMarksJoinTheirRow",
+               {{"a prime over the start of the first row",
+                 {{'\'', rect(40, 10, 6, 10)}, {'a', rect(50, 22, 30, 30)}, {'b', rect(90, 22, 30, 30)},
+                  {'c', rect(40, 70, 30, 40)}, {0x22C5, rect(72, 84, 4, 4)}, {'d', rect(80, 70, 30, 40)}},
+                 {0, 0, 0, 1, 1, 1},
+                 {0, 1, 1, 2, 2, 2}},
+                {"a point just below its digits",
+                 {{'1', rect(40, 10, 10, 40)}, {'8', rect(55, 10, 25, 40)}, {'.', rect(84, 50, 4, 4)},
+                  {'5', rect(92, 10, 25, 40)}, {'x', rect(40, 80, 30, 30)}, {'y', rect(80, 80, 30, 30)}},
+                 {0, 0, 0, 0, 1, 1},
+                 {0, 0, 1, 0, 2, 2}},
+                {"a point standing apart",
+                 {{'1', rect(40, 10, 10, 40)}, {'8', rect(55, 10, 25, 40)}, {'.', rect(84, 64, 4, 4)},
+                  {'5', rect(92, 10, 25, 40)}, {'x', rect(40, 80, 30, 30)}, {'y', rect(80, 80, 30, 30)}},
+                 {0, 0, 1, 0, 2, 2},
+                 {0, 0, 1, 0, 2, 2}}});
 }
 
 TEST(Matrix, DetectionEdgeCases) {

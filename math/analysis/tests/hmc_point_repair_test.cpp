@@ -1,9 +1,11 @@
 // Point and comma repair in the node pass of refinement.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "hmc_refine.h"
+#include "math/analysis/hmc_refine_switches.h"
 #include "tree_scene.h"
 
 namespace {
@@ -94,6 +96,43 @@ TEST(PointRepair, TappedDotLowBetweenDigitsKeepsNoBullet) {
     ASSERT_EQ(s.symbol(m).candidateCount, c.count);
     for (int k = 1; k < c.count; ++k) EXPECT_NE(s.symbol(m).codes[k], c.code);
   }
+}
+
+// A tapped dot 3 high between two digits 40 high (tops at 0), its top at or below their middles so
+// that the point rule takes it for the decimal point: with its middle within 0.62 of the digits'
+// height (at most 24, doubled under 49.6) it is the product dot and the point leaves its list; lower
+// it stays the point, the bullet behind it until the point lies low on the line.
+TEST(PointRepair, ADotAtTheDigitsMiddleIsTheProductDot) {
+  constexpr HMC_SYMBOL_CODE kBullet = 0x2219;
+  const struct {
+    const char* name;
+    int top;
+    std::vector<HMC_SYMBOL_CODE> on, off;  // the dot's candidates with the rule and without it
+  } cases[] = {
+      {"its top at the digits' middle", 20, {kBullet}, {'.', kBullet}},
+      {"its middle at 0.6 of them", 23, {kBullet}, {'.', kBullet}},
+      {"its middle at 0.65 of them", 25, {'.', kBullet}, {'.', kBullet}},
+      {"low on the line", 36, {'.'}, {'.'}},
+  };
+  const int rule = hmc_refine::addedRuleIndex("productDotAtTheDigitsMiddle");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      TreeScene s;
+      const int a = s.add({'6'}, box(0, 20, 0, 40));
+      const int m = s.add({'.'}, box(24, 3, c.top, 3));
+      const int b = s.add({'5'}, box(30, 20, 0, 40));
+      s.strokes[static_cast<size_t>(s.symbol(m).firstStroke)].pointCount = 3;
+      s.baseline({a, m, b});
+      refine(s);
+      const std::vector<HMC_SYMBOL_CODE>& want = on ? c.on : c.off;
+      EXPECT_EQ(s.node(m).code, static_cast<int16_t>(want.front()));
+      EXPECT_EQ(std::vector<HMC_SYMBOL_CODE>(s.symbol(m).codes, s.symbol(m).codes + s.symbol(m).candidateCount), want);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
 }
 
 // A comma low between two digits, small against them (4 wide, 10 high, its top at 30 of the

@@ -2467,6 +2467,39 @@ TEST(RelationStage, AColonStandsOnTheLine) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A colon written small in the lower half of the symbol before it (0, 40 high from 0, its middle at
+// 20), which the model reads as that symbol's script, and an R (2) after it (V:\mathbb{R}).
+TEST(RelationStage, AColonInTheLowerHalfStandsOnTheLine) {
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE base;
+    HMC_RECT colon;
+    int model;  // the model's relation from the base to the colon
+    int after;  // the relation with the rule on
+  } cases[] = {
+      {"after a capital, read as its index: its right neighbour", 'V', {34, 37, 22, 40}, HMC_REL_SUB, HMC_REL_RIGHT},
+      {"read as its exponent: the same", 'V', {34, 37, 22, 40}, HMC_REL_SUP, HMC_REL_RIGHT},
+      {"after a unit word", 0x4F11, {34, 37, 22, 44}, HMC_REL_SUB, HMC_REL_RIGHT},
+      {"its foot more than an eighth below the capital's: an index", 'V', {34, 37, 28, 46}, HMC_REL_SUB, HMC_REL_SUB},
+      {"after a digit (a ratio): as the model read it", '2', {34, 37, 22, 40}, HMC_REL_SUB, HMC_REL_SUB},
+  };
+  const int rule = hmc_refine::addedRuleIndex("colonStandingOnTheLine");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{c.base, {0, 30, 0, 40}}, {':', c.colon}, {0x211D, {44, 74, 0, 40}}});
+      hmcSetRelation(r.t, 0, 1, c.model);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 1, 2, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_OPERATORS);
+      EXPECT_EQ(r.t->relation[0][1], on ? c.after : c.model);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A limit word 120 x 40 (0), its row n (1), an arrow (2) and a 0 (3) under it, and an m (4) and a
 // plus (5) on its line after it, where the model raised the m and the plus off the 0.
 TEST(RelationStage, ALimitWordsLineLeavesItsLimitRow) {
