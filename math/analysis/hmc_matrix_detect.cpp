@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "math/analysis/hmc_matrix.h"
+#include "hmc_added_rules.h"
 #include "hmc_tree_builder.h"
 #include "math/core/hmc_vocabulary.h"
 
@@ -31,6 +33,56 @@ bool candidateIn(const HMC_SEG_SYMBOL& s, Code c, int last) {
   for (int k = 0; k <= last && k < HMC_SEG_CANDIDATES; ++k)
     if (s.codes[k] == c) return true;
   return false;
+}
+
+// The character height the fences are weighed against, when fences drawn in several tall strokes
+// raise the request's own. That one is the second largest of every four consecutive stroke heights,
+// averaged, which holds against one tall stroke among the symbols; but a double bar is two tall
+// strokes side by side, and two double bars round a short column fill most of the windows, so the
+// measure comes out near the fences' own height and no fence looks tall. Measured here the same
+// way with each fence's strokes counted as its tallest one; 0 when no fence has a second tall
+// stroke (the request's measure stands).
+bool isFenceCode(Code c) {
+  return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || closesItself(c);
+}
+
+int heightWithFencesOnce(const HMC_SEG_HYPOTHESIS& hyp, int n, const HMC_INK_CONTEXT& ink) {
+  const int strokes = std::min<int>(ink.strokeCount, HMC_MAX_STROKES);
+  if (ink.strokes == nullptr || strokes <= 0) return 0;
+  bool skip[HMC_MAX_STROKES] = {};
+  bool skipped = false;
+  for (int i = 0; i < n; ++i) {
+    const HMC_SEG_SYMBOL& s = hyp.symbols[i];
+    if (!isFenceCode(s.codes[0]) || s.firstStroke < 0 || s.lastStroke <= s.firstStroke || s.lastStroke >= strokes)
+      continue;
+    int tallest = s.firstStroke;
+    for (int k = s.firstStroke; k <= s.lastStroke; ++k)
+      if (ink.strokes[k].bottom - ink.strokes[k].top > ink.strokes[tallest].bottom - ink.strokes[tallest].top)
+        tallest = k;
+    for (int k = s.firstStroke; k <= s.lastStroke; ++k) {
+      const HMC_STROKE& st = ink.strokes[k];
+      const int w = st.right + 1 - st.left, h = st.bottom + 1 - st.top;
+      if (k == tallest || w >= 4 * h) continue;  // a flat stroke (a bracket's serif) never counted
+      skip[k] = skipped = true;
+    }
+  }
+  if (!skipped) return 0;
+  int values[HMC_MAX_STROKES], count = 0, tallest = 0;
+  for (int k = 0; k < strokes; ++k) {
+    const HMC_STROKE& st = ink.strokes[k];
+    const int w = st.right + 1 - st.left, h = st.bottom + 1 - st.top;
+    if (skip[k]) continue;
+    tallest = std::max(tallest, h);
+    if (w < 4 * h) values[count++] = h;
+  }
+  if (count <= 3) return count > 0 ? *std::max_element(values, values + count) : tallest;
+  int64_t sum = 0;
+  for (int i = 0; i + 3 < count; ++i) {
+    int window[4] = {values[i], values[i + 1], values[i + 2], values[i + 3]};
+    std::sort(window, window + 4);
+    sum += window[2];
+  }
+  return static_cast<int>(sum / (count - 3));
 }
 
 // Union boxes of the occupied cells of a layout.
@@ -542,10 +594,52 @@ int Detector::layoutsFor(const FencePair& p, const int16_t* members, int count, 
   // fences stretch small elements across the row gaps).
   int formed[2] = {0, 0};
   int rowOf[2][HMC_MAX_SYMBOLS];
+  // A decimal point written a little below its digits starts a row of its own where rows are
+  // formed from the elements as written: a point alone in its row, far smaller than members of the
+  // row above on both sides of it and nearer that row's foot than the next row's top, is that
+  // row's. It is known by its size and place alone: the classifier often reads a tapped point as a
+  // comma, a tick or a prime, and no mark that small stands as a row of its own.
+  auto pointsJoinTheirRow = [&](int rows) {
+    if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::decimalPointsInTheirRow)) return rows;
+    const hmc_refine::ActWatch watch([&] {
+      std::vector<unsigned char> rowsNow(static_cast<size_t>(elements));
+      for (int e = 0; e < elements; ++e) rowsNow[static_cast<size_t>(e)] = static_cast<unsigned char>(el[e].row);
+      return rowsNow;
+    });
+    for (int r = rows - 1; r >= 1; --r) {
+      int point = -1, inRow = 0;
+      for (int e = 0; e < elements; ++e)
+        if (el[e].row == r) ++inRow, point = e;
+      if (inRow != 1) continue;
+      int pointMembers = 0;
+      for (int k = 0; k < count; ++k)
+        if (of[k] == point) ++pointMembers;
+      if (pointMembers != 1) continue;
+      const HMC_RECT& pb = el[point].box;
+      bool left = false, right = false;
+      int above = -0x8000, below = 0x7FFF;
+      for (int e = 0; e < elements; ++e) {
+        const HMC_RECT& b = el[e].box;
+        if (el[e].row == r + 1) below = std::min<int>(below, b.top);
+        if (el[e].row != r - 1) continue;
+        above = std::max<int>(above, b.bottom);
+        if (3 * height(pb) >= height(b) || 2 * width(pb) >= width(b)) continue;  // far smaller than its digits
+        if (b.right <= pb.left && pb.left - b.right < width(b)) left = true;
+        if (b.left >= pb.right && b.left - pb.right < width(b)) right = true;
+      }
+      if (!left || !right || pb.top - above >= below - pb.bottom) continue;
+      for (int e = 0; e < elements; ++e)
+        if (el[e].row >= r) --el[e].row;
+      --rows;
+    }
+    watch.after(hmc_refine::AddedRule::decimalPointsInTheirRow);
+    return rows;
+  };
   formed[0] = formRows(false);
   if (formed[0] == 1 && fh > 3 * ch && fh > 3 * tallest) formed[0] = formRows(true);
+  formed[0] = pointsJoinTheirRow(formed[0]);
   for (int e = 0; e < elements; ++e) rowOf[0][e] = el[e].row;
-  formed[1] = formRows(true);
+  formed[1] = pointsJoinTheirRow(formRows(true));
   for (int e = 0; e < elements; ++e) rowOf[1][e] = el[e].row;
   bool same = formed[1] == formed[0];
   for (int e = 0; e < elements && same; ++e) same = el[e].row == rowOf[0][e];
@@ -689,6 +783,15 @@ int hmcDetectMatrices(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hypothesis, const
   d.n = n;
   d.cw = std::max<int>(ink->charWidth, 1);
   d.ch = std::max<int>(ink->charHeight, 1);
+  if (hmc_refine::addedRuleOn(hmc_refine::AddedRule::fencesCountedOnceInTheHeight)) {
+    const hmc_refine::ActWatch watch([&] {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(&d.ch);
+      return std::vector<unsigned char>(bytes, bytes + sizeof d.ch);
+    });
+    const int once = heightWithFencesOnce(*hypothesis, n, *ink);
+    if (once > 0 && once < d.ch) d.ch = once;
+    watch.after(hmc_refine::AddedRule::fencesCountedOnceInTheHeight);
+  }
   std::memcpy(d.box, work->savedBoxes, sizeof(HMC_RECT) * static_cast<size_t>(n));
   return d.run();
 }
