@@ -63,6 +63,11 @@ constexpr int32_t kBarsApart = 20000;
 // least kScriptBelow of that height under the letter. The group loses kScriptBeside.
 constexpr double kScriptTop = 0.5, kScriptBelow = 0.1;
 constexpr int32_t kScriptBeside = 10000;
+// An arrow written over a symbol (a vector's name): the arrow's strokes at least kArrowFlat times as
+// wide as high, the rest of the group at least kArrowRest times the arrow's height high, the arrow's
+// foot no lower than kArrowFoot of the rest's height under the rest's top. The group loses kArrowOver.
+constexpr double kArrowFlat = 2, kArrowRest = 2, kArrowFoot = 0.1;
+constexpr int32_t kArrowOver = 10000;
 
 using hmc_vocab::oneOf;
 
@@ -172,6 +177,7 @@ class GroupRules {
   void barsApart(uint16_t C);
   void numeratorOverBar();
   void scriptBeside();
+  void arrowOverASymbol();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];
