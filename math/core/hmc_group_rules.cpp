@@ -307,6 +307,7 @@ void GroupRules::scriptBeside() {
 // arrow and the symbol under it apart. Two flat strokes (an equals sign) have no such rest, and a
 // bar that touches what stands under it (T, pi) is not above it.
 void GroupRules::arrowOverASymbol() {
+  if (s_ == 2 && arrowPairOverASymbol()) return;
   struct Part {
     int arrow, arrowSize, inGroup, inGroupSize;
   };
@@ -336,6 +337,30 @@ void GroupRules::arrowOverASymbol() {
     add(s_, -kArrowOver);
     return;
   }
+}
+
+// The arrow's own pair, read as an arrow among its first two codes and over a symbol just before or
+// after it as above: the shaft and the head read apart as a minus and a greater-than sign beside the
+// letter otherwise. The pair gains kArrowOver and reads the arrow first.
+bool GroupRules::arrowPairOverASymbol() {
+  uint16_t arrow = 0;
+  for (const uint16_t a : {uint16_t{0x2192}, uint16_t{0x2190}})
+    if (among(i_, 2, a, 2)) arrow = a;
+  if (arrow == 0) return false;
+  const int al = std::min(S(i_).left, S(i_ + 1).left), ar = std::max(S(i_).right, S(i_ + 1).right);
+  const int at = std::min(S(i_).top, S(i_ + 1).top), ab = std::max(S(i_).bottom, S(i_ + 1).bottom);
+  const int aw = ar - al + 1, ah = ab - at + 1;
+  if (aw < kArrowFlat * ah) return false;
+  for (const int j : {i_ - 1, i_ + 2}) {
+    if (!st(j)) continue;
+    const HMC_STROKE& r = S(j);
+    const int rw = w1(r), rh = h1(r), overlap = std::min<int>(ar, r.right) - std::max<int>(al, r.left) + 1;
+    if (rh < kArrowRest * ah || ab > r.top + kArrowFoot * rh || 2 * overlap < std::min(aw, rw)) continue;
+    add(2, kArrowOver);
+    bringFirst(i_, 2, arrow, 2);
+    return true;
+  }
+  return false;
 }
 
 // A radical of two strokes: a tick and a roof, a J and a bar, a bar and an upright.

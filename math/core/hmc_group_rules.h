@@ -178,6 +178,7 @@ class GroupRules {
   void numeratorOverBar();
   void scriptBeside();
   void arrowOverASymbol();
+  bool arrowPairOverASymbol();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];

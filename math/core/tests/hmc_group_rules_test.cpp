@@ -894,6 +894,38 @@ TEST(HmcGroupRules, AnArrowOverASymbolIsNoPartOfIt) {
   });
 }
 
+TEST(HmcGroupRules, AnArrowsPairOverASymbolIsTheArrow) {
+  // The arrow's shaft and head (63 by 25, read as an equals sign first and the arrow second) over a
+  // letter 71 high written just before or after them, as boxes {left, top, right, bottom}: the pair
+  // gains 10000 and reads the arrow first. Without a symbol under it, or not listing the arrow among
+  // its first two codes, it stays as it was.
+  using Box = std::vector<int>;
+  constexpr uint16_t kRight = 0x2192;
+  const Box shaft = {0, 10, 60, 14}, head = {46, 0, 62, 24}, y = {5, 30, 60, 100};
+  const struct {
+    const char* name;
+    std::vector<Box> strokes;
+    int pair;
+    std::vector<uint16_t> codes;
+    int32_t score;
+    uint16_t first;
+  } cases[] = {
+      {"the letter after the pair", {shaft, head, y}, 0, {'=', kRight}, 10000, kRight},
+      {"the letter before the pair", {y, shaft, head}, 1, {'=', kRight}, 10000, kRight},
+      {"the next stroke beside the pair, not under it", {shaft, head, {80, 30, 135, 100}}, 0, {'=', kRight}, 0, '='},
+      {"the arrow third in the pair's list", {shaft, head, y}, 0, {'=', 'z', kRight}, 0, '='},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Groups g;
+    for (const Box& b : c.strokes) g.stroke(b[0], b[1], b[2], b[3], {'-'});
+    g.read(c.pair, 2, c.codes);
+    g.run();
+    EXPECT_EQ(g.scores[c.pair][1], c.score);
+    EXPECT_EQ(g.lists[c.pair][1].codes[0], c.first);
+  }
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
