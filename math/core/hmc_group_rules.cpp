@@ -332,7 +332,9 @@ void GroupRules::arrowOverASymbol() {
     }
     const int aw = ar - al + 1, ah = ab - at + 1, rw = rr - rl + 1, rh = rb - rt + 1;
     const int overlap = std::min(ar, rr) - std::max(al, rl) + 1;
-    if (aw < kArrowFlat * ah || rh < kArrowRest * ah || ab > rt + kArrowFoot * rh || 2 * overlap < std::min(aw, rw))
+    const bool readFirst = reads(p.arrow, p.arrowSize, 0x2192) || reads(p.arrow, p.arrowSize, 0x2190);
+    const double flat = readFirst ? kArrowFlatReadFirst : kArrowFlat;
+    if (aw < flat * ah || rh < kArrowRest * ah || ab > rt + kArrowFoot * rh || 2 * overlap < std::min(aw, rw))
       continue;
     add(s_, -kArrowOver);
     return;

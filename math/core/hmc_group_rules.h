@@ -66,7 +66,9 @@ constexpr int32_t kScriptBeside = 10000;
 // An arrow written over a symbol (a vector's name): the arrow's strokes at least kArrowFlat times as
 // wide as high, the rest of the group at least kArrowRest times the arrow's height high, the arrow's
 // foot no lower than kArrowFoot of the rest's height under the rest's top. The group loses kArrowOver.
-constexpr double kArrowFlat = 2, kArrowRest = 2, kArrowFoot = 0.1;
+// An arrow its strokes read first needs only kArrowFlatReadFirst: written over a narrow letter (an l,
+// a j) it is drawn as narrow as the letter, about 0.8 times as wide as high.
+constexpr double kArrowFlat = 2, kArrowFlatReadFirst = 0.7, kArrowRest = 2, kArrowFoot = 0.1;
 constexpr int32_t kArrowOver = 10000;
 
 using hmc_vocab::oneOf;
