@@ -308,16 +308,17 @@ void GroupRules::scriptBeside() {
 // bar that touches what stands under it (T, pi) is not above it.
 void GroupRules::arrowOverASymbol() {
   if (s_ == 2 && arrowPairOverASymbol()) return;
-  struct Part {
+  // The strokes that read as the arrow (a group of their own) and those of them inside the group.
+  struct ArrowInk {
     int arrow, arrowSize, inGroup, inGroupSize;
   };
-  const Part parts[] = {{i_, 1, i_, 1},
-                        {i_, 2, i_, 2},
-                        {i_ + s_ - 1, 1, i_ + s_ - 1, 1},
-                        {i_ + s_ - 2, 2, i_ + s_ - 2, 2},
-                        {i_ - 1, 2, i_, 1},
-                        {i_ + s_ - 1, 2, i_ + s_ - 1, 1}};
-  for (const Part& p : parts) {
+  const ArrowInk inks[] = {{i_, 1, i_, 1},
+                           {i_, 2, i_, 2},
+                           {i_ + s_ - 1, 1, i_ + s_ - 1, 1},
+                           {i_ + s_ - 2, 2, i_ + s_ - 2, 2},
+                           {i_ - 1, 2, i_, 1},
+                           {i_ + s_ - 1, 2, i_ + s_ - 1, 1}};
+  for (const ArrowInk& p : inks) {
     if (p.inGroupSize >= s_ || !g(p.arrow, p.arrowSize)) continue;
     if (!among(p.arrow, p.arrowSize, 0x2192, 2) && !among(p.arrow, p.arrowSize, 0x2190, 2)) continue;
     int al = 0x7FFF, ar = -0x8000, at = 0x7FFF, ab = -0x8000;
