@@ -192,45 +192,6 @@ int bowOut(const HMC_INK_CONTEXT* ink, const HMC_SEG_SYMBOL& s, int side) {
   return most;
 }
 
-// Whether both ends of a single-stroke fence turn off its spine in a short flat run towards the
-// side given (+1 right: an opening square bracket's serifs, -1 left: a closing one's): a square
-// bracket drawn in one stroke, which the classifier often lists only as the bar. The spine is the
-// line fitted through the points of the middle half of the height; from each end, the run back to
-// where the stroke comes within a third of that end's offset of the spine must reach at least
-// kSerifParts of the height sideways and go no further down or up than sideways. A parenthesis
-// leaves its chord gradually (its ends rise over a long run), a bar has no offset at its ends.
-constexpr int kSerifParts = 100;
-bool serifsBothEnds(const HMC_INK_CONTEXT* ink, const HMC_SEG_SYMBOL& s, int side) {
-  if (ink == nullptr || ink->points == nullptr || s.firstStroke < 0 || s.firstStroke != s.lastStroke) return false;
-  const HMC_STROKE& st = ink->strokes[s.firstStroke];
-  const int h = st.bottom - st.top + 1;
-  if (3 * std::abs(st.lastY - st.firstY) < 2 * h) return false;
-  int count = 0;
-  for (; count < st.pointCount && st.firstPoint + count < ink->pointCount; ++count)
-    if (ink->points[2 * (st.firstPoint + count)] == HMC_INK_MARK) break;
-  if (count < 5) return false;
-  auto x = [&](int p) { return static_cast<double>(ink->points[2 * (st.firstPoint + p)]); };
-  auto y = [&](int p) { return static_cast<double>(ink->points[2 * (st.firstPoint + p) + 1]); };
-  double n = 0, sy = 0, sx = 0, syy = 0, sxy = 0;
-  for (int p = 0; p < count; ++p) {
-    if (4 * (y(p) - st.top) < h || 4 * (st.bottom - y(p)) < h) continue;
-    n += 1, sy += y(p), sx += x(p), syy += y(p) * y(p), sxy += x(p) * y(p);
-  }
-  const double det = n * syy - sy * sy;
-  if (n < 3 || det <= 0) return false;
-  const double slope = (n * sxy - sx * sy) / det, at0 = (sx - slope * sy) / n;
-  auto offset = [&](int p) { return side * (x(p) - (at0 + slope * y(p))); };
-  for (const int end : {0, count - 1}) {
-    const int step = end == 0 ? 1 : -1;
-    const double out = offset(end);
-    if (kSerifParts * out < h) return false;
-    int p = end;
-    while (p + step >= 0 && p + step < count && 3 * offset(p) > out) p += step;
-    if (std::abs(y(p) - y(end)) > std::abs(x(p) - x(end))) return false;
-  }
-  return true;
-}
-
 struct FencePair {
   int open, close;  // sorted positions; close -1 for a brace left open
   int kind;         // the opening fence code
@@ -259,7 +220,6 @@ struct Detector {
   }
 
   Code barsOrParentheses(int open, int close);
-  Code barsOrBrackets(int open, int close);
   void typicalHeight();
   void ellipses();
   void sortByLeft();
@@ -281,13 +241,6 @@ Code Detector::barsOrParentheses(int open, int close) {
   const int left = bowOut(ink, a, -1), right = bowOut(ink, b, 1);
   const int heights = height(box[open]) + height(box[close]);
   return left > 0 && right > 0 && kBowParts * (left + right) >= heights ? '(' : '|';
-}
-
-// Two tall bars around rows and columns whose ends both turn inwards in short flat serifs are the
-// square brackets of a matrix, drawn each in one stroke.
-Code Detector::barsOrBrackets(int open, int close) {
-  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::bracketsBySerifs)) return '|';
-  return serifsBothEnds(ink, sym(open), 1) && serifsBothEnds(ink, sym(close), -1) ? '[' : '|';
 }
 
 void Detector::typicalHeight() {
@@ -373,15 +326,10 @@ int Detector::findPairs(FencePair* pairs) {
         if (c >= 0) pair = {o, c, own};
       }
       if (pair.kind == '|') pair.kind = barsOrParentheses(order[o], order[pair.close]);
-      if (pair.kind == '|') {
-        const hmc_refine::ActWatch watch([&] { return std::vector<unsigned char>{static_cast<unsigned char>(pair.kind)}; });
-        pair.kind = barsOrBrackets(order[o], order[pair.close]);
-        watch.after(hmc_refine::AddedRule::bracketsBySerifs);
-      }
       if (pair.kind == 0 && brace) pair = {o, closeOf('{'), '{'};  // without a closing brace, a case list left open
       if (pair.kind == 0) continue;
       forceFence(pair.kind, order[o]);
-      if (pair.close >= 0 && pair.kind != '{') forceFence(pair.kind == '(' ? ')' : pair.kind == '[' ? ']' : pair.kind, order[pair.close]);
+      if (pair.close >= 0 && pair.kind != '{') forceFence(pair.kind == '(' ? ')' : pair.kind, order[pair.close]);
     }
     pairs[count++] = pair;
     if (pair.close < 0) break;

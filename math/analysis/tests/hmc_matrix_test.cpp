@@ -371,65 +371,6 @@ TEST(Matrix, BowingBarsAroundAMatrixAreParentheses) {
   }
 }
 
-TEST(Matrix, BarsWithSerifsAroundAMatrixAreSquareBrackets) {
-  // Fences 150 high, each one stroke drawn downwards along a straight spine, its ends turning inwards
-  // by `serif` units over `rise` units of height (0: a flat serif), the classifier listing only the
-  // bar. Flat serifs of at least 1/100 of the height at both ends of both fences make square
-  // brackets; straight bars, serifs on one fence only, or ends that leave the spine over a long run
-  // (a slight curl) keep the bars.
-  struct Case {
-    const char* name;
-    int openSerif, closeSerif, rise;
-    bool on;
-    Code want;
-  } cases[] = {
-      {"flat serifs at both ends of both", 6, 6, 0, true, '['},
-      {"serifs of 2, above 1/100 of the height", 2, 2, 0, true, '['},
-      {"serifs of 1, under 1/100 of the height", 1, 1, 0, true, '|'},
-      {"straight bars", 0, 0, 0, true, '|'},
-      {"serifs on the opening fence only", 6, 0, 0, true, '|'},
-      {"ends leaving the spine over 30 units", 6, 6, 30, true, '|'},
-      {"flat serifs, the rule off", 6, 6, 0, false, '|'},
-  };
-  const int rule = hmc_refine::addedRuleIndex("bracketsBySerifs");
-  ASSERT_GE(rule, 0);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    hmc_refine::setAddedRuleOn(rule, c.on);
-    DetectScene d;
-    std::vector<uint16_t> points;
-    // side +1: the serifs point right of the spine (an opening bracket), -1 left.
-    auto fence = [&](int left, int spine, int side, int serif) {
-      const int k = d.s.add({'|', 'l', 'I'}, rect(left, 0, 20, 150));
-      HMC_STROKE& st = d.s.strokes[static_cast<size_t>(d.s.symbol(k).firstStroke)];
-      st.firstPoint = static_cast<int16_t>(points.size() / 2);
-      auto point = [&](int x, int y) {
-        points.push_back(static_cast<uint16_t>(x));
-        points.push_back(static_cast<uint16_t>(y));
-      };
-      for (int q = 0; q < 5; ++q) point(spine + side * serif * (4 - q) / 4, c.rise * q / 4);
-      for (int y = c.rise + 10; y < 149 - c.rise; y += 10) point(spine, y);
-      for (int q = 0; q < 5; ++q) point(spine + side * serif * q / 4, 149 - c.rise + c.rise * q / 4);
-      st.pointCount = static_cast<uint16_t>(points.size() / 2 - static_cast<size_t>(st.firstPoint));
-      st.firstX = static_cast<int16_t>(spine + side * serif);
-      st.lastX = st.firstX;
-      st.firstY = 0;
-      st.lastY = 149;
-    };
-    fence(0, 4, 1, c.openSerif);
-    const int x[2] = {40, 120}, y[2] = {20, 90};
-    for (int k = 0; k < 4; ++k) d.s.add({static_cast<Code>("wxyz"[k])}, rect(x[k % 2], y[k / 2], 30, 40));
-    fence(180, 195, -1, c.closeSerif);
-    d.s.ink.points = points.data();
-    d.s.ink.pointCount = static_cast<uint16_t>(points.size() / 2);
-    d.mark();
-    EXPECT_EQ(d.detect(), 1);
-    EXPECT_EQ(d.s.symbol(0).codes[0], c.want);
-    EXPECT_EQ(d.s.symbol(5).codes[0], c.want == '[' ? ']' : '|');
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
-}
-
 TEST(Matrix, ArrowTakesOnlyTheMemberItIsWrittenOver) {
   // An arrow over w in the first row, with y of the second row also below it: the arrow and w are
   // one element, and y stays in its own row.
