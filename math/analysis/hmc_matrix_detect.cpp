@@ -35,56 +35,6 @@ bool candidateIn(const HMC_SEG_SYMBOL& s, Code c, int last) {
   return false;
 }
 
-// The character height the fences are weighed against, when fences drawn in several tall strokes
-// raise the request's own. That one is the second largest of every four consecutive stroke heights,
-// averaged, which holds against one tall stroke among the symbols; but a double bar is two tall
-// strokes side by side, and two double bars round a short column fill most of the windows, so the
-// measure comes out near the fences' own height and no fence looks tall. Measured here the same
-// way with each fence's strokes counted as its tallest one; 0 when no fence has a second tall
-// stroke (the request's measure stands).
-bool isFenceCode(Code c) {
-  return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || closesItself(c);
-}
-
-int heightWithFencesOnce(const HMC_SEG_HYPOTHESIS& hyp, int n, const HMC_INK_CONTEXT& ink) {
-  const int strokes = std::min<int>(ink.strokeCount, HMC_MAX_STROKES);
-  if (ink.strokes == nullptr || strokes <= 0) return 0;
-  bool skip[HMC_MAX_STROKES] = {};
-  bool skipped = false;
-  for (int i = 0; i < n; ++i) {
-    const HMC_SEG_SYMBOL& s = hyp.symbols[i];
-    if (!isFenceCode(s.codes[0]) || s.firstStroke < 0 || s.lastStroke <= s.firstStroke || s.lastStroke >= strokes)
-      continue;
-    int tallest = s.firstStroke;
-    for (int k = s.firstStroke; k <= s.lastStroke; ++k)
-      if (ink.strokes[k].bottom - ink.strokes[k].top > ink.strokes[tallest].bottom - ink.strokes[tallest].top)
-        tallest = k;
-    for (int k = s.firstStroke; k <= s.lastStroke; ++k) {
-      const HMC_STROKE& st = ink.strokes[k];
-      const int w = st.right + 1 - st.left, h = st.bottom + 1 - st.top;
-      if (k == tallest || w >= 4 * h) continue;  // a flat stroke (a bracket's serif) never counted
-      skip[k] = skipped = true;
-    }
-  }
-  if (!skipped) return 0;
-  int values[HMC_MAX_STROKES], count = 0, tallest = 0;
-  for (int k = 0; k < strokes; ++k) {
-    const HMC_STROKE& st = ink.strokes[k];
-    const int w = st.right + 1 - st.left, h = st.bottom + 1 - st.top;
-    if (skip[k]) continue;
-    tallest = std::max(tallest, h);
-    if (w < 4 * h) values[count++] = h;
-  }
-  if (count <= 3) return count > 0 ? *std::max_element(values, values + count) : tallest;
-  int64_t sum = 0;
-  for (int i = 0; i + 3 < count; ++i) {
-    int window[4] = {values[i], values[i + 1], values[i + 2], values[i + 3]};
-    std::sort(window, window + 4);
-    sum += window[2];
-  }
-  return static_cast<int>(sum / (count - 3));
-}
-
 // Union boxes of the occupied cells of a layout.
 struct CellBoxes {
   HMC_RECT box[kGrid][kGrid];
@@ -783,15 +733,6 @@ int hmcDetectMatrices(HMC_EXPR_TREE* tree, HMC_SEG_HYPOTHESIS* hypothesis, const
   d.n = n;
   d.cw = std::max<int>(ink->charWidth, 1);
   d.ch = std::max<int>(ink->charHeight, 1);
-  if (hmc_refine::addedRuleOn(hmc_refine::AddedRule::fencesCountedOnceInTheHeight)) {
-    const hmc_refine::ActWatch watch([&] {
-      const auto* bytes = reinterpret_cast<const unsigned char*>(&d.ch);
-      return std::vector<unsigned char>(bytes, bytes + sizeof d.ch);
-    });
-    const int once = heightWithFencesOnce(*hypothesis, n, *ink);
-    if (once > 0 && once < d.ch) d.ch = once;
-    watch.after(hmc_refine::AddedRule::fencesCountedOnceInTheHeight);
-  }
   std::memcpy(d.box, work->savedBoxes, sizeof(HMC_RECT) * static_cast<size_t>(n));
   return d.run();
 }

@@ -239,48 +239,6 @@ TEST(Matrix, BarFencesCloseWithTheirOwnKind) {
   }
 }
 
-TEST(Matrix, AFenceOfSeveralStrokesCountsOnceInTheHeight) {
-  // x = ||a; b|| y with fences 150 high round two rows of 40-high letters. Drawn as two strokes
-  // each, the double bars fill the windows of four stroke heights, and the request's character
-  // height comes out at the fences' own 150, as the request measures it. Counted once each, the
-  // fences leave the letters' height: the fences are tall, and the column is a matrix. One-stroke
-  // fences keep the request's height (nothing to count once), so with the same inflated height
-  // they stay unmatched whether the rule runs or not.
-  struct Case {
-    const char* name;
-    int fenceStrokes;
-    int matricesOn, matricesOff;
-  } cases[] = {
-      {"double bars of two strokes each", 2, 1, 0},
-      {"double bars of one stroke each", 1, 0, 0},
-  };
-  const int rule = hmc_refine::addedRuleIndex("fencesCountedOnceInTheHeight");
-  ASSERT_GE(rule, 0);
-  for (const Case& c : cases)
-    for (const bool on : {true, false}) {
-      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
-      hmc_refine::setAddedRuleOn(rule, on);
-      DetectScene d;
-      d.s.add({'x'}, rect(0, 55, 30, 40));
-      d.s.add({'='}, rect(40, 70, 30, 8), 2);
-      const int open = d.s.add({0x2016}, rect(80, 0, 20, 150), c.fenceStrokes);
-      const int a = d.s.add({'a'}, rect(110, 20, 30, 40));
-      const int b = d.s.add({'b'}, rect(110, 90, 30, 40));
-      const int close = d.s.add({0x2016}, rect(150, 0, 20, 150), c.fenceStrokes);
-      d.s.add({'y'}, rect(180, 55, 30, 40));
-      d.s.ink.charHeight = 150;
-      d.mark();
-      EXPECT_EQ(d.detect(), on ? c.matricesOn : c.matricesOff);
-      if (d.s.symbol(a).matrixId < 0) continue;
-      EXPECT_EQ(d.s.symbol(open).matrixId, 0);
-      EXPECT_EQ(d.s.symbol(close).matrixId, 0);
-      EXPECT_EQ(d.s.symbol(a).matrixRow, 0);
-      EXPECT_EQ(d.s.symbol(b).matrixRow, 1);
-      EXPECT_EQ(d.s.symbol(b).matrixColumn, 0);
-    }
-  hmc_refine::setAddedRuleOn(rule, true);
-}
-
 TEST(Matrix, ADecimalPointBelowItsDigitsStaysInTheirRow) {
   // A column 5; 8.4; 2 between brackets 220 high, digits 40 high. The point sits just under the
   // foot of 8 and 4, so rows formed from the elements as written give it a row of its own; at the
