@@ -617,6 +617,32 @@ void pointsNamedByCapitals(Call& call, const Chain& chain) {
   }
 }
 
+// A vector named by one letter under an arrow (\overrightarrow{v}) has no line of its own to tell
+// the case of a same-shape letter by (c, o, s, v, w, x, z), and the language tables, which know an
+// arrow over two points named by capitals, prefer the capital. The formula's digits tell its size: a
+// letter under 0.8 of their middle height (caseFromHeight's small band against full-height symbols)
+// is the small one, when the classifier listed it; the capital leaves its list. Without digits, or
+// with two letters under the arrow (points), it stays.
+constexpr Share kNameUnderTheDigits{4, 5};
+void smallNameUnderAnArrow(Call& call, const Chain& chain) {
+  if (chain.parent < 0 || chain.count != 1) return;
+  const HMC_TREE_NODE& accent = call.nodes[chain.parent];
+  if (!oneOf(static_cast<Code>(accent.code), {0x2190, 0x2192}) || accent.lower != chain.head || accent.upper >= 0) return;
+  const int q = chain.nodes[0];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (!bare(call, q) || s.firstStroke < 0 || (!sameShapeSmall(c) && !sameShapeCapital(c))) return;
+  const Code small = static_cast<Code>(c | 0x20), capital = static_cast<Code>(c & ~0x20);
+  if (c != small && rankOf(s, small, HMC_SEG_CANDIDATES) < 0) return;
+  std::vector<int> digits;
+  for (int i = 0; i < call.hyp->symbolCount; ++i)
+    if (i != q && isDigit(call.top(i))) digits.push_back(height(call.boxes[i]));
+  if (digits.empty()) return;
+  // Of an even count the lower middle one: a 1 is often written taller than the digits beside it.
+  std::sort(digits.begin(), digits.end());
+  if (under(height(call.boxes[q]), kNameUnderTheDigits, digits[(digits.size() - 1) / 2])) decide(call, q, small, {capital});
+}
+
 // An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
 // run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
 // with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where

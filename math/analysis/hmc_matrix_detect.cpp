@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "math/analysis/hmc_matrix.h"
 #include "hmc_added_rules.h"
@@ -568,10 +569,52 @@ int Detector::layoutsFor(const FencePair& p, const int16_t* members, int count, 
     for (int e = 0; e < elements; ++e) el[e].row = row[e];
     return joined;
   };
+  // A decimal point written a little below its digits starts a row of its own where rows are
+  // formed from the elements as written: a point alone in its row, far smaller than members of the
+  // row above on both sides of it and nearer that row's foot than the next row's top, is that
+  // row's. It is known by its size and place alone: the classifier often reads a tapped point as a
+  // comma, a tick or a prime, and no mark that small stands as a row of its own.
+  auto pointsJoinTheirRow = [&](int rows) {
+    if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::decimalPointsInTheirRow)) return rows;
+    const hmc_refine::ActWatch watch([&] {
+      std::vector<unsigned char> rowsNow(static_cast<size_t>(elements));
+      for (int e = 0; e < elements; ++e) rowsNow[static_cast<size_t>(e)] = static_cast<unsigned char>(el[e].row);
+      return rowsNow;
+    });
+    for (int r = rows - 1; r >= 1; --r) {
+      int point = -1, inRow = 0;
+      for (int e = 0; e < elements; ++e)
+        if (el[e].row == r) ++inRow, point = e;
+      if (inRow != 1) continue;
+      int pointMembers = 0;
+      for (int k = 0; k < count; ++k)
+        if (of[k] == point) ++pointMembers;
+      if (pointMembers != 1) continue;
+      const HMC_RECT& pb = el[point].box;
+      bool left = false, right = false;
+      int above = -0x8000, below = 0x7FFF;
+      for (int e = 0; e < elements; ++e) {
+        const HMC_RECT& b = el[e].box;
+        if (el[e].row == r + 1) below = std::min<int>(below, b.top);
+        if (el[e].row != r - 1) continue;
+        above = std::max<int>(above, b.bottom);
+        if (3 * height(pb) >= height(b) || 2 * width(pb) >= width(b)) continue;  // far smaller than its digits
+        if (b.right <= pb.left && pb.left - b.right < width(b)) left = true;
+        if (b.left >= pb.right && b.left - pb.right < width(b)) right = true;
+      }
+      if (!left || !right || pb.top - above >= below - pb.bottom) continue;
+      for (int e = 0; e < elements; ++e)
+        if (el[e].row >= r) --el[e].row;
+      --rows;
+    }
+    watch.after(hmc_refine::AddedRule::decimalPointsInTheirRow);
+    return rows;
+  };
   formed[0] = formRows(false);
   if (formed[0] == 1 && fh > 3 * ch && fh > 3 * tallest) formed[0] = rowsAsWritten();
+  formed[0] = pointsJoinTheirRow(formed[0]);
   for (int e = 0; e < elements; ++e) rowOf[0][e] = el[e].row;
-  formed[1] = rowsAsWritten();
+  formed[1] = pointsJoinTheirRow(rowsAsWritten());
   for (int e = 0; e < elements; ++e) rowOf[1][e] = el[e].row;
   bool same = formed[1] == formed[0];
   for (int e = 0; e < elements && same; ++e) same = el[e].row == rowOf[0][e];

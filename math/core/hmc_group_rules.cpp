@@ -31,6 +31,7 @@ void GroupRules::group() {
   if (!fired) barsApart(C);
   if (!fired) numeratorOverBar();
   scriptBeside();
+  arrowOverASymbol();
 }
 
 // A dot written beside the rest of its group and level with it (a decimal point on the line, a centred
@@ -295,6 +296,74 @@ void GroupRules::scriptBeside() {
       stem.top > t + kScriptTop * restH &&
       stem.bottom > b + kScriptBelow * restH)
     add(s_, -kScriptBeside);
+}
+
+// An arrow written over a symbol, the name of a vector (\overrightarrow{a}), read with it as one
+// symbol of more strokes (a nabla, a double arrow, a 7), or its head read with the symbol (a d, an
+// S). The arrow's ink in the group: its first or last one or two strokes reading as an arrow among
+// their first two codes, or its first or last stroke reading so together with the stroke just
+// outside it. The whole arrow flat, wholly above the rest of the group and over it, the rest a
+// symbol at least kArrowRest times as high: the group loses kArrowOver, and the search takes the
+// arrow and the symbol under it apart. Two flat strokes (an equals sign) have no such rest, and a
+// bar that touches what stands under it (T, pi) is not above it.
+void GroupRules::arrowOverASymbol() {
+  if (s_ == 2 && arrowPairOverASymbol()) return;
+  // The strokes that read as the arrow (a group of their own) and those of them inside the group.
+  struct ArrowInk {
+    int arrow, arrowSize, inGroup, inGroupSize;
+  };
+  const ArrowInk inks[] = {{i_, 1, i_, 1},
+                           {i_, 2, i_, 2},
+                           {i_ + s_ - 1, 1, i_ + s_ - 1, 1},
+                           {i_ + s_ - 2, 2, i_ + s_ - 2, 2},
+                           {i_ - 1, 2, i_, 1},
+                           {i_ + s_ - 1, 2, i_ + s_ - 1, 1}};
+  for (const ArrowInk& p : inks) {
+    if (p.inGroupSize >= s_ || !g(p.arrow, p.arrowSize)) continue;
+    if (!among(p.arrow, p.arrowSize, 0x2192, 2) && !among(p.arrow, p.arrowSize, 0x2190, 2)) continue;
+    int al = 0x7FFF, ar = -0x8000, at = 0x7FFF, ab = -0x8000;
+    for (int j = p.arrow; j < p.arrow + p.arrowSize; ++j)
+      al = std::min<int>(al, S(j).left), ar = std::max<int>(ar, S(j).right), at = std::min<int>(at, S(j).top),
+      ab = std::max<int>(ab, S(j).bottom);
+    int rl = 0x7FFF, rr = -0x8000, rt = 0x7FFF, rb = -0x8000;
+    for (int j = i_; j < i_ + s_; ++j) {
+      if (j >= p.inGroup && j < p.inGroup + p.inGroupSize) continue;
+      rl = std::min<int>(rl, S(j).left), rr = std::max<int>(rr, S(j).right), rt = std::min<int>(rt, S(j).top),
+      rb = std::max<int>(rb, S(j).bottom);
+    }
+    const int aw = ar - al + 1, ah = ab - at + 1, rw = rr - rl + 1, rh = rb - rt + 1;
+    const int overlap = std::min(ar, rr) - std::max(al, rl) + 1;
+    const bool readFirst = reads(p.arrow, p.arrowSize, 0x2192) || reads(p.arrow, p.arrowSize, 0x2190);
+    const double flat = readFirst ? kArrowFlatReadFirst : kArrowFlat;
+    if (aw < flat * ah || rh < kArrowRest * ah || ab > rt + kArrowFoot * rh || 2 * overlap < std::min(aw, rw))
+      continue;
+    add(s_, -kArrowOver);
+    return;
+  }
+}
+
+// The arrow's own pair, read as an arrow among its first two codes and over a symbol just before or
+// after it as above: the shaft and the head read apart as a minus and a greater-than sign beside the
+// letter otherwise. The pair gains kArrowOver and reads the arrow first.
+bool GroupRules::arrowPairOverASymbol() {
+  uint16_t arrow = 0;
+  for (const uint16_t a : {uint16_t{0x2192}, uint16_t{0x2190}})
+    if (among(i_, 2, a, 2)) arrow = a;
+  if (arrow == 0) return false;
+  const int al = std::min(S(i_).left, S(i_ + 1).left), ar = std::max(S(i_).right, S(i_ + 1).right);
+  const int at = std::min(S(i_).top, S(i_ + 1).top), ab = std::max(S(i_).bottom, S(i_ + 1).bottom);
+  const int aw = ar - al + 1, ah = ab - at + 1;
+  if (aw < kArrowFlat * ah) return false;
+  for (const int j : {i_ - 1, i_ + 2}) {
+    if (!st(j)) continue;
+    const HMC_STROKE& r = S(j);
+    const int rw = w1(r), rh = h1(r), overlap = std::min<int>(ar, r.right) - std::max<int>(al, r.left) + 1;
+    if (rh < kArrowRest * ah || ab > r.top + kArrowFoot * rh || 2 * overlap < std::min(aw, rw)) continue;
+    add(2, kArrowOver);
+    bringFirst(i_, 2, arrow, 2);
+    return true;
+  }
+  return false;
 }
 
 // A radical of two strokes: a tick and a roof, a J and a bar, a bar and an upright.

@@ -63,6 +63,13 @@ constexpr int32_t kBarsApart = 20000;
 // least kScriptBelow of that height under the letter. The group loses kScriptBeside.
 constexpr double kScriptTop = 0.5, kScriptBelow = 0.1;
 constexpr int32_t kScriptBeside = 10000;
+// An arrow written over a symbol (a vector's name): the arrow's strokes at least kArrowFlat times as
+// wide as high, the rest of the group at least kArrowRest times the arrow's height high, the arrow's
+// foot no lower than kArrowFoot of the rest's height under the rest's top. The group loses kArrowOver.
+// An arrow its strokes read first needs only kArrowFlatReadFirst: written over a narrow letter (an l,
+// a j) it is drawn as narrow as the letter, about 0.8 times as wide as high.
+constexpr double kArrowFlat = 2, kArrowFlatReadFirst = 0.7, kArrowRest = 2, kArrowFoot = 0.1;
+constexpr int32_t kArrowOver = 10000;
 
 using hmc_vocab::oneOf;
 
@@ -172,6 +179,8 @@ class GroupRules {
   void barsApart(uint16_t C);
   void numeratorOverBar();
   void scriptBeside();
+  void arrowOverASymbol();
+  bool arrowPairOverASymbol();
 
   const HMC_INK_CONTEXT& c_;
   HMC_GROUP_CANDIDATES (*lists_)[6];

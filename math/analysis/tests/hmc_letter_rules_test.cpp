@@ -1314,6 +1314,49 @@ void overTheNextTwo(Row& r) {
   if (r.ids.size() == 5) s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[3]);
 }
 
+// Symbol 0 (an arrow or a bar) stands over symbol 1 alone (over symbols 1 and 2 with `points`) and
+// goes on with the equals sign after them; the symbols after the sign but its first hang from that
+// one as its lower chain, off the arrow's line, as a matrix's cells do.
+void overTheNextOne(Row& r, bool points) {
+  TreeScene& s = r.s;
+  const size_t equals = points ? 3 : 2;
+  s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+  s.node(r.ids[0]).next = static_cast<int16_t>(r.ids[equals]);
+  s.node(r.ids[equals - 1]).next = -1;
+  s.node(r.ids[equals + 1]).next = -1;
+  if (r.ids.size() > equals + 2) s.node(r.ids[equals + 1]).lower = static_cast<int16_t>(r.ids[equals + 2]);
+}
+
+// A vector named by one same-shape letter under an arrow, \overrightarrow{v} = x_{57}: nothing on
+// the arrow's line is of full height; the letter under 0.8 of the formula's digits' middle height
+// (32 of 40) is small, where its list holds the small one.
+TEST(LetterRules, AVectorsLetterBelowTheDigitsIsSmall) {
+  constexpr Code kRightArrow = 0x2192;
+  const Sym arrow{{kRightArrow}, 2, {}, 30, 6}, bar{{'-'}, 1, {}, 30, 3}, equals{{'='}, 2, {}, 30, 10, 25},
+      x{{'x'}, 1, {}, 30, 25, 21}, five{{'5'}, 1, {}, 30, 40, 30}, seven{{'7'}, 1, {}, 30, 40, 30},
+      c{{'c'}, 1, {}, 30, 25, 30};
+  const auto v = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 46 - h}; };
+  const auto one = [](Row& r) { overTheNextOne(r, false); };
+  const auto two = [](Row& r) { overTheNextOne(r, true); };
+  const ListAt cases[] = {
+      {"V 31 high: v, V goes", {arrow, v({'V', 'v'}, 31), equals, x, five, seven}, 1, {'v'}, one},
+      {"read v, 31 high: V goes", {arrow, v({'v', 'V'}, 31), equals, x, five, seven}, 1, {'v'}, one},
+      {"V 32 high: stays", {arrow, v({'V', 'v'}, 32), equals, x, five, seven}, 1, {'V', 'v'}, one},
+      {"small v not listed: stays", {arrow, v({'V', 'U'}, 31), equals, x, five, seven}, 1, {'V', 'U'}, one},
+      {"no digit in the formula: stays", {arrow, v({'V', 'v'}, 31), equals, x, c}, 1, {'V', 'v'}, one},
+      {"under a bar, not an arrow: stays", {bar, v({'V', 'v'}, 31), equals, x, five, seven}, 1, {'V', 'v'}, one},
+      {"two letters under the arrow, points: stays",
+       {arrow, v({'V', 'v'}, 31), v({'W', 'w'}, 31), equals, x, five, seven}, 1, {'V', 'v'}, two},
+  };
+  const int rule = hmc_refine::addedRuleIndex("smallNameUnderAnArrow");
+  ASSERT_GE(rule, 0);
+  for (const ListAt& c : cases) runListAt(c);
+  // Off, the first case keeps the classifier's order.
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"V 31 high, the rule off: stays", {arrow, v({'V', 'v'}, 31), equals, x, five, seven}, 1, {'V', 'v'}, one});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // The end points of a segment, ray or arc and the three points of an angle are capitals, where one
 // of them is read as one; k is 30 high, z 34 (between the heights that decide its case), against
 // capitals 40 high.

@@ -239,6 +239,44 @@ TEST(Matrix, BarFencesCloseWithTheirOwnKind) {
   }
 }
 
+TEST(Matrix, ADecimalPointBelowItsDigitsStaysInTheirRow) {
+  // A column 5; 8.4; 2 between brackets 220 high, digits 40 high. The point sits just under the
+  // foot of 8 and 4, so rows formed from the elements as written give it a row of its own; at the
+  // foot between two digits far larger it is their row's. A mark past the row's end has no digit on
+  // its right and stays where the rows put it.
+  struct Case {
+    const char* name;
+    HMC_RECT point;
+    int pointRowOn, twoRowOn;
+  } cases[] = {
+      {"between 8 and 4 at their foot", rect(74, 121, 5, 5), 1, 2},
+      {"past the end of the row", rect(116, 121, 5, 5), 2, 3},
+  };
+  const int rule = hmc_refine::addedRuleIndex("decimalPointsInTheirRow");
+  ASSERT_GE(rule, 0);
+  for (const Case& c : cases)
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      hmc_refine::setAddedRuleOn(rule, on);
+      DetectScene d;
+      d.s.add({'['}, rect(0, 0, 20, 220));
+      const int five = d.s.add({'5'}, rect(60, 10, 30, 40));
+      const int eight = d.s.add({'8'}, rect(40, 80, 30, 40));
+      const int point = d.s.add({'.'}, c.point);
+      const int four = d.s.add({'4'}, rect(82, 80, 30, 40));
+      const int two = d.s.add({'2'}, rect(60, 160, 30, 40));
+      d.s.add({']'}, rect(140, 0, 20, 220));
+      d.mark();
+      EXPECT_EQ(d.detect(), 1);
+      EXPECT_EQ(d.s.symbol(five).matrixRow, 0);
+      EXPECT_EQ(d.s.symbol(eight).matrixRow, 1);
+      EXPECT_EQ(d.s.symbol(four).matrixRow, 1);
+      EXPECT_EQ(d.s.symbol(point).matrixRow, on ? c.pointRowOn : 2);
+      EXPECT_EQ(d.s.symbol(two).matrixRow, on ? c.twoRowOn : 3);
+    }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 TEST(Matrix, BowingBarsAroundAMatrixAreParentheses) {
   // Fences 150 high, each one stroke drawn downwards as an arc that bows out by the given amount
   // (negative: inwards). Bars that bow outwards together by at least 1/32 of their heights, one of

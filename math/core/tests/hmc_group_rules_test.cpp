@@ -852,6 +852,89 @@ TEST(HmcGroupRules, ALettersSubscriptUprightIsNoPartOfIt) {
   });
 }
 
+TEST(HmcGroupRules, AnArrowOverASymbolIsNoPartOfIt) {
+  // A vector's name: an arrow 63 wide and 25 high (a shaft and a head, or one stroke) over a letter 71
+  // high, as boxes {left, top, right, bottom}, in writing order; `arrow` names the group of the strokes
+  // that reads as the arrow and its list, `merged` the group that reads as one symbol with the letter.
+  // The arrow's foot at most a tenth of the letter's height (7.1) under its top, the letter at least
+  // twice the arrow's height (50) high and the arrow over it by half the narrower's width are the limits.
+  using Box = std::vector<int>;
+  struct Group {
+    int start, size;
+    std::vector<uint16_t> codes;
+  };
+  auto scene = [](std::vector<Box> strokes, Group arrow, Group merged) {
+    return [=](Groups& g) {
+      for (const Box& b : strokes) g.stroke(b[0], b[1], b[2], b[3], {'-'});
+      g.read(arrow.start, arrow.size, arrow.codes);
+      g.read(merged.start, merged.size, merged.codes);
+    };
+  };
+  constexpr uint16_t kRight = 0x2192, kLeft = 0x2190, kNabla = 0x2207;
+  const Box shaft = {0, 10, 60, 14}, head = {46, 0, 62, 24}, y = {5, 30, 60, 100};
+  const Group arrow = {0, 2, {kRight, '='}}, nabla = {0, 3, {kNabla, 'y'}};
+  runRows({
+      {"shaft, head, then the letter, read as one: -10000", scene({shaft, head, y}, arrow, nabla), 0, 3, -10000},
+      {"the head read with the letter: -10000", scene({shaft, head, y}, arrow, {1, 2, {'d'}}), 1, 2, -10000},
+      {"the letter first, then the arrow: -10000", scene({y, shaft, head}, {1, 2, {kLeft}}, nabla), 0, 3, -10000},
+      {"an arrow of one stroke: -10000", scene({{0, 0, 62, 24}, y}, {0, 1, {kRight}}, {0, 2, {'7'}}), 0, 2, -10000},
+      {"the arrow second in its list: -10000", scene({shaft, head, y}, {0, 2, {'=', kRight}}, nabla), 0, 3, -10000},
+      {"the strokes over the letter not read as an arrow: nothing",
+       scene({shaft, head, y}, {0, 2, {'=', 'z', kRight}}, nabla), 0, 3, 0},
+      {"the arrow's foot 7 under the letter's top: -10000", scene({{0, 20, 60, 24}, {46, 13, 62, 37}, y}, arrow, nabla),
+       0, 3, -10000},
+      {"the arrow's foot 8 under the letter's top: nothing", scene({{0, 21, 60, 25}, {46, 14, 62, 38}, y}, arrow, nabla),
+       0, 3, 0},
+      {"a letter under twice the arrow's height: nothing", scene({shaft, head, {5, 30, 60, 78}}, arrow, nabla), 0, 3,
+       0},
+      {"an arrow read second, under twice as wide as high: nothing",
+       scene({{0, 10, 40, 14}, {26, 0, 42, 24}, {0, 30, 40, 100}}, {0, 2, {'=', kRight}}, nabla), 0, 3, 0},
+      {"an arrow read second, twice as wide as high: -10000",
+       scene({{0, 10, 48, 14}, {34, 0, 49, 24}, {0, 30, 48, 100}}, {0, 2, {'=', kRight}}, nabla), 0, 3, -10000},
+      // Read as the arrow first, 0.7 of its height wide is enough: over a narrow l.
+      {"a narrow arrow read first, 18 wide and 25 high: -10000",
+       scene({{0, 10, 17, 14}, {8, 0, 17, 24}, {4, 30, 12, 100}}, {0, 2, {kRight}}, {0, 3, {'i'}}), 0, 3, -10000},
+      {"a narrow arrow read first, 17 wide and 25 high: nothing",
+       scene({{0, 10, 16, 14}, {8, 0, 16, 24}, {4, 30, 12, 100}}, {0, 2, {kRight}}, {0, 3, {'i'}}), 0, 3, 0},
+      {"a narrow arrow read second: nothing",
+       scene({{0, 10, 17, 14}, {8, 0, 17, 24}, {4, 30, 12, 100}}, {0, 2, {'=', kRight}}, {0, 3, {'i'}}), 0, 3, 0},
+      {"the arrow beside the letter, not over it: nothing", scene({shaft, head, {40, 30, 95, 100}}, arrow, nabla), 0,
+       3, 0},
+  });
+}
+
+TEST(HmcGroupRules, AnArrowsPairOverASymbolIsTheArrow) {
+  // The arrow's shaft and head (63 by 25, read as an equals sign first and the arrow second) over a
+  // letter 71 high written just before or after them, as boxes {left, top, right, bottom}: the pair
+  // gains 10000 and reads the arrow first. Without a symbol under it, or not listing the arrow among
+  // its first two codes, it stays as it was.
+  using Box = std::vector<int>;
+  constexpr uint16_t kRight = 0x2192;
+  const Box shaft = {0, 10, 60, 14}, head = {46, 0, 62, 24}, y = {5, 30, 60, 100};
+  const struct {
+    const char* name;
+    std::vector<Box> strokes;
+    int pair;
+    std::vector<uint16_t> codes;
+    int32_t score;
+    uint16_t first;
+  } cases[] = {
+      {"the letter after the pair", {shaft, head, y}, 0, {'=', kRight}, 10000, kRight},
+      {"the letter before the pair", {y, shaft, head}, 1, {'=', kRight}, 10000, kRight},
+      {"the next stroke beside the pair, not under it", {shaft, head, {80, 30, 135, 100}}, 0, {'=', kRight}, 0, '='},
+      {"the arrow third in the pair's list", {shaft, head, y}, 0, {'=', 'z', kRight}, 0, '='},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Groups g;
+    for (const Box& b : c.strokes) g.stroke(b[0], b[1], b[2], b[3], {'-'});
+    g.read(c.pair, 2, c.codes);
+    g.run();
+    EXPECT_EQ(g.scores[c.pair][1], c.score);
+    EXPECT_EQ(g.lists[c.pair][1].codes[0], c.first);
+  }
+}
+
 TEST(HmcGroupRules, GroupsOutsideTheInkFailTheirTests) {
   runRows({
       // The unit starts at stroke 1: G(-1, 2) does not exist, and L(0) is no digit.
