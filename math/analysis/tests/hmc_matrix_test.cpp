@@ -456,7 +456,11 @@ TEST(Matrix, ACaseListsMarksJoinTheirRow) {
   // it, or a decimal point hanging a unit below its digits, forms a row of its own as written; such a
   // row of marks less than 10 from the nearer row joins it. A point standing apart stays a row. The
   // centred dot of the last row, stretched, merges the rows formed with stretched elements, so the
-  // brace lists the rows as written.
+  // brace lists the rows as written. The rule that joins a matrix's decimal point to its row acts on
+  // the point too: it is held off here, so that this rule alone is seen.
+  const int points = hmc_refine::addedRuleIndex("decimalPointsInTheirRow");
+  ASSERT_GE(points, 0);
+  hmc_refine::setAddedRuleOn(points, false);
   runCaseLists("caseMarksJoinTheirRow",
                {{"a prime over the start of the first row",
                  {{'\'', rect(40, 10, 6, 10)}, {'a', rect(50, 22, 30, 30)}, {'b', rect(90, 22, 30, 30)},
@@ -473,6 +477,7 @@ TEST(Matrix, ACaseListsMarksJoinTheirRow) {
                   {'5', rect(92, 10, 25, 40)}, {'x', rect(40, 80, 30, 30)}, {'y', rect(80, 80, 30, 30)}},
                  {0, 0, 1, 0, 2, 2},
                  {0, 0, 1, 0, 2, 2}}});
+  hmc_refine::setAddedRuleOn(points, true);
 }
 
 TEST(Matrix, DetectionEdgeCases) {
