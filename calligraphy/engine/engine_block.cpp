@@ -18,8 +18,8 @@ constexpr uint16_t kMaxRectSide = 8000;
 constexpr uint16_t kMaxPixelDensity = 512;
 // Whatever the caller asks for, the engine runs at this distort level.
 constexpr int8_t kFixedDistortLevel = 2;
-// Bytes of the C library's heap written when the engine starts: the pad it keeps at its heap's top, which
-// a 1,000-point stroke's small lists (some 150 KB) mostly fill.
+// Bytes of the C library's heap written when the engine starts: the pad it keeps at its heap's top,
+// which a 1,000-point stroke's small lists (some 150 KB) mostly fill.
 constexpr std::size_t kHeapOfAStroke = std::size_t(128) << 10;
 
 // Pen-tip angles of types 1..7 (15 to 45 degrees in steps of 5), as the rounded pair

@@ -33,14 +33,15 @@ bool MapInMathLibrary();
 // MapInCodeAndDataOf for the C library, whose copying, allocation and string code every call runs.
 bool MapInCLibrary();
 
-// Leaves written pages at the top of the calling thread's C library heap: blocks of up to kHeapBlockBytes
+// Leaves written pages at the top of the calling thread's C library heap: blocks of kHeapBlockBytes
 // adding up to bytes are allocated, their pages written, and freed again, the last one first. Those
 // are the pages the small lists of an engine's first call land on (what its kept memory does not
 // hold: result and candidate lists, a stroke's small copies). A C library gives freed memory at its
 // heap's top back to the kernel only beyond a pad (glibc keeps 128 KB by default), so up to that pad
-// stays written for the first call; where it keeps less, or the first call runs on another thread
-// with a heap of its own, that call simply pays for its pages as before. Blocks stay below the size
-// the C library would map on its own (glibc maps 128 KB and more apart from its heap).
+// stays written for the first call; where it keeps less, where the caller allocates on that thread
+// between making the engine and its first call, or where the first call runs on another thread with
+// a heap of its own, that call may pay for its pages as before. Blocks stay below the size the C
+// library would map on its own (glibc maps 128 KB and more apart from its heap).
 constexpr std::size_t kHeapBlockBytes = std::size_t(16) << 10;
 void MapInHeap(std::size_t bytes);
 
