@@ -2366,9 +2366,14 @@ TEST(RelationStage, AFractionRaisedAfterALetterIsItsExponent) {
     hmc_refine::setAddedRuleOn(rule, on);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
-      const int t = c.barTop;
-      std::vector<Sym> symbols{e, {'1', {46, 53, t - 30, t - 6}}, {'-', {32, 117, t, t + 1}}, {'2', {35, 46, t + 6, t + 32}},
-                               {c.sign, c.signBox}, x};
+      // A y coordinate dy below the bar's top.
+      const auto at = [&c](int dy) { return static_cast<int16_t>(c.barTop + dy); };
+      std::vector<Sym> symbols{e,
+                               {'1', {46, 53, at(-30), at(-6)}},
+                               {'-', {32, 117, at(0), at(1)}},
+                               {'2', {35, 46, at(6), at(32)}},
+                               {c.sign, c.signBox},
+                               x};
       if (c.underASum) symbols.push_back(sum);
       HandStage r(symbols);
       for (const Rel& m : model) hmcSetRelation(r.t, m.i, m.j, m.code);
