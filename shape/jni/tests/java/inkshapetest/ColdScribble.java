@@ -19,7 +19,8 @@ import java.nio.file.Paths;
 
 /**
  * One process of the libinkshape cold-call benchmark: the stroke in the file (little-endian float
- * x, y pairs) built through the natives and one recognizer made, then `calls` recognitions of it.
+ * x, y pairs) built through the natives, the measuring set up, one recognizer made, then `calls`
+ * recognitions of it.
  * Per call it prints "call k wallMs cpuMs minorFaults digest" as the benchmark's C++ children do;
  * the faults are the calling thread's own, so that the JVM's other threads do not count.
  *
@@ -43,8 +44,14 @@ public final class ColdScribble {
     strokes.add(stroke);
     stroke.delete();
     RecognitionContext context = new RecognitionContext(160);
-    ShapeRecognizerV2 recognizer = new ShapeRecognizerV2();
+    // The measuring set up and used once before the recognizer is made: its first use loads classes
+    // and reads files on this thread, the benchmark's own work, which would otherwise fall between
+    // making the recognizer and its first call and take the memory the recognizer mapped in.
     ThreadMXBean threads = ManagementFactory.getThreadMXBean();
+    threadMinorFaults();
+    threads.getCurrentThreadCpuTime();
+    System.nanoTime();
+    ShapeRecognizerV2 recognizer = new ShapeRecognizerV2();
 
     double[] wall = new double[calls];
     double[] cpu = new double[calls];
