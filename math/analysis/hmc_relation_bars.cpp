@@ -329,6 +329,13 @@ bool Stage::carriesBothSides(int bar) const {
   return over && under;
 }
 
+// Whether symbol k stands over or under another symbol: a part of a fraction or a limit.
+bool Stage::stackedOnAny(int k) const {
+  for (int c = 0; c < n; ++c)
+    if (c != k && is(rel(k, c), {HMC_REL_BELOW, HMC_REL_ABOVE})) return true;
+  return false;
+}
+
 // A fraction's parts lie between its bar and the symbols on the bar's line: a symbol over (under) a
 // fraction bar stands under (over) nothing that stands beside that bar on its line and that it does
 // not overlap at all (the bracket, function word or operator before the fraction, whose top or foot
@@ -439,9 +446,7 @@ void Stage::fractionAsExponent() const {
     if (box(bar).left <= CX(base) || box(bar).left - box(base).right >= H(base)) continue;
     if (CY(bar) >= box(base).top + kExponentBarBelowTop * H(base) || CY(bar) <= box(base).top - kExponentBarAboveTop * H(base))
       continue;
-    bool stacked = false;  // a limit or a part of a fraction is no base here
-    for (int c = 0; c < n && !stacked; ++c) stacked = c != base && stackedOn(base, c);
-    if (stacked) continue;
+    if (stackedOnAny(base)) continue;  // a limit or a part of a fraction is no base here
     set(base, bar, HMC_REL_SUP);
     for (int k = base + 1; k <= last; ++k)
       if (k != bar && is(rel(base, k), {HMC_REL_RIGHT, HMC_REL_NONE})) set(base, k, HMC_REL_SUP);

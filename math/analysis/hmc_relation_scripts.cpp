@@ -578,9 +578,8 @@ void Stage::fractionsAfterLimitTakers() const {
 // its base's middle). A colon over or under a bar or another symbol is left to its fraction.
 void Stage::colonOnTheLine() const {
   for (int colon = 0; colon < ink; ++colon) {
-    bool stacked = false;  // a fraction's part: the fraction may be a script itself
-    for (int c = 0; c < n && !stacked; ++c) stacked = c != colon && is(rel(colon, c), {HMC_REL_BELOW, HMC_REL_ABOVE});
-    if (code(colon) != ':' || stacked) continue;
+    // a fraction's part is left to the fraction, which may be a script itself
+    if (code(colon) != ':' || stackedOnAny(colon)) continue;
     for (int base = 0; base < ink; ++base)
       if (base != colon && is(rel(base, colon), {HMC_REL_SUB, HMC_REL_SUP}) && box(colon).top < CY(base) &&
           CY(base) < box(colon).bottom && CX(base) < CX(colon))
@@ -601,9 +600,8 @@ constexpr int kColonFootBelowParts = 8;
 // point by the point rules (2:6 read 2.6).
 void Stage::colonStandingOnTheLine() const {
   for (int colon = 0; colon < ink; ++colon) {
-    bool stacked = false;  // a fraction's part: the fraction may be a script itself
-    for (int c = 0; c < n && !stacked; ++c) stacked = c != colon && is(rel(colon, c), {HMC_REL_BELOW, HMC_REL_ABOVE});
-    if (code(colon) != ':' || stacked) continue;
+    // a fraction's part is left to the fraction, which may be a script itself
+    if (code(colon) != ':' || stackedOnAny(colon)) continue;
     const HMC_RECT& b = box(colon);
     for (int base = 0; base < ink; ++base)
       if (base != colon && (isLetter(code(base)) || code(base) >= 0x4E00) && is(rel(base, colon), {HMC_REL_SUB, HMC_REL_SUP}) &&

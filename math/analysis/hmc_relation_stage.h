@@ -199,6 +199,7 @@ struct Stage : hmc_analysis::TreeView {
   void rowStartsFurtherBeforeBar() const;
   void nothingStackedBesideABar() const;
   bool carriesBothSides(int bar) const;
+  bool stackedOnAny(int k) const;
   bool joinsRadicand(int root, int m) const;
   bool completesRadicand(int root, int last, int m, bool operand) const;
   bool ringBetweenOperands(int base, int j) const;

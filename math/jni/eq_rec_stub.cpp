@@ -97,8 +97,9 @@ int startEngine(int32_t engineSize, int32_t width, int32_t height, int32_t dotsP
     logError("HmcSetRect Error : %d", r);
     return r;
   }
-  // The code and static data of a recognition (the C library's included), the engine block and result buffers it writes, the
-  // model it reads and the stack it goes down, mapped in now rather than by the first formula.
+  // The code and static data of a recognition (the C library's included), the engine block and result
+  // buffers it writes, the model it reads and the stack it goes down, mapped in now rather than by the
+  // first formula.
   workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&HmcRecog));
   workmem::MapInCLibrary();
   workmem::MapInData(g.images[0], g.imageBytes[0]);

@@ -58,20 +58,14 @@ void WorkLists::startWith(std::size_t points)
                                       preparedStrokeSlot(0), rawStrokeSlot(0)};
     const std::size_t indexSlots[] = {std::size_t(IndexSlot::Corners), std::size_t(IndexSlot::ResampledCorners)};
     // Resized rather than reserved: the pages under them are written now, not by the first call.
-    for (std::size_t slot : pointSlots) {
-        PointFVector list;
+    const auto start = [this, points](std::size_t slot, auto list) {
         if (take(slot, list)) {
             list.resize(points);
             give(slot, std::move(list));
         }
-    }
-    for (std::size_t slot : indexSlots) {
-        std::vector<unsigned> list;
-        if (take(slot, list)) {
-            list.resize(points);
-            give(slot, std::move(list));
-        }
-    }
+    };
+    for (std::size_t slot : pointSlots) start(slot, PointFVector());
+    for (std::size_t slot : indexSlots) start(slot, std::vector<unsigned>());
     grown = 0;
 }
 
