@@ -56,8 +56,17 @@ inline std::uint64_t Digest(const void* data, std::size_t bytes, std::uint64_t s
   return h;
 }
 
-// What a child's call k (0-based) does; returns the digest of its output.
-using Call = std::function<std::uint64_t(int call)>;
+// What a child's call k (0-based) does. `run` is the timed call and returns the digest of its output.
+// A digest that costs work of its own (text written from the output, say) would count its allocations
+// and faults against the call, as an application's use of the answer is not part of it: such a call
+// keeps its output, and `digestAfter` digests it once the call's clocks and fault count are read (the
+// value run returns is then not used).
+struct Call {
+  std::function<std::uint64_t(int call)> run;
+  std::function<std::uint64_t()> digestAfter;
+  template <class Run>
+  Call(Run r, std::function<std::uint64_t()> after = nullptr) : run(std::move(r)), digestAfter(std::move(after)) {}
+};
 
 struct Case {
   std::string name;
@@ -197,10 +206,11 @@ inline int RunChild(const Case& c, int calls, bool pages = false) {
     const long f0 = MinorFaults();
     clock_gettime(CLOCK_MONOTONIC, &w0);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
-    const std::uint64_t d = call(k);
+    std::uint64_t d = call.run(k);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
     clock_gettime(CLOCK_MONOTONIC, &w1);
     const long f1 = MinorFaults();
+    if (call.digestAfter) d = call.digestAfter();
     records[k] = {Ms(w0, w1), Ms(c0, c1), f1 - f0, d};
     if (pages && k == 0) stackUsed = StackUsed(painted);
   }

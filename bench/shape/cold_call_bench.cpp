@@ -31,14 +31,27 @@ std::uint64_t DigestResults(const std::vector<RecognitionResult>& results, const
   return cold_call::Digest(text.data(), text.size());
 }
 
+// The digest of a measured call's answer, taken after its timing (the text it writes is the
+// benchmark's work, and at 10,000 points it runs to some 40 pages), and the answer then dropped as
+// a caller drops it before the next stroke.
+std::uint64_t DigestKept(std::vector<RecognitionResult>& kept, const VectorPointFVectors& strokes) {
+  const std::uint64_t d = DigestResults(kept, strokes);
+  kept = {};
+  return d;
+}
+
 cold_call::Case Native(const std::string& name, std::function<VectorPointFVectors()> make) {
   return {name, [make] {
             auto strokes = std::make_shared<VectorPointFVectors>(make());
             auto recognizer = std::make_shared<NRR::Recognition::ShapeRecognizerV2>();
-            return [strokes, recognizer](int) {
-              const NRR::Recognition::RecognitionContext context(160);
-              return DigestResults(recognizer->recognize(*strokes, context), *strokes);
-            };
+            auto kept = std::make_shared<std::vector<RecognitionResult>>();
+            return cold_call::Call(
+                [strokes, recognizer, kept](int) {
+                  const NRR::Recognition::RecognitionContext context(160);
+                  *kept = recognizer->recognize(*strokes, context);
+                  return std::uint64_t(0);
+                },
+                [strokes, kept] { return DigestKept(*kept, *strokes); });
           }};
 }
 
@@ -95,11 +108,16 @@ std::vector<cold_call::Case> Cases() {
                      inputs->push_back({inkshape_test::zigzagScribble(1, 3000, 600, 150, 4)});
                      inputs->push_back({inkshape_test::randomPointScribble(2, 1000, 500)});
                      auto recognizer = std::make_shared<NRR::Recognition::ShapeRecognizerV2>();
-                     return [inputs, recognizer](int k) {
-                       const VectorPointFVectors& strokes = (*inputs)[std::size_t(k) % inputs->size()];
-                       const NRR::Recognition::RecognitionContext context(160);
-                       return DigestResults(recognizer->recognize(strokes, context), strokes);
-                     };
+                     auto kept = std::make_shared<std::vector<RecognitionResult>>();
+                     auto last = std::make_shared<std::size_t>(0);
+                     return cold_call::Call(
+                         [inputs, recognizer, kept, last](int k) {
+                           *last = std::size_t(k) % inputs->size();
+                           const NRR::Recognition::RecognitionContext context(160);
+                           *kept = recognizer->recognize((*inputs)[*last], context);
+                           return std::uint64_t(0);
+                         },
+                         [inputs, kept, last] { return DigestKept(*kept, (*inputs)[*last]); });
                    },
                    false});
   for (int n : {1000, 3000, 10000}) cases.push_back(Java("java/scribble/" + std::to_string(n), n));
