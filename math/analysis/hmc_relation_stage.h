@@ -178,6 +178,8 @@ struct Stage : hmc_analysis::TreeView {
   void lowScriptsOfTallLetters() const;
   void smallLowScriptsOfTallLetters() const;
   void lowScriptsOfDescenderLetters() const;
+  void lowScriptsOfDescendingGreekLetters() const;
+  void exponentsOfDescendingGreekLetters() const;
   void lowScriptsOfSmallAscendingLetters() const;
   void exponentsOfNamedSets() const;
   void exponentsOfGreekLetters() const;

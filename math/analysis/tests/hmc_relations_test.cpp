@@ -1583,6 +1583,76 @@ TEST(RelationStage, ADigitAfterADescenderLetterThatMayBeADigitStaysOnTheLine) {
   }
 }
 
+// A Greek letter reaching below the line and what follows it, through the size passes with each rule
+// on and off. gamma and chi 30 high (ink 0..29) rest on a line about 18 below their top: a subscript's
+// foot lies less than 6 above theirs, its ink below 27 by its kind. psi 40 high (ink 0..39) reaches
+// above the x-height too, its line nearer its foot: a subscript's foot lies less than 4.8 above it.
+// An exponent's foot stands above the letter's middle and its top above the letter's, its ink below
+// 0.8 of the letter's. The size stage's own passes are held off: alone on the line the letter gives
+// the line's digit height, which raises whatever is much smaller.
+TEST(RelationStage, ScriptsOfAGreekLetterReachingBelowTheLine) {
+  struct Rel {
+    int i, j, code;
+  };
+  const Sym gamma{0x3B3, {0, 19, 0, 29}}, chi{0x3C7, {0, 19, 0, 29}}, psi{0x3C8, {0, 19, 0, 39}},
+      phi{0x3D5, {0, 19, 0, 39}};
+  struct Case {
+    const char* name;
+    const char* rule;
+    std::vector<Sym> symbols;
+    std::vector<Rel> before, on, off;
+  } cases[] = {
+      {"a digit with its foot near gamma's is its subscript (\\gamma_{7})", "lowScriptsOfDescendingGreekLetters",
+       {gamma, {'7', {21, 31, 6, 26}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_SUB}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"so is one the model raised against the tall letter (\\chi_{7} read as \\chi^{7})",
+       "lowScriptsOfDescendingGreekLetters", {chi, {'7', {21, 31, 6, 26}}}, {{0, 1, HMC_REL_SUP}},
+       {{0, 1, HMC_REL_SUB}}, {{0, 1, HMC_REL_SUP}}},
+      {"a letter resting on gamma's line stays on it (\\gamma x)", "lowScriptsOfDescendingGreekLetters",
+       {gamma, {'x', {22, 35, 6, 18}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"a digit 0.9 as large as gamma stays on the line", "lowScriptsOfDescendingGreekLetters",
+       {gamma, {'7', {21, 33, -1, 26}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"psi takes a letter whose foot is within 0.12 of its ink of its own (\\psi_{k})",
+       "lowScriptsOfDescendingGreekLetters", {psi, {'k', {21, 29, 20, 37}}}, {{0, 1, HMC_REL_RIGHT}},
+       {{0, 1, HMC_REL_SUB}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"but not one 0.15 of its ink above its foot, where gamma's would be", "lowScriptsOfDescendingGreekLetters",
+       {psi, {'k', {21, 29, 16, 33}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"a sign and operand at the subscript's height go on with it (\\psi_{n+1})",
+       "lowScriptsOfDescendingGreekLetters",
+       {psi, {'n', {21, 29, 28, 37}}, {'+', {31, 37, 29, 35}}, {'1', {39, 41, 26, 37}}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_RIGHT}, {0, 3, HMC_REL_RIGHT}, {1, 2, HMC_REL_RIGHT},
+        {1, 3, HMC_REL_RIGHT}, {2, 3, HMC_REL_RIGHT}},
+       {{0, 1, HMC_REL_SUB}, {0, 2, HMC_REL_SUB}, {0, 3, HMC_REL_SUB}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_RIGHT}, {0, 3, HMC_REL_RIGHT}}},
+      {"a raised digit whose foot is above the open phi's middle is its exponent (\\phi^{6})",
+       "exponentsOfDescendingGreekLetters", {phi, {'6', {22, 30, -4, 14}}}, {{0, 1, HMC_REL_RIGHT}},
+       {{0, 1, HMC_REL_SUP}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"a digit reaching above gamma's top but resting on its line stays (\\gamma 6)",
+       "exponentsOfDescendingGreekLetters", {gamma, {'6', {22, 30, -4, 18}}}, {{0, 1, HMC_REL_RIGHT}},
+       {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"so does one raised above phi's middle whose top is below phi's", "exponentsOfDescendingGreekLetters",
+       {phi, {'6', {22, 30, 4, 16}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"and one as large as 0.8 of phi", "exponentsOfDescendingGreekLetters", {phi, {'6', {22, 34, -14, 18}}},
+       {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+  };
+  const int sizes = hmc_refine::addedRuleIndex("scriptSizesPass");
+  ASSERT_GE(sizes, 0);
+  hmc_refine::setAddedRuleOn(sizes, false);
+  for (const Case& c : cases) {
+    const int rule = hmc_refine::addedRuleIndex(c.rule);
+    ASSERT_GE(rule, 0) << c.rule;
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      hmc_refine::setAddedRuleOn(rule, on);
+      HandStage r(c.symbols);
+      for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      for (const Rel& e : on ? c.on : c.off) EXPECT_EQ(r.t->relation[e.i][e.j], e.code) << e.i << "," << e.j;
+      hmc_refine::setAddedRuleOn(rule, true);
+    }
+  }
+  hmc_refine::setAddedRuleOn(sizes, true);
+}
+
 TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   const HMC_RECT x = {0, 19, 10, 29}, eight = {32, 45, 0, 29};
   const HMC_RECT ring = {22, 29, 12, 22};  // its bottom below the x's middle
