@@ -674,6 +674,48 @@ void Stage::limitStandsUnderItsOperator() const {
   }
 }
 
+// A sum's or product's lower limit row written right after a limit word's (\lim_{n\to\infty} \sum_{j=0}) may
+// start under the word's end, where the word's row takes its first symbol (the j, begun left of the sum) and
+// leaves the rest of the row (=0) to the operator, so the j was written after the word's row and the rest on
+// the sum's line (or the limits of both went after the word). The operator's row names its index and where
+// it starts: a letter stacked under a limit word or big operator that stands mostly past the word's end (its
+// middle right of it), whether or not the model stacked it under the next big operator after the word too,
+// and has right after it on its row (overlapping it by more than half the smaller height, within the larger
+// height of it) the equals sign of the operator's row, with nothing of that row left of it, is the row's
+// index: it leaves the word's row and stands under the operator, beside the row's other symbols. The end of
+// the word's own row past the word (an infinity) is no letter before an equals sign and stays.
+void Stage::limitRowOfTheNextOperator() const {
+  for (int word = 0; word < ink; ++word) {
+    if (!wordOverALimitRow(code(word)) && !isBigOperator(code(word))) continue;
+    int op = -1;  // the next big operator on the word's line
+    for (int k = 0; k < ink; ++k)
+      if (k != word && isBigOperator(code(k)) && rel(word, k) == HMC_REL_RIGHT && box(k).left >= box(word).right &&
+          (op < 0 || box(k).left < box(op).left))
+        op = k;
+    if (op < 0) continue;
+    for (int s = 0; s < ink; ++s) {
+      if (s == op || !isLetter(code(s)) || rel(word, s) != HMC_REL_BELOW || CX(s) <= box(word).right) continue;
+      int next = -1;
+      bool before = false;
+      for (int k = 0; k < ink; ++k) {
+        if (k == s || rel(op, k) != HMC_REL_BELOW) continue;
+        if (box(k).left < box(s).left) before = true;
+        const bool onRow = 2 * oy(s, k) > std::min(H(s), H(k)) && box(k).left >= box(s).right - W(s) / 2 &&
+                           box(k).left - box(s).right < std::max(H(s), H(k));
+        if (onRow && (next < 0 || box(k).left < box(next).left)) next = k;
+      }
+      if (before || next < 0 || code(next) != '=') continue;
+      for (int k = 0; k < ink; ++k)
+        if (k != s && k != word && rel(word, k) == HMC_REL_BELOW && rel(op, k) != HMC_REL_BELOW) set(k, s, HMC_REL_NONE);
+      set(word, s, HMC_REL_NONE);
+      set(op, s, HMC_REL_BELOW);
+      for (int k = 0; k < ink; ++k)
+        if (k != s && rel(op, k) == HMC_REL_BELOW && box(k).left > box(s).left && rel(s, k) == HMC_REL_NONE)
+          set(s, k, HMC_REL_RIGHT);
+    }
+  }
+}
+
 // The subscript of the sum's operand (k of x_{k}) is written as small and as low as the lower limit,
 // so the model may stack it under the operator too. One wholly past the operator's end, in none of
 // its limit rows, that the model also reads as the subscript of a symbol on the operator's line

@@ -158,6 +158,7 @@ struct Stage : hmc_analysis::TreeView {
   void colonStandingOnTheLine() const;
   void limitRowLeavesTheLine() const;
   void limitStandsUnderItsOperator() const;
+  void limitRowOfTheNextOperator() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;

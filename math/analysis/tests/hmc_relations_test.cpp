@@ -2655,6 +2655,60 @@ TEST(RelationStage, ALimitStandsUnderItsOperatorNotAWordBefore) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// \lim_{n\to\infty}\sum_{j=0}: lim (0) with n, the arrow and infinity under it (1-3), the sum (4), and the
+// sum's row j, =, 0 (5-7) with the j begun under lim's end, its middle past it. The model stacked the
+// j under lim, beside infinity, and the = and 0 under the sum.
+TEST(RelationStage, ALimitRowBegunUnderAWordsEndIsTheNextOperators) {
+  struct Rel {
+    int i, j, code;
+  };
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE first, second;  // the codes of symbols 5 and 6
+    HMC_RECT firstBox;
+    bool underTheSumToo;  // the model stacked symbol 5 under the sum as well
+    bool moves;
+  } cases[] = {
+      {"the index begun under lim's end starts the sum's row", 'j', '=', {44, 52, 40, 60}, false, true},
+      {"so it does when the model stacked it under both", 'j', '=', {44, 52, 40, 60}, true, true},
+      {"an infinity ending lim's row past its end stays", 0x221E, '=', {44, 52, 40, 60}, false, false},
+      {"a letter followed by no equals sign stays", 'j', '+', {44, 52, 40, 60}, false, false},
+      {"a letter whose middle lies under lim stays", 'j', '=', {36, 44, 40, 60}, false, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitRowOfTheNextOperator");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{0x4E19, {0, 46, 6, 35}},
+                   {'n', {2, 9, 42, 50}},
+                   {0x2192, {13, 27, 43, 47}},
+                   {0x221E, {30, 40, 42, 48}},
+                   {0x2211, {51, 76, 5, 34}},
+                   {c.first, c.firstBox},
+                   {c.second, {53, 66, 46, 52}},
+                   {'0', {70, 80, 40, 56}}});
+      const std::vector<Rel> model = {
+          {0, 1, HMC_REL_BELOW}, {0, 2, HMC_REL_BELOW}, {0, 3, HMC_REL_BELOW}, {0, 4, HMC_REL_RIGHT},
+          {0, 5, HMC_REL_BELOW}, {1, 2, HMC_REL_RIGHT}, {1, 3, HMC_REL_RIGHT}, {2, 3, HMC_REL_RIGHT},
+          {1, 5, HMC_REL_RIGHT}, {2, 5, HMC_REL_RIGHT}, {3, 5, HMC_REL_RIGHT}, {4, 6, HMC_REL_BELOW},
+          {4, 7, HMC_REL_BELOW}, {5, 7, HMC_REL_RIGHT}, {6, 7, HMC_REL_RIGHT}};
+      for (const Rel& e : model) hmcSetRelation(r.t, e.i, e.j, e.code);
+      if (c.underTheSumToo) hmcSetRelation(r.t, 4, 5, HMC_REL_BELOW);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      const bool moved = on && c.moves;
+      EXPECT_EQ(r.t->relation[0][5], moved ? HMC_REL_NONE : HMC_REL_BELOW);
+      EXPECT_EQ(r.t->relation[4][5], moved || c.underTheSumToo ? HMC_REL_BELOW : HMC_REL_NONE);
+      EXPECT_EQ(r.t->relation[3][5], moved ? HMC_REL_NONE : HMC_REL_RIGHT);
+      if (moved) {
+        EXPECT_EQ(r.t->relation[5][6], HMC_REL_RIGHT);
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of
 // pairs unrelated it. A radical (0) from 20, a 3 written after it (1) and the radicand x (2), 31 high.
 TEST(RelationStage, ADegreeDrawnOverTheHookIsTheDegree) {
