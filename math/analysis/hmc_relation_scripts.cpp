@@ -205,6 +205,33 @@ void Stage::subscriptUnderItsExponent() const {
   }
 }
 
+// A letter's subscript that runs on with a sign and an operand (x_{n-1}, m_{n+1}) has the sign at the
+// subscript's height, below the letter's middle; the model, measuring the small sign against the
+// letter alone, may raise it as the letter's superscript or leave it on the letter's line, and the
+// subscript ends before it (x_{n}-1, Q_{n}^{-1}). A plus or minus right after a letter's subscript,
+// its middle within the subscript's ink and below the letter's middle, that the model made the
+// letter's right neighbour, superscript or subscript, goes on with the subscript, and so does the
+// letter or digit after it when its middle stands nearer the subscript's middle than the letter's;
+// further signs and operands go on the same way. A subscript that is itself a script's base or that
+// stands apart from the letter is left alone.
+void Stage::subscriptRowGoesOn() const {
+  for (int b = 0; b + 2 < ink; ++b) {
+    if (!isLetter(code(b)) && !isDoubleStruck(code(b))) continue;
+    const int script = b + 1;
+    if (rel(b, script) != HMC_REL_SUB || !compactOperand(script) || standsApart(b, script)) continue;
+    for (int k = script + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
+      const int o = k + 1, last = k - 1;
+      if (!is(rel(b, k), {HMC_REL_RIGHT, HMC_REL_SUP, HMC_REL_SUB}) || !is(rel(b, o), {HMC_REL_RIGHT, HMC_REL_SUP, HMC_REL_SUB}))
+        break;
+      if (!compactOperand(o) || standsApart(b, o) || standsApart(b, k)) break;
+      if (CY(k) < saved(last).top || CY(k) > saved(last).bottom || CY(k) <= CY(b)) break;
+      if (std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(b))) break;
+      set(b, k, HMC_REL_SUB);
+      set(b, o, HMC_REL_SUB);
+    }
+  }
+}
+
 // The superscript and the subscript of one base stand one over the other with no bar between them:
 // neither is above or below the other. Otherwise the nearer script would take the other's bar slot,
 // and the superscript of a base in a numerator would hang on the subscript instead of the bar.

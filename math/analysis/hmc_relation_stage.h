@@ -141,6 +141,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsGoOnAtTheirFoot() const;
   void scriptSignsOnTheScriptsLine() const;
   void subscriptUnderItsExponent() const;
+  void subscriptRowGoesOn() const;
   void noStackingApart() const;
   bool stackingApart(int i, int j) const;
   void scriptsOfOneBaseSideBySide() const;

@@ -2212,6 +2212,53 @@ TEST(RelationStage, ASubscriptUnderItsLettersExponentIsTheSubscript) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// x_{n-1}: x 20 high (middle 19.5), its subscript n (middle 33) and a sign and a tall 1 after it, as
+// font hands draw them; the model left the sign as the table says, the subscript under the x. Other
+// stages may take the 1 into the subscript; the sign is this rule's.
+TEST(RelationStage, ASubscriptsSignAndOperandGoOnWithIt) {
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE letter;
+    Sym script, sign, operand;
+    int scriptRel, signRel;  // the model's relations of the letter to n and to the sign
+    bool goesOn;
+  } cases[] = {
+      {"a minus the model raised after x's subscript goes on with it (x_{n-1})", 'x', {'n', {22, 29, 28, 38}},
+       {'-', {32, 38, 32, 33}}, {'1', {41, 43, 19, 37}}, HMC_REL_SUB, HMC_REL_SUP, true},
+      {"so does a plus (x_{n+1})", 'x', {'n', {22, 29, 28, 38}}, {'+', {32, 38, 29, 36}}, {'1', {41, 43, 19, 37}},
+       HMC_REL_SUB, HMC_REL_SUP, true},
+      {"a sign above the subscript's ink ends it (x_{n}-1)", 'x', {'n', {22, 29, 28, 38}}, {'-', {32, 38, 24, 25}},
+       {'1', {41, 43, 19, 37}}, HMC_REL_SUB, HMC_REL_SUP, false},
+      {"an operand nearer x's middle than the subscript's ends it", 'x', {'n', {22, 29, 28, 38}},
+       {'-', {32, 38, 32, 33}}, {'1', {41, 43, 8, 32}}, HMC_REL_SUB, HMC_REL_SUP, false},
+      {"after a neighbour on x's line nothing goes on", 'x', {'n', {22, 29, 28, 38}}, {'-', {32, 38, 32, 33}},
+       {'1', {41, 43, 19, 37}}, HMC_REL_RIGHT, HMC_REL_SUP, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("subscriptRowGoesOn");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{c.letter, {0, 19, 10, 29}}, c.script, c.sign, c.operand});
+      hmcSetRelation(r.t, 0, 1, c.scriptRel);
+      hmcSetRelation(r.t, 0, 2, c.signRel);
+      hmcSetRelation(r.t, 0, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 1, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 1, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 2, 3, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_OPERATORS);
+      const bool goesOn = on && c.goesOn;
+      EXPECT_EQ(r.t->relation[0][2], goesOn ? HMC_REL_SUB : c.signRel);
+      if (goesOn) {
+        EXPECT_EQ(r.t->relation[0][1], HMC_REL_SUB);
+        EXPECT_EQ(r.t->relation[0][3], HMC_REL_SUB);
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // An m or w is drawn wider than twice its height: a 3 (30 high) or an x-height a, then the letter
 // after it, placed on their line by the model; the letter's box decides whether it goes up.
 TEST(RelationStage, AWideLetterIsAScriptByItsSizeAndPlace) {
