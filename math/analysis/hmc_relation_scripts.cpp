@@ -205,6 +205,33 @@ void Stage::subscriptUnderItsExponent() const {
   }
 }
 
+// A letter's subscript that runs on with a sign and an operand (x_{n-1}, m_{n+1}) has the sign at the
+// subscript's height, below the letter's middle; the model, measuring the small sign against the
+// letter alone, may raise it as the letter's superscript or leave it on the letter's line, and the
+// subscript ends before it (x_{n}-1, Q_{n}^{-1}). A plus or minus right after a letter's subscript,
+// its middle within the subscript's ink and below the letter's middle, that the model made the
+// letter's right neighbour, superscript or subscript, goes on with the subscript, and so does the
+// letter or digit after it when its middle stands nearer the subscript's middle than the letter's;
+// further signs and operands go on the same way. A subscript that is itself a script's base or that
+// stands apart from the letter is left alone.
+void Stage::subscriptRowGoesOn() const {
+  for (int b = 0; b + 2 < ink; ++b) {
+    if (!isLetter(code(b)) && !isDoubleStruck(code(b))) continue;
+    const int script = b + 1;
+    if (rel(b, script) != HMC_REL_SUB || !compactOperand(script) || standsApart(b, script)) continue;
+    for (int k = script + 1; k + 1 < ink && in(code(k), "+-"); k += 2) {
+      const int o = k + 1, last = k - 1;
+      if (!is(rel(b, k), {HMC_REL_RIGHT, HMC_REL_SUP, HMC_REL_SUB}) || !is(rel(b, o), {HMC_REL_RIGHT, HMC_REL_SUP, HMC_REL_SUB}))
+        break;
+      if (!compactOperand(o) || standsApart(b, o) || standsApart(b, k)) break;
+      if (CY(k) < saved(last).top || CY(k) > saved(last).bottom || CY(k) <= CY(b)) break;
+      if (std::abs(CY(o) - CY(last)) >= std::abs(CY(o) - CY(b))) break;
+      set(b, k, HMC_REL_SUB);
+      set(b, o, HMC_REL_SUB);
+    }
+  }
+}
+
 // The superscript and the subscript of one base stand one over the other with no bar between them:
 // neither is above or below the other. Otherwise the nearer script would take the other's bar slot,
 // and the superscript of a base in a numerator would hang on the subscript instead of the bar.
@@ -670,6 +697,48 @@ void Stage::limitStandsUnderItsOperator() const {
           set(k, word, HMC_REL_NONE);
           break;
         }
+    }
+  }
+}
+
+// A sum's or product's lower limit row written right after a limit word's (\lim_{n\to\infty} \sum_{j=0}) may
+// start under the word's end, where the word's row takes its first symbol (the j, begun left of the sum) and
+// leaves the rest of the row (=0) to the operator, so the j was written after the word's row and the rest on
+// the sum's line (or the limits of both went after the word). The operator's row names its index and where
+// it starts: a letter stacked under a limit word or big operator that stands mostly past the word's end (its
+// middle right of it), whether or not the model stacked it under the next big operator after the word too,
+// and has right after it on its row (overlapping it by more than half the smaller height, within the larger
+// height of it) the equals sign of the operator's row, with nothing of that row left of it, is the row's
+// index: it leaves the word's row and stands under the operator, beside the row's other symbols. The end of
+// the word's own row past the word (an infinity) is no letter before an equals sign and stays.
+void Stage::limitRowOfTheNextOperator() const {
+  for (int word = 0; word < ink; ++word) {
+    if (!wordOverALimitRow(code(word)) && !isBigOperator(code(word))) continue;
+    int op = -1;  // the next big operator on the word's line
+    for (int k = 0; k < ink; ++k)
+      if (k != word && isBigOperator(code(k)) && rel(word, k) == HMC_REL_RIGHT && box(k).left >= box(word).right &&
+          (op < 0 || box(k).left < box(op).left))
+        op = k;
+    if (op < 0) continue;
+    for (int s = 0; s < ink; ++s) {
+      if (s == op || !isLetter(code(s)) || rel(word, s) != HMC_REL_BELOW || CX(s) <= box(word).right) continue;
+      int next = -1;
+      bool before = false;
+      for (int k = 0; k < ink; ++k) {
+        if (k == s || rel(op, k) != HMC_REL_BELOW) continue;
+        if (box(k).left < box(s).left) before = true;
+        const bool onRow = 2 * oy(s, k) > std::min(H(s), H(k)) && box(k).left >= box(s).right - W(s) / 2 &&
+                           box(k).left - box(s).right < std::max(H(s), H(k));
+        if (onRow && (next < 0 || box(k).left < box(next).left)) next = k;
+      }
+      if (before || next < 0 || code(next) != '=') continue;
+      for (int k = 0; k < ink; ++k)
+        if (k != s && k != word && rel(word, k) == HMC_REL_BELOW && rel(op, k) != HMC_REL_BELOW) set(k, s, HMC_REL_NONE);
+      set(word, s, HMC_REL_NONE);
+      set(op, s, HMC_REL_BELOW);
+      for (int k = 0; k < ink; ++k)
+        if (k != s && rel(op, k) == HMC_REL_BELOW && box(k).left > box(s).left && rel(s, k) == HMC_REL_NONE)
+          set(s, k, HMC_REL_RIGHT);
     }
   }
 }

@@ -745,4 +745,66 @@ void Stage::exponentsOfGreekLetters() const {
   }
 }
 
+// The small Greek letters whose ink reaches below the line: beta gamma zeta eta mu xi rho phi chi
+// psi and the open phi; of them beta zeta xi psi and the open phi reach above the x-height as well.
+namespace {
+bool reachesAboveTheXHeight(Code c) { return c == 0x3B2 || c == 0x3B6 || c == 0x3BE || c == 0x3C8 || c == kPhi; }
+bool descendsBelowTheLine(Code c) {
+  return reachesAboveTheXHeight(c) || c == 0x3B3 || c == 0x3B7 || c == 0x3BC || c == 0x3C1 || c == 0x3C6 || c == 0x3C7;
+}
+}  // namespace
+
+// A Greek letter that reaches below the line has its foot there, not on the line: the model, which
+// measures the pair by their boxes and middles, takes the subscript written beside the descender for
+// the letter's right neighbour (\psi_{k} read as \psi k) or, the script being small against the tall
+// letter, for its superscript (\chi_{7} read as \chi^{7}). What follows such a letter on its line
+// rests well above its foot, as after g p q y; writers set its subscript with the foot within 0.2 of
+// the letter's ink height of the letter's foot or below it. A letter that reaches above the x-height
+// too has its line nearer its foot, and its subscript's foot stands within 0.12 of it (psi_{k} 0.03
+// to 0.08 in font-drawn ink, a symbol of the line a quarter of the ink up). A letter or digit right
+// after it, on its line, under it right of its middle or raised by the model, whose foot lies that
+// low and which is by its kind smaller than 0.9 of the letter, is its subscript; signs and operands
+// after it at its height go on with it. A digit after a letter whose list holds a digit is left alone
+// (as the Latin letters' rule does), and so is a base that is itself a script or a big operator's
+// limit.
+void Stage::lowScriptsOfDescendingGreekLetters() const {
+  constexpr double kFootAbove = 0.2, kTallFootAbove = 0.12, kSmaller = 0.9;
+  for (int i = 0; i + 1 < ink; ++i) {
+    if (!descendsBelowTheLine(code(i))) continue;
+    const int j = i + 1, h = inkH(i);
+    const double footAbove = reachesAboveTheXHeight(code(i)) ? kTallFootAbove : kFootAbove;
+    const bool besideOrUnder = rel(i, j) == HMC_REL_RIGHT || (rel(i, j) == HMC_REL_BELOW && box(j).left > CX(i));
+    if (!(besideOrUnder || rel(i, j) == HMC_REL_SUP) || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i))
+      continue;
+    const HMC_RECT &base = saved(i), &s = saved(j);
+    if (base.bottom - s.bottom >= footAbove * h) continue;
+    if (inkH(j) / hmc_analysis::heightShare(code(j)) >= kSmaller * h) continue;
+    if (hmcIsDigit(code(j)) && hmcIsDigit(w->second[i])) continue;
+    set(i, j, HMC_REL_SUB);
+    subscriptGoesOn(i, j);
+  }
+}
+
+// Such a letter's exponent is told by the same want of a foot on the line: the sizes pass and the
+// Greek letters' exponent rule, which measure a raise off the letter's foot, leave it on the line
+// (\phi^{6} read as \phi 6). What follows the letter on its line rests with its foot at the line,
+// below the letter's ink middle (at about 0.6 of the ink under the top of gamma, eta, mu, rho, chi,
+// lower under the ascender of beta, phi, psi). A letter or digit right after it on its line whose foot
+// stands above the letter's ink middle, whose top stands above the letter's top (a digit of the line
+// after gamma reaches above the x-height, but its foot is at the line) and whose ink is below 0.8 of
+// the letter's (a symbol of the line as tall as the letter may stand higher on a rising line) is its
+// superscript; signs and operands after it at the script's size go on with it.
+void Stage::exponentsOfDescendingGreekLetters() const {
+  constexpr double kSmaller = 0.8;
+  for (int i = 0; i + 1 < ink; ++i) {
+    if (!descendsBelowTheLine(code(i))) continue;
+    const int j = i + 1, h = inkH(i);
+    if (rel(i, j) != HMC_REL_RIGHT || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
+    const HMC_RECT &base = saved(i), &s = saved(j);
+    if (2 * footOnLine(j) >= base.top + base.bottom || s.top >= base.top || inkH(j) >= kSmaller * h) continue;
+    set(i, j, HMC_REL_SUP);
+    exponentGoesOn(i, j, true);
+  }
+}
+
 }  // namespace hmc_relation_rules

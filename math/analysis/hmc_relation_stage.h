@@ -141,6 +141,7 @@ struct Stage : hmc_analysis::TreeView {
   void scriptsGoOnAtTheirFoot() const;
   void scriptSignsOnTheScriptsLine() const;
   void subscriptUnderItsExponent() const;
+  void subscriptRowGoesOn() const;
   void noStackingApart() const;
   bool stackingApart(int i, int j) const;
   void scriptsOfOneBaseSideBySide() const;
@@ -158,6 +159,7 @@ struct Stage : hmc_analysis::TreeView {
   void colonStandingOnTheLine() const;
   void limitRowLeavesTheLine() const;
   void limitStandsUnderItsOperator() const;
+  void limitRowOfTheNextOperator() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;
   void limitsPass() const;
@@ -178,6 +180,8 @@ struct Stage : hmc_analysis::TreeView {
   void lowScriptsOfTallLetters() const;
   void smallLowScriptsOfTallLetters() const;
   void lowScriptsOfDescenderLetters() const;
+  void lowScriptsOfDescendingGreekLetters() const;
+  void exponentsOfDescendingGreekLetters() const;
   void lowScriptsOfSmallAscendingLetters() const;
   void exponentsOfNamedSets() const;
   void exponentsOfGreekLetters() const;

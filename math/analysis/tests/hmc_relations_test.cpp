@@ -1583,6 +1583,76 @@ TEST(RelationStage, ADigitAfterADescenderLetterThatMayBeADigitStaysOnTheLine) {
   }
 }
 
+// A Greek letter reaching below the line and what follows it, through the size passes with each rule
+// on and off. gamma and chi 30 high (ink 0..29) rest on a line about 18 below their top: a subscript's
+// foot lies less than 6 above theirs, its ink below 27 by its kind. psi 40 high (ink 0..39) reaches
+// above the x-height too, its line nearer its foot: a subscript's foot lies less than 4.8 above it.
+// An exponent's foot stands above the letter's middle and its top above the letter's, its ink below
+// 0.8 of the letter's. The size stage's own passes are held off: alone on the line the letter gives
+// the line's digit height, which raises whatever is much smaller.
+TEST(RelationStage, ScriptsOfAGreekLetterReachingBelowTheLine) {
+  struct Rel {
+    int i, j, code;
+  };
+  const Sym gamma{0x3B3, {0, 19, 0, 29}}, chi{0x3C7, {0, 19, 0, 29}}, psi{0x3C8, {0, 19, 0, 39}},
+      phi{0x3D5, {0, 19, 0, 39}};
+  struct Case {
+    const char* name;
+    const char* rule;
+    std::vector<Sym> symbols;
+    std::vector<Rel> before, on, off;
+  } cases[] = {
+      {"a digit with its foot near gamma's is its subscript (\\gamma_{7})", "lowScriptsOfDescendingGreekLetters",
+       {gamma, {'7', {21, 31, 6, 26}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_SUB}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"so is one the model raised against the tall letter (\\chi_{7} read as \\chi^{7})",
+       "lowScriptsOfDescendingGreekLetters", {chi, {'7', {21, 31, 6, 26}}}, {{0, 1, HMC_REL_SUP}},
+       {{0, 1, HMC_REL_SUB}}, {{0, 1, HMC_REL_SUP}}},
+      {"a letter resting on gamma's line stays on it (\\gamma x)", "lowScriptsOfDescendingGreekLetters",
+       {gamma, {'x', {22, 35, 6, 18}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"a digit 0.9 as large as gamma stays on the line", "lowScriptsOfDescendingGreekLetters",
+       {gamma, {'7', {21, 33, -1, 26}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"psi takes a letter whose foot is within 0.12 of its ink of its own (\\psi_{k})",
+       "lowScriptsOfDescendingGreekLetters", {psi, {'k', {21, 29, 20, 37}}}, {{0, 1, HMC_REL_RIGHT}},
+       {{0, 1, HMC_REL_SUB}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"but not one 0.15 of its ink above its foot, where gamma's would be", "lowScriptsOfDescendingGreekLetters",
+       {psi, {'k', {21, 29, 16, 33}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"a sign and operand at the subscript's height go on with it (\\psi_{n+1})",
+       "lowScriptsOfDescendingGreekLetters",
+       {psi, {'n', {21, 29, 28, 37}}, {'+', {31, 37, 29, 35}}, {'1', {39, 41, 26, 37}}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_RIGHT}, {0, 3, HMC_REL_RIGHT}, {1, 2, HMC_REL_RIGHT},
+        {1, 3, HMC_REL_RIGHT}, {2, 3, HMC_REL_RIGHT}},
+       {{0, 1, HMC_REL_SUB}, {0, 2, HMC_REL_SUB}, {0, 3, HMC_REL_SUB}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_RIGHT}, {0, 3, HMC_REL_RIGHT}}},
+      {"a raised digit whose foot is above the open phi's middle is its exponent (\\phi^{6})",
+       "exponentsOfDescendingGreekLetters", {phi, {'6', {22, 30, -4, 14}}}, {{0, 1, HMC_REL_RIGHT}},
+       {{0, 1, HMC_REL_SUP}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"a digit reaching above gamma's top but resting on its line stays (\\gamma 6)",
+       "exponentsOfDescendingGreekLetters", {gamma, {'6', {22, 30, -4, 18}}}, {{0, 1, HMC_REL_RIGHT}},
+       {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"so does one raised above phi's middle whose top is below phi's", "exponentsOfDescendingGreekLetters",
+       {phi, {'6', {22, 30, 4, 16}}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+      {"and one as large as 0.8 of phi", "exponentsOfDescendingGreekLetters", {phi, {'6', {22, 34, -14, 18}}},
+       {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}, {{0, 1, HMC_REL_RIGHT}}},
+  };
+  const int sizes = hmc_refine::addedRuleIndex("scriptSizesPass");
+  ASSERT_GE(sizes, 0);
+  hmc_refine::setAddedRuleOn(sizes, false);
+  for (const Case& c : cases) {
+    const int rule = hmc_refine::addedRuleIndex(c.rule);
+    ASSERT_GE(rule, 0) << c.rule;
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      hmc_refine::setAddedRuleOn(rule, on);
+      HandStage r(c.symbols);
+      for (const Rel& e : c.before) hmcSetRelation(r.t, e.i, e.j, e.code);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      for (const Rel& e : on ? c.on : c.off) EXPECT_EQ(r.t->relation[e.i][e.j], e.code) << e.i << "," << e.j;
+      hmc_refine::setAddedRuleOn(rule, true);
+    }
+  }
+  hmc_refine::setAddedRuleOn(sizes, true);
+}
+
 TEST(RelationStage, ARingAtOperatorHeightBetweenOperandsIsOnTheLine) {
   const HMC_RECT x = {0, 19, 10, 29}, eight = {32, 45, 0, 29};
   const HMC_RECT ring = {22, 29, 12, 22};  // its bottom below the x's middle
@@ -2142,6 +2212,53 @@ TEST(RelationStage, ASubscriptUnderItsLettersExponentIsTheSubscript) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// x_{n-1}: x 20 high (middle 19.5), its subscript n (middle 33) and a sign and a tall 1 after it, as
+// font hands draw them; the model left the sign as the table says, the subscript under the x. Other
+// stages may take the 1 into the subscript; the sign is this rule's.
+TEST(RelationStage, ASubscriptsSignAndOperandGoOnWithIt) {
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE letter;
+    Sym script, sign, operand;
+    int scriptRel, signRel;  // the model's relations of the letter to n and to the sign
+    bool goesOn;
+  } cases[] = {
+      {"a minus the model raised after x's subscript goes on with it (x_{n-1})", 'x', {'n', {22, 29, 28, 38}},
+       {'-', {32, 38, 32, 33}}, {'1', {41, 43, 19, 37}}, HMC_REL_SUB, HMC_REL_SUP, true},
+      {"so does a plus (x_{n+1})", 'x', {'n', {22, 29, 28, 38}}, {'+', {32, 38, 29, 36}}, {'1', {41, 43, 19, 37}},
+       HMC_REL_SUB, HMC_REL_SUP, true},
+      {"a sign above the subscript's ink ends it (x_{n}-1)", 'x', {'n', {22, 29, 28, 38}}, {'-', {32, 38, 24, 25}},
+       {'1', {41, 43, 19, 37}}, HMC_REL_SUB, HMC_REL_SUP, false},
+      {"an operand nearer x's middle than the subscript's ends it", 'x', {'n', {22, 29, 28, 38}},
+       {'-', {32, 38, 32, 33}}, {'1', {41, 43, 8, 32}}, HMC_REL_SUB, HMC_REL_SUP, false},
+      {"after a neighbour on x's line nothing goes on", 'x', {'n', {22, 29, 28, 38}}, {'-', {32, 38, 32, 33}},
+       {'1', {41, 43, 19, 37}}, HMC_REL_RIGHT, HMC_REL_SUP, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("subscriptRowGoesOn");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{c.letter, {0, 19, 10, 29}}, c.script, c.sign, c.operand});
+      hmcSetRelation(r.t, 0, 1, c.scriptRel);
+      hmcSetRelation(r.t, 0, 2, c.signRel);
+      hmcSetRelation(r.t, 0, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 1, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 1, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 2, 3, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_OPERATORS);
+      const bool goesOn = on && c.goesOn;
+      EXPECT_EQ(r.t->relation[0][2], goesOn ? HMC_REL_SUB : c.signRel);
+      if (goesOn) {
+        EXPECT_EQ(r.t->relation[0][1], HMC_REL_SUB);
+        EXPECT_EQ(r.t->relation[0][3], HMC_REL_SUB);
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // An m or w is drawn wider than twice its height: a 3 (30 high) or an x-height a, then the letter
 // after it, placed on their line by the model; the letter's box decides whether it goes up.
 TEST(RelationStage, AWideLetterIsAScriptByItsSizeAndPlace) {
@@ -2580,6 +2697,60 @@ TEST(RelationStage, ALimitStandsUnderItsOperatorNotAWordBefore) {
       hmcSetRelation(r.t, 2, 1, HMC_REL_ABOVE);
       hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
       EXPECT_EQ(r.t->relation[2][0], on && c.leaves ? HMC_REL_NONE : HMC_REL_ABOVE);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// \lim_{n\to\infty}\sum_{j=0}: lim (0) with n, the arrow and infinity under it (1-3), the sum (4), and the
+// sum's row j, =, 0 (5-7) with the j begun under lim's end, its middle past it. The model stacked the
+// j under lim, beside infinity, and the = and 0 under the sum.
+TEST(RelationStage, ALimitRowBegunUnderAWordsEndIsTheNextOperators) {
+  struct Rel {
+    int i, j, code;
+  };
+  struct Case {
+    const char* name;
+    HMC_SYMBOL_CODE first, second;  // the codes of symbols 5 and 6
+    HMC_RECT firstBox;
+    bool underTheSumToo;  // the model stacked symbol 5 under the sum as well
+    bool moves;
+  } cases[] = {
+      {"the index begun under lim's end starts the sum's row", 'j', '=', {44, 52, 40, 60}, false, true},
+      {"so it does when the model stacked it under both", 'j', '=', {44, 52, 40, 60}, true, true},
+      {"an infinity ending lim's row past its end stays", 0x221E, '=', {44, 52, 40, 60}, false, false},
+      {"a letter followed by no equals sign stays", 'j', '+', {44, 52, 40, 60}, false, false},
+      {"a letter whose middle lies under lim stays", 'j', '=', {36, 44, 40, 60}, false, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitRowOfTheNextOperator");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{0x4E19, {0, 46, 6, 35}},
+                   {'n', {2, 9, 42, 50}},
+                   {0x2192, {13, 27, 43, 47}},
+                   {0x221E, {30, 40, 42, 48}},
+                   {0x2211, {51, 76, 5, 34}},
+                   {c.first, c.firstBox},
+                   {c.second, {53, 66, 46, 52}},
+                   {'0', {70, 80, 40, 56}}});
+      const std::vector<Rel> model = {
+          {0, 1, HMC_REL_BELOW}, {0, 2, HMC_REL_BELOW}, {0, 3, HMC_REL_BELOW}, {0, 4, HMC_REL_RIGHT},
+          {0, 5, HMC_REL_BELOW}, {1, 2, HMC_REL_RIGHT}, {1, 3, HMC_REL_RIGHT}, {2, 3, HMC_REL_RIGHT},
+          {1, 5, HMC_REL_RIGHT}, {2, 5, HMC_REL_RIGHT}, {3, 5, HMC_REL_RIGHT}, {4, 6, HMC_REL_BELOW},
+          {4, 7, HMC_REL_BELOW}, {5, 7, HMC_REL_RIGHT}, {6, 7, HMC_REL_RIGHT}};
+      for (const Rel& e : model) hmcSetRelation(r.t, e.i, e.j, e.code);
+      if (c.underTheSumToo) hmcSetRelation(r.t, 4, 5, HMC_REL_BELOW);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      const bool moved = on && c.moves;
+      EXPECT_EQ(r.t->relation[0][5], moved ? HMC_REL_NONE : HMC_REL_BELOW);
+      EXPECT_EQ(r.t->relation[4][5], moved || c.underTheSumToo ? HMC_REL_BELOW : HMC_REL_NONE);
+      EXPECT_EQ(r.t->relation[3][5], moved ? HMC_REL_NONE : HMC_REL_RIGHT);
+      if (moved) {
+        EXPECT_EQ(r.t->relation[5][6], HMC_REL_RIGHT);
+      }
     }
   }
   hmc_refine::setAddedRuleOn(rule, true);
