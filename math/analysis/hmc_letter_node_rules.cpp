@@ -83,30 +83,6 @@ bool productNeighbour(const Call& call, int q, bool left) {
   return !left && (c >= 0x4E00 || isBigOperator(c) || c1 >= 0x4E00 || isBigOperator(c1));
 }
 
-// Whether the symbol c on the given side of a times sign shows that no operand stands there: an
-// operator or comparison (the percent sign is a quantity's unit), a relation, logic or set sign of
-// the operators block, an arrow, the set difference, a comma, point, colon or product sign of its
-// own, the angle sign that names the points after it, a bracket that opens on the left or closes on
-// the right; before it a quantifier, function word or big operator, which takes what follows as its
-// variable or argument; after it a factorial sign, which follows its own operand.
-bool noOperandBeside(Code c, bool left) {
-  if ((isOperator(c) && c != '%') || isSetSign(c) || (c >= 0x2190 && c <= 0x21FF) || (c >= 0x2223 && c <= 0x22FF))
-    return true;
-  if (oneOf(c, {',', '.', ':', ';', '*', '\\', 0x2216, kRing, kBullet, kAngle})) return true;
-  if (left) return oneOf(c, {'(', '[', '{', 0x2200, 0x2203, 0x2204}) || c >= 0x4E00 || isBigOperator(c);
-  return oneOf(c, {')', ']', '}', '!'});
-}
-
-// A neighbour of a times sign the product test above does not know (a currency sign, @, #, &, a
-// copyright or blank sign, a quantifier, a radical, a fraction, a bar or arc over its letters) says
-// nothing against a product, and the letter x is no likelier there than the sign. A bar with a part
-// under it is a fraction or an overlined group, an operand, not the minus sign.
-bool unknownBesideTimes(const Call& call, int q, bool left) {
-  const Code c = call.top(q);
-  if (c == '-' && call.nodes[q].lower >= 0) return true;
-  return !isLetter(c) && !isDigit(c) && !noOperandBeside(c, left);
-}
-
 // A times sign that carries a script, starts or ends its chain, or has beside it a symbol no product
 // has there is the letter x.
 bool xFromTimes(Call& call, Chain& chain, int n) {
@@ -118,13 +94,6 @@ bool xFromTimes(Call& call, Chain& chain, int n) {
     const int q = pOk ? a.x : a.p;
     if (q == a.x && productNeighbour(call, a.x, false)) return false;
     letter = isAnyArrowOrArc(call.top(q)) || call.nodes[q].lower < 0;
-    // The reading stands where each neighbour is one a product has or one of a kind that tells
-    // nothing; only a neighbour that shows no operand on its side makes the letter.
-    if (letter && addedRuleOn(AddedRule::timesBesideUnknownSymbols) && unknownBesideTimes(call, q, q == a.p) &&
-        (pOk || productNeighbour(call, a.x, false) || unknownBesideTimes(call, a.x, false))) {
-      if (countingActs()) countAct(AddedRule::timesBesideUnknownSymbols);
-      return false;
-    }
   }
   if (!letter) return false;
   call.promote(n, 'X');

@@ -77,8 +77,6 @@ bool timesFromX(Call& call, Chain& chain, int n);
 bool isOperandSymbol(Code c);
 bool isCurrency(Code c);
 bool productNeighbour(const Call& call, int q, bool left);
-bool noOperandBeside(Code c, bool left);
-bool unknownBesideTimes(const Call& call, int q, bool left);
 bool xFromTimes(Call& call, Chain& chain, int n);
 bool nFromEta(Call& call, int n);
 bool iFromOne(Call& call, int n);

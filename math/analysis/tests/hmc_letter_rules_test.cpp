@@ -217,27 +217,6 @@ void runToggled(const char* rule, const Toggled* cases, size_t count) {
   }
 }
 
-// A times sign beside a symbol that is neither an operand the product test knows nor a sign of a
-// missing operand (a currency sign, @, #, a copyright sign) keeps its reading; a neighbour that shows
-// no operand on its side (a sign, a bracket opening before it, a factorial after it, none) still
-// makes the letter.
-TEST(LetterRules, TimesSignBesideUnknownSymbolsStays) {
-  const Sym two{{'2'}}, a{{'a'}}, dollar{{'$'}}, at{{'@'}}, hash{{'#'}}, copyright{{0xA9}};
-  const Sym sign{{kTimes}, 2};
-  const Toggled cases[] = {
-      {true, {"after a currency sign, before a letter: the sign stays", {two, dollar, sign, a}, 2, kTimes}},
-      {false, {"turned off: x", {two, dollar, sign, a}, 2, 'x'}},
-      {true, {"a letter and a copyright sign: stays", {a, sign, copyright}, 1, kTimes}},
-      {true, {"between @ and #: stays", {at, sign, hash}, 1, kTimes}},
-      {true, {"@ and a plus sign: x", {at, sign, {{'+'}}}, 1, 'x'}},
-      {true, {"a letter and an equals sign: x", {a, sign, {{'='}}}, 1, 'x'}},
-      {true, {"before a factorial sign: x", {a, sign, {{'!'}}}, 1, 'x'}},
-      {true, {"after an opening bracket: x", {{{'('}}, sign, a}, 1, 'x'}},
-      {true, {"ending the chain: x", {at, sign}, 1, 'x'}},
-  };
-  runToggled("timesBesideUnknownSymbols", cases, std::size(cases));
-}
-
 // Symbol 2 is a bar, the end of the row, over symbols 3 and 4 and under nothing: an overlined pair.
 void overlineAfterTwo(Row& r) {
   TreeScene& s = r.s;
