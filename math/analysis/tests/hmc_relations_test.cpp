@@ -2201,6 +2201,11 @@ TEST(RelationStage, ADigitAsLargeAsTheLinesDigitsIsNoScript) {
   };
   const int rule = hmc_refine::addedRuleIndex("digitsAsLargeAsTheLines");
   ASSERT_GE(rule, 0);
+  // The digits here stand 0.2 of the x off its foot, where a digit after a letter's minus is the
+  // line's by its foot (digitAfterAMinusOnTheLine): that rule is held off to see the size's.
+  const int byTheFoot = hmc_refine::addedRuleIndex("digitAfterAMinusOnTheLine");
+  ASSERT_GE(byTheFoot, 0);
+  hmc_refine::setAddedRuleOn(byTheFoot, false);
   for (const bool on : {true, false}) {
     hmc_refine::setAddedRuleOn(rule, on);
     for (const Case& c : cases) {
@@ -2212,6 +2217,43 @@ TEST(RelationStage, ADigitAsLargeAsTheLinesDigitsIsNoScript) {
       const int want = on && !c.raisedWithTheRule ? HMC_REL_RIGHT : HMC_REL_SUP;
       EXPECT_EQ(r.t->relation[1][2], want);
       EXPECT_EQ(r.t->relation[1][3], want);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+  hmc_refine::setAddedRuleOn(byTheFoot, true);
+}
+
+// A hand whose x is drawn as tall as its digits (31 high, so the line's digit height taken from it
+// is about 52), a minus at its middle, then an operand the model put on the line: the size alone
+// makes a 9 of 27 an exponent (y=x-9 read y=x^{-9}); its foot tells the line.
+TEST(RelationStage, ADigitAfterALettersMinusRestsOnItsLine) {
+  const Sym x{'x', {20, 40, 10, 40}}, minus{'-', {45, 55, 20, 21}};
+  struct Case {
+    const char* name;
+    Sym base, operand;
+    bool raisedOn, raisedOff;  // whether the minus and operand end as the base's superscript, the rule on and off
+  } cases[] = {
+      {"a 9 raised 0.23 of the x off its foot stays on the line (x-9)", x, {'9', {58, 70, 7, 33}}, false, true},
+      {"one raised 0.26 of it too", x, {'9', {58, 70, 6, 32}}, false, true},
+      {"a 9 standing at the x's foot is the line's either way", x, {'9', {58, 70, 13, 40}}, false, false},
+      {"one raised 0.35 of the x is the negative exponent (x^{-9})", x, {'9', {58, 70, 2, 29}}, true, true},
+      {"a small letter after the minus goes by its size (x^{-n})", x, {'n', {58, 68, 20, 33}}, true, true},
+      {"after a y, whose ink reaches below the line, the size decides alone (y^{-9})", {'y', {20, 40, 10, 48}},
+       {'9', {58, 70, 2, 26}}, true, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("digitAfterAMinusOnTheLine");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({c.base, minus, c.operand});
+      for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      const int want = (on ? c.raisedOn : c.raisedOff) ? HMC_REL_SUP : HMC_REL_RIGHT;
+      EXPECT_EQ(r.t->relation[0][1], want);
+      EXPECT_EQ(r.t->relation[0][2], want);
     }
   }
   hmc_refine::setAddedRuleOn(rule, true);
