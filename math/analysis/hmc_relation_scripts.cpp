@@ -619,6 +619,39 @@ bool wordOverALimitRow(Code c) { return hmc_vocab::isLimitWord(c) || (c >= 0x4E1
 
 }  // namespace
 
+// The limit row of lim runs on past the word's end (x\to 0 written under and after lim), and a
+// fraction after lim starts right after the row: its bar may begin over the row's last symbol, and
+// the model stacks that symbol under the bar, where the fraction takes it into its denominator
+// (\lim_{x\to 0}\frac{\sin x}{x} read \lim_{x\to}\frac{\sin x}{0x}). What parts the row's value from
+// the denominator is the gap: a letter, digit or infinity written after an arrow of the word's limit
+// row, nearer the arrow's height than the word's middle, and nearer the arrow than the symbols
+// stacked under the same bar after it, is the row's value and no part of that fraction. A bar with
+// nothing else under it is left alone (the value would leave the fraction without a denominator).
+void Stage::limitValueBeforeABar() const {
+  for (int op = 0; op < ink; ++op) {
+    if (!wordOverALimitRow(code(op))) continue;
+    for (int arrow = op + 1; arrow + 1 < ink; ++arrow) {
+      const int value = arrow + 1;
+      if (code(arrow) != 0x2192 || rel(op, arrow) != HMC_REL_BELOW || rel(op, value) == HMC_REL_BELOW) continue;
+      if (!(isLetterOrDigit(code(value)) || code(value) == 0x221E) || box(value).left <= box(arrow).left ||
+          std::abs(CY(value) - CY(arrow)) >= std::abs(CY(value) - CY(op)))
+        continue;
+      const int toArrow = box(value).left - box(arrow).right;
+      for (int bar = 0; bar < ink; ++bar) {
+        if (code(bar) != '-' || rel(bar, value) != HMC_REL_BELOW) continue;
+        int toPart = -1;  // the gap to the nearest symbol under the bar after the value
+        for (int k = 0; k < ink; ++k)
+          if (k != value && rel(bar, k) == HMC_REL_BELOW && box(k).left > box(value).left &&
+              (toPart < 0 || box(k).left - box(value).right < toPart))
+            toPart = std::max(0, box(k).left - box(value).right);
+        if (toPart < 0 || toArrow >= toPart) continue;
+        set(bar, value, HMC_REL_NONE);
+        set(op, value, HMC_REL_BELOW);
+      }
+    }
+  }
+}
+
 // A limit word written wide (lim inf, lim sup) has its limit row under it and the operand after it
 // on its line, up and right of the row's end, where the model reads the operand as a script or the
 // right neighbour of the row's last symbols (t=\liminf_{n\searrow 0}m+n_{i} read with the m+n raised

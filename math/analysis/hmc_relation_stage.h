@@ -159,6 +159,7 @@ struct Stage : hmc_analysis::TreeView {
   void colonOnTheLine() const;
   void colonStandingOnTheLine() const;
   void limitRowLeavesTheLine() const;
+  void limitValueBeforeABar() const;
   void limitStandsUnderItsOperator() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;

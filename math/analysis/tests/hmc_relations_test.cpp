@@ -2592,6 +2592,54 @@ TEST(RelationStage, ALimitWordsLineLeavesItsLimitRow) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// lim (0) with its limit row x (1) and an arrow (2) under its right end, the row's value (3) written
+// right after the arrow, a fraction bar (4) begun over that value with sin (5) over it, and a
+// denominator x (6) under it; the model stacked the value under the bar and left it unrelated to lim
+// (\lim_{x\to 0}\frac{\sin x}{x} read \lim_{x\to}\frac{\sin x}{0x}).
+TEST(RelationStage, ALimitRowsValueBeforeABarStaysInTheRow) {
+  struct Case {
+    const char* name;
+    HMC_RECT value;
+    bool denominator;  // whether the bar has its x under it besides the value
+    bool takenWithTheRule;
+  } cases[] = {
+      {"a 0 right after the arrow, far from the denominator's x, is the row's value", {92, 102, 34, 48}, true, true},
+      {"a 0 nearer the denominator's x than the arrow is the denominator's (\\frac{\\sin x}{0x})", {124, 134, 34, 48},
+       true, false},
+      {"a bar with nothing else under it keeps the 0", {92, 102, 34, 48}, false, false},
+      {"a 0 level with lim's middle rather than the arrow is no value of the row", {92, 102, 10, 24}, true, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitValueBeforeABar");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      std::vector<Sym> symbols = {{0x4E19, {0, 89, 0, 39}}, {'x', {60, 72, 36, 50}}, {0x2192, {75, 90, 39, 43}},
+                                  {'0', c.value},           {'-', {98, 200, 28, 30}}, {0x4E01, {110, 170, 4, 24}}};
+      if (c.denominator) symbols.push_back({'x', {140, 152, 36, 50}});
+      HandStage r(symbols);
+      const int n = static_cast<int>(symbols.size());
+      for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 0, 1, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 0, 3, HMC_REL_NONE);
+      hmcSetRelation(r.t, 4, 3, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 4, 5, HMC_REL_ABOVE);
+      if (c.denominator) hmcSetRelation(r.t, 4, 6, HMC_REL_BELOW);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      const bool taken = on && c.takenWithTheRule;
+      EXPECT_EQ(r.t->relation[0][3], taken ? HMC_REL_BELOW : HMC_REL_NONE);
+      EXPECT_EQ(r.t->relation[4][3], taken ? HMC_REL_NONE : HMC_REL_BELOW);
+      if (c.denominator) {
+        EXPECT_EQ(r.t->relation[4][6], HMC_REL_BELOW);  // the denominator stays
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A word (0) 40 x 56, taller than the sum (1) 41 high from 60 (the word dy with its descender), and
 // the sum's limit k (2) begun left of the sum under the gap, where the model stacked it under both
 // (\int 9dy\equiv\sum_{k=1}); a word much taller than the operator is not cleared as its line's.
