@@ -2,6 +2,7 @@
 // their line and base, stacking apart, closing brackets, commas, written and corner limits, fractions
 // after operators, bar rows, the 1 read as a bar, log bases, triples and primes.
 #include "hmc_relation_stage.h"
+#include "hmc_added_rules.h"
 
 namespace hmc_relation_rules {
 
@@ -794,18 +795,40 @@ void Stage::logBasePass() const {
     // below 0.8 of it, and its feet stand below the argument's by more than 0.15 of their height
     // (log_{3}58 with the 3 as high as the g's bowl). The end of that run, or -1.
     const auto sizeOf = [this](int k) { return H(k) / hmc_analysis::heightShare(code(k)); };
-    const int belowArgument = [&] {
-      if (!small || !isLetterOrDigit(code(j))) return -1;
+    // The base's run, measured against the argument after it; with anyRelation the run may include
+    // symbols the model put under the word's end and the argument one it raised over the word.
+    const auto belowArgumentOf = [&](bool anyRelation) {
+      const auto inBaseRun = [&](int k) {
+        return is(rel(i, k), {HMC_REL_RIGHT, HMC_REL_SUB}) || (anyRelation && rel(i, k) == HMC_REL_BELOW && box(k).left > CX(i));
+      };
+      if (!small || !isLetterOrDigit(code(j)) || (anyRelation && !inBaseRun(j))) return -1;
       int end = j + 1;
-      while (end < ink && is(rel(i, end), {HMC_REL_RIGHT, HMC_REL_SUB}) && isLetterOrDigit(code(end)) && sizeOf(end) < 1.15 * sizeOf(j) &&
+      while (end < ink && inBaseRun(end) && isLetterOrDigit(code(end)) && sizeOf(end) < 1.15 * sizeOf(j) &&
              std::abs(box(end).bottom - box(j).bottom) < 0.1 * H(i))
         ++end;
-      if (end >= ink || rel(i, end) != HMC_REL_RIGHT || !isLetterOrDigit(code(end))) return -1;
+      if (end >= ink || !isLetterOrDigit(code(end))) return -1;
+      if (rel(i, end) != HMC_REL_RIGHT && !(anyRelation && rel(i, end) == HMC_REL_SUP)) return -1;
       for (int k = j; k < end; ++k)
         if (sizeOf(k) >= 0.8 * sizeOf(end) || box(k).bottom - box(end).bottom <= 0.15 * H(k)) return -1;
       return end;
-    }();
-    if (r == HMC_REL_SUB && !(small && low) && !lowered(j) && belowArgument < 0) set(i, j, HMC_REL_RIGHT);
+    };
+    const int belowArgument = belowArgumentOf(false);
+    // The model puts a base written under the word's end below it, and an argument written higher
+    // than the word's middle over it, as often as beside it (log_{2}7 with the 7 read as the word's
+    // exponent, log_{10}8 with the 0 under the g): the sizes and feet of the run and the argument
+    // tell them whatever the model made of them, before the tests below look at the first symbol
+    // alone.
+    const int byTheArgument =
+        hmc_refine::addedRuleOn(hmc_refine::AddedRule::logBaseRunAgainstItsArgument) ? belowArgumentOf(true) : -1;
+    if (byTheArgument > j) {
+      bool changed = rel(i, byTheArgument) != HMC_REL_RIGHT;
+      for (int k = j; k < byTheArgument; ++k) {
+        changed = changed || rel(i, k) != HMC_REL_SUB;
+        set(i, k, HMC_REL_SUB);
+      }
+      set(i, byTheArgument, HMC_REL_RIGHT);
+      if (changed && hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::logBaseRunAgainstItsArgument);
+    } else if (r == HMC_REL_SUB && !(small && low) && !lowered(j) && belowArgument < 0) set(i, j, HMC_REL_RIGHT);
     else if (r == HMC_REL_RIGHT && small && low && box(j).bottom > box(i).bottom) set(i, j, HMC_REL_SUB);
     else if ((r == HMC_REL_RIGHT || r == HMC_REL_SUB) && lowered(j)) {
       // The base's run: letters and digits of the first one's size (by kind) and depth; an argument

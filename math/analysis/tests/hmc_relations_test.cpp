@@ -2640,6 +2640,65 @@ TEST(RelationStage, ALimitRowsValueBeforeABarStaysInTheRow) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A log 50 high (its middle at 24, its lowest fifth from 39 down), a base run half the argument's
+// size standing lower, and the argument: the model put the base under the word's end or raised the
+// argument over the word (log_{2}7 read log 27 or log 2^{7}).
+TEST(RelationStage, ALogBaseMeasuredAgainstItsArgument) {
+  struct Rel {
+    int i, j, code;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    std::vector<Rel> model;
+    std::vector<int> wantWithTheRule;  // the relations from the word to symbols 1, 2, ... with the rule on
+    std::vector<int> wantWithout;
+  } cases[] = {
+      {"a base under the word's end, the argument beside it (log_{2}7)",
+       {{0x4E23, {0, 59, 0, 49}}, {'2', {55, 65, 20, 37}}, {'7', {70, 90, 0, 30}}},
+       {{0, 1, HMC_REL_BELOW}, {0, 2, HMC_REL_RIGHT}},
+       {HMC_REL_SUB, HMC_REL_RIGHT},
+       {HMC_REL_BELOW, HMC_REL_RIGHT}},
+      {"a base beside the word, the argument raised over it",
+       {{0x4E23, {0, 59, 0, 49}}, {'2', {62, 72, 20, 37}}, {'7', {76, 96, 0, 24}}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_SUP}},
+       {HMC_REL_SUB, HMC_REL_RIGHT},
+       {HMC_REL_RIGHT, HMC_REL_SUP}},
+      {"a run of two, its second digit under the word's end (log_{10}5)",
+       {{0x4E23, {0, 59, 0, 49}}, {'1', {50, 53, 20, 37}}, {'0', {56, 64, 21, 37}}, {'5', {70, 90, 0, 30}}},
+       {{0, 1, HMC_REL_BELOW}, {0, 2, HMC_REL_BELOW}, {0, 3, HMC_REL_RIGHT}},
+       {HMC_REL_SUB, HMC_REL_SUB, HMC_REL_RIGHT},
+       {HMC_REL_BELOW, HMC_REL_BELOW, HMC_REL_RIGHT}},
+      {"a digit as large as the argument raised over the word is its exponent (log^{2}7 stays)",
+       {{0x4E23, {0, 59, 0, 49}}, {'2', {62, 80, 14, 37}}, {'7', {84, 104, 0, 24}}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_SUP}},
+       {HMC_REL_RIGHT, HMC_REL_SUP},
+       {HMC_REL_RIGHT, HMC_REL_SUP}},
+      {"a symbol level with the argument's foot is its first digit (log 35)",
+       {{0x4E23, {0, 59, 0, 49}}, {'3', {55, 65, 13, 30}}, {'5', {70, 90, 0, 30}}},
+       {{0, 1, HMC_REL_BELOW}, {0, 2, HMC_REL_RIGHT}},
+       {HMC_REL_BELOW, HMC_REL_RIGHT},
+       {HMC_REL_BELOW, HMC_REL_RIGHT}},
+  };
+  const int rule = hmc_refine::addedRuleIndex("logBaseRunAgainstItsArgument");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r(c.symbols);
+      const int n = static_cast<int>(c.symbols.size());
+      for (int i = 1; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      for (const Rel& e : c.model) hmcSetRelation(r.t, e.i, e.j, e.code);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LOG_BASE);
+      const std::vector<int>& want = on ? c.wantWithTheRule : c.wantWithout;
+      for (int k = 1; k < n; ++k) EXPECT_EQ(r.t->relation[0][k], want[static_cast<size_t>(k - 1)]) << "symbol " << k;
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A word (0) 40 x 56, taller than the sum (1) 41 high from 60 (the word dy with its descender), and
 // the sum's limit k (2) begun left of the sum under the gap, where the model stacked it under both
 // (\int 9dy\equiv\sum_{k=1}); a word much taller than the operator is not cleared as its line's.
