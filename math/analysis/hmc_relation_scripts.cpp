@@ -782,6 +782,11 @@ void Stage::oneAsBarPass() const {
 // lowest fifth of the word (below the g's bowl) is the base too, and so are the letters and digits
 // of its size and depth after it (log_{10}), and so is a small run whose feet stand clearly below
 // those of a larger argument after it. A symbol resting on the word's line is no superscript.
+// How much larger than its first symbol a later symbol of a log's base run may be drawn when the
+// run is measured against the argument after it: the 0 of a base 10 stood up to 1.24 times its 1 in
+// the font-drawn formulas.
+constexpr double kLogRunLarger = 1.5;
+
 void Stage::logBasePass() const {
   for (int i = 0; i + 1 < ink; ++i) {
     if (code(i) != kLog) continue;
@@ -802,8 +807,11 @@ void Stage::logBasePass() const {
         return is(rel(i, k), {HMC_REL_RIGHT, HMC_REL_SUB}) || (anyRelation && rel(i, k) == HMC_REL_BELOW && box(k).left > CX(i));
       };
       if (!small || !isLetterOrDigit(code(j)) || (anyRelation && !inBaseRun(j))) return -1;
+      // Measured against the argument, the run's later symbols may be drawn larger than its first (a 1
+      // shorter than the 0 after it) as long as they stand at its depth.
+      const double larger = anyRelation ? kLogRunLarger : 1.15;
       int end = j + 1;
-      while (end < ink && inBaseRun(end) && isLetterOrDigit(code(end)) && sizeOf(end) < 1.15 * sizeOf(j) &&
+      while (end < ink && inBaseRun(end) && isLetterOrDigit(code(end)) && sizeOf(end) < larger * sizeOf(j) &&
              std::abs(box(end).bottom - box(j).bottom) < 0.1 * H(i))
         ++end;
       if (end >= ink || !isLetterOrDigit(code(end))) return -1;
