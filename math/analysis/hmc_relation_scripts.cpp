@@ -777,16 +777,16 @@ void Stage::oneAsBarPass() const {
   }
 }
 
-// The symbol right after \log: its base when small and low, else its argument on the line.
-// Writers lower a base less than type does: a small letter or digit whose bottom reaches into the
-// lowest fifth of the word (below the g's bowl) is the base too, and so are the letters and digits
-// of its size and depth after it (log_{10}), and so is a small run whose feet stand clearly below
-// those of a larger argument after it. A symbol resting on the word's line is no superscript.
 // How much larger than its first symbol a later symbol of a log's base run may be drawn when the
 // run is measured against the argument after it: the 0 of a base 10 stood up to 1.24 times its 1 in
 // the font-drawn formulas.
 constexpr double kLogRunLarger = 1.5;
 
+// The symbol right after \log: its base when small and low, else its argument on the line.
+// Writers lower a base less than type does: a small letter or digit whose bottom reaches into the
+// lowest fifth of the word (below the g's bowl) is the base too, and so are the letters and digits
+// of its size and depth after it (log_{10}), and so is a small run whose feet stand clearly below
+// those of a larger argument after it. A symbol resting on the word's line is no superscript.
 void Stage::logBasePass() const {
   for (int i = 0; i + 1 < ink; ++i) {
     if (code(i) != kLog) continue;
