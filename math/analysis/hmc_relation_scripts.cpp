@@ -653,6 +653,28 @@ void Stage::limitValueBeforeABar() const {
   }
 }
 
+// A sum's or product's limit row (n=1) is written on past the operator's end, and its equals sign
+// stands at the operators' axis, above the middle of a small letter before it (the n's ink ends
+// below the sign's), where the model and the rule that keeps what stands apart off an operator's
+// limits put it on the operator's line (\sum_{n=1} read \sum_{n1}^{}=). A relation sign or a plus
+// or minus written between two symbols of the same limit row, wholly after the first and before
+// the second, its middle within the row's height, is in that row.
+void Stage::signInALimitRow() const {
+  for (int op = 0; op < ink; ++op) {
+    if (code(op) != kSum && code(op) != kProduct) continue;
+    for (int k = op + 2; k + 1 < ink; ++k) {
+      const int before = k - 1, after = k + 1, side = rel(op, before);
+      if (!is(side, {HMC_REL_BELOW, HMC_REL_ABOVE}) || rel(op, after) != side || rel(op, k) == side) continue;
+      if (!isComparison(code(k)) && !in(code(k), "+-")) continue;
+      if (box(k).left < box(before).right || box(k).right > box(after).left) continue;
+      const int top = std::min(box(before).top, box(after).top), bottom = std::max(box(before).bottom, box(after).bottom);
+      if (CY(k) < top || CY(k) > bottom) continue;
+      set(op, k, side);
+      if (rel(before, k) == HMC_REL_NONE) set(before, k, HMC_REL_RIGHT);
+    }
+  }
+}
+
 // A limit word written wide (lim inf, lim sup) has its limit row under it and the operand after it
 // on its line, up and right of the row's end, where the model reads the operand as a script or the
 // right neighbour of the row's last symbols (t=\liminf_{n\searrow 0}m+n_{i} read with the m+n raised

@@ -160,6 +160,7 @@ struct Stage : hmc_analysis::TreeView {
   void colonStandingOnTheLine() const;
   void limitRowLeavesTheLine() const;
   void limitValueBeforeABar() const;
+  void signInALimitRow() const;
   void limitStandsUnderItsOperator() const;
   void commaPass() const;
   bool barBetween(int top, int bottom) const;

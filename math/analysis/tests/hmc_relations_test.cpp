@@ -2704,6 +2704,41 @@ TEST(RelationStage, ALogBaseMeasuredAgainstItsArgument) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A sum (0) 30 high with its lower limit row n (1), a sign (2) and a 1 (3), the n at the sum's right
+// end, the sign and the 1 past it; the sign stands at the operators' axis, above the n's middle, and
+// the model put it on the sum's line (\sum_{n=1} read \sum_{n1}^{}=).
+TEST(RelationStage, ASignBetweenTwoSymbolsOfALimitRowIsInIt) {
+  struct Case {
+    const char* name;
+    Sym sign;
+    bool inTheRowWithTheRule;
+  } cases[] = {
+      {"an equals sign between the n and the 1, above the n, is in the row", {'=', {35, 41, 48, 51}}, true},
+      {"so is a minus there", {'-', {35, 41, 50, 50}}, true},
+      {"one reaching over the 1 is not between them", {'=', {35, 47, 48, 51}}, false},
+      {"one above the row's height stands on the sum's line", {'=', {35, 41, 36, 39}}, false},
+      {"a letter there is no sign", {'x', {35, 41, 46, 52}}, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("signInALimitRow");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{0x2211, {0, 29, 20, 49}}, {'n', {24, 32, 52, 58}}, c.sign, {'1', {44, 46, 42, 58}}});
+      hmcSetRelation(r.t, 0, 1, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 0, 3, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 1, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 2, 3, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      EXPECT_EQ(r.t->relation[0][2], on && c.inTheRowWithTheRule ? HMC_REL_BELOW : HMC_REL_RIGHT);
+      EXPECT_EQ(r.t->relation[0][3], HMC_REL_BELOW);  // the row's 1 stays
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A word (0) 40 x 56, taller than the sum (1) 41 high from 60 (the word dy with its descender), and
 // the sum's limit k (2) begun left of the sum under the gap, where the model stacked it under both
 // (\int 9dy\equiv\sum_{k=1}); a word much taller than the operator is not cleared as its line's.
