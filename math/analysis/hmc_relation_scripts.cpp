@@ -2,6 +2,7 @@
 // their line and base, stacking apart, closing brackets, commas, written and corner limits, fractions
 // after operators, bar rows, the 1 read as a bar, log bases, triples and primes.
 #include "hmc_relation_stage.h"
+#include "hmc_added_rules.h"
 
 namespace hmc_relation_rules {
 
@@ -646,6 +647,61 @@ bool wordOverALimitRow(Code c) { return hmc_vocab::isLimitWord(c) || (c >= 0x4E1
 
 }  // namespace
 
+// The limit row of lim runs on past the word's end (x\to 0 written under and after lim), and a
+// fraction after lim starts right after the row: its bar may begin over the row's last symbol, and
+// the model stacks that symbol under the bar, where the fraction takes it into its denominator
+// (\lim_{x\to 0}\frac{\sin x}{x} read \lim_{x\to}\frac{\sin x}{0x}). What parts the row's value from
+// the denominator is the gap: a letter, digit or infinity written after an arrow of the word's limit
+// row, nearer the arrow's height than the word's middle, and nearer the arrow than the symbols
+// stacked under the same bar after it, is the row's value and no part of that fraction. A bar with
+// nothing else under it is left alone (the value would leave the fraction without a denominator).
+void Stage::limitValueBeforeABar() const {
+  for (int op = 0; op < ink; ++op) {
+    if (!wordOverALimitRow(code(op))) continue;
+    for (int arrow = op + 1; arrow + 1 < ink; ++arrow) {
+      const int value = arrow + 1;
+      if (code(arrow) != 0x2192 || rel(op, arrow) != HMC_REL_BELOW || rel(op, value) == HMC_REL_BELOW) continue;
+      if (!(isLetterOrDigit(code(value)) || code(value) == 0x221E) || box(value).left <= box(arrow).left ||
+          std::abs(CY(value) - CY(arrow)) >= std::abs(CY(value) - CY(op)))
+        continue;
+      const int toArrow = box(value).left - box(arrow).right;
+      for (int bar = 0; bar < ink; ++bar) {
+        if (code(bar) != '-' || rel(bar, value) != HMC_REL_BELOW) continue;
+        int toPart = -1;  // the gap to the nearest symbol under the bar after the value
+        for (int k = 0; k < ink; ++k)
+          if (k != value && rel(bar, k) == HMC_REL_BELOW && box(k).left > box(value).left &&
+              (toPart < 0 || box(k).left - box(value).right < toPart))
+            toPart = std::max(0, box(k).left - box(value).right);
+        if (toPart < 0 || toArrow >= toPart) continue;
+        set(bar, value, HMC_REL_NONE);
+        set(op, value, HMC_REL_BELOW);
+      }
+    }
+  }
+}
+
+// A sum's or product's limit row (n=1) is written on past the operator's end, and its equals sign
+// stands at the operators' axis, above the middle of a small letter before it (the n's ink ends
+// below the sign's), where the model and the rule that keeps what stands apart off an operator's
+// limits put it on the operator's line (\sum_{n=1} read \sum_{n1}^{}=). A relation sign or a plus
+// or minus written between two symbols of the same limit row, wholly after the first and before
+// the second, its middle within the row's height, is in that row.
+void Stage::signInALimitRow() const {
+  for (int op = 0; op < ink; ++op) {
+    if (code(op) != kSum && code(op) != kProduct) continue;
+    for (int k = op + 2; k + 1 < ink; ++k) {
+      const int before = k - 1, after = k + 1, side = rel(op, before);
+      if (!is(side, {HMC_REL_BELOW, HMC_REL_ABOVE}) || rel(op, after) != side || rel(op, k) == side) continue;
+      if (!isComparison(code(k)) && !in(code(k), "+-")) continue;
+      if (box(k).left < box(before).right || box(k).right > box(after).left) continue;
+      const int top = std::min(box(before).top, box(after).top), bottom = std::max(box(before).bottom, box(after).bottom);
+      if (CY(k) < top || CY(k) > bottom) continue;
+      set(op, k, side);
+      if (rel(before, k) == HMC_REL_NONE) set(before, k, HMC_REL_RIGHT);
+    }
+  }
+}
+
 // A limit word written wide (lim inf, lim sup) has its limit row under it and the operand after it
 // on its line, up and right of the row's end, where the model reads the operand as a script or the
 // right neighbour of the row's last symbols (t=\liminf_{n\searrow 0}m+n_{i} read with the m+n raised
@@ -812,6 +868,11 @@ void Stage::oneAsBarPass() const {
   }
 }
 
+// How much larger than its first symbol a later symbol of a log's base run may be drawn when the
+// run is measured against the argument after it: the 0 of a base 10 stood up to 1.24 times its 1 in
+// the font-drawn formulas.
+constexpr double kLogRunLarger = 1.5;
+
 // The symbol right after \log: its base when small and low, else its argument on the line.
 // Writers lower a base less than type does: a small letter or digit whose bottom reaches into the
 // lowest fifth of the word (below the g's bowl) is the base too, and so are the letters and digits
@@ -830,18 +891,43 @@ void Stage::logBasePass() const {
     // below 0.8 of it, and its feet stand below the argument's by more than 0.15 of their height
     // (log_{3}58 with the 3 as high as the g's bowl). The end of that run, or -1.
     const auto sizeOf = [this](int k) { return H(k) / hmc_analysis::heightShare(code(k)); };
-    const int belowArgument = [&] {
-      if (!small || !isLetterOrDigit(code(j))) return -1;
+    // The base's run, measured against the argument after it; with anyRelation the run may include
+    // symbols the model put under the word's end and the argument one it raised over the word.
+    const auto belowArgumentOf = [&](bool anyRelation) {
+      const auto inBaseRun = [&](int k) {
+        return is(rel(i, k), {HMC_REL_RIGHT, HMC_REL_SUB}) || (anyRelation && rel(i, k) == HMC_REL_BELOW && box(k).left > CX(i));
+      };
+      if (!small || !isLetterOrDigit(code(j)) || (anyRelation && !inBaseRun(j))) return -1;
+      // Measured against the argument, the run's later symbols may be drawn larger than its first (a 1
+      // shorter than the 0 after it) as long as they stand at its depth.
+      const double larger = anyRelation ? kLogRunLarger : 1.15;
       int end = j + 1;
-      while (end < ink && is(rel(i, end), {HMC_REL_RIGHT, HMC_REL_SUB}) && isLetterOrDigit(code(end)) && sizeOf(end) < 1.15 * sizeOf(j) &&
+      while (end < ink && inBaseRun(end) && isLetterOrDigit(code(end)) && sizeOf(end) < larger * sizeOf(j) &&
              std::abs(box(end).bottom - box(j).bottom) < 0.1 * H(i))
         ++end;
-      if (end >= ink || rel(i, end) != HMC_REL_RIGHT || !isLetterOrDigit(code(end))) return -1;
+      if (end >= ink || !isLetterOrDigit(code(end))) return -1;
+      if (rel(i, end) != HMC_REL_RIGHT && !(anyRelation && rel(i, end) == HMC_REL_SUP)) return -1;
       for (int k = j; k < end; ++k)
         if (sizeOf(k) >= 0.8 * sizeOf(end) || box(k).bottom - box(end).bottom <= 0.15 * H(k)) return -1;
       return end;
-    }();
-    if (r == HMC_REL_SUB && !(small && low) && !lowered(j) && belowArgument < 0) set(i, j, HMC_REL_RIGHT);
+    };
+    const int belowArgument = belowArgumentOf(false);
+    // The model puts a base written under the word's end below it, and an argument written higher
+    // than the word's middle over it, as often as beside it (log_{2}7 with the 7 read as the word's
+    // exponent, log_{10}8 with the 0 under the g): the sizes and feet of the run and the argument
+    // tell them whatever the model made of them, before the tests below look at the first symbol
+    // alone.
+    const int byTheArgument =
+        hmc_refine::addedRuleOn(hmc_refine::AddedRule::logBaseRunAgainstItsArgument) ? belowArgumentOf(true) : -1;
+    if (byTheArgument > j) {
+      bool changed = rel(i, byTheArgument) != HMC_REL_RIGHT;
+      for (int k = j; k < byTheArgument; ++k) {
+        changed = changed || rel(i, k) != HMC_REL_SUB;
+        set(i, k, HMC_REL_SUB);
+      }
+      set(i, byTheArgument, HMC_REL_RIGHT);
+      if (changed && hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::logBaseRunAgainstItsArgument);
+    } else if (r == HMC_REL_SUB && !(small && low) && !lowered(j) && belowArgument < 0) set(i, j, HMC_REL_RIGHT);
     else if (r == HMC_REL_RIGHT && small && low && box(j).bottom > box(i).bottom) set(i, j, HMC_REL_SUB);
     else if ((r == HMC_REL_RIGHT || r == HMC_REL_SUB) && lowered(j)) {
       // The base's run: letters and digits of the first one's size (by kind) and depth; an argument

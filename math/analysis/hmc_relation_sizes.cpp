@@ -97,6 +97,30 @@ bool Stage::footAtTheDigitBefore(int base, int s) const {
   return true;
 }
 
+// The most a digit after a letter and a minus stands raised off the letter's foot, over the letter's
+// ink height, and still rests on the letter's line: the digits of a letter's negative exponent
+// (x^{-1}, k^{-1}) stood 0.3 and more above its foot in font-drawn hands and the template formulas,
+// those after a binary minus that the size raised (x-9 in a hand whose x is as tall as its digits)
+// 0.13 to 0.32; those from 0.28 up the foot cannot tell.
+constexpr double kDigitOffTheLettersFoot = 0.28;
+
+// The size stage measures a script against the line's digit height, which it takes from the line's
+// letters scaled by their kind; a hand or font whose x-height letters run as tall as its digits
+// makes that height too large, and the digit after a binary minus then looks small enough to be an
+// exponent (y=x-9 read y=x^{-9}). A digit's foot marks its line as a letter's does: a digit after a
+// letter and a minus whose foot is not clearly raised off the letter's stands on that line, and the
+// minus with it. A letter whose ink may reach below the line (f g j p q y Q) has no foot to measure
+// from.
+bool Stage::digitAfterMinusOnTheLine(int base, int s) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::digitAfterAMinusOnTheLine)) return false;
+  const Code c = kindOf(base);
+  if (!isLetter(c) || (c < 0x80 && std::strchr("fgjpqyQ", static_cast<int>(c)) != nullptr)) return false;
+  if (!hmcIsDigit(kindOf(s))) return false;
+  if (saved(base).bottom - footOnLine(s) > kDigitOffTheLettersFoot * inkH(base)) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::digitAfterAMinusOnTheLine);
+  return true;
+}
+
 // A digit of the line is drawn at least 0.85 of the size of the digits that start an operand there,
 // its foot within 0.3 of their height of theirs, or at least 0.75 of it with its foot within 0.2;
 // the exponents of font-drawn letters reach 0.81 of that size standing 0.22 above that foot, or
@@ -378,6 +402,7 @@ void Stage::scriptSizesPass() const {
     if (row <= 0) continue;
     const int r = bySize(i, s, row);
     if (r == HMC_REL_NONE || (s != j && (r == HMC_REL_SUB || !is(rel(i, j), {HMC_REL_RIGHT, r})))) continue;
+    if (s != j && digitAfterMinusOnTheLine(i, s)) continue;
     set(i, j, r);
     set(i, s, r);
     goOn(i, s, r, row);

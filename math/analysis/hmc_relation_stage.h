@@ -120,6 +120,8 @@ struct Stage : hmc_analysis::TreeView {
   bool outgrowsTheScript(int script, int o) const;
   // s after the letter base stands with its foot at the foot of the digit before the letter
   bool footAtTheDigitBefore(int base, int s) const;
+  // a digit after the letter base and a minus rests on the letter's line: the minus is binary
+  bool digitAfterMinusOnTheLine(int base, int s) const;
   // the letter or digit a symbol the search read as a bar, slash or set sign stands in for, else its code
   Code kindOf(int k) const { return w->standIn[k] != 0 ? w->standIn[k] : code(k); }
   // right of a symbol lies left of a radical's left contour in its two top bands
@@ -158,6 +160,8 @@ struct Stage : hmc_analysis::TreeView {
   void colonOnTheLine() const;
   void colonStandingOnTheLine() const;
   void limitRowLeavesTheLine() const;
+  void limitValueBeforeABar() const;
+  void signInALimitRow() const;
   void limitStandsUnderItsOperator() const;
   void limitRowOfTheNextOperator() const;
   void commaPass() const;

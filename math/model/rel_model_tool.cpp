@@ -22,6 +22,9 @@
 //   rel_model_tool segments <container> <first seed> <formulas> [family] [style]
 //       the formulas whose reading groups strokes otherwise than the writer: per true symbol not
 //       reported as one group, its code, strokes and box, and the reported groups sharing its strokes
+//   rel_model_tool drawn <first seed> <formulas> [family] [style]
+//       every formula of a set as drawn, read or not: seed and source, then each true symbol's code
+//       and box (left top right bottom), one symbol a line, in the source's order
 //   rel_model_tool trace <container> <seed> [family] [style] [passes]
 //       one formula's true symbols through relations and links, beside their true relations
 //   rel_model_tool request <container> <seed> [family] [style] [single] [first]
@@ -280,6 +283,18 @@ int segments(const std::string& path, uint32_t firstSeed, int formulas, const hm
   return 0;
 }
 
+// Every formula of a set as drawn: seed and source, then each true symbol's code and box.
+int drawn(uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set) {
+  for (int k = 0; k < formulas; ++k) {
+    const uint32_t seed = firstSeed + static_cast<uint32_t>(k);
+    const hmc_test::Formula f = hmc_model::formulaOf(seed, set);
+    std::printf("%u\t%s\t-\n", seed, f.latex.c_str());
+    for (const hmc_test::FormulaSymbol& s : f.symbols)
+      std::printf("  U+%04X %d %d %d %d\n", s.code, s.box.left, s.box.top, s.box.right, s.box.bottom);
+  }
+  return 0;
+}
+
 int failures(const std::string& path, uint32_t firstSeed, int formulas, const hmc_model::FormulaSet& set, bool boxes) {
   ContainerEngine started;
   if (!started.start(path)) return 1;
@@ -530,6 +545,10 @@ int main(int argc, char** argv) {
     if (w.ok && cmd == "segments")
       return segments(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set);
     if (w.ok) return failures(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set, w.has("boxes"));
+  }
+  if (cmd == "drawn" && argc >= 4) {
+    const Words w = wordsFrom(argc, argv, 4);
+    if (w.ok) return drawn(static_cast<uint32_t>(std::atoi(argv[2])), std::atoi(argv[3]), w.set);
   }
   if (cmd == "trace" && argc >= 4) {
     const Words w = wordsFrom(argc, argv, 4);

@@ -2318,6 +2318,11 @@ TEST(RelationStage, ADigitAsLargeAsTheLinesDigitsIsNoScript) {
   };
   const int rule = hmc_refine::addedRuleIndex("digitsAsLargeAsTheLines");
   ASSERT_GE(rule, 0);
+  // The digits here stand 0.2 of the x off its foot, where a digit after a letter's minus is the
+  // line's by its foot (digitAfterAMinusOnTheLine): that rule is held off to see the size's.
+  const int byTheFoot = hmc_refine::addedRuleIndex("digitAfterAMinusOnTheLine");
+  ASSERT_GE(byTheFoot, 0);
+  hmc_refine::setAddedRuleOn(byTheFoot, false);
   for (const bool on : {true, false}) {
     hmc_refine::setAddedRuleOn(rule, on);
     for (const Case& c : cases) {
@@ -2329,6 +2334,43 @@ TEST(RelationStage, ADigitAsLargeAsTheLinesDigitsIsNoScript) {
       const int want = on && !c.raisedWithTheRule ? HMC_REL_RIGHT : HMC_REL_SUP;
       EXPECT_EQ(r.t->relation[1][2], want);
       EXPECT_EQ(r.t->relation[1][3], want);
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+  hmc_refine::setAddedRuleOn(byTheFoot, true);
+}
+
+// A hand whose x is drawn as tall as its digits (31 high, so the line's digit height taken from it
+// is about 52), a minus at its middle, then an operand the model put on the line: the size alone
+// makes a 9 of 27 an exponent (y=x-9 read y=x^{-9}); its foot tells the line.
+TEST(RelationStage, ADigitAfterALettersMinusRestsOnItsLine) {
+  const Sym x{'x', {20, 40, 10, 40}}, minus{'-', {45, 55, 20, 21}};
+  struct Case {
+    const char* name;
+    Sym base, operand;
+    bool raisedOn, raisedOff;  // whether the minus and operand end as the base's superscript, the rule on and off
+  } cases[] = {
+      {"a 9 raised 0.23 of the x off its foot stays on the line (x-9)", x, {'9', {58, 70, 7, 33}}, false, true},
+      {"one raised 0.26 of it too", x, {'9', {58, 70, 6, 32}}, false, true},
+      {"a 9 standing at the x's foot is the line's either way", x, {'9', {58, 70, 13, 40}}, false, false},
+      {"one raised 0.35 of the x is the negative exponent (x^{-9})", x, {'9', {58, 70, 2, 29}}, true, true},
+      {"a small letter after the minus goes by its size (x^{-n})", x, {'n', {58, 68, 20, 33}}, true, true},
+      {"after a y, whose ink reaches below the line, the size decides alone (y^{-9})", {'y', {20, 40, 10, 48}},
+       {'9', {58, 70, 2, 26}}, true, true},
+  };
+  const int rule = hmc_refine::addedRuleIndex("digitAfterAMinusOnTheLine");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({c.base, minus, c.operand});
+      for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      const int want = (on ? c.raisedOn : c.raisedOff) ? HMC_REL_SUP : HMC_REL_RIGHT;
+      EXPECT_EQ(r.t->relation[0][1], want);
+      EXPECT_EQ(r.t->relation[0][2], want);
     }
   }
   hmc_refine::setAddedRuleOn(rule, true);
@@ -2662,6 +2704,153 @@ TEST(RelationStage, ALimitWordsLineLeavesItsLimitRow) {
       EXPECT_EQ(r.t->relation[3][4], want);
       EXPECT_EQ(r.t->relation[3][5], want);
       EXPECT_EQ(r.t->relation[2][3], HMC_REL_RIGHT);  // the row stays one
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// lim (0) with its limit row x (1) and an arrow (2) under its right end, the row's value (3) written
+// right after the arrow, a fraction bar (4) begun over that value with sin (5) over it, and a
+// denominator x (6) under it; the model stacked the value under the bar and left it unrelated to lim
+// (\lim_{x\to 0}\frac{\sin x}{x} read \lim_{x\to}\frac{\sin x}{0x}).
+TEST(RelationStage, ALimitRowsValueBeforeABarStaysInTheRow) {
+  struct Case {
+    const char* name;
+    HMC_RECT value;
+    bool denominator;  // whether the bar has its x under it besides the value
+    bool takenWithTheRule;
+  } cases[] = {
+      {"a 0 right after the arrow, far from the denominator's x, is the row's value", {92, 102, 34, 48}, true, true},
+      {"a 0 nearer the denominator's x than the arrow is the denominator's (\\frac{\\sin x}{0x})", {124, 134, 34, 48},
+       true, false},
+      {"a bar with nothing else under it keeps the 0", {92, 102, 34, 48}, false, false},
+      {"a 0 level with lim's middle rather than the arrow is no value of the row", {92, 102, 10, 24}, true, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("limitValueBeforeABar");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      std::vector<Sym> symbols = {{0x4E19, {0, 89, 0, 39}}, {'x', {60, 72, 36, 50}}, {0x2192, {75, 90, 39, 43}},
+                                  {'0', c.value},           {'-', {98, 200, 28, 30}}, {0x4E01, {110, 170, 4, 24}}};
+      if (c.denominator) symbols.push_back({'x', {140, 152, 36, 50}});
+      HandStage r(symbols);
+      const int n = static_cast<int>(symbols.size());
+      for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 0, 1, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 0, 3, HMC_REL_NONE);
+      hmcSetRelation(r.t, 4, 3, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 4, 5, HMC_REL_ABOVE);
+      if (c.denominator) hmcSetRelation(r.t, 4, 6, HMC_REL_BELOW);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      const bool taken = on && c.takenWithTheRule;
+      EXPECT_EQ(r.t->relation[0][3], taken ? HMC_REL_BELOW : HMC_REL_NONE);
+      EXPECT_EQ(r.t->relation[4][3], taken ? HMC_REL_NONE : HMC_REL_BELOW);
+      if (c.denominator) {
+        EXPECT_EQ(r.t->relation[4][6], HMC_REL_BELOW);  // the denominator stays
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A log 50 high (its middle at 24, its lowest fifth from 39 down), a base run half the argument's
+// size standing lower, and the argument: the model put the base under the word's end or raised the
+// argument over the word (log_{2}7 read log 27 or log 2^{7}).
+TEST(RelationStage, ALogBaseMeasuredAgainstItsArgument) {
+  struct Rel {
+    int i, j, code;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    std::vector<Rel> model;
+    std::vector<int> wantWithTheRule;  // the relations from the word to symbols 1, 2, ... with the rule on
+    std::vector<int> wantWithout;
+  } cases[] = {
+      {"a base under the word's end, the argument beside it (log_{2}7)",
+       {{0x4E23, {0, 59, 0, 49}}, {'2', {55, 65, 20, 37}}, {'7', {70, 90, 0, 30}}},
+       {{0, 1, HMC_REL_BELOW}, {0, 2, HMC_REL_RIGHT}},
+       {HMC_REL_SUB, HMC_REL_RIGHT},
+       {HMC_REL_BELOW, HMC_REL_RIGHT}},
+      {"a base beside the word, the argument raised over it",
+       {{0x4E23, {0, 59, 0, 49}}, {'2', {62, 72, 20, 37}}, {'7', {76, 96, 0, 24}}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_SUP}},
+       {HMC_REL_SUB, HMC_REL_RIGHT},
+       {HMC_REL_RIGHT, HMC_REL_SUP}},
+      {"a run of two, its second digit under the word's end (log_{10}5)",
+       {{0x4E23, {0, 59, 0, 49}}, {'1', {50, 53, 20, 37}}, {'0', {56, 64, 21, 37}}, {'5', {70, 90, 0, 30}}},
+       {{0, 1, HMC_REL_BELOW}, {0, 2, HMC_REL_BELOW}, {0, 3, HMC_REL_RIGHT}},
+       {HMC_REL_SUB, HMC_REL_SUB, HMC_REL_RIGHT},
+       {HMC_REL_BELOW, HMC_REL_BELOW, HMC_REL_RIGHT}},
+      {"its 1 drawn shorter than the 0 after it (1.3 times its size), the 1 beside the word",
+       {{0x4E23, {0, 59, 0, 49}}, {'1', {60, 63, 24, 37}}, {'0', {66, 74, 20, 37}}, {'5', {80, 100, 0, 30}}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_SUB}, {0, 3, HMC_REL_RIGHT}},
+       {HMC_REL_SUB, HMC_REL_SUB, HMC_REL_RIGHT},
+       {HMC_REL_RIGHT, HMC_REL_SUB, HMC_REL_RIGHT}},
+      {"a digit as large as the argument raised over the word is its exponent (log^{2}7 stays)",
+       {{0x4E23, {0, 59, 0, 49}}, {'2', {62, 80, 14, 37}}, {'7', {84, 104, 0, 24}}},
+       {{0, 1, HMC_REL_RIGHT}, {0, 2, HMC_REL_SUP}},
+       {HMC_REL_RIGHT, HMC_REL_SUP},
+       {HMC_REL_RIGHT, HMC_REL_SUP}},
+      {"a symbol level with the argument's foot is its first digit (log 35)",
+       {{0x4E23, {0, 59, 0, 49}}, {'3', {55, 65, 13, 30}}, {'5', {70, 90, 0, 30}}},
+       {{0, 1, HMC_REL_BELOW}, {0, 2, HMC_REL_RIGHT}},
+       {HMC_REL_BELOW, HMC_REL_RIGHT},
+       {HMC_REL_BELOW, HMC_REL_RIGHT}},
+  };
+  const int rule = hmc_refine::addedRuleIndex("logBaseRunAgainstItsArgument");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r(c.symbols);
+      const int n = static_cast<int>(c.symbols.size());
+      for (int i = 1; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      for (const Rel& e : c.model) hmcSetRelation(r.t, e.i, e.j, e.code);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LOG_BASE);
+      const std::vector<int>& want = on ? c.wantWithTheRule : c.wantWithout;
+      for (int k = 1; k < n; ++k) EXPECT_EQ(r.t->relation[0][k], want[static_cast<size_t>(k - 1)]) << "symbol " << k;
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A sum (0) 30 high with its lower limit row n (1), a sign (2) and a 1 (3), the n at the sum's right
+// end, the sign and the 1 past it; the sign stands at the operators' axis, above the n's middle, and
+// the model put it on the sum's line (\sum_{n=1} read \sum_{n1}^{}=).
+TEST(RelationStage, ASignBetweenTwoSymbolsOfALimitRowIsInIt) {
+  struct Case {
+    const char* name;
+    Sym sign;
+    bool inTheRowWithTheRule;
+  } cases[] = {
+      {"an equals sign between the n and the 1, above the n, is in the row", {'=', {35, 41, 48, 51}}, true},
+      {"so is a minus there", {'-', {35, 41, 50, 50}}, true},
+      {"one reaching over the 1 is not between them", {'=', {35, 47, 48, 51}}, false},
+      {"one above the row's height stands on the sum's line", {'=', {35, 41, 36, 39}}, false},
+      {"a letter there is no sign", {'x', {35, 41, 46, 52}}, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("signInALimitRow");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({{0x2211, {0, 29, 20, 49}}, {'n', {24, 32, 52, 58}}, c.sign, {'1', {44, 46, 42, 58}}});
+      hmcSetRelation(r.t, 0, 1, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 0, 2, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 0, 3, HMC_REL_BELOW);
+      hmcSetRelation(r.t, 1, 3, HMC_REL_RIGHT);
+      hmcSetRelation(r.t, 2, 3, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
+      EXPECT_EQ(r.t->relation[0][2], on && c.inTheRowWithTheRule ? HMC_REL_BELOW : HMC_REL_RIGHT);
+      EXPECT_EQ(r.t->relation[0][3], HMC_REL_BELOW);  // the row's 1 stays
     }
   }
   hmc_refine::setAddedRuleOn(rule, true);
