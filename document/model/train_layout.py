@@ -10,8 +10,10 @@ no recurrent candidate bias, so torch's b_hn is held at 0.
 
     train_layout.py train <train.bin> <valid.bin> <work dir> [--epochs N] [--hidden H] [--layers L]
                           [--pages-per-epoch P] [--valid-pages V] [--init checkpoint.pt]
+                          [--kind-weights item:weight,...]
     train_layout.py logits <work dir> <dump.bin> <out.bin>    torch's outputs, float32 [rows, 2] per network
     train_layout.py weights <work dir> <out.bin>             raw torch weights for inkdoc_layout_export
+    train_layout.py widen <model.sbf> <out.pt> --hidden H    a trained model's networks with a wider state
 
 <work dir> of logits and weights may also name a checkpoint file (an epoch-N.pt) instead of a folder.
 
@@ -105,7 +107,7 @@ def batch(pages, idx):
 def windows(pages, length, rng):
     """Full-length windows of every page: one at its start, one at its end and a tiling from a random
     offset, so that one epoch runs as many parallel sequences of one length."""
-    x, y1, y2 = [], [], []
+    x, y1, y2, items = [], [], [], []
     for p in pages:
         n = len(p['f'])
         if n < length:
@@ -116,10 +118,30 @@ def windows(pages, length, rng):
             x.append(p['f'][sl])
             y1.append(np.where(p['text'][sl], 0, 1))
             y2.append(np.where(p['mask'][sl], p['cont'][sl].astype(np.int64), -100))
+            items.append(p['item'][sl].astype(np.int64))
     order = rng.permutation(len(x))
-    return (torch.from_numpy(np.stack(x)[order]).transpose(0, 1).contiguous(),
-            torch.from_numpy(np.stack(y1)[order]).transpose(0, 1).contiguous(),
-            torch.from_numpy(np.stack(y2)[order]).transpose(0, 1).contiguous())
+    return tuple(torch.from_numpy(np.stack(a)[order]).transpose(0, 1).contiguous() for a in (x, y1, y2, items))
+
+
+def kind_weights(spec):
+    """'16:3,17:2' -> {16: 3.0, 17: 2.0}: the text network's loss weight of strokes of those page items
+    (rare drawing kinds that text around them outnumbers); every other stroke weighs 1."""
+    out = {}
+    for part in filter(None, (spec or '').split(',')):
+        item, weight = part.split(':')
+        out[int(item)] = float(weight)
+    return out
+
+
+def weighted_loss(logits, y, items, weights):
+    """Cross entropy averaged with per-stroke weights (masked strokes weigh nothing)."""
+    per = nn.functional.cross_entropy(logits.reshape(-1, 2), y.reshape(-1), ignore_index=-100, reduction='none')
+    w = torch.ones_like(per)
+    flat = items.reshape(-1)
+    for item, weight in weights.items():
+        w[flat == item] = weight
+    w[y.reshape(-1) == -100] = 0
+    return (per * w).sum() / w.sum().clamp(min=1)
 
 
 def make_nets(cfg):
@@ -159,7 +181,7 @@ def train(args):
                    hidden=args.hidden, layers=args.layers, seed=args.seed, epochs=args.epochs, lr=args.lr,
                    batch=args.batch, window=args.window, train=args.train, valid=args.valid,
                    train_pages=len(train_pages), valid_pages=len(valid_pages),
-                   pages_per_epoch=args.pages_per_epoch)
+                   pages_per_epoch=args.pages_per_epoch, kind_weights=args.kind_weights)
         ckpt = None
         if args.init:
             # Continue from another run's networks (and its normalisation), with a fresh schedule.
@@ -194,12 +216,17 @@ def train(args):
         order = np.random.default_rng(cfg['seed']).permutation(len(train_pages))
         first = (epoch * share) % len(train_pages)
         pages = [train_pages[i] for i in np.roll(order, -first)[:share]]
-        wx, wy1, wy2 = windows(pages, cfg['window'], np.random.default_rng(cfg['seed'] * 1000 + epoch))
+        wx, wy1, wy2, witems = windows(pages, cfg['window'], np.random.default_rng(cfg['seed'] * 1000 + epoch))
+        weights = kind_weights(cfg.get('kind_weights'))
         total = 0.0
         for s in range(0, wx.shape[1], cfg['batch']):
             x, y1, y2 = wx[:, s:s + cfg['batch']], wy1[:, s:s + cfg['batch']], wy2[:, s:s + cfg['batch']]
-            loss = loss_fn(nets[0](x).reshape(-1, 2), y1.reshape(-1)) + \
-                loss_fn(nets[1](x).reshape(-1, 2), y2.reshape(-1))
+            text = nets[0](x)
+            if weights:
+                text_loss = weighted_loss(text, y1, witems[:, s:s + cfg['batch']], weights)
+            else:
+                text_loss = loss_fn(text.reshape(-1, 2), y1.reshape(-1))
+            loss = text_loss + loss_fn(nets[1](x).reshape(-1, 2), y2.reshape(-1))
             opt.zero_grad()
             loss.backward()
             nn.utils.clip_grad_norm_(params, 5.0)
@@ -272,6 +299,114 @@ def weights(args):
             put(f, net.dense.bias.detach().numpy())
 
 
+def read_sbf(path):
+    """The two networks of a model stream, as torch's tensors (the inverse of inkdoc_layout_export's
+    mapping: the stream's update gate weighs the candidate, so torch's z is its negation, and each
+    gate's one bias goes to torch's input bias)."""
+    data = open(path, 'rb').read()
+    at = 0
+
+    def u32():
+        nonlocal at
+        v, = struct.unpack_from('<I', data, at)
+        at += 4
+        return v
+
+    def floats(n):
+        nonlocal at
+        a = np.frombuffer(data, '<f4', n, at).astype(np.float32)
+        at += 4 * n
+        return a
+
+    def matrix():
+        r, c = u32(), u32()
+        return floats(r * c).reshape(r, c)
+
+    def vector():
+        return floats(u32())
+
+    nets = []
+    for _ in range(2):
+        if data[at:at + 3] != b'sbf':
+            sys.exit('%s: not a model stream' % path)
+        at += 3
+        if u32() != 256:
+            sys.exit('%s: not format version 256' % path)
+        at += 30  # name
+        net = dict(grus=[], dense=None)
+        for _ in range(u32()):
+            code = u32()
+            if code == 0:
+                continue
+            if code == 16:
+                for _ in range(u32()):
+                    u32()
+            elif code in (256, 257, 258):
+                u32()
+            elif code == 3:
+                u32()
+                net['offset'], net['scale'] = vector(), vector()
+            elif code == 1:
+                u32()
+                net['dense'] = (matrix(), vector())
+            elif code in (65537, 65538):
+                u32()
+                gates = [(matrix(), matrix(), vector()) for _ in range(3)]  # update, reset, candidate
+                vector()  # initial state, zero
+                (uw, uu, ub), (rw, ru, rb), (cw, cu, cb) = gates
+                net['grus'].append(dict(weight_ih=np.concatenate([rw, -uw, cw]),
+                                        weight_hh=np.concatenate([ru, -uu, cu]),
+                                        bias_ih=np.concatenate([rb, -ub, cb]),
+                                        bias_hh=np.zeros(3 * len(rb), np.float32)))
+            else:
+                sys.exit('%s: record %d' % (path, code))
+        nets.append(net)
+    return nets
+
+
+def widen(args):
+    """Starts a wider network from a trained one: the old units keep their weights and never see the
+    new ones (those columns are zero), and no output reads a new unit yet (its dense and next-layer
+    columns are zero), so the widened networks compute what the trained ones did, and training then
+    puts the new units to use."""
+    old = read_sbf(args.model)
+    h0 = old[0]['grus'][0]['weight_hh'].shape[1]
+    layers = len(old[0]['grus']) // 2
+    h = args.hidden
+    if h < h0:
+        sys.exit('the new state (%d) must not be smaller than the old (%d)' % (h, h0))
+    torch.manual_seed(args.seed)
+    cfg = dict(offset=old[0]['offset'].tolist(), scale=old[0]['scale'].tolist(), hidden=h, layers=layers,
+               widened_from=args.model)
+    nets = make_nets(cfg)
+    for net, src in zip(nets, old):
+        if not np.array_equal(src['offset'], old[0]['offset']) or not np.array_equal(src['scale'], old[0]['scale']):
+            sys.exit('the two networks rescale differently')
+        with torch.no_grad():
+            for l, layer in enumerate(net.layers):
+                d0 = 16 if l == 0 else h0
+                for k, suffix in enumerate(('', '_reverse')):
+                    g = src['grus'][2 * l + k]
+                    wih = getattr(layer.gru, 'weight_ih_l0' + suffix)
+                    whh = getattr(layer.gru, 'weight_hh_l0' + suffix)
+                    bih = getattr(layer.gru, 'bias_ih_l0' + suffix)
+                    bhh = getattr(layer.gru, 'bias_hh_l0' + suffix)
+                    bhh[2 * h:] = 0
+                    for gate in range(3):
+                        rows = slice(gate * h, gate * h + h0)
+                        wih[rows] = 0
+                        wih[rows, :d0] = torch.from_numpy(g['weight_ih'][gate * h0:(gate + 1) * h0])
+                        whh[rows] = 0
+                        whh[rows, :h0] = torch.from_numpy(g['weight_hh'][gate * h0:(gate + 1) * h0])
+                        bih[rows] = torch.from_numpy(g['bias_ih'][gate * h0:(gate + 1) * h0])
+                        bhh[rows] = torch.from_numpy(g['bias_hh'][gate * h0:(gate + 1) * h0])
+            w, b = src['dense']
+            net.dense.weight.zero_()
+            net.dense.weight[:, :h0] = torch.from_numpy(w)
+            net.dense.bias[:] = torch.from_numpy(b)
+    torch.save(dict(cfg=cfg, net1=nets[0].state_dict(), net2=nets[1].state_dict()), args.out)
+
+
 def main():
     ap = argparse.ArgumentParser()
     sub = ap.add_subparsers(dest='cmd', required=True)
@@ -289,6 +424,7 @@ def main():
     t.add_argument('--pages-per-epoch', type=int, default=0, help='0: every page in every epoch')
     t.add_argument('--valid-pages', type=int, default=0, help='validate on the first N pages (0: all)')
     t.add_argument('--init', default='', help="start from this checkpoint's networks")
+    t.add_argument('--kind-weights', default='', help="the text network's loss weights of page items, '16:3,17:2'")
     lg = sub.add_parser('logits')
     lg.add_argument('work')
     lg.add_argument('dump')
@@ -296,8 +432,13 @@ def main():
     w = sub.add_parser('weights')
     w.add_argument('work')
     w.add_argument('out')
+    wd = sub.add_parser('widen')
+    wd.add_argument('model')
+    wd.add_argument('out')
+    wd.add_argument('--hidden', type=int, required=True)
+    wd.add_argument('--seed', type=int, default=1)
     args = ap.parse_args()
-    {'train': train, 'logits': logits, 'weights': weights}[args.cmd](args)
+    {'train': train, 'logits': logits, 'weights': weights, 'widen': widen}[args.cmd](args)
 
 
 if __name__ == '__main__':
