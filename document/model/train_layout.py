@@ -123,11 +123,11 @@ def windows(pages, length, rng):
     return tuple(torch.from_numpy(np.stack(a)[order]).transpose(0, 1).contiguous() for a in (x, y1, y2, items))
 
 
-def kind_weights(spec):
+def kind_weights(text):
     """'16:3,17:2' -> {16: 3.0, 17: 2.0}: the text network's loss weight of strokes of those page items
     (rare drawing kinds that text around them outnumbers); every other stroke weighs 1."""
     out = {}
-    for part in filter(None, (spec or '').split(',')):
+    for part in filter(None, (text or '').split(',')):
         item, weight = part.split(':')
         out[int(item)] = float(weight)
     return out
