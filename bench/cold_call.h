@@ -39,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 extern char** environ;
@@ -64,7 +65,7 @@ inline std::uint64_t Digest(const void* data, std::size_t bytes, std::uint64_t s
 struct Call {
   std::function<std::uint64_t(int call)> run;
   std::function<std::uint64_t()> digestAfter;
-  template <class Run>
+  template <class Run, class = std::enable_if_t<!std::is_same_v<std::decay_t<Run>, Call>>>
   Call(Run r, std::function<std::uint64_t()> after = nullptr) : run(std::move(r)), digestAfter(std::move(after)) {}
 };
 
