@@ -18,9 +18,6 @@ constexpr uint16_t kMaxRectSide = 8000;
 constexpr uint16_t kMaxPixelDensity = 512;
 // Whatever the caller asks for, the engine runs at this distort level.
 constexpr int8_t kFixedDistortLevel = 2;
-// Bytes of the C library's heap written when the engine starts: the pad it keeps at its heap's top,
-// which a 1,000-point stroke's small lists (some 150 KB) mostly fill.
-constexpr std::size_t kHeapOfAStroke = std::size_t(128) << 10;
 
 // Pen-tip angles of types 1..7 (15 to 45 degrees in steps of 5), as the rounded pair
 // (cosine, negated sine) that callers read back.
@@ -102,9 +99,10 @@ uint16_t CbInitEngine(stGlobalRamCbe* block) {
   // unused0 and referenceSize keep what the caller left there.
   std::memset(block->style.penSimState, 0, sizeof block->style.penSimState);
   // The first stroke's work memory, its large lists' and its small ones' (the pad the C library keeps
-  // at its heap's top), mapped in now rather than by that stroke.
+  // at its heap's top, which a 1,000-point stroke's small lists, some 150 KB, mostly fill), mapped in
+  // now rather than by that stroke.
   MapInContourScratch(kStartingScratchBytes);
-  workmem::MapInHeap(kHeapOfAStroke);
+  workmem::MapInHeap(workmem::kHeapTopPadBytes);
   return kCbOk;
 }
 

@@ -13,10 +13,6 @@ namespace {
 
 // Bytes of the calling thread's stack written when the engine is made: an analysis goes about 4 KB deep.
 constexpr std::size_t kStackOfACall = std::size_t(16) << 10;
-// Bytes of the C library's heap written when a classifier is made: the pad it keeps at its heap's top.
-// A first page of 100 strokes takes about 32 KB of small lists (groups, their stroke ids) beyond the
-// arena, above whatever the caller allocated in between (the page's strokes themselves).
-constexpr std::size_t kHeapOfACall = std::size_t(128) << 10;
 
 DLAClassifier* fromStream(std::istream& in) {
   Core::DLAClassifierImpl* impl = Core::OfflineDLAClassifierImpl::init(in);
@@ -27,7 +23,10 @@ DLAClassifier* fromStream(std::istream& in) {
   workmem::MapInCLibrary();
   workmem::MapInMathLibrary();
   workmem::MapInStack(kStackOfACall);
-  workmem::MapInHeap(kHeapOfACall);
+  // The C library's heap pad: a first page of 100 strokes takes about 32 KB of small lists (groups,
+  // their stroke ids) beyond the arena, above whatever the caller allocated in between (the page's
+  // strokes themselves).
+  workmem::MapInHeap(workmem::kHeapTopPadBytes);
   return new DLAClassifier(impl);
 }
 

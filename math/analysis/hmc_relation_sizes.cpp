@@ -746,6 +746,15 @@ void Stage::exponentsOfNamedSets() const {
   }
 }
 
+// The small Greek letters whose ink reaches below the line: beta gamma zeta eta mu xi rho phi chi
+// psi and the open phi; of them beta zeta xi psi and the open phi reach above the x-height as well.
+namespace {
+bool reachesAboveTheXHeight(Code c) { return c == 0x3B2 || c == 0x3B6 || c == 0x3BE || c == 0x3C8 || c == kPhi; }
+bool descendsBelowTheLine(Code c) {
+  return reachesAboveTheXHeight(c) || c == 0x3B3 || c == 0x3B7 || c == 0x3BC || c == 0x3C1 || c == 0x3C6 || c == 0x3C7;
+}
+}  // namespace
+
 // A Greek letter's ink tells nothing of its line to the line's sizes: its share of a digit's height
 // varies with the writer more than a Latin letter's, and writers raise its exponent as little as a
 // digit's (\lambda^{0}, \Gamma^{2}). It is measured against its own ink: a letter or digit right
@@ -759,25 +768,13 @@ void Stage::exponentsOfGreekLetters() const {
   for (int i = 0; i + 1 < ink; ++i) {
     const Code c = code(i);
     if (!hmcIsGreekSmall(c) && !hmcIsGreekCapital(c)) continue;
-    // beta gamma zeta eta mu xi rho varsigma phi chi psi, and the open phi
-    if (c == 0x3B2 || c == 0x3B3 || c == 0x3B6 || c == 0x3B7 || c == 0x3BC || c == 0x3BE || c == 0x3C1 ||
-        c == 0x3C2 || c == 0x3C6 || c == 0x3C7 || c == 0x3C8 || c == kPhi)
-      continue;
+    if (descendsBelowTheLine(c) || c == 0x3C2) continue;  // the final sigma reaches below the line too
     const int j = i + 1, h = inkH(i);
     if (rel(i, j) != HMC_REL_RIGHT || !compactOperand(j) || standsApart(i, j) || isScriptOrLimit(i)) continue;
     if (saved(i).bottom - footOnLine(j) <= kRaised * h || inkH(j) >= kSmaller * h) continue;
     set(i, j, HMC_REL_SUP);
   }
 }
-
-// The small Greek letters whose ink reaches below the line: beta gamma zeta eta mu xi rho phi chi
-// psi and the open phi; of them beta zeta xi psi and the open phi reach above the x-height as well.
-namespace {
-bool reachesAboveTheXHeight(Code c) { return c == 0x3B2 || c == 0x3B6 || c == 0x3BE || c == 0x3C8 || c == kPhi; }
-bool descendsBelowTheLine(Code c) {
-  return reachesAboveTheXHeight(c) || c == 0x3B3 || c == 0x3B7 || c == 0x3BC || c == 0x3C1 || c == 0x3C6 || c == 0x3C7;
-}
-}  // namespace
 
 // A Greek letter that reaches below the line has its foot there, not on the line: the model, which
 // measures the pair by their boxes and middles, takes the subscript written beside the descender for

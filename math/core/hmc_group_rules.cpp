@@ -164,8 +164,7 @@ bool GroupRules::radicalRoof() {
   if (s_ != 2 && s_ != 3) return false;
   const int roofAt = i_ + s_ - 1;
   if (!L(roofAt, kLongLine) || !reads(i_, s_ - 1, kRadical)) return false;
-  HMC_RECT box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};
-  for (int k = i_; k < roofAt; ++k) hmcUnion(&box, HMC_RECT{S(k).left, S(k).right, S(k).top, S(k).bottom});
+  const HMC_RECT box = strokesBox(i_, roofAt - i_);
   const int left = box.left, right = box.right, top = box.top, bottom = box.bottom;
   const HMC_STROKE& roof = S(roofAt);
   const int w1 = right - left + 1;
@@ -321,18 +320,10 @@ void GroupRules::arrowOverASymbol() {
   for (const ArrowInk& p : inks) {
     if (p.inGroupSize >= s_ || !g(p.arrow, p.arrowSize)) continue;
     if (!among(p.arrow, p.arrowSize, 0x2192, 2) && !among(p.arrow, p.arrowSize, 0x2190, 2)) continue;
-    int al = 0x7FFF, ar = -0x8000, at = 0x7FFF, ab = -0x8000;
-    for (int j = p.arrow; j < p.arrow + p.arrowSize; ++j)
-      al = std::min<int>(al, S(j).left), ar = std::max<int>(ar, S(j).right), at = std::min<int>(at, S(j).top),
-      ab = std::max<int>(ab, S(j).bottom);
-    int rl = 0x7FFF, rr = -0x8000, rt = 0x7FFF, rb = -0x8000;
-    for (int j = i_; j < i_ + s_; ++j) {
-      if (j >= p.inGroup && j < p.inGroup + p.inGroupSize) continue;
-      rl = std::min<int>(rl, S(j).left), rr = std::max<int>(rr, S(j).right), rt = std::min<int>(rt, S(j).top),
-      rb = std::max<int>(rb, S(j).bottom);
-    }
-    const int aw = ar - al + 1, ah = ab - at + 1, rw = rr - rl + 1, rh = rb - rt + 1;
-    const int overlap = std::min(ar, rr) - std::max(al, rl) + 1;
+    const HMC_RECT a = strokesBox(p.arrow, p.arrowSize), rest = strokesBox(i_, s_, p.inGroup, p.inGroupSize);
+    const int ab = a.bottom, rt = rest.top;
+    const int aw = a.right - a.left + 1, ah = ab - a.top + 1, rw = rest.right - rest.left + 1, rh = rest.bottom - rt + 1;
+    const int overlap = std::min(a.right, rest.right) - std::max(a.left, rest.left) + 1;
     const bool readFirst = reads(p.arrow, p.arrowSize, 0x2192) || reads(p.arrow, p.arrowSize, 0x2190);
     const double flat = readFirst ? kArrowFlatReadFirst : kArrowFlat;
     if (aw < flat * ah || rh < kArrowRest * ah || ab > rt + kArrowFoot * rh || 2 * overlap < std::min(aw, rw))
@@ -350,9 +341,9 @@ bool GroupRules::arrowPairOverASymbol() {
   for (const uint16_t a : {uint16_t{0x2192}, uint16_t{0x2190}})
     if (among(i_, 2, a, 2)) arrow = a;
   if (arrow == 0) return false;
-  const int al = std::min(S(i_).left, S(i_ + 1).left), ar = std::max(S(i_).right, S(i_ + 1).right);
-  const int at = std::min(S(i_).top, S(i_ + 1).top), ab = std::max(S(i_).bottom, S(i_ + 1).bottom);
-  const int aw = ar - al + 1, ah = ab - at + 1;
+  const HMC_RECT a = strokesBox(i_, 2);
+  const int al = a.left, ar = a.right, ab = a.bottom;
+  const int aw = ar - al + 1, ah = ab - a.top + 1;
   if (aw < kArrowFlat * ah) return false;
   for (const int j : {i_ - 1, i_ + 2}) {
     if (!st(j)) continue;
@@ -364,6 +355,13 @@ bool GroupRules::arrowPairOverASymbol() {
     return true;
   }
   return false;
+}
+
+HMC_RECT GroupRules::strokesBox(int first, int count, int skip, int skipCount) const {
+  HMC_RECT box = {0x7FFF, static_cast<int16_t>(0x8000), 0x7FFF, static_cast<int16_t>(0x8000)};
+  for (int k = first; k < first + count; ++k)
+    if (k < skip || k >= skip + skipCount) hmcUnion(&box, HMC_RECT{S(k).left, S(k).right, S(k).top, S(k).bottom});
+  return box;
 }
 
 // A radical of two strokes: a tick and a roof, a J and a bar, a bar and an upright.

@@ -128,6 +128,8 @@ class GroupRules {
   const HMC_STROKE& S(int j) const { return c_.strokes[j]; }
   static int h1(const HMC_STROKE& s) { return s.bottom - s.top + 1; }
   static int w1(const HMC_STROKE& s) { return s.right - s.left + 1; }
+  // The box of strokes first .. first + count - 1, those from skip to skip + skipCount - 1 left out.
+  HMC_RECT strokesBox(int first, int count, int skip = 0, int skipCount = 0) const;
   static int xOverlap(const HMC_STROKE& a, const HMC_STROKE& b) {
     return std::min(a.right, b.right) - std::max(a.left, b.left);
   }

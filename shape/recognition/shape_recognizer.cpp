@@ -23,7 +23,9 @@ ShapeRecognizerV2::ShapeRecognizerV2()
     workmem::MapInStack(StackOfACall);
     lists->startWith(StartingStrokePoints);
     arena->mapIn(StartingWorkBytes);
-    workmem::MapInHeap(HeapOfACall);
+    // The C library's heap pad, which the small lists of a drawing of some ten strokes (results,
+    // candidates, their shapes' properties) fill.
+    workmem::MapInHeap(workmem::kHeapTopPadBytes);
 }
 
 ShapeRecognizerV2::ShapeRecognizerV2(const ShapeRecognizerV2&) : ShapeRecognizerV2() {}

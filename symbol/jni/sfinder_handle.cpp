@@ -22,9 +22,6 @@ namespace {
 
 // Bytes of the calling thread's stack written when the engine is made: a search goes about 5 KB deep.
 constexpr std::size_t kStackOfACall = std::size_t(16) << 10;
-// Bytes of the C library's heap written when a handle is made: the pad it keeps at its heap's top,
-// which a first page's candidate and result lists (some 80 KB for 100 strokes) land on.
-constexpr std::size_t kHeapOfACall = std::size_t(128) << 10;
 
 constexpr int kCharacterBytes = 262140;
 
@@ -71,7 +68,9 @@ SFinderHandle* Init() {
   workmem::MapInCodeAndDataOf(reinterpret_cast<const void*>(&Recog));
   workmem::MapInCLibrary();
   workmem::MapInStack(kStackOfACall);
-  workmem::MapInHeap(kHeapOfACall);
+  // The C library's heap pad, which a first page's candidate and result lists (some 80 KB for 100
+  // strokes) land on.
+  workmem::MapInHeap(workmem::kHeapTopPadBytes);
   return handle;
 }
 

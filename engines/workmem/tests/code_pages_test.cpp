@@ -199,7 +199,7 @@ TEST(CodePages, SmallBlocksAfterTheHeapIsMappedInLandOnPresentPages) {
   pthread_t thread;
   const auto body = [](void* arg) -> void* {
     auto& r = *static_cast<Run*>(arg);
-    MapInHeap(std::size_t(128) << 10);
+    MapInHeap(kHeapTopPadBytes);
     std::vector<void*> blocks;
     for (int i = 0; i < 6; ++i) blocks.push_back(std::malloc(kHeapBlockBytes - 64));
     for (void* b : blocks) {

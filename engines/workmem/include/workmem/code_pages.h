@@ -43,6 +43,9 @@ bool MapInCLibrary();
 // a heap of its own, that call may pay for its pages as before. Blocks stay below the size the C
 // library would map on its own (glibc maps 128 KB and more apart from its heap).
 constexpr std::size_t kHeapBlockBytes = std::size_t(16) << 10;
+// The pad glibc keeps at its heap's top by default: what the engines map in, since more would be
+// given back to the kernel as soon as it is freed.
+constexpr std::size_t kHeapTopPadBytes = std::size_t(128) << 10;
 void MapInHeap(std::size_t bytes);
 
 // Maps in, writable, the pages under bytes bytes at block: memory an engine keeps and writes in every

@@ -51,11 +51,6 @@ public:
     // lists come from.
     static constexpr std::size_t StartingWorkBytes = std::size_t(2) << 20;
 
-    // Bytes of the C library's heap written when a recognizer is made (workmem::MapInHeap): the pad
-    // it keeps at its heap's top, which the small lists of a drawing of some ten strokes (results,
-    // candidates, their shapes' properties) fill.
-    static constexpr std::size_t HeapOfACall = std::size_t(128) << 10;
-
     // The recognizer's work memory, for tests and benchmarks.
     const workmem::WorkArena& workArena() const { return *arena; }
     const RecognitionAlgorithms::WorkLists& workLists() const { return *lists; }
