@@ -13,6 +13,7 @@
 #include "calligraphy/contour/signature_resampling.h"
 #include "calligraphy/contour/stroke_following.h"
 #include "calligraphy/contour/width_calculator.h"
+#include "calligraphy/engine/scratch_heap.h"
 
 CBorderCorrector CContourCreator::g_BorderCorrector;
 
@@ -401,7 +402,7 @@ void fitParts(MyArray<ssTagPOINT>& divided, int dividedCount, ssTagPOINT* out, i
     ssTagPOINT* part = scratch.take<ssTagPOINT>(unsigned(n + 1));
     for (int k = 0; k < n; ++k) part[k] = divided.data[i + k];
     if (n >= 2 && pointsEqual(part[n - 1], part[0])) --n;
-    std::vector<ssTagPOINT> fitted(static_cast<size_t>(4 * n + 1024));
+    ScratchVector<ssTagPOINT> fitted(static_cast<size_t>(4 * n + 1024));
     int fittedCount = 0;
     if (smoothOnly) DirectSmoothLinesToBezier(fitted.data(), &fittedCount, part, n);
     else CubicBezierFitting(fitted.data(), &fittedCount, part, n, errorBound);
@@ -600,8 +601,12 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
   float* E = scratch.take<float>(unsigned(n + 2));
   int widthCount = 0;
   // CalWidth gives n + 2 widths for one stroke; more only if the points held a marker.
-  if (RealTimeStrokeFollowing::mWidth.count > n + 2) return;
+  if (RealTimeStrokeFollowing::mWidth.count > n + 2) {
+    RealTimeStrokeFollowing::ReleaseWidths();
+    return;
+  }
   RealTimeStrokeFollowing::CopyWidth(E, &widthCount);
+  RealTimeStrokeFollowing::ReleaseWidths();
   for (int i = 0; i < n; ++i) B[i].width = E[i];
 
   const int budget = ResamplingBudget(B, n);
@@ -610,7 +615,7 @@ void CContourCreator::GetContour(ssTagPOINT* points, int n, float variation, Out
   SignatureResampling(B, n, F, count, budget, 2);
   if (count <= 0) return;
 
-  std::vector<ssTagPOINT> K(static_cast<size_t>(count), ssTagPOINT{0, 0, 0.0f, 0.0f});
+  ScratchVector<ssTagPOINT> K(static_cast<size_t>(count), ssTagPOINT{0, 0, 0.0f, 0.0f});
   const int m = ThinResampledPoints(F, count, K.data());
   mPointCount = m;
 

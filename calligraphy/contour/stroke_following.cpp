@@ -101,6 +101,11 @@ void RealTimeStrokeFollowing::CopyWidth(float* out, int* count) {
   for (int i = 0; i < mWidth.count; ++i) out[(*count)++] = mWidth.data[i];
 }
 
+void RealTimeStrokeFollowing::ReleaseWidths() {
+  mWidth.clear();
+  mVelocity.clear();
+}
+
 void RealTimeStrokeFollowing::OnLBDown_RTSF() { reset(mDefaultWidth); }
 
 void RealTimeStrokeFollowing::OnLBMove_RTSF(Point2us* out, int* outCount, Point2f p, float scale, float blend) {

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "drawing_hooks.h"
 #include "calligraphy/engine/bernstein.h"
 #include "calligraphy/engine/mem_pool.h"
+#include "calligraphy/engine/scratch_heap.h"
 
 int g_TangentCalType = 2;
 int g_enableK = 0;
@@ -311,14 +313,16 @@ void FitCubicWithWidth(const FitOutput& out, const Point2S_* D, const float* W, 
     StoreBezierWithWidth(out, bezier, widths);
     return;
   }
-  float* u = static_cast<float*>(std::malloc(sizeof(float) * size_t(k)));
-  float* moved = static_cast<float*>(std::malloc(sizeof(float) * size_t(k)));
-  if (u == nullptr || moved == nullptr) {
-    std::free(u);
-    std::free(moved);
+  ScratchVector<float> parameters, movedParameters;
+  try {
+    parameters.resize(size_t(k));
+    movedParameters.resize(size_t(k));
+  } catch (const std::bad_alloc&) {
     storeFour(out, D, W, first, first + (last - first) / 3, first + 2 * (last - first) / 3, last);
     return;
   }
+  float* u = parameters.data();
+  float* moved = movedParameters.data();
   u[0] = 0.0f;
   for (int i = first + 1; i <= last; ++i) u[i - first] = u[i - first - 1] + Modu(Sub2us(D[i], D[i - 1]));
   const float length = u[k - 1];
@@ -349,8 +353,6 @@ void FitCubicWithWidth(const FitOutput& out, const Point2S_* D, const float* W, 
     error = ComputeMaxErrorWithCurvature(D, first, last, bezier, u, &split);
     accepted = error < bound;
   }
-  std::free(u);
-  std::free(moved);
   if (accepted) {
     DrawBezierCurve(4, bezier);
     StoreBezierWithWidth(out, bezier, widths);

@@ -33,7 +33,6 @@ void bindToCurrentBlock(ScratchHeap& h) {
 }  // namespace
 
 void* TakeScratchBlock(size_t bytes) {
-  if (!workmem::ArenaServes(bytes)) return ::operator new(bytes > 0 ? bytes : 1);
   ScratchHeap& h = heap();
   std::lock_guard<std::mutex> hold(h.lock);
   bindToCurrentBlock(h);
@@ -49,10 +48,6 @@ void MapInContourScratch(size_t bytes) {
 
 void GiveScratchBlock(void* block, size_t bytes) noexcept {
   if (block == nullptr) return;
-  if (!workmem::ArenaServes(bytes)) {
-    ::operator delete(block);
-    return;
-  }
   ScratchHeap& h = heap();
   std::lock_guard<std::mutex> hold(h.lock);
   h.arena.deallocate(block, bytes);

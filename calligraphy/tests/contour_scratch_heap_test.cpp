@@ -98,9 +98,15 @@ TEST_F(ContourScratchHeapTest, TheEndOfACallKeepsNoMoreThanTheLimit) {
   TrimContourScratch();
   EXPECT_LE(keptBytes(), kKeptBytesLimit);
   EXPECT_GE(GetContourScratchFigures().highWaterBytes, huge);
-  // Small blocks never reach the arena, and a count whose bytes overflow is refused as new refuses it.
-  GiveScratchBlock(TakeScratchBlock(kLargeBlockBytes - 1), kLargeBlockBytes - 1);
+  // A small block is cut from a slab that stays with the session, and a count whose bytes overflow is
+  // refused as new refuses it.
+  void* small = TakeScratchBlock(kLargeBlockBytes - 1);
+  EXPECT_EQ(inUseBytes(), kLargeBlockBytes);
+  GiveScratchBlock(small, kLargeBlockBytes - 1);
   EXPECT_EQ(inUseBytes(), 0u);
+  TrimContourScratch();
+  EXPECT_EQ(TakeScratchBlock(kLargeBlockBytes - 1), small);  // the same block for the next call
+  GiveScratchBlock(small, kLargeBlockBytes - 1);
   EXPECT_THROW(ScratchAllocator<double>().allocate(size_t(-1) / sizeof(double) + 1), std::bad_alloc);
   ReleaseContourScratch();
 }

@@ -93,7 +93,7 @@ void UnmapPages(void* pages, std::size_t mapped) noexcept {
 }
 
 WorkArena::~WorkArena() {
-  assert(inUseBytes_ == 0);  // every block goes back before its arena
+  assert(inUseBytes_ == 0 && smallHandedOut_ == 0);  // every block goes back before its arena
   while (!chunks_.empty()) unmapChunk(chunks_.size() - 1);
 }
 
@@ -138,12 +138,22 @@ void WorkArena::removeFree(Chunk& c, std::uint32_t unit, unsigned order) {
 
 void* WorkArena::allocate(std::size_t bytes) {
   if (bytes == 0) bytes = 1;
+  if (bytes < kSmallBytes) return allocateSmall(bytes);
   if (bytes > (std::size_t(1) << (sizeof(std::size_t) * 8 - 2))) throw std::bad_alloc();
   const unsigned want = orderFor(bytes);
-  // The smallest free block that holds the request, over every chunk.
+  void* block = takeBuddy(want, ~0u);
+  inUseBytes_ += kUnitBytes << want;
+  openBlock(block, bytes, kUnitBytes << want);
+  return block;
+}
+
+// The smallest free buddy block of order want, halved down from a larger one or from a new chunk;
+// only from chunks of at most chunkOrder.
+void* WorkArena::takeBuddy(unsigned want, unsigned chunkOrder) {
   Chunk* from = nullptr;
   unsigned fromOrder = 0;
   for (Chunk& c : chunks_) {
+    if (c.order > chunkOrder) continue;
     for (unsigned o = want; o <= c.order; ++o) {
       if (c.freeLists[o].empty()) continue;
       if (from == nullptr || o < fromOrder) {
@@ -162,10 +172,83 @@ void* WorkArena::allocate(std::size_t bytes) {
   removeFree(*from, unit, fromOrder);
   // Halve down to the wanted order; the upper halves stay free.
   for (unsigned o = fromOrder; o > want; --o) pushFree(*from, unit + (std::uint32_t(1) << (o - 1)), o - 1);
-  void* block = from->base + std::size_t(unit) * kUnitBytes;
-  inUseBytes_ += kUnitBytes << want;
-  openBlock(block, bytes, kUnitBytes << want);
+  return from->base + std::size_t(unit) * kUnitBytes;
+}
+
+namespace {
+
+constexpr std::size_t kLeastSmallBytes = 16;
+
+// The size class of a small request: blocks of kLeastSmallBytes << class.
+unsigned smallClassFor(std::size_t bytes) {
+  unsigned k = 0;
+  while ((kLeastSmallBytes << k) < bytes) ++k;
+  return k;
+}
+
+}  // namespace
+
+void WorkArena::pushSmall(void* block, unsigned sizeClass) noexcept {
+#if defined(WORKMEM_ASAN)
+  ASAN_UNPOISON_MEMORY_REGION(block, sizeof(void*));
+#endif
+  *static_cast<void**>(block) = smallFree_[sizeClass];
+  smallFree_[sizeClass] = block;
+}
+
+void* WorkArena::allocateSmall(std::size_t bytes) {
+  const unsigned k = smallClassFor(bytes);
+  const std::size_t size = kLeastSmallBytes << k;
+  void* block = smallFree_[k];
+  if (block != nullptr) {
+    smallFree_[k] = *static_cast<void**>(block);
+  } else {
+    if (std::size_t(slabEnd_ - slabNext_) < size) {
+      if ((slabs_.size() + 1) * kSlabBytes > keptLimit_ / 4) return ::operator new(bytes);
+      // What the old slab has left goes to the free lists, largest blocks first; the sizes are
+      // multiples of the least one, so nothing is lost.
+      for (unsigned c = kSmallClasses; c-- > 0;) {
+        while (std::size_t(slabEnd_ - slabNext_) >= (kLeastSmallBytes << c)) {
+          pushSmall(slabNext_, c);
+          slabNext_ += kLeastSmallBytes << c;
+        }
+      }
+      slabs_.reserve(slabs_.size() + 1);  // before the slab is taken: no throw leaves it unlisted
+      // A slab stays while the arena is in use, so it comes from a chunk of the least size: one cut
+      // from a large request's chunk would keep that chunk beyond the kept limit.
+      auto* slab = static_cast<unsigned char*>(takeBuddy(orderFor(kSlabBytes), kChunkOrder));
+      slabs_.push_back(slab);
+      slabNext_ = slab;
+      slabEnd_ = slab + kSlabBytes;
+    }
+    block = slabNext_;
+    slabNext_ += size;
+  }
+  ++smallHandedOut_;
+  inUseBytes_ += size;
+  openBlock(block, bytes, size);
   return block;
+}
+
+bool WorkArena::inChunk(const void* p) const noexcept {
+  const auto* q = static_cast<const unsigned char*>(p);
+  for (const Chunk& c : chunks_)
+    if (q >= c.base && q < c.base + c.bytes()) return true;
+  return false;
+}
+
+void WorkArena::deallocateSmall(void* block, std::size_t bytes) noexcept {
+  if (!inChunk(block)) {  // taken from operator new when the slabs were at their limit
+    ::operator delete(block);
+    return;
+  }
+  const unsigned k = smallClassFor(bytes);
+  const std::size_t size = kLeastSmallBytes << k;
+  assert(smallHandedOut_ > 0 && inUseBytes_ >= size);
+  --smallHandedOut_;
+  inUseBytes_ -= size;
+  closeBlock(block, size);
+  pushSmall(block, k);
 }
 
 void WorkArena::mapIn(std::size_t bytes) {
@@ -177,13 +260,21 @@ void WorkArena::mapIn(std::size_t bytes) {
 void WorkArena::deallocate(void* block, std::size_t bytes) noexcept {
   if (block == nullptr) return;
   if (bytes == 0) bytes = 1;
-  auto* p = static_cast<unsigned char*>(block);
+  if (bytes < kSmallBytes) {
+    deallocateSmall(block, bytes);
+    return;
+  }
+  inUseBytes_ -= kUnitBytes << orderFor(bytes);
+  giveBuddy(static_cast<unsigned char*>(block), bytes);
+}
+
+// A buddy block back to its chunk, merged with its free buddies.
+void WorkArena::giveBuddy(unsigned char* p, std::size_t bytes) noexcept {
   for (Chunk& c : chunks_) {
     if (p < c.base || p >= c.base + c.bytes()) continue;
     unsigned order = orderFor(bytes);
     std::uint32_t unit = static_cast<std::uint32_t>(std::size_t(p - c.base) / kUnitBytes);
     assert(order <= c.order && unit % (std::uint32_t(1) << order) == 0);
-    inUseBytes_ -= kUnitBytes << order;
     closeBlock(p, kUnitBytes << order);
     while (order < c.order) {
       const std::uint32_t buddy = unit ^ (std::uint32_t(1) << order);
@@ -209,12 +300,20 @@ void WorkArena::trim() noexcept {
 }
 
 void WorkArena::release() noexcept {
+  if (smallHandedOut_ == 0) {
+    for (unsigned char* slab : slabs_) giveBuddy(slab, kSlabBytes);
+    slabs_.clear();
+    slabNext_ = slabEnd_ = nullptr;
+    for (void*& head : smallFree_) head = nullptr;
+  }
   for (std::size_t i = chunks_.size(); i-- > 0;)
     if (chunks_[i].allFree()) unmapChunk(i);
   highWaterBytes_ = mappedBytes_;
 }
 
-WorkArena::Figures WorkArena::figures() const { return {mappedBytes_, inUseBytes_, highWaterBytes_, chunks_.size()}; }
+WorkArena::Figures WorkArena::figures() const {
+  return {mappedBytes_, inUseBytes_, highWaterBytes_, chunks_.size(), slabs_.size() * kSlabBytes};
+}
 
 WorkArena* CurrentArena() { return t_current; }
 

@@ -18,7 +18,7 @@ Storage makeStorage(std::uint64_t n) {
   // their pages from one analysis to the next.
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);
   workmem::WorkArena* arena = workmem::CurrentArena();
-  if (arena != nullptr && workmem::ArenaServes(bytes)) {
+  if (arena != nullptr) {
     auto* values = static_cast<float*>(arena->allocate(bytes));
     return Storage(values, [arena, bytes](float* p) { arena->deallocate(p, bytes); });
   }

@@ -37,7 +37,7 @@ TEST(WorkArena, RandomTakingAndGivingBackNeverOverlapsAndMergesBackIntoWholeChun
     if (live.empty() || coin(rng) != 0) {
       const std::size_t bytes = std::size_t(1) + (rng() % (std::size_t(1) << shift(rng)));
       auto* p = static_cast<unsigned char*>(arena.allocate(bytes));
-      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % kUnitBytes, 0u);
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % (bytes < kSmallBytes ? 16 : kUnitBytes), 0u);
       const auto mark = static_cast<unsigned char>(step);
       std::memset(p, mark, bytes);
       live.push_back({p, bytes, mark});
@@ -90,10 +90,10 @@ TEST(WorkArena, KeepsWhatACallUsedUpToItsLimitAndReusesIt) {
 
 TEST(WorkArena, TrimLeavesChunksThatHoldABlock) {
   WorkArena arena(0);
-  void* p = arena.allocate(100);
+  void* p = arena.allocate(kSmallBytes);
   arena.trim();
   EXPECT_EQ(arena.figures().mappedBytes, kChunkBytes);
-  arena.deallocate(p, 100);
+  arena.deallocate(p, kSmallBytes);
   arena.trim();
   EXPECT_EQ(arena.figures().mappedBytes, 0u);
 }
@@ -121,18 +121,85 @@ TEST(WorkArena, BlocksAreAsLargeAsAskedAtEveryBoundary) {
   EXPECT_EQ(arena.figures().inUseBytes, 0u);
 }
 
-TEST(WorkAllocator, TakesLargeListsFromTheCurrentArenaAndSmallOnesFromTheHeap) {
+TEST(WorkArena, SmallBlocksWaitForTheNextCallInTheirSlabs) {
+  // Plan: a call takes 2,000 small blocks of mixed sizes (some given back on the way) and gives them
+  // all back; the same call again finds every block in the slabs and maps nothing, and no two live
+  // blocks overlap. release() then gives the slabs back.
+  const auto call = [](WorkArena& arena, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<Taken> live;
+    for (int step = 0; step < 2000; ++step) {
+      const std::size_t bytes = std::size_t(1) + rng() % (rng() % 4 == 0 ? kSmallBytes - 1 : 200);
+      auto* p = static_cast<unsigned char*>(arena.allocate(bytes));
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+      const auto mark = static_cast<unsigned char>(step);
+      std::memset(p, mark, bytes);
+      live.push_back({p, bytes, mark});
+      if (rng() % 3 == 0) {
+        const std::size_t k = rng() % live.size();
+        arena.deallocate(live[k].p, live[k].bytes);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+      }
+    }
+    expectIntact(live);
+    for (const Taken& t : live) arena.deallocate(t.p, t.bytes);
+    arena.trim();
+  };
+  WorkArena arena(std::size_t(16) << 20);
+  call(arena, 5);
+  const WorkArena::Figures first = arena.figures();
+  EXPECT_EQ(first.inUseBytes, 0u);
+  EXPECT_GT(first.slabBytes, 0u);
+  EXPECT_LE(first.slabBytes, first.mappedBytes);
+  call(arena, 5);
+  EXPECT_EQ(arena.figures().slabBytes, first.slabBytes);
+  EXPECT_EQ(arena.figures().mappedBytes, first.mappedBytes);
+  arena.release();
+  EXPECT_EQ(arena.figures().slabBytes, 0u);
+  EXPECT_EQ(arena.figures().mappedBytes, 0u);
+}
+
+TEST(WorkArena, SmallBlocksBeyondTheSlabLimitComeFromTheHeap) {
+  // A kept limit of four slabs lets the small blocks have one: 64 blocks of 1 KB fill it, the next
+  // comes from operator new and goes back there.
+  WorkArena arena(std::size_t(256) << 10);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 65; ++i) blocks.push_back(arena.allocate(1024));
+  EXPECT_EQ(arena.figures().slabBytes, std::size_t(64) << 10);
+  EXPECT_EQ(arena.figures().inUseBytes, std::size_t(64) << 10);
+  for (void* p : blocks) arena.deallocate(p, 1024);
+  EXPECT_EQ(arena.figures().inUseBytes, 0u);
+}
+
+TEST(WorkArena, SlabsComeFromTheLeastChunksAndOutliveAReleaseWhileTheirBlocksAreOut) {
+  // A slab cut from a large request's chunk would keep that chunk mapped beyond the limit.
+  WorkArena arena(std::size_t(4) << 20);
+  const std::size_t big = std::size_t(4) << 20;
+  arena.deallocate(arena.allocate(big), big);
+  void* small = arena.allocate(100);
+  EXPECT_EQ(arena.figures().chunks, 2u);
+  arena.trim();  // 6 MB mapped: the free 4 MB chunk goes
+  EXPECT_EQ(arena.figures().mappedBytes, kChunkBytes);
+  std::memset(small, 1, 100);
+  arena.release();  // a small block is out: its slab stays
+  EXPECT_EQ(arena.figures().mappedBytes, kChunkBytes);
+  arena.deallocate(small, 100);
+  arena.release();
+  EXPECT_EQ(arena.figures().mappedBytes, 0u);
+}
+
+TEST(WorkAllocator, TakesListsFromTheCurrentArena) {
   WorkArena arena(kChunkBytes);
   EXPECT_EQ(CurrentArena(), nullptr);
   {
     ScopedArena scope(&arena);
     EXPECT_EQ(CurrentArena(), &arena);
     WorkVector<int> small(100, 7);
-    EXPECT_EQ(arena.figures().inUseBytes, 0u);  // 400 bytes: the heap's
+    EXPECT_EQ(arena.figures().inUseBytes, 512u);  // 400 bytes: a 512-byte block of a slab
     WorkVector<int> large(100000, 9);
-    EXPECT_EQ(arena.figures().inUseBytes, std::size_t(512) << 10);  // 400,000 bytes in a 512 KB block
+    EXPECT_EQ(arena.figures().inUseBytes, (std::size_t(512) << 10) + 512);  // 400,000 bytes in a 512 KB block
     large.resize(300000, 9);  // grows inside the arena; the old block goes back
-    EXPECT_EQ(arena.figures().inUseBytes, std::size_t(2) << 20);
+    EXPECT_EQ(arena.figures().inUseBytes, (std::size_t(2) << 20) + 512);
     EXPECT_EQ(large[299999], 9);
     EXPECT_EQ(small[99], 7);
     {
@@ -150,20 +217,19 @@ TEST(WorkAllocator, TakesLargeListsFromTheCurrentArenaAndSmallOnesFromTheHeap) {
 }
 
 TEST(WorkAllocator, SplitsAtTheSmallLimitAndRefusesOverflowingCounts) {
-  EXPECT_FALSE(ArenaServes(0));
-  EXPECT_FALSE(ArenaServes(kSmallBytes - 1));
-  EXPECT_TRUE(ArenaServes(kSmallBytes));
   EXPECT_EQ(ArrayBytes<std::uint64_t>(3), 24u);
   const std::size_t tooMany = std::size_t(-1) / sizeof(std::uint64_t) + 1;
   EXPECT_THROW(ArrayBytes<std::uint64_t>(tooMany), std::bad_alloc);
-  WorkArena arena(kChunkBytes);
+  WorkArena arena(std::size_t(4) << 20);
   WorkAllocator<std::uint64_t> allocator(&arena);
   EXPECT_THROW(allocator.allocate(tooMany), std::bad_alloc);
-  // A list of exactly the limit is the arena's, one a unit short of it the heap's.
+  // A list of exactly the limit takes buddy units, one a word short of it a slab's largest block.
   std::uint64_t* atLimit = allocator.allocate(kSmallBytes / sizeof(std::uint64_t));
   EXPECT_EQ(arena.figures().inUseBytes, kSmallBytes);
+  EXPECT_EQ(arena.figures().slabBytes, 0u);
   std::uint64_t* below = allocator.allocate(kSmallBytes / sizeof(std::uint64_t) - 1);
-  EXPECT_EQ(arena.figures().inUseBytes, kSmallBytes);
+  EXPECT_EQ(arena.figures().inUseBytes, 2 * kSmallBytes);
+  EXPECT_EQ(arena.figures().slabBytes, std::size_t(64) << 10);
   allocator.deallocate(below, kSmallBytes / sizeof(std::uint64_t) - 1);
   allocator.deallocate(atLimit, kSmallBytes / sizeof(std::uint64_t));
   EXPECT_EQ(arena.figures().inUseBytes, 0u);

@@ -12,6 +12,13 @@
 // holds it (splitting larger ones in halves), a block given back merges with its free buddy. A request
 // larger than every free block maps a new chunk of its own size (rounded up to a power of two).
 //
+// Small requests (below kSmallBytes) come from the arena too, so that a call's small lists (a
+// stroke's copies, candidate and result lists) keep their pages as its large ones do: slabs of
+// kSlabBytes cut from the chunks hand out blocks of a power of two from 16 bytes to 16 KB, and a block
+// given back waits on its size's free list for the next request of that size. Slabs stay until
+// release() finds no small block handed out; they take at most a quarter of the kept limit, and
+// small requests beyond that go to operator new.
+//
 // Bounds: the arena never refuses a request for its limit (a call must finish); trim(), called by the
 // owner after each call, gives back whole free chunks until at most keptLimit bytes stay mapped, and
 // release() gives back every free chunk. Blocks waste at most half of their size; the metadata is one
@@ -35,6 +42,9 @@ constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
 void* MapPages(std::size_t bytes, std::size_t* mapped);
 void UnmapPages(void* pages, std::size_t mapped) noexcept;
 
+// Requests below this many bytes are cut from the arena's slabs rather than given 4 KB units of their own.
+constexpr std::size_t kSmallBytes = std::size_t(16) << 10;
+
 class WorkArena {
  public:
   explicit WorkArena(std::size_t keptLimit) : keptLimit_(keptLimit) {}
@@ -42,8 +52,8 @@ class WorkArena {
   WorkArena(const WorkArena&) = delete;
   WorkArena& operator=(const WorkArena&) = delete;
 
-  // A block of at least bytes bytes, aligned to 4 KB; its contents are undefined (debug builds fill
-  // it with 0xA5). Throws std::bad_alloc when the system has no memory.
+  // A block of at least bytes bytes, aligned to 4 KB (16 bytes below kSmallBytes); its contents are
+  // undefined (debug builds fill it with 0xA5). Throws std::bad_alloc when the system has no memory.
   void* allocate(std::size_t bytes);
   // Gives back a block taken with the same byte count.
   void deallocate(void* block, std::size_t bytes) noexcept;
@@ -55,18 +65,20 @@ class WorkArena {
 
   // Unmaps free chunks, the largest first, until at most the kept limit is mapped.
   void trim() noexcept;
-  // Unmaps every free chunk.
+  // Unmaps every free chunk (the small blocks' slabs too when none of their blocks is handed out).
   void release() noexcept;
 
   std::size_t keptLimit() const { return keptLimit_; }
 
-  // For tests and benchmarks: bytes mapped now, bytes in blocks handed out, the most mapped at once
-  // since the last release, and the chunk count.
+  // For tests and benchmarks: bytes mapped now, bytes in blocks handed out (small ones at their
+  // size's power of two), the most mapped at once since the last release, the chunk count, and the
+  // bytes of the small blocks' slabs.
   struct Figures {
     std::size_t mappedBytes;
     std::size_t inUseBytes;
     std::size_t highWaterBytes;
     std::size_t chunks;
+    std::size_t slabBytes;
   };
   Figures figures() const;
 
@@ -80,6 +92,15 @@ class WorkArena {
     bool allFree() const { return !freeLists[order].empty(); }  // one free block spans it
   };
 
+  static constexpr unsigned kSmallClasses = 11;  // 16 bytes << 0 .. 10
+  static constexpr std::size_t kSlabBytes = std::size_t(64) << 10;
+
+  void* takeBuddy(unsigned want, unsigned chunkOrder);
+  void giveBuddy(unsigned char* p, std::size_t bytes) noexcept;
+  void* allocateSmall(std::size_t bytes);
+  void deallocateSmall(void* block, std::size_t bytes) noexcept;
+  void pushSmall(void* block, unsigned sizeClass) noexcept;
+  bool inChunk(const void* p) const noexcept;
   bool mapChunk(unsigned order);
   void unmapChunk(std::size_t index) noexcept;
   static void pushFree(Chunk& c, std::uint32_t unit, unsigned order);
@@ -90,6 +111,11 @@ class WorkArena {
   std::size_t mappedBytes_ = 0;
   std::size_t inUseBytes_ = 0;
   std::size_t highWaterBytes_ = 0;
+  void* smallFree_[kSmallClasses] = {};         // per size class: first free block, linked through it
+  std::vector<unsigned char*> slabs_;
+  unsigned char* slabNext_ = nullptr;           // what the newest slab has not cut yet
+  unsigned char* slabEnd_ = nullptr;
+  std::size_t smallHandedOut_ = 0;              // small blocks of the slabs handed out now
 };
 
 // The arena of the call running on this thread, set by a ScopedArena for the length of an engine's
@@ -106,13 +132,6 @@ class ScopedArena {
  private:
   WorkArena* previous_;
 };
-
-// Requests below this many bytes go to operator new even with an arena: the C library keeps small
-// blocks anyway, and a 4 KB unit apiece would waste the arena.
-constexpr std::size_t kSmallBytes = std::size_t(16) << 10;
-
-// Whether a request of bytes bytes goes to an arena: the split every allocator over an arena makes.
-constexpr bool ArenaServes(std::size_t bytes) { return bytes >= kSmallBytes; }
 
 // The bytes of n objects of type T; throws std::bad_alloc, as new does, when they overflow.
 template <typename T>
@@ -135,13 +154,12 @@ class WorkAllocator {
 
   T* allocate(std::size_t n) {
     const std::size_t bytes = ArrayBytes<T>(n);
-    if (arena_ == nullptr || !ArenaServes(bytes)) return static_cast<T*>(::operator new(bytes));
+    if (arena_ == nullptr) return static_cast<T*>(::operator new(bytes));
     return static_cast<T*>(arena_->allocate(bytes));
   }
   void deallocate(T* p, std::size_t n) noexcept {
-    const std::size_t bytes = n * sizeof(T);
-    if (arena_ == nullptr || !ArenaServes(bytes)) ::operator delete(p);
-    else arena_->deallocate(p, bytes);
+    if (arena_ == nullptr) ::operator delete(p);
+    else arena_->deallocate(p, n * sizeof(T));
   }
   WorkArena* arena() const noexcept { return arena_; }
 

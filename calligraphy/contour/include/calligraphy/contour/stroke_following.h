@@ -24,6 +24,9 @@ class RealTimeStrokeFollowing {
                        float variation, int pixelDensity);
   // Appends every value of mWidth to out from index *count on.
   static void CopyWidth(float* out, int* count);
+  // Empties mWidth and mVelocity and gives their storage back: a contour call that has copied its
+  // widths out leaves no list of its own behind it.
+  static void ReleaseWidths();
 
   // The follower: an outline that trails the pen by half a step and gives up (escapes) when
   // the pen runs far ahead of it.

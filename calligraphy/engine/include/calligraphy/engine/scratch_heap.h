@@ -4,11 +4,12 @@
 // a page fault for every 4 KB it touches again (at a thousand points that cost more than the drawing
 // itself, and the first stroke of a process paid it several times over).
 //
-// Blocks of kLargeBlockBytes or more come from a work arena (engines/workmem) that the engine session
-// owns: the arena keeps the memory of the largest stroke seen, up to kKeptBytesLimit, once each
-// contour call ends (TrimContourScratch); smaller blocks come from and go straight back to operator
-// new and delete. Binding another engine block starts a new session and gives back what the last one
-// kept; ReleaseContourScratch (the engine's close) does the same. Blocks still handed out stay valid
+// Every block comes from a work arena (engines/workmem) that the engine session owns: the arena keeps
+// the memory of the largest stroke seen, up to kKeptBytesLimit, once each contour call ends
+// (TrimContourScratch), its small lists' slabs included, so that a stroke's small lists do not grow
+// the C library's heap either (whose top goes back to the kernel when enough of it is free). Binding
+// another engine block starts a new session and gives back what the last one kept;
+// ReleaseContourScratch (the engine's close) does the same. Blocks still handed out stay valid
 // through either. The engine runs on one thread at a time; a lock keeps the arena sound should two
 // threads ever call in.
 #ifndef CALLIGRAPHY_ENGINE_SCRATCH_HEAP_H
@@ -19,6 +20,7 @@
 
 #include "workmem/work_arena.h"
 
+// Blocks of this size or more take whole 4 KB units; smaller ones are cut from slabs.
 constexpr size_t kLargeBlockBytes = workmem::kSmallBytes;
 // The memory of a 4,000-point scribble or tangle in any contour style (4-6 MB at the most mapped at
 // once, inkcalli_contour_growth_bench's scratchMiB) stays between strokes with room for longer ones; a
@@ -41,8 +43,8 @@ void TrimContourScratch() noexcept;
 // Gives every kept block back to the system.
 void ReleaseContourScratch() noexcept;
 
-// Figures for tests: bytes the arena keeps free now and holds in blocks handed out, and the most
-// mapped at once since the last release (blocks of kLargeBlockBytes or more only).
+// Figures for tests: bytes the arena keeps free now (the small lists' slabs included) and holds in
+// blocks handed out, and the most mapped at once since the last release.
 struct ContourScratchFigures {
   size_t keptBytes;
   size_t inUseBytes;
