@@ -207,6 +207,89 @@ int SFinderInterface::HwrRecogSymbol(const unsigned short* points, unsigned shor
   return 0;
 }
 
+namespace {
+
+// The hooks of one run: the window's first stroke moved to the page's count.
+struct RunHooks {
+  const SFinderHooks* page;
+  int strokeBase;
+
+  static void onWindow(void* context, const unsigned char* points, int count, int status,
+                       const MHW_PDS_RECOG_RST& result, int firstStroke, int strokeCount) {
+    const auto* self = static_cast<const RunHooks*>(context);
+    self->page->onWindow(self->page->context, points, count, status, result, self->strokeBase + firstStroke,
+                         strokeCount);
+  }
+};
+
+}  // namespace
+
+std::vector<SFinderRun> PageRuns(const unsigned short* points, std::size_t pairs) {
+  const auto endsStroke = [points](std::size_t pair) { return points[2 * pair] == 0xFFFF; };
+  const std::size_t maxPairs = SFindSymForCJK::kMaxPairs, maxStrokes = SFindSymForCJK::kMaxStrokes;
+  std::vector<SFinderRun> runs;
+  std::size_t runStart = 0, strokeBase = 0;
+  while (runStart < pairs) {
+    std::size_t runEnd = runStart, strokes = 0, at = runStart;
+    while (at < pairs) {
+      std::size_t end = at;
+      while (end < pairs && !endsStroke(end)) ++end;
+      if (end == pairs) {  // points after the last stroke end: no stroke, but the detection may read them
+        if (pairs - runStart <= maxPairs) runEnd = pairs;
+        at = pairs;
+        break;
+      }
+      if (end + 1 - runStart > maxPairs || strokes == maxStrokes) break;
+      ++strokes;
+      runEnd = at = end + 1;
+    }
+    if (strokes == 0) {
+      if (at >= pairs) break;  // nothing left but points without a stroke end
+      // One stroke longer than a run: passed over.
+      while (runStart < pairs && !endsStroke(runStart)) ++runStart;
+      ++runStart;
+      ++strokeBase;
+      continue;
+    }
+    if (strokeBase + strokes > 0x10000) break;
+    runs.push_back({runStart, runEnd - runStart, strokeBase, strokes});
+    strokeBase += strokes;
+    runStart = runEnd;
+  }
+  return runs;
+}
+
+int SFinderInterface::HwrRecogSymbolPage(const unsigned short* values, std::size_t valueCount, char* results,
+                                         unsigned short* resultCount, char* work, int size,
+                                         unsigned char* characters, const SFinderHooks* hooks) {
+  for (const SFinderRun& run : PageRuns(values, valueCount / 2)) {
+    if (*resultCount >= SFindSymForCJK::kMaxSymbols) break;
+    SFinderSymbol found[SFindSymForCJK::kMaxSymbols];
+    unsigned short count = 0;
+    RunHooks runHooks{hooks, static_cast<int>(run.firstStroke)};
+    SFinderHooks moved;
+    if (hooks != nullptr) {
+      moved = *hooks;
+      if (hooks->onWindow != nullptr) {
+        moved.onWindow = &RunHooks::onWindow;
+        moved.context = &runHooks;
+      }
+    }
+    SFindSymForCJK::hcrDectectSpecialSymbol_CJK(values + 2 * run.firstPair, static_cast<int>(run.pairs),
+                                                reinterpret_cast<char*>(found), &count, work, size, characters,
+                                                hooks != nullptr ? &moved : nullptr);
+    for (unsigned short k = 0; k < count && *resultCount < SFindSymForCJK::kMaxSymbols; ++k) {
+      found[k].firstStroke = static_cast<std::uint16_t>(found[k].firstStroke + run.firstStroke);
+      char* to = results + sizeof(SFinderSymbol) * *resultCount;
+      // Only the fields the detection writes: the others stay as the caller left them.
+      std::memcpy(to, &found[k], offsetof(SFinderSymbol, unused1));
+      std::memcpy(to + offsetof(SFinderSymbol, code), &found[k].code, 3 * sizeof(std::uint16_t));
+      ++*resultCount;
+    }
+  }
+  return 0;
+}
+
 void SFinderInterface::SetModelForTesting(const SymbolModel* model) { sfinder::g_testModel.store(model); }
 
 }  // namespace HWR

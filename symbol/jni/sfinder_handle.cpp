@@ -94,7 +94,7 @@ int AddStroke(SFinderHandle* handle, const std::int16_t* values, int length, int
   // previous stroke becomes a stroke end (-1, 0), so that the arrays add up to one ink list.
   if (handle->callCount > 1 && handle->valueCount > 0) handle->values[handle->valueCount - 1] = 0;
   std::memcpy(handle->values + handle->valueCount, values, sizeof(std::int16_t) * n);
-  handle->valueCount = static_cast<std::uint16_t>(handle->valueCount + n);
+  handle->valueCount += static_cast<std::uint32_t>(n);
   return kAdded;
 }
 
@@ -111,9 +111,9 @@ bool Recog(SFinderHandle* handle, std::u16string& codes) {
   std::memset(buffers->characters.get(), 0, kCharacterBytes);  // every recognition starts from zeros
   SFinderSymbol found[SFinderHandle::kSymbols];
   unsigned short count = 0;
-  SFinderInterface::HwrRecogSymbol(handle->values, handle->valueCount, reinterpret_cast<char*>(found), &count,
-                                   reinterpret_cast<char*>(buffers->work.get()),
-                                   static_cast<int>(buffers->workBytes), buffers->characters.get());
+  SFinderInterface::HwrRecogSymbolPage(handle->values, handle->valueCount, reinterpret_cast<char*>(found), &count,
+                                       reinterpret_cast<char*>(buffers->work.get()),
+                                       static_cast<int>(buffers->workBytes), buffers->characters.get());
   for (int j = 0; j < count && j < SFinderHandle::kSymbols; ++j) {
     handle->start[j] = found[j].firstStroke;
     handle->end[j] = found[j].firstStroke + found[j].strokeCount - 1;

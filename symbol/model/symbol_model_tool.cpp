@@ -305,15 +305,18 @@ std::string whyMissed(const ink::PageSymbol& s, const ReplayedPage& page, const 
   for (const HWR::SFinderSymbol& r : reports)
     if (r.firstStroke == first && r.strokeCount == s.strokeCount)
       return r.code == wanted ? "found" : "reported as " + hex(r.code);
+  // The candidates and joins count strokes from the run's first.
+  const int runFirst = first - page.firstStroke(), runLast = last - page.firstStroke();
   const std::vector<char>& joins = page.joins();
   bool starts = false, ends = false;
   for (const HWR::SFinderCandidate& c : page.candidates()) {
-    starts |= c.firstStroke == first;
-    ends |= c.firstStroke + c.strokeCount - 1 == last;
+    starts |= c.firstStroke == runFirst;
+    ends |= c.firstStroke + c.strokeCount - 1 == runLast;
   }
   if (!starts || !ends) {
     // The joining rule that took the symbol into its neighbours' candidate (the gap before it first).
-    const char rule = !starts ? joins[static_cast<std::size_t>(first - 1)] : joins[static_cast<std::size_t>(last)];
+    const char rule =
+        !starts ? joins[static_cast<std::size_t>(runFirst - 1)] : joins[static_cast<std::size_t>(runLast)];
     const char* what = rule == 'a' ? " (a stroke covering the last member's x-range)"
                        : rule == 'b' ? " (a stroke starting inside the group)"
                        : rule == 'c' ? " (a stroke covering the group's first)" : "";
@@ -408,15 +411,21 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
     DetectionTrace trace;
     const std::vector<HWR::SFinderSymbol> reports = detect(pairs, &view, &trace);
     symbols.add(page, reports, sources.library.get());
-    const ReplayedPage replayed(pairs);
+    // The page is searched in runs that one detection reads whole; each symbol is replayed in its run.
+    const std::vector<HWR::SFinderRun> runs = HWR::PageRuns(pairs.data(), pairs.size() / 2);
+    std::vector<std::optional<ReplayedPage>> replayed(runs.size());
     for (const ink::PageSymbol& s : page.symbols) {
       const bool finder = s.item == ink::PageItem::FinderSymbol, doodle = s.item == ink::PageItem::Doodle;
       const int c = classOfCode(s.code);
       if (c < 0 || !(finder || doodle) || s.code == 0x40 || s.code == 0x6F) continue;
-      // The detection reads a page's first kMaxPairs pairs only.
-      const bool readableSymbol = s.firstStroke + s.strokeCount <= static_cast<int>(replayed.strokes().size());
-      const std::string why = readableSymbol ? whyMissed(s, replayed, trace, reports, view)
-                                             : std::string("past the pairs the detection reads");
+      std::size_t r = 0;
+      while (r < runs.size() && static_cast<std::size_t>(s.firstStroke) >= runs[r].firstStroke + runs[r].strokes) ++r;
+      const bool inOneRun = r < runs.size() && static_cast<std::size_t>(s.firstStroke) >= runs[r].firstStroke &&
+                            static_cast<std::size_t>(s.firstStroke + s.strokeCount) <= runs[r].firstStroke + runs[r].strokes;
+      if (inOneRun && !replayed[r]) replayed[r].emplace(pairs, runs[r]);
+      const std::string why = inOneRun                ? whyMissed(s, *replayed[r], trace, reports, view)
+                              : r < runs.size()       ? std::string("divided between two runs of the page")
+                                                      : std::string("past the runs of the page");
       if (verbose && (why.rfind("pre-seg", 0) == 0 || why.find("overlaps") != std::string::npos))
         printNeighbours(page, s, why);
       const std::string name = hex(s.code) + " in " + std::to_string(s.strokeCount) + " strokes";

@@ -49,10 +49,10 @@ std::vector<HWR::SFinderSymbol> run(const std::vector<std::uint16_t>& pairs, con
   std::vector<unsigned char> characters(2 * pairs.size() + 8);
   HWR::SFinderSymbol found[HWR::SFindSymForCJK::kMaxSymbols];
   unsigned short count = 0;
-  const int pairCount = static_cast<int>(std::min<std::size_t>(pairs.size() / 2, HWR::SFindSymForCJK::kMaxPairs));
-  HWR::SFindSymForCJK::hcrDectectSpecialSymbol_CJK(pairs.data(), pairCount, reinterpret_cast<char*>(found), &count,
-                                                   reinterpret_cast<char*>(work.data()),
-                                                   static_cast<int>(work.size() * 4), characters.data(), &hooks);
+  // As the library's handle searches a page: in runs that one detection reads whole.
+  HWR::SFinderInterface::HwrRecogSymbolPage(pairs.data(), pairs.size(), reinterpret_cast<char*>(found), &count,
+                                            reinterpret_cast<char*>(work.data()), static_cast<int>(work.size() * 4),
+                                            characters.data(), &hooks);
   return std::vector<HWR::SFinderSymbol>(found, found + count);
 }
 
@@ -95,16 +95,29 @@ namespace {
 constexpr int kWindowStrokes = 11, kWaveStop = 6, kStrokeWaveStop = 4;  // the detection's limits
 }  // namespace
 
-ReplayedPage::ReplayedPage(const std::vector<std::uint16_t>& pairs) : pairs_(pairs) {
-  // The detection reads at most kMaxPairs pairs of a page.
-  const int n = std::min(static_cast<int>(pairs.size() / 2), HWR::SFindSymForCJK::kMaxPairs);
-  if (HWR::sfinder::BuildStrokeTable(pairs.data(), n, strokes_) != 0 || strokes_.empty()) {
+namespace {
+
+HWR::SFinderRun firstRun(const std::vector<std::uint16_t>& pairs) {
+  const std::vector<HWR::SFinderRun> runs = HWR::PageRuns(pairs.data(), pairs.size() / 2);
+  return runs.empty() ? HWR::SFinderRun{0, 0, 0, 0} : runs.front();
+}
+
+}  // namespace
+
+ReplayedPage::ReplayedPage(const std::vector<std::uint16_t>& pairs) : ReplayedPage(pairs, firstRun(pairs)) {}
+
+ReplayedPage::ReplayedPage(const std::vector<std::uint16_t>& pairs, const HWR::SFinderRun& run)
+    : pairs_(pairs.begin() + static_cast<std::ptrdiff_t>(2 * run.firstPair),
+             pairs.begin() + static_cast<std::ptrdiff_t>(2 * (run.firstPair + run.pairs))),
+      firstStroke_(static_cast<int>(run.firstStroke)) {
+  const int n = static_cast<int>(run.pairs);
+  if (HWR::sfinder::BuildStrokeTable(pairs_.data(), n, strokes_) != 0 || strokes_.empty()) {
     missing_ = "no stroke table";
     return;
   }
   HWR::sfinder::SetDirectionCodes(strokes_);
   candidates_ = HWR::sfinder::PreSegment(strokes_, &joins_);
-  HWR::sfinder::SetWaveCounts(pairs.data(), strokes_, HWR::sfinder::WaveThreshold(strokes_));
+  HWR::sfinder::SetWaveCounts(pairs_.data(), strokes_, HWR::sfinder::WaveThreshold(strokes_));
 }
 
 ReplayedPage::Window ReplayedPage::window(int first, int count) const {
@@ -142,7 +155,8 @@ ReplayedPage::Window ReplayedPage::window(int first, int count) const {
   return w;
 }
 
-std::string ReplayedPage::failedWindowTest(int firstStroke, int strokeCount, bool question) const {
+std::string ReplayedPage::failedWindowTest(int pageFirstStroke, int strokeCount, bool question) const {
+  const int firstStroke = pageFirstStroke - firstStroke_;
   const Window w = window(firstStroke, strokeCount);
   if (!w.missing.empty()) return w.missing;
   if (w.waveStopped) return "window test: wave limit";
@@ -173,7 +187,8 @@ std::string ReplayedPage::failedWindowTest(int firstStroke, int strokeCount, boo
   return "";
 }
 
-std::string ReplayedPage::failedAcceptance(int firstStroke, int strokeCount, std::uint32_t code) const {
+std::string ReplayedPage::failedAcceptance(int pageFirstStroke, int strokeCount, std::uint32_t code) const {
+  const int firstStroke = pageFirstStroke - firstStroke_;
   const Window w = window(firstStroke, strokeCount);
   if (!w.missing.empty()) return w.missing;
   const unsigned short* points = pairs_.data() + 2 * strokes_[firstStroke].firstPair;

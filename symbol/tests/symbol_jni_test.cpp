@@ -48,7 +48,8 @@ TEST(SymbolHandleTest, StrokesAddUpToOneInkList) {
   EXPECT_EQ(h->valueCount, 10);
   EXPECT_EQ(h->callCount, 2);
 
-  // Past 32,767 pairs the page is emptied; the next addition is a first one again.
+  // A page holds more than the 65,535 values a 16-bit count would; past the block's room it is
+  // emptied, and the next addition is a first one again.
   const std::vector<std::int16_t> big(SFinderHandle::kMaxValues - 10, 9);
   EXPECT_EQ(add(h, big), 0);
   EXPECT_EQ(h->valueCount, SFinderHandle::kMaxValues);

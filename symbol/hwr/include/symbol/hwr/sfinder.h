@@ -11,7 +11,9 @@
 #ifndef SYMBOL_HWR_SFINDER_H
 #define SYMBOL_HWR_SFINDER_H
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "symbol/hwr/scr_recog.h"
 #include "symbol/hwr/symbol_model.h"
@@ -85,12 +87,35 @@ class SFindSymForCJK {
                                          unsigned char* characters, const SFinderHooks* hooks = nullptr);
 };
 
+// A run of whole strokes of a page that one detection reads: its first pair and pair count, and the
+// page's index of its first stroke and its stroke count.
+struct SFinderRun {
+  std::size_t firstPair, pairs;
+  std::size_t firstStroke, strokes;
+};
+
+// The runs a page of pairs pairs is searched in: as many whole strokes as one detection reads
+// (kMaxPairs pairs, kMaxStrokes strokes) each, in order; the whole page when it is within both (its
+// points after the last stroke end included). A stroke longer than a run belongs to none. Runs end
+// where a symbol's first stroke would no longer fit its 16-bit field.
+std::vector<SFinderRun> PageRuns(const unsigned short* points, std::size_t pairs);
+
 class SFinderInterface {
  public:
   // count is the number of 16-bit values stored; every complete pair is read (at most kMaxPairs).
   // Always 0: the detection's own code is not passed on.
   static int HwrRecogSymbol(const unsigned short* points, unsigned short count, char* results,
                             unsigned short* resultCount, char* work, int size, unsigned char* characters);
+  // A page of any length, as a handle stores it (valueCount 16-bit values). One detection reads at
+  // most kMaxPairs pairs and kMaxStrokes strokes, so a longer page is cut at stroke ends into runs
+  // that each detection reads whole, searched in turn into the same results (kMaxSymbols in all); a
+  // symbol's first stroke counts from the page's first stroke. A page within both limits is one
+  // run: the detection HwrRecogSymbol makes. A stroke too long for a run is passed over, and a
+  // symbol whose strokes a cut divides is not seen. hooks as for hcrDectectSpecialSymbol_CJK, with
+  // the window's first stroke counted from the page's first. Always 0, as HwrRecogSymbol.
+  static int HwrRecogSymbolPage(const unsigned short* values, std::size_t valueCount, char* results,
+                                unsigned short* resultCount, char* work, int size, unsigned char* characters,
+                                const SFinderHooks* hooks = nullptr);
   // The classifier tables the detections of HwrRecogSymbol use: a test seam through which tests run
   // the whole library on models they build. Null restores the compiled-in model.
   static void SetModelForTesting(const SymbolModel* model);

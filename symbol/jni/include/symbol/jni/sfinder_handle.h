@@ -12,17 +12,19 @@ namespace HWR {
 struct SFinderHandle {
   static constexpr int kCapacity = 262140;  // values the block holds
   static constexpr int kSymbols = 32;
-  // Values a page may hold: the value count is 16 bits wide and the detection counts pairs in
-  // signed 16 bits, so a page stops at 32,767 pairs.
-  static constexpr int kMaxValues = 2 * 32767;
+  // Values a page may hold: the block less one value. One detection reads at most 32,767 pairs, so
+  // a longer page is searched in runs of whole strokes (SFinderInterface::HwrRecogSymbolPage).
+  static constexpr int kMaxValues = kCapacity - 1;
 
   std::uint16_t values[kCapacity];  // ink pairs; (0xFFFF, 0) ends a stroke, (0xFFFF, 0xFFFF) the ink
   std::int32_t start[kSymbols];     // first stroke of each symbol of the last recognition
   std::int32_t end[kSymbols];       // last stroke of each
-  std::uint16_t valueCount;
+  // 32 bits wide: a 16-bit count would wrap on a page of more than 65,535 values and lose the
+  // strokes past it.
+  std::uint32_t valueCount;
   std::uint16_t callCount;  // additions since the block was made, cleared or emptied by an overflow
 };
-static_assert(sizeof(SFinderHandle) == 524540, "the handle block is 524,540 bytes");
+static_assert(sizeof(SFinderHandle) == 524544, "the handle block is 524,544 bytes");
 
 namespace sfinder_handle {
 

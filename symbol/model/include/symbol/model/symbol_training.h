@@ -49,7 +49,11 @@ std::vector<HWR::SFinderSymbol> detect(const std::vector<std::uint16_t>& pairs, 
 // the pairs it was built from, which must outlive it.
 class ReplayedPage {
  public:
+  // The page's first run (the whole page when one detection reads all of it).
   explicit ReplayedPage(const std::vector<std::uint16_t>& pairs);
+  // One run of a page (HWR::PageRuns): stroke indexes in and out count from the page's first stroke,
+  // except those of strokes(), candidates() and joins(), which count from the run's.
+  ReplayedPage(const std::vector<std::uint16_t>& pairs, const HWR::SFinderRun& run);
 
   // The window tests replayed on the window of exactly the given strokes as the detection extends it:
   // the first cheap test ahead of the classifier that the window fails, "" when it goes to the
@@ -65,12 +69,15 @@ class ReplayedPage {
   const std::vector<HWR::SFinderStroke>& strokes() const { return strokes_; }
   const std::vector<HWR::SFinderCandidate>& candidates() const { return candidates_; }
   const std::vector<char>& joins() const { return joins_; }
+  // The page's index of the run's first stroke.
+  int firstStroke() const { return firstStroke_; }
 
  private:
   struct Window;
   Window window(int first, int count) const;
 
-  const std::vector<std::uint16_t>& pairs_;
+  std::vector<std::uint16_t> pairs_;  // the run's
+  int firstStroke_ = 0;
   std::string missing_;  // why the page has no windows at all; empty when it has
   std::vector<HWR::SFinderStroke> strokes_;
   std::vector<HWR::SFinderCandidate> candidates_;

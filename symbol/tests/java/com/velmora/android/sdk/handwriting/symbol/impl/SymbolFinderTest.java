@@ -99,7 +99,7 @@ public class SymbolFinderTest {
         addPage(handle, SymbolProbe.page(many, 36, true));
         assertEquals(codes(first), KWSF_Recog(handle));
         // An overflow empties the page but not the indexes.
-        assertEquals(5, KWSF_Add_Stroke(handle, new short[70000], 70000));
+        assertEquals(5, KWSF_Add_Stroke(handle, new short[262140], 262140));
         assertEquals("", KWSF_Recog(handle));
         addPage(handle, SymbolProbe.page(two, 36, true));
         int[] second = SymbolProbe.expected(two, 36);
@@ -119,7 +119,7 @@ public class SymbolFinderTest {
         int seed = pageWithSymbols(1)[0];
         long handle = KWSF_Init();
         addPage(handle, SymbolProbe.page(seed, 36, true));
-        short[] big = new short[65534];
+        short[] big = new short[262139];
         assertEquals(5, KWSF_Add_Stroke(handle, big, big.length));
         assertEquals("", KWSF_Recog(handle));
         // The next addition is a first one: the page holds the symbols again once re-added.
