@@ -6,7 +6,8 @@ Stages (each leaves a checkpoint in the work folder and is skipped when its chec
   reduce     the dumps reduced by the library's own transform (symbol_model_tool reduce)
   prototypes 16 prototypes per class by k-means in the reduced i8 space, accepted distances
   verify     per class, logistic regression on the raw feature bytes of the samples whose nearest
-             class it is (the only ones its row ever judges), scaled to i32 weights
+             class it is (the only ones its row ever judges), each sample held to the bar its
+             confidence sets (--bar-offsets), scaled to i32 weights
   tables     the tables file, with the figures of the validation dumps in manifest.json
 
   /usr/bin/python3 symbol/model/train_symbol_model.py --work DIR --tool TOOL --out symbol/model/symbol_tables.bin
@@ -130,18 +131,26 @@ def fit_verification(x, y, epochs, weight_decay, seed):
     return lin.weight.detach().numpy().astype(np.float64), lin.bias.detach().numpy().astype(np.float64)
 
 
-def fit_verification_by_best(x, y, best, source, epochs, weight_decay, balance, seed):
+def fit_verification_by_best(x, y, best, source, epochs, weight_decay, balance, seed, offset=None, judged=None,
+                             cosine=False):
     """For each class c, logistic regression (feature bytes / 255) of "is c" over the samples whose
     nearest class is c: the decision applies class c's row to those alone. The question mark is
     reported only by the question-mark test, so its negatives are the windows that test classified;
     the other classes are reported only by the other tests, so theirs are every other window.
-    Positives are weighted by (negatives / positives) ** balance within the class's samples."""
+    Positives are weighted by (negatives / positives) ** balance within the class's samples.
+    `offset` (logit units, one a sample) is taken from each sample's logit before the loss: the
+    score a sample must beat, so that the row learns what the decision asks of it. `judged` keeps
+    only the samples the row is ever applied to (within the accepted distance). `cosine` lowers the
+    learning rate along a half cosine to zero by the last batch, so that the row settles instead of
+    ending wherever the last steps at full rate left it."""
     W = np.zeros((len(CLASSES), FEATURES))
     b = np.zeros(len(CLASSES))
     question = CLASSES.index(0x003F)
     for c in range(len(CLASSES)):
         negative_source = (source == QUESTION_WINDOW) if c == question else (source != QUESTION_WINDOW)
         m = (best == c) & ((y == c) | negative_source)
+        if judged is not None:
+            m &= judged
         pos, neg = int((y[m] == c).sum()), int((y[m] != c).sum())
         print(f"  class {CLASSES[c]:04X}: {pos} positives, {neg} negatives nearest to it", flush=True)
         if pos == 0 or neg == 0:
@@ -150,18 +159,23 @@ def fit_verification_by_best(x, y, best, source, epochs, weight_decay, balance, 
         torch.manual_seed(seed + c)
         X = torch.from_numpy(np.ascontiguousarray(x[m]))
         Y = torch.from_numpy((y[m] == c).astype(np.float32))
+        O = torch.from_numpy((offset[m] if offset is not None else np.zeros(int(m.sum()))).astype(np.float32))
         lin = torch.nn.Linear(FEATURES, 1)
         opt = torch.optim.Adam(lin.parameters(), lr=0.01, weight_decay=weight_decay)
         loss_fn = torch.nn.BCEWithLogitsLoss(pos_weight=torch.tensor((neg / pos) ** balance))
+        steps = epochs * ((len(Y) + 4095) // 4096)
+        sched = torch.optim.lr_scheduler.CosineAnnealingLR(opt, steps) if cosine else None
         for epoch in range(epochs):
             perm = torch.randperm(len(Y))
             total = 0.0
             for s in range(0, len(Y), 4096):
                 idx = perm[s:s + 4096]
                 opt.zero_grad()
-                loss = loss_fn(lin(X[idx].float() / FEATURE_MAX).squeeze(1), Y[idx])
+                loss = loss_fn(lin(X[idx].float() / FEATURE_MAX).squeeze(1) - O[idx], Y[idx])
                 loss.backward()
                 opt.step()
+                if sched is not None:
+                    sched.step()
                 total += loss.item() * len(idx)
         print(f"  class {CLASSES[c]:04X}: loss {total / len(Y):.4f} after {epochs} epochs", flush=True)
         W[c] = lin.weight.detach().numpy()[0]
@@ -169,23 +183,32 @@ def fit_verification_by_best(x, y, best, source, epochs, weight_decay, balance, 
     return W, b
 
 
-def decide(features, reduced, tables):
-    """The classifier's decision for each sample: (code index, found) as the library computes it."""
-    cd = class_distances(reduced, tables["prototypes"])
+def nearest(cd):
+    """From each sample's class distances: its nearest class, the capped distance to it and the
+    confidence the library computes from the two nearest classes (100 x d2 / d1 - 100, at most 300)."""
     order = np.argsort(cd, axis=1, kind="stable")
     best = order[:, 0]
     d1 = np.minimum(cd[np.arange(len(cd)), best], 48000)
     d2 = np.minimum(cd[np.arange(len(cd)), order[:, 1]], 48000)
-    ratio = np.minimum(d2 * 100 // np.maximum(d1, 1), 400)
-    conf = ratio - 100
+    conf = np.minimum(d2 * 100 // np.maximum(d1, 1), 400) - 100
+    return best, d1, conf
+
+
+def verification_bar(conf):
+    """The verification score V a sample of this confidence must exceed to be found."""
+    return np.where(conf < 8, 256, np.where(conf < 20, 128, np.where(conf < 35, 64, 0)))
+
+
+def decide(features, reduced, tables):
+    """The classifier's decision for each sample: (code index, found) as the library computes it."""
+    best, d1, conf = nearest(class_distances(reduced, tables["prototypes"]))
     s = (tables["weights"][best].astype(np.int64) * features.astype(np.int64)).sum(1) - tables["bias"][best]
     v = np.trunc(s * 80 / 100352)
-    bar = np.where(conf < 8, 256, np.where(conf < 20, 128, np.where(conf < 35, 64, 0)))
-    found = (d1 <= tables["max_distance"][best]) & (v > bar) & ~np.isin(best, NEVER_FOUND)
+    found = (d1 <= tables["max_distance"][best]) & (v > verification_bar(conf)) & ~np.isin(best, NEVER_FOUND)
     return best, found
 
 
-def verify_settings(args, x, y, prototypes):
+def verify_settings(args, x, y, prototypes, max_distance):
     """What the verification fit depends on: its settings, digests of its samples and, when it is
     trained on the samples nearest to each class, of the prototypes that decide which those are."""
     settings = dict(verify_on=args.verify_on, epochs=args.epochs, weight_decay=args.weight_decay, seed=args.seed,
@@ -194,6 +217,14 @@ def verify_settings(args, x, y, prototypes):
     if args.verify_on == "best":
         settings.update(balance=args.balance,
                         prototypes=hashlib.sha256(np.ascontiguousarray(prototypes).tobytes()).hexdigest())
+        # Recorded only when used, so that checkpoints made before these choices still match.
+        if args.bar_offsets:
+            settings.update(bar_offsets=True, v_scale=args.v_scale)
+        if args.cosine:
+            settings.update(cosine=True)
+        if args.judged_only:
+            settings.update(judged_only=True,
+                            max_distance=hashlib.sha256(np.ascontiguousarray(max_distance).tobytes()).hexdigest())
     return settings
 
 
@@ -231,6 +262,12 @@ def main():
                     help="verification rows trained on every sample (one against the rest) or on the "
                          "samples nearest to their class")
     ap.add_argument("--balance", type=float, default=0.5, help="positives' weight: (negatives / positives) ** balance")
+    ap.add_argument("--bar-offsets", action="store_true",
+                    help="train each sample against the verification bar its confidence sets (bar / v-scale logits)")
+    ap.add_argument("--cosine", action="store_true",
+                    help="the verification's learning rate falls along a half cosine to zero over the epochs")
+    ap.add_argument("--judged-only", action="store_true",
+                    help="train each row only on the samples within its class's accepted distance")
     args = ap.parse_args()
     torch.set_num_threads(int(os.environ.get('SYMBOL_THREADS', '3')))
     rng = np.random.default_rng(args.seed)
@@ -291,11 +328,13 @@ def main():
     # The checkpoint's name tells the runs apart at a glance; what its fit took (every setting, the
     # samples and, trained on the nearest class, the prototypes that chose it) is recorded inside it,
     # so that a run with any other choice fits again instead of reusing stale weights.
+    extras = (("-bars%g" % args.v_scale if args.bar_offsets else "") + ("-cos" if args.cosine else "")
+              + ("-judged" if args.judged_only else ""))
     verify_file = path(f"verify-e{args.epochs}.npz" if args.verify_on == "all"
-                       else f"verify-best-{args.balance:g}-e{args.epochs}.npz")
+                       else f"verify-best-{args.balance:g}-e{args.epochs}{extras}.npz")
     x = np.concatenate([pos_all_f, neg["f"][neg["label"] < 0]])
     y = np.concatenate([pos_all_y, neg["label"][neg["label"] < 0]])
-    fit_settings = verify_settings(args, x, y, prototypes)
+    fit_settings = verify_settings(args, x, y, prototypes, max_distance)
     stale = checkpoint_mismatch(verify_file, fit_settings)
     if stale:
         print(f"{os.path.basename(verify_file)} was fitted with other choices ({stale}): fitting again", flush=True)
@@ -304,9 +343,12 @@ def main():
         if args.verify_on == "all":
             W, b = fit_verification(x, y, args.epochs, args.weight_decay, args.seed)
         else:
-            best = np.concatenate([cd.argmin(1), nbest])
+            best, d1, conf = nearest(np.concatenate([cd, nd]))
             source = np.concatenate([pos["source"], neg["source"][neg["label"] >= 0], neg["source"][neg["label"] < 0]])
-            W, b = fit_verification_by_best(x, y, best, source, args.epochs, args.weight_decay, args.balance, args.seed)
+            offset = verification_bar(conf) / args.v_scale if args.bar_offsets else None
+            judged = d1 <= max_distance[best] if args.judged_only else None
+            W, b = fit_verification_by_best(x, y, best, source, args.epochs, args.weight_decay, args.balance, args.seed,
+                                            offset, judged, args.cosine)
         np.savez(verify_file, W=W, b=b, settings=np.array(json.dumps(fit_settings, sort_keys=True)))
     st = np.load(verify_file)
     W, b = st["W"], st["b"]
@@ -357,7 +399,8 @@ def main():
         negative_percentile=args.negative_percentile, positives_percentile_distance=far.astype(int).tolist(),
         nearest_negative_distance=near.astype(int).tolist(), epochs=args.epochs,
         weight_decay=args.weight_decay, v_scale=args.v_scale, logit_zero=logit_zero.tolist(),
-        verify_on=args.verify_on, balance=args.balance,
+        verify_on=args.verify_on, balance=args.balance, bar_offsets=args.bar_offsets, cosine=args.cosine,
+        judged_only=args.judged_only,
         train=dict(lone_samples=int(len(pos)), page_windows_and_lookalikes=int(len(neg)),
                    page_windows_of_symbols=int((neg["label"] >= 0).sum())),
         reduce=reduced_logs, accepted_distances=max_distance.tolist(),

@@ -267,7 +267,7 @@ TEST(SymbolModelTest, FixedSeedPagesWithTheCompiledTables) {
   std::printf("symbol pages: %s\ntext-only pages: %d false reports on %d pages\n", symbols.summary().c_str(),
               text.falseReports, text.pages);
   ASSERT_GT(symbols.allExpected(), 50);
-  EXPECT_GE(100 * symbols.allFound(), 78 * symbols.allExpected());
+  EXPECT_GE(100 * symbols.allFound(), 82 * symbols.allExpected());
   EXPECT_LE(symbols.falseReports, 2);
   EXPECT_EQ(text.falseReports, 0);
 }
