@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,59 @@ struct StandInVm {
   ~StandInVm() { platform_log::setSink(nullptr, nullptr); }
 };
 StandInVm* StandInVm::self = nullptr;
+
+TEST(SymbolHandleTest, LongPagesOfAnyStrokesAreSearchedWithinThePage) {
+  // Plan: pages up to the block's room made of generated symbol pages, with strokes longer than
+  // one detection reads, strokes without points and points after the last stroke end mixed in:
+  // every report's strokes lie within the page's strokes, reports come in page order, and the
+  // sanitizer build checks every read.
+  const symbol_model::SymbolModelData model = trainedModel();
+  const HWR::SymbolModel view = model.view();
+  HWR::SFinderInterface::SetModelForTesting(&view);
+  SFinderHandle* h = handles::Init();
+  ASSERT_NE(h, nullptr);
+  std::mt19937 rng(11);
+  int reports = 0, pastFirstRun = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    handles::Clear(h);
+    const std::size_t length = 20000 + rng() % (SFinderHandle::kMaxValues - 20000);
+    std::vector<std::int16_t> values;
+    for (std::uint32_t seed = 100 * std::uint32_t(round); values.size() < length; ++seed) {
+      for (const Stroke& s : makePage(seed, 36, true).strokes) {
+        const std::vector<std::int16_t> one = javaStroke(s);
+        values.insert(values.end(), one.begin(), one.end() - 2);
+        values.insert(values.end(), {-1, 0});
+      }
+      if (rng() % 4 == 0) {  // a stroke longer than one detection reads
+        for (int k = 0; k < 33000; ++k) values.insert(values.end(), {std::int16_t(k % 300), std::int16_t(k % 7)});
+        values.insert(values.end(), {-1, 0});
+      }
+      if (round == 5 && rng() % 3 == 0) values.insert(values.end(), {-1, 0});  // a stroke without points
+    }
+    values.resize(std::min<std::size_t>(values.size(), SFinderHandle::kMaxValues) & ~std::size_t(1));
+    if (round % 2 == 0) values.insert(values.end() - 2, {5, 5, 6, 6});  // points after the last end
+    ASSERT_EQ(add(h, values), 0);
+    int strokes = 0;
+    for (std::uint32_t i = 0; i + 1 < h->valueCount; i += 2) strokes += h->values[i] == 0xFFFF;
+    const std::vector<HWR::SFinderRun> runs = HWR::PageRuns(h->values, h->valueCount / 2);
+    ASSERT_GE(runs.size(), 2u);
+    std::u16string codes;
+    ASSERT_TRUE(handles::Recog(h, codes));
+    EXPECT_LE(codes.size(), 32u);
+    for (int j = 0; j < static_cast<int>(codes.size()); ++j) {
+      EXPECT_GE(handles::StartIndex(h, j), j == 0 ? 0 : handles::EndIndex(h, j - 1) + 1);
+      EXPECT_LE(handles::StartIndex(h, j), handles::EndIndex(h, j));
+      EXPECT_LT(handles::EndIndex(h, j), strokes);
+      pastFirstRun += handles::StartIndex(h, j) >= static_cast<int>(runs[1].firstStroke);
+    }
+    reports += static_cast<int>(codes.size());
+  }
+  EXPECT_GT(reports, 0);
+  EXPECT_GT(pastFirstRun, 0);
+  handles::Close(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(h)));
+  HWR::SFinderInterface::SetModelForTesting(nullptr);
+}
 
 TEST(SymbolOnLoadTest, RegistersTheSevenNativesOrLogsWhy) {
   {
