@@ -2,7 +2,7 @@
 // per stroke, often after a pause; memory handed back to the C library after each call goes back to
 // the kernel (large blocks are mapped and unmapped), and the next call pays a page fault for every
 // 4 KB it touches again, which can cost more than the call's own work. An engine object owns a
-// WorkArena instead: its large work lists come from the arena, the arena keeps what they used up to a
+// WorkArena instead: its work lists come from the arena, the arena keeps what they used up to a
 // stated limit, and the first call of a process touches fresh memory only once.
 //
 // Algorithm: a binary buddy allocator over chunks mapped from the system. A chunk is a power of two
