@@ -146,8 +146,9 @@ BENCHMARK(BM_DetectComposedPage)->Unit(benchmark::kMillisecond);
 
 // Whole notes pages as a user fills them (held-out writers, 150-400 strokes, 15-40 % drawings, a
 // finder symbol or look-alike for one character in ten, drawn with the variety people give them),
-// each through the whole detection with the compiled-in tables, as KWSF_Recog runs it on a page.
-// Argument: the page (seed 4004); counters: its pairs, strokes, windows classified, symbols found.
+// each through the whole detection with the compiled-in tables, as KWSF_Recog runs it on a page (in
+// runs of whole strokes when one detection cannot read it all). Argument: the page (seed 4004);
+// counters: its pairs, runs, strokes, windows classified, symbols found.
 void BM_DetectNotesPage(benchmark::State& state) {
   static symbol_training::Sources sources;
   std::string error;
@@ -166,7 +167,8 @@ void BM_DetectNotesPage(benchmark::State& state) {
     found = symbol_training::detect(pairs, nullptr, [&](const unsigned char*, int, int, int) { ++classified; }).size();
     benchmark::DoNotOptimize(found);
   }
-  state.counters["pairs"] = static_cast<double>(std::min<std::size_t>(pairs.size() / 2, HWR::SFindSymForCJK::kMaxPairs));
+  state.counters["pairs"] = static_cast<double>(pairs.size() / 2);
+  state.counters["runs"] = static_cast<double>(HWR::PageRuns(pairs.data(), pairs.size() / 2).size());
   state.counters["strokes"] = static_cast<double>(page.strokes.size());
   state.counters["classified"] = static_cast<double>(classified);
   state.counters["symbols"] = static_cast<double>(found);
