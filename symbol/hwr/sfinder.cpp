@@ -264,8 +264,6 @@ int SFinderInterface::HwrRecogSymbolPage(const unsigned short* values, std::size
                                          unsigned char* characters, const SFinderHooks* hooks) {
   for (const SFinderRun& run : PageRuns(values, valueCount / 2)) {
     if (*resultCount >= SFindSymForCJK::kMaxSymbols) break;
-    SFinderSymbol found[SFindSymForCJK::kMaxSymbols];
-    unsigned short count = 0;
     RunHooks runHooks{hooks, static_cast<int>(run.firstStroke)};
     SFinderHooks moved;
     if (hooks != nullptr) {
@@ -275,16 +273,17 @@ int SFinderInterface::HwrRecogSymbolPage(const unsigned short* values, std::size
         moved.context = &runHooks;
       }
     }
-    SFindSymForCJK::hcrDectectSpecialSymbol_CJK(values + 2 * run.firstPair, static_cast<int>(run.pairs),
-                                                reinterpret_cast<char*>(found), &count, work, size, characters,
+    // The detection appends to the results; the run's reports then count strokes from the page's first.
+    const unsigned short before = *resultCount;
+    SFindSymForCJK::hcrDectectSpecialSymbol_CJK(values + 2 * run.firstPair, static_cast<int>(run.pairs), results,
+                                                resultCount, work, size, characters,
                                                 hooks != nullptr ? &moved : nullptr);
-    for (unsigned short k = 0; k < count && *resultCount < SFindSymForCJK::kMaxSymbols; ++k) {
-      found[k].firstStroke = static_cast<std::uint16_t>(found[k].firstStroke + run.firstStroke);
-      char* to = results + sizeof(SFinderSymbol) * *resultCount;
-      // Only the fields the detection writes: the others stay as the caller left them.
-      std::memcpy(to, &found[k], offsetof(SFinderSymbol, unused1));
-      std::memcpy(to + offsetof(SFinderSymbol, code), &found[k].code, 3 * sizeof(std::uint16_t));
-      ++*resultCount;
+    for (unsigned short k = before; k < *resultCount; ++k) {
+      char* field = results + sizeof(SFinderSymbol) * k + offsetof(SFinderSymbol, firstStroke);
+      std::uint16_t first;
+      std::memcpy(&first, field, sizeof first);
+      first = static_cast<std::uint16_t>(first + run.firstStroke);
+      std::memcpy(field, &first, sizeof first);
     }
   }
   return 0;

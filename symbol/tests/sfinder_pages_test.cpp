@@ -86,11 +86,12 @@ bool same(const SFinderSymbol& a, const SFinderSymbol& b) {
 
 TEST(SFinderPagesTest, APageOneDetectionReadsIsOneRun) {
   for (std::uint32_t seed = 1; seed <= 5; ++seed) {
-    const std::vector<std::uint16_t> pairs = ink(makePage(seed, 36, true).strokes);
+    const Page page = makePage(seed, 36, true);
+    const std::vector<std::uint16_t> pairs = ink(page.strokes);
     const std::vector<HWR::SFinderRun> runs = HWR::PageRuns(pairs.data(), pairs.size() / 2);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].pairs, pairs.size() / 2);
-    const std::vector<SFinderSymbol> whole = detect(makePage(seed, 36, true)), inRuns = detectInRuns(pairs);
+    const std::vector<SFinderSymbol> whole = detect(page), inRuns = detectInRuns(pairs);
     ASSERT_EQ(inRuns.size(), whole.size());
     for (std::size_t k = 0; k < whole.size(); ++k) EXPECT_TRUE(same(inRuns[k], whole[k])) << seed << " " << k;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -14,6 +15,21 @@
 #include "math/analysis/testing/relation_fixture.h"
 
 namespace {
+
+// Runs body with the added rule named name on and then off, and leaves it on again whatever the body
+// asserts.
+void forRuleOnAndOff(const char* name, const std::function<void(bool on)>& body) {
+  const int rule = hmc_refine::addedRuleIndex(name);
+  ASSERT_GE(rule, 0) << name;
+  struct BackOn {
+    int rule;
+    ~BackOn() { hmc_refine::setAddedRuleOn(rule, true); }
+  } backOn{rule};
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    body(on);
+  }
+}
 
 // Hand-made hypotheses: one stroke per symbol (two for a two-stroke "="), each given by its box; the
 // stroke's points are its box corners, so a radical's contour is its left edge.
@@ -2101,10 +2117,7 @@ TEST(RelationStage, AnExponentOfARadicalStandsAboveItsEnd) {
        {{'2', {62, 70, 0, 14}}, {'-', {74, 80, 28, 29}}, {'1', {84, 86, 18, 40}}},
        {{0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {1, 2, 4}, {2, 3, 1}, {3, 4, 1}}, {2}},
   };
-  const int rule = hmc_refine::addedRuleIndex("exponentOfARadical");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("exponentOfARadical", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       std::vector<Sym> symbols{root, x};
@@ -2121,8 +2134,7 @@ TEST(RelationStage, AnExponentOfARadicalStandsAboveItsEnd) {
         EXPECT_EQ(r.t->relation[1][2], on ? HMC_REL_NONE : HMC_REL_SUP);
       }
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // \sqrt{x}^{n-1} with the 1 already taken for the radical's superscript and the minus for a symbol
@@ -2138,10 +2150,7 @@ TEST(RelationStage, AnExponentOfARadicalGoesOnPastAnOperandAlreadyRaised) {
       {"the 1 raised already: the minus goes on the exponent", HMC_REL_SUP, HMC_REL_SUP, HMC_REL_RIGHT},
       {"the 1 after the radical: both go on as before", HMC_REL_RIGHT, HMC_REL_SUP, HMC_REL_SUP},
   };
-  const int rule = hmc_refine::addedRuleIndex("exponentOfARadicalGoesOn");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("exponentOfARadicalGoesOn", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r(symbols);
@@ -2157,8 +2166,7 @@ TEST(RelationStage, AnExponentOfARadicalGoesOnPastAnOperandAlreadyRaised) {
       EXPECT_EQ(r.t->relation[0][3], on ? c.minusOn : c.minusOff);
       EXPECT_EQ(r.t->relation[0][4], HMC_REL_SUP);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // z_{8}^{x} written with the 8 under the x: the pairs take the 8 for z's right neighbour and the x
@@ -2187,10 +2195,7 @@ TEST(RelationStage, ASubscriptUnderItsLettersExponentIsTheSubscript) {
        {{0, 2, HMC_REL_RIGHT}, {2, 1, HMC_REL_ABOVE}}, {}},
       {"without the exponent over it, it stays", {{'8', {14, 20, 22, 38}}}, {{0, 2, HMC_REL_RIGHT}}, {}},
   };
-  const int rule = hmc_refine::addedRuleIndex("subscriptUnderItsExponent");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("subscriptUnderItsExponent", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       std::vector<Sym> symbols{z, x};
@@ -2208,8 +2213,7 @@ TEST(RelationStage, ASubscriptUnderItsLettersExponentIsTheSubscript) {
         EXPECT_EQ(r.t->relation[2][1], on ? HMC_REL_NONE : HMC_REL_ABOVE);
       }
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // x_{n-1}: x 20 high (middle 19.5), its subscript n (middle 33) and a sign and a tall 1 after it, as
@@ -2234,10 +2238,7 @@ TEST(RelationStage, ASubscriptsSignAndOperandGoOnWithIt) {
       {"after a neighbour on x's line nothing goes on", 'x', {'n', {22, 29, 28, 38}}, {'-', {32, 38, 32, 33}},
        {'1', {41, 43, 19, 37}}, HMC_REL_RIGHT, HMC_REL_SUP, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("subscriptRowGoesOn");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("subscriptRowGoesOn", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({{c.letter, {0, 19, 10, 29}}, c.script, c.sign, c.operand});
@@ -2255,8 +2256,7 @@ TEST(RelationStage, ASubscriptsSignAndOperandGoOnWithIt) {
         EXPECT_EQ(r.t->relation[0][3], HMC_REL_SUB);
       }
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // An m or w is drawn wider than twice its height: a 3 (30 high) or an x-height a, then the letter
@@ -2277,10 +2277,7 @@ TEST(RelationStage, AWideLetterIsAScriptByItsSizeAndPlace) {
        {three, {'m', {22, 47, 13, 23}}, {'2', {50, 55, 2, 10}}}, false},
       {"a wide letter other than m or w stays on the line", {three, {'n', {22, 45, 4, 14}}}, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("wideLetterOperands");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("wideLetterOperands", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r(c.symbols);
@@ -2293,8 +2290,7 @@ TEST(RelationStage, AWideLetterIsAScriptByItsSizeAndPlace) {
       hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
       EXPECT_EQ(r.t->relation[0][1], on && c.raisedWithTheRule ? HMC_REL_SUP : HMC_REL_RIGHT);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A hand whose x is as tall as its digits: a 2 (30 high) first on the line, an x 37 high reaching
@@ -2358,10 +2354,7 @@ TEST(RelationStage, ADigitAfterALettersMinusRestsOnItsLine) {
       {"after a y, whose ink reaches below the line, the size decides alone (y^{-9})", {'y', {20, 40, 10, 48}},
        {'9', {58, 70, 2, 26}}, true, true},
   };
-  const int rule = hmc_refine::addedRuleIndex("digitAfterAMinusOnTheLine");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("digitAfterAMinusOnTheLine", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({c.base, minus, c.operand});
@@ -2372,8 +2365,7 @@ TEST(RelationStage, ADigitAfterALettersMinusRestsOnItsLine) {
       EXPECT_EQ(r.t->relation[0][1], want);
       EXPECT_EQ(r.t->relation[0][2], want);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A tall x (35 high) with a small raised 2, then a minus and an operand after it, all put on the
@@ -2391,10 +2383,7 @@ TEST(RelationStage, AnOperandFarLargerThanTheScriptIsTheLines) {
       {"so it is after a 2 the model raised", {'7', {64, 93, 2, 27}}, true, false},
       {"one at the 2's size goes on with it (x^{2-7})", {'7', {54, 60, 17, 28}}, false, true},
   };
-  const int rule = hmc_refine::addedRuleIndex("scriptOperandsAtTheScriptsSize");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("scriptOperandsAtTheScriptsSize", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({x, two, minus, c.operand});
@@ -2407,8 +2396,7 @@ TEST(RelationStage, AnOperandFarLargerThanTheScriptIsTheLines) {
       EXPECT_EQ(r.t->relation[0][2], want);
       EXPECT_EQ(r.t->relation[0][3], want);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A coefficient 4 (30 high), an a hanging 9 below the 4's foot, then a symbol the model put on the
@@ -2426,10 +2414,7 @@ TEST(RelationStage, AnExponentOfALetterIsRaisedOffTheDigitBeforeIt) {
       {"after a letter rather than a digit the a's own ink decides (ba^{c})", {'b', {0, 19, 0, 29}},
        {'c', {44, 60, 8, 28}}, true},
   };
-  const int rule = hmc_refine::addedRuleIndex("exponentRaisedOffTheDigitBefore");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("exponentRaisedOffTheDigitBefore", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({c.first, a, c.after});
@@ -2446,8 +2431,7 @@ TEST(RelationStage, AnExponentOfALetterIsRaisedOffTheDigitBeforeIt) {
       for (int j = i + 1; j < 4; ++j) hmcSetRelation(r.t, i, j, i == 0 && j < 3 ? HMC_REL_INSIDE : HMC_REL_RIGHT);
     hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
     EXPECT_EQ(r.t->relation[2][3], HMC_REL_SUP);
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // The model took a sign and what follows it into a radicand under a bar drawn on past them: a
@@ -2519,10 +2503,7 @@ TEST(RelationStage, AFractionRaisedAfterALetterIsItsExponent) {
       {"a bar far above the base is no exponent of it", 52, '=', {127, 170, 80, 95}, false, false, false},
       {"a sum's limit is no base (\\sum_{e}\\frac{1}{2})", 70, '=', {127, 170, 80, 95}, true, false, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("fractionAsExponent");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("fractionAsExponent", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       // A y coordinate dy below the bar's top.
@@ -2545,8 +2526,7 @@ TEST(RelationStage, AFractionRaisedAfterALetterIsItsExponent) {
       EXPECT_EQ(r.t->relation[2][5], leaves ? HMC_REL_RIGHT : HMC_REL_BELOW);
       EXPECT_EQ(r.t->relation[3][4], leaves ? HMC_REL_NONE : HMC_REL_RIGHT);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // Two fraction bars stacked: an x (0) over a bar (1) over a b (2) over a wider bar (3) over a 2 (4),
@@ -2575,10 +2555,7 @@ TEST(RelationStage, AFractionInANumeratorStandsOverTheOuterBar) {
       {"an upper bar as wide as the lower one stays stacked on it", {0, 22, 18, 19}, '=', {29, 55, 43, 52}, 2, 1,
        false},
   };
-  const int rule = hmc_refine::addedRuleIndex("fractionInANumerator");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("fractionInANumerator", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({{'x', {5, 17, 0, 14}}, {'-', c.upperBar}, {'b', {5, 17, 29, 44}}, {'-', {0, 22, 49, 50}},
@@ -2591,8 +2568,7 @@ TEST(RelationStage, AFractionInANumeratorStandsOverTheOuterBar) {
       EXPECT_EQ(r.t->relation[3][2], HMC_REL_ABOVE);  // the parts stay on the bars
       EXPECT_EQ(r.t->relation[1][2], HMC_REL_BELOW);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A colon after a letter, which the model reads as the letter's script: a q (0) 24 high from 19, the
@@ -2611,10 +2587,7 @@ TEST(RelationStage, AColonStandsOnTheLine) {
       {"a colon wholly above the q's middle stays its script", {21, 23, 0, 14}, HMC_REL_SUP, false, HMC_REL_SUP},
       {"a colon over a bar is a fraction's part and left to it", {21, 23, 22, 41}, HMC_REL_SUP, true, HMC_REL_SUP},
   };
-  const int rule = hmc_refine::addedRuleIndex("colonOnTheLine");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("colonOnTheLine", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       std::vector<Sym> symbols{{'q', {0, 16, 19, 42}}, {':', c.colon}, {0x211A, {28, 50, 14, 45}}};
@@ -2627,8 +2600,7 @@ TEST(RelationStage, AColonStandsOnTheLine) {
       hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_OPERATORS);
       EXPECT_EQ(r.t->relation[0][1], on ? c.after : c.model);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A colon written small in the lower half of the symbol before it (0, 40 high from 0, its middle at
@@ -2647,10 +2619,7 @@ TEST(RelationStage, AColonInTheLowerHalfStandsOnTheLine) {
       {"its foot more than an eighth below the capital's: an index", 'V', {34, 37, 28, 46}, HMC_REL_SUB, HMC_REL_SUB},
       {"after a digit (a ratio): as the model read it", '2', {34, 37, 22, 40}, HMC_REL_SUB, HMC_REL_SUB},
   };
-  const int rule = hmc_refine::addedRuleIndex("colonStandingOnTheLine");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("colonStandingOnTheLine", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({{c.base, {0, 30, 0, 40}}, {':', c.colon}, {0x211D, {44, 74, 0, 40}}});
@@ -2660,8 +2629,7 @@ TEST(RelationStage, AColonInTheLowerHalfStandsOnTheLine) {
       hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_OPERATORS);
       EXPECT_EQ(r.t->relation[0][1], on ? c.after : c.model);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A limit word 120 x 40 (0), its row n (1), an arrow (2) and a 0 (3) under it, and an m (4) and a
@@ -2688,10 +2656,7 @@ TEST(RelationStage, ALimitWordsLineLeavesItsLimitRow) {
       {"a script at the row's height stays the 0's", 0x4E20, {80, 92, 42, 60}, {122, 130, 36, 50}, 2, false},
       {"a word that takes no limits beneath it", 0x4E01, {80, 92, 42, 60}, {130, 150, 12, 39}, 2, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("limitRowLeavesTheLine");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("limitRowLeavesTheLine", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({{c.word, {0, 119, 0, 39}}, {'n', {50, 60, 45, 60}}, {0x2198, {63, 75, 44, 58}}, {'0', c.zero},
@@ -2705,8 +2670,7 @@ TEST(RelationStage, ALimitWordsLineLeavesItsLimitRow) {
       EXPECT_EQ(r.t->relation[3][5], want);
       EXPECT_EQ(r.t->relation[2][3], HMC_REL_RIGHT);  // the row stays one
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // lim (0) with its limit row x (1) and an arrow (2) under its right end, the row's value (3) written
@@ -2726,10 +2690,7 @@ TEST(RelationStage, ALimitRowsValueBeforeABarStaysInTheRow) {
       {"a bar with nothing else under it keeps the 0", {92, 102, 34, 48}, false, false},
       {"a 0 level with lim's middle rather than the arrow is no value of the row", {92, 102, 10, 24}, true, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("limitValueBeforeABar");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("limitValueBeforeABar", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       std::vector<Sym> symbols = {{0x4E19, {0, 89, 0, 39}}, {'x', {60, 72, 36, 50}}, {0x2192, {75, 90, 39, 43}},
@@ -2753,8 +2714,7 @@ TEST(RelationStage, ALimitRowsValueBeforeABarStaysInTheRow) {
         EXPECT_EQ(r.t->relation[4][6], HMC_REL_BELOW);  // the denominator stays
       }
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A log 50 high (its middle at 24, its lowest fifth from 39 down), a base run half the argument's
@@ -2802,10 +2762,7 @@ TEST(RelationStage, ALogBaseMeasuredAgainstItsArgument) {
        {HMC_REL_BELOW, HMC_REL_RIGHT},
        {HMC_REL_BELOW, HMC_REL_RIGHT}},
   };
-  const int rule = hmc_refine::addedRuleIndex("logBaseRunAgainstItsArgument");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("logBaseRunAgainstItsArgument", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r(c.symbols);
@@ -2817,8 +2774,7 @@ TEST(RelationStage, ALogBaseMeasuredAgainstItsArgument) {
       const std::vector<int>& want = on ? c.wantWithTheRule : c.wantWithout;
       for (int k = 1; k < n; ++k) EXPECT_EQ(r.t->relation[0][k], want[static_cast<size_t>(k - 1)]) << "symbol " << k;
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A sum (0) 30 high with its lower limit row n (1), a sign (2) and a 1 (3), the n at the sum's right
@@ -2836,10 +2792,7 @@ TEST(RelationStage, ASignBetweenTwoSymbolsOfALimitRowIsInIt) {
       {"one above the row's height stands on the sum's line", {'=', {35, 41, 36, 39}}, false},
       {"a letter there is no sign", {'x', {35, 41, 46, 52}}, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("signInALimitRow");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("signInALimitRow", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({{0x2211, {0, 29, 20, 49}}, {'n', {24, 32, 52, 58}}, c.sign, {'1', {44, 46, 42, 58}}});
@@ -2852,8 +2805,7 @@ TEST(RelationStage, ASignBetweenTwoSymbolsOfALimitRowIsInIt) {
       EXPECT_EQ(r.t->relation[0][2], on && c.inTheRowWithTheRule ? HMC_REL_BELOW : HMC_REL_RIGHT);
       EXPECT_EQ(r.t->relation[0][3], HMC_REL_BELOW);  // the row's 1 stays
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A word (0) 40 x 56, taller than the sum (1) 41 high from 60 (the word dy with its descender), and
@@ -2872,10 +2824,7 @@ TEST(RelationStage, ALimitStandsUnderItsOperatorNotAWordBefore) {
       {"a symbol overlapping the word too stays", 0x4E25, {35, 65, 45, 60}, false},
       {"a word that takes limits beneath it keeps it", 0x4E21, {55, 65, 45, 60}, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("limitStandsUnderItsOperator");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("limitStandsUnderItsOperator", [&](bool on) {
     for (size_t i = 0; i < std::size(cases); ++i) {
       const Case& c = cases[i];
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
@@ -2887,8 +2836,7 @@ TEST(RelationStage, ALimitStandsUnderItsOperatorNotAWordBefore) {
       hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_LIMITS);
       EXPECT_EQ(r.t->relation[2][0], on && c.leaves ? HMC_REL_NONE : HMC_REL_ABOVE);
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // \lim_{n\to\infty}\sum_{j=0}: lim (0) with n, the arrow and infinity under it (1-3), the sum (4), and the
@@ -2911,10 +2859,7 @@ TEST(RelationStage, ALimitRowBegunUnderAWordsEndIsTheNextOperators) {
       {"a letter followed by no equals sign stays", 'j', '+', {44, 52, 40, 60}, false, false},
       {"a letter whose middle lies under lim stays", 'j', '=', {36, 44, 40, 60}, false, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("limitRowOfTheNextOperator");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  forRuleOnAndOff("limitRowOfTheNextOperator", [&](bool on) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       HandStage r({{0x4E19, {0, 46, 6, 35}},
@@ -2941,8 +2886,7 @@ TEST(RelationStage, ALimitRowBegunUnderAWordsEndIsTheNextOperators) {
         EXPECT_EQ(r.t->relation[5][6], HMC_REL_RIGHT);
       }
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A degree drawn across the hook's rise: the model put it up-left of the radical (8), the rule of

@@ -78,10 +78,11 @@ class SFindSymForCJK {
   static constexpr int kEmptyStroke = 1004;
   static constexpr int kTooManyCandidates = 1302;
 
-  // Detects the symbols among pairs (x, y) ink pairs. results has room for kMaxSymbols records and
-  // *resultCount must be 0 on entry; work is the classifier's work area of size bytes; characters
-  // receives the window under test in character points (2 * (pairs + 1) bytes suffice). 0 when the
-  // detection ran to its end, otherwise an error code; symbols found before an error stay.
+  // Detects the symbols among pairs (x, y) ink pairs. results has room for kMaxSymbols records; the
+  // symbols found are appended after the *resultCount records already there (0 for a page of its
+  // own); work is the classifier's work area of size bytes; characters receives the window under
+  // test in character points (2 * (pairs + 1) bytes suffice). 0 when the detection ran to its end,
+  // otherwise an error code; symbols found before an error stay.
   static int hcrDectectSpecialSymbol_CJK(const unsigned short* points, int pairs, char* results,
                                          unsigned short* resultCount, char* work, int size,
                                          unsigned char* characters, const SFinderHooks* hooks = nullptr);
