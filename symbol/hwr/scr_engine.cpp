@@ -67,11 +67,23 @@ int SCRRecogCommon::ResortCandidateSet(unsigned short* codes, unsigned int* dist
 
 int SCRRecogCommon::TransformFeatureVector(const unsigned char* features, short count, signed char* out,
                                            short outCount, const short* matrix, short offset) {
+  // A sum of up to 256 products of a feature byte and a matrix value stays within 32 bits
+  // (255 * 32768 * 256 < 2^31), so each block of 256 is summed in 32 bits, which the compiler
+  // turns into vector multiply-adds, and the blocks in 64 bits: the same sum as one 64-bit loop.
+  constexpr int kBlock = 256;
   const int stride = (count + 3) / 4 * 4;
   for (int i = 0; i < outCount; ++i) {
     const short* row = matrix + static_cast<std::ptrdiff_t>(i) * stride;
     std::int64_t s = 0;
-    for (int j = 0; j < count; ++j) s += std::int64_t(features[j]) * row[j];
+    int j = 0;
+    for (; j + kBlock <= count; j += kBlock) {
+      std::int32_t block = 0;
+      for (int k = 0; k < kBlock; ++k) block += std::int32_t(features[j + k]) * row[j + k];
+      s += block;
+    }
+    std::int32_t rest = 0;
+    for (; j < count; ++j) rest += std::int32_t(features[j]) * row[j];
+    s += rest;
     const std::int64_t r = s >= 0 ? (s + 16384) >> 15 : -((16384 - s) >> 15);
     out[i] = static_cast<signed char>(std::clamp<std::int64_t>(r - offset, -128, 127));
   }

@@ -360,6 +360,16 @@ bool HookBends(const unsigned short* points, int count) {
   return positive >= 3 * negative;
 }
 
+GridScale::GridScale(int side) : side(side), reciprocal(side > 0 ? 1.0 / side : 0.0) {}
+
+int GridScale::cell(int offset) const {
+  const int a = offset * kGrid;
+  if (a < 0 || side <= 0) return a / side;
+  // (a + 0.5) / side lies at least 0.5 / side (2^-17) from any whole number, and the product's
+  // rounding error stays under 2^-29 for a below 2^22, so truncating it gives the exact quotient.
+  return static_cast<int>((a + 0.5) * reciprocal);
+}
+
 GridDrawing DrawOnGrid(const unsigned short* points, int pairs, const Box& box) {
   GridDrawing g;
   std::memset(g.left, kEmpty, sizeof g.left);
@@ -367,6 +377,7 @@ GridDrawing DrawOnGrid(const unsigned short* points, int pairs, const Box& box) 
   std::memset(g.right, 0, sizeof g.right);
   std::memset(g.bottom, 0, sizeof g.bottom);
   const int side = std::max(box.width(), box.height());
+  const GridScale scale(side);
   std::vector<Point> scaled(pairs);
   int maxX = 0, maxY = 0, minX = kGrid, minY = kGrid;
   for (int i = 0; i < pairs; ++i) {
@@ -375,7 +386,7 @@ GridDrawing DrawOnGrid(const unsigned short* points, int pairs, const Box& box) 
       scaled[i] = p;
       continue;
     }
-    scaled[i] = {(p.x - box.minX) * kGrid / side, (p.y - box.minY) * kGrid / side};
+    scaled[i] = {scale.cell(p.x - box.minX), scale.cell(p.y - box.minY)};
     minX = std::min(minX, scaled[i].x), maxX = std::max(maxX, scaled[i].x);
     minY = std::min(minY, scaled[i].y), maxY = std::max(maxY, scaled[i].y);
   }
@@ -383,14 +394,16 @@ GridDrawing DrawOnGrid(const unsigned short* points, int pairs, const Box& box) 
   g.width = maxX - minX + 1;
   g.height = maxY - minY + 1;
   int topLeft = 1, topRight = 1, bottomLeft = 1, bottomRight = 1;
+  const int leftEnd = 5 * g.width / 8, rightStart = 3 * g.width / 8;
+  const int topEnd = 5 * g.height / 8, bottomStart = 3 * g.height / 8;
   auto draw = [&](int x, int y) {
     if (x < 0 || x >= kGrid || y < 0 || y >= kGrid) return;
     g.left[y] = static_cast<unsigned char>(std::min<int>(g.left[y], x));
     g.right[y] = static_cast<unsigned char>(std::max<int>(g.right[y], x));
     g.top[x] = static_cast<unsigned char>(std::min<int>(g.top[x], y));
     g.bottom[x] = static_cast<unsigned char>(std::max<int>(g.bottom[x], y));
-    const bool left = x <= 5 * g.width / 8, right = x > 3 * g.width / 8;
-    const bool top = y <= 5 * g.height / 8, bottom = y > 3 * g.height / 8 && y <= maxY;
+    const bool left = x <= leftEnd, right = x > rightStart;
+    const bool top = y <= topEnd, bottom = y > bottomStart && y <= maxY;
     topLeft += left && top, topRight += right && top;
     bottomLeft += left && bottom, bottomRight += right && bottom;
   };

@@ -422,4 +422,21 @@ TEST(SFinderWindowTest, HookResamplingStopsAtItsLimit) {
   EXPECT_TRUE(HWR::sfinder::HookBends(hook.data(), 3));
 }
 
+// The grid cell without a division must be the integer quotient for every box side a page can have,
+// at every cell boundary (where a rounded reciprocal would fall one short) and for offsets far out.
+TEST(SFinderWindowTest, GridCellsAreTheIntegerQuotient) {
+  for (int side = 1; side <= 65536; ++side) {
+    const HWR::sfinder::GridScale scale(side);
+    for (int c = 0; c <= 64; ++c) {
+      const int first = (c * side + 63) / 64;  // the first offset in cell c
+      for (int offset : {first - 1, first, first + 1}) {
+        if (offset < 0) continue;
+        ASSERT_EQ(scale.cell(offset), offset * 64 / side) << "side " << side << ", offset " << offset;
+      }
+    }
+    for (int offset : {65535, 65535 - side, -1, -side, -65535})
+      ASSERT_EQ(scale.cell(offset), offset * 64 / side) << "side " << side << ", offset " << offset;
+  }
+}
+
 }  // namespace

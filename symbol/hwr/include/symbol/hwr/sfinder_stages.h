@@ -50,6 +50,17 @@ struct GridDrawing {
   bool balanced = false;
   int width = 0, height = 0;  // scaled extents
 };
+// The grid cell of a point's offset from the box's corner, offset * 64 / side in integers, without
+// a division a point; offsets of 16-bit coordinates (|offset| < 65,536), side at most 65,536.
+class GridScale {
+ public:
+  explicit GridScale(int side);
+  int cell(int offset) const;
+
+ private:
+  int side;
+  double reciprocal;
+};
 GridDrawing DrawOnGrid(const unsigned short* points, int pairs, const Box& box);
 // The cascade from the grid to the smoothness test: true when the window may go to the classifier.
 bool PassesGridTests(const unsigned short* points, int pairs, const Box& box, int waveSum);
