@@ -360,16 +360,6 @@ bool HookBends(const unsigned short* points, int count) {
   return positive >= 3 * negative;
 }
 
-GridScale::GridScale(int side) : side(side), reciprocal(side > 0 ? 1.0 / side : 0.0) {}
-
-int GridScale::cell(int offset) const {
-  const int a = offset * kGrid;
-  if (a < 0 || side <= 0) return a / side;
-  // (a + 0.5) / side lies at least 0.5 / side (2^-17) from any whole number, and the product's
-  // rounding error stays under 2^-29 for a below 2^22, so truncating it gives the exact quotient.
-  return static_cast<int>((a + 0.5) * reciprocal);
-}
-
 GridDrawing DrawOnGrid(const unsigned short* points, int pairs, const Box& box) {
   GridDrawing g;
   std::memset(g.left, kEmpty, sizeof g.left);

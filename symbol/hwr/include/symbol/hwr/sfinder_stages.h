@@ -54,8 +54,14 @@ struct GridDrawing {
 // a division a point; offsets of 16-bit coordinates (|offset| < 65,536), side at most 65,536.
 class GridScale {
  public:
-  explicit GridScale(int side);
-  int cell(int offset) const;
+  explicit GridScale(int side) : side(side), reciprocal(side > 0 ? 1.0 / side : 0.0) {}
+  int cell(int offset) const {
+    const int a = offset * 64;
+    if (a < 0 || side <= 0) return a / side;
+    // (a + 0.5) / side lies at least 0.5 / side (2^-17) from any whole number, and the product's
+    // rounding error stays under 2^-29 for a below 2^22, so truncating it gives the exact quotient.
+    return static_cast<int>((a + 0.5) * reciprocal);
+  }
 
  private:
   int side;
