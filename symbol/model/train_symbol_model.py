@@ -4,7 +4,8 @@
 Stages (each leaves a checkpoint in the work folder and is skipped when its checkpoint exists):
   transform  80 x 784 i16 matrix from principal directions, per-row sign and scale -> matrix.bin
   reduce     the dumps reduced by the library's own transform (symbol_model_tool reduce)
-  prototypes 16 prototypes per class by k-means in the reduced i8 space, accepted distances
+  prototypes 16 prototypes per class by k-means in the reduced i8 space (then, with --lvq-epochs,
+             moved apart where two classes' samples meet), accepted distances
   verify     per class, logistic regression on the raw feature bytes of the samples whose nearest
              class it is (the only ones its row ever judges), each sample held to the bar its
              confidence sets (--bar-offsets), scaled to i32 weights
@@ -95,6 +96,48 @@ def kmeans(x, k, rng, iterations=40):
             if np.any(assign == j):
                 c[j] = x[assign == j].mean(0)
     return np.clip(np.round(c), -128, 127).astype(np.int8)
+
+
+def refine_prototypes(reduced, labels, prototypes, epochs, lr, beta, class_weight, seed, negative_weight=1.0):
+    """Generalised learning vector quantisation: moves the prototypes so that each sample's nearest
+    prototype of its own class (distance d+) lies nearer than the nearest of any other (d-), by
+    lowering sigmoid(beta (d+ - d-) / (d+ + d-)) summed over the samples, each weighted by its
+    class's weight. The library's confidence is d- / d+ - 1 and a window below 35 must clear a
+    higher verification bar, so the loss presses hardest on the samples near that boundary
+    (a confidence of 35 is (d+ - d-) / (d+ + d-) = -0.15). A sample labelled -1 is a window that
+    is no symbol: its own classes are the two never reported ('@' and 'o'), so that the prototypes
+    of the reported classes are kept off it; it weighs negative_weight. Returns i8 prototypes."""
+    torch.manual_seed(seed)
+    P = torch.nn.Parameter(torch.from_numpy(prototypes.astype(np.float32)))
+    X = torch.from_numpy(np.ascontiguousarray(reduced))
+    Y = torch.from_numpy(labels.astype(np.int64))
+    own = torch.arange(len(CLASSES)).repeat_interleave(PROTOS_PER_CLASS)
+    # Index 8 of the weights and of the own-class table stands for the windows that are no symbol.
+    weight = torch.from_numpy(np.append(np.asarray(class_weight, dtype=np.float32), negative_weight))
+    Y = torch.where(Y < 0, len(CLASSES), Y)
+    owned = torch.cat([own[None, :] == torch.arange(len(CLASSES))[:, None],
+                       torch.from_numpy(np.isin(own.numpy(), NEVER_FOUND))[None, :]])
+    opt = torch.optim.Adam([P], lr=lr)
+    for epoch in range(epochs):
+        perm = torch.randperm(len(Y))
+        total = 0.0
+        for s in range(0, len(Y), 4096):
+            idx = perm[s:s + 4096]
+            x = X[idx].float()
+            d = (x * x).sum(1, keepdim=True) - 2 * x @ P.T + (P * P).sum(1)[None, :]
+            same = owned[Y[idx]]
+            dp = d.masked_fill(~same, float("inf")).min(1).values
+            dm = d.masked_fill(same, float("inf")).min(1).values
+            mu = (dp - dm) / (dp + dm).clamp(min=1.0)
+            loss = (weight[Y[idx]] * torch.sigmoid(beta * mu)).sum() / weight[Y[idx]].sum()
+            opt.zero_grad()
+            loss.backward()
+            opt.step()
+            with torch.no_grad():
+                P.clamp_(-128, 127)
+            total += loss.item() * len(idx)
+        print(f"  prototypes epoch {epoch + 1}: loss {total / len(Y):.4f}", flush=True)
+    return np.clip(np.round(P.detach().numpy()), -128, 127).astype(np.int8)
 
 
 def class_distances(reduced, prototypes, chunk=200000):
@@ -268,6 +311,14 @@ def main():
                     help="the verification's learning rate falls along a half cosine to zero over the epochs")
     ap.add_argument("--judged-only", action="store_true",
                     help="train each row only on the samples within its class's accepted distance")
+    ap.add_argument("--lvq-epochs", type=int, default=0,
+                    help="after k-means, move the prototypes apart where classes meet for this many epochs")
+    ap.add_argument("--lvq-rate", type=float, default=0.05, help="the prototypes' learning rate (Adam)")
+    ap.add_argument("--lvq-beta", type=float, default=10.0, help="steepness of the prototypes' loss")
+    ap.add_argument("--lvq-weight", default="1", help="each class's samples' weight there: one value or eight")
+    ap.add_argument("--lvq-negatives", type=float, default=0.0,
+                    help="weight there of the windows that are no symbol within a reported class's reach "
+                         "(0: left out)")
     args = ap.parse_args()
     torch.set_num_threads(int(os.environ.get('SYMBOL_THREADS', '3')))
     rng = np.random.default_rng(args.seed)
@@ -306,6 +357,36 @@ def main():
                                  for c in range(len(CLASSES))])
         np.savez(path("prototypes.npz"), prototypes=protos)
     prototypes = np.load(path("prototypes.npz"))["prototypes"]
+    lvq_tag = ""
+    if args.lvq_epochs:
+        weights = np.broadcast_to(np.array([float(v) for v in args.lvq_weight.split(",")]), (len(CLASSES),))
+        lvq = dict(epochs=args.lvq_epochs, lr=args.lvq_rate, beta=args.lvq_beta, weight=weights.tolist(),
+                   **(dict(negatives=args.lvq_negatives) if args.lvq_negatives else {}),
+                   seed=args.seed + 2,
+                   kmeans=hashlib.sha256(np.ascontiguousarray(prototypes).tobytes()).hexdigest())
+        lvq_tag = "-lvq-e%d-r%g-b%g-w%s" % (args.lvq_epochs, args.lvq_rate, args.lvq_beta,
+                                             "_".join("%g" % v for v in weights))
+        lvq_tag += "-n%g" % args.lvq_negatives if args.lvq_negatives else ""
+        lvq_file = path(f"prototypes{lvq_tag}.npz")
+        if checkpoint_mismatch(lvq_file, lvq) or not os.path.exists(lvq_file):
+            print("stage prototypes, moved apart", flush=True)
+            r, y = pos_all_r, pos_all_y
+            if args.lvq_negatives:
+                # The windows that are no symbol yet lie nearest to a reported class, within the
+                # distance its positives reach: the ones its verification would have to refuse.
+                neg_only = neg_r["r"][neg_r["label"] < 0]
+                nb, nd1, _ = nearest(class_distances(neg_only, prototypes))
+                own_d = class_distances(pos_all_r, prototypes)[np.arange(len(pos_all_y)), pos_all_y]
+                reach = np.array([np.percentile(own_d[pos_all_y == c], args.percentile) for c in range(len(CLASSES))])
+                hard = ~np.isin(nb, NEVER_FOUND) & (nd1 <= reach[nb])
+                print(f"  {int(hard.sum())} windows that are no symbol lie within a reported class's reach",
+                      flush=True)
+                r = np.concatenate([r, neg_only[hard]])
+                y = np.concatenate([y, np.full(int(hard.sum()), -1, dtype=y.dtype)])
+            moved = refine_prototypes(r, y, prototypes, args.lvq_epochs, args.lvq_rate,
+                                      args.lvq_beta, weights, lvq["seed"], args.lvq_negatives)
+            np.savez(lvq_file, prototypes=moved, settings=np.array(json.dumps(lvq, sort_keys=True)))
+        prototypes = np.load(lvq_file)["prototypes"]
     # How far the positives lie from their own class, and how near the negatives come to each class
     # (computed at every run, so that the percentiles can be chosen without redoing the prototypes).
     cd = class_distances(pos_all_r, prototypes)
@@ -328,7 +409,7 @@ def main():
     # The checkpoint's name tells the runs apart at a glance; what its fit took (every setting, the
     # samples and, trained on the nearest class, the prototypes that chose it) is recorded inside it,
     # so that a run with any other choice fits again instead of reusing stale weights.
-    extras = (("-bars%g" % args.v_scale if args.bar_offsets else "") + ("-cos" if args.cosine else "")
+    extras = (lvq_tag + ("-bars%g" % args.v_scale if args.bar_offsets else "") + ("-cos" if args.cosine else "")
               + ("-judged" if args.judged_only else ""))
     verify_file = path(f"verify-e{args.epochs}.npz" if args.verify_on == "all"
                        else f"verify-best-{args.balance:g}-e{args.epochs}{extras}.npz")
@@ -401,6 +482,9 @@ def main():
         weight_decay=args.weight_decay, v_scale=args.v_scale, logit_zero=logit_zero.tolist(),
         verify_on=args.verify_on, balance=args.balance, bar_offsets=args.bar_offsets, cosine=args.cosine,
         judged_only=args.judged_only,
+        lvq=dict(epochs=args.lvq_epochs, rate=args.lvq_rate, beta=args.lvq_beta, weight=args.lvq_weight,
+                 negatives=args.lvq_negatives)
+        if args.lvq_epochs else None,
         train=dict(lone_samples=int(len(pos)), page_windows_and_lookalikes=int(len(neg)),
                    page_windows_of_symbols=int((neg["label"] >= 0).sum())),
         reduce=reduced_logs, accepted_distances=max_distance.tolist(),

@@ -18,9 +18,9 @@ import symboltest.SymbolProbe;
  */
 public class SymbolFinderPagesTest {
     // Percent of the finder symbols found, and reports of nothing on the page (see the tests).
-    private static final int NOTES_FLOOR = 76;
+    private static final int NOTES_FLOOR = 78;
     private static final int NOTES_OTHER = 1;
-    private static final int TEXT_FLOOR = 86;
+    private static final int TEXT_FLOOR = 88;
 
     private static String recognize(short[][] strokes, long handle) {
         for (short[] stroke : strokes) {
