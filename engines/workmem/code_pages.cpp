@@ -124,6 +124,36 @@ void MapInHeap(std::size_t bytes) {
   for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 }
 
+HeapRoom::HeapRoom(std::size_t bytes) {
+  std::vector<void*> blocks;
+  blocks.reserve((bytes + kHeapBlockBytes - 1) / kHeapBlockBytes);
+  for (std::size_t taken = 0; taken < bytes; taken += kHeapBlockBytes) {
+    void* block = std::malloc(kHeapBlockBytes);
+    if (block == nullptr) break;
+    MapInBlock(block, kHeapBlockBytes);
+    blocks.push_back(block);
+  }
+  if (blocks.empty()) return;
+  // The last block lies highest: shrunk where it stands (the C library splits it in place and its
+  // tail joins the free space above), it holds the room below it.
+  void* last = blocks.back();
+  blocks.pop_back();
+  held_ = std::realloc(last, 16);
+  if (held_ == nullptr) held_ = last;
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+}
+
+HeapRoom::~HeapRoom() { std::free(held_); }
+
+HeapRoom& HeapRoom::operator=(HeapRoom&& other) noexcept {
+  if (this != &other) {
+    std::free(held_);
+    held_ = other.held_;
+    other.held_ = nullptr;
+  }
+  return *this;
+}
+
 void MapInBlock(void* block, std::size_t bytes) {
   if (block == nullptr || bytes == 0) return;
   const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));

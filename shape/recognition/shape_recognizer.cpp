@@ -23,9 +23,9 @@ ShapeRecognizerV2::ShapeRecognizerV2()
     workmem::MapInStack(StackOfACall);
     lists->startWith(StartingStrokePoints);
     arena->mapIn(StartingWorkBytes);
-    // The C library's heap pad, which the small lists of a drawing of some ten strokes (results,
-    // candidates, their shapes' properties) fill.
-    workmem::MapInHeap(workmem::kHeapTopPadBytes);
+    // Room in the C library's heap for the small lists of a call (results, candidates, their shapes'
+    // properties, the analyzers of every stroke unit), kept written between calls.
+    heapRoom = workmem::HeapRoom(SmallListRoomBytes);
 }
 
 ShapeRecognizerV2::ShapeRecognizerV2(const ShapeRecognizerV2&) : ShapeRecognizerV2() {}

@@ -220,6 +220,40 @@ TEST(CodePages, SmallBlocksAfterTheHeapIsMappedInLandOnPresentPages) {
   if (run.present < 0) GTEST_SKIP() << "pagemap cannot be read";
   EXPECT_EQ(run.present, run.pages);
 }
+
+// A call's small blocks adding up to more than the top pad, freed, then asked for again as the next
+// call does: with a HeapRoom held they land on present pages both times, where the C library would
+// have given back to the kernel what the first round freed beyond its pad. A room that goes frees
+// its hold, and the C library is free to give the room back.
+TEST(CodePages, AHeapRoomStaysWrittenFromOneRoundOfBlocksToTheNext) {
+  struct Run {
+    long present[2] = {0, 0};
+    long pages = 0;
+  } run;
+  pthread_t thread;
+  const auto body = [](void* arg) -> void* {
+    auto& r = *static_cast<Run*>(arg);
+    const HeapRoom room(2 * kHeapTopPadBytes);
+    for (long& present : r.present) {
+      std::vector<void*> blocks;
+      for (int i = 0; i < 12; ++i) blocks.push_back(std::malloc(kHeapBlockBytes - 64));
+      r.pages = 0;
+      for (void* b : blocks) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(b);
+        const long p = presentPages(begin, begin + kHeapBlockBytes - 64);
+        present = p < 0 || present < 0 ? -1 : present + p;
+        r.pages += pagesUnder(begin, begin + kHeapBlockBytes - 64);
+      }
+      for (void* b : blocks) std::free(b);
+    }
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, nullptr, body, &run), 0);
+  pthread_join(thread, nullptr);
+  if (run.present[0] < 0 || run.present[1] < 0) GTEST_SKIP() << "pagemap cannot be read";
+  EXPECT_EQ(run.present[0], run.pages);
+  EXPECT_EQ(run.present[1], run.pages);
+}
 #endif
 
 }  // namespace

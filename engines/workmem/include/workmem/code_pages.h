@@ -48,6 +48,28 @@ constexpr std::size_t kHeapBlockBytes = std::size_t(16) << 10;
 constexpr std::size_t kHeapTopPadBytes = std::size_t(128) << 10;
 void MapInHeap(std::size_t bytes);
 
+// Room in the calling thread's C library heap that stays written from one of an engine's calls to the
+// next. MapInHeap's pages last only up to the C library's top pad: whatever a call frees at the heap's
+// top beyond it goes back to the kernel. A call's small allocations do not always fit that pad when
+// the call before left its own small leftovers scattered through it (a drawing of ten strokes needs
+// more on its second call than on its first, and the heap grows then). A HeapRoom maps in bytes as
+// MapInHeap does, then frees all but its last block, which it shrinks to a few bytes and holds: the
+// free room lies below a block in use, where the C library keeps it. The held block is freed when
+// the room goes (or is assigned another), and the room is then the C library's to keep or give back.
+class HeapRoom {
+ public:
+  HeapRoom() = default;
+  explicit HeapRoom(std::size_t bytes);
+  ~HeapRoom();
+  HeapRoom(HeapRoom&& other) noexcept : held_(other.held_) { other.held_ = nullptr; }
+  HeapRoom& operator=(HeapRoom&& other) noexcept;
+  HeapRoom(const HeapRoom&) = delete;
+  HeapRoom& operator=(const HeapRoom&) = delete;
+
+ private:
+  void* held_ = nullptr;
+};
+
 // Maps in, writable, the pages under bytes bytes at block: memory an engine keeps and writes in every
 // call, which the C library hands out zero-filled and untouched (a large calloc is fresh pages of the
 // kernel's). Each page is written from here once, with the value it holds: the contents stay as they

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "shape/geometry/work_lists.h"
+#include "workmem/code_pages.h"
 #include "workmem/work_arena.h"
 
 namespace NRR {
@@ -51,6 +52,11 @@ public:
     // lists come from.
     static constexpr std::size_t StartingWorkBytes = std::size_t(2) << 20;
 
+    // Bytes of the C library's heap kept written for a call's small lists (workmem::HeapRoom): a
+    // drawing of ten strokes needs more than the 128 KB pad the C library keeps at its heap's top on
+    // its second call, when the first one's leftovers lie scattered in that pad.
+    static constexpr std::size_t SmallListRoomBytes = std::size_t(256) << 10;
+
     // The recognizer's work memory, for tests and benchmarks.
     const workmem::WorkArena& workArena() const { return *arena; }
     const RecognitionAlgorithms::WorkLists& workLists() const { return *lists; }
@@ -62,6 +68,7 @@ private:
     // The copies of the strokes a call makes and the lists of their corners, kept for the next call in
     // the same way; whatever a result holds is copied out of them.
     std::unique_ptr<RecognitionAlgorithms::WorkLists> lists;
+    workmem::HeapRoom heapRoom;
 };
 
 }  // namespace Recognition
