@@ -110,29 +110,33 @@ bool MapInCLibrary() {
   return MapInCodeAndDataOf(reinterpret_cast<const void*>(&std::memmove));
 }
 
-void MapInHeap(std::size_t bytes) {
+namespace {
+
+// Blocks of kHeapBlockBytes adding up to bytes, their pages written. All are allocated before any is
+// freed, so that they lie one above the other at the heap's top; freed from the top down, each joins
+// the free space there at once.
+std::vector<void*> WrittenHeapBlocks(std::size_t bytes) {
   std::vector<void*> blocks;
   blocks.reserve((bytes + kHeapBlockBytes - 1) / kHeapBlockBytes);
-  // All allocated before any is freed, so that they lie one above the other at the heap's top; freed
-  // from the top down, each joins the free space there at once.
   for (std::size_t taken = 0; taken < bytes; taken += kHeapBlockBytes) {
     void* block = std::malloc(kHeapBlockBytes);
     if (block == nullptr) break;
     MapInBlock(block, kHeapBlockBytes);
     blocks.push_back(block);
   }
+  return blocks;
+}
+
+void FreeFromTheTopDown(const std::vector<void*>& blocks) {
   for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 }
 
+}  // namespace
+
+void MapInHeap(std::size_t bytes) { FreeFromTheTopDown(WrittenHeapBlocks(bytes)); }
+
 HeapRoom::HeapRoom(std::size_t bytes) {
-  std::vector<void*> blocks;
-  blocks.reserve((bytes + kHeapBlockBytes - 1) / kHeapBlockBytes);
-  for (std::size_t taken = 0; taken < bytes; taken += kHeapBlockBytes) {
-    void* block = std::malloc(kHeapBlockBytes);
-    if (block == nullptr) break;
-    MapInBlock(block, kHeapBlockBytes);
-    blocks.push_back(block);
-  }
+  std::vector<void*> blocks = WrittenHeapBlocks(bytes);
   if (blocks.empty()) return;
   // The last block lies highest: shrunk where it stands (the C library splits it in place and its
   // tail joins the free space above), it holds the room below it.
@@ -140,7 +144,7 @@ HeapRoom::HeapRoom(std::size_t bytes) {
   blocks.pop_back();
   held_ = std::realloc(last, 16);
   if (held_ == nullptr) held_ = last;
-  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+  FreeFromTheTopDown(blocks);
 }
 
 HeapRoom::~HeapRoom() { std::free(held_); }
