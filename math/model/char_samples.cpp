@@ -31,6 +31,7 @@ uint64_t splitStream(Split split) {
     case Split::FontValidation: return 0x6676616Cull;
     case Split::RealTrain: return 0x72747261ull;
     case Split::RealValidation: return 0x7276616Cull;
+    case Split::FontTrainMore: return 0x66746D6Full;
   }
   return 0;
 }
@@ -73,6 +74,7 @@ bool parseSplit(const std::string& name, Split* split) {
       {"font-validation", Split::FontValidation},
       {"real-train", Split::RealTrain},
       {"real-validation", Split::RealValidation},
+      {"font-train-more", Split::FontTrainMore},
   };
   for (const auto& [n, s] : kNames)
     if (name == n) {
@@ -150,15 +152,19 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
     const ink::RealChar& real = real_->chars[members.at(index % members.size())];
     const ink::Writer pen = ink::drawWriter(ink::Style::WriterTrain, rng.next());
     drawn = ink::retime(ink::realGlyph(real, boxes_[classIndex]), pen, where, ink::mix64(sampleSeed));
-  } else if (split == Split::FontTrain || split == Split::FontValidation) {
+  } else if (split == Split::FontTrain || split == Split::FontValidation || split == Split::FontTrainMore) {
     const bool validation = split == Split::FontValidation;
     ink::Writer writer = ink::drawWriter(validation ? ink::Style::FontValidation : ink::Style::FontTrain, rng.next());
     // A character sample is of a font that has the class: the split's fonts that have it, one by the seed.
     const uint16_t code = recognizerCodes()[classIndex];
+    const ink::FontSplit fonts = validation                      ? ink::FontSplit::Validation
+                                 : split == Split::FontTrainMore ? ink::FontSplit::TrainMore
+                                                                 : ink::FontSplit::Train;
     std::vector<int> having;
-    for (int f : ink::fontsOf(validation ? ink::FontSplit::Validation : ink::FontSplit::Train))
+    for (int f : ink::fontsOf(fonts))
       if (ink::handwritingFontGlyph(f, code)) having.push_back(f);
     if (!having.empty()) writer.font = static_cast<int16_t>(having[rng.below(static_cast<uint32_t>(having.size()))]);
+    else if (split == Split::FontTrainMore) writer.font = -1;  // not the font-train font the writer came with
     drawn = library_->sample(*classes_[classIndex], writer, where, ink::mix64(sampleSeed));
   } else if (split == Split::WriterTrain || split == Split::WriterValidation || split == Split::WriterHeldOut) {
     const ink::Writer writer =
@@ -198,6 +204,16 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
 bool fontsInstalled(bool train) {
   std::string error;
   if (ink::styleReady(train ? ink::Style::FontTrain : ink::Style::FontValidation, &error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+bool fontsInstalledFor(Split split) {
+  if (split == Split::FontTrain || split == Split::FontValidation) return fontsInstalled(split == Split::FontTrain);
+  if (split != Split::FontTrainMore) return true;
+  std::string error;
+  if (ink::handwritingFontsReady(ink::FontSplit::Train, &error) && ink::handwritingFontsReady(ink::FontSplit::TrainMore, &error))
+    return true;
   std::fprintf(stderr, "%s\n", error.c_str());
   return false;
 }

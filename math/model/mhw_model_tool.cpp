@@ -49,7 +49,7 @@ int usage() {
                "       mhw_model_tool write <array dir> <library out> <dbn out>\n"
                "       mhw_model_tool eval <library> <dbn> <split> <per class> <seed> [threads] [float top-1]\n"
                "a split is train, validation, held-out, writer-train, writer-validation, writer-held-out,\n"
-               "font-train or font-validation (these need the fonts of scripts/setup-training),\n"
+               "font-train, font-validation or font-train-more (these need the fonts of scripts/setup-training),\n"
                "real-train or real-validation (--unipen=<dir>: the real characters' folder);\n"
                "--dense=<share>: that share of the samples read again by a dense pen\n");
   return 2;
@@ -57,7 +57,7 @@ int usage() {
 
 // The font splits need their fonts installed, or their samples would quietly be library forms.
 bool fontsReady(Split split) {
-  return (split != Split::FontTrain && split != Split::FontValidation) || mhw_model::fontsInstalled(split == Split::FontTrain);
+  return mhw_model::fontsInstalledFor(split);
 }
 
 double g_denseShare = 0;

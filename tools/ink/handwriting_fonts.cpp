@@ -76,6 +76,53 @@ const std::vector<HandwritingFont> kFonts = {
     {"marck-script", "@fontsource/marck-script", NPM("marck-script"), "", FontSplit::Validation, ""},
     {"breip", "fonts-breip", "/usr/share/fonts/truetype/breip/Breip.ttf", "", FontSplit::Validation, ""},
     {"because-we-learn", "fonts-bwht", "/usr/share/fonts/opentype/bwht/BecauseWeLearn-Regular.otf", "", FontSplit::Validation, ""},
+    // More training fonts, drawn only by the math character dumps' font-train-more split. They come
+    // after the others so that every earlier font keeps its index (a writer's font is its index).
+    // The review took out what the tracing lost or a writer would not write: P's bowl (gaegu, mali,
+    // borel), the bowls of 9 b q (playwrite-de-grund), the a of the faces whose a came out as a
+    // hook, the undotted i j of zen-kurenaido, copperplate capitals, borel's lead-in small letters
+    // (its i read as y), glyphs that read as another class (zeyada's 8 as B, give-you-glory's n as N
+    // and its 6 as c, over-the-rainbow's x as p, the q of three faces as 8 or S).
+    {"nothing-you-could-do", "@fontsource/nothing-you-could-do", NPM("nothing-you-could-do"), "", FontSplit::TrainMore, "q"},
+    {"waiting-for-the-sunrise", "@fontsource/waiting-for-the-sunrise", NPM("waiting-for-the-sunrise"), "", FontSplit::TrainMore, "a<"},
+    {"zeyada", "@fontsource/zeyada", NPM("zeyada"), "", FontSplit::TrainMore, "f8Q"},
+    {"la-belle-aurore", "@fontsource/la-belle-aurore", NPM("la-belle-aurore"), "", FontSplit::TrainMore, "ABCDEFGHIJKLMNOPQRSTUVWXYZq"},
+    {"over-the-rainbow", "@fontsource/over-the-rainbow", NPM("over-the-rainbow"), "", FontSplit::TrainMore, "xX"},
+    {"loved-by-the-king", "@fontsource/loved-by-the-king", NPM("loved-by-the-king"), "", FontSplit::TrainMore, "2"},
+    {"give-you-glory", "@fontsource/give-you-glory", NPM("give-you-glory"), "", FontSplit::TrainMore, "67gnq>"},
+    {"dawning-of-a-new-day", "@fontsource/dawning-of-a-new-day", NPM("dawning-of-a-new-day"), "", FontSplit::TrainMore, kCapitals},
+    {"just-me-again-down-here", "@fontsource/just-me-again-down-here", NPM("just-me-again-down-here"), "", FontSplit::TrainMore, ""},
+    {"mali", "@fontsource/mali", NPM("mali"), "", FontSplit::TrainMore, "P"},
+    {"pangolin", "@fontsource/pangolin", NPM("pangolin"), "", FontSplit::TrainMore, ""},
+    {"gamja-flower", "@fontsource/gamja-flower", NPM("gamja-flower"), "", FontSplit::TrainMore, ""},
+    {"hi-melody", "@fontsource/hi-melody", NPM("hi-melody"), "", FontSplit::TrainMore, ""},
+    {"single-day", "@fontsource/single-day", NPM("single-day"), "", FontSplit::TrainMore, ""},
+    {"grape-nuts", "@fontsource/grape-nuts", NPM("grape-nuts"), "", FontSplit::TrainMore, ""},
+    {"beth-ellen", "@fontsource/beth-ellen", NPM("beth-ellen"), "", FontSplit::TrainMore, kCapitals},
+    {"square-peg", "@fontsource/square-peg", NPM("square-peg"), "", FontSplit::TrainMore, ""},
+    {"dekko", "@fontsource/dekko", NPM("dekko"), "", FontSplit::TrainMore, ""},
+    {"mynerve", "@fontsource/mynerve", NPM("mynerve"), "", FontSplit::TrainMore, "q"},
+    {"edu-sa-beginner", "@fontsource/edu-sa-beginner", NPM("edu-sa-beginner"), "", FontSplit::TrainMore, ""},
+    {"edu-nsw-act-foundation", "@fontsource/edu-nsw-act-foundation", NPM("edu-nsw-act-foundation"), "", FontSplit::TrainMore, ""},
+    {"edu-qld-beginner", "@fontsource/edu-qld-beginner", NPM("edu-qld-beginner"), "", FontSplit::TrainMore, ""},
+    {"edu-tas-beginner", "@fontsource/edu-tas-beginner", NPM("edu-tas-beginner"), "", FontSplit::TrainMore, ""},
+    {"edu-vic-wa-nt-beginner", "@fontsource/edu-vic-wa-nt-beginner", NPM("edu-vic-wa-nt-beginner"), "", FontSplit::TrainMore, "p"},
+    {"playwrite-de-grund", "@fontsource/playwrite-de-grund", NPM("playwrite-de-grund"), "", FontSplit::TrainMore, "9bq"},
+    {"playwrite-us-trad", "@fontsource/playwrite-us-trad", NPM("playwrite-us-trad"), "", FontSplit::TrainMore, kCapitals},
+    {"klee-one", "@fontsource/klee-one", NPM("klee-one"), "", FontSplit::TrainMore, ""},
+    {"playpen-sans", "@fontsource/playpen-sans", NPM("playpen-sans"), "", FontSplit::TrainMore, ""},
+    {"shantell-sans", "@fontsource/shantell-sans", NPM("shantell-sans"), "", FontSplit::TrainMore, ""},
+    {"gaegu", "@fontsource/gaegu", NPM("gaegu"), "", FontSplit::TrainMore, "P"},
+    {"poor-story", "@fontsource/poor-story", NPM("poor-story"), "", FontSplit::TrainMore, ""},
+    {"chilanka", "@fontsource/chilanka", NPM("chilanka"), "", FontSplit::TrainMore, ""},
+    {"comic-relief", "@fontsource/comic-relief", NPM("comic-relief"), "", FontSplit::TrainMore, ""},
+    {"yomogi", "@fontsource/yomogi", NPM("yomogi"), "", FontSplit::TrainMore, ""},
+    {"zen-kurenaido", "@fontsource/zen-kurenaido", NPM("zen-kurenaido"), "", FontSplit::TrainMore, "aij"},
+    {"bad-script", "@fontsource/bad-script", NPM("bad-script"), "", FontSplit::TrainMore, ""},
+    {"delicious-handrawn", "@fontsource/delicious-handrawn", NPM("delicious-handrawn"), "", FontSplit::TrainMore, "a"},
+    {"kavivanar", "@fontsource/kavivanar", NPM("kavivanar"), "", FontSplit::TrainMore, ""},
+    {"balsamiq-sans", "@fontsource/balsamiq-sans", NPM("balsamiq-sans"), "", FontSplit::TrainMore, ""},
+    {"borel", "@fontsource/borel", NPM("borel"), "", FontSplit::TrainMore, "abcdefghijklmnopqrstuvwxyzP"},
 };
 
 #undef NPM

@@ -21,6 +21,15 @@
 
 namespace {
 
+const char* splitName(ink::FontSplit split) {
+  switch (split) {
+    case ink::FontSplit::Validation: return "validation";
+    case ink::FontSplit::TrainMore: return "train-more";
+    case ink::FontSplit::Train: break;
+  }
+  return "train";
+}
+
 using ink::Canvas;
 using ink::Point;
 using ink::Rgb;
@@ -85,7 +94,7 @@ bool drawSheet(const ink::GlyphLibrary& library, int index, const std::string& p
   Canvas c(kColumns * kCell, rows * kCell + 22);
   const bool validation = font.split == ink::FontSplit::Validation;
   c.text(label, {6, 4}, 11,
-         std::string(font.name) + (validation ? " (validation" : " (training") +
+         std::string(font.name) + " (" + (font.split == ink::FontSplit::Train ? "training" : splitName(font.split)) +
              " font) | traced strokes (start: number; green to red) | drawn by a " + (validation ? "held-out" : "train") + " writer",
          {0, 0, 0});
   for (size_t k = 0; k < classes.size(); ++k) {
@@ -117,7 +126,7 @@ void coverageRow(int index) {
   std::string error;
   const ink::FontStrokes* f = ink::handwritingFontStrokes(index, &error);
   if (f == nullptr) {
-    std::printf("| %s | %s | not read: %s |\n", font.name, font.split == ink::FontSplit::Validation ? "validation" : "train", error.c_str());
+    std::printf("| %s | %s | not read: %s |\n", font.name, splitName(font.split), error.c_str());
     return;
   }
   int digits = 0, lower = 0, upper = 0, signs = 0, greek = 0;
@@ -132,7 +141,7 @@ void coverageRow(int index) {
     most = std::max(most, g.strokes.size());
   }
   std::printf("| %s | %s | %s | %d/10 | %d/26 | %d/26 | %d/32 | %d/49 | %.2f | %zu |\n", font.name,
-              font.split == ink::FontSplit::Validation ? "validation" : "train", font.package, digits, lower, upper, signs, greek,
+              splitName(font.split), font.package, digits, lower, upper, signs, greek,
               static_cast<double>(strokes) / static_cast<double>(std::max<size_t>(1, f->glyphs.size())), most);
 }
 

@@ -231,6 +231,11 @@ TEST(FontInk, FontStylesDrawTheirSplitsFontsByWritersOfTheirRange) {
   }
   EXPECT_GE(fontsOf(FontSplit::Train).size(), 30u);
   EXPECT_GE(fontsOf(FontSplit::Validation).size(), 6u);
+  // The further training fonts come last, so that every other font keeps the index a writer names.
+  const std::vector<int> more = fontsOf(FontSplit::TrainMore);
+  ASSERT_FALSE(more.empty());
+  EXPECT_EQ(static_cast<size_t>(more.back()), handwritingFonts().size() - 1);
+  EXPECT_EQ(static_cast<size_t>(more.back() - more.front()) + 1, more.size());
 }
 
 TEST(FontInk, AFontWriterDrawsTheFontsGlyphsAndTheLibrarysElsewhere) {

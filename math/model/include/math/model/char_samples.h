@@ -23,13 +23,16 @@ namespace mhw_model {
 // font-validation: a validation font by a held-out writer), the other classes in the writer's forms.
 // The real splits are characters written by people on tablets (tools/ink/real_chars.h): those of the
 // training sites and those of the validation sites, each drawn again by a train writer's pen.
+// font-train-more is font-train with the further training fonts (FontSplit::TrainMore), which only
+// these dumps draw; a class none of them has is drawn in the train writer's library forms.
 enum class Split {
   Train, Validation, HeldOut, WriterTrain, WriterValidation, WriterHeldOut, FontTrain, FontValidation, RealTrain,
-  RealValidation
+  RealValidation, FontTrainMore
 };
 
 // "train", "validation", "held-out", "writer-train", "writer-validation", "writer-held-out",
-// "font-train", "font-validation", "real-train" or "real-validation"; false for anything else.
+// "font-train", "font-validation", "real-train", "real-validation" or "font-train-more"; false for
+// anything else.
 bool parseSplit(const std::string& name, Split* split);
 inline bool isReal(Split split) { return split == Split::RealTrain || split == Split::RealValidation; }
 
@@ -78,6 +81,8 @@ class CharSampler {
 // fonts. When they are not, says which is missing on standard error: a tool stops rather than quietly
 // draw the library's forms under a font style's name.
 bool fontsInstalled(bool train);
+// True when the fonts a split draws are installed (always, for a split that draws none); else says why.
+bool fontsInstalledFor(Split split);
 
 // The samples a tool takes of a split, as (class index, sample index) in the order it reports them:
 // every class perClass times; in a real split only the classes the collection has, perClass times

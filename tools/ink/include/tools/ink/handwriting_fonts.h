@@ -19,7 +19,9 @@
 
 namespace ink {
 
-enum class FontSplit : uint8_t { Train, Validation };
+// TrainMore: further training fonts that only the math character dumps draw (their own split, so
+// that the recipes of the other models, which draw font-train, stay as they were).
+enum class FontSplit : uint8_t { Train, Validation, TrainMore };
 
 struct HandwritingFont {
   const char* name;     // short name, also the contact sheet's
