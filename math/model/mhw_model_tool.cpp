@@ -55,11 +55,6 @@ int usage() {
   return 2;
 }
 
-// The font splits need their fonts installed, or their samples would quietly be library forms.
-bool fontsReady(Split split) {
-  return mhw_model::fontsInstalledFor(split);
-}
-
 double g_denseShare = 0;
 
 // Takes `--dense=<share>` out of the arguments; false when its value is not a share.
@@ -96,7 +91,7 @@ bool loadSampler(mhw_model::CharSampler* sampler, Split split) {
 int dump(int argc, char** argv) {
   Split split;
   if (argc < 6 || !mhw_model::parseSplit(argv[2], &split)) return usage();
-  if (!fontsReady(split)) return 1;
+  if (!mhw_model::fontsInstalledFor(split)) return 1;  // else font samples would quietly be library forms
   const uint32_t perClass = static_cast<uint32_t>(std::stoul(argv[3]));
   const uint64_t seed = std::stoull(argv[4]);
   const unsigned threads = argc > 6 ? static_cast<unsigned>(std::stoul(argv[6])) : 3;
@@ -337,7 +332,7 @@ void report(const char* name, const mhw_model::SplitResult& r, const std::vector
 int eval(int argc, char** argv) {
   Split split;
   if (argc < 7 || !mhw_model::parseSplit(argv[4], &split)) return usage();
-  if (!fontsReady(split)) return 1;
+  if (!mhw_model::fontsInstalledFor(split)) return 1;  // else font samples would quietly be library forms
   const std::vector<uint32_t> library = mhw_model::readBlock(argv[2]);
   const std::vector<uint32_t> dbn = mhw_model::readBlock(argv[3]);
   for (int i : {2, 3}) {
