@@ -20,13 +20,17 @@
 //   math_check_tool fences <container> <first> <count>
 //       mixedFormula(first ... first + count - 1) recognized: answers whose \left and \right do
 //       not pair up
+// Every command also takes off=<rule> words (anywhere after the command): the added rules of structure
+// analysis and tree refinement named so are off throughout, as rel_model_tool's measure has them.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "math/analysis/hmc_refine_switches.h"
 #include "math/checks/recognition_checks.h"
 
 namespace {
@@ -155,7 +159,28 @@ int fences(Recognizer& r, uint32_t first, int count) {
 
 }  // namespace
 
+// Turns off the added rules named by off=<rule> words and takes the words out of argv; false when one
+// names no rule.
+bool takeRulesOff(int& argc, char** argv) {
+  int kept = 1;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strncmp(argv[a], "off=", 4) != 0) {
+      argv[kept++] = argv[a];
+      continue;
+    }
+    const int k = hmc_refine::addedRuleIndex(argv[a] + 4);
+    if (k < 0) {
+      std::fprintf(stderr, "no added rule %s\n", argv[a] + 4);
+      return false;
+    }
+    hmc_refine::setAddedRuleOn(k, false);
+  }
+  argc = kept;
+  return true;
+}
+
 int main(int argc, char** argv) {
+  if (!takeRulesOff(argc, argv)) return 2;
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s answers|stability|resampling|detail|fences <container> ...\n", argv[0]);
     return 2;
