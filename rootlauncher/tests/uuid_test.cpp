@@ -74,11 +74,18 @@ TEST_F(UuidTest, StrtoulSafeReportsEachFailure) {
 }
 
 TEST_F(UuidTest, GenerateTimeCarriesClockAndCounter) {
-  time_t before = time(nullptr);
+  // The bounds come from the clock the kernel reads: time() follows a coarser clock that can still
+  // give the last second for a few milliseconds after the fine clock has passed into the next.
+  const auto realSeconds = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+  };
+  time_t before = realSeconds();
   TEE_UUID first, second;
   uuid_generate_time(&first);
   uuid_generate_time(&second);
-  time_t after = time(nullptr);
+  time_t after = realSeconds();
   uint64_t seconds = first.timeLow | static_cast<uint64_t>(first.timeMid) << 32 |
                      static_cast<uint64_t>(first.timeHiAndVersion) << 48;
   EXPECT_GE(seconds, static_cast<uint64_t>(before));
