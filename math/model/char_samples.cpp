@@ -36,6 +36,12 @@ uint64_t splitStream(Split split) {
   return 0;
 }
 
+// The handwriting fonts a font split draws its classes in (a split of another kind draws none).
+ink::FontSplit fontSplitOf(Split split) {
+  if (split == Split::FontValidation) return ink::FontSplit::Validation;
+  return split == Split::FontTrainMore ? ink::FontSplit::TrainMore : ink::FontSplit::Train;
+}
+
 constexpr uint16_t kRadical = 0x221A;
 // A radical's bar covers what it holds: written over a formula it is up to this many times as long
 // as the fonts draw it alone. Radical samples take a stretch between 1 and this, evenly spread on a
@@ -157,11 +163,8 @@ std::vector<MHW_INK_POINT> CharSampler::ink(size_t classIndex, Split split, uint
     ink::Writer writer = ink::drawWriter(validation ? ink::Style::FontValidation : ink::Style::FontTrain, rng.next());
     // A character sample is of a font that has the class: the split's fonts that have it, one by the seed.
     const uint16_t code = recognizerCodes()[classIndex];
-    const ink::FontSplit fonts = validation                      ? ink::FontSplit::Validation
-                                 : split == Split::FontTrainMore ? ink::FontSplit::TrainMore
-                                                                 : ink::FontSplit::Train;
     std::vector<int> having;
-    for (int f : ink::fontsOf(fonts))
+    for (int f : ink::fontsOf(fontSplitOf(split)))
       if (ink::handwritingFontGlyph(f, code)) having.push_back(f);
     if (!having.empty()) writer.font = static_cast<int16_t>(having[rng.below(static_cast<uint32_t>(having.size()))]);
     else if (split == Split::FontTrainMore) writer.font = -1;  // not the font-train font the writer came with
@@ -209,11 +212,9 @@ bool fontsInstalled(bool train) {
 }
 
 bool fontsInstalledFor(Split split) {
-  if (split == Split::FontTrain || split == Split::FontValidation) return fontsInstalled(split == Split::FontTrain);
-  if (split != Split::FontTrainMore) return true;
+  if (split != Split::FontTrain && split != Split::FontValidation && split != Split::FontTrainMore) return true;
   std::string error;
-  if (ink::handwritingFontsReady(ink::FontSplit::Train, &error) && ink::handwritingFontsReady(ink::FontSplit::TrainMore, &error))
-    return true;
+  if (ink::handwritingFontsReady(fontSplitOf(split), &error)) return true;
   std::fprintf(stderr, "%s\n", error.c_str());
   return false;
 }
