@@ -156,9 +156,10 @@ std::string cachePath(const HandwritingFont& font) {
   return fontCacheDir() + "/" + font.name + stamp + "-v" + std::to_string(kTraceVersion) + ".strokes";
 }
 
-bool readCache(const std::string& path, FontStrokes* out) {
-  std::ifstream in(path);
-  if (!in) return false;
+// The cache's text: a header line, then per glyph its code, stroke count and advance, and a line of
+// x y pairs per stroke. Floats are written at the stream's default precision, so that reading the
+// text back is what every later run sees of the font.
+bool parseCache(std::istream& in, FontStrokes* out) {
   std::string line;
   if (!std::getline(in, line) || line.rfind("ink-font-strokes ", 0) != 0) return false;
   out->family = line.substr(17);
@@ -184,21 +185,27 @@ bool readCache(const std::string& path, FontStrokes* out) {
   return !out->glyphs.empty();
 }
 
-void writeCache(const std::string& path, const FontStrokes& f) {
+std::string cacheText(const FontStrokes& f) {
+  std::ostringstream out;
+  out << "ink-font-strokes " << f.family << "\n";
+  for (const auto& [code, g] : f.glyphs) {
+    out << code << ' ' << g.strokes.size() << ' ' << g.right << "\n";
+    for (const Stroke& s : g.strokes) {
+      for (size_t i = 0; i < s.size(); ++i) out << (i ? " " : "") << s[i].x << ' ' << s[i].y;
+      out << "\n";
+    }
+  }
+  return out.str();
+}
+
+void writeCache(const std::string& path, const std::string& text) {
   const std::string dir = fontCacheDir();
   for (size_t i = 1; i <= dir.size(); ++i)
     if (i == dir.size() || dir[i] == '/') mkdir(dir.substr(0, i).c_str(), 0755);
-  const std::string temp = path + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(&f));
+  const std::string temp = path + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(&text));
   {
     std::ofstream out(temp);
-    out << "ink-font-strokes " << f.family << "\n";
-    for (const auto& [code, g] : f.glyphs) {
-      out << code << ' ' << g.strokes.size() << ' ' << g.right << "\n";
-      for (const Stroke& s : g.strokes) {
-        for (size_t i = 0; i < s.size(); ++i) out << (i ? " " : "") << s[i].x << ' ' << s[i].y;
-        out << "\n";
-      }
-    }
+    out << text;
     if (!out) return;
   }
   std::rename(temp.c_str(), path.c_str());  // whole or not at all, whoever traces at the same time
@@ -265,14 +272,24 @@ const FontStrokes* handwritingFontStrokes(int index, std::string* error) {
       return;
     }
     FontStrokes read;
-    if (readCache(cache, &read)) {
+    std::ifstream in(cache);
+    if (in && parseCache(in, &read)) {
       slot.strokes = std::make_unique<FontStrokes>(std::move(read));
       return;
     }
     auto traced = trace(font, &slot.error);
     if (!traced) return;
-    writeCache(cache, *traced);
-    slot.strokes = std::make_unique<FontStrokes>(std::move(*traced));
+    // The run that traces uses the font as the cache keeps it, so that its ink is the ink of every
+    // later run (the cache's text rounds the traced floats).
+    const std::string text = cacheText(*traced);
+    writeCache(cache, text);
+    std::istringstream stored(text);
+    read = FontStrokes{};
+    if (!parseCache(stored, &read)) {
+      slot.error = font.name + std::string(": traced glyphs do not read back");
+      return;
+    }
+    slot.strokes = std::make_unique<FontStrokes>(std::move(read));
   });
   if (!slot.strokes && error) *error = slot.error;
   return slot.strokes.get();

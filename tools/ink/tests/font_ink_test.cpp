@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "test_library.h"
@@ -236,6 +237,35 @@ TEST(FontInk, FontStylesDrawTheirSplitsFontsByWritersOfTheirRange) {
   ASSERT_FALSE(more.empty());
   EXPECT_EQ(static_cast<size_t>(more.back()), handwritingFonts().size() - 1);
   EXPECT_EQ(static_cast<size_t>(more.back() - more.front()) + 1, more.size());
+}
+
+// The run that traces a font must see what later runs read from the cache, or ink made with a cold
+// cache differs from ink made with a warm one: every traced value is one the cache's text keeps.
+TEST(FontInk, ATracedFontIsWhatItsCacheKeeps) {
+  std::string dir = ::testing::TempDir() + "traced-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  setenv("INK_FONT_CACHE", dir.c_str(), 1);  // empty: this process traces the font
+  int humor = -1;
+  for (size_t i = 0; i < handwritingFonts().size(); ++i)
+    if (fontFilePath(handwritingFonts()[i]) == INK_TEST_FONT) humor = static_cast<int>(i);
+  ASSERT_GE(humor, 0);
+  const FontStrokes* font = handwritingFontStrokes(humor);
+  ASSERT_NE(font, nullptr);
+  const auto kept = [](float v) {
+    std::ostringstream out;
+    out << v;
+    return std::stof(out.str()) == v;
+  };
+  size_t values = 0, lost = 0;
+  for (const auto& [code, glyph] : font->glyphs)
+    for (const Stroke& stroke : glyph.strokes)
+      for (const Point& p : stroke) {
+        values += 2;
+        lost += !kept(p.x) + !kept(p.y);
+      }
+  EXPECT_GT(values, 1000u);
+  EXPECT_EQ(lost, 0u);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FontInk, AFontWriterDrawsTheFontsGlyphsAndTheLibrarysElsewhere) {
