@@ -327,6 +327,16 @@ void report(const char* name, const mhw_model::SplitResult& r, const std::vector
     std::printf(" %s->%s:%d", codeName(order[i].second.first).c_str(), codeName(order[i].second.second).c_str(),
                 order[i].first);
   std::printf("\n");
+  // The digits' own: their few samples never reach the list above, and their goal is the highest.
+  std::printf("  digits' main confusions:");
+  int shown = 0;
+  for (size_t i = 0; i < order.size() && shown < 12; ++i) {
+    const uint16_t truth = order[i].second.first;
+    if (truth < '0' || truth > '9') continue;
+    std::printf(" %s->%s:%d", codeName(truth).c_str(), codeName(order[i].second.second).c_str(), order[i].first);
+    ++shown;
+  }
+  std::printf("\n");
 }
 
 int eval(int argc, char** argv) {

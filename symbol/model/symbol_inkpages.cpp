@@ -155,6 +155,14 @@ void Score::add(const ink::Page& page, const std::vector<HWR::SFinderSymbol>& re
     if (!matched) {
       ++falseReports;
       ++falseCodes[f.code];
+      const int first = f.firstStroke, end = f.firstStroke + f.strokeCount;
+      for (const ink::PageSymbol& s : page.symbols) {
+        const bool symbol = s.item == ink::PageItem::FinderSymbol || s.item == ink::PageItem::Doodle;
+        if (symbol && s.firstStroke < end && first < s.firstStroke + s.strokeCount) {
+          ++falseOverSymbols;
+          break;
+        }
+      }
     }
   }
 }

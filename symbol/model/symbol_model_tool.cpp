@@ -464,7 +464,7 @@ int evaluate(const char* tablesPath, int pages, std::uint64_t seed, const char* 
   for (const Score* score : {&symbols, &text}) {
     std::printf("false reports on %s pages by code:", score == &symbols ? "symbol" : "text-only");
     for (const auto& [code, n] : score->falseCodes) std::printf(" %s %d", hex(code).c_str(), n);
-    std::printf("\n");
+    std::printf(" | over a symbol's strokes %d\n", score->falseOverSymbols);
   }
   for (const auto* ways : {&symbols.ways, &symbols.drawn}) {
     std::printf(ways == &symbols.ways ? "recall by form (found / expected):\n"

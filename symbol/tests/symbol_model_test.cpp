@@ -155,8 +155,12 @@ TEST(SymbolModelTest, DrawnSymbolsAreClassifiedAndDecided) {
         ASSERT_EQ(classify(&unlimitedView, points, &any, &work), 100);
         EXPECT_EQ(any.count, 0);
       }
-      if (rankedFirst == 0x002A && result.count == 1) EXPECT_EQ(result.code, 0x2606);
-      if (result.count == 1) EXPECT_EQ(result.code, rankedFirst == 0x002A ? 0x2606 : rankedFirst);
+      if (rankedFirst == 0x002A && result.count == 1) {
+        EXPECT_EQ(result.code, 0x2606);
+      }
+      if (result.count == 1) {
+        EXPECT_EQ(result.code, rankedFirst == 0x002A ? 0x2606 : rankedFirst);
+      }
     }
     std::printf("class %04X: best %d of %d, found %d\n", symbol_model::kClassCodes[c], best[c], kSamples, found[c]);
   }

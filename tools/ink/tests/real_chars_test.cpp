@@ -372,7 +372,9 @@ TEST_F(SharedRealCharsTest, GlyphsTakeTheirClassPlace) {
       for (const Stroke& s : g.strokes) {
         for (size_t i = 0; i < s.size(); ++i) {
           e.add(s[i]);
-          if (i > 0) ASSERT_LT(std::hypot(s[i].x - s[i - 1].x, s[i].y - s[i - 1].y), 0.02f);
+          if (i > 0) {
+            ASSERT_LT(std::hypot(s[i].x - s[i - 1].x, s[i].y - s[i - 1].y), 0.02f);
+          }
         }
       }
       const float slack = 0.04f;  // smoothing rounds the ends a little

@@ -60,6 +60,9 @@ struct Score {
   int doodles = 0, doodlesFound = 0;  // stars and hearts drawn as doodles, and those reported (not false reports)
   int falseReports = 0;   // every other report
   std::map<std::uint16_t, int> falseCodes;  // those by the code reported
+  // Of the false reports, those sharing a stroke with a symbol of the page (a finder symbol or a doodle):
+  // a symbol reported with other strokes or as another symbol, rather than text or drawing taken for one.
+  int falseOverSymbols = 0;
   // Per reported symbol and drawing way (the allograph's label, where the page records it):
   // expected and found.
   std::map<std::string, std::pair<int, int>> ways;
