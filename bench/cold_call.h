@@ -16,7 +16,9 @@
 // and a digest of all outputs, to compare builds with. --digests prints one digest per input of the
 // program's input set instead (to compare the outputs of two builds on many inputs). --pages with --child
 // prints, for each of the first two calls, the mappings whose resident size grew and by how much, and
-// how deep below its caller the first call wrote on the stack.
+// how deep below its caller the first call wrote on the stack. --flush has every measured process write
+// 64 MB before each warm call, so that the warm calls find the caches as a call after a pause finds
+// them: what the cold call still costs beyond them is the first call's own.
 //
 // Pin the parent to one core (taskset -c N): the children inherit it.
 #ifndef BENCH_COLD_CALL_H
@@ -183,8 +185,10 @@ __attribute__((noinline)) inline std::size_t StackUsed(std::uintptr_t lowest) {
   return top - at;
 }
 
-inline int RunChild(const Case& c, int calls, bool pages = false) {
+inline int RunChild(const Case& c, int calls, bool pages = false, bool flush = false) {
   Call call = c.setUp();
+  // --flush: written once now, so that its pages are in before the first call.
+  std::vector<unsigned char> flushBuffer(flush ? std::size_t(64) << 20 : 0, 1);
   std::vector<Record> records(static_cast<size_t>(calls));
   // --pages: snapshots before calls 0, 1 and 2 (their buffers touched now, read after the calls).
   MapSnapshot snapshots[3];
@@ -203,6 +207,8 @@ inline int RunChild(const Case& c, int calls, bool pages = false) {
   for (int k = 0; k < calls; ++k) {
     if (pages && k <= 2) snapshots[k].take();
     if (pages && k == 0) painted = PaintStack();
+    if (k > 0)
+      for (std::size_t i = 0; i < flushBuffer.size(); i += 64) flushBuffer[i] = static_cast<unsigned char>(flushBuffer[i] + k);
     timespec w0, w1, c0, c1;
     const long f0 = MinorFaults();
     clock_gettime(CLOCK_MONOTONIC, &w0);
@@ -276,11 +282,12 @@ inline double Median(std::vector<double> v) {
 }  // namespace detail
 
 // main() of a cold-call benchmark. Arguments: --filter=TEXT (cases whose name contains it),
-// --digests (the digest set instead of the timing); --child=NAME [--calls=N] runs one process of
-// that case in this one (N calls, for a profiler) and prints its records.
+// --digests (the digest set instead of the timing); --flush (caches flushed before each warm call;
+// cases run from another program, the Java ones, are left out); --child=NAME [--calls=N] runs one
+// process of that case in this one (N calls, for a profiler) and prints its records.
 inline int Main(int argc, char** argv, const std::vector<Case>& cases, const DigestSet& digests) {
   std::string filter, child;
-  bool digestMode = false, pages = false;
+  bool digestMode = false, pages = false, flush = false;
   int calls = kCallsPerProcess;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -289,14 +296,16 @@ inline int Main(int argc, char** argv, const std::vector<Case>& cases, const Dig
     else if (a.rfind("--filter=", 0) == 0) filter = a.substr(9);
     else if (a == "--digests") digestMode = true;
     else if (a == "--pages") pages = true;
+    else if (a == "--flush") flush = true;
     else {
-      std::fprintf(stderr, "usage: %s [--filter=TEXT] [--digests] [--child=NAME [--calls=N] [--pages]]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--filter=TEXT] [--digests] [--flush] [--child=NAME [--calls=N] [--pages] [--flush]]\n",
+                   argv[0]);
       return 2;
     }
   }
   if (!child.empty()) {
     for (const Case& c : cases)
-      if (c.name == child && c.setUp) return detail::RunChild(c, calls, pages);
+      if (c.name == child && c.setUp) return detail::RunChild(c, calls, pages, flush);
     std::fprintf(stderr, "no case %s\n", child.c_str());
     return 2;
   }
@@ -312,10 +321,12 @@ inline int Main(int argc, char** argv, const std::vector<Case>& cases, const Dig
 
   std::vector<const Case*> chosen;
   for (const Case& c : cases)
-    if (c.name.find(filter) != std::string::npos) chosen.push_back(&c);
+    if (c.name.find(filter) != std::string::npos && !(flush && c.command)) chosen.push_back(&c);
   std::map<const Case*, std::vector<std::string>> commands;
   for (const Case* c : chosen)
     commands[c] = c->command ? c->command() : std::vector<std::string>{"/proc/self/exe", "--child=" + c->name};
+  if (flush)
+    for (auto& [c, command] : commands) command.push_back("--flush");
   std::map<const Case*, std::vector<std::vector<detail::Record>>> runs;
   for (int round = 0; round < kProcesses; ++round) {
     for (const Case* c : chosen) {
@@ -330,8 +341,8 @@ inline int Main(int argc, char** argv, const std::vector<Case>& cases, const Dig
     }
   }
 
-  std::printf("%d processes a case, %d calls each; times in ms (wall / thread CPU), medians\n", kProcesses,
-              kCallsPerProcess);
+  std::printf("%d processes a case, %d calls each; times in ms (wall / thread CPU), medians%s\n", kProcesses,
+              kCallsPerProcess, flush ? "; 64 MB written before each warm call" : "");
   std::printf("%-34s %17s %17s %11s %10s %11s %5s  %s\n", "case", "cold wall/cpu", "warm wall/cpu", "cold/warm",
               "cold flt", "warm flt max", "same", "digest");
   int status = 0;
