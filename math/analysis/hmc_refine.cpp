@@ -87,6 +87,23 @@ int addedRuleIndex(const char* name) {
 void setAddedRuleOn(int index, bool on) {
   if (index >= 0 && index < kAddedRules) gAddedRuleOff[index] = !on;
 }
+bool takeAddedRulesOff(int* argc, char** argv, const char** unknown) {
+  int kept = 1;
+  for (int a = 1; a < *argc; ++a) {
+    if (std::strncmp(argv[a], "off=", 4) != 0) {
+      argv[kept++] = argv[a];
+      continue;
+    }
+    const int k = addedRuleIndex(argv[a] + 4);
+    if (k < 0) {
+      *unknown = argv[a] + 4;
+      return false;
+    }
+    setAddedRuleOn(k, false);
+  }
+  *argc = kept;
+  return true;
+}
 
 bool Call::promote(int i, HMC_SYMBOL_CODE code) const {
   HMC_SEG_SYMBOL& s = symbol(i);

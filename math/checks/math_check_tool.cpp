@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -159,28 +158,12 @@ int fences(Recognizer& r, uint32_t first, int count) {
 
 }  // namespace
 
-// Turns off the added rules named by off=<rule> words and takes the words out of argv; false when one
-// names no rule.
-bool takeRulesOff(int& argc, char** argv) {
-  int kept = 1;
-  for (int a = 1; a < argc; ++a) {
-    if (std::strncmp(argv[a], "off=", 4) != 0) {
-      argv[kept++] = argv[a];
-      continue;
-    }
-    const int k = hmc_refine::addedRuleIndex(argv[a] + 4);
-    if (k < 0) {
-      std::fprintf(stderr, "no added rule %s\n", argv[a] + 4);
-      return false;
-    }
-    hmc_refine::setAddedRuleOn(k, false);
-  }
-  argc = kept;
-  return true;
-}
-
 int main(int argc, char** argv) {
-  if (!takeRulesOff(argc, argv)) return 2;
+  const char* unknown = nullptr;
+  if (!hmc_refine::takeAddedRulesOff(&argc, argv, &unknown)) {
+    std::fprintf(stderr, "no added rule %s\n", unknown);
+    return 2;
+  }
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s answers|stability|resampling|detail|fences <container> ...\n", argv[0]);
     return 2;

@@ -440,7 +440,6 @@ int ruleCosts(const std::string& path, uint32_t firstSeed, int formulas, const h
   std::vector<int> rules;
   bool every = false;
   for (const std::string& name : names) {
-    if (name.rfind("off=", 0) == 0) continue;
     if (name == "every") {
       every = true;
       continue;
@@ -503,20 +502,6 @@ int ruleCosts(const std::string& path, uint32_t firstSeed, int formulas, const h
   return 0;
 }
 
-// Turns off the added rules named by off=<rule> words; false when one names no rule.
-bool turnOff(int argc, char** argv) {
-  for (int a = 2; a < argc; ++a) {
-    if (std::strncmp(argv[a], "off=", 4) != 0) continue;
-    const int k = hmc_refine::addedRuleIndex(argv[a] + 4);
-    if (k < 0) {
-      std::fprintf(stderr, "no added rule %s\n", argv[a] + 4);
-      return false;
-    }
-    hmc_refine::setAddedRuleOn(k, false);
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -533,7 +518,11 @@ int main(int argc, char** argv) {
     if (w.ok && w.rest.empty())
       return lmCounts(argv[2], argv[3], static_cast<uint32_t>(std::atoi(argv[4])), std::atoi(argv[5]), w.set);
   }
-  if (!turnOff(argc, argv)) return 2;
+  const char* unknown = nullptr;
+  if (!hmc_refine::takeAddedRulesOff(&argc, argv, &unknown)) {
+    std::fprintf(stderr, "no added rule %s\n", unknown);
+    return 2;
+  }
   if (cmd == "rule-costs" && argc >= 5) {
     const Words w = wordsFrom(argc, argv, 5);
     if (w.ok) return ruleCosts(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), std::atoi(argv[4]), w.set, w.rest);

@@ -396,7 +396,9 @@ TEST(ScriptRules, LimitRowBegunBeforeAWordsMiddle) {
       hmcRefineTree(s.tree->nodes, static_cast<int16_t>(c.headOfChain ? n : t), s.hyp.get(), s.tree->boxes, &s.ink);
       const bool moves = on && c.moves;
       EXPECT_EQ(s.node(word).lower == n, moves);
-      if (!c.headOfChain) EXPECT_EQ(s.node(eq).next, moves ? word : n);
+      if (!c.headOfChain) {
+        EXPECT_EQ(s.node(eq).next, moves ? word : n);
+      }
       if (moves) {
         EXPECT_EQ(s.node(arrow).next, zero);  // the row ends with the 0 from after the word
         EXPECT_EQ(s.node(zero).next, -1);

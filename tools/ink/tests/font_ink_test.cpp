@@ -29,6 +29,13 @@ const FontStrokes& testFont() {
   return font;
 }
 
+// The test font's index among the handwriting fonts, or -1.
+int testFontIndex() {
+  for (size_t i = 0; i < handwritingFonts().size(); ++i)
+    if (fontFilePath(handwritingFonts()[i]) == INK_TEST_FONT) return static_cast<int>(i);
+  return -1;
+}
+
 const Glyph& glyphOf(char c) {
   static const Glyph none;
   const auto it = testFont().glyphs.find(static_cast<uint8_t>(c));
@@ -245,9 +252,7 @@ TEST(FontInk, ATracedFontIsWhatItsCacheKeeps) {
   std::string dir = ::testing::TempDir() + "traced-XXXXXX";
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   setenv("INK_FONT_CACHE", dir.c_str(), 1);  // empty: this process traces the font
-  int humor = -1;
-  for (size_t i = 0; i < handwritingFonts().size(); ++i)
-    if (fontFilePath(handwritingFonts()[i]) == INK_TEST_FONT) humor = static_cast<int>(i);
+  const int humor = testFontIndex();
   ASSERT_GE(humor, 0);
   const FontStrokes* font = handwritingFontStrokes(humor);
   ASSERT_NE(font, nullptr);
@@ -270,9 +275,7 @@ TEST(FontInk, ATracedFontIsWhatItsCacheKeeps) {
 
 TEST(FontInk, AFontWriterDrawsTheFontsGlyphsAndTheLibrarysElsewhere) {
   setenv("INK_FONT_CACHE", (::testing::TempDir() + "font-cache").c_str(), 1);
-  int humor = -1;
-  for (size_t i = 0; i < handwritingFonts().size(); ++i)
-    if (fontFilePath(handwritingFonts()[i]) == INK_TEST_FONT) humor = static_cast<int>(i);
+  const int humor = testFontIndex();
   ASSERT_GE(humor, 0);
   Writer w = drawWriter(Style::FontTrain, 7);
   w.font = static_cast<int16_t>(humor);

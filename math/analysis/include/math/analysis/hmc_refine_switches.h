@@ -20,6 +20,9 @@ const AddedRuleRow& addedRuleRow(int index);
 // The index of the row named name, or -1.
 int addedRuleIndex(const char* name);
 void setAddedRuleOn(int index, bool on);
+// A tool's off=<rule> words: turns each named row off and takes the words out of argv (from argv[1]
+// on), *argc counting what is left. False when a word names no row; *unknown is then that name.
+bool takeAddedRulesOff(int* argc, char** argv, const char** unknown);
 
 // Counting, per added rule, the runs in which it changed something: a row that changed nothing in a
 // recognition ran as if it were off, so turning it off can change only the recognitions it acted in.
