@@ -167,8 +167,9 @@ TEST(SCRRecogTest, Decisions) {
     EXPECT_EQ(result.distance, row.distance);
     EXPECT_EQ(result.confidence, row.confidence);
     EXPECT_EQ(result.count, row.count);
-    if (row.best != 2 && row.best != 3 && row.d1 <= static_cast<std::uint32_t>(model.maxDistance[row.best]))
+    if (row.best != 2 && row.best != 3 && row.d1 <= static_cast<std::uint32_t>(model.maxDistance[row.best])) {
       EXPECT_EQ(result.score, std::min<std::int64_t>(row.score, 32000));
+    }
     EXPECT_EQ(work.area()->featureOffset, -65);
   }
 }

@@ -96,8 +96,8 @@ TEST(SFinderStrokeTableTest, EndsAndLimits) {
     LastError::Record(LastError::kNone, "");
     EXPECT_EQ(HWR::sfinder::BuildStrokeTable(row.pairs.data(), static_cast<int>(row.pairs.size() / 2), strokes),
               row.code);
-    if (row.code == 0) EXPECT_EQ(static_cast<int>(strokes.size()), row.strokes);
-    if (row.code != 0) EXPECT_STREQ(LastError::GetErrorFunctionName(), "SFindSymForCJK::Dectect");
+    if (row.code == 0) { EXPECT_EQ(static_cast<int>(strokes.size()), row.strokes); }
+    if (row.code != 0) { EXPECT_STREQ(LastError::GetErrorFunctionName(), "SFindSymForCJK::Dectect"); }
     // The whole detection stops with the same code and finds nothing, whatever the model says.
     const auto model = constantModel(kCircleJot);
     const Detected d = detect(row.pairs, &model);

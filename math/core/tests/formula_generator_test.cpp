@@ -122,13 +122,13 @@ TEST(FormulaGenerator, RealHandsWriteTheSymbolsTheyWrote) {
         const auto& seen = f.relation[i];
         const bool bar = sym.code == '-' && std::find(seen.begin(), seen.end(), 2) != seen.end() &&
                          std::find(seen.begin(), seen.end(), 7) != seen.end();
-        if (sym.real && sym.code < 0x80) EXPECT_TRUE(inCollection) << sym.code;
-        if (bar) EXPECT_FALSE(sym.real);
+        if (sym.real && sym.code < 0x80) { EXPECT_TRUE(inCollection) << sym.code; }
+        if (bar) { EXPECT_FALSE(sym.real); }
         ASSERT_FALSE(sym.strokes.empty());
         real += sym.real && inCollection, couldBe += inCollection && !bar, ++all;
         words += sym.real && !inCollection;
       }
-      if (seed <= 3) ASSERT_EQ(hmc_test::drawFormula(tree, o).strokes, f.strokes);
+      if (seed <= 3) { ASSERT_EQ(hmc_test::drawFormula(tree, o).strokes, f.strokes); }
     }
     // Most symbols of the collection's classes are a hand's own (a writer wrote a few of each class);
     // every validation site has writers of all four categories, some training sites of one or two.

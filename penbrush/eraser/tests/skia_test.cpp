@@ -113,7 +113,7 @@ TEST(SkiaTest, DiscsFarWiderThanTheBitmap) {
     SkPath disc;
     disc.addCircle(8, 8, radius, SkPath::kCCW_Direction);
     SkCanvas(c.bitmap).drawPath(disc, paint);
-    if (radius == 1e6f) EXPECT_NEAR(c.alphaSum(), 16 * 16, 1e-6);
+    if (radius == 1e6f) { EXPECT_NEAR(c.alphaSum(), 16 * 16, 1e-6); }
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) ASSERT_EQ(c.at(x, y)[3], c.at(0, 0)[3]) << x << "," << y;
   }

@@ -310,7 +310,7 @@ TEST(FormulaGrammar, TheReaderReadsTheTruthCodesBack) {
           return a >= 0 && n1 < f.truth.symbols.size() && f.truth.symbols[n1].role == FormulaRole::Accented &&
                  f.truth.symbols[n1].parent == a;
         };
-        if (s.previous >= 0 && !isAccent(static_cast<int>(k)) && !isAccent(s.previous)) EXPECT_EQ(relation[s.previous][k], 1) << f.truth.latex << " symbol " << k;
+        if (s.previous >= 0 && !isAccent(static_cast<int>(k)) && !isAccent(s.previous)) { EXPECT_EQ(relation[s.previous][k], 1) << f.truth.latex << " symbol " << k; }
         if (s.parent < 0) continue;
         const uint16_t owner = f.truth.symbols[static_cast<size_t>(s.parent)].code;
         if (s.role == FormulaRole::Accented && (owner == 0x2312 || owner == 0x2190)) continue;  // read as plain words

@@ -62,7 +62,7 @@ void expectConsistent(const Page& page, std::set<PageItem>* items) {
       EXPECT_LE(sym.code, 0xD7A3u);
     }
     // Drawings carry no code, but a doodled star or heart its class.
-    if (!isTextItem(sym.item)) EXPECT_TRUE(sym.code == 0 || (sym.item == PageItem::Doodle && (sym.code == 0x2606 || sym.code == 0x2661)));
+    if (!isTextItem(sym.item)) { EXPECT_TRUE(sym.code == 0 || (sym.item == PageItem::Doodle && (sym.code == 0x2606 || sym.code == 0x2661))); }
   }
   EXPECT_EQ(next, static_cast<int>(page.strokes.size()));
 }
@@ -242,7 +242,7 @@ TEST(PageComposer, RealHandsWriteTheLatinText) {
         if (s.item != PageItem::Latin && s.item != PageItem::Digit) continue;
         ++latin[withReal];
         real[withReal] += s.real;
-        if (s.real) EXPECT_TRUE(s.allographs.empty());
+        if (s.real) { EXPECT_TRUE(s.allographs.empty()); }
       }
     }
   }
