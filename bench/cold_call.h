@@ -186,14 +186,17 @@ __attribute__((noinline)) inline std::size_t StackUsed(std::uintptr_t lowest) {
 }
 
 inline int RunChild(const Case& c, int calls, bool pages = false, bool flush = false) {
-  Call call = c.setUp();
-  // --flush: written once now, so that its pages are in before the first call.
-  std::vector<unsigned char> flushBuffer(flush ? std::size_t(64) << 20 : 0, 1);
-  std::vector<Record> records(static_cast<size_t>(calls));
+  // The benchmark's own buffers are allocated and written before the engine is set up: 24 MB of
+  // snapshot buffers written between the set-up and the first call would push the engine's memory out
+  // of the caches before that call only, and charge the first call for the benchmark's writes.
   // --pages: snapshots before calls 0, 1 and 2 (their buffers touched now, read after the calls).
-  MapSnapshot snapshots[3];
-  if (pages)
-    for (MapSnapshot& s : snapshots) s.take();
+  std::vector<MapSnapshot> snapshots(pages ? 3 : 0);
+  for (MapSnapshot& s : snapshots) s.take();
+  std::vector<Record> records(static_cast<size_t>(calls));
+  Call call = c.setUp();
+  // --flush: written once now, so that its pages are in before the first call (and, as before every
+  // warm call, the caches hold the flush buffer rather than the engine's memory).
+  std::vector<unsigned char> flushBuffer(flush ? std::size_t(64) << 20 : 0, 1);
   std::uintptr_t painted = 0;
   std::size_t stackUsed = 0;
   // The clocks and the fault count read once before the first call: the first clock_gettime of a
