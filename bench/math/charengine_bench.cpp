@@ -97,7 +97,7 @@ struct Fixture {
     // The figure means something only if the search finds the character's own class.
     std::vector<MHW_CHAR_POINT> points = character;
     std::vector<uint16_t> codes(32);
-    if (WTRecognize(points.data(), static_cast<int32_t>(points.size()), codes.data(), area) < 0 ||
+    if (WTRecognize(points.data(), static_cast<int32_t>(points.size()), codes.data(), area) != MHW_OK ||
         codes[0] != mhw_test::glyphClasses()[kBenchGlyph].code) {
       std::fprintf(stderr, "the benchmarked character is not recognised as its own class (got 0x%x)\n", codes[0]);
       std::abort();

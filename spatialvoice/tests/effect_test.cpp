@@ -14,6 +14,9 @@
 
 // Counts every allocation of the process (the library's included), so a test can see that Exe makes
 // none.
+// GCC takes a replaced operator new for the built-in one when it inlines a new/delete pair and then
+// warns that the replacement delete frees what that new returned; both ends here are malloc / free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> gAllocations{0};
 void* operator new(std::size_t size) {
   ++gAllocations;
