@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kOk = 100;
 constexpr int kSlantLimit = 45;
 
 std::atomic<MhwErrorReporter> g_reporter{nullptr};

@@ -271,7 +271,10 @@ void barPatterns(Call& call, Segment& seg, ClassString& cs, Scan& sc) {
             acted = true;
           }
         } else if (spanY(by) < spanY(bx) && spanY(bx) >= 3 * width(bx) && barClose) {
-          acted = call.promote(x, '|') | call.promote(close, '|');
+          // Both become bars: the second promotion runs whether or not the first one took.
+          const bool left = call.promote(x, '|');
+          const bool right = call.promote(close, '|');
+          acted = left || right;
         }
       } else if (barClose) {
         acted = call.promote(close, '|');

@@ -35,10 +35,11 @@ TEST(HWRMathTest, CalcTangentValue) {
     for (int b = 1; b <= 254; b += 5) {
       const double exact = std::atan2(double(b), double(a)) * 180 / M_PI;
       const short got = HWRMath::CalcTangentValue(a, b);
-      if (std::max(a, b) < 28 * std::min(a, b))
+      if (std::max(a, b) < 28 * std::min(a, b)) {
         EXPECT_NEAR(got, exact, 1.25) << a << ", " << b;
-      else if (std::max(a, b) >= 29 * std::min(a, b))
+      } else if (std::max(a, b) >= 29 * std::min(a, b)) {
         EXPECT_EQ(got, a > b ? 2 : 88) << a << ", " << b;
+      }
     }
 }
 

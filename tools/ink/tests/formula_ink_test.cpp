@@ -69,8 +69,8 @@ TEST(FormulaInk, StrokeTruthIsCompleteAndTheStructureLandsInPlace) {
       }
       if (s.parent < 0) continue;
       const size_t p = static_cast<size_t>(s.parent);
-      if (s.role == FormulaRole::Numerator) EXPECT_LT(centreY(box[k]), centreY(box[p])) << k;
-      if (s.role == FormulaRole::Denominator) EXPECT_GT(centreY(box[k]), centreY(box[p])) << k;
+      if (s.role == FormulaRole::Numerator) { EXPECT_LT(centreY(box[k]), centreY(box[p])) << k; }
+      if (s.role == FormulaRole::Denominator) { EXPECT_GT(centreY(box[k]), centreY(box[p])) << k; }
       // A root's sign runs on over its radicand (its end may fall short of a long one; a writer's
       // bar may stop over the radicand's first symbol).
       if (s.role == FormulaRole::Radicand && s.previous < 0) {

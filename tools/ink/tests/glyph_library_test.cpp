@@ -58,7 +58,7 @@ TEST(GlyphLibrary, TrainStyleNeverDrawsAHeldOutAllograph) {
       heldOut += c.allographs[k].heldOut;
       if (c.allographs[k].forRanges()) ++range, lastRange = k;
       // What the range styles hold out, held-out writers alone draw too.
-      if (c.allographs[k].heldOut) EXPECT_TRUE(c.allographs[k].writerHeldOut);
+      if (c.allographs[k].heldOut) { EXPECT_TRUE(c.allographs[k].writerHeldOut); }
     }
     // A class with three or more range allographs holds exactly one out (its last).
     ASSERT_EQ(heldOut, range >= 3 ? 1u : 0u);
