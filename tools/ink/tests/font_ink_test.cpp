@@ -256,6 +256,12 @@ TEST(FontInk, ATracedFontIsWhatItsCacheKeeps) {
   ASSERT_GE(humor, 0);
   const FontStrokes* font = handwritingFontStrokes(humor);
   ASSERT_NE(font, nullptr);
+  // A process keeps the fonts it has read: if another test of this run read this one first, nothing
+  // was traced here and the check below would hold whatever the tracing does.
+  if (std::filesystem::is_empty(dir)) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "the font was read earlier in this process; run this test on its own";
+  }
   const auto kept = [](float v) {
     std::ostringstream out;
     out << v;
