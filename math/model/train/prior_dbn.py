@@ -59,6 +59,8 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--alpha", type=float, default=1.0)
     ap.add_argument("--smoothing", type=float, default=5.0)
+    ap.add_argument("--temperature", type=float, default=1.0,
+                    help="the outputs divided by it before the prior is added (the network's calibration)")
     ap.add_argument("--ceiling", type=float, default=None,
                     help="the largest log prior applied: commoner classes are lifted no further")
     args = ap.parse_args()
@@ -70,9 +72,12 @@ def main():
     if state["classes"] != len(codes):
         raise SystemExit(f"{args.checkpoint}: {state['classes']} classes, {len(codes)} codes")
     key = [k for k in state["model"] if k.endswith("bias")][-1]
-    bias = state["model"][key]
+    weight_key = key[:-len("bias")] + "weight"
+    state["model"][weight_key] = state["model"][weight_key] / args.temperature
+    bias = state["model"][key] / args.temperature
     state["model"][key] = bias + args.alpha * torch.tensor(prior, dtype=bias.dtype)
-    state["prior"] = {"alpha": args.alpha, "smoothing": args.smoothing, "ceiling": args.ceiling, "symbols": total}
+    state["prior"] = {"alpha": args.alpha, "smoothing": args.smoothing, "ceiling": args.ceiling,
+                      "temperature": args.temperature, "symbols": total}
     torch.save(state, args.out)
     print(f"{total} symbols; output biases moved by {args.alpha} x log prior "
           f"({args.alpha * min(prior):+.3f} to {args.alpha * max(prior):+.3f})")
