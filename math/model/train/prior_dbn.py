@@ -1,7 +1,7 @@
 """Gives a trained DBN the symbols' prior: adds alpha x log(p(c) / (1 / C)) to each output's bias.
 
     /usr/bin/python3 math/model/train/prior_dbn.py <checkpoint> <drawn listing> <out checkpoint> \
-        [--alpha 1] [--smoothing 5]
+        [--alpha 1] [--smoothing 5] [--ceiling <logit>] [--temperature 1]
 
 The DBN is trained on the same number of samples of every class, so its outputs rank the classes as
 if every symbol were written as often as any other. In formulas a 2 is written several times as often
@@ -9,7 +9,8 @@ as a z, a 0 ten times as often as an o, and where the shape alone cannot tell th
 2, a round 0) the balanced network's answer is a coin toss. Adding the log of each class's share of
 the symbols people write, over the 1 / C share it was trained with, turns its logits into those of
 the written distribution (Bayes' rule with the class prior; alpha 1 is that exact correction, a larger
-alpha trusts the prior more than the network's calibration).
+alpha trusts the prior more than the network's calibration). --ceiling caps what a common class is
+lifted by; --temperature divides the outputs first, to calibrate an overconfident network.
 
 The shares are counted over the true symbols of a `rel_model_tool drawn` listing (lines "  U+XXXX
 left top right bottom"), made from the training formula templates, never from a choosing or reported
