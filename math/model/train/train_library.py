@@ -2,14 +2,17 @@
 
     /usr/bin/python3 math/model/train/train_library.py <train dump> <validation dump> <out dir> \
         [--dim 128] [--centre-dim 32] [--prototypes 16] [--clusters 600] [--memberships 5] \
-        [--sigma 6.0] [--shrink 1.0] [--fit-samples 600] [--seed 82] [--small-first]
+        [--sigma 6.0] [--shrink 1.0] [--fit-samples 600] [--seed 82] [--small-first] \
+        [--lvq-epochs 0] [--lvq-rate 0.05] [--threads 4]
 
 A discriminant projection 784 -> E (rows by falling discriminative power) made an i8 transform with
 one divisor and one offset; the projected vectors computed exactly as the engine computes them; per
 class k-means in that int8 space for the prototypes; k-means over the prototypes' first H values for
-the clusters, each prototype joining its `memberships` nearest clusters. Writes the arrays that
-`mhw_model_tool write` reads into <out dir> (meta.txt and <name>.bin) and a checkpoint (projection.npz)
-from which a rerun continues.
+the clusters, each prototype joining its `memberships` nearest clusters. With --lvq-epochs the
+k-means prototypes are then moved by generalised learning vector quantisation (below) before the
+clusters are made. Writes the arrays that `mhw_model_tool write` reads into <out dir>
+(meta_library.txt and <name>.bin) and checkpoints from which a rerun continues: projection.npz, and
+for a refining run prototypes.npz after k-means and lvq.npz after each refinement epoch.
 """
 import argparse
 import os
@@ -110,6 +113,62 @@ def nearest_classes(yv, protos, proto_class, n=10):
     return np.concatenate([o for o, _ in out]), np.concatenate([d for _, d in out])
 
 
+def lvq(x8, y, protos, proto_class, frozen, epochs, first, rate, rng, threads, batch=4096, xi=4.0):
+    """Generalised LVQ: k-means places each class's prototypes where its samples are, not where the
+    classes meet. Per sample, d+ is the squared distance to the nearest prototype of its own class and
+    d- to the nearest of another; minimising sigmoid(xi (d+ - d-) / (d+ + d-)) pulls the one and
+    pushes the other, so the nearest-prototype rule the engine runs errs less. Squared Euclidean
+    distance in the int8 space, as the engine measures it. `frozen` prototypes (a capital's single
+    one at its mean) do not move. Adam, the rate falling linearly to zero over `epochs`; the run
+    starts after epoch `first` (a resumed run: the rate where it was, a fresh optimiser state) and
+    yields (epoch, prototypes) after each epoch.
+
+    The gradient is written out: only the two winning prototypes of a sample move, and torch's
+    matrix products go to the reference BLAS here, so the one large product (samples x prototypes)
+    runs through oneDNN instead."""
+    import torch
+    torch.set_num_threads(threads)
+    p = torch.tensor(protos, dtype=torch.float32)
+    pc = torch.tensor(proto_class.astype(np.int64))
+    movable = torch.tensor(~frozen)[:, None].float()
+    m, v = torch.zeros_like(p), torch.zeros_like(p)
+    beta1, beta2, eps = 0.9, 0.999, 1e-8
+    per_epoch = (len(x8) + batch - 1) // batch
+    step = 0
+    for epoch in range(first, epochs):
+        order = rng.permutation(len(x8))
+        total, wrong = 0.0, 0
+        for i in range(0, len(order), batch):
+            idx = order[i:i + batch]
+            xb = torch.from_numpy(x8[idx].astype(np.float32))
+            yb = torch.from_numpy(y[idx])
+            cross = torch.nn.functional.linear(xb.to_mkldnn(), p.to_mkldnn()).to_dense()
+            d = (xb ** 2).sum(1, keepdim=True) + (p ** 2).sum(1)[None, :] - 2 * cross
+            own = pc[None, :] == yb[:, None]
+            dp, jp = d.masked_fill(~own, float("inf")).min(1)
+            dm, jm = d.masked_fill(own, float("inf")).min(1)
+            dp, dm = dp.clamp_min(0), dm.clamp_min(0)
+            s = (dp + dm).clamp_min(1e-6)
+            mu = (dp - dm) / s
+            sig = torch.sigmoid(xi * mu)
+            g = xi * sig * (1 - sig) / len(idx)  # d loss / d mu, the loss a mean over the batch
+            cp, cm = g * 2 * dm / s ** 2, -g * 2 * dp / s ** 2  # d loss / d d+, d loss / d d-
+            grad = torch.zeros_like(p)  # d d / d prototype = 2 (prototype - sample)
+            grad.index_add_(0, jp, 2 * cp[:, None] * (p[jp] - xb))
+            grad.index_add_(0, jm, 2 * cm[:, None] * (p[jm] - xb))
+            grad *= movable
+            step += 1
+            lr = rate * max(0.0, 1.0 - (first * per_epoch + step - 1) / (epochs * per_epoch))
+            m.mul_(beta1).add_((1 - beta1) * grad)
+            v.mul_(beta2).add_((1 - beta2) * grad * grad)
+            p -= lr * (m / (1 - beta1 ** step)) / ((v / (1 - beta2 ** step)).sqrt() + eps)
+            total += float(sig.sum())
+            wrong += int((mu > 0).sum())
+        print(f"lvq epoch {epoch + 1}: loss {total / len(order):.4f}, training nearest-prototype errors "
+              f"{100 * wrong / len(order):.2f} %", flush=True)
+        yield epoch + 1, p.numpy().copy()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("train")
@@ -126,6 +185,9 @@ def main():
     ap.add_argument("--seed", type=int, default=82)
     ap.add_argument("--small-first", action="store_true",
                     help="case pairs written alike: the small letter takes both cases' prototypes")
+    ap.add_argument("--lvq-epochs", type=int, default=0, help="refinement epochs after k-means (0: none)")
+    ap.add_argument("--lvq-rate", type=float, default=0.05, help="the refinement's first step, in int8 units")
+    ap.add_argument("--threads", type=int, default=4, help="torch threads of the refinement")
     args = ap.parse_args()
     # The projection's sample choice and the k-means starts draw from their own streams, so that a
     # rerun from the projection checkpoint makes the same prototypes as a run from scratch.
@@ -172,19 +234,51 @@ def main():
     index = {code: i for i, code in enumerate(codes_of(args))}
     fold = {index[ord(ch)]: index[ord(ch.upper())] for ch in CASE_PAIRS} if args.small_first else {}
     capitals = set(fold.values())
-    protos, proto_class = [], []
-    for cl in range(classes):
-        if cl in capitals:
-            centres = yt8[yt == cl].astype(np.float64).mean(axis=0, keepdims=True)
-        elif cl in fold:
-            centres, _ = kmeans(yt8[(yt == cl) | (yt == fold[cl])], 2 * args.prototypes, rng)
-        else:
-            centres, _ = kmeans(yt8[yt == cl], args.prototypes, rng)
-        protos.append(np.clip(np.round(centres), -128, 127).astype(np.int8))
-        proto_class += [cl] * len(centres)
-    protos = np.concatenate(protos)
-    proto_class = np.array(proto_class, dtype=np.uint16)
+    # The k-means checkpoint serves the refinement's runs only: without refinement the clusters'
+    # k-means goes on drawing from the stream the prototypes' k-means drew from, as it always did.
+    kcheck = os.path.join(args.out, "prototypes.npz")
+    if args.lvq_epochs and os.path.exists(kcheck):
+        saved = np.load(kcheck)
+        protos, proto_class = saved["protos"], saved["proto_class"]
+        print("k-means prototypes from the checkpoint")
+    else:
+        protos, proto_class = [], []
+        for cl in range(classes):
+            if cl in capitals:
+                centres = yt8[yt == cl].astype(np.float64).mean(axis=0, keepdims=True)
+            elif cl in fold:
+                centres, _ = kmeans(yt8[(yt == cl) | (yt == fold[cl])], 2 * args.prototypes, rng)
+            else:
+                centres, _ = kmeans(yt8[yt == cl], args.prototypes, rng)
+            protos.append(np.clip(np.round(centres), -128, 127).astype(np.int8))
+            proto_class += [cl] * len(centres)
+        protos = np.concatenate(protos)
+        proto_class = np.array(proto_class, dtype=np.uint16)
+        np.savez(kcheck, protos=protos, proto_class=proto_class)
     p = len(protos)
+    # With refinement the clusters' k-means draws from a stream of its own, so that they do not depend
+    # on whether the prototypes came from the checkpoint.
+    rng = np.random.default_rng([args.seed, 2]) if args.lvq_epochs else rng
+
+    if args.lvq_epochs:
+        # A capital written as its small letter is the small letter's sample (the size pass tells
+        # them apart later), and the capital's single prototype stays at its mean.
+        small_of = {capital: small for small, capital in fold.items()}
+        y_lvq = np.array([small_of.get(int(c), int(c)) for c in range(classes)])[yt]
+        pc_lvq = np.array([small_of.get(int(c), int(c)) for c in range(classes)])[proto_class.astype(np.int64)]
+        frozen = np.isin(proto_class, list(capitals))
+        lcheck = os.path.join(args.out, "lvq.npz")
+        done, current = 0, protos.astype(np.float32)
+        if os.path.exists(lcheck):
+            saved = np.load(lcheck)
+            done, current = int(saved["epoch"]), saved["protos"]
+            print(f"refinement from the checkpoint after epoch {done}")
+        if done < args.lvq_epochs:
+            lvq_rng = np.random.default_rng([args.seed, 3, done])
+            for epoch, current in lvq(yt8, y_lvq, current, pc_lvq, frozen, args.lvq_epochs, done, args.lvq_rate,
+                                      lvq_rng, args.threads):
+                np.savez(lcheck, epoch=epoch, protos=current)
+        protos = np.clip(np.round(current), -128, 127).astype(np.int8)
 
     # Clusters over the prototypes' first H values; each prototype joins its nearest clusters.
     h = args.centre_dim
