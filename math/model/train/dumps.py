@@ -1,5 +1,23 @@
-"""Reading the feature dumps that `mhw_model_tool dump` writes."""
+"""Reading the feature dumps that `mhw_model_tool dump` writes, and the class codes their class
+indexes (and every classifier's outputs) follow."""
+import pathlib
+import re
+
 import numpy as np
+
+CODE_STROKE = (pathlib.Path(__file__).resolve().parents[2] / "core" / "include" / "math" / "core" /
+               "hmc_code_stroke.inc")
+
+
+def class_codes():
+    """The 247 class codes in the stroke-count table's order, the order of the dumps' class indexes."""
+    text = CODE_STROKE.read_text()
+    body = text[text.index("HMC_CODE_STROKE_ROWS \\"):]
+    codes = [int(c, 0) for c in re.findall(r"\{\s*(0x[0-9A-Fa-f]+|\d+)\s*,", body)]
+    if len(codes) != 247:
+        raise SystemExit(f"{CODE_STROKE}: {len(codes)} codes, 247 expected")
+    return codes
+
 
 RECORD = 4 + 784
 

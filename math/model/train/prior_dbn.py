@@ -20,23 +20,10 @@ math/core/include/math/core/hmc_code_stroke.inc in its order, the order the DBN'
 import argparse
 import collections
 import math
-import pathlib
-import re
 
 import torch
 
-CODE_STROKE = (pathlib.Path(__file__).resolve().parents[2] / "core" / "include" / "math" / "core" /
-               "hmc_code_stroke.inc")
-
-
-def class_codes():
-    text = CODE_STROKE.read_text()
-    body = text[text.index("HMC_CODE_STROKE_ROWS \\"):]
-    codes = [int(c, 0) for c in re.findall(r"\{\s*(0x[0-9A-Fa-f]+|\d+)\s*,", body)]
-    if len(codes) != 247:
-        raise SystemExit(f"{CODE_STROKE}: {len(codes)} codes, 247 expected")
-    return codes
-
+import dumps
 
 def log_prior(listing, codes, smoothing):
     counts = collections.Counter()
@@ -65,7 +52,7 @@ def main():
     ap.add_argument("--ceiling", type=float, default=None,
                     help="the largest log prior applied: commoner classes are lifted no further")
     args = ap.parse_args()
-    codes = class_codes()
+    codes = dumps.class_codes()
     prior, total = log_prior(args.listing, codes, args.smoothing)
     if args.ceiling is not None:
         prior = [min(p, args.ceiling) for p in prior]

@@ -231,7 +231,8 @@ def main():
     # small letter comes first: its k-means runs over both cases' samples with twice the prototypes,
     # and the capital keeps one prototype at its mean so that it stays a candidate. The engine's size
     # pass turns a small letter written as tall as a capital into the capital.
-    index = {code: i for i, code in enumerate(codes_of(args))}
+    codes = dumps.class_codes()
+    index = {code: i for i, code in enumerate(codes)}
     fold = {index[ord(ch)]: index[ord(ch.upper())] for ch in CASE_PAIRS} if args.small_first else {}
     capitals = set(fold.values())
     # The k-means checkpoint serves the refinement's runs only: without refinement the clusters'
@@ -264,8 +265,8 @@ def main():
         # A capital written as its small letter is the small letter's sample (the size pass tells
         # them apart later), and the capital's single prototype stays at its mean.
         small_of = {capital: small for small, capital in fold.items()}
-        y_lvq = np.array([small_of.get(int(c), int(c)) for c in range(classes)])[yt]
-        pc_lvq = np.array([small_of.get(int(c), int(c)) for c in range(classes)])[proto_class.astype(np.int64)]
+        folded = np.array([small_of.get(c, c) for c in range(classes)])
+        y_lvq, pc_lvq = folded[yt], folded[proto_class.astype(np.int64)]
         frozen = np.isin(proto_class, list(capitals))
         lcheck = os.path.join(args.out, "lvq.npz")
         done, current = 0, protos.astype(np.float32)
@@ -294,7 +295,7 @@ def main():
     centres = centres[used]
     members = [members[j] for j in used]
     k = len(centres)
-    masks = np.array([class_mask(code) for code in codes_of(args)], dtype=np.int32)
+    masks = np.array([class_mask(code) for code in codes], dtype=np.int32)
     cluster_masks = np.array([np.bitwise_or.reduce(masks[proto_class[m]]) for m in members], dtype=np.int32)
     starts = np.concatenate([[0], np.cumsum([len(m) for m in members])]).astype(np.int32)
     flat = np.concatenate([np.array(m, dtype=np.uint16) for m in members])
@@ -316,14 +317,6 @@ def main():
                       "centres": centres, "cluster_masks": cluster_masks, "cluster_starts": starts,
                       "members": flat}.items():
         arr.tofile(os.path.join(args.out, name + ".bin"))
-
-
-def codes_of(args):
-    """The class codes in ascending order, from the stroke-count table the tools share."""
-    import re
-    here = os.path.dirname(os.path.abspath(__file__))
-    text = open(os.path.join(here, "..", "..", "core", "include", "math", "core", "hmc_code_stroke.inc")).read()
-    return [int(m, 16) for m in re.findall(r"\{0x([0-9A-F]{4}),", text)]
 
 
 if __name__ == "__main__":
