@@ -18,7 +18,10 @@
 // prints, for each of the first two calls, the mappings whose resident size grew and by how much, and
 // how deep below its caller the first call wrote on the stack. --flush has every measured process write
 // 64 MB before each warm call, so that the warm calls find the caches as a call after a pause finds
-// them: what the cold call still costs beyond them is the first call's own.
+// them: what the cold call still costs beyond them is the first call's own. --pause=MS has every
+// measured process sleep MS milliseconds before each call, the first one included, as an application
+// waits for the next stroke: the first call is then set against later calls made as the application
+// makes them.
 //
 // Pin the parent to one core (taskset -c N): the children inherit it.
 #ifndef BENCH_COLD_CALL_H
@@ -185,7 +188,7 @@ __attribute__((noinline)) inline std::size_t StackUsed(std::uintptr_t lowest) {
   return top - at;
 }
 
-inline int RunChild(const Case& c, int calls, bool pages = false, bool flush = false) {
+inline int RunChild(const Case& c, int calls, bool pages = false, bool flush = false, int pauseMs = 0) {
   // The benchmark's own buffers are allocated and written before the engine is set up: 24 MB of
   // snapshot buffers written between the set-up and the first call would push the engine's memory out
   // of the caches before that call only, and charge the first call for the benchmark's writes.
@@ -212,6 +215,10 @@ inline int RunChild(const Case& c, int calls, bool pages = false, bool flush = f
     if (pages && k == 0) painted = PaintStack();
     if (k > 0)
       for (std::size_t i = 0; i < flushBuffer.size(); i += 64) flushBuffer[i] = static_cast<unsigned char>(flushBuffer[i] + k);
+    if (pauseMs > 0) {
+      const timespec pause{pauseMs / 1000, long(pauseMs % 1000) * 1000000L};
+      nanosleep(&pause, nullptr);
+    }
     timespec w0, w1, c0, c1;
     const long f0 = MinorFaults();
     clock_gettime(CLOCK_MONOTONIC, &w0);
@@ -285,13 +292,14 @@ inline double Median(std::vector<double> v) {
 }  // namespace detail
 
 // main() of a cold-call benchmark. Arguments: --filter=TEXT (cases whose name contains it),
-// --digests (the digest set instead of the timing); --flush (caches flushed before each warm call;
-// cases run from another program, the Java ones, are left out); --child=NAME [--calls=N] runs one
-// process of that case in this one (N calls, for a profiler) and prints its records.
+// --digests (the digest set instead of the timing); --flush (caches flushed before each warm call) and
+// --pause=MS (a sleep before every call), both of which leave out the cases run from another program
+// (the Java ones); --child=NAME [--calls=N] runs one process of that case in this one (N calls, for a
+// profiler) and prints its records.
 inline int Main(int argc, char** argv, const std::vector<Case>& cases, const DigestSet& digests) {
   std::string filter, child;
   bool digestMode = false, pages = false, flush = false;
-  int calls = kCallsPerProcess;
+  int calls = kCallsPerProcess, pauseMs = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--child=", 0) == 0) child = a.substr(8);
@@ -300,15 +308,18 @@ inline int Main(int argc, char** argv, const std::vector<Case>& cases, const Dig
     else if (a == "--digests") digestMode = true;
     else if (a == "--pages") pages = true;
     else if (a == "--flush") flush = true;
+    else if (a.rfind("--pause=", 0) == 0 && std::atoi(a.c_str() + 8) > 0) pauseMs = std::atoi(a.c_str() + 8);
     else {
-      std::fprintf(stderr, "usage: %s [--filter=TEXT] [--digests] [--flush] [--child=NAME [--calls=N] [--pages] [--flush]]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--filter=TEXT] [--digests] [--flush] [--pause=MS] "
+                   "[--child=NAME [--calls=N] [--pages] [--flush] [--pause=MS]]\n",
                    argv[0]);
       return 2;
     }
   }
   if (!child.empty()) {
     for (const Case& c : cases)
-      if (c.name == child && c.setUp) return detail::RunChild(c, calls, pages, flush);
+      if (c.name == child && c.setUp) return detail::RunChild(c, calls, pages, flush, pauseMs);
     std::fprintf(stderr, "no case %s\n", child.c_str());
     return 2;
   }
@@ -324,12 +335,14 @@ inline int Main(int argc, char** argv, const std::vector<Case>& cases, const Dig
 
   std::vector<const Case*> chosen;
   for (const Case& c : cases)
-    if (c.name.find(filter) != std::string::npos && !(flush && c.command)) chosen.push_back(&c);
+    if (c.name.find(filter) != std::string::npos && !((flush || pauseMs > 0) && c.command)) chosen.push_back(&c);
   std::map<const Case*, std::vector<std::string>> commands;
   for (const Case* c : chosen)
     commands[c] = c->command ? c->command() : std::vector<std::string>{"/proc/self/exe", "--child=" + c->name};
-  if (flush)
-    for (auto& [c, command] : commands) command.push_back("--flush");
+  for (auto& [c, command] : commands) {
+    if (flush) command.push_back("--flush");
+    if (pauseMs > 0) command.push_back("--pause=" + std::to_string(pauseMs));
+  }
   std::map<const Case*, std::vector<std::vector<detail::Record>>> runs;
   for (int round = 0; round < kProcesses; ++round) {
     for (const Case* c : chosen) {
@@ -344,8 +357,9 @@ inline int Main(int argc, char** argv, const std::vector<Case>& cases, const Dig
     }
   }
 
-  std::printf("%d processes a case, %d calls each; times in ms (wall / thread CPU), medians%s\n", kProcesses,
-              kCallsPerProcess, flush ? "; 64 MB written before each warm call" : "");
+  std::printf("%d processes a case, %d calls each; times in ms (wall / thread CPU), medians%s%s\n", kProcesses,
+              kCallsPerProcess, flush ? "; 64 MB written before each warm call" : "",
+              pauseMs > 0 ? ("; " + std::to_string(pauseMs) + " ms asleep before every call").c_str() : "");
   std::printf("%-34s %17s %17s %11s %10s %11s %5s  %s\n", "case", "cold wall/cpu", "warm wall/cpu", "cold/warm",
               "cold flt", "warm flt max", "same", "digest");
   int status = 0;
