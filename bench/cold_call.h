@@ -79,7 +79,8 @@ struct Case {
   std::function<Call()> setUp;  // run once per process, untimed
   bool oneInput = true;         // every call sees the same input, so every output must be the same
   // A case measured by another program (a JVM, say) instead of this one: the command, made once in
-  // the parent. The program must print the same "call" lines as a child of this one.
+  // the parent. The program must print the same "call" lines as a child of this one, and take a last
+  // argument --pause=MS as a child of this one does.
   std::function<std::vector<std::string>()> command = nullptr;
 };
 
@@ -292,10 +293,10 @@ inline double Median(std::vector<double> v) {
 }  // namespace detail
 
 // main() of a cold-call benchmark. Arguments: --filter=TEXT (cases whose name contains it),
-// --digests (the digest set instead of the timing); --flush (caches flushed before each warm call) and
-// --pause=MS (a sleep before every call), both of which leave out the cases run from another program
-// (the Java ones); --child=NAME [--calls=N] runs one process of that case in this one (N calls, for a
-// profiler) and prints its records.
+// --digests (the digest set instead of the timing); --flush (caches flushed before each warm call;
+// cases run from another program, the Java ones, are left out); --pause=MS (a sleep before every call,
+// passed on as the last argument to the cases run from another program); --child=NAME [--calls=N] runs
+// one process of that case in this one (N calls, for a profiler) and prints its records.
 inline int Main(int argc, char** argv, const std::vector<Case>& cases, const DigestSet& digests) {
   std::string filter, child;
   bool digestMode = false, pages = false, flush = false;
@@ -335,7 +336,7 @@ inline int Main(int argc, char** argv, const std::vector<Case>& cases, const Dig
 
   std::vector<const Case*> chosen;
   for (const Case& c : cases)
-    if (c.name.find(filter) != std::string::npos && !((flush || pauseMs > 0) && c.command)) chosen.push_back(&c);
+    if (c.name.find(filter) != std::string::npos && !(flush && c.command)) chosen.push_back(&c);
   std::map<const Case*, std::vector<std::string>> commands;
   for (const Case* c : chosen)
     commands[c] = c->command ? c->command() : std::vector<std::string>{"/proc/self/exe", "--child=" + c->name};

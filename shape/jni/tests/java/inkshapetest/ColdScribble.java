@@ -20,19 +20,20 @@ import java.nio.file.Paths;
 /**
  * One process of the libinkshape cold-call benchmark: the stroke in the file (little-endian float
  * x, y pairs) built through the natives, the measuring set up, one recognizer made, then `calls`
- * recognitions of it.
+ * recognitions of it, each after a sleep of MS milliseconds when --pause=MS is given.
  * Per call it prints "call k wallMs cpuMs minorFaults digest" as the benchmark's C++ children do;
  * the faults are the calling thread's own, so that the JVM's other threads do not count.
  *
- * <p>java -Djava.library.path=DIR -cp JAR inkshapetest.ColdScribble STROKE_FILE CALLS
+ * <p>java -Djava.library.path=DIR -cp JAR inkshapetest.ColdScribble STROKE_FILE CALLS [--pause=MS]
  */
 public final class ColdScribble {
   private ColdScribble() {}
 
-  public static void main(String[] args) throws IOException {
+  public static void main(String[] args) throws IOException, InterruptedException {
     System.loadLibrary("inkshape");
     float[] xy = readStroke(args[0]);
     int calls = Integer.parseInt(args[1]);
+    long pauseMs = args.length > 2 && args[2].startsWith("--pause=") ? Long.parseLong(args[2].substring(8)) : 0;
 
     VectorPointFVectors strokes = new VectorPointFVectors();
     PointFVector stroke = new PointFVector();
@@ -58,6 +59,9 @@ public final class ColdScribble {
     long[] faults = new long[calls];
     long[] digests = new long[calls];
     for (int k = 0; k < calls; ++k) {
+      if (pauseMs > 0) {
+        Thread.sleep(pauseMs);
+      }
       long f0 = threadMinorFaults();
       long c0 = threads.getCurrentThreadCpuTime();
       long w0 = System.nanoTime();
