@@ -13,8 +13,11 @@
 //       the language tables' class-pair counts (3 x 74 x 74 i32) from analysed true symbols
 //   rel_model_tool measure <container> <first seed> <formulas> [family] [style] [list]
 //       end-to-end figures through HmcRecog and the relation accuracy of the container's relation model
-//       on true symbols; with list first each misread formula: seed, source and candidate 0, tab-separated,
-//       and after the figures every misreading of a segmented symbol: truth, read, count
+//       on true symbols, and for the segmented symbols read wrong, whether the truth was among the
+//       candidates the search weighed (second or third in the symbol's list), further down, or not listed;
+//       with list first each misread formula: seed, source and candidate 0, tab-separated, and after
+//       the figures every misreading of a segmented symbol: truth, read, count, and how many of them had
+//       the truth second or third
 //   rel_model_tool failures <container> <first seed> <formulas> [family] [style] [boxes]
 //       the formulas whose true symbols structure analysis does not write as the source: seed, the
 //       source's LaTeX and the analysed LaTeX, one formula a line, tab-separated; with boxes also
@@ -201,8 +204,14 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, const hmc
   for (size_t k = 0; k < worst.size() && k < 15; ++k)
     std::printf(" U+%04X->U+%04X %ld", worst[k].second.first, worst[k].second.second, worst[k].first);
   std::printf("\n");
+  std::printf("segmented symbols read wrong: the truth second or third in the symbol's list %ld, further down %ld, "
+              "not listed %ld\n", e.truthSearched, e.truthFurther, e.truthUnlisted);
   if (list)
-    for (const auto& [count, pair] : worst) std::printf("misreading\tU+%04X\tU+%04X\t%ld\n", pair.first, pair.second, count);
+    for (const auto& [count, pair] : worst) {
+      const auto searched = e.searchedConfusions.find(pair);
+      std::printf("misreading\tU+%04X\tU+%04X\t%ld\t%ld\n", pair.first, pair.second, count,
+                  searched == e.searchedConfusions.end() ? 0L : searched->second);
+    }
   SGM_REL* model = hmcEngineRelationModel(engine);
   const hmc_model::RelationFigures r = hmc_model::relationFigures(model, firstSeed, formulas, set);
   std::printf("relation model on true symbols: model class right %.2f %% of %ld linked pairs; after the rules %.2f %%, "

@@ -1,6 +1,7 @@
 // Generated formulas through the relation stage and through the whole recognizer.
 #include "math/model/rel_samples.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -159,6 +160,16 @@ namespace {
 int g_reported = -1;  // hypothesis of candidate 0, from the test hook
 void recordHypothesis(HMC_LATEX_RESULT* r, void*) { g_reported = r->hypothesisIndex[0]; }
 
+// A segmented symbol read wrong: its confusion, and where the truth stood in the symbol's list.
+void noteMisread(const HMC_SEG_SYMBOL& read, HMC_SYMBOL_CODE truth, EndToEnd* e) {
+  ++e->confusions[{truth, read.codes[0]}];
+  const int listed = std::max(0, std::min<int>(read.candidateCount, HMC_SEG_CANDIDATES));
+  const long at = std::find(read.codes, read.codes + listed, truth) - read.codes;
+  if (at == listed) ++e->truthUnlisted;
+  else if (at < 3) ++e->truthSearched, ++e->searchedConfusions[{truth, read.codes[0]}];
+  else ++e->truthFurther;
+}
+
 }  // namespace
 
 EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, const FormulaSet& set,
@@ -203,7 +214,7 @@ EndToEnd measureEndToEnd(HMC_ENGINE* engine, uint32_t firstSeed, int formulas, c
             if (h.symbols[m].codes[0] == s.code)
               ++e.symbolsRight, e.realRight += s.real;
             else
-              ++e.confusions[{s.code, h.symbols[m].codes[0]}];
+              noteMisread(h.symbols[m], s.code, &e);
             break;
           }
         break;
