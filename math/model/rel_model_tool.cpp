@@ -204,8 +204,10 @@ int measure(const std::string& path, uint32_t firstSeed, int formulas, const hmc
   for (size_t k = 0; k < worst.size() && k < 15; ++k)
     std::printf(" U+%04X->U+%04X %ld", worst[k].second.first, worst[k].second.second, worst[k].first);
   std::printf("\n");
+  long searched = 0;
+  for (const auto& [pair, count] : e.searchedConfusions) searched += count;
   std::printf("segmented symbols read wrong: the truth second or third in the symbol's list %ld, further down %ld, "
-              "not listed %ld\n", e.truthSearched, e.truthFurther, e.truthUnlisted);
+              "not listed %ld\n", searched, e.truthFurther, e.truthUnlisted);
   if (list)
     for (const auto& [count, pair] : worst) {
       const auto searched = e.searchedConfusions.find(pair);

@@ -166,7 +166,7 @@ void noteMisread(const HMC_SEG_SYMBOL& read, HMC_SYMBOL_CODE truth, EndToEnd* e)
   const int listed = std::max(0, std::min<int>(read.candidateCount, HMC_SEG_CANDIDATES));
   const long at = std::find(read.codes, read.codes + listed, truth) - read.codes;
   if (at == listed) ++e->truthUnlisted;
-  else if (at < 3) ++e->truthSearched, ++e->searchedConfusions[{truth, read.codes[0]}];
+  else if (at < 3) ++e->searchedConfusions[{truth, read.codes[0]}];
   else ++e->truthFurther;
 }
 

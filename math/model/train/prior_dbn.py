@@ -25,6 +25,7 @@ import torch
 
 import dumps
 
+
 def log_prior(listing, codes, smoothing):
     counts = collections.Counter()
     with open(listing) as f:

@@ -71,9 +71,10 @@ struct EndToEnd {
   long realSymbols = 0, realRight = 0;  // of them written by real hands (the real styles); and read right
   std::map<std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>, long> confusions;  // (truth, read) of segmented symbols read wrong
   // Of the segmented symbols read wrong, where the truth stood in the reported hypothesis's list of the
-  // symbol: second or third (among the candidates the search weighs), further down, or not listed.
-  long truthSearched = 0, truthFurther = 0, truthUnlisted = 0;
-  std::map<std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>, long> searchedConfusions;  // those with the truth second or third
+  // symbol: second or third (among the candidates the search weighs; by confusion), further down, or
+  // not listed.
+  std::map<std::pair<HMC_SYMBOL_CODE, HMC_SYMBOL_CODE>, long> searchedConfusions;
+  long truthFurther = 0, truthUnlisted = 0;
   double exactShare() const { return formulas == 0 ? 0 : static_cast<double>(exact) / static_cast<double>(formulas); }
   double segmentShare() const { return symbols == 0 ? 0 : static_cast<double>(segmented) / static_cast<double>(symbols); }
   double symbolShare() const { return symbols == 0 ? 0 : static_cast<double>(symbolsRight) / static_cast<double>(symbols); }
