@@ -2,13 +2,15 @@
 
     /usr/bin/python3 math/model/train/train_dbn.py <train dump> <validation dump> <checkpoint> \
         [--hidden 384 384 384] [--epochs 14] [--batch 256] [--lr 2e-3] [--per-class 0] [--seed 82] [--threads 3] \
-        [--keep-epochs] [--init <checkpoint>]
+        [--keep-epochs] [--init <checkpoint>] [--dropout 0] [--label-smoothing 0]
 
 Either dump may be several joined by commas (see dumps.load). Checkpoints after every epoch and
 resumes from the checkpoint when it exists (with --epochs, the learning-rate schedule's length, taken
 from the command line). --init starts a new run (its own optimizer and schedule) from another run's
 network, to go on training it on other data. Samples the feature pipeline rejected (stroke count 0)
-are left out.
+are left out. --dropout drops that share of each hidden layer's units while training (the engine runs
+the whole network, as evaluation here does); --label-smoothing spreads that share of each sample's
+target over all classes.
 """
 import argparse
 import math
@@ -30,12 +32,24 @@ class Dense(torch.nn.Linear):
         return torch.nn.functional.conv1d(x[:, :, None], self.weight[:, :, None], self.bias)[:, :, 0]
 
 
-def network(hidden, classes):
+class Hidden(torch.nn.Sigmoid):
+    """The sigmoid, then while training dropout of that share of its units. No parameters and the
+    layers' places unchanged, so a checkpoint loads and exports the same with or without it."""
+
+    def __init__(self, dropout=0.0):
+        super().__init__()
+        self.dropout = dropout
+
+    def forward(self, x):
+        return torch.nn.functional.dropout(torch.sigmoid(x), self.dropout, self.training)
+
+
+def network(hidden, classes, dropout=0.0):
     h1, h2, h3 = hidden
     return torch.nn.Sequential(
-        Dense(784, h1), torch.nn.Sigmoid(),
-        Dense(h1, h2), torch.nn.Sigmoid(),
-        Dense(h2, h3), torch.nn.Sigmoid(),
+        Dense(784, h1), Hidden(dropout),
+        Dense(h1, h2), Hidden(dropout),
+        Dense(h2, h3), Hidden(dropout),
         Dense(h3, classes))
 
 
@@ -83,6 +97,8 @@ def main():
     ap.add_argument("--threads", type=int, default=3, help="torch threads (the machine is shared)")
     ap.add_argument("--keep-epochs", action="store_true", help="also save each epoch as <checkpoint>.epochN")
     ap.add_argument("--init", help="a checkpoint whose network a new run starts from (ignored when resuming)")
+    ap.add_argument("--dropout", type=float, default=0.0, help="share of each hidden layer's units dropped in training")
+    ap.add_argument("--label-smoothing", type=float, default=0.0, help="share of the target spread over all classes")
     args = ap.parse_args()
     torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
@@ -97,7 +113,7 @@ def main():
     xv, yv = xv[sv > 0], yv[sv > 0]
     classes = int(max(yt.max(), yv.max())) + 1
 
-    model = network(args.hidden, classes)
+    model = network(args.hidden, classes, args.dropout)
     if args.init and not os.path.exists(args.checkpoint):
         init = torch.load(args.init)
         if list(init["hidden"]) != list(args.hidden) or init["classes"] != classes:
@@ -124,7 +140,7 @@ def main():
             group["lr"] = 0.5 * group["initial_lr"] * (1.0 + math.cos(math.pi * start / args.epochs))
         rng = np.random.default_rng(args.seed + start)
         print(f"resumed after epoch {start}")
-    loss_fn = torch.nn.CrossEntropyLoss()
+    loss_fn = torch.nn.CrossEntropyLoss(label_smoothing=args.label_smoothing)
     for epoch in range(start, args.epochs):
         model.train()
         t0 = time.time()
