@@ -128,6 +128,10 @@ def main():
     start = 0
     if os.path.exists(args.checkpoint):
         state = torch.load(args.checkpoint)
+        # A run resumed without the options it started with would go on as another recipe.
+        started = (state.get("dropout", 0.0), state.get("label_smoothing", 0.0))
+        if started != (args.dropout, args.label_smoothing):
+            raise SystemExit(f"{args.checkpoint}: started with --dropout {started[0]} --label-smoothing {started[1]}")
         model.load_state_dict(state["model"])
         opt.load_state_dict(state["optimizer"])
         sched.load_state_dict(state["scheduler"])
@@ -162,7 +166,8 @@ def main():
         print(f"epoch {epoch + 1}: loss {total / len(xt):.4f}, validation top-1 {100 * top1:.2f} %, "
               f"top-10 {100 * top10:.2f} %, {time.time() - t0:.0f} s", flush=True)
         state = {"model": model.state_dict(), "optimizer": opt.state_dict(), "scheduler": sched.state_dict(),
-                 "epoch": epoch + 1, "hidden": args.hidden, "classes": classes, "seed": args.seed}
+                 "epoch": epoch + 1, "hidden": args.hidden, "classes": classes, "seed": args.seed,
+                 "dropout": args.dropout, "label_smoothing": args.label_smoothing}
         torch.save(state, args.checkpoint)
         if args.keep_epochs:  # each epoch's network too, so that validation can pick one afterwards
             torch.save(state, f"{args.checkpoint}.epoch{epoch + 1}")
