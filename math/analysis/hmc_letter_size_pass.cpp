@@ -244,21 +244,16 @@ int formulaFullHeight(const Call& call, int skip) {
   return fullHeightOf(call, all, count, skip);
 }
 
-// Some hands and handwriting fonts write the small x as high as their digits, where the full height
-// alone would take the capital; their x still differs from X in its strokes (crossed arcs or a loop,
-// where X has two straight bars), which the classifier tells apart: of 200 font-validation samples
-// each it reads a capital X as x 45 times and an x as X 57 times, but a capital V, W or Z as the
-// small letter 95 to 128 times, so only the x's order is taken as evidence. An x that it scores
-// better than the capital keeps its case there.
-bool classifierKeepsSmallX(const HMC_SEG_SYMBOL& s, Code small) {
-  if (small != 'x' || !addedRuleOn(AddedRule::smallXByItsStrokes)) return false;
-  int x = -1, capital = -1;  // first ranks, the top included
-  for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES; ++j) {
-    if (x < 0 && s.codes[j] == 'x') x = j;
-    if (capital < 0 && s.codes[j] == 'X') capital = j;
-  }
-  if (x < 0 || capital < 0 || s.scores[x] >= s.scores[capital]) return false;
-  if (countingActs()) countAct(AddedRule::smallXByItsStrokes);
+// Some hands and handwriting fonts write the small x as high as their digits or higher (0.9 to 2
+// times the chain's full height in font-validation hands), while X stands as a variable in few
+// formulas (none of the school family's, 16 of 2,000 of the train family's); the height is no
+// evidence for the capital there. Their x still differs from X in its strokes (crossed arcs or a
+// loop, where X has two straight bars), which the classifier weighs: so no height takes X for an x,
+// and the classifier's order of the two stands (neither leaves the list). The small case by height
+// is unchanged.
+bool xCaseLeftToTheClassifier(Code small) {
+  if (small != 'x' || !addedRuleOn(AddedRule::xCaseByItsStrokes)) return false;
+  if (countingActs()) countAct(AddedRule::xCaseByItsStrokes);
   return true;
 }
 
@@ -330,8 +325,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   } else if (5 * h < 4 * full) {
     keep = small;
     drop = capital;
-  } else if ((byParts ? h > full : bySigns ? 20 * h > 17 * full : 25 * h > 23 * full) && !smallOfItsHeight &&
-             !classifierKeepsSmallX(s, small)) {
+  } else if ((byParts ? h > full : bySigns ? 20 * h > 17 * full : 25 * h > 23 * full) && !smallOfItsHeight) {
     keep = capital;
     drop = small;
   } else if (!byParts && !smallOfItsHeight && 20 * h > 27 * xHeightOf(call, chain, k)) {
@@ -344,6 +338,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   bool listed = false;
   for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES; ++j) listed = listed || s.codes[j] == keep;
   if (keep == 0 || (keep == capital && !listed)) return false;
+  if (keep == capital && xCaseLeftToTheClassifier(small)) return false;
   if (keep == small && listed && mayNameAPoint(call, chain, k)) {
     call.promote(q, keep);  // the capital stays listed for the points rule (see mayNameAPoint)
     return c != keep;

@@ -341,8 +341,8 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
       {"x at 0.8: left to the classifier", {{{'x', 'X'}, 1, {}, 30, 32}, plus, one}, 0, {'x', 'X'}},
       {"x under 0.8: X goes", {{{'x', 'K', 'X'}, 1, {}, 30, 31}, plus, one}, 0, {'x', 'K'}},
       {"x at 0.92: left to the classifier", {{{'x', 'X'}, 1, {}, 30, 36}, plus, one}, 0, {'x', 'X'}},
-      {"x above 0.92, scored as X: X, and x goes", {{{'x', 'X'}, 1, {1000, 1000}, 30, 37}, plus, one}, 0, {'X'}},
-      {"X above 0.92: x goes", {{{'X', 'x', 'K'}, 1, {}, 30, 37}, plus, one}, 0, {'X', 'K'}},
+      {"v above 0.92: V, and v goes", {{{'v', 'V'}, 1, {}, 30, 37}, plus, one}, 0, {'V'}},
+      {"V above 0.92: v goes", {{{'V', 'v', 'K'}, 1, {}, 30, 37}, plus, one}, 0, {'V', 'K'}},
       {"without a letter of the x-height in the chain, c above 0.85 of its digit: C, and c goes",
        {{{'c', 'C'}, 1, {}, 30, 35}, plus, one}, 0, {'C'}},
       {"the same against a capital of another shape: O", {{{'o', 'O'}, 1, {}, 30, 35}, plus, {{'A'}, 1, {}, 30, 40}}, 0,
@@ -404,20 +404,25 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
-// An x as high as the digits, as some hands and handwriting fonts write it, is taken as X by its
-// height only when the classifier does not score the x better: it tells the two apart by their
-// strokes. Other letters of one shape in both cases, and the rule turned off, go by the height.
-TEST(LetterRules, SmallXByItsStrokesHoweverHigh) {
+// An x as high as the digits, as some hands and handwriting fonts write it, is not taken as X by any
+// height: the classifier's order of the two stands and neither leaves the list; the small case by
+// height still holds. Other letters of one shape in both cases, and the rule turned off, go by the
+// height.
+TEST(LetterRules, XCaseByItsStrokesHoweverHigh) {
   const Sym plus{{'+'}}, one{{'1'}, 1, {}, 30, 40};
+  const Sym ink{{'i'}, 1, {}, 30, 20}, nib{{'n'}, 1, {}, 30, 20};
   const ListAt cases[] = {
       {"x above 0.92 of the digit, scored better than X: x, X stays listed",
        {{{'x', 'X'}, 1, {569, 1515}, 30, 39}, plus, one}, 0, {'x', 'X'}},
-      {"X scored better than a listed x: X, and x goes", {{{'x', 'X'}, 1, {900, 600}, 30, 39}, plus, one}, 0, {'X'}},
-      {"scored alike: X, and x goes", {{{'x', 'X'}, 1, {700, 700}, 30, 39}, plus, one}, 0, {'X'}},
+      {"scored alike: the order stands", {{{'x', 'X'}, 1, {700, 700}, 30, 39}, plus, one}, 0, {'x', 'X'}},
+      {"X above 0.92: x stays listed", {{{'X', 'x', 'K'}, 1, {}, 30, 37}, plus, one}, 0, {'X', 'x', 'K'}},
+      {"twice as high as the letters of the x-height: the order stands",
+       {{{'x', 'X'}, 1, {}, 30, 34}, plus, one, plus, ink, nib}, 0, {'x', 'X'}},
+      {"x under 0.8 of the digit: X goes", {{{'X', 'x'}, 1, {}, 30, 31}, plus, one}, 0, {'x'}},
       {"the same order for s says nothing: S", {{{'s', 'S'}, 1, {569, 1515}, 30, 39}, plus, one}, 0, {'S'}},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("smallXByItsStrokes");
+  const int rule = hmc_refine::addedRuleIndex("xCaseByItsStrokes");
   ASSERT_GE(rule, 0);
   hmc_refine::setAddedRuleOn(rule, false);
   runListAt({"turned off: X by the height", {{{'x', 'X'}, 1, {569, 1515}, 30, 39}, plus, one}, 0, {'X'}});
@@ -767,12 +772,12 @@ void fractionOfNextTwo(Row& r) {
 // the other part, else the row the bar stands on.
 TEST(LetterRules, CaseOfAFractionsPartByTheFraction) {
   const Sym bar{{'-'}, 1, {}, 90, 4}, two{{'2'}}, four{{'4'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25};
-  // Both cases scored alike, so that the height decides (an x scored better stays small).
+  // Both cases scored alike: only the height tells them apart.
   const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {1000, 1000}, 30, h}; };
   const ListAt cases[] = {
       {"a lone X over a digit, 0.625 of its height: x", {bar, letter('X', 'x', 25), two, equals, four}, 1, {'x'},
        fractionOfNextTwo},
-      {"a lone x as tall as the digit under it: X", {bar, letter('x', 'X', 38), two, equals, four}, 1, {'X'},
+      {"a lone v as tall as the digit under it: V", {bar, letter('v', 'V', 38), two, equals, four}, 1, {'V'},
        fractionOfNextTwo},
       {"over n, against the row's 4: x", {bar, letter('X', 'x', 25), n, equals, four}, 1, {'x'}, fractionOfNextTwo},
   };
@@ -1388,10 +1393,10 @@ TEST(LetterRules, CaseUnderAnAccentByItsRow) {
   constexpr Code kRightArrow = 0x2192;
   const Sym g{{'G'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25}, bar{{'-'}, 1, {}, 80, 4},
       arrow{{kRightArrow}, 1, {}, 80, 10}, arc{{kArc}, 1, {}, 80, 10};
-  // Both cases scored alike, so that the height decides (an x scored better stays small).
+  // Both cases scored alike: only the height tells them apart.
   const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {1000, 1000}, 30, h}; };
   const ListAt cases[] = {
-      {"w 38 high under a bar: W", {g, equals, bar, letter('w', 'W', 38), letter('x', 'X', 38)}, 3, {'W'},
+      {"w 38 high under a bar: W", {g, equals, bar, letter('w', 'W', 38), letter('v', 'V', 38)}, 3, {'W'},
        accentOverTheLastTwo},
       {"X 31 high under an arrow: x, X listed for the points",
        {g, equals, arrow, letter('U', 'u', 31), letter('X', 'x', 31)}, 4, {'x', 'X'}, accentOverTheLastTwo},
