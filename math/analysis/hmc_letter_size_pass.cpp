@@ -257,6 +257,19 @@ bool xCaseLeftToTheClassifier(Code small) {
   return true;
 }
 
+// The classifier's X over an x scored alike is no evidence for the capital either: the two are one
+// shape, and X is the rarer variable by far (see above). An X with x second, scoring within a fifth
+// of it (the margin the O-or-0 rule takes as a tie), is the x wherever the height does not make it
+// small already (that drops the X); X stays listed.
+constexpr Share kXScoredAlike{6, 5};
+bool smallXScoredAlike(Call& call, int q) {
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != 'X' || rankOf(s, 'x', 1) != 1 || !under(s.scores[1], kXScoredAlike, s.scores[0])) return false;
+  if (!addedRuleOn(AddedRule::smallXScoredAlike)) return false;
+  if (countingActs()) countAct(AddedRule::smallXScoredAlike);
+  return call.promote(q, 'x');
+}
+
 // A letter of a same-shape pair takes its case from its height against the chain's own full-height
 // symbols: the small letter when it is not about as high as they are (below 0.8 of their median,
 // as the rules that put a capital between capitals reckon it), the capital above 0.92 of it
@@ -302,7 +315,7 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   const bool byParts = full == 0 && (full = partsFullHeight(call, chain)) > 0;  // see above
   const int base = full == 0 ? scriptBaseHeight(call, chain) : 0;
   const int formula = full == 0 && base == 0 ? formulaFullHeight(call, q) : 0;
-  if (full == 0 && base == 0 && formula == 0) return false;
+  if (full == 0 && base == 0 && formula == 0) return smallXScoredAlike(call, q);
   const int h = height(call.boxes[q]);
   const Code small = static_cast<Code>(c | 0x20), capital = static_cast<Code>(c & ~0x20);
   bool smallOfItsHeight = false;
@@ -337,8 +350,8 @@ bool caseFromHeight(Call& call, const Chain& chain, int k) {
   }
   bool listed = false;
   for (int j = 0; j < s.candidateCount && j < HMC_SEG_CANDIDATES; ++j) listed = listed || s.codes[j] == keep;
-  if (keep == 0 || (keep == capital && !listed)) return false;
-  if (keep == capital && xCaseLeftToTheClassifier(small)) return false;
+  if (keep == 0 || (keep == capital && !listed)) return smallXScoredAlike(call, q);
+  if (keep == capital && xCaseLeftToTheClassifier(small)) return smallXScoredAlike(call, q);
   if (keep == small && listed && mayNameAPoint(call, chain, k)) {
     call.promote(q, keep);  // the capital stays listed for the points rule (see mayNameAPoint)
     return c != keep;

@@ -33,6 +33,10 @@ struct Sym {
   int gap = 5;  // empty columns before the next symbol
 };
 
+// Scores of an X listed well ahead of its x (the x at 1.3 times the X's score), for tests of other
+// rules: within a fifth the x is taken for the X (AnXScoredAlikeWithXIsTheX).
+const std::vector<uint16_t> kClearX{1000, 1300, 1400};
+
 // Builds the row left to right, 35 units apart, links it and refines it.
 struct Row {
   TreeScene s;
@@ -337,7 +341,7 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
   const ListAt cases[] = {
       {"X under 0.8 of the digit's height, x among its candidates: x, and X goes",
        {{{'X', 'K', 'x'}, 1, {}, 30, 31}, plus, one}, 0, {'x', 'K'}},
-      {"X at 0.8: left to the classifier", {{{'X', 'x'}, 1, {}, 30, 32}, plus, one}, 0, {'X', 'x'}},
+      {"X at 0.8: left to the classifier", {{{'X', 'x'}, 1, kClearX, 30, 32}, plus, one}, 0, {'X', 'x'}},
       {"x at 0.8: left to the classifier", {{{'x', 'X'}, 1, {}, 30, 32}, plus, one}, 0, {'x', 'X'}},
       {"x under 0.8: X goes", {{{'x', 'K', 'X'}, 1, {}, 30, 31}, plus, one}, 0, {'x', 'K'}},
       {"x at 0.92: left to the classifier", {{{'x', 'X'}, 1, {}, 30, 36}, plus, one}, 0, {'x', 'X'}},
@@ -374,7 +378,8 @@ TEST(LetterRules, SameShapeCaseByHeightAgainstTheFullHeight) {
       {"nor is a t: S", {{{'s', 'S'}, 1, {}, 30, 38}, plus, one, plus, {{'t'}, 1, {}, 30, 36}}, 0, {'S'}},
       {"an n of its height is: c stays", {{{'c', 'C'}, 1, {}, 30, 38}, plus, one, plus, {{'n'}, 1, {}, 30, 38}}, 0,
        {'c', 'C'}},
-      {"no full-height symbol in the chain: X", {{{'X', 'x'}, 1, {}, 30, 20}, plus, {{'y'}, 1, {}, 30, 40}}, 0, {'X', 'x'}},
+      {"no full-height symbol in the chain: X", {{{'X', 'x'}, 1, kClearX, 30, 20}, plus, {{'y'}, 1, {}, 30, 40}}, 0,
+       {'X', 'x'}},
       {"only a number set: c as high as it, C", {{{'c', 'C'}, 1, {}, 30, 38}, {{0x220B}}, {{0x211D}, 1, {}, 30, 40}}, 0,
        {'C'}},
       {"only a number set: S under 0.8 of it, s", {{{'S', 's'}, 1, {}, 30, 25}, {{0x2208}}, {{0x2124}, 1, {}, 30, 40}}, 0,
@@ -415,7 +420,7 @@ TEST(LetterRules, XCaseByItsStrokesHoweverHigh) {
       {"x above 0.92 of the digit, scored better than X: x, X stays listed",
        {{{'x', 'X'}, 1, {569, 1515}, 30, 39}, plus, one}, 0, {'x', 'X'}},
       {"scored alike: the order stands", {{{'x', 'X'}, 1, {700, 700}, 30, 39}, plus, one}, 0, {'x', 'X'}},
-      {"X above 0.92: x stays listed", {{{'X', 'x', 'K'}, 1, {}, 30, 37}, plus, one}, 0, {'X', 'x', 'K'}},
+      {"X above 0.92: x stays listed", {{{'X', 'x', 'K'}, 1, kClearX, 30, 37}, plus, one}, 0, {'X', 'x', 'K'}},
       {"twice as high as the letters of the x-height: the order stands",
        {{{'x', 'X'}, 1, {}, 30, 34}, plus, one, plus, ink, nib}, 0, {'x', 'X'}},
       {"x under 0.8 of the digit: X goes", {{{'X', 'x'}, 1, {}, 30, 31}, plus, one}, 0, {'x'}},
@@ -426,6 +431,28 @@ TEST(LetterRules, XCaseByItsStrokesHoweverHigh) {
   ASSERT_GE(rule, 0);
   hmc_refine::setAddedRuleOn(rule, false);
   runListAt({"turned off: X by the height", {{{'x', 'X'}, 1, {569, 1515}, 30, 39}, plus, one}, 0, {'X'}});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// An X with x second, scoring within a fifth of it, is the x however high (X stays listed; under
+// 0.8 of the full height the height's own rule drops it); a clearer X, an x further down, another
+// letter of one shape, and the rule turned off keep the capital.
+TEST(LetterRules, AnXScoredAlikeWithXIsTheX) {
+  const Sym plus{{'+'}}, one{{'1'}, 1, {}, 30, 40};
+  const ListAt cases[] = {
+      {"x at 1.19 times the X, as high as the digit: x", {{{'X', 'x'}, 1, {500, 595}, 30, 40}, plus, one}, 0,
+       {'x', 'X'}},
+      {"under 0.8 of the digit: x, and X goes by the height", {{{'X', 'x'}, 1, {500, 595}, 30, 31}, plus, one}, 0,
+       {'x'}},
+      {"x at 1.2 times: X", {{{'X', 'x'}, 1, {500, 600}, 30, 40}, plus, one}, 0, {'X', 'x'}},
+      {"x third: X", {{{'X', 'K', 'x'}, 1, {500, 500, 500}, 30, 40}, plus, one}, 0, {'X', 'K', 'x'}},
+      {"the same for S and s: S", {{{'S', 's'}, 1, {500, 595}, 30, 40}, plus, one}, 0, {'S'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  const int rule = hmc_refine::addedRuleIndex("smallXScoredAlike");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"turned off: X", {{{'X', 'x'}, 1, {500, 595}, 30, 40}, plus, one}, 0, {'X', 'x'}});
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
@@ -791,7 +818,7 @@ void fractionOfTwoOverTwo(Row& r) { stackFraction(r, 0, 2, 4); }
 // case to the classifier), is the x.
 TEST(LetterRules, XOfADerivative) {
   const Sym bar{{'-'}, 1, {}, 90, 4}, d{{'d'}}, y{{'y'}};
-  const auto letter = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 30, 34}; };
+  const auto letter = [](std::vector<Code> codes) { return Sym{codes, 1, kClearX, 30, 34}; };
   const ListAt cases[] = {
       {"dy over dX: x", {bar, d, y, d, letter({'X', 'x'})}, 4, {'x'}, fractionOfTwoOverTwo},
       {"x third: x", {bar, d, y, d, letter({'X', 'K', 'x'})}, 4, {'x', 'K'}, fractionOfTwoOverTwo},
@@ -805,7 +832,7 @@ TEST(LetterRules, XOfADerivative) {
 // (digits 40 high): under 0.8 of them (32) the small letter, the capital only above their height.
 TEST(LetterRules, CaseOfARowByItsFractionsParts) {
   const Sym bar{{'-'}, 1, {}, 90, 4}, four{{'4'}}, three{{'3'}}, equals{{'='}}, n{{'n'}, 1, {}, 30, 25};
-  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, kClearX, 30, h}; };
   const ListAt cases[] = {
       {"v 44 high before = \\frac{4}{3}: V", {letter('v', 'V', 44), equals, bar, four, three}, 0, {'V'},
        fractionAfterTwo},
@@ -823,7 +850,7 @@ TEST(LetterRules, CaseOfARowByItsFractionsParts) {
 // 0.55 of a carrier 40 high (21 or less) the small letter; a capital is not taken there.
 TEST(LetterRules, CaseOfAScriptByItsCarrier) {
   const Sym two{{'2'}}, n{{'n'}, 1, {}, 30, 25};
-  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, kClearX, 30, h}; };
   const ListAt cases[] = {
       {"X 21 high in a digit's script: x", {two, letter('X', 'x', 21)}, 1, {'x'}, subscriptOfFirst},
       {"X 22 high: stays", {two, letter('X', 'x', 22)}, 1, {'X', 'x'}, subscriptOfFirst},
@@ -845,7 +872,7 @@ void subscriptOfFirstInARow(Row& r) {
 // under 0.55 in a script; no capital is taken by them.
 TEST(LetterRules, CaseByTheFormulasFullHeight) {
   const Sym equals{{'='}}, bar{{'-'}, 1, {}, 90, 4}, two{{'2'}}, four{{'4'}}, y{{'y'}};
-  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, kClearX, 30, h}; };
   const ListAt cases[] = {
       {"X 31 high before a fraction of digits: x", {letter('X', 'x', 31), equals, bar, two, four}, 0, {'x'},
        fractionAfterTwo},
@@ -1003,7 +1030,7 @@ TEST(LetterRules, OneForABarWithoutAPartner) {
 TEST(LetterRules, XAsHighAsTheSmallLetters) {
   const Sym plus{{'+'}}, two{{'2'}}, y{{'y'}, 1, {}, 30, 40};
   const auto a = [](int h) { return Sym{{'a'}, 1, {}, 30, h}; };
-  const auto cross = [](int h) { return Sym{{'X', 'x'}, 2, {}, 30, h}; };
+  const auto cross = [](int h) { return Sym{{'X', 'x'}, 2, kClearX, 30, h}; };
   const ListAt cases[] = {
       {"beside an a as high, no full-height symbol: x", {a(25), plus, cross(25)}, 2, {'x'}},
       {"1.24 times the a: x", {a(25), plus, cross(31)}, 2, {'x'}},
@@ -1417,7 +1444,7 @@ TEST(LetterRules, CaseUnderAnAccentByItsRow) {
 // chain's full-height symbols (a b 80 high): under 64 the small letter.
 TEST(LetterRules, SmallUnderItsChainsFullHeight) {
   const Sym b{{'b'}, 1, {}, 30, 80}, equals{{'='}}, plus{{'+'}};
-  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, kClearX, 30, h}; };
   const ListAt cases[] = {
       {"z 60 high after a b 80 high: z", {b, equals, letter('z', 'Z', 60)}, 2, {'z'}},
       {"z 64 high: Z", {b, equals, letter('z', 'Z', 64)}, 2, {'Z', 'z'}},
@@ -1430,7 +1457,7 @@ TEST(LetterRules, SmallUnderItsChainsFullHeight) {
 // capital above 1.65 times the limit (39.6).
 TEST(LetterRules, CapitalTermByTheLimitsOfItsSum) {
   const Sym sum{{0x2211}, 1, {}, 40, 80}, limit{{'1'}, 1, {}, 12, 24}, equals{{'='}}, a{{'a'}, 1, {}, 30, 28};
-  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, {}, 30, h}; };
+  const auto letter = [](Code c, Code other, int h) { return Sym{{c, other}, 1, kClearX, 30, h}; };
   const ListAt cases[] = {
       {"v 40 high: V", {sum, limit, letter('v', 'V', 40), equals, a}, 2, {'V'}, subscriptOfFirstInARow},
       {"v 39 high: stays", {sum, limit, letter('v', 'V', 39), equals, a}, 2, {'v', 'V'}, subscriptOfFirstInARow},
@@ -1672,7 +1699,7 @@ TEST(LetterRules, OneAloneOverANumberOrAtALimit) {
 // A capital of a same-shape pair in the exponent of an e 40 high: the small letter under 28.
 TEST(LetterRules, SmallLetterInTheScriptOfE) {
   const Sym e{{'e'}}, n{{'n'}}, three{{'3'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14};
-  const auto script = [](std::vector<Code> codes, int h) { return Sym{codes, 2, {}, 20, h}; };
+  const auto script = [](std::vector<Code> codes, int h) { return Sym{codes, 2, kClearX, 20, h}; };
   const ListAt cases[] = {
       {"X 27 high on e: x", {equals, e, script({'X', 'x'}, 27), plus}, 2, {'x'}, raiseThird},
       {"C on e: c", {equals, e, script({'C', 'c'}, 27), plus}, 2, {'c'}, raiseThird},

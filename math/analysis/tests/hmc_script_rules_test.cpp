@@ -243,7 +243,8 @@ TEST(ScriptRules, PairedScriptsOfLikeLetters) {
     SCOPED_TRACE(c.name);
     TreeScene s;
     const int n = s.add({c.first}, box(0, 30, 10, 40));
-    const int d = s.add(c.child, c.lower ? box(32, 8, 40, 16) : box(32, 12, 0, 16));
+    // The X well ahead of its x (1.3 times its score): within a fifth the x would be taken for it.
+    const int d = s.add(c.child, c.lower ? box(32, 8, 40, 16) : box(32, 12, 0, 16), 1, {1000, 1300});
     const int plus = s.add({'+'}, box(50, 30, 10, 40));
     const int y = s.add({c.second}, box(90, 30, 10, 40));
     const int e = s.add(c.otherChild, c.lower ? box(122, 12, 40, 16) : box(122, 12, 0, 16));
