@@ -643,6 +643,35 @@ void smallNameUnderAnArrow(Call& call, const Chain& chain) {
   if (under(height(call.boxes[q]), kNameUnderTheDigits, digits[(digits.size() - 1) / 2])) decide(call, q, small, {capital});
 }
 
+// A formula of numbers alone (2 - 4 = 5, \frac{3}{5} + \frac{6}{8}) has no letter to name, so a capital
+// S, B or G in it is a 5, 8 or 6 that the classifier scored behind the letter's shape (the 5 of a
+// handwriting font drawn round like an S: 1.5 to 2.5 times the S's score). Where every symbol read as
+// a letter or word is such a capital, with its digit among its first three candidates, each
+// becomes the digit and the letter leaves its list. The small s and b are left as read: a lone
+// variable s or b among numbers is a formula people write (4s + 5 = 5, 3(b + 60) = b), and both came
+// back broken when taken.
+namespace {
+Code digitOfACapital(const HMC_SEG_SYMBOL& s) {
+  static const Code kLookAlikes[][2] = {{'S', '5'}, {'B', '8'}, {'G', '6'}};
+  for (const auto& l : kLookAlikes)
+    if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) return l[1];
+  return 0;
+}
+}  // namespace
+
+void digitAmongNumbersOnly(Call& call, const Chain& chain) {
+  for (int i = 0; i < call.hyp->symbolCount; ++i) {
+    const Code c = call.top(i);
+    const bool word = c >= 0x4E01 && c <= 0x4E31;  // a function word, a differential or "arc"
+    if ((isLetter(c) || word) && digitOfACapital(call.symbol(i)) == 0) return;
+  }
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const Code d = digitOfACapital(call.symbol(q));
+    if (d != 0) decide(call, q, d, {call.top(q)});
+  }
+}
+
 // An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
 // run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
 // with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where

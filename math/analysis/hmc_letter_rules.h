@@ -236,6 +236,7 @@ void capitalPoints(Call& call, const int* points, int count);
 bool mayNameAPoint(const Call& call, const Chain& chain, int k);
 void pointsNamedByCapitals(Call& call, const Chain& chain);
 void smallNameUnderAnArrow(Call& call, const Chain& chain);
+void digitAmongNumbersOnly(Call& call, const Chain& chain);
 void angleNamesItsPoints(Call& call, const Chain& chain);
 int otherScript(const Call& call, const Chain& chain);
 void qToNine(Call& call, Chain& chain);

@@ -2334,3 +2334,29 @@ TEST(LetterRules, OneForABarLevelWithADigit) {
   };
   for (const ListAt& c : cases) runListAt(c);
 }
+
+// In a formula of numbers alone, a capital S, B or G with its digit among its first three
+// candidates is the digit; a letter or word elsewhere, a small s and a digit listed further down
+// leave it.
+TEST(LetterRules, DigitForALetterAmongNumbersAlone) {
+  const Sym two{{'2'}}, four{{'4'}}, minus{{'-'}, 1, {}, 30, 4, 18}, equals{{'='}, 2, {}, 30, 12, 14};
+  const Sym capS{{'S', '5', '3'}}, x{{'x'}, 1, {}, 30, 25, 15}, ln{{0x4E22}, 2, {}, 40, 40};
+  const ListAt cases[] = {
+      {"2-4=S, 5 second: 5, S goes", {two, minus, four, equals, capS}, 4, {'5', '3'}},
+      {"5 third: 5", {two, minus, four, equals, {{'S', '3', '5'}}}, 4, {'5', '3'}},
+      {"5 fourth: stays", {two, minus, four, equals, {{'S', '3', '8', '5'}}}, 4, {'S', '3', '8', '5'}},
+      {"B with 8 second: 8", {{{'B', '8'}}, minus, four, equals, two}, 0, {'8'}},
+      {"G with 6 second: 6", {two, minus, {{'G', '6', 'C'}}, equals, four}, 2, {'6', 'C'}},
+      {"two capitals among numbers: the first a digit", {capS, minus, four, equals, {{'B', '8'}}}, 0, {'5', '3'}},
+      {"and the second", {capS, minus, four, equals, {{'B', '8'}}}, 4, {'8'}},
+      {"a letter elsewhere in the formula: stays", {x, minus, four, equals, capS}, 4, {'S', '5', '3'}},
+      {"a function word: stays", {ln, capS, equals, two}, 1, {'S', '5', '3'}},
+      {"a small s: stays", {two, minus, four, equals, {{'s', '5'}, 1, {}, 30, 25, 15}}, 4, {'s', '5'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  const int rule = hmc_refine::addedRuleIndex("digitAmongNumbersOnly");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"turned off: S", {two, minus, four, equals, capS}, 4, {'S', '5', '3'}});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
