@@ -784,5 +784,28 @@ void oneLevelWithADigit(Call& call, const Chain& chain) {
   }
 }
 
+// A product of numbers or of powers is written with the times sign between its factors, and many
+// hands draw that sign as their x, in one stroke as often as in two, so the classifier lists no
+// times sign for it. A letter x after a number and before a digit ((7 + 2) x 10, 4 x 6) stands
+// nowhere a variable does: a number's variable comes after the digits it multiplies. Nor does one
+// between two powers (3^{m} x 3^{b}), where it would be the one factor without an exponent. An x or X
+// with no script of its own, after a digit or closing bracket and before a digit, or between two
+// letters or digits that both carry an exponent, is the times sign. A two-stroke x with the times
+// sign listed second to fourth is left to the times rules of the node pass, which decide it by its
+// strokes.
+void timesBetweenFactors(Call& call, const Chain& chain) {
+  for (int k = 1; k + 1 < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], n = chain.nodes[k + 1];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'x', 'X'}) || !bare(call, q)) continue;
+    if (strokeCount(s) == 2 && hasCandidate(s, kTimes, 1, 3)) continue;
+    const Code pc = call.top(p), nc = call.top(n);
+    const bool numbers = bare(call, p) && (isDigit(pc) || pc == ')') && isDigit(nc);
+    const auto base = [](Code c) { return isLetter(c) || isDigit(c); };
+    const bool powers = call.nodes[p].upper >= 0 && call.nodes[n].upper >= 0 && base(pc) && base(nc);
+    if (numbers || powers) call.promote(q, kTimes);
+  }
+}
+
 }  // namespace letters
 }  // namespace hmc_refine

@@ -970,7 +970,7 @@ TEST(LetterRules, ChiReachingBelowTheChainLine) {
       {"beside a digit 45 high, not 0.8 of it: x", {a, low({'x', kChi}, 16), tallFour, e}, 1, {'x'}},
       {"chi not listed: x", {a, low({'x', 'y'}, 16), four, e}, 1, {'x', 'y'}},
       {"no small letters, taller than the digits: chi", {four, low({'x', kChi}, 13, 44), four}, 1, {kChi}},
-      {"no small letters, as tall as the digits: x", {four, low({'x', kChi}, 16, 40), four}, 1, {'x', kChi}},
+      {"no small letters, as tall as the digits: x", {four, low({'x', kChi}, 16, 40), plus, four}, 1, {'x', kChi}},
       {"nothing of the chain on the line: x", {plus, low({'x', kChi}, 16, 44), plus}, 1, {'x'}},
   };
   for (const ListAt& c : cases) runListAt(c);
@@ -2358,5 +2358,47 @@ TEST(LetterRules, DigitForALetterAmongNumbersAlone) {
   ASSERT_GE(rule, 0);
   hmc_refine::setAddedRuleOn(rule, false);
   runListAt({"turned off: S", {two, minus, four, equals, capS}, 4, {'S', '5', '3'}});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// An x with no script after a digit or closing bracket and before a digit, or between two powers, is
+// the times sign (put at the head of its list, which keeps its length); beside a letter, raised
+// itself, or a two-stroke x with the times sign listed (the node pass's times rules decide it), it
+// stays.
+TEST(LetterRules, TimesSignForAnXBetweenFactors) {
+  const Sym two{{'2'}}, three{{'3'}}, four{{'4'}}, close{{')'}}, a{{'a'}}, y{{'y'}}, m{{'m'}}, b{{'b'}};
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, capX{{'X', 'x'}, 2, kClearX};
+  // Symbols 0 and 3 carry the symbol after each as its exponent: 3^{m} x 3^{b}.
+  const auto powers = [](Row& r) {
+    const auto at = [&r](int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
+    r.s.node(at(0)).upper = at(1);
+    r.s.node(at(0)).next = at(2);
+    r.s.node(at(1)).next = -1;
+    r.s.node(at(3)).upper = at(4);
+    r.s.node(at(3)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"(7+2)x10, one stroke: times", {close, x, {{'1'}}, {{'0'}}}, 1, {kTimes}},
+      {"4 X 2: times", {four, capX, two}, 1, {kTimes, 'X'}},
+      {"chi between digits: stays", {four, {{kChi, 'x'}}, two}, 1, {kChi, 'x'}},
+      {"after a letter: stays", {a, x, two}, 1, {'x'}},
+      {"before a letter: stays", {four, x, y}, 1, {'x'}},
+      {"raised itself: stays", {four, x, two, three}, 1, {'x'}, raiseThird},
+      {"between two powers: times", {three, m, x, three, b}, 2, {kTimes}, powers},
+      {"one stroke, times listed behind the x: brought up", {four, {{'x', kTimes}}, two}, 1, {kTimes, 'x'}},
+      {"two strokes, times listed: left to the times rules", {four, {{'x', kTimes}, 2, {}, 30, 25, 15}, two}, 1,
+       {'x', kTimes}},
+      {"a power before, a bare digit after, no number before it: stays", {three, m, x, four}, 2, {'x'},
+       [](Row& r) {
+         r.s.node(r.ids[0]).upper = static_cast<int16_t>(r.ids[1]);
+         r.s.node(r.ids[0]).next = static_cast<int16_t>(r.ids[2]);
+         r.s.node(r.ids[1]).next = -1;
+       }},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  const int rule = hmc_refine::addedRuleIndex("timesBetweenFactors");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"turned off: x", {four, capX, two}, 1, {'X', 'x'}});
   hmc_refine::setAddedRuleOn(rule, true);
 }
