@@ -807,5 +807,37 @@ void timesBetweenFactors(Call& call, const Chain& chain) {
   }
 }
 
+// Many writers slash their zero, and the classifier then reads the empty set (or the capital phi,
+// whose shape it shares) with the 0 behind it; the rule above makes the phi into the empty set after
+// an equals sign. A set stands in neither of two places: inside a number, and alone on the right of
+// an equation whose left side computes a number (ax^{2} + bx + c = 0, (x + 8)(x - 9) = 0, a limit)
+// in a formula with no set sign and no capital to name a set. An empty set or phi with the 0 among
+// its first three candidates, beside a digit or before a decimal point, or ending its chain right
+// after "=" where the chain before holds a plus sign, a minus sign (not a fraction bar), a closing
+// bracket or a function word and the formula neither, is the 0; the set and the phi leave its list.
+void zeroNotEmptySet(Call& call, const Chain& chain) {
+  bool setsNamed = false;
+  for (int i = 0; i < call.hyp->symbolCount && !setsNamed; ++i) {
+    const Code c = call.top(i);
+    setsNamed = isSetSign(c) || c == 0x2216 || (c >= 'A' && c <= 'Z');
+  }
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {kEmptySet, kCapitalPhi}) || s.firstStroke < 0 || rankOf(s, '0', 2) < 0) continue;
+    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+    const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
+    bool number = isDigit(pc) || isDigit(xc) || xc == '.';
+    if (!number && !setsNamed && pc == '=' && k + 1 == chain.count) {
+      for (int j = 0; j + 1 < k && !number; ++j) {
+        const int n = chain.nodes[j];
+        const Code c = call.top(n);
+        number = c == '+' || (c == '-' && bare(call, n)) || c == ')' || isFunctionWord(c);
+      }
+    }
+    if (number) decide(call, q, '0', {kEmptySet, kCapitalPhi});
+  }
+}
+
 }  // namespace letters
 }  // namespace hmc_refine

@@ -2402,3 +2402,41 @@ TEST(LetterRules, TimesSignForAnXBetweenFactors) {
   runListAt({"turned off: x", {four, capX, two}, 1, {'X', 'x'}});
   hmc_refine::setAddedRuleOn(rule, true);
 }
+
+// A slashed zero read as the empty set (or phi) with the 0 listed is the 0 inside a number, and alone
+// after "=" when the left side computes a number and the formula names no set.
+TEST(LetterRules, ZeroForAnEmptySetWhereANumberStands) {
+  constexpr Code kEmptySet = 0x2205, kCapitalPhi = 0x3A6, kUnion = 0x222A;
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, y{{'y'}}, one{{'1'}}, two{{'2'}}, plus{{'+'}}, close{{')'}},
+      equals{{'='}, 2, {}, 30, 12, 14}, point{{'.'}, 1, {}, 6, 6, 34}, capA{{'A'}}, bar{{'-'}, 1, {}, 60, 4};
+  const Sym empty{{kEmptySet, kCapitalPhi, '0'}};
+  const std::vector<Code> zero{'0'}, kept{kEmptySet, kCapitalPhi, '0'};
+  // The bar is a fraction over the two symbols after it, then goes on with the equals sign.
+  const auto fraction = [](Row& r) {
+    const auto at = [&r](int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
+    r.s.node(at(0)).upper = at(1);
+    r.s.node(at(0)).lower = at(2);
+    r.s.node(at(0)).next = at(3);
+    r.s.node(at(1)).next = r.s.node(at(2)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"x+2=, at the chain's end: 0", {x, plus, two, equals, empty}, 4, zero},
+      {"after a closing bracket's side: 0", {x, close, equals, empty}, 3, zero},
+      {"phi so: 0", {x, plus, two, equals, {{kCapitalPhi, kEmptySet, '0'}}}, 4, zero},
+      {"after a digit, as in 10: 0", {x, equals, one, empty}, 3, zero},
+      {"before a decimal point: 0", {x, equals, empty, point, two}, 2, zero},
+      {"0 fourth: stays", {x, plus, two, equals, {{kEmptySet, kCapitalPhi, 'o', '0'}}}, 4,
+       {kEmptySet, kCapitalPhi, 'o', '0'}},
+      {"nothing computed on the left: stays", {x, equals, empty}, 2, kept},
+      {"a fraction on the left: stays", {bar, one, two, equals, empty}, 4, kept, fraction},
+      {"a capital in the formula: stays", {capA, plus, x, equals, empty}, 4, kept},
+      {"a set sign in the formula: stays", {x, plus, y, {{kUnion}}, y, equals, empty}, 6, kept},
+      {"not at the chain's end: stays", {x, plus, two, equals, empty, plus, y}, 4, kept},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  const int rule = hmc_refine::addedRuleIndex("zeroNotEmptySet");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"turned off: stays", {x, plus, two, equals, empty}, 4, kept});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
