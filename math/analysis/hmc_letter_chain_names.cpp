@@ -699,5 +699,25 @@ void angleNamesItsPoints(Call& call, const Chain& chain) {
   }
 }
 
+// A capital S among small letters is the round 5 of a handwriting font far more often than a
+// variable: writers name sets, areas and sums with a capital alongside other capitals, or define it
+// first (S = \pi r^{2}). In a formula with no other capital, Latin or Greek, and no set sign, a
+// capital S with the 5 among its first three candidates is the 5 (x - 5, 5x, 10^{5}, -5 \leq x), unless
+// it heads the formula before "=" or alone; the S leaves its list.
+void fiveAmongSmallLetters(Call& call, const Chain& chain) {
+  for (int i = 0; i < call.hyp->symbolCount; ++i) {
+    const Code c = call.top(i);
+    if ((hmc_vocab::isCapital(c) && c != 'S') || isSetSign(c)) return;
+  }
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'S' || rankOf(s, '5', 2) < 0) continue;
+    const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
+    if (k == 0 && chain.parent < 0 && (xc == '=' || xc == 0)) continue;  // a name defined, or alone
+    decide(call, q, '5', {'S'});
+  }
+}
+
 }  // namespace letters
 }  // namespace hmc_refine

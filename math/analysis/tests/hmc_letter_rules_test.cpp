@@ -2337,8 +2337,12 @@ TEST(LetterRules, OneForABarLevelWithADigit) {
 
 // In a formula of numbers alone, a capital S, B or G with its digit among its first three
 // candidates is the digit; a letter or word elsewhere, a small s and a digit listed further down
-// leave it.
+// leave it. The S among small letters has a rule of its own (FiveForACapitalSAmongSmallLetters),
+// off here.
 TEST(LetterRules, DigitForALetterAmongNumbersAlone) {
+  const int amongSmall = hmc_refine::addedRuleIndex("fiveAmongSmallLetters");
+  ASSERT_GE(amongSmall, 0);
+  hmc_refine::setAddedRuleOn(amongSmall, false);
   const Sym two{{'2'}}, four{{'4'}}, minus{{'-'}, 1, {}, 30, 4, 18}, equals{{'='}, 2, {}, 30, 12, 14};
   const Sym capS{{'S', '5', '3'}}, x{{'x'}, 1, {}, 30, 25, 15}, ln{{0x4E22}, 2, {}, 40, 40};
   const ListAt cases[] = {
@@ -2359,6 +2363,7 @@ TEST(LetterRules, DigitForALetterAmongNumbersAlone) {
   hmc_refine::setAddedRuleOn(rule, false);
   runListAt({"turned off: S", {two, minus, four, equals, capS}, 4, {'S', '5', '3'}});
   hmc_refine::setAddedRuleOn(rule, true);
+  hmc_refine::setAddedRuleOn(amongSmall, true);
 }
 
 // An x with no script after a digit or closing bracket and before a digit, or between two powers, is
@@ -2438,5 +2443,29 @@ TEST(LetterRules, ZeroForAnEmptySetWhereANumberStands) {
   ASSERT_GE(rule, 0);
   hmc_refine::setAddedRuleOn(rule, false);
   runListAt({"turned off: stays", {x, plus, two, equals, empty}, 4, kept});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
+// A capital S with the 5 listed is the 5 in a formula with no other capital and no set sign, unless
+// it heads the formula before "=" or stands alone.
+TEST(LetterRules, FiveForACapitalSAmongSmallLetters) {
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, two{{'2'}}, plus{{'+'}}, minus{{'-'}, 1, {}, 30, 4, 18},
+      equals{{'='}, 2, {}, 30, 12, 14}, capS{{'S', '5', '3'}};
+  const std::vector<Code> five{'5', '3'}, kept{'S', '5', '3'};
+  const ListAt cases[] = {
+      {"x-S: 5", {x, minus, capS}, 2, five},
+      {"Sx+2, heading the formula without =: 5", {capS, x, plus, two}, 0, five},
+      {"x+S=2: 5", {x, plus, capS, equals, two}, 2, five},
+      {"S=x+2, a name defined: stays", {capS, equals, x, plus, two}, 0, kept},
+      {"another capital: stays", {{{'A'}}, plus, x, minus, capS}, 4, kept},
+      {"a Greek capital: stays", {{{0x3A9}}, plus, x, minus, capS}, 4, kept},
+      {"a set sign: stays", {x, {{0x222A}}, capS}, 2, kept},
+      {"5 fourth: stays", {x, minus, {{'S', '8', '3', '5'}}}, 2, {'S', '8', '3', '5'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  const int rule = hmc_refine::addedRuleIndex("fiveAmongSmallLetters");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"turned off: stays", {x, minus, capS}, 2, kept});
   hmc_refine::setAddedRuleOn(rule, true);
 }
