@@ -719,5 +719,25 @@ void fiveAmongSmallLetters(Call& call, const Chain& chain) {
   }
 }
 
+// A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
+// read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
+// 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});
+// the letter leaves its list.
+void digitDegreeOfARadical(Call& call, const Chain& chain) {
+  static const Code kLookAlikes[][2] = {{'s', '5'}, {'S', '5'}, {'z', '2'}, {'Z', '2'}, {'b', '6'}, {'g', '9'},
+                                        {'q', '9'}, {'l', '1'}, {'I', '1'}, {'o', '0'}, {'O', '0'}};
+  for (int k = 0; k < chain.count; ++k) {
+    const HMC_TREE_NODE& radical = call.nodes[chain.nodes[k]];
+    const int q = radical.degree;
+    if (static_cast<Code>(radical.code) != kRadical || q < 0 || call.nodes[q].next >= 0 || !bare(call, q)) continue;
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    for (const auto& l : kLookAlikes) {
+      if (s.codes[0] != l[0]) continue;
+      if (rankOf(s, l[1], HMC_SEG_CANDIDATES) > 0) decide(call, q, l[1], {l[0]});
+      break;
+    }
+  }
+}
+
 }  // namespace letters
 }  // namespace hmc_refine

@@ -2469,3 +2469,32 @@ TEST(LetterRules, FiveForACapitalSAmongSmallLetters) {
   runListAt({"turned off: stays", {x, minus, capS}, 2, kept});
   hmc_refine::setAddedRuleOn(rule, true);
 }
+
+// A radical's degree of one symbol read as a letter shaped like a digit, with the digit listed, is
+// the digit; the n, a degree with its own script, and a degree without the digit listed stay.
+TEST(LetterRules, DigitForARadicalsDegree) {
+  constexpr Code kRadical = 0x221A;
+  const Sym radical{{kRadical}, 1, {}, 60, 50, -5}, seven{{'7'}}, equals{{'='}, 2, {}, 30, 12, 14};
+  const auto degree = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 14, 16, -10}; };
+  // Symbol 1 is the radical's degree and symbol 2 its radicand; the row goes on with symbol 3.
+  const auto rooted = [](Row& r) {
+    const auto at = [&r](int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
+    r.s.node(at(0)).degree = at(1);
+    r.s.node(at(0)).lower = at(2);
+    r.s.node(at(0)).next = at(3);
+    r.s.node(at(1)).next = r.s.node(at(2)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"s with 5 listed: 5", {radical, degree({'s', 'S', '5'}), seven, equals, seven}, 1, {'5', 'S'}, rooted},
+      {"z with 2 listed last: 2", {radical, degree({'z', 'v', 'r', '2'}), seven, equals, seven}, 1, {'2', 'v', 'r'},
+       rooted},
+      {"n: stays", {radical, degree({'n', '4'}), seven, equals, seven}, 1, {'n', '4'}, rooted},
+      {"s without 5: stays", {radical, degree({'s', 'S'}), seven, equals, seven}, 1, {'s', 'S'}, rooted},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  const int rule = hmc_refine::addedRuleIndex("digitDegreeOfARadical");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"turned off: s", {radical, degree({'s', 'S', '5'}), seven, equals, seven}, 1, {'s', 'S', '5'}, rooted});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
