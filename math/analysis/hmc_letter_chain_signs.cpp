@@ -807,6 +807,19 @@ void timesBetweenFactors(Call& call, const Chain& chain) {
   }
 }
 
+// Whether position k of the chain ends it right after "=" while the chain before holds a plus sign,
+// a minus sign (not a fraction bar), a closing bracket or a function word: the left side computes a
+// number, so the right side is one.
+bool equalsANumber(const Call& call, const Chain& chain, int k) {
+  if (k < 1 || k + 1 != chain.count || call.top(chain.nodes[k - 1]) != '=') return false;
+  for (int j = 0; j + 1 < k; ++j) {
+    const int n = chain.nodes[j];
+    const Code c = call.top(n);
+    if (c == '+' || (c == '-' && bare(call, n)) || c == ')' || isFunctionWord(c)) return true;
+  }
+  return false;
+}
+
 // Many writers slash their zero, and the classifier then reads the empty set (or the capital phi,
 // whose shape it shares) with the 0 behind it; the rule above makes the phi into the empty set after
 // an equals sign. A set stands in neither of two places: inside a number, and alone on the right of
@@ -827,15 +840,32 @@ void zeroNotEmptySet(Call& call, const Chain& chain) {
     if (!oneOf(s.codes[0], {kEmptySet, kCapitalPhi}) || s.firstStroke < 0 || rankOf(s, '0', 2) < 0) continue;
     const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
     const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
-    bool number = isDigit(pc) || isDigit(xc) || xc == '.';
-    if (!number && !setsNamed && pc == '=' && k + 1 == chain.count) {
-      for (int j = 0; j + 1 < k && !number; ++j) {
-        const int n = chain.nodes[j];
-        const Code c = call.top(n);
-        number = c == '+' || (c == '-' && bare(call, n)) || c == ')' || isFunctionWord(c);
-      }
-    }
-    if (number) decide(call, q, '0', {kEmptySet, kCapitalPhi});
+    const bool number = isDigit(pc) || isDigit(xc) || xc == '.';
+    if (number || (!setsNamed && equalsANumber(call, chain, k))) decide(call, q, '0', {kEmptySet, kCapitalPhi});
+  }
+}
+
+// Some hands leave their zero open at the top or the side, and the classifier reads a C (the size
+// pass takes the capital for a c as high as the digits) with the 0 behind it. A capital C with the 0
+// among its first three candidates is the 0 where a number stands: beside a digit or before a
+// decimal point (10^{3}, 90), ending its chain right after "=" when the left side computes a number
+// and the formula has no other capital and no set sign (ax^{2} + bx + c = 0), and ending a limit's
+// or script's chain right after "=" or an arrow (n = 0 under a sum, x \to 0); the C leaves its list.
+void zeroNotCapitalC(Call& call, const Chain& chain) {
+  bool otherCapitals = false;
+  for (int i = 0; i < call.hyp->symbolCount && !otherCapitals; ++i) {
+    const Code c = call.top(i);
+    otherCapitals = isSetSign(c) || c == 0x2216 || (hmc_vocab::isCapital(c) && c != 'C');
+  }
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'C' || s.firstStroke < 0 || rankOf(s, '0', 2) < 0) continue;
+    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+    const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
+    const bool inANumber = isDigit(pc) || isDigit(xc) || xc == '.';
+    const bool limit = chain.parent >= 0 && k + 1 == chain.count && (pc == '=' || pc == 0x2192);
+    if (inANumber || limit || (!otherCapitals && equalsANumber(call, chain, k))) decide(call, q, '0', {'C'});
   }
 }
 

@@ -241,6 +241,7 @@ void fiveAmongSmallLetters(Call& call, const Chain& chain);
 void digitDegreeOfARadical(Call& call, const Chain& chain);
 void timesBetweenFactors(Call& call, const Chain& chain);
 void zeroNotEmptySet(Call& call, const Chain& chain);
+void zeroNotCapitalC(Call& call, const Chain& chain);
 void angleNamesItsPoints(Call& call, const Chain& chain);
 int otherScript(const Call& call, const Chain& chain);
 void qToNine(Call& call, Chain& chain);

@@ -2498,3 +2498,40 @@ TEST(LetterRules, DigitForARadicalsDegree) {
   runListAt({"turned off: s", {radical, degree({'s', 'S', '5'}), seven, equals, seven}, 1, {'s', 'S', '5'}, rooted});
   hmc_refine::setAddedRuleOn(rule, true);
 }
+
+// A zero left open, read as a capital C with the 0 listed, is the 0 inside a number, alone after "="
+// when the left side computes a number and no other capital or set sign is in the formula, and at the
+// end of a limit's chain after "=" or an arrow.
+TEST(LetterRules, ZeroForACapitalCWhereANumberStands) {
+  constexpr Code kArrow = 0x2192;
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, one{{'1'}}, two{{'2'}}, plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14},
+      capC{{'C', '0', 'o'}}, sum{{0x2211}, 1, {}, 50, 60, -10};
+  const std::vector<Code> zero{'0', 'o'}, kept{'C', '0', 'o'};
+  // Symbols 1 to 3 are the sum's lower limit (n = C); the row goes on with symbol 4.
+  const auto lowerLimit = [](Row& r) {
+    const auto at = [&r](int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
+    r.s.node(at(0)).lower = at(1);
+    r.s.node(at(0)).next = at(4);
+    r.s.node(at(3)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"after a digit, as in 10: 0", {x, equals, one, capC}, 3, zero},
+      {"x+2=C: 0", {x, plus, two, equals, capC}, 4, zero},
+      {"another capital in the formula: stays", {{{'A'}}, plus, two, equals, capC}, 4, kept},
+      {"nothing computed on the left: stays", {x, equals, capC}, 2, kept},
+      {"0 fourth: stays", {x, plus, two, equals, {{'C', 'G', 'E', '0'}}}, 4, {'C', 'G', 'E', '0'}},
+      {"a sum's limit n=C, with capitals elsewhere: 0", {sum, {{'n'}}, equals, capC, {{'A'}}}, 3, zero, lowerLimit},
+      {"x to C as a limit: 0", {sum, x, {{kArrow}}, capC, x}, 3, zero, lowerLimit},
+      {"the limit's chain going on: stays", {sum, x, {{kArrow}}, capC, x}, 3, kept,
+       [](Row& r) {
+         r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+         r.s.node(r.ids[0]).next = -1;
+       }},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  const int rule = hmc_refine::addedRuleIndex("zeroNotCapitalC");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"turned off: stays", {x, plus, two, equals, capC}, 4, kept});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
