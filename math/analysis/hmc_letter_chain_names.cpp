@@ -739,5 +739,22 @@ void digitDegreeOfARadical(Call& call, const Chain& chain) {
   }
 }
 
+// The small o is hardly ever a variable: it is too like the 0 for writers to choose it. Many hands
+// close their a into a ring, and the classifier reads the o with the a further down its list (o^{2} +
+// b^{2}, ox^{2} + bx + c, 2o_{n}). A small o with the a anywhere in its list is the a, unless it
+// stands inside a word (between two letters: cos, log) or before an opening bracket (the little o of
+// a function); the o leaves its list.
+void aNotSmallO(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'o' || s.firstStroke < 0 || rankOf(s, 'a', HMC_SEG_CANDIDATES) < 0) continue;
+    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+    const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
+    if ((isLetter(pc) && isLetter(xc)) || xc == '(') continue;
+    decide(call, q, 'a', {'o'});
+  }
+}
+
 }  // namespace letters
 }  // namespace hmc_refine

@@ -238,6 +238,7 @@ void pointsNamedByCapitals(Call& call, const Chain& chain);
 void smallNameUnderAnArrow(Call& call, const Chain& chain);
 void digitAmongNumbersOnly(Call& call, const Chain& chain);
 void fiveAmongSmallLetters(Call& call, const Chain& chain);
+void aNotSmallO(Call& call, const Chain& chain);
 void digitDegreeOfARadical(Call& call, const Chain& chain);
 void timesBetweenFactors(Call& call, const Chain& chain);
 void zeroNotEmptySet(Call& call, const Chain& chain);

@@ -2535,3 +2535,23 @@ TEST(LetterRules, ZeroForACapitalCWhereANumberStands) {
   runListAt({"turned off: stays", {x, plus, two, equals, capC}, 4, kept});
   hmc_refine::setAddedRuleOn(rule, true);
 }
+
+// A small o with the a anywhere in its list is the a, but not inside a word or before a bracket.
+TEST(LetterRules, AForASmallO) {
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, c{{'c'}, 1, {}, 30, 25, 15}, s{{'s'}, 1, {}, 30, 25, 15}, two{{'2'}},
+      plus{{'+'}}, open{{'('}}, close{{')'}};
+  const auto o = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 30, 25, 15}; };
+  const ListAt cases[] = {
+      {"ox+2: a", {o({'o', 'a', 'e'}), x, plus, two}, 0, {'a', 'e'}},
+      {"2+o, the a listed last: a", {two, plus, o({'o', 'c', 'e', 'u', 'a'})}, 2, {'a', 'c', 'e', 'u'}},
+      {"inside cos: stays", {c, o({'o', 'a'}), s, x}, 1, {'o', 'a'}},
+      {"before a bracket: stays", {two, plus, o({'o', 'a'}), open, x, close}, 2, {'o', 'a'}},
+      {"a not listed: stays", {two, plus, o({'o', 'c'})}, 2, {'o', 'c'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  const int rule = hmc_refine::addedRuleIndex("aNotSmallO");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  runListAt({"turned off: stays", {o({'o', 'a', 'e'}), x, plus, two}, 0, {'o', 'a', 'e'}});
+  hmc_refine::setAddedRuleOn(rule, true);
+}
