@@ -333,6 +333,29 @@ void runListAt(const ListAt& c) {
   EXPECT_EQ(r.s.node(t).code, static_cast<int16_t>(c.codes[0]));
 }
 
+// Turns an added rule off for its scope and on again when the scope ends, however the test leaves it.
+class RuleOff {
+ public:
+  explicit RuleOff(const char* name) : rule_(hmc_refine::addedRuleIndex(name)) {
+    EXPECT_GE(rule_, 0) << name;
+    if (rule_ >= 0) hmc_refine::setAddedRuleOn(rule_, false);
+  }
+  ~RuleOff() {
+    if (rule_ >= 0) hmc_refine::setAddedRuleOn(rule_, true);
+  }
+  RuleOff(const RuleOff&) = delete;
+  RuleOff& operator=(const RuleOff&) = delete;
+
+ private:
+  int rule_;
+};
+
+// One case with the named added rule off.
+void runWithRuleOff(const char* rule, const ListAt& c) {
+  const RuleOff off(rule);
+  runListAt(c);
+}
+
 // Against a full height of 40: small below 32, capital above 36.8; between, capital above 1.35 times
 // the chain's letters of the x-height, above 34 where it has none (not x or z), else the classifier's
 // order.
@@ -427,11 +450,8 @@ TEST(LetterRules, XCaseByItsStrokesHoweverHigh) {
       {"the same order for s says nothing: S", {{{'s', 'S'}, 1, {569, 1515}, 30, 39}, plus, one}, 0, {'S'}},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("xCaseByItsStrokes");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: X by the height", {{{'x', 'X'}, 1, {569, 1515}, 30, 39}, plus, one}, 0, {'X'}});
-  hmc_refine::setAddedRuleOn(rule, true);
+  runWithRuleOff("xCaseByItsStrokes",
+                 {"turned off: X by the height", {{{'x', 'X'}, 1, {569, 1515}, 30, 39}, plus, one}, 0, {'X'}});
 }
 
 // An X with x second, scoring within a fifth of it, is the x however high (X stays listed; under
@@ -449,11 +469,8 @@ TEST(LetterRules, AnXScoredAlikeWithXIsTheX) {
       {"the same for S and s: S", {{{'S', 's'}, 1, {500, 595}, 30, 40}, plus, one}, 0, {'S'}},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("smallXScoredAlike");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: X", {{{'X', 'x'}, 1, {500, 595}, 30, 40}, plus, one}, 0, {'X', 'x'}});
-  hmc_refine::setAddedRuleOn(rule, true);
+  runWithRuleOff("smallXScoredAlike",
+                 {"turned off: X", {{{'X', 'x'}, 1, {500, 595}, 30, 40}, plus, one}, 0, {'X', 'x'}});
 }
 
 // "O" or "o" with "0" among its first three candidates scoring within a fifth: the digit where a number
@@ -2340,9 +2357,7 @@ TEST(LetterRules, OneForABarLevelWithADigit) {
 // leave it. The S among small letters has a rule of its own (FiveForACapitalSAmongSmallLetters),
 // off here.
 TEST(LetterRules, DigitForALetterAmongNumbersAlone) {
-  const int amongSmall = hmc_refine::addedRuleIndex("fiveAmongSmallLetters");
-  ASSERT_GE(amongSmall, 0);
-  hmc_refine::setAddedRuleOn(amongSmall, false);
+  const RuleOff amongSmall("fiveAmongSmallLetters");
   const Sym two{{'2'}}, four{{'4'}}, minus{{'-'}, 1, {}, 30, 4, 18}, equals{{'='}, 2, {}, 30, 12, 14};
   const Sym capS{{'S', '5', '3'}}, x{{'x'}, 1, {}, 30, 25, 15}, ln{{0x4E22}, 2, {}, 40, 40};
   const ListAt cases[] = {
@@ -2358,12 +2373,7 @@ TEST(LetterRules, DigitForALetterAmongNumbersAlone) {
       {"a small s: stays", {two, minus, four, equals, {{'s', '5'}, 1, {}, 30, 25, 15}}, 4, {'s', '5'}},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("digitAmongNumbersOnly");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: S", {two, minus, four, equals, capS}, 4, {'S', '5', '3'}});
-  hmc_refine::setAddedRuleOn(rule, true);
-  hmc_refine::setAddedRuleOn(amongSmall, true);
+  runWithRuleOff("digitAmongNumbersOnly", {"turned off: S", {two, minus, four, equals, capS}, 4, {'S', '5', '3'}});
 }
 
 // An x with no script after a digit or closing bracket and before a digit, or between two powers, is
@@ -2401,11 +2411,7 @@ TEST(LetterRules, TimesSignForAnXBetweenFactors) {
        }},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("timesBetweenFactors");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: x", {four, capX, two}, 1, {'X', 'x'}});
-  hmc_refine::setAddedRuleOn(rule, true);
+  runWithRuleOff("timesBetweenFactors", {"turned off: x", {four, capX, two}, 1, {'X', 'x'}});
 }
 
 // A slashed zero read as the empty set (or phi) with the 0 listed is the 0 inside a number, and alone
@@ -2439,11 +2445,7 @@ TEST(LetterRules, ZeroForAnEmptySetWhereANumberStands) {
       {"not at the chain's end: stays", {x, plus, two, equals, empty, plus, y}, 4, kept},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("zeroNotEmptySet");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: stays", {x, plus, two, equals, empty}, 4, kept});
-  hmc_refine::setAddedRuleOn(rule, true);
+  runWithRuleOff("zeroNotEmptySet", {"turned off: stays", {x, plus, two, equals, empty}, 4, kept});
 }
 
 // A capital S with the 5 listed is the 5 in a formula with no other capital and no set sign, unless
@@ -2463,11 +2465,7 @@ TEST(LetterRules, FiveForACapitalSAmongSmallLetters) {
       {"5 fourth: stays", {x, minus, {{'S', '8', '3', '5'}}}, 2, {'S', '8', '3', '5'}},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("fiveAmongSmallLetters");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: stays", {x, minus, capS}, 2, kept});
-  hmc_refine::setAddedRuleOn(rule, true);
+  runWithRuleOff("fiveAmongSmallLetters", {"turned off: stays", {x, minus, capS}, 2, kept});
 }
 
 // A radical's degree of one symbol read as a letter shaped like a digit, with the digit listed, is
@@ -2492,11 +2490,9 @@ TEST(LetterRules, DigitForARadicalsDegree) {
       {"s without 5: stays", {radical, degree({'s', 'S'}), seven, equals, seven}, 1, {'s', 'S'}, rooted},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("digitDegreeOfARadical");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: s", {radical, degree({'s', 'S', '5'}), seven, equals, seven}, 1, {'s', 'S', '5'}, rooted});
-  hmc_refine::setAddedRuleOn(rule, true);
+  runWithRuleOff("digitDegreeOfARadical",
+                 {"turned off: s", {radical, degree({'s', 'S', '5'}), seven, equals, seven}, 1, {'s', 'S', '5'},
+                  rooted});
 }
 
 // A zero left open, read as a capital C with the 0 listed, is the 0 inside a number, alone after "="
@@ -2529,11 +2525,7 @@ TEST(LetterRules, ZeroForACapitalCWhereANumberStands) {
        }},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("zeroNotCapitalC");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: stays", {x, plus, two, equals, capC}, 4, kept});
-  hmc_refine::setAddedRuleOn(rule, true);
+  runWithRuleOff("zeroNotCapitalC", {"turned off: stays", {x, plus, two, equals, capC}, 4, kept});
 }
 
 // A small o with the a anywhere in its list is the a, but not inside a word or before a bracket.
@@ -2549,9 +2541,5 @@ TEST(LetterRules, AForASmallO) {
       {"a not listed: stays", {two, plus, o({'o', 'c'})}, 2, {'o', 'c'}},
   };
   for (const ListAt& c : cases) runListAt(c);
-  const int rule = hmc_refine::addedRuleIndex("aNotSmallO");
-  ASSERT_GE(rule, 0);
-  hmc_refine::setAddedRuleOn(rule, false);
-  runListAt({"turned off: stays", {o({'o', 'a', 'e'}), x, plus, two}, 0, {'o', 'a', 'e'}});
-  hmc_refine::setAddedRuleOn(rule, true);
+  runWithRuleOff("aNotSmallO", {"turned off: stays", {o({'o', 'a', 'e'}), x, plus, two}, 0, {'o', 'a', 'e'}});
 }
