@@ -821,8 +821,8 @@ bool equalsANumber(const Call& call, const Chain& chain, int k) {
 }
 
 // Many writers slash their zero, and the classifier then reads the empty set (or the capital phi,
-// whose shape it shares) with the 0 behind it; the rule above makes the phi into the empty set after
-// an equals sign. A set stands in neither of two places: inside a number, and alone on the right of
+// whose shape it shares) with the 0 behind it; emptySetWhereASetStands makes the phi into the empty
+// set after an equals sign. A set stands in neither of two places: inside a number, and alone on the right of
 // an equation whose left side computes a number (ax^{2} + bx + c = 0, (x + 8)(x - 9) = 0, a limit)
 // in a formula with no set sign and no capital to name a set. An empty set or phi with the 0 among
 // its first three candidates, beside a digit or before a decimal point, or ending its chain right
