@@ -807,6 +807,14 @@ void timesBetweenFactors(Call& call, const Chain& chain) {
   }
 }
 
+// Whether position k of the chain stands inside a number: a digit before or after it, or a decimal
+// point after it.
+bool insideANumber(const Call& call, const Chain& chain, int k) {
+  const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+  const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
+  return isDigit(pc) || isDigit(xc) || xc == '.';
+}
+
 // Whether position k of the chain ends it right after "=" while the chain before holds a plus sign,
 // a minus sign (not a fraction bar), a closing bracket or a function word: the left side computes a
 // number, so the right side is one.
@@ -838,10 +846,8 @@ void zeroNotEmptySet(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (!oneOf(s.codes[0], {kEmptySet, kCapitalPhi}) || s.firstStroke < 0 || rankOf(s, '0', 2) < 0) continue;
-    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
-    const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
-    const bool number = isDigit(pc) || isDigit(xc) || xc == '.';
-    if (number || (!setsNamed && equalsANumber(call, chain, k))) decide(call, q, '0', {kEmptySet, kCapitalPhi});
+    if (insideANumber(call, chain, k) || (!setsNamed && equalsANumber(call, chain, k)))
+      decide(call, q, '0', {kEmptySet, kCapitalPhi});
   }
 }
 
@@ -862,10 +868,9 @@ void zeroNotCapitalC(Call& call, const Chain& chain) {
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'C' || s.firstStroke < 0 || rankOf(s, '0', 2) < 0) continue;
     const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
-    const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
-    const bool inANumber = isDigit(pc) || isDigit(xc) || xc == '.';
     const bool limit = chain.parent >= 0 && k + 1 == chain.count && (pc == '=' || pc == 0x2192);
-    if (inANumber || limit || (!otherCapitals && equalsANumber(call, chain, k))) decide(call, q, '0', {'C'});
+    if (insideANumber(call, chain, k) || limit || (!otherCapitals && equalsANumber(call, chain, k)))
+      decide(call, q, '0', {'C'});
   }
 }
 

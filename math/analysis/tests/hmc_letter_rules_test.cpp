@@ -350,6 +350,18 @@ class RuleOff {
   int rule_;
 };
 
+// Symbol 0 holds symbol 1 in the given slot (a fraction's upper part, a radical's degree) and symbol 2
+// as its lower part; its row goes on with symbol 3.
+std::function<void(Row&)> holdsTheNextTwo(int16_t HMC_TREE_NODE::*slot) {
+  return [slot](Row& r) {
+    const auto at = [&r](int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
+    r.s.node(at(0)).*slot = at(1);
+    r.s.node(at(0)).lower = at(2);
+    r.s.node(at(0)).next = at(3);
+    r.s.node(at(1)).next = r.s.node(at(2)).next = -1;
+  };
+}
+
 // One case with the named added rule off.
 void runWithRuleOff(const char* rule, const ListAt& c) {
   const RuleOff off(rule);
@@ -2423,13 +2435,7 @@ TEST(LetterRules, ZeroForAnEmptySetWhereANumberStands) {
   const Sym empty{{kEmptySet, kCapitalPhi, '0'}};
   const std::vector<Code> zero{'0'}, kept{kEmptySet, kCapitalPhi, '0'};
   // The bar is a fraction over the two symbols after it, then goes on with the equals sign.
-  const auto fraction = [](Row& r) {
-    const auto at = [&r](int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
-    r.s.node(at(0)).upper = at(1);
-    r.s.node(at(0)).lower = at(2);
-    r.s.node(at(0)).next = at(3);
-    r.s.node(at(1)).next = r.s.node(at(2)).next = -1;
-  };
+  const auto fraction = holdsTheNextTwo(&HMC_TREE_NODE::upper);
   const ListAt cases[] = {
       {"x+2=, at the chain's end: 0", {x, plus, two, equals, empty}, 4, zero},
       {"after a closing bracket's side: 0", {x, close, equals, empty}, 3, zero},
@@ -2475,13 +2481,7 @@ TEST(LetterRules, DigitForARadicalsDegree) {
   const Sym radical{{kRadical}, 1, {}, 60, 50, -5}, seven{{'7'}}, equals{{'='}, 2, {}, 30, 12, 14};
   const auto degree = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 14, 16, -10}; };
   // Symbol 1 is the radical's degree and symbol 2 its radicand; the row goes on with symbol 3.
-  const auto rooted = [](Row& r) {
-    const auto at = [&r](int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
-    r.s.node(at(0)).degree = at(1);
-    r.s.node(at(0)).lower = at(2);
-    r.s.node(at(0)).next = at(3);
-    r.s.node(at(1)).next = r.s.node(at(2)).next = -1;
-  };
+  const auto rooted = holdsTheNextTwo(&HMC_TREE_NODE::degree);
   const ListAt cases[] = {
       {"s with 5 listed: 5", {radical, degree({'s', 'S', '5'}), seven, equals, seven}, 1, {'5', 'S'}, rooted},
       {"z with 2 listed last: 2", {radical, degree({'z', 'v', 'r', '2'}), seven, equals, seven}, 1, {'2', 'v', 'r'},
