@@ -12,6 +12,7 @@
 #include "hmc_refine.h"
 #include "math/analysis/hmc_relations.h"
 #include "hmc_tree_builder.h"
+#include "hmc_alike_symbols.h"
 
 namespace {
 
@@ -352,6 +353,7 @@ void Analyzer::run(const HMC_RECT* itemBoxes, const HMC_SYMBOL_CODE* itemCodes, 
       return;
     }
     readLongLinesAsMinus(hyp);
+    hmc_analysis_alike::readAlikeDigitsAlike(hyp, *ink);
     hmcPrepareTree(tree, hyp, ink, h, &work);
     hmcSpatialRelations(tree, &work, model, HMC_REL_PASSES_ALL);
     // Detection takes back the mark of the first hypothesis also when it is too short to search, so

@@ -1,0 +1,149 @@
+// Digits drawn alike read alike: drawings of one request compared by shape, their lists pooled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "hmc_alike_symbols.h"
+#include "math/analysis/hmc_refine_switches.h"
+
+namespace {
+
+using Path = std::vector<std::pair<double, double>>;
+
+// A one-stroke 6 in a unit box: down the left side from the top right, round a lower loop.
+Path six() {
+  Path p;
+  for (int k = 0; k <= 10; ++k) p.push_back({0.8 - 0.6 * k / 10.0, 0.05 + 0.6 * k / 10.0});
+  for (int k = 0; k <= 24; ++k) {
+    const double a = M_PI + 2 * M_PI * k / 24.0;
+    p.push_back({0.5 + 0.3 * std::cos(a), 0.7 - 0.25 * std::sin(a)});
+  }
+  return p;
+}
+
+// A one-stroke 9 in the same box: the 6 turned half round.
+Path nine() {
+  Path p;
+  for (const auto& [u, v] : six()) p.push_back({1 - u, 1 - v});
+  return p;
+}
+
+// The same path with `every` times as many points between its corners (the pen sampled faster).
+Path denser(const Path& path, int every) {
+  Path p{path.front()};
+  for (size_t k = 1; k < path.size(); ++k)
+    for (int q = 1; q <= every; ++q) {
+      const double f = static_cast<double>(q) / every;
+      p.push_back({path[k - 1].first + f * (path[k].first - path[k - 1].first),
+                   path[k - 1].second + f * (path[k].second - path[k - 1].second)});
+    }
+  return p;
+}
+
+struct Drawing {
+  Path path;
+  double size;  // the unit box scaled to this many working units
+  std::vector<std::pair<HMC_SYMBOL_CODE, uint16_t>> list;
+};
+
+// A request of one-stroke symbols side by side, one symbol a stroke, in one hypothesis.
+struct Request {
+  std::vector<uint16_t> points;
+  HMC_STROKE strokes[HMC_MAX_STROKES] = {};
+  HMC_SEG_HYPOTHESIS hyp{};
+  HMC_INK_CONTEXT ink{};
+
+  explicit Request(const std::vector<Drawing>& drawings) {
+    int x = 0;
+    for (size_t d = 0; d < drawings.size(); ++d) {
+      HMC_STROKE& st = strokes[d];
+      st.firstPoint = static_cast<int16_t>(points.size() / 2);
+      st.left = st.top = 0x7FFF;
+      st.right = st.bottom = -0x8000;
+      for (const auto& [u, v] : drawings[d].path) {
+        const auto px = static_cast<int16_t>(x + std::lround(u * drawings[d].size));
+        const auto py = static_cast<int16_t>(std::lround(v * drawings[d].size));
+        points.push_back(static_cast<uint16_t>(px));
+        points.push_back(static_cast<uint16_t>(py));
+        st.left = std::min(st.left, px);
+        st.right = std::max(st.right, px);
+        st.top = std::min(st.top, py);
+        st.bottom = std::max(st.bottom, py);
+      }
+      st.pointCount = static_cast<int16_t>(points.size() / 2 - st.firstPoint);
+      HMC_SEG_SYMBOL& s = hyp.symbols[d];
+      s.firstStroke = s.lastStroke = static_cast<int16_t>(d);
+      s.candidateCount = static_cast<int16_t>(drawings[d].list.size());
+      for (size_t k = 0; k < drawings[d].list.size(); ++k) {
+        s.codes[k] = drawings[d].list[k].first;
+        s.scores[k] = drawings[d].list[k].second;
+      }
+      x += static_cast<int>(drawings[d].size * 1.5);
+    }
+    hyp.symbolCount = static_cast<int16_t>(drawings.size());
+    ink.points = points.data();
+    ink.strokes = strokes;
+    ink.pointCount = static_cast<uint16_t>(points.size() / 2);
+    ink.strokeCount = static_cast<int16_t>(drawings.size());
+  }
+  std::vector<HMC_SYMBOL_CODE> codes(int k) const {
+    const HMC_SEG_SYMBOL& s = hyp.symbols[k];
+    return {s.codes, s.codes + s.candidateCount};
+  }
+};
+
+struct Case {
+  const char* name;
+  std::vector<Drawing> drawings;
+  std::vector<std::vector<HMC_SYMBOL_CODE>> after;  // each symbol's codes afterwards, top first
+};
+
+TEST(AlikeDigits, DrawingsReadApartTakeTheDigitTheyShare) {
+  const std::vector<std::pair<HMC_SYMBOL_CODE, uint16_t>> sixFirst{{'6', 1000}, {'b', 1100}, {'5', 1300}},
+      bFirst{{'b', 1000}, {'6', 1050}, {'5', 1400}}, bClearly{{'b', 1000}, {'6', 1200}}, sixClearly{{'6', 1000}, {'b', 1150}};
+  const Case cases[] = {
+      {"a 6 and a b drawn alike: both 6 (pooled 6 1025, b 1050)",
+       {{six(), 200, sixFirst}, {six(), 200, bFirst}},
+       {{'6', 'b', '5'}, {'6', 'b', '5'}}},
+      {"the same pen path sampled four times as densely is drawn alike",
+       {{six(), 200, sixFirst}, {denser(six(), 4), 200, bFirst}},
+       {{'6', 'b', '5'}, {'6', 'b', '5'}}},
+      {"a letter first on the pooled distances: left as read",
+       {{six(), 200, bClearly}, {six(), 200, sixClearly}},
+       {{'b', '6'}, {'6', 'b'}}},
+      {"shapes apart in the same box (a 6 beside a 9): left as read",
+       {{six(), 200, sixFirst}, {nine(), 200, bFirst}},
+       {{'6', 'b', '5'}, {'b', '6', '5'}}},
+      {"the same shape at twice the size: left as read",
+       {{six(), 200, sixFirst}, {six(), 400, bFirst}},
+       {{'6', 'b', '5'}, {'b', '6', '5'}}},
+      {"a code one drawing does not list comes after the pooled ones",
+       {{six(), 200, {{'b', 1000}, {'z', 1010}, {'6', 1050}}}, {six(), 200, {{'6', 1000}, {'b', 1100}}}},
+       {{'6', 'b', 'z'}, {'6', 'b'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Request r(c.drawings);
+    hmc_analysis_alike::readAlikeDigitsAlike(&r.hyp, r.ink);
+    for (size_t k = 0; k < c.after.size(); ++k) EXPECT_EQ(r.codes(static_cast<int>(k)), c.after[k]) << "symbol " << k;
+  }
+  // The pooled scores go with the codes: the 6 of the pair above scores 1025 in both.
+  Request r(cases[0].drawings);
+  hmc_analysis_alike::readAlikeDigitsAlike(&r.hyp, r.ink);
+  EXPECT_EQ(r.hyp.symbols[1].scores[0], 1025);
+  EXPECT_EQ(r.hyp.symbols[1].scores[1], 1050);
+}
+
+TEST(AlikeDigits, OffTheDrawingsKeepTheirOwnReadings) {
+  const int rule = hmc_refine::addedRuleIndex("alikeDigitsReadAlike");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  Request r({{six(), 200, {{'6', 1000}, {'b', 1100}}}, {six(), 200, {{'b', 1000}, {'6', 1050}}}});
+  hmc_analysis_alike::readAlikeDigitsAlike(&r.hyp, r.ink);
+  hmc_refine::setAddedRuleOn(rule, true);
+  EXPECT_EQ(r.codes(1), (std::vector<HMC_SYMBOL_CODE>{'b', '6'}));
+}
+
+}  // namespace
