@@ -719,6 +719,27 @@ void fiveAmongSmallLetters(Call& call, const Chain& chain) {
   }
 }
 
+// Handwriting fonts draw their 5 round at the top, and the classifier reads it as the small s, often
+// with the 5 well down its list behind the s, the S and their twins. The s is rare as a variable
+// where a number stands: a small s with the 5 anywhere in its list is the 5
+// - as the bare coefficient of one letter, not itself after a letter (5x, 5a_{n}, 5p^{3}; the s of
+//   sin and cos stands before or after other letters, and one with a script is a word's),
+// - alone as a fraction's part or a radicand (\frac{1}{5}, \sqrt{5}).
+// The s leaves its list. Before a digit beside it the specified look-alike rule already reads the 5.
+// Measured and left: after a plus or minus at a chain's end (x - s and a - s in a bracket are
+// variables people write) and alone after "=" (= s ends a definition).
+void fiveNotSmallS(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 's' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '5', HMC_SEG_CANDIDATES) < 0) continue;
+    const auto at = [&](int j) -> Code { return j >= 0 && j < chain.count ? call.top(chain.nodes[j]) : 0; };
+    const bool coefficient = !isLetter(at(k - 1)) && isLetter(at(k + 1)) && !isLetter(at(k + 2));
+    const bool alone = chain.count == 1 && chain.parent >= 0 && oneOf(call.top(chain.parent), {'-', kRadical});
+    if (coefficient || alone) decide(call, q, '5', {'s'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});

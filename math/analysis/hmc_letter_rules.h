@@ -239,6 +239,11 @@ void smallNameUnderAnArrow(Call& call, const Chain& chain);
 void digitAmongNumbersOnly(Call& call, const Chain& chain);
 void fiveAmongSmallLetters(Call& call, const Chain& chain);
 void aNotSmallO(Call& call, const Chain& chain);
+void fiveNotSmallS(Call& call, const Chain& chain);
+// Whether position k of the chain stands inside a number, or ends it right after "=" while the
+// chain before computes a number (the zero rules' places).
+bool insideANumber(const Call& call, const Chain& chain, int k);
+bool equalsANumber(const Call& call, const Chain& chain, int k);
 void digitDegreeOfARadical(Call& call, const Chain& chain);
 void timesBetweenFactors(Call& call, const Chain& chain);
 void zeroNotEmptySet(Call& call, const Chain& chain);

@@ -2543,3 +2543,48 @@ TEST(LetterRules, AForASmallO) {
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("aNotSmallO", {"turned off: stays", {o({'o', 'a', 'e'}), x, plus, two}, 0, {'o', 'a', 'e'}});
 }
+
+// A small s with the 5 listed is the 5 as the bare coefficient of one letter not after a letter, and
+// alone as a fraction's part or a radicand.
+TEST(LetterRules, FiveForASmallS) {
+  constexpr Code kRadical = 0x221A;
+  const auto small = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 30, 25, 15}; };
+  const Sym x = small({'x'}), i = small({'i'}), n = small({'n'}), c = small({'c'}), o = small({'o'}),
+            two{{'2'}}, plus{{'+'}}, minus{{'-'}, 1, {}, 30, 4, 18}, bar{{'-'}, 1, {}, 60, 4}, radical{{kRadical}, 1, {}, 60, 50, -5}, equals{{'='}, 2, {}, 30, 12, 14};
+  const Sym s = small({'s', 'e', '5'});
+  const std::vector<Code> five{'5', 'e'}, kept{'s', 'e', '5'};
+  // Symbol 0 holds symbol 1 (a fraction's upper part, a radical's radicand) and, for the fraction,
+  // symbol 2 as its lower part; nothing follows.
+  const auto part = [](Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
+  const auto fraction = [part](Row& r) {
+    r.s.node(part(r, 0)).upper = part(r, 1);
+    r.s.node(part(r, 0)).lower = part(r, 2);
+    r.s.node(part(r, 0)).next = r.s.node(part(r, 1)).next = r.s.node(part(r, 2)).next = -1;
+  };
+  const auto rooted = [part](Row& r) {
+    r.s.node(part(r, 0)).lower = part(r, 1);
+    r.s.node(part(r, 0)).next = r.s.node(part(r, 1)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"sx+2, a coefficient: 5", {s, x, plus, two}, 0, five},
+      {"the 5 listed last: 5", {small({'s', 'z', 'e', 'u', '5'}), x, plus, two}, 0, {'5', 'z', 'e', 'u'}},
+      {"alone under a fraction bar: 5", {bar, two, s}, 2, five, fraction},
+      {"alone over a fraction bar: 5", {bar, s, two}, 1, five, fraction},
+      {"alone under a radical: 5", {radical, s}, 1, five, rooted},
+      {"sin x, before two letters: stays", {s, i, n, x}, 0, kept},
+      {"cos x, after a letter: stays", {c, o, s, x}, 2, kept},
+      {"x-s at the chain's end: stays", {x, minus, s}, 2, kept},
+      {"x=s: stays", {x, equals, s}, 2, kept},
+      {"s+x over the bar, not alone: stays", {bar, s, two, plus, x}, 1, kept,
+       [part](Row& r) {
+         r.s.node(part(r, 0)).upper = part(r, 1);
+         r.s.node(part(r, 0)).lower = part(r, 2);
+         r.s.node(part(r, 0)).next = r.s.node(part(r, 2)).next = r.s.node(part(r, 4)).next = -1;
+         r.s.node(part(r, 1)).next = part(r, 3);
+         r.s.node(part(r, 3)).next = part(r, 4);
+       }},
+      {"the 5 not listed: stays", {small({'s', 'e'}), x, plus, two}, 0, {'s', 'e'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("fiveNotSmallS", {"turned off: stays", {s, x, plus, two}, 0, kept});
+}
