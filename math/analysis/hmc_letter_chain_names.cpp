@@ -740,6 +740,34 @@ void fiveNotSmallS(Call& call, const Chain& chain) {
   }
 }
 
+// Handwriting fonts give their 1 a long flag, and the classifier reads it as the 7 with the 1
+// behind it. A 7 with the 1 among its first three candidates is the 1 where a 1 stands far more often:
+// - ending a script after a letter and a plus or minus sign (a_{n+1}, x_{k-1}),
+// - as an exponent's -1 (x^{-1}),
+// - heading a 10 raised to a power (10^{3}), not inside a longer number,
+// - as a sum's or integral's lower limit alone or after "=" (\int_{1}, \sum_{n=1}).
+// The 7 leaves its list.
+void oneNotSeven(Call& call, const Chain& chain) {
+  const int parent = chain.parent;
+  const Code parentCode = parent >= 0 ? call.top(parent) : 0;
+  const bool script = parent >= 0 && (isLetter(parentCode) || parentCode == ')');
+  const bool raised = parent >= 0 && call.nodes[parent].upper == chain.head;
+  const bool limit = parent >= 0 && call.nodes[parent].lower == chain.head && hmc_vocab::isSumProductOrIntegral(parentCode);
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '7' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', 2) < 0) continue;
+    const auto at = [&](int j) -> Code { return j >= 0 && j < chain.count ? call.top(chain.nodes[j]) : 0; };
+    const bool last = k + 1 == chain.count;
+    const bool step = script && last && k >= 2 && oneOf(at(k - 1), {'+', '-'}) && isLetter(at(k - 2));
+    const bool inverse = script && raised && chain.count == 2 && k == 1 && at(0) == '-';
+    const bool tenToAPower = at(k + 1) == '0' && call.nodes[chain.nodes[k + 1]].upper >= 0 && !isDigit(at(k - 1)) &&
+                             at(k - 1) != '.';
+    const bool from = limit && last && (chain.count == 1 || at(k - 1) == '=');
+    if (step || inverse || tenToAPower || from) decide(call, q, '1', {'7'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});

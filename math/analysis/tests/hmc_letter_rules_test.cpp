@@ -2588,3 +2588,46 @@ TEST(LetterRules, FiveForASmallS) {
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("fiveNotSmallS", {"turned off: stays", {s, x, plus, two}, 0, kept});
 }
+
+// A 7 with the 1 among its first three candidates is the 1 ending a script after a letter and a
+// sign, as an exponent's -1, heading a 10 raised to a power and as a sum's or integral's lower limit.
+TEST(LetterRules, OneForASeven) {
+  constexpr Code kIntegral = 0x222B;
+  const Sym a{{'a'}, 1, {}, 30, 25, 15}, n{{'n'}, 1, {}, 14, 12, 40}, x{{'x'}, 1, {}, 30, 25, 15},
+      plus{{'+'}, 1, {}, 14, 14, 40}, minus{{'-'}, 1, {}, 14, 3, 0}, zero{{'0'}}, three{{'3'}, 1, {}, 14, 16, -10},
+      integral{{kIntegral}, 1, {}, 30, 70, -15}, digitOne{{'1'}};
+  const auto seven = [](std::vector<Code> codes, int w, int h, int top) { return Sym{codes, 1, {}, w, h, top}; };
+  const Sym low = seven({'7', '1'}, 14, 16, 40), high = seven({'7', '1'}, 14, 16, -10), line = seven({'7', '1'}, 30, 40, 0);
+  const auto id = [](Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
+  // Symbol 0 holds the rest in the given slot as one chain; nothing follows.
+  const auto holdsTheRest = [id](int16_t HMC_TREE_NODE::*slot) {
+    return [id, slot](Row& r) {
+      r.s.node(id(r, 0)).*slot = id(r, 1);
+      r.s.node(id(r, 0)).next = -1;
+    };
+  };
+  const auto subscript = holdsTheRest(&HMC_TREE_NODE::lower), exponent = holdsTheRest(&HMC_TREE_NODE::upper);
+  // The 0 after the 7 carries the 3 as its exponent.
+  const auto power = [id](Row& r) {
+    r.s.node(id(r, 1)).upper = id(r, 2);
+    r.s.node(id(r, 1)).next = r.s.node(id(r, 2)).next = -1;
+  };
+  const auto powerAfterADigit = [id](Row& r) {
+    r.s.node(id(r, 2)).upper = id(r, 3);
+    r.s.node(id(r, 2)).next = r.s.node(id(r, 3)).next = -1;
+  };
+  const std::vector<Code> one{'1'}, kept{'7', '1'};
+  const ListAt cases[] = {
+      {"a_{n+7}: 1", {a, n, plus, low}, 3, one, subscript},
+      {"x^{-7}: 1", {x, minus, high}, 2, one, exponent},
+      {"70^{3}: 10^{3}", {line, zero, three}, 0, one, power},
+      {"\\int_{7}: 1", {integral, low}, 1, one, subscript},
+      {"n+7 on the line: stays", {n, plus, line}, 2, kept},
+      {"a_{n+7}, the 1 fourth: stays", {a, n, plus, seven({'7', 'z', 'y', '1'}, 14, 16, 40)}, 3, {'7', 'z', 'y', '1'},
+       subscript},
+      {"170^{3}, inside a number: stays", {digitOne, line, zero, three}, 1, kept, powerAfterADigit},
+      {"a_{7}, alone under a letter: stays", {a, low}, 1, kept, subscript},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("oneNotSeven", {"turned off: stays", {x, minus, high}, 2, kept, exponent});
+}
