@@ -768,6 +768,26 @@ void oneNotSeven(Call& call, const Chain& chain) {
   }
 }
 
+// Many hands leave their 0 open or draw it narrow, and the classifier reads the small c with the 0
+// behind it. A small c with the 0 among its first three candidates is the 0 where a limit's value
+// stands: ending a limit's or script's chain right after "=" or an arrow (x \to 0, i = 0 under a
+// sum) and alone as an integral's lower limit; the c leaves its list. Measured and left: a c between
+// two digits (it broke the o of a log written small, log_{10} read 1o910) and a c after a 1 raised
+// to a power (it mended nothing).
+void zeroNotSmallC(Call& call, const Chain& chain) {
+  const int parent = chain.parent;
+  if (parent < 0) return;
+  const bool fromAnIntegral = call.nodes[parent].lower == chain.head && hmc_vocab::isIntegral(call.top(parent));
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'c' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '0', 2) < 0) continue;
+    const Code before = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
+    const bool value = k + 1 == chain.count && (before == '=' || before == 0x2192);
+    if (value || (fromAnIntegral && chain.count == 1)) decide(call, q, '0', {'c'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});

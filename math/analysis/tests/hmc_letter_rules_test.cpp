@@ -2631,3 +2631,34 @@ TEST(LetterRules, OneForASeven) {
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("oneNotSeven", {"turned off: stays", {x, minus, high}, 2, kept, exponent});
 }
+
+// A small c with the 0 among its first three candidates is the 0 ending a limit's or script's chain
+// after "=" or an arrow, and alone as an integral's lower limit.
+TEST(LetterRules, ZeroForASmallC) {
+  constexpr Code kIntegral = 0x222B, kSum = 0x2211, kLim = 0x4E19, kArrow = 0x2192;
+  const auto low = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 14, 12, 50}; };
+  const Sym x = low({'x'}), i = low({'i'}), arrow = low({kArrow}), equals = low({'='}), c = low({'c', 'e', '0'}),
+            lim{{kLim}, 1, {}, 60, 30}, sum{{kSum}, 1, {}, 40, 40}, integral{{kIntegral}, 1, {}, 30, 70, -15},
+            onTheLine{{'c', 'e', '0'}, 1, {}, 30, 25, 15}, xOnTheLine{{'x'}, 1, {}, 30, 25, 15},
+            equalsOnTheLine{{'='}, 2, {}, 30, 12, 14};
+  const auto id = [](Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
+  // Symbol 0 holds the rest in the given slot as one chain; nothing follows.
+  const auto holdsTheRest = [id](int16_t HMC_TREE_NODE::*slot) {
+    return [id, slot](Row& r) {
+      r.s.node(id(r, 0)).*slot = id(r, 1);
+      r.s.node(id(r, 0)).next = -1;
+    };
+  };
+  const auto beneath = holdsTheRest(&HMC_TREE_NODE::lower), above = holdsTheRest(&HMC_TREE_NODE::upper);
+  const std::vector<Code> zero{'0', 'e'}, kept{'c', 'e', '0'};
+  const ListAt cases[] = {
+      {"lim under x -> c: 0", {lim, x, arrow, c}, 3, zero, beneath},
+      {"sum from i = c: 0", {sum, i, equals, c}, 3, zero, beneath},
+      {"an integral from c: 0", {integral, c}, 1, zero, beneath},
+      {"an integral up to c: stays", {integral, Sym{{'c', 'e', '0'}, 1, {}, 14, 12, -25}}, 1, kept, above},
+      {"x = c on the line: stays", {xOnTheLine, equalsOnTheLine, onTheLine}, 2, kept},
+      {"the 0 fourth: stays", {integral, low({'c', 'e', 'u', '0'})}, 1, {'c', 'e', 'u', '0'}, beneath},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("zeroNotSmallC", {"turned off: stays", {integral, c}, 1, kept, beneath});
+}
