@@ -788,6 +788,26 @@ void zeroNotSmallC(Call& call, const Chain& chain) {
   }
 }
 
+// Writers name coefficients and sides a, b and c together (ax^{2} + bx + c = 0, a^{2} + b^{2} = c^{2}),
+// and a b closed at the foot reads as the 6 with the b behind it. In a formula that reads both a
+// small a and a small c, a 6 with the b among its first three candidates, outside a number and
+// without a subscript, is the b; the 6 leaves its list. Measured and left: the a alone (6^{a}, 3a -
+// 5 = 6 and 6(x - 9) = 7x beside an a broke 14 where 17 were mended).
+void bBetweenAAndC(Call& call, const Chain& chain) {
+  bool a = false, c = false;
+  for (int i = 0; i < call.hyp->symbolCount; ++i) {
+    a = a || call.top(i) == 'a';
+    c = c || call.top(i) == 'c';
+  }
+  if (!a || !c) return;
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '6' || s.firstStroke < 0 || call.nodes[q].lower >= 0 || rankOf(s, 'b', 2) < 0) continue;
+    if (!insideANumber(call, chain, k)) decide(call, q, 'b', {'6'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});

@@ -2662,3 +2662,20 @@ TEST(LetterRules, ZeroForASmallC) {
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("zeroNotSmallC", {"turned off: stays", {integral, c}, 1, kept, beneath});
 }
+
+// In a formula that reads a small a and a small c, a 6 with the b listed outside a number is the b.
+TEST(LetterRules, BForASixBesideAAndC) {
+  const auto small = [](Code code) { return Sym{{code}, 1, {}, 30, 25, 15}; };
+  const Sym a = small('a'), c = small('c'), x = small('x'), plus{{'+'}}, equals{{'='}, 2, {}, 30, 12, 14},
+            zero{{'0'}}, two{{'2'}}, six{{'6', 'b'}};
+  const std::vector<Code> b{'b'}, kept{'6', 'b'};
+  const ListAt cases[] = {
+      {"a+6x+c=0: b", {a, plus, six, x, plus, c, equals, zero}, 2, b},
+      {"a+6x=0, no c: stays", {a, plus, six, x, equals, zero}, 2, kept},
+      {"c+6x=0, no a: stays", {c, plus, six, x, equals, zero}, 2, kept},
+      {"a+c=26, inside a number: stays", {a, plus, c, equals, two, six}, 5, kept},
+      {"the b fourth: stays", {a, plus, Sym{{'6', 'G', 'o', 'b'}}, x, plus, c}, 2, {'6', 'G', 'o', 'b'}},
+  };
+  for (const ListAt& k : cases) runListAt(k);
+  runWithRuleOff("bBetweenAAndC", {"turned off: stays", {a, plus, six, x, plus, c, equals, zero}, 2, kept});
+}
