@@ -362,6 +362,18 @@ std::function<void(Row&)> holdsTheNextTwo(int16_t HMC_TREE_NODE::*slot) {
   };
 }
 
+// The node of the row's symbol j.
+int16_t nodeOf(const Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); }
+
+// Symbol 0 holds the rest of the row in the given slot as one chain (a script, a limit, a radicand);
+// nothing follows it.
+std::function<void(Row&)> holdsTheRest(int16_t HMC_TREE_NODE::*slot) {
+  return [slot](Row& r) {
+    r.s.node(nodeOf(r, 0)).*slot = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).next = -1;
+  };
+}
+
 // One case with the named added rule off.
 void runWithRuleOff(const char* rule, const ListAt& c) {
   const RuleOff off(rule);
@@ -2553,18 +2565,13 @@ TEST(LetterRules, FiveForASmallS) {
             two{{'2'}}, plus{{'+'}}, minus{{'-'}, 1, {}, 30, 4, 18}, bar{{'-'}, 1, {}, 60, 4}, radical{{kRadical}, 1, {}, 60, 50, -5}, equals{{'='}, 2, {}, 30, 12, 14};
   const Sym s = small({'s', 'e', '5'});
   const std::vector<Code> five{'5', 'e'}, kept{'s', 'e', '5'};
-  // Symbol 0 holds symbol 1 (a fraction's upper part, a radical's radicand) and, for the fraction,
-  // symbol 2 as its lower part; nothing follows.
-  const auto part = [](Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
-  const auto fraction = [part](Row& r) {
-    r.s.node(part(r, 0)).upper = part(r, 1);
-    r.s.node(part(r, 0)).lower = part(r, 2);
-    r.s.node(part(r, 0)).next = r.s.node(part(r, 1)).next = r.s.node(part(r, 2)).next = -1;
+  // The bar holds symbol 1 over it and symbol 2 under it; nothing follows.
+  const auto fraction = [](Row& r) {
+    r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).lower = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 0)).next = r.s.node(nodeOf(r, 1)).next = r.s.node(nodeOf(r, 2)).next = -1;
   };
-  const auto rooted = [part](Row& r) {
-    r.s.node(part(r, 0)).lower = part(r, 1);
-    r.s.node(part(r, 0)).next = r.s.node(part(r, 1)).next = -1;
-  };
+  const auto rooted = holdsTheRest(&HMC_TREE_NODE::lower);
   const ListAt cases[] = {
       {"sx+2, a coefficient: 5", {s, x, plus, two}, 0, five},
       {"the 5 listed last: 5", {small({'s', 'z', 'e', 'u', '5'}), x, plus, two}, 0, {'5', 'z', 'e', 'u'}},
@@ -2576,12 +2583,12 @@ TEST(LetterRules, FiveForASmallS) {
       {"x-s at the chain's end: stays", {x, minus, s}, 2, kept},
       {"x=s: stays", {x, equals, s}, 2, kept},
       {"s+x over the bar, not alone: stays", {bar, s, two, plus, x}, 1, kept,
-       [part](Row& r) {
-         r.s.node(part(r, 0)).upper = part(r, 1);
-         r.s.node(part(r, 0)).lower = part(r, 2);
-         r.s.node(part(r, 0)).next = r.s.node(part(r, 2)).next = r.s.node(part(r, 4)).next = -1;
-         r.s.node(part(r, 1)).next = part(r, 3);
-         r.s.node(part(r, 3)).next = part(r, 4);
+       [](Row& r) {
+         r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
+         r.s.node(nodeOf(r, 0)).lower = nodeOf(r, 2);
+         r.s.node(nodeOf(r, 0)).next = r.s.node(nodeOf(r, 2)).next = r.s.node(nodeOf(r, 4)).next = -1;
+         r.s.node(nodeOf(r, 1)).next = nodeOf(r, 3);
+         r.s.node(nodeOf(r, 3)).next = nodeOf(r, 4);
        }},
       {"the 5 not listed: stays", {small({'s', 'e'}), x, plus, two}, 0, {'s', 'e'}},
   };
@@ -2598,23 +2605,15 @@ TEST(LetterRules, OneForASeven) {
       integral{{kIntegral}, 1, {}, 30, 70, -15}, digitOne{{'1'}};
   const auto seven = [](std::vector<Code> codes, int w, int h, int top) { return Sym{codes, 1, {}, w, h, top}; };
   const Sym low = seven({'7', '1'}, 14, 16, 40), high = seven({'7', '1'}, 14, 16, -10), line = seven({'7', '1'}, 30, 40, 0);
-  const auto id = [](Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
-  // Symbol 0 holds the rest in the given slot as one chain; nothing follows.
-  const auto holdsTheRest = [id](int16_t HMC_TREE_NODE::*slot) {
-    return [id, slot](Row& r) {
-      r.s.node(id(r, 0)).*slot = id(r, 1);
-      r.s.node(id(r, 0)).next = -1;
-    };
-  };
   const auto subscript = holdsTheRest(&HMC_TREE_NODE::lower), exponent = holdsTheRest(&HMC_TREE_NODE::upper);
   // The 0 after the 7 carries the 3 as its exponent.
-  const auto power = [id](Row& r) {
-    r.s.node(id(r, 1)).upper = id(r, 2);
-    r.s.node(id(r, 1)).next = r.s.node(id(r, 2)).next = -1;
+  const auto power = [](Row& r) {
+    r.s.node(nodeOf(r, 1)).upper = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 1)).next = r.s.node(nodeOf(r, 2)).next = -1;
   };
-  const auto powerAfterADigit = [id](Row& r) {
-    r.s.node(id(r, 2)).upper = id(r, 3);
-    r.s.node(id(r, 2)).next = r.s.node(id(r, 3)).next = -1;
+  const auto powerAfterADigit = [](Row& r) {
+    r.s.node(nodeOf(r, 2)).upper = nodeOf(r, 3);
+    r.s.node(nodeOf(r, 2)).next = r.s.node(nodeOf(r, 3)).next = -1;
   };
   const std::vector<Code> one{'1'}, kept{'7', '1'};
   const ListAt cases[] = {
@@ -2641,14 +2640,6 @@ TEST(LetterRules, ZeroForASmallC) {
             lim{{kLim}, 1, {}, 60, 30}, sum{{kSum}, 1, {}, 40, 40}, integral{{kIntegral}, 1, {}, 30, 70, -15},
             onTheLine{{'c', 'e', '0'}, 1, {}, 30, 25, 15}, xOnTheLine{{'x'}, 1, {}, 30, 25, 15},
             equalsOnTheLine{{'='}, 2, {}, 30, 12, 14};
-  const auto id = [](Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
-  // Symbol 0 holds the rest in the given slot as one chain; nothing follows.
-  const auto holdsTheRest = [id](int16_t HMC_TREE_NODE::*slot) {
-    return [id, slot](Row& r) {
-      r.s.node(id(r, 0)).*slot = id(r, 1);
-      r.s.node(id(r, 0)).next = -1;
-    };
-  };
   const auto beneath = holdsTheRest(&HMC_TREE_NODE::lower), above = holdsTheRest(&HMC_TREE_NODE::upper);
   const std::vector<Code> zero{'0', 'e'}, kept{'c', 'e', '0'};
   const ListAt cases[] = {
