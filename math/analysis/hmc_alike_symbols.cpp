@@ -22,7 +22,7 @@ constexpr int kSamples = 12;
 constexpr int kMaxStrokes = 4;
 // Drawn alike: the mean distance of corresponding points, each symbol centred on its box and scaled by
 // its larger side, below this share of that side, and the boxes' widths and heights within this
-// ratio. Measured on the choosing sets: 0.06 and 0.08 mend alike and break nothing, 0.1 lets a z
+// ratio. Measured on the choosing sets: 0.06 breaks nothing either but mends fewer, 0.1 lets a z
 // and a 2 of one hand meet; a ratio of 1.6 lets a letter beside a digit meet (an s beside a 5).
 constexpr double kMaxDistance = 0.08;
 constexpr double kSizeRatio = 1.4;
