@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hmc_added_rules.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace hmc_analysis_alike {
 
@@ -27,8 +28,9 @@ constexpr int kMaxStrokes = 4;
 constexpr double kMaxDistance = 0.08;
 constexpr double kSizeRatio = 1.4;
 
-bool isDigit(HMC_SYMBOL_CODE c) { return c >= '0' && c <= '9'; }
-bool isLetterOrDigit(HMC_SYMBOL_CODE c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using hmc_vocab::isDigit;
+// Latin letters and digits: Greek letters are not compared.
+bool isLatinLetterOrDigit(HMC_SYMBOL_CODE c) { return isDigit(c) || hmc_vocab::isLatinLetter(c); }
 
 struct Shape {
   int strokes = 0;
@@ -110,7 +112,7 @@ void readAlikeDigitsAlike(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink) {
   std::vector<int> compared;
   for (int i = 0; i < n; ++i) {
     const HMC_SEG_SYMBOL& s = hyp->symbols[i];
-    if (listed(s) >= 1 && isLetterOrDigit(s.codes[0]) && shapeOf(s, ink, &shapes[i])) compared.push_back(i);
+    if (listed(s) >= 1 && isLatinLetterOrDigit(s.codes[0]) && shapeOf(s, ink, &shapes[i])) compared.push_back(i);
   }
   if (compared.size() < 2) return;
   // Every drawing is weighed against the lists as the search left them, whatever the order of turns.

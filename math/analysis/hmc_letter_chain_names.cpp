@@ -713,7 +713,7 @@ void fiveAmongSmallLetters(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'S' || rankOf(s, '5', 2) < 0) continue;
-    const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
+    const Code xc = codeAt(call, chain, k + 1);
     if (k == 0 && chain.parent < 0 && (xc == '=' || xc == 0)) continue;  // a name defined, or alone
     decide(call, q, '5', {'S'});
   }
@@ -733,7 +733,7 @@ void fiveNotSmallS(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 's' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '5', HMC_SEG_CANDIDATES) < 0) continue;
-    const auto at = [&](int j) -> Code { return j >= 0 && j < chain.count ? call.top(chain.nodes[j]) : 0; };
+    const auto at = [&](int j) { return codeAt(call, chain, j); };
     const bool coefficient = !isLetter(at(k - 1)) && isLetter(at(k + 1)) && !isLetter(at(k + 2));
     const bool alone = chain.count == 1 && chain.parent >= 0 && oneOf(call.top(chain.parent), {'-', kRadical});
     if (coefficient || alone) decide(call, q, '5', {'s'});
@@ -757,7 +757,7 @@ void oneNotSeven(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != '7' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '1', 2) < 0) continue;
-    const auto at = [&](int j) -> Code { return j >= 0 && j < chain.count ? call.top(chain.nodes[j]) : 0; };
+    const auto at = [&](int j) { return codeAt(call, chain, j); };
     const bool last = k + 1 == chain.count;
     const bool step = script && last && k >= 2 && oneOf(at(k - 1), {'+', '-'}) && isLetter(at(k - 2));
     const bool inverse = script && raised && chain.count == 2 && k == 1 && at(0) == '-';
@@ -782,9 +782,7 @@ void zeroNotSmallC(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'c' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '0', 2) < 0) continue;
-    const Code before = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
-    const bool value = k + 1 == chain.count && (before == '=' || before == 0x2192);
-    if (value || (fromAnIntegral && chain.count == 1)) decide(call, q, '0', {'c'});
+    if (endsALimitsValue(call, chain, k) || (fromAnIntegral && chain.count == 1)) decide(call, q, '0', {'c'});
   }
 }
 
@@ -838,8 +836,7 @@ void aNotSmallO(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'o' || s.firstStroke < 0 || rankOf(s, 'a', HMC_SEG_CANDIDATES) < 0) continue;
-    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
-    const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
+    const Code pc = codeAt(call, chain, k - 1), xc = codeAt(call, chain, k + 1);
     if ((isLetter(pc) && isLetter(xc)) || xc == '(') continue;
     decide(call, q, 'a', {'o'});
   }

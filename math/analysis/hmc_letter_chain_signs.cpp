@@ -810,9 +810,12 @@ void timesBetweenFactors(Call& call, const Chain& chain) {
 // Whether position k of the chain stands inside a number: a digit before or after it, or a decimal
 // point after it.
 bool insideANumber(const Call& call, const Chain& chain, int k) {
-  const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
-  const Code xc = k + 1 < chain.count ? call.top(chain.nodes[k + 1]) : 0;
-  return isDigit(pc) || isDigit(xc) || xc == '.';
+  const Code xc = codeAt(call, chain, k + 1);
+  return isDigit(codeAt(call, chain, k - 1)) || isDigit(xc) || xc == '.';
+}
+
+bool endsALimitsValue(const Call& call, const Chain& chain, int k) {
+  return chain.parent >= 0 && k + 1 == chain.count && oneOf(codeAt(call, chain, k - 1), {'=', hmc_vocab::kRightArrow});
 }
 
 // Whether position k of the chain ends it right after "=" while the chain before holds a plus sign,
@@ -867,9 +870,8 @@ void zeroNotCapitalC(Call& call, const Chain& chain) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'C' || s.firstStroke < 0 || rankOf(s, '0', 2) < 0) continue;
-    const Code pc = k > 0 ? call.top(chain.nodes[k - 1]) : 0;
-    const bool limit = chain.parent >= 0 && k + 1 == chain.count && (pc == '=' || pc == 0x2192);
-    if (insideANumber(call, chain, k) || limit || (!otherCapitals && equalsANumber(call, chain, k)))
+    if (insideANumber(call, chain, k) || endsALimitsValue(call, chain, k) ||
+        (!otherCapitals && equalsANumber(call, chain, k)))
       decide(call, q, '0', {'C'});
   }
 }

@@ -50,6 +50,11 @@ struct ChainMeasure {
 };
 
 
+// The top code of the chain's node at position j, 0 before its head or past its end.
+inline Code codeAt(const Call& call, const Chain& chain, int j) {
+  return j >= 0 && j < chain.count ? call.top(chain.nodes[j]) : 0;
+}
+
 // The rank within which a look-alike must stand for a rule to swap it in: right behind the top.
 constexpr int kCloseRank = 2;
 
@@ -247,6 +252,8 @@ void bBetweenAAndC(Call& call, const Chain& chain);
 // chain before computes a number (the zero rules' places).
 bool insideANumber(const Call& call, const Chain& chain, int k);
 bool equalsANumber(const Call& call, const Chain& chain, int k);
+// Whether position k ends a limit's or script's chain right after "=" or an arrow (x \to 0, n = 0).
+bool endsALimitsValue(const Call& call, const Chain& chain, int k);
 void digitDegreeOfARadical(Call& call, const Chain& chain);
 void timesBetweenFactors(Call& call, const Chain& chain);
 void zeroNotEmptySet(Call& call, const Chain& chain);

@@ -350,20 +350,19 @@ class RuleOff {
   int rule_;
 };
 
+// The node of the row's symbol j.
+int16_t nodeOf(const Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); }
+
 // Symbol 0 holds symbol 1 in the given slot (a fraction's upper part, a radical's degree) and symbol 2
 // as its lower part; its row goes on with symbol 3.
 std::function<void(Row&)> holdsTheNextTwo(int16_t HMC_TREE_NODE::*slot) {
   return [slot](Row& r) {
-    const auto at = [&r](int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); };
-    r.s.node(at(0)).*slot = at(1);
-    r.s.node(at(0)).lower = at(2);
-    r.s.node(at(0)).next = at(3);
-    r.s.node(at(1)).next = r.s.node(at(2)).next = -1;
+    r.s.node(nodeOf(r, 0)).*slot = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).lower = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 0)).next = nodeOf(r, 3);
+    r.s.node(nodeOf(r, 1)).next = r.s.node(nodeOf(r, 2)).next = -1;
   };
 }
-
-// The node of the row's symbol j.
-int16_t nodeOf(const Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); }
 
 // Symbol 0 holds the rest of the row in the given slot as one chain (a script, a limit, a radicand);
 // nothing follows it.
