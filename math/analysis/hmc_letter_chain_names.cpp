@@ -806,6 +806,48 @@ void bBetweenAAndC(Call& call, const Chain& chain) {
   }
 }
 
+// Many hands close the bowl of their 6 low and bring its stem up straight, and the classifier reads
+// the b with the 6 behind it. The b is a common variable, so its place decides, as measured over
+// every set: a bare small b with the 6 among its first three candidates is the 6
+// - as the coefficient of one letter, not after a letter or a fraction (6x - 9, y = 6n - 1; the b of
+//   \frac{1}{2}bh names a side), in a formula without a small a (ax + by),
+// - after a plus or minus sign, ending the formula's line or a radicand or standing before a
+//   comparison or a closing bracket (x - 6 = 8, (x + 6)(x + 9), \sqrt{m + 6}),
+// - alone after a comparison at the end of the formula's line, when it is the formula's only b and no
+//   function word, sum or integral is there to name it (x^{2} = 6, x + 1 \neq 6).
+// The b leaves its list. Where the formula also reads a and c, bBetweenAAndC reads the b instead.
+// Measured and left: a b after a digit (2b, 7b + 5 are read as often as 26), alone as a fraction's
+// part (\frac{b}{r} under a tangent) and as a digit's exponent (4^{a} \cdot 4^{b}).
+void sixNotSmallB(Call& call, const Chain& chain) {
+  bool a = false, c = false, named = false;
+  int bs = 0;
+  for (int i = 0; i < call.hyp->symbolCount; ++i) {
+    const Code t = call.top(i);
+    a = a || t == 'a';
+    c = c || t == 'c';
+    bs += t == 'b';
+    named = named || hmc_vocab::isFunctionWord(t) || hmc_vocab::isBigOperator(t);
+  }
+  if (a && c) return;
+  const bool line = chain.parent < 0;
+  const bool radicand = !line && call.top(chain.parent) == kRadical;
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'b' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '6', 2) < 0) continue;
+    const auto at = [&](int j) { return codeAt(call, chain, j); };
+    const Code pc = at(k - 1), xc = at(k + 1);
+    const bool afterABareSign = k == 0 || bare(call, chain.nodes[k - 1]);
+    const bool comparison =
+        oneOf(pc, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual});
+    const bool coefficient = !a && !isLetter(pc) && afterABareSign && isLetter(xc) && !isLetter(at(k + 2));
+    const bool term = (line || radicand) && oneOf(pc, {'+', '-'}) && afterABareSign &&
+                      (xc == 0 || oneOf(xc, {'=', '<', '>', ')'}));
+    const bool value = line && comparison && xc == 0 && bs == 1 && !named;
+    if (coefficient || term || value) decide(call, q, '6', {'b'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});

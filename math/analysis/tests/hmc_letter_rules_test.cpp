@@ -2669,3 +2669,32 @@ TEST(LetterRules, BForASixBesideAAndC) {
   for (const ListAt& k : cases) runListAt(k);
   runWithRuleOff("bBetweenAAndC", {"turned off: stays", {a, plus, six, x, plus, c, equals, zero}, 2, kept});
 }
+
+// A bare small b with the 6 among its first three candidates is the 6 as the coefficient of one
+// letter, after a plus or minus sign ending the line or a radicand, and alone after a comparison
+// ending the line as the formula's only b, with no function word to name it.
+TEST(LetterRules, SixForASmallB) {
+  constexpr Code kRadical = 0x221A, kCos = 0x4E02;
+  const auto small = [](Code code) { return Sym{{code}, 1, {}, 30, 25, 15}; };
+  const Sym a = small('a'), c = small('c'), x = small('x'), h = small('h'), m = small('m'), plus{{'+'}, 1, {}, 30, 30, 10},
+            minus{{'-'}, 1, {}, 30, 4, 18}, equals{{'='}, 2, {}, 30, 12, 14}, bar{{'-'}, 1, {}, 60, 4}, one{{'1'}},
+            two{{'2'}}, eight{{'8'}}, nine{{'9'}}, radical{{kRadical}, 1, {}, 60, 50, -5}, cos{{kCos}, 3, {}, 90, 25, 15},
+            b{{'b', 'h', '6'}};
+  const std::vector<Code> six{'6', 'h'}, kept{'b', 'h', '6'};
+  const ListAt cases[] = {
+      {"bx-9, a coefficient: 6", {b, x, minus, nine}, 0, six},
+      {"x-b=8, after a minus: 6", {x, minus, b, equals, eight}, 2, six},
+      {"x=b, alone after =: 6", {x, equals, b}, 2, six},
+      {"\\sqrt{m+b}: 6", {radical, m, plus, b}, 3, six, holdsTheRest(&HMC_TREE_NODE::lower)},
+      {"ax+bx, beside an a: stays", {a, x, plus, b, x}, 3, kept},
+      {"bxh, before two letters: stays", {b, x, h}, 0, kept},
+      {"\\frac{1}{2}bh, after a fraction: stays", {bar, one, two, b, h}, 3, kept, holdsTheNextTwo(&HMC_TREE_NODE::upper)},
+      {"9^{m+b}, in an exponent: stays", {nine, m, plus, b}, 3, kept, holdsTheRest(&HMC_TREE_NODE::upper)},
+      {"b-x=b, the second b: stays", {b, minus, x, equals, b}, 4, kept},
+      {"cos x=b, a function word: stays", {cos, x, equals, b}, 3, kept},
+      {"a+c-b, beside a and c: stays", {a, plus, c, minus, b}, 4, kept},
+      {"the 6 fourth: stays", {x, minus, Sym{{'b', 'h', 'o', '6'}}}, 2, {'b', 'h', 'o', '6'}},
+  };
+  for (const ListAt& k : cases) runListAt(k);
+  runWithRuleOff("sixNotSmallB", {"turned off: stays", {x, minus, b, equals, eight}, 2, kept});
+}
