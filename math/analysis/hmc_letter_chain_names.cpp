@@ -848,6 +848,42 @@ void sixNotSmallB(Call& call, const Chain& chain) {
   }
 }
 
+// Writers pair the b with the a (a^{2} + b^{2}, 3^{a} + 3^{b}, \int_{a}^{b}), and a b closed at the foot
+// reads as the 6 with the b behind it. In a formula that reads a small a, a 6 with the b among its
+// first three candidates, outside a number and without a subscript, is the b where it stands as the
+// a does: raised to a power where an a is (a^{2} + 6^{2}), alone as a power where an a is alone as one
+// (3^{a} + 3^{6}), and alone as an integral's upper limit over a lower limit a; the 6 leaves its list.
+// A 6 beside an a elsewhere stays (6^{a}, 3a - 5 = 6: see bBetweenAAndC).
+void bPairedWithA(Call& call, const Chain& chain) {
+  bool a = false, raisedA = false, powerA = false;
+  for (int i = 0; i < call.hyp->symbolCount; ++i) {
+    if (call.top(i) == 'a') {
+      a = true;
+      raisedA = raisedA || (call.nodes[i].upper >= 0 && call.nodes[i].lower < 0);
+    }
+    const int u = call.nodes[i].upper;
+    powerA = powerA || (u >= 0 && call.top(u) == 'a' && call.nodes[u].next < 0 && bare(call, u));
+  }
+  const int parent = chain.parent;
+  if (!a) return;
+  // Whether the chain is one symbol standing as its parent's upper script.
+  const bool aloneAbove = parent >= 0 && chain.count == 1 && call.nodes[parent].upper == chain.head;
+  const Code parentCode = aloneAbove ? call.top(parent) : 0;
+  const int lowerLimit = aloneAbove ? call.nodes[parent].lower : -1;
+  const bool fromA = hmc_vocab::isIntegral(parentCode) && lowerLimit >= 0 && call.nodes[lowerLimit].next < 0 &&
+                     call.top(lowerLimit) == 'a';
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '6' || s.firstStroke < 0 || call.nodes[q].lower >= 0 || rankOf(s, 'b', 2) < 0 ||
+        insideANumber(call, chain, k))
+      continue;
+    const bool raised = raisedA && call.nodes[q].upper >= 0;
+    const bool power = powerA && aloneAbove && !hmc_vocab::isBigOperator(parentCode);
+    if (raised || power || (aloneAbove && fromA)) decide(call, q, 'b', {'6'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});

@@ -2698,3 +2698,55 @@ TEST(LetterRules, SixForASmallB) {
   for (const ListAt& k : cases) runListAt(k);
   runWithRuleOff("sixNotSmallB", {"turned off: stays", {x, minus, b, equals, eight}, 2, kept});
 }
+
+// In a formula that reads a small a, a 6 with the b among its first three candidates is the b raised
+// to a power where an a is, alone as a power where an a is, and as an integral's upper limit over a.
+TEST(LetterRules, BForASixPairedWithAnA) {
+  constexpr Code kIntegral = 0x222B;
+  const Sym a{{'a'}, 1, {}, 30, 25, 15}, x{{'x'}, 1, {}, 30, 25, 15}, plus{{'+'}, 1, {}, 30, 30, 10},
+      two{{'2'}, 1, {}, 14, 16, -10}, three{{'3'}}, zero{{'0'}, 1, {}, 14, 16, 60}, six{{'6', 'b'}},
+      integral{{kIntegral}, 1, {}, 30, 70, -15};
+  const std::vector<Code> b{'b'}, kept{'6', 'b'};
+  // Symbols 0 and 3 each carry the next one as their power; 0 goes on with 2, the rest end.
+  const auto twoPowers = [](Row& r) {
+    r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).next = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 3)).upper = nodeOf(r, 4);
+    r.s.node(nodeOf(r, 1)).next = r.s.node(nodeOf(r, 3)).next = r.s.node(nodeOf(r, 4)).next = -1;
+  };
+  // The integral's lower limit is symbol 1, its upper limit symbol 2.
+  const auto limits = [](Row& r) {
+    r.s.node(nodeOf(r, 0)).lower = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 0)).next = r.s.node(nodeOf(r, 1)).next = r.s.node(nodeOf(r, 2)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"a^{2}+6^{2}: b", {a, two, plus, six, two}, 3, b, twoPowers},
+      {"3^{a}+3^{6}: b", {three, a, plus, three, six}, 4, b, twoPowers},
+      {"\\int_{a}^{6}: b", {integral, a, six}, 2, b, limits},
+      {"x^{2}+6^{2}, no a: stays", {x, two, plus, six, two}, 3, kept, twoPowers},
+      {"a+6^{2}, the a not raised: stays", {a, plus, six, two}, 2, kept,
+       [](Row& r) {
+         r.s.node(nodeOf(r, 2)).upper = nodeOf(r, 3);
+         r.s.node(nodeOf(r, 2)).next = r.s.node(nodeOf(r, 3)).next = -1;
+       }},
+      {"3^{x}+3^{6} beside an a: stays", {three, x, plus, three, six, plus, a}, 4, kept,
+       [](Row& r) {
+         r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
+         r.s.node(nodeOf(r, 0)).next = nodeOf(r, 2);
+         r.s.node(nodeOf(r, 3)).upper = nodeOf(r, 4);
+         r.s.node(nodeOf(r, 3)).next = nodeOf(r, 5);
+         r.s.node(nodeOf(r, 1)).next = r.s.node(nodeOf(r, 4)).next = -1;
+       }},
+      {"\\int_{0}^{6} beside an a: stays", {integral, zero, six, a}, 2, kept,
+       [](Row& r) {
+         r.s.node(nodeOf(r, 0)).lower = nodeOf(r, 1);
+         r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 2);
+         r.s.node(nodeOf(r, 0)).next = nodeOf(r, 3);
+         r.s.node(nodeOf(r, 1)).next = r.s.node(nodeOf(r, 2)).next = -1;
+       }},
+      {"the b fourth: stays", {a, two, plus, Sym{{'6', 'G', 'o', 'b'}}, two}, 3, {'6', 'G', 'o', 'b'}, twoPowers},
+  };
+  for (const ListAt& k : cases) runListAt(k);
+  runWithRuleOff("bPairedWithA", {"turned off: stays", {a, two, plus, six, two}, 3, kept, twoPowers});
+}
