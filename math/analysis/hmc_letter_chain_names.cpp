@@ -719,15 +719,43 @@ void fiveAmongSmallLetters(Call& call, const Chain& chain) {
   }
 }
 
+// Whether position k of the chain ends a term of the formula's line or of a radicand: right after a
+// bare plus or minus sign, last in its chain or before a comparison or a closing bracket (x - 6 = 8,
+// (x + 6)(x + 9), \sqrt{m + 6}).
+bool endsATerm(const Call& call, const Chain& chain, int k) {
+  const int parent = chain.parent;
+  if (parent >= 0 && call.top(parent) != kRadical) return false;
+  const Code pc = codeAt(call, chain, k - 1), xc = codeAt(call, chain, k + 1);
+  return k > 0 && oneOf(pc, {'+', '-'}) && bare(call, chain.nodes[k - 1]) && (xc == 0 || oneOf(xc, {'=', '<', '>', ')'}));
+}
+
+// Whether position k of the chain stands alone after a comparison at the end of the formula's line,
+// the only symbol of the formula with its top code, in a formula without a function word, sum or
+// integral that could name it (x^{2} = 6, x + 1 \neq 6).
+bool aloneAfterAComparison(const Call& call, const Chain& chain, int k) {
+  if (chain.parent >= 0 || k + 1 != chain.count) return false;
+  const Code pc = codeAt(call, chain, k - 1), c = codeAt(call, chain, k);
+  if (!oneOf(pc, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual})) return false;
+  int same = 0;
+  for (int i = 0; i < call.hyp->symbolCount; ++i) {
+    const Code t = call.top(i);
+    if (hmc_vocab::isFunctionWord(t) || hmc_vocab::isBigOperator(t)) return false;
+    same += t == c;
+  }
+  return same == 1;
+}
+
 // Handwriting fonts draw their 5 round at the top, and the classifier reads it as the small s, often
 // with the 5 well down its list behind the s, the S and their twins. The s is rare as a variable
 // where a number stands: a small s with the 5 anywhere in its list is the 5
 // - as the bare coefficient of one letter, not itself after a letter (5x, 5a_{n}, 5p^{3}; the s of
 //   sin and cos stands before or after other letters, and one with a script is a word's),
-// - alone as a fraction's part or a radicand (\frac{1}{5}, \sqrt{5}).
+// - alone as a fraction's part or a radicand (\frac{1}{5}, \sqrt{5}),
+// - alone after a comparison ending the formula's line, as its only s, with no function word, sum
+//   or integral to name it (x + 1 = 5; = s ends a definition, d = st, \int ... = s).
 // The s leaves its list. Before a digit beside it the specified look-alike rule already reads the 5.
 // Measured and left: after a plus or minus at a chain's end (x - s and a - s in a bracket are
-// variables people write) and alone after "=" (= s ends a definition).
+// variables people write).
 void fiveNotSmallS(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
@@ -736,7 +764,7 @@ void fiveNotSmallS(Call& call, const Chain& chain) {
     const auto at = [&](int j) { return codeAt(call, chain, j); };
     const bool coefficient = !isLetter(at(k - 1)) && isLetter(at(k + 1)) && !isLetter(at(k + 2));
     const bool alone = chain.count == 1 && chain.parent >= 0 && oneOf(call.top(chain.parent), {'-', kRadical});
-    if (coefficient || alone) decide(call, q, '5', {'s'});
+    if (coefficient || alone || aloneAfterAComparison(call, chain, k)) decide(call, q, '5', {'s'});
   }
 }
 
@@ -819,32 +847,36 @@ void bBetweenAAndC(Call& call, const Chain& chain) {
 // Measured and left: a b after a digit (2b, 7b + 5 are read as often as 26), alone as a fraction's
 // part (\frac{b}{r} under a tangent) and as a digit's exponent (4^{a} \cdot 4^{b}).
 void sixNotSmallB(Call& call, const Chain& chain) {
-  bool a = false, c = false, named = false;
-  int bs = 0;
+  bool a = false, c = false;
   for (int i = 0; i < call.hyp->symbolCount; ++i) {
-    const Code t = call.top(i);
-    a = a || t == 'a';
-    c = c || t == 'c';
-    bs += t == 'b';
-    named = named || hmc_vocab::isFunctionWord(t) || hmc_vocab::isBigOperator(t);
+    a = a || call.top(i) == 'a';
+    c = c || call.top(i) == 'c';
   }
   if (a && c) return;
-  const bool line = chain.parent < 0;
-  const bool radicand = !line && call.top(chain.parent) == kRadical;
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.codes[0] != 'b' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '6', 2) < 0) continue;
     const auto at = [&](int j) { return codeAt(call, chain, j); };
-    const Code pc = at(k - 1), xc = at(k + 1);
     const bool afterABareSign = k == 0 || bare(call, chain.nodes[k - 1]);
-    const bool comparison =
-        oneOf(pc, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual});
-    const bool coefficient = !a && !isLetter(pc) && afterABareSign && isLetter(xc) && !isLetter(at(k + 2));
-    const bool term = (line || radicand) && oneOf(pc, {'+', '-'}) && afterABareSign &&
-                      (xc == 0 || oneOf(xc, {'=', '<', '>', ')'}));
-    const bool value = line && comparison && xc == 0 && bs == 1 && !named;
-    if (coefficient || term || value) decide(call, q, '6', {'b'});
+    const bool coefficient = !a && !isLetter(at(k - 1)) && afterABareSign && isLetter(at(k + 1)) && !isLetter(at(k + 2));
+    if (coefficient || endsATerm(call, chain, k) || aloneAfterAComparison(call, chain, k)) decide(call, q, '6', {'b'});
+  }
+}
+
+// A capital Z and a small q are rare as variables ending a term, where the 2 and the 9 they are
+// drawn like stand often (y = x - 2, (9 + 2) \times 1, y = 3x - 9). A capital Z with the 2, or a small q
+// with the 9, among its first three candidates is the digit where it ends a term of the formula's
+// line or a radicand; the letter leaves its list. Measured and left: the small z (8.6 - z > 1, s + z)
+// and the small g (a name after a currency sign), and either letter alone after "=" (f'(x) = q).
+void digitEndingATerm(Call& call, const Chain& chain) {
+  static const Code kLookAlikes[][2] = {{'Z', '2'}, {'q', '9'}};
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.firstStroke < 0 || !bare(call, q) || !endsATerm(call, chain, k)) continue;
+    for (const auto& l : kLookAlikes)
+      if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) decide(call, q, l[1], {l[0]});
   }
 }
 

@@ -249,6 +249,7 @@ void oneNotSeven(Call& call, const Chain& chain);
 void zeroNotSmallC(Call& call, const Chain& chain);
 void bBetweenAAndC(Call& call, const Chain& chain);
 void sixNotSmallB(Call& call, const Chain& chain);
+void digitEndingATerm(Call& call, const Chain& chain);
 void bPairedWithA(Call& call, const Chain& chain);
 // Whether position k of the chain stands inside a number, or ends it right after "=" while the
 // chain before computes a number (the zero rules' places).
@@ -256,6 +257,11 @@ bool insideANumber(const Call& call, const Chain& chain, int k);
 bool equalsANumber(const Call& call, const Chain& chain, int k);
 // Whether position k ends a limit's or script's chain right after "=" or an arrow (x \to 0, n = 0).
 bool endsALimitsValue(const Call& call, const Chain& chain, int k);
+// Whether position k ends a term of the line or of a radicand after a plus or minus sign (x - 6 = 8).
+bool endsATerm(const Call& call, const Chain& chain, int k);
+// Whether position k stands alone after a comparison ending the line, its code the formula's only one
+// and no function word, sum or integral there (x^{2} = 6).
+bool aloneAfterAComparison(const Call& call, const Chain& chain, int k);
 void digitDegreeOfARadical(Call& call, const Chain& chain);
 void timesBetweenFactors(Call& call, const Chain& chain);
 void zeroNotEmptySet(Call& call, const Chain& chain);

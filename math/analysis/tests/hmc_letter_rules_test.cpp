@@ -1276,11 +1276,12 @@ TEST(LetterRules, NineStandsOnTheLine) {
       {"9 at rank 2: 9", {two, plus, q(0, {'q', 'a', '9'}), plus, three}, 2, {'9', 'a'}},
       {"9 at rank 3: stays", {two, plus, q(0, {'q', 'a', 'g', '9'}), plus, three}, 2, {'q', 'a', 'g', '9'}},
       {"one stroke: stays", {two, plus, q(0, {'q', '9', 'a'}, 1), plus, three}, 2, {'q', '9', 'a'}},
-      {"nothing on the line beside it: stays", {plus, q(0)}, 1, {'q', '9', 'a'}},
       {"with a subscript: stays", {two, plus, q(0), two, three}, 2, {'q', '9', 'a'}, scriptOfThird(true)},
       {"with an exponent: stays", {two, plus, q(0), two, three}, 2, {'q', '9', 'a'}, scriptOfThird(false)},
   };
   for (const ListAt& c : cases) runListAt(c);
+  // A q ending a term after the plus is the 9 by its place alone (DigitForAZOrQEndingATerm).
+  runWithRuleOff("digitEndingATerm", {"nothing on the line beside it: stays", {plus, q(0)}, 1, {'q', '9', 'a'}});
 }
 
 // The head of a chain before "=" between 0.8 and 0.92 of the digits' height (32 to 36.8 against a 2
@@ -2393,7 +2394,7 @@ TEST(LetterRules, DigitForALetterAmongNumbersAlone) {
       {"and the second", {capS, minus, four, equals, {{'B', '8'}}}, 4, {'8'}},
       {"a letter elsewhere in the formula: stays", {x, minus, four, equals, capS}, 4, {'S', '5', '3'}},
       {"a function word: stays", {ln, capS, equals, two}, 1, {'S', '5', '3'}},
-      {"a small s: stays", {two, minus, four, equals, {{'s', '5'}, 1, {}, 30, 25, 15}}, 4, {'s', '5'}},
+      {"a small s: stays", {two, minus, {{'s', '5'}, 1, {}, 30, 25, 15}, equals, four}, 2, {'s', '5'}},
   };
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("digitAmongNumbersOnly", {"turned off: S", {two, minus, four, equals, capS}, 4, {'S', '5', '3'}});
@@ -2580,7 +2581,10 @@ TEST(LetterRules, FiveForASmallS) {
       {"sin x, before two letters: stays", {s, i, n, x}, 0, kept},
       {"cos x, after a letter: stays", {c, o, s, x}, 2, kept},
       {"x-s at the chain's end: stays", {x, minus, s}, 2, kept},
-      {"x=s: stays", {x, equals, s}, 2, kept},
+      {"x=s, alone after =: 5", {x, equals, s}, 2, five},
+      {"s-x=s, a second s: stays", {s, minus, x, equals, s}, 4, kept},
+      {"sin x=s, a function word: stays", {Sym{{kSin}, 3, {}, 90, 25, 15}, x, equals, s}, 3, kept},
+      {"x=s+2, not alone: stays", {x, equals, s, plus, two}, 2, kept},
       {"s+x over the bar, not alone: stays", {bar, s, two, plus, x}, 1, kept,
        [](Row& r) {
          r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
@@ -2697,6 +2701,32 @@ TEST(LetterRules, SixForASmallB) {
   };
   for (const ListAt& k : cases) runListAt(k);
   runWithRuleOff("sixNotSmallB", {"turned off: stays", {x, minus, b, equals, eight}, 2, kept});
+}
+
+// A capital Z with the 2, or a small q with the 9, among its first three candidates is the digit
+// where it ends a term of the line or a radicand after a plus or minus sign.
+TEST(LetterRules, DigitForAZOrQEndingATerm) {
+  constexpr Code kRadical = 0x221A;
+  const auto small = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 30, 25, 15}; };
+  const Sym x = small({'x'}), y = small({'y'}), m = small({'m'}), plus{{'+'}, 1, {}, 30, 30, 10},
+            minus{{'-'}, 1, {}, 30, 4, 18}, equals{{'='}, 2, {}, 30, 12, 14}, open{{'('}, 1, {}, 12, 50, -5},
+            close{{')'}, 1, {}, 12, 50, -5}, one{{'1'}}, three{{'3'}},
+            radical{{kRadical}, 1, {}, 60, 50, -5}, z{{'Z', '2'}}, q{{'q', '9'}, 2, {}, 30, 40, 15};
+  const std::vector<Code> two{'2'}, nine{'9'}, keptZ{'Z', '2'}, keptQ{'q', '9'};
+  const ListAt cases[] = {
+      {"y=x-Z: 2", {y, equals, x, minus, z}, 4, two},
+      {"3x-q=y: 9", {three, x, minus, q, equals, y}, 3, nine},
+      {"(x+Z): 2", {open, x, plus, z, close}, 3, two},
+      {"\\sqrt{m+q}: 9", {radical, m, plus, q}, 3, nine, holdsTheRest(&HMC_TREE_NODE::lower)},
+      {"x-Z+1, inside the term: stays", {x, minus, z, plus, one}, 2, keptZ},
+      {"x-Zy, before a letter: stays", {x, minus, z, y}, 2, keptZ},
+      {"x=Z, after a comparison: stays", {x, equals, z}, 2, keptZ},
+      {"x^{m+q}, in an exponent: stays", {x, m, plus, q}, 3, keptQ, holdsTheRest(&HMC_TREE_NODE::upper)},
+      {"a small z: stays", {x, minus, small({'z', '2'})}, 2, {'z', '2'}},
+      {"the 2 fourth: stays", {x, minus, Sym{{'Z', 'L', 'S', '2'}}}, 2, {'Z', 'L', 'S', '2'}},
+  };
+  for (const ListAt& k : cases) runListAt(k);
+  runWithRuleOff("digitEndingATerm", {"turned off: stays", {y, equals, x, minus, z}, 4, keptZ});
 }
 
 // In a formula that reads a small a, a 6 with the b among its first three candidates is the b raised
