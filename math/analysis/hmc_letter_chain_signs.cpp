@@ -59,6 +59,47 @@ void primeOfAFunctionName(Call& call, const Chain& chain) {
   }
 }
 
+// A prime written as a short upright tick beside a function's name reads as a dot (f \cdot (x)). A
+// one-stroke dot or bullet between f, g, h or y and "(", more than twice as tall as wide and with its
+// foot above the letter's middle, is the prime; a written dot is about as wide as tall. The dot and
+// the bullet leave its list.
+void primeNotDot(Call& call, const Chain& chain) {
+  for (int k = 1; k + 1 < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'.', kBullet}) || !singleStroke(s) || !bare(call, q)) continue;
+    if (!oneOf(call.top(p), {'f', 'g', 'h', 'y'}) || codeAt(call, chain, k + 1) != '(') continue;
+    const HMC_RECT& r = call.boxes[q];
+    if (2 * width(r) < height(r) && r.bottom < middle(call.boxes[p])) decide(call, q, '\'', {'.', kBullet});
+  }
+}
+
+// A short minus sign reads as a dot (x \cdot 1, 7.94 for 7 - 94): the classifier sees the stroke
+// at its own size. A one-stroke dot or bullet between two operands (a letter, a digit, a bracket
+// closing on its left or opening on its right, a fraction) that is at least two and a half times as
+// wide as tall and at least 0.4 times as wide as the taller of its neighbours is high is the minus
+// sign; a decimal point or a product dot is about as wide as tall and small beside its digits. The
+// dot and the bullet leave its list.
+constexpr Share kDashWidth{5, 2};
+constexpr Share kDashBesideItsOperands{4, 10};
+void minusNotDot(Call& call, const Chain& chain) {
+  const auto operand = [&](int i, bool left) {
+    const Code c = call.top(i);
+    return hmc_vocab::isLetterOrDigit(c) || c == (left ? ')' : '(') || (c == '-' && !bare(call, i));
+  };
+  for (int k = 1; k + 1 < chain.count; ++k) {
+    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = chain.nodes[k + 1];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (!oneOf(s.codes[0], {'.', kBullet}) || !singleStroke(s) || !bare(call, q) || !operand(p, true) ||
+        !operand(x, false))
+      continue;
+    const HMC_RECT& r = call.boxes[q];
+    const int tall = std::max(height(call.boxes[p]), height(call.boxes[x]));
+    if (atLeast(width(r), kDashWidth, height(r)) && atLeast(width(r), kDashBesideItsOperands, tall))
+      decide(call, q, '-', {'.', kBullet});
+  }
+}
+
 // Whether the chain's symbols strictly between positions i and j include an operand: anything but an
 // operator sign (a fraction bar, which has a lower, counts as an operand).
 bool operandBetween(const Call& call, const Chain& chain, int i, int j) {

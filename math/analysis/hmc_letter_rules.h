@@ -251,6 +251,8 @@ void bBetweenAAndC(Call& call, const Chain& chain);
 void sixNotSmallB(Call& call, const Chain& chain);
 void digitEndingATerm(Call& call, const Chain& chain);
 void bPairedWithA(Call& call, const Chain& chain);
+void primeNotDot(Call& call, const Chain& chain);
+void minusNotDot(Call& call, const Chain& chain);
 // Whether position k of the chain stands inside a number, or ends it right after "=" while the
 // chain before computes a number (the zero rules' places).
 bool insideANumber(const Call& call, const Chain& chain, int k);

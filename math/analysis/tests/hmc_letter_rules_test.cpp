@@ -1778,6 +1778,48 @@ TEST(LetterRules, PrimeOfAFunctionNameOnTheLine) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A one-stroke dot between f, g, h or y and "(", more than twice as tall as wide with its foot above
+// the letter's middle (19), is the prime.
+TEST(LetterRules, PrimeForAnUprightDot) {
+  const Sym f{{'f'}}, h{{'h'}}, x{{'x'}}, open{{'('}, 1, {}, 12, 48};
+  const auto dot = [](int w, int h, int top, int strokes = 1) {
+    return Sym{{kBullet}, strokes, {}, w, h, top};
+  };
+  // The prime is not listed: a dot listing it is taken for the prime by the specified rules.
+  const std::vector<Code> kept{kBullet}, prime{'\''};
+  const ListAt cases[] = {
+      {"an upright dot beside f before (: prime", {f, dot(5, 14, 0), open, x}, 1, prime},
+      {"beside h: prime", {h, dot(5, 14, 0), open, x}, 1, prime},
+      {"a round dot: stays", {f, dot(6, 6, 4), open, x}, 1, kept},
+      {"its foot below the letter's middle: stays", {f, dot(5, 14, 10), open, x}, 1, kept},
+      {"before x, not (: stays", {f, dot(5, 14, 0), x}, 1, kept},
+      {"after x: stays", {x, dot(5, 14, 0), open, x}, 1, kept},
+      {"two strokes: stays", {f, dot(5, 14, 0, 2), open, x}, 1, kept},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("primeNotDot", {"turned off: stays", {f, dot(5, 14, 0), open, x}, 1, kept});
+}
+
+// A one-stroke dot between two operands, at least 2.5 times as wide as tall and 0.4 times as wide as
+// its neighbours (40) are high, is the minus sign.
+TEST(LetterRules, MinusForAWideDot) {
+  const Sym x{{'x'}}, one{{'1'}}, seven{{'7'}}, nine{{'9'}}, equals{{'='}, 2, {}, 30, 12, 14},
+      open{{'('}, 1, {}, 12, 48};
+  const auto dot = [](int w, int h, int strokes = 1) { return Sym{{kBullet, '.'}, strokes, {}, w, h, 18}; };
+  const std::vector<Code> kept{kBullet, '.'}, minus{'-'};
+  const ListAt cases[] = {
+      {"x.1, a dash: minus", {x, dot(20, 6), one}, 1, minus},
+      {"7.9, between digits: minus", {seven, dot(20, 6), nine}, 1, minus},
+      {"x.(, before a bracket: minus", {x, dot(20, 6), open, one}, 1, minus},
+      {"twice as wide as tall: stays", {x, dot(18, 9), one}, 1, kept},
+      {"small beside its operands: stays", {seven, dot(14, 4), nine}, 1, kept},
+      {"after =: stays", {x, equals, dot(20, 6), one}, 2, kept},
+      {"two strokes: stays", {x, dot(20, 6, 2), one}, 1, kept},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("minusNotDot", {"turned off: stays", {x, dot(20, 6), one}, 1, kept});
+}
+
 // A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
 // two operands; without one on a side it is the 1, and the sign leaves its list.
 TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
