@@ -916,6 +916,37 @@ void bPairedWithA(Call& call, const Chain& chain) {
   }
 }
 
+// Whether the chain headed by node head holds a number alone: digits and decimal points, none with a
+// script.
+bool chainIsANumber(const Call& call, int head) {
+  if (head < 0) return false;
+  for (int i = head, n = 0; i >= 0; i = call.nodes[i].next, ++n) {
+    const Code c = call.top(i);
+    if (n >= kMaxNodes || !(isDigit(c) || c == '.') || !bare(call, i)) return false;
+  }
+  return true;
+}
+
+// A fraction of two numbers (\frac{1}{2}, \frac{9}{74}) and an integral from a number to a number
+// (\int_{1}^{2}) are far more common than one with a letter alone on the other side. A z or Z with the
+// 2, or a q or g with the 9, among its first three candidates, standing alone as a fraction's part
+// whose other part is a number, or alone as an integral's upper limit over a number, is the digit;
+// the letter leaves its list. Measured and left: the b (\tan x = \frac{b}{2}, \int_{1}^{b} name a
+// side and a bound).
+void digitAloneBesideANumber(Call& call, const Chain& chain) {
+  static const Code kLookAlikes[][2] = {{'z', '2'}, {'Z', '2'}, {'q', '9'}, {'g', '9'}};
+  const int parent = chain.parent, q = chain.head;
+  if (parent < 0 || chain.count != 1) return;
+  const HMC_TREE_NODE& p = call.nodes[parent];
+  const Code pc = call.top(parent);
+  const bool part = pc == '-' && p.upper >= 0 && p.lower >= 0 && chainIsANumber(call, p.upper == q ? p.lower : p.upper);
+  const bool bound = hmc_vocab::isIntegral(pc) && p.upper == q && chainIsANumber(call, p.lower);
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (!(part || bound) || s.firstStroke < 0 || !bare(call, q)) return;
+  for (const auto& l : kLookAlikes)
+    if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) decide(call, q, l[1], {l[0]});
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});

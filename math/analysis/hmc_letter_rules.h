@@ -253,6 +253,9 @@ void digitEndingATerm(Call& call, const Chain& chain);
 void bPairedWithA(Call& call, const Chain& chain);
 void primeNotDot(Call& call, const Chain& chain);
 void minusNotDot(Call& call, const Chain& chain);
+// Whether the chain headed by node head is a number alone (digits and points, no script).
+bool chainIsANumber(const Call& call, int head);
+void digitAloneBesideANumber(Call& call, const Chain& chain);
 // Whether position k of the chain stands inside a number, or ends it right after "=" while the
 // chain before computes a number (the zero rules' places).
 bool insideANumber(const Call& call, const Chain& chain, int k);

@@ -1820,6 +1820,45 @@ TEST(LetterRules, MinusForAWideDot) {
   runWithRuleOff("minusNotDot", {"turned off: stays", {x, dot(20, 6), one}, 1, kept});
 }
 
+// A z or Z with the 2, or a q or g with the 9, among its first three candidates is the digit alone as
+// a fraction's part whose other part is a number, or alone as an integral's upper limit over a number.
+TEST(LetterRules, DigitForALetterAloneBesideANumber) {
+  constexpr Code kIntegral = 0x222B;
+  const Sym bar{{'-'}, 1, {}, 60, 4}, one{{'1'}}, seven{{'7'}}, four{{'4'}}, x{{'x'}, 1, {}, 30, 25, 15},
+      plus{{'+'}, 1, {}, 30, 30, 10}, integral{{kIntegral}, 1, {}, 30, 70, -15},
+      z{{'z', 'y', '2'}, 1, {1000, 1100, 3000}, 30, 25, 15}, q{{'q', '9'}, 2, {}, 30, 40, 15}, b{{'b', '6'}};
+  // The z scored well ahead of its 2, so that the specified look-alike rules leave it.
+  // Limits below and above the integral sign.
+  const Sym lowOne{{'1'}, 1, {}, 14, 16, 60}, lowA{{'a'}, 1, {}, 14, 12, 62},
+      highZ{{'z', 'y', '2'}, 1, {1000, 1100, 3000}, 14, 12, -20};
+  const std::vector<Code> two{'2', 'y'}, nine{'9'}, keptZ{'z', 'y', '2'};
+  // Symbol 0 holds symbol 1 above it and symbols 2 on below it as one chain; nothing follows it.
+  const auto parts = [](Row& r) {
+    r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).lower = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 0)).next = r.s.node(nodeOf(r, 1)).next = -1;
+  };
+  // The integral's lower limit is symbol 1, its upper limit symbols 2 on.
+  const auto limits = [](Row& r) {
+    r.s.node(nodeOf(r, 0)).lower = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 0)).next = r.s.node(nodeOf(r, 1)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"\\frac{1}{z}: 2", {bar, one, z}, 2, two, parts},
+      {"\\frac{q}{74}: 9", {bar, q, seven, four}, 1, nine, parts},
+      {"\\int_{1}^{z}: 2", {integral, lowOne, highZ}, 2, two, limits},
+      {"\\frac{x}{z}, a letter over it: stays", {bar, x, z}, 2, keptZ, parts},
+      {"\\frac{1}{z+1}, not alone: stays", {bar, one, z, plus, one}, 2, keptZ, parts},
+      {"\\int_{a}^{z}, from a letter: stays", {integral, lowA, highZ}, 2, keptZ, limits},
+      {"\\frac{1}{b}: stays", {bar, one, b}, 2, {'b', '6'}, parts},
+      {"the 2 fourth: stays", {bar, one, Sym{{'z', 'x', 'y', '2'}, 1, {1000, 1100, 1200, 3000}, 30, 25, 15}}, 2,
+       {'z', 'x', 'y', '2'}, parts},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("digitAloneBesideANumber", {"turned off: stays", {bar, one, z}, 2, keptZ, parts});
+}
+
 // A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
 // two operands; without one on a side it is the 1, and the sign leaves its list.
 TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
