@@ -1,12 +1,14 @@
-// Digits one hand drew alike read alike. Two drawings of one digit by one writer are close in shape;
-// where the classifier reads them apart (6 and b, 6 and 5), each drawing's candidates are scored on
-// the distances of all of them together, and the reading they share wins in each. Only a shared
-// reading that is a digit is taken: a letter's reading rests on its place (a variable, a function
-// word, a case), which the later passes weigh.
+// Symbols as one hand draws them. Digits one hand drew alike read alike: two drawings of one digit by
+// one writer are close in shape; where the classifier reads them apart (6 and b, 6 and 5), each
+// drawing's candidates are scored on the distances of all of them together, and the reading they
+// share wins in each. Only a shared reading that is a digit is taken: a letter's reading rests on its
+// place (a variable, a function word, a case), which the later passes weigh. And a 1 whose foot the
+// hand drew as a stroke of its own keeps it.
 #include "hmc_alike_symbols.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "hmc_added_rules.h"
@@ -154,6 +156,49 @@ void readAlikeDigitsAlike(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink) {
     for (size_t k = 0; k < order.size(); ++k) {
       s.codes[k] = own.codes[order[k].rank];
       s.scores[k] = static_cast<uint16_t>(order[k].score);
+    }
+  }
+}
+
+// The foot of a 1: shorter than this share of the 1's height, its middle within these shares of that
+// height above and below the 1's bottom, and at least this share of its length over the 1's box
+// widened by a tenth of the height on each side.
+constexpr double kFootLength = 0.9, kFootAbove = 0.15, kFootBelow = 0.05, kFootReach = 0.1, kFootOver = 0.4;
+
+void oneKeepsItsFoot(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink) {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::oneKeepsItsFoot)) return;
+  const auto oneStroke = [&](const HMC_SEG_SYMBOL& s) {
+    return s.firstStroke >= 0 && s.firstStroke == s.lastStroke && s.firstStroke < ink.strokeCount;
+  };
+  for (int i = 0; i < hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i) {
+    HMC_SEG_SYMBOL& one = hyp->symbols[i];
+    if (listed(one) < 1 || one.codes[0] != '1' || !oneStroke(one)) continue;
+    for (const int j : {i - 1, i + 1}) {
+      if (j < 0 || j >= hyp->symbolCount) continue;
+      const HMC_SEG_SYMBOL& minus = hyp->symbols[j];
+      if (listed(minus) < 1 || minus.codes[0] != '-' || !oneStroke(minus) || std::abs(minus.firstStroke - one.firstStroke) != 1)
+        continue;
+      const HMC_STROKE& stem = ink.strokes[one.firstStroke];
+      const HMC_STROKE& foot = ink.strokes[minus.firstStroke];
+      const double height = stem.bottom - stem.top + 1, length = foot.right - foot.left + 1;
+      const double middle = (foot.top + foot.bottom) / 2.0;
+      // The stem's box widened on each side, so that a stem drawn upright has width to be crossed.
+      const double margin = kFootReach * height;
+      const double over = std::min<double>(foot.right, stem.right + margin) - std::max<double>(foot.left, stem.left - margin) + 1;
+      if (!(length < kFootLength * height && middle >= stem.bottom - kFootAbove * height &&
+            middle <= stem.bottom + kFootBelow * height && over >= kFootOver * length))
+        continue;
+      const int a = stem.pointCount, b = foot.pointCount;
+      if (a + b > 0) {
+        one.centreX = static_cast<int16_t>((stem.meanX * a + foot.meanX * b) / (a + b));
+        one.centreY = static_cast<int16_t>((stem.meanY * a + foot.meanY * b) / (a + b));
+      }
+      one.firstStroke = std::min(one.firstStroke, minus.firstStroke);
+      one.lastStroke = std::max(one.lastStroke, minus.lastStroke);
+      for (int k = j; k + 1 < hyp->symbolCount; ++k) hyp->symbols[k] = hyp->symbols[k + 1];
+      --hyp->symbolCount;
+      if (j < i) --i;
+      break;
     }
   }
 }

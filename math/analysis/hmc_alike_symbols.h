@@ -1,4 +1,4 @@
-// Internal to structure analysis: digits one hand drew alike read alike.
+// Internal to structure analysis: symbols as one hand draws them (digits drawn alike, a 1's foot).
 #ifndef MATH_ANALYSIS_HMC_ALIKE_SYMBOLS_H
 #define MATH_ANALYSIS_HMC_ALIKE_SYMBOLS_H
 
@@ -12,6 +12,14 @@ namespace hmc_analysis_alike {
 // of them: its candidates re-ranked by the drawings' pooled distances, when a digit then comes first.
 // The ink context holds the request's points and strokes.
 void readAlikeDigitsAlike(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink);
+
+// A writer who gives the 1 a foot may draw it as a stroke of its own, before or after the stem, which
+// the segmentation reads as a minus beside the 1 (-1 for 1, \frac{-1}{3}). A one-stroke minus written
+// right before or after a one-stroke 1, across the 1's foot, becomes part of the 1: shorter than 0.9
+// of the 1's height, its middle from 0.15 of that height above the 1's bottom to 0.05 below it, and
+// at least 0.4 of its length over the 1. A minus sign before a 1 stands at its middle height, to its
+// left; a fraction bar lies below the 1's foot. The 1 keeps its list; the minus leaves the hypothesis.
+void oneKeepsItsFoot(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink);
 
 }  // namespace hmc_analysis_alike
 

@@ -346,6 +346,7 @@ void Analyzer::run(const HMC_RECT* itemBoxes, const HMC_SYMBOL_CODE* itemCodes, 
   auto segScoreOf = [&](int h) { return static_cast<int32_t>(ink->hypotheses[h].score / strokes); };
   for (int h = 0; h < hypotheses; ++h) {
     HMC_SEG_HYPOTHESIS* hyp = &ink->hypotheses[h];
+    hmc_analysis_alike::oneKeepsItsFoot(hyp, *ink);
     hmcAppendEditItems(tree, hyp, engine, itemBoxes, itemCodes, itemRelations, itemCount);
     const int n = hyp->symbolCount;
     if (n <= 0 || n > HMC_MAX_SYMBOLS) {

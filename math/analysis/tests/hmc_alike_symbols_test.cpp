@@ -1,7 +1,9 @@
 // Digits drawn alike read alike: drawings of one request compared by shape, their lists pooled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -144,6 +146,112 @@ TEST(AlikeDigits, OffTheDrawingsKeepTheirOwnReadings) {
   hmc_analysis_alike::readAlikeDigitsAlike(&r.hyp, r.ink);
   hmc_refine::setAddedRuleOn(rule, true);
   EXPECT_EQ(r.codes(1), (std::vector<HMC_SYMBOL_CODE>{'b', '6'}));
+}
+
+// Symbols of one stroke each, in writing order, drawn as polylines in working units.
+struct Strokes {
+  std::vector<uint16_t> points;
+  HMC_STROKE strokes[HMC_MAX_STROKES] = {};
+  HMC_SEG_HYPOTHESIS hyp{};
+  HMC_INK_CONTEXT ink{};
+
+  // Stroke d is symbol d's; the hypothesis lists the symbols in the given order (by default, writing
+  // order).
+  explicit Strokes(const std::vector<std::pair<HMC_SYMBOL_CODE, Path>>& symbols, std::vector<int> order = {}) {
+    if (order.empty())
+      for (size_t d = 0; d < symbols.size(); ++d) order.push_back(static_cast<int>(d));
+    for (size_t d = 0; d < symbols.size(); ++d) {
+      HMC_STROKE& st = strokes[d];
+      st.firstPoint = static_cast<int16_t>(points.size() / 2);
+      st.left = st.top = 0x7FFF;
+      st.right = st.bottom = -0x8000;
+      int sumX = 0, sumY = 0;
+      for (const auto& [u, v] : symbols[d].second) {
+        const auto px = static_cast<int16_t>(u), py = static_cast<int16_t>(v);
+        points.push_back(static_cast<uint16_t>(px));
+        points.push_back(static_cast<uint16_t>(py));
+        st.left = std::min(st.left, px);
+        st.right = std::max(st.right, px);
+        st.top = std::min(st.top, py);
+        st.bottom = std::max(st.bottom, py);
+        sumX += px;
+        sumY += py;
+      }
+      st.pointCount = static_cast<int16_t>(points.size() / 2 - st.firstPoint);
+      st.meanX = static_cast<int16_t>(sumX / st.pointCount);
+      st.meanY = static_cast<int16_t>(sumY / st.pointCount);
+      HMC_SEG_SYMBOL& s = hyp.symbols[std::find(order.begin(), order.end(), static_cast<int>(d)) - order.begin()];
+      s.firstStroke = s.lastStroke = static_cast<int16_t>(d);
+      s.candidateCount = 2;
+      s.codes[0] = symbols[d].first;
+      s.codes[1] = symbols[d].first == '1' ? '7' : '.';
+      s.scores[0] = 1000;
+      s.scores[1] = 1500;
+    }
+    hyp.symbolCount = static_cast<int16_t>(symbols.size());
+    ink.points = points.data();
+    ink.strokes = strokes;
+    ink.pointCount = static_cast<uint16_t>(points.size() / 2);
+    ink.strokeCount = static_cast<int16_t>(symbols.size());
+  }
+  // Each symbol's top code and its strokes, in order.
+  std::vector<std::tuple<HMC_SYMBOL_CODE, int, int>> read() const {
+    std::vector<std::tuple<HMC_SYMBOL_CODE, int, int>> out;
+    for (int k = 0; k < hyp.symbolCount; ++k)
+      out.emplace_back(hyp.symbols[k].codes[0], hyp.symbols[k].firstStroke, hyp.symbols[k].lastStroke);
+    return out;
+  }
+};
+
+// A stem from (x, 0) down to (x, 200), one leaning from (x + 100, 0) down to (x, 200), and a
+// horizontal stroke at height y from x0 to x1.
+Path stem(int x) { return {{x, 0}, {x, 100}, {x, 200}}; }
+Path leaning(int x) { return {{x + 100, 0}, {x + 50, 100}, {x, 200}}; }
+Path across(int x0, int x1, int y) { return {{x0, y}, {(x0 + x1) / 2, y}, {x1, y}}; }
+
+TEST(AlikeDigits, AOnesFootDrawnApartStaysWithIt) {
+  using Read = std::vector<std::tuple<HMC_SYMBOL_CODE, int, int>>;
+  const Path two{{300, 0}, {360, 20}, {300, 200}, {380, 200}};
+  const struct {
+    const char* name;
+    std::vector<std::pair<HMC_SYMBOL_CODE, Path>> symbols;
+    Read after;
+  } cases[] = {
+      {"a foot after the stem: the 1", {{'1', stem(50)}, {'-', across(20, 90, 196)}}, {{'1', 0, 1}}},
+      {"a foot before the stem: the 1", {{'-', across(20, 90, 196)}, {'1', stem(50)}}, {{'1', 0, 1}}},
+      {"the symbols after it move up", {{'1', stem(50)}, {'-', across(20, 90, 196)}, {'2', two}}, {{'1', 0, 1}, {'2', 2, 2}}},
+      {"a minus sign before the 1 at its middle: stays",
+       {{'-', across(-90, -20, 100)}, {'1', stem(50)}},
+       {{'-', 0, 0}, {'1', 1, 1}}},
+      {"a fraction bar below the 1: stays", {{'1', stem(50)}, {'-', across(0, 150, 225)}}, {{'1', 0, 0}, {'-', 1, 1}}},
+      {"a foot under a leaning stem: the 1", {{'1', leaning(0)}, {'-', across(-30, 60, 196)}}, {{'1', 0, 1}}},
+      {"a stroke as long as the 1 is high: stays",
+       {{'1', leaning(0)}, {'-', across(-40, 160, 196)}},
+       {{'1', 0, 0}, {'-', 1, 1}}},
+      {"a stroke across the stem's middle: stays", {{'1', stem(50)}, {'-', across(20, 90, 100)}}, {{'1', 0, 0}, {'-', 1, 1}}},
+      {"a short bar under the 1: stays", {{'1', stem(50)}, {'-', across(20, 90, 225)}}, {{'1', 0, 0}, {'-', 1, 1}}},
+      {"a stroke mostly beside the stem: stays", {{'1', stem(50)}, {'-', across(40, 150, 196)}}, {{'1', 0, 0}, {'-', 1, 1}}},
+      {"a symbol written between them: stays",
+       {{'1', stem(50)}, {'2', two}, {'-', across(20, 90, 196)}},
+       {{'1', 0, 0}, {'2', 1, 1}, {'-', 2, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Strokes r(c.symbols);
+    hmc_analysis_alike::oneKeepsItsFoot(&r.hyp, r.ink);
+    EXPECT_EQ(r.read(), c.after);
+  }
+  // Next to the 1 in the hypothesis but not in writing order (the 2 was written between): stays.
+  Strokes apart({{'1', stem(50)}, {'2', two}, {'-', across(20, 90, 196)}}, {0, 2, 1});
+  hmc_analysis_alike::oneKeepsItsFoot(&apart.hyp, apart.ink);
+  EXPECT_EQ(apart.read(), (Read{{'1', 0, 0}, {'-', 2, 2}, {'2', 1, 1}}));
+  const int rule = hmc_refine::addedRuleIndex("oneKeepsItsFoot");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  Strokes off({{'1', stem(50)}, {'-', across(20, 90, 196)}});
+  hmc_analysis_alike::oneKeepsItsFoot(&off.hyp, off.ink);
+  hmc_refine::setAddedRuleOn(rule, true);
+  EXPECT_EQ(off.read(), (Read{{'1', 0, 0}, {'-', 1, 1}}));
 }
 
 }  // namespace
