@@ -947,6 +947,21 @@ void digitAloneBesideANumber(Call& call, const Chain& chain) {
     if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) decide(call, q, l[1], {l[0]});
 }
 
+// A function is named of its variable x far more often than of a capital, and the two are drawn
+// alike: an X bare and alone in the brackets right after f, g or h (f(x) = 8x + a, g(x) = \sqrt{t})
+// is the x; the capital leaves its list. Measured and left: an X anywhere in a formula that reads a small x
+// elsewhere (it broke a limit and a set named X beside an x).
+void xArgumentOfAFunction(Call& call, const Chain& chain) {
+  for (int k = 2; k + 1 < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'X' || s.firstStroke < 0 || !bare(call, q)) continue;
+    if (oneOf(codeAt(call, chain, k - 2), {'f', 'g', 'h'}) && codeAt(call, chain, k - 1) == '(' &&
+        codeAt(call, chain, k + 1) == ')')
+      decide(call, q, 'x', {'X'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});

@@ -1859,6 +1859,24 @@ TEST(LetterRules, DigitForALetterAloneBesideANumber) {
   runWithRuleOff("digitAloneBesideANumber", {"turned off: stays", {bar, one, z}, 2, keptZ, parts});
 }
 
+// An X bare and alone in the brackets right after f, g or h is the x.
+TEST(LetterRules, XForTheArgumentOfAFunction) {
+  const Sym f{{'f'}}, g{{'g'}}, y{{'y'}}, open{{'('}, 1, {}, 12, 48}, close{{')'}, 1, {}, 12, 48},
+      equals{{'='}, 2, {}, 30, 12, 14}, two{{'2'}}, plus{{'+'}, 1, {}, 30, 30, 10};
+  // Scored well ahead of its x, as tall as the brackets' digits, so that the case rules keep the capital.
+  const Sym capital{{'X', 'x'}, 2, {1000, 2000}};
+  const std::vector<Code> small{'x'}, kept{'X', 'x'};
+  const ListAt cases[] = {
+      {"f(X)=2: x", {f, open, capital, close, equals, two}, 2, small},
+      {"g(X): x", {g, open, capital, close}, 2, small},
+      {"y(X), not a function's name: stays", {y, open, capital, close, equals, two}, 2, kept},
+      {"f(X+2), not alone: stays", {f, open, capital, plus, two, close}, 2, kept},
+      {"f X, no bracket: stays", {f, capital, equals, two}, 1, kept},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("xArgumentOfAFunction", {"turned off: stays", {f, open, capital, close, equals, two}, 2, kept});
+}
+
 // A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
 // two operands; without one on a side it is the 1, and the sign leaves its list.
 TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
