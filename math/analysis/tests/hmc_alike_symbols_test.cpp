@@ -44,6 +44,29 @@ Path denser(const Path& path, int every) {
   return p;
 }
 
+// Appends a pen path in working units to the request's points as stroke st: its first point, count,
+// box and mean point.
+void addStroke(const Path& path, std::vector<uint16_t>* points, HMC_STROKE* st) {
+  st->firstPoint = static_cast<int16_t>(points->size() / 2);
+  st->left = st->top = 0x7FFF;
+  st->right = st->bottom = -0x8000;
+  int sumX = 0, sumY = 0;
+  for (const auto& [u, v] : path) {
+    const auto px = static_cast<int16_t>(u), py = static_cast<int16_t>(v);
+    points->push_back(static_cast<uint16_t>(px));
+    points->push_back(static_cast<uint16_t>(py));
+    st->left = std::min(st->left, px);
+    st->right = std::max(st->right, px);
+    st->top = std::min(st->top, py);
+    st->bottom = std::max(st->bottom, py);
+    sumX += px;
+    sumY += py;
+  }
+  st->pointCount = static_cast<int16_t>(points->size() / 2 - st->firstPoint);
+  st->meanX = static_cast<int16_t>(sumX / std::max<int>(1, st->pointCount));
+  st->meanY = static_cast<int16_t>(sumY / std::max<int>(1, st->pointCount));
+}
+
 struct Drawing {
   Path path;
   double size;  // the unit box scaled to this many working units
@@ -60,21 +83,10 @@ struct Request {
   explicit Request(const std::vector<Drawing>& drawings) {
     int x = 0;
     for (size_t d = 0; d < drawings.size(); ++d) {
-      HMC_STROKE& st = strokes[d];
-      st.firstPoint = static_cast<int16_t>(points.size() / 2);
-      st.left = st.top = 0x7FFF;
-      st.right = st.bottom = -0x8000;
-      for (const auto& [u, v] : drawings[d].path) {
-        const auto px = static_cast<int16_t>(x + std::lround(u * drawings[d].size));
-        const auto py = static_cast<int16_t>(std::lround(v * drawings[d].size));
-        points.push_back(static_cast<uint16_t>(px));
-        points.push_back(static_cast<uint16_t>(py));
-        st.left = std::min(st.left, px);
-        st.right = std::max(st.right, px);
-        st.top = std::min(st.top, py);
-        st.bottom = std::max(st.bottom, py);
-      }
-      st.pointCount = static_cast<int16_t>(points.size() / 2 - st.firstPoint);
+      Path placed;
+      for (const auto& [u, v] : drawings[d].path)
+        placed.push_back({x + std::lround(u * drawings[d].size), std::lround(v * drawings[d].size)});
+      addStroke(placed, &points, &strokes[d]);
       HMC_SEG_SYMBOL& s = hyp.symbols[d];
       s.firstStroke = s.lastStroke = static_cast<int16_t>(d);
       s.candidateCount = static_cast<int16_t>(drawings[d].list.size());
@@ -161,25 +173,7 @@ struct Strokes {
     if (order.empty())
       for (size_t d = 0; d < symbols.size(); ++d) order.push_back(static_cast<int>(d));
     for (size_t d = 0; d < symbols.size(); ++d) {
-      HMC_STROKE& st = strokes[d];
-      st.firstPoint = static_cast<int16_t>(points.size() / 2);
-      st.left = st.top = 0x7FFF;
-      st.right = st.bottom = -0x8000;
-      int sumX = 0, sumY = 0;
-      for (const auto& [u, v] : symbols[d].second) {
-        const auto px = static_cast<int16_t>(u), py = static_cast<int16_t>(v);
-        points.push_back(static_cast<uint16_t>(px));
-        points.push_back(static_cast<uint16_t>(py));
-        st.left = std::min(st.left, px);
-        st.right = std::max(st.right, px);
-        st.top = std::min(st.top, py);
-        st.bottom = std::max(st.bottom, py);
-        sumX += px;
-        sumY += py;
-      }
-      st.pointCount = static_cast<int16_t>(points.size() / 2 - st.firstPoint);
-      st.meanX = static_cast<int16_t>(sumX / st.pointCount);
-      st.meanY = static_cast<int16_t>(sumY / st.pointCount);
+      addStroke(symbols[d].second, &points, &strokes[d]);
       HMC_SEG_SYMBOL& s = hyp.symbols[std::find(order.begin(), order.end(), static_cast<int>(d)) - order.begin()];
       s.firstStroke = s.lastStroke = static_cast<int16_t>(d);
       s.candidateCount = 2;

@@ -1785,7 +1785,7 @@ TEST(LetterRules, PrimeForAnUprightDot) {
   const auto dot = [](int w, int h, int top, int strokes = 1) {
     return Sym{{kBullet}, strokes, {}, w, h, top};
   };
-  // The prime is not listed: a dot listing it is taken for the prime by the specified rules.
+  // The prime is not listed: a dot listing it is taken for the prime by the prime rules before this one.
   const std::vector<Code> kept{kBullet}, prime{'\''};
   const ListAt cases[] = {
       {"an upright dot beside f before (: prime", {f, dot(5, 14, 0), open, x}, 1, prime},
@@ -1827,7 +1827,7 @@ TEST(LetterRules, DigitForALetterAloneBesideANumber) {
   const Sym bar{{'-'}, 1, {}, 60, 4}, one{{'1'}}, seven{{'7'}}, four{{'4'}}, x{{'x'}, 1, {}, 30, 25, 15},
       plus{{'+'}, 1, {}, 30, 30, 10}, integral{{kIntegral}, 1, {}, 30, 70, -15},
       z{{'z', 'y', '2'}, 1, {1000, 1100, 3000}, 30, 25, 15}, q{{'q', '9'}, 2, {}, 30, 40, 15}, b{{'b', '6'}};
-  // The z scored well ahead of its 2, so that the specified look-alike rules leave it.
+  // The z scored well ahead of its 2, so that the script rules for a 2 under a bar leave it.
   // Limits below and above the integral sign.
   const Sym lowOne{{'1'}, 1, {}, 14, 16, 60}, lowA{{'a'}, 1, {}, 14, 12, 62},
       highZ{{'z', 'y', '2'}, 1, {1000, 1100, 3000}, 14, 12, -20};
