@@ -17,7 +17,8 @@ void readAlikeDigitsAlike(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink);
 // the segmentation reads as a minus beside the 1 (-1 for 1, \frac{-1}{3}). A one-stroke minus written
 // right before or after a one-stroke 1, across the 1's foot, becomes part of the 1: shorter than 0.9
 // of the 1's height, its middle from 0.15 of that height above the 1's bottom to 0.05 below it, and
-// at least 0.4 of its length over the 1. A minus sign before a 1 stands at its middle height, to its
+// at least 0.4 of its length over the 1's box widened by a tenth of that height on each side (an
+// upright stem has no width of its own to be crossed). A minus sign before a 1 stands at its middle height, to its
 // left; a fraction bar lies below the 1's foot. The 1 keeps its list; the minus leaves the hypothesis.
 void oneKeepsItsFoot(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink);
 

@@ -820,12 +820,7 @@ void zeroNotSmallC(Call& call, const Chain& chain) {
 // without a subscript, is the b; the 6 leaves its list. Measured and left: the a alone (6^{a}, 3a -
 // 5 = 6 and 6(x - 9) = 7x beside an a broke 14 where 17 were mended).
 void bBetweenAAndC(Call& call, const Chain& chain) {
-  bool a = false, c = false;
-  for (int i = 0; i < call.hyp->symbolCount; ++i) {
-    a = a || call.top(i) == 'a';
-    c = c || call.top(i) == 'c';
-  }
-  if (!a || !c) return;
+  if (!formulaReads(call, 'a') || !formulaReads(call, 'c')) return;
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -847,12 +842,8 @@ void bBetweenAAndC(Call& call, const Chain& chain) {
 // Measured and left: a b after a digit (2b, 7b + 5 are read as often as 26), alone as a fraction's
 // part (\frac{b}{r} under a tangent) and as a digit's exponent (4^{a} \cdot 4^{b}).
 void sixNotSmallB(Call& call, const Chain& chain) {
-  bool a = false, c = false;
-  for (int i = 0; i < call.hyp->symbolCount; ++i) {
-    a = a || call.top(i) == 'a';
-    c = c || call.top(i) == 'c';
-  }
-  if (a && c) return;
+  const bool a = formulaReads(call, 'a');
+  if (a && formulaReads(call, 'c')) return;
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);

@@ -55,6 +55,13 @@ inline Code codeAt(const Call& call, const Chain& chain, int j) {
   return j >= 0 && j < chain.count ? call.top(chain.nodes[j]) : 0;
 }
 
+// Whether some symbol of the formula reads code c.
+inline bool formulaReads(const Call& call, Code c) {
+  for (int i = 0; i < call.hyp->symbolCount; ++i)
+    if (call.top(i) == c) return true;
+  return false;
+}
+
 // The rank within which a look-alike must stand for a rule to swap it in: right behind the top.
 constexpr int kCloseRank = 2;
 
