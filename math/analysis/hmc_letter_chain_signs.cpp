@@ -554,6 +554,59 @@ bool operandBeside(const Call& call, int q, bool left) {
   return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
 }
 
+
+// A hand whose brackets are nearly straight draws them as slashes, bars or ones (f/x/ = 3, |8 + 3| x 7,
+// (x + 5)/x + 31 = 0), and the classifier lists the bracket behind one of the two. Two such single
+// strokes in a chain, bare, with operands between them and no other bar, bracket or comparison, are
+// the brackets where the first lists "(" or the second ")" among its first three candidates; the
+// other readings leave their lists. Not a pair before a ")" that closes a bracket opened before it
+// (one of the pair is the writer's own bracket, the other a symbol inside), nor a 1 going on from a
+// number (the 1 of 341 before a slash). Measured and left: a pair where neither lists its bracket
+// (its bars divide or name absolute values: 138 broken, 39 mended).
+namespace {
+bool barLike(Code c) { return oneOf(c, {'/', '|', '1', 'l'}); }
+bool isComparison(Code c) {
+  return oneOf(c, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual});
+}
+// Whether the chain's brackets after position b close one more than they open.
+bool closedAfter(const Call& call, const Chain& chain, int b) {
+  int depth = 0;
+  for (int k = b + 1; k < chain.count; ++k) {
+    const Code c = codeAt(call, chain, k);
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (depth < 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void bracketsNotBars(Call& call, const Chain& chain) {
+  const auto single = [&call](int q) {
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    return s.firstStroke >= 0 && singleStroke(s) && bare(call, q) && barLike(s.codes[0]);
+  };
+  for (int a = 0; a + 2 < chain.count; ++a) {
+    const int qa = chain.nodes[a];
+    if (!single(qa)) continue;
+    int b = a + 1;
+    bool comparison = false;
+    for (; b < chain.count && !barLike(codeAt(call, chain, b)) && !oneOf(codeAt(call, chain, b), {'(', ')'}); ++b)
+      comparison |= isComparison(codeAt(call, chain, b));
+    if (b >= chain.count || b == a + 1 || comparison) continue;
+    const int qb = chain.nodes[b];
+    if (!single(qb)) continue;
+    const HMC_SEG_SYMBOL& sa = call.symbol(qa);
+    const HMC_SEG_SYMBOL& sb = call.symbol(qb);
+    if (rankOf(sa, '(', kCloseRank) < 0 && rankOf(sb, ')', kCloseRank) < 0) continue;
+    const Code ca = sa.codes[0], cb = sb.codes[0];
+    if ((ca == '1' && isDigit(codeAt(call, chain, a - 1))) || (cb == '1' && isDigit(codeAt(call, chain, b + 1)))) continue;
+    if (closedAfter(call, chain, b)) continue;
+    decide(call, qa, '(', {ca});
+    decide(call, qb, ')', {cb});
+    a = b;
+  }
+}
+
 // Under one and a half times the chain's full height, as oneNotLoneBar reckons a fence.
 constexpr Share kSlashFullHeight{3, 2};
 void oneNotSlash(Call& call, const Chain& chain) {

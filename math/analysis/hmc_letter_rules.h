@@ -203,6 +203,7 @@ void angleNotL(Call& call, const Chain& chain);
 void nuNotV(Call& call, const Chain& chain);
 void greekByTheFirstStroke(Call& call, const Chain& chain);
 bool operandBeside(const Call& call, int q, bool left);
+void bracketsNotBars(Call& call, const Chain& chain);
 void oneNotSlash(Call& call, const Chain& chain);
 void oneNotPerpendicular(Call& call, const Chain& chain);
 bool slantedBar(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box);

@@ -1877,6 +1877,30 @@ TEST(LetterRules, XForTheArgumentOfAFunction) {
   runWithRuleOff("xArgumentOfAFunction", {"turned off: stays", {f, open, capital, close, equals, two}, 2, kept});
 }
 
+// Nearly straight brackets read as slashes, bars or ones: a pair around operands is the brackets where
+// one of the two lists its bracket among its first three candidates.
+TEST(LetterRules, BracketsForBarsAroundAnOperand) {
+  const Sym f{{'f'}}, x{{'x'}}, y{{'y'}}, two{{'2'}}, three{{'3'}}, four{{'4'}}, plus{{'+'}, 1, {}, 30, 30, 10},
+      equals{{'='}, 2, {}, 30, 12, 14}, open{{'('}, 1, {}, 12, 48}, close{{')'}, 1, {}, 12, 48};
+  const Sym slash{{'/', 'I'}, 1, {}, 14, 48}, slashOrClose{{'/', ',', ')'}, 1, {}, 14, 48},
+      barOrOpen{{'|', '(', 'I'}, 1, {}, 12, 48}, bar{{'|', 'I'}, 1, {}, 12, 48}, oneOrOpen{{'1', '(', 'I'}, 1, {}, 12, 48};
+  const std::vector<Code> opening{'('}, closing{')', ','}, opened{'(', 'I'};
+  const ListAt cases[] = {
+      {"f/x/ = 2, the second listing ): the opening bracket", {f, slash, x, slashOrClose, equals, two}, 1, opening},
+      {"f/x/ = 2, the second listing ): the closing bracket", {f, slash, x, slashOrClose, equals, two}, 3, closing},
+      {"|x + 2| = 3, the first listing (: the opening bracket", {barOrOpen, x, plus, two, bar, equals, three}, 0, opened},
+      {"|x + 2| = 3, the first listing (: the closing bracket", {barOrOpen, x, plus, two, bar, equals, three}, 4, {')'}},
+      {"neither lists its bracket: stays", {f, slash, x, slash, equals, two}, 1, {'/', 'I'}},
+      {"a comparison between them: stays", {barOrOpen, x, equals, two, bar}, 0, {'|', '(', 'I'}},
+      {"side by side: stays", {x, barOrOpen, bar, y}, 1, {'|', '(', 'I'}},
+      {"before a \")\" closing a bracket opened before them: stays", {f, slash, x, plus, y, slashOrClose, close}, 1, {'/', 'I'}},
+      {"a 1 going on from a number: stays", {three, four, oneOrOpen, plus, two, slashOrClose}, 2, {'1', '(', 'I'}},
+      {"two strokes: stays", {f, {{'/', 'I'}, 2, {}, 14, 48}, x, slashOrClose, equals, two}, 1, {'/', 'I'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("bracketsNotBars", {"turned off: stays", {f, slash, x, slashOrClose, equals, two}, 3, {'/', ',', ')'}});
+}
+
 // A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
 // two operands; without one on a side it is the 1, and the sign leaves its list.
 TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
