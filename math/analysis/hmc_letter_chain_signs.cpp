@@ -227,6 +227,30 @@ void oneHeadingNumbers(Call& call, const Chain& chain) {
   decide(call, q, '1', {'l', 'I'});
 }
 
+// Some hands draw the d as a round one-stroke D, and the classifier then reads the derivative
+// \frac{dy}{dx} in capitals, D over D, often with its variable too (DX). A fraction whose two parts
+// are each two symbols, the first read D or d, is that derivative: the D is the d, and a capital after
+// the denominator's d with its small letter among its first three candidates is the small letter; the
+// capitals leave their lists. The numerator's letter keeps its case: what is differentiated is as
+// often a capital (dA over dx; its small letter taken there broke 9 held-out templates).
+void derivativeNotCapitalD(Call& call, const Chain& chain) {
+  const int bar = chain.parent;
+  if (chain.count != 2 || bar < 0 || call.top(bar) != '-') return;
+  const HMC_TREE_NODE& b = call.nodes[bar];
+  if (b.upper < 0 || b.lower < 0 || (b.upper != chain.head && b.lower != chain.head)) return;
+  const int other = b.upper == chain.head ? b.lower : b.upper;
+  const int otherNext = call.nodes[other].next;
+  if (otherNext < 0 || call.nodes[otherNext].next >= 0 || !hmcIsLatinLetter(call.top(otherNext))) return;
+  const int d = chain.nodes[0], q = chain.nodes[1];
+  if (!oneOf(call.top(d), {'d', 'D'}) || !oneOf(call.top(other), {'d', 'D'}) || !hmcIsLatinLetter(call.top(q))) return;
+  if (!bare(call, d) || !bare(call, q) || call.symbol(d).firstStroke < 0) return;
+  if (call.top(d) == 'D') decide(call, d, 'd', {'D'});
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  const Code c = s.codes[0];
+  if (b.lower == chain.head && isLatinCapital(c) && rankOf(s, static_cast<Code>(c + ('a' - 'A')), kCloseRank) >= 0)
+    decide(call, q, static_cast<Code>(c + ('a' - 'A')), {c});
+}
+
 // A derivative is written \frac{dy}{dx}: its numerator and denominator each begin with the d. There
 // the x after the denominator's d is the small variable however tall it is written, as the size
 // pass reads the x after an integral. A symbol read as X with x as candidate 1 or 2, no script,

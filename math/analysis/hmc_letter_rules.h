@@ -187,6 +187,7 @@ void plusBehindADivisionSign(Call& call, const Chain& chain);
 void plusNotTwoStrokeDivisionSign(Call& call, const Chain& chain);
 void alphaAcrossASignFromBeta(Call& call, const Chain& chain);
 void oneHeadingNumbers(Call& call, const Chain& chain);
+void derivativeNotCapitalD(Call& call, const Chain& chain);
 void xOfADerivative(Call& call, const Chain& chain);
 void functionNameNotNine(Call& call, const Chain& chain);
 Code listedSmallOfCapital(const HMC_SEG_SYMBOL& s);

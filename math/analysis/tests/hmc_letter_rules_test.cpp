@@ -868,6 +868,27 @@ TEST(LetterRules, XOfADerivative) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
+// A round one-stroke d read as D: a fraction of two-symbol parts each led by D or d is a derivative.
+// The denominator's capital after the d takes its small letter; the numerator's keeps its case.
+TEST(LetterRules, DerivativeWrittenWithCapitals) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, D{{'D', '0', 'o'}}, d{{'d'}}, y{{'y'}}, two{{'2'}};
+  const auto letter = [](std::vector<Code> codes) { return Sym{codes, 1, kClearX, 30, 34}; };
+  const Sym T = letter({'T', 't'}), A = letter({'A', 'a'});
+  const std::function<void(Row&)> twoOverThree = [](Row& r) { stackFraction(r, 0, 2, 5); };
+  const ListAt cases[] = {
+      {"Dy over DT: the numerator's d", {bar, D, y, D, T}, 1, {'d', '0'}, fractionOfTwoOverTwo},
+      {"Dy over DT: the denominator's d", {bar, D, y, D, T}, 3, {'d', '0'}, fractionOfTwoOverTwo},
+      {"Dy over DT: t", {bar, D, y, D, T}, 4, {'t'}, fractionOfTwoOverTwo},
+      {"dA over DT: the A stays", {bar, d, A, D, T}, 2, {'A', 'a'}, fractionOfTwoOverTwo},
+      {"t fourth: T", {bar, D, y, D, letter({'T', 'K', 'Y', 't'})}, 4, {'T', 'K', 'Y', 't'}, fractionOfTwoOverTwo},
+      {"yy over DT: stays", {bar, y, y, D, T}, 3, {'D', '0', 'o'}, fractionOfTwoOverTwo},
+      {"Dy over DT2, three symbols: the denominator's D stays", {bar, D, y, D, T, two}, 3, {'D', '0', 'o'}, twoOverThree},
+      {"Dy over DT2, three symbols: the numerator's D stays", {bar, D, y, D, T, two}, 1, {'D', '0', 'o'}, twoOverThree},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("derivativeNotCapitalD", {"turned off: stays", {bar, D, y, D, T}, 3, {'D', '0', 'o'}, fractionOfTwoOverTwo});
+}
+
 // A row with nothing of full height of its own is measured against the parts of the fraction on it
 // (digits 40 high): under 0.8 of them (32) the small letter, the capital only above their height.
 TEST(LetterRules, CaseOfARowByItsFractionsParts) {
