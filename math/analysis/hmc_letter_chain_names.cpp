@@ -953,13 +953,38 @@ void xArgumentOfAFunction(Call& call, const Chain& chain) {
   }
 }
 
+// An n whose second arch the hand left short reads as the r with the n behind it. Letters repeat
+// within a formula (n^{m} \cdot n^{3} = n^{m+3}, \frac{n(n+1)}{2}): an r with the n among its first
+// three candidates, scored within 1.6 times the r's score, is the n in a formula that reads an n
+// elsewhere and no other r. An n right after a letter is left out of the count: it may end a word
+// not yet read as one (tan, sin). The r leaves its list.
+void nNotR(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const int n = rankOf(s, 'n', kCloseRank);
+    if (s.codes[0] != 'r' || s.firstStroke < 0 || n < 0 || !close(s, n, 1.6)) continue;
+    bool otherR = false, anN = false;
+    for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i) {
+      if (i == q) continue;
+      otherR |= call.top(i) == 'r';
+      if (call.top(i) == 'n') {
+        const int p = previousNode(call, i);
+        anN |= p < 0 || !hmcIsLatinLetter(call.top(p));
+      }
+    }
+    if (anN && !otherR) decide(call, q, 'n', {'r'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
-// 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7});
-// the letter leaves its list.
+// 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7}),
+// and one read r with the n in its list is the n (\sqrt[n]{7} read \sqrt[r]{7}); the letter read
+// leaves its list.
 void digitDegreeOfARadical(Call& call, const Chain& chain) {
   static const Code kLookAlikes[][2] = {{'s', '5'}, {'S', '5'}, {'z', '2'}, {'Z', '2'}, {'b', '6'}, {'g', '9'},
-                                        {'q', '9'}, {'l', '1'}, {'I', '1'}, {'o', '0'}, {'O', '0'}};
+                                        {'q', '9'}, {'l', '1'}, {'I', '1'}, {'o', '0'}, {'O', '0'}, {'r', 'n'}};
   for (int k = 0; k < chain.count; ++k) {
     const HMC_TREE_NODE& radical = call.nodes[chain.nodes[k]];
     const int q = radical.degree;

@@ -1922,6 +1922,24 @@ TEST(LetterRules, BracketsForBarsAroundAnOperand) {
   runWithRuleOff("bracketsNotBars", {"turned off: stays", {f, slash, x, slashOrClose, equals, two}, 3, {'/', ',', ')'}});
 }
 
+// An r with the n listed close behind it is the n where the formula reads an n elsewhere and no
+// other r; an n right after a letter may end a word and does not count.
+TEST(LetterRules, NForAnRBesideTheFormulasN) {
+  const Sym n{{'n'}}, a{{'a'}}, x{{'x'}}, r{{'r'}}, plus{{'+'}, 1, {}, 30, 30, 10};
+  const auto rOrN = [](std::vector<uint16_t> scores) { return Sym{{'r', 'n', 'i'}, 1, scores}; };
+  const Sym close = rOrN({1000, 1500, 2000});
+  const ListAt cases[] = {
+      {"n + r: n", {n, plus, close}, 2, {'n', 'i'}},
+      {"the n at 1.6 times the r's score: stays", {n, plus, rOrN({1000, 1600, 2000})}, 2, {'r', 'n', 'i'}},
+      {"n fourth: stays", {n, plus, {{'r', 'i', 'v', 'n'}, 1, {1000, 1100, 1200, 1300}}}, 2, {'r', 'i', 'v', 'n'}},
+      {"another r in the formula: stays", {r, plus, n, plus, close}, 4, {'r', 'n', 'i'}},
+      {"the only n right after a letter: stays", {a, n, plus, close}, 3, {'r', 'n', 'i'}},
+      {"no n elsewhere: stays", {x, plus, close}, 2, {'r', 'n', 'i'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("nNotR", {"turned off: stays", {n, plus, close}, 2, {'r', 'n', 'i'}});
+}
+
 // A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
 // two operands; without one on a side it is the 1, and the sign leaves its list.
 TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
@@ -2643,6 +2661,7 @@ TEST(LetterRules, DigitForARadicalsDegree) {
       {"z with 2 listed last: 2", {radical, degree({'z', 'v', 'r', '2'}), seven, equals, seven}, 1, {'2', 'v', 'r'},
        rooted},
       {"n: stays", {radical, degree({'n', '4'}), seven, equals, seven}, 1, {'n', '4'}, rooted},
+      {"r with n listed: n", {radical, degree({'r', 'i', 'v', 'n'}), seven, equals, seven}, 1, {'n', 'i', 'v'}, rooted},
       {"s without 5: stays", {radical, degree({'s', 'S'}), seven, equals, seven}, 1, {'s', 'S'}, rooted},
   };
   for (const ListAt& c : cases) runListAt(c);
