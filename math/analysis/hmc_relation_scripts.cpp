@@ -333,6 +333,24 @@ void Stage::raisedAfterClosing() const {
   }
 }
 
+// Some hands write the closing bracket short and high, and the relations make it the superscript of
+// the symbol before it (f(x^{)} = ..., read f<x^{1} once the bracket is left unpaired). A closing
+// bracket is no script of the symbol before it when the bracket it closes stands on that symbol's
+// line: a ")" raised or lowered off the symbol before it, whose opening bracket (the nearest one
+// before it that no other ")" closes) has that symbol to its right, goes on that line.
+void Stage::closingBracketOnItsLine() const {
+  for (int k = 2; k < ink; ++k) {
+    const int j = k - 1;
+    if (code(k) != ')' || !is(rel(j, k), {HMC_REL_SUP, HMC_REL_SUB})) continue;
+    int depth = 0, open = -1;
+    for (int i = j - 1; i >= 0 && open < 0; --i) {
+      if (code(i) == ')') ++depth;
+      if (code(i) == '(' && depth-- == 0) open = i;
+    }
+    if (open >= 0 && rel(open, j) == HMC_REL_RIGHT) set(j, k, HMC_REL_RIGHT);
+  }
+}
+
 // The exponent of a closing bracket inside a radicand, written right after the bracket, is inside
 // with it, though the bar ends before it (\sqrt{(p+t)^{2}}): the bracket's scripts are found only
 // after the radicand is. The link stage measures the radical's reach to the exponent.

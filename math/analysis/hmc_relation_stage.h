@@ -151,6 +151,7 @@ struct Stage : hmc_analysis::TreeView {
   void nothingStackedApartOnASymbol() const;
   void closingPass() const;
   void raisedAfterClosing() const;
+  void closingBracketOnItsLine() const;
   int lineSymbolBefore(int i) const;
   int footOnLine(int k) const;
   void bracketScriptsStayInRadicand() const;

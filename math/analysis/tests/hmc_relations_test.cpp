@@ -2060,6 +2060,35 @@ TEST(RelationStage, ARelationSignEndsNoRadicand) {
   }
 }
 
+// A closing bracket written short and high, which the model made the superscript of the x before it:
+// with its opening bracket on the x's line it goes on that line.
+TEST(RelationStage, AClosingBracketStaysOnItsOpeningBracketsLine) {
+  const Sym f{'f', {0, 14, 5, 40}}, x{'x', {30, 44, 18, 40}}, high{')', {48, 53, 2, 22}}, equals{'=', {60, 72, 22, 30}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> row;  // the x is symbol 2 and the raised bracket symbol 3
+    int openToX;           // the relation of symbol 1 to the x
+    int want;              // the x's relation to the bracket
+  } cases[] = {
+      {"f(x^{)}: on the line", {f, {'(', {20, 26, 2, 42}}, x, high, equals}, 1, 1},
+      {"the opening bracket's x not on its line: stays", {f, {'(', {20, 26, 2, 42}}, x, high, equals}, 4, 4},
+      {"no opening bracket: stays", {f, {'a', {20, 28, 18, 40}}, x, high, equals}, 1, 4},
+      {"the bracket before closed already ((a)x^{)}): stays",
+       {{'(', {0, 6, 2, 42}}, {'a', {8, 16, 18, 40}}, {')', {18, 24, 2, 42}}, x, high, equals}, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandStage r(c.row);
+    const int n = static_cast<int>(c.row.size()), xAt = n - 3, bracket = n - 2;
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) hmcSetRelation(r.t, i, j, 1);
+    hmcSetRelation(r.t, xAt - 1, xAt, c.openToX);
+    hmcSetRelation(r.t, xAt, bracket, 4);
+    hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_CLOSING);
+    EXPECT_EQ(r.t->relation[xAt][bracket], c.want);
+  }
+}
+
 // A bracket's exponent is found after the radicand: one written right after a closing bracket of
 // the radicand goes in with it, past the bar's end (0 to 59), and the radical reaches to it. The
 // radical (0) over "(x" and the closing bracket (3), the exponent 2 (4) at 64-72.
