@@ -464,7 +464,8 @@ void Stage::writtenLimits() const {
 // each starting within 0.6 of the limit's first symbol's height of the one before and its middle
 // within half the taller of that symbol and the one before, belongs to that limit (a flat equals sign
 // sets no tighter bound). Some write both limits wholly past the operator's end, one over the other
-// and close to it: such a limit counts only with its partner there too. A fraction bar neither
+// and close to it: such a limit counts only with its partner there too, past the end or overlapping
+// the operator and running on past it (the lower limit begun at the operator's foot). A fraction bar neither
 // starts nor continues a limit, and a row that holds its value (i=1) takes no letter after it.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
@@ -501,7 +502,7 @@ void Stage::cornerLimits() const {
         if (!past(first)) continue;
         bool partner = false;
         for (int k = 0; k < ink && !partner; ++k)
-          partner = k != first && small(k) && past(k) && std::abs(box(k).left - box(first).left) <= reach &&
+          partner = k != first && small(k) && (past(k) || (ox(op, k) > 0 && box(k).right > box(op).right)) && std::abs(box(k).left - box(first).left) <= reach &&
                     (to == HMC_REL_ABOVE ? lower(k) : upper(k)) && !overOrUnderBar(k) && !fractionBar(k);
         if (!partner && !(to == HMC_REL_BELOW && startsValueRow(op, first))) continue;
         cornerLimit[first] = true;

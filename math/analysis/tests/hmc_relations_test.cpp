@@ -486,6 +486,9 @@ TEST(RelationStage, LaterPasses) {
       {"nor is one alone past the end, the other limit under the sum",
        {{0x2211, {0, 29, 20, 49}}, {'n', {32, 40, 16, 25}}, {'i', {20, 23, 52, 60}}}, HMC_REL_PASS_LIMITS,
        {{0, 1, 4}, {0, 2, 2}, {1, 2, 2}}, {{0, 1, 4}, {0, 2, 2}}},
+      {"one past the end is, the other begun at the sum's foot and running on past its end",
+       {{0x2211, {0, 29, 20, 49}}, {'n', {32, 40, 16, 25}}, {'i', {27, 31, 45, 56}}}, HMC_REL_PASS_LIMITS,
+       {{0, 1, 1}, {0, 2, 1}, {1, 2, 2}}, {{0, 1, 7}, {0, 2, 2}}},
       // With no upper limit past the end, a lower row there counts when it reads a variable and its start value.
       {"a lone lower limit wholly past a small sum's end that reads i=1 is its limit",
        {{0x2211, {0, 29, 20, 49}}, {'i', {35, 38, 45, 56}}, {'=', {40, 46, 48, 52}}, {'1', {49, 51, 44, 56}},
