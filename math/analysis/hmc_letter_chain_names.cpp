@@ -644,15 +644,15 @@ void smallNameUnderAnArrow(Call& call, const Chain& chain) {
 }
 
 // A formula of numbers alone (2 - 4 = 5, \frac{3}{5} + \frac{6}{8}) has no letter to name, so a capital
-// S, B or G in it is a 5, 8 or 6 that the classifier scored behind the letter's shape (the 5 of a
+// S, B, G or Z in it is a 5, 8, 6 or 2 that the classifier scored behind the letter's shape (the 5 of a
 // handwriting font drawn round like an S: 1.5 to 2.5 times the S's score). Where every symbol read as
 // a letter or word is such a capital, with its digit among its first three candidates, each
-// becomes the digit and the letter leaves its list. The small s and b are left as read: a lone
-// variable s or b among numbers is a formula people write (4s + 5 = 5, 3(b + 60) = b), and both came
-// back broken when taken.
+// becomes the digit and the letter leaves its list. The small s, b and z are left as read: a lone
+// variable s, b or z among numbers is a formula people write (4s + 5 = 5, 3(b + 60) = b, 1 + 6z = 5),
+// and all three came back broken when taken.
 namespace {
 Code digitOfACapital(const HMC_SEG_SYMBOL& s) {
-  static const Code kLookAlikes[][2] = {{'S', '5'}, {'B', '8'}, {'G', '6'}};
+  static const Code kLookAlikes[][2] = {{'S', '5'}, {'B', '8'}, {'G', '6'}, {'Z', '2'}};
   for (const auto& l : kLookAlikes)
     if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) return l[1];
   return 0;

@@ -2538,7 +2538,7 @@ TEST(LetterRules, OneForABarLevelWithADigit) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
-// In a formula of numbers alone, a capital S, B or G with its digit among its first three
+// In a formula of numbers alone, a capital S, B, G or Z with its digit among its first three
 // candidates is the digit; a letter or word elsewhere, a small s and a digit listed further down
 // leave it. The S among small letters has a rule of its own (FiveForACapitalSAmongSmallLetters),
 // off here.
@@ -2552,6 +2552,8 @@ TEST(LetterRules, DigitForALetterAmongNumbersAlone) {
       {"5 fourth: stays", {two, minus, four, equals, {{'S', '3', '8', '5'}}}, 4, {'S', '3', '8', '5'}},
       {"B with 8 second: 8", {{{'B', '8'}}, minus, four, equals, two}, 0, {'8'}},
       {"G with 6 second: 6", {two, minus, {{'G', '6', 'C'}}, equals, four}, 2, {'6', 'C'}},
+      {"Z with 2 second: 2", {{{'Z', '2', '7'}}, minus, four, equals, four}, 0, {'2', '7'}},
+      {"a small z: stays", {four, minus, {{'z', '2'}, 1, {}, 30, 25, 15}, equals, four}, 2, {'z', '2'}},
       {"two capitals among numbers: the first a digit", {capS, minus, four, equals, {{'B', '8'}}}, 0, {'5', '3'}},
       {"and the second", {capS, minus, four, equals, {{'B', '8'}}}, 4, {'8'}},
       {"a letter elsewhere in the formula: stays", {x, minus, four, equals, capS}, 4, {'S', '5', '3'}},
