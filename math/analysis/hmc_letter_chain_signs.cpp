@@ -578,7 +578,6 @@ bool operandBeside(const Call& call, int q, bool left) {
   return left ? !oneOf(c, {'(', '[', '{'}) : !oneOf(c, {')', ']', '}'});
 }
 
-
 // A hand whose brackets are nearly straight draws them as slashes, bars or ones (f/x/ = 3, |8 + 3| x 7,
 // (x + 5)/x + 31 = 0), and the classifier lists the bracket behind one of the two. Two such single
 // strokes in a chain, bare, with operands between them and no other bar, bracket or comparison, are

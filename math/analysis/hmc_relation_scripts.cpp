@@ -465,8 +465,8 @@ void Stage::writtenLimits() const {
 // within half the taller of that symbol and the one before, belongs to that limit (a flat equals sign
 // sets no tighter bound). Some write both limits wholly past the operator's end, one over the other
 // and close to it: such a limit counts only with its partner there too, past the end or overlapping
-// the operator and running on past it (the lower limit begun at the operator's foot). A fraction bar neither
-// starts nor continues a limit, and a row that holds its value (i=1) takes no letter after it.
+// the operator and running on past it (the lower limit begun at the operator's foot). A fraction bar
+// neither starts nor continues a limit, and a row that holds its value (i=1) takes no letter after it.
 void Stage::cornerLimits() const {
   for (int op = 0; op < ink; ++op) {
     if (code(op) != kSum && code(op) != kProduct) continue;
