@@ -735,7 +735,7 @@ bool endsATerm(const Call& call, const Chain& chain, int k) {
 bool aloneAfterAComparison(const Call& call, const Chain& chain, int k) {
   if (chain.parent >= 0 || k + 1 != chain.count) return false;
   const Code pc = codeAt(call, chain, k - 1), c = codeAt(call, chain, k);
-  if (!oneOf(pc, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual})) return false;
+  if (!isEqualsOrOrder(pc)) return false;
   int same = 0;
   for (int i = 0; i < call.hyp->symbolCount; ++i) {
     const Code t = call.top(i);

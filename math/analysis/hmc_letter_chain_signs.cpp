@@ -246,9 +246,8 @@ void derivativeNotCapitalD(Call& call, const Chain& chain) {
   if (!bare(call, d) || !bare(call, q) || call.symbol(d).firstStroke < 0) return;
   if (call.top(d) == 'D') decide(call, d, 'd', {'D'});
   const HMC_SEG_SYMBOL& s = call.symbol(q);
-  const Code c = s.codes[0];
-  if (b.lower == chain.head && isLatinCapital(c) && rankOf(s, static_cast<Code>(c + ('a' - 'A')), kCloseRank) >= 0)
-    decide(call, q, static_cast<Code>(c + ('a' - 'A')), {c});
+  const Code c = s.codes[0], small = static_cast<Code>(c | 0x20);
+  if (b.lower == chain.head && isLatinCapital(c) && rankOf(s, small, kCloseRank) >= 0) decide(call, q, small, {c});
 }
 
 // A derivative is written \frac{dy}{dx}: its numerator and denominator each begin with the d. There
@@ -588,9 +587,6 @@ bool operandBeside(const Call& call, int q, bool left) {
 // (its bars divide or name absolute values: 138 broken, 39 mended).
 namespace {
 bool barLike(Code c) { return oneOf(c, {'/', '|', '1', 'l'}); }
-bool isComparison(Code c) {
-  return oneOf(c, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual});
-}
 // Whether the chain's brackets after position b close one more than they open.
 bool closedAfter(const Call& call, const Chain& chain, int b) {
   int depth = 0;
@@ -614,7 +610,7 @@ void bracketsNotBars(Call& call, const Chain& chain) {
     int b = a + 1;
     bool comparison = false;
     for (; b < chain.count && !barLike(codeAt(call, chain, b)) && !oneOf(codeAt(call, chain, b), {'(', ')'}); ++b)
-      comparison |= isComparison(codeAt(call, chain, b));
+      comparison |= isEqualsOrOrder(codeAt(call, chain, b));
     if (b >= chain.count || b == a + 1 || comparison) continue;
     const int qb = chain.nodes[b];
     if (!single(qb)) continue;

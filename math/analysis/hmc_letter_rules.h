@@ -62,6 +62,11 @@ inline bool formulaReads(const Call& call, Code c) {
   return false;
 }
 
+// An equals, inequality or order sign: what divides an equation or inequality into its two sides.
+inline bool isEqualsOrOrder(Code c) {
+  return oneOf(c, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual});
+}
+
 // The rank within which a look-alike must stand for a rule to swap it in: right behind the top.
 constexpr int kCloseRank = 2;
 
