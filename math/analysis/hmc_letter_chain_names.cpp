@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -1011,6 +1012,41 @@ void aNotSmallO(Call& call, const Chain& chain) {
     const Code pc = codeAt(call, chain, k - 1), xc = codeAt(call, chain, k + 1);
     if ((isLetter(pc) && isLetter(xc)) || xc == '(') continue;
     decide(call, q, 'a', {'o'});
+  }
+}
+
+// Some font hands draw their small a, n or m in the capital's shape, and the classifier then ranks
+// the capital first. A letter repeats within a formula (a_{n+1} = 4a_{n}, n(n+1)): a capital of a
+// letter whose small form has neither ascender nor descender, with that small letter among its first
+// three candidates and scored within three times the capital's score, is the small letter where the
+// formula reads the small letter elsewhere at 0.8 to 1.25 times the capital's height and reads no
+// other of the capital. Not where the formula names points (an angle sign, an arrow or arc over
+// letters): there capitals stand beside small letters of their height (\angle NVW). The capital
+// leaves its list. Measured and left: the other way round, a small letter made the capital of that
+// height elsewhere (broke far more than it mended).
+constexpr Share kTwinHeight{4, 5};
+constexpr double kTwinScore = 3.0;
+void smallLetterAsItsTwin(Call& call, const Chain& chain) {
+  static const char kXHeightLetters[] = "acemnorsuvwxz";
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (c < 'A' || c > 'Z' || s.firstStroke < 0) continue;
+    const Code small = static_cast<Code>(c - 'A' + 'a');
+    const int r = rankOf(s, small, kCloseRank);
+    if (!std::strchr(kXHeightLetters, static_cast<int>(small)) || r < 0 || !close(s, r, kTwinScore)) continue;
+    const int h = height(call.boxes[q]);
+    bool twin = false, otherCapital = false, points = false;
+    for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i) {
+      const Code t = call.top(i);
+      points |= t == kAngle || (isArrowOrArc(t) && call.nodes[i].lower >= 0);
+      if (i == q) continue;
+      otherCapital |= t == c;
+      const int g = height(call.boxes[i]);
+      twin |= t == small && atLeast(std::min(g, h), kTwinHeight, std::max(g, h));
+    }
+    if (twin && !otherCapital && !points) decide(call, q, small, {c});
   }
 }
 

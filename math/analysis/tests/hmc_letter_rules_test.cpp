@@ -1940,6 +1940,38 @@ TEST(LetterRules, NForAnRBesideTheFormulasN) {
   runWithRuleOff("nNotR", {"turned off: stays", {n, plus, close}, 2, {'r', 'n', 'i'}});
 }
 
+// A font hand's small a drawn in the capital's shape: where the formula reads the small a elsewhere
+// at the capital's height, the capital is that a.
+TEST(LetterRules, SmallLetterForACapitalOfItsTwinsHeight) {
+  constexpr Code kAngle = 0x2220, kArrow = 0x2192;
+  const Sym plus{{'+'}, 1, {}, 30, 30, 10}, capital{{'A', 'a', 'q'}, 1, {1000, 2000, 2500}};
+  const auto a = [](int h) { return Sym{{'a'}, 1, {}, 30, h}; };
+  const std::vector<Code> small{'a', 'q'}, kept{'A', 'a', 'q'};
+  // Symbol 3 is an arrow over symbol 4, as over a vector's name.
+  const auto arrowOverTheLast = [](Row& r) {
+    r.s.node(nodeOf(r, 3)).lower = nodeOf(r, 4);
+    r.s.node(nodeOf(r, 2)).next = nodeOf(r, 3);
+    r.s.node(nodeOf(r, 3)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"an a of its height elsewhere: a", {capital, plus, a(40)}, 0, small},
+      {"an a of 0.8 of its height: a", {capital, plus, a(32)}, 0, small},
+      {"an a under 0.8 of its height: stays", {capital, plus, a(31)}, 0, kept},
+      {"an a 1.25 times its height: a", {capital, plus, a(50)}, 0, small},
+      {"an a over 1.25 times its height: stays", {capital, plus, a(51)}, 0, kept},
+      {"no a elsewhere: stays", {capital, plus, {{'c'}}}, 0, kept},
+      {"the a third: stays", {{{'A', 'q', 'R', 'a'}, 1, {1000, 1100, 1200, 1300}}, plus, a(40)}, 0, {'A', 'q', 'R', 'a'}},
+      {"the a at three times the A's score: stays", {{{'A', 'a', 'q'}, 1, {1000, 3000, 3100}}, plus, a(40)}, 0, kept},
+      {"another A in the formula: stays", {capital, plus, a(40), plus, {{'A'}}}, 0, kept},
+      {"an angle sign in the formula: stays", {capital, plus, a(40), plus, {{kAngle}}}, 0, kept},
+      {"an arrow in the row: a", {capital, plus, a(40), {{kArrow}}, {{'b'}}}, 0, small},
+      {"an arrow over a name: stays", {capital, plus, a(40), {{kArrow}}, {{'b'}}}, 0, kept, arrowOverTheLast},
+      {"a B with a b of its height: stays", {{{'B', 'b', 'q'}, 1, {1000, 2000, 2500}}, plus, {{'b'}}}, 0, {'B', 'b', 'q'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("smallLetterAsItsTwin", {"turned off: stays", {capital, plus, a(40)}, 0, kept});
+}
+
 // A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
 // two operands; without one on a side it is the 1, and the sign leaves its list.
 TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
