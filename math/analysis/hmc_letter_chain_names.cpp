@@ -159,6 +159,26 @@ void normPairs(Call& call, const Chain& chain) {
   }
 }
 
+// The other side of the pairing above: a double bar read as the norm's, with "parallel" among its
+// first three candidates, is "parallel" where it can have no partner: no other symbol of the formula
+// reads or lists a double bar, reads a single bar or lists one right behind its top (a partner split
+// into two strokes or read as one bar, \| x|). The norm's bar leaves its list.
+void parallelNotNorm(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != kNorm || s.firstStroke < 0 || rankOf(s, kParallel, kCloseRank) < 0) continue;
+    bool partner = false;
+    for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i) {
+      const HMC_SEG_SYMBOL& o = call.symbol(i);
+      if (i == q) continue;
+      partner |= o.codes[0] == kNorm || rankOf(o, kNorm, HMC_SEG_CANDIDATES) > 0 || o.codes[0] == '|' ||
+                 rankOf(o, '|', 1) > 0;
+    }
+    if (!partner) decide(call, q, kParallel, {kNorm});
+  }
+}
+
 // A set's name: a capital, a number set, the empty set.
 bool setOperand(Code c) { return isLatinCapital(c) || oneOf(c, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205}); }
 

@@ -270,6 +270,7 @@ void minusNotDot(Call& call, const Chain& chain);
 void xArgumentOfAFunction(Call& call, const Chain& chain);
 void nNotR(Call& call, const Chain& chain);
 void smallLetterAsItsTwin(Call& call, const Chain& chain);
+void parallelNotNorm(Call& call, const Chain& chain);
 // Whether the chain headed by node head is a number alone (digits and points, no script).
 bool chainIsANumber(const Call& call, int head);
 void digitAloneBesideANumber(Call& call, const Chain& chain);

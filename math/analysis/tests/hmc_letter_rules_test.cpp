@@ -763,6 +763,25 @@ TEST(LetterRules, DoubleBarsPairedAroundAnOperandAreANorm) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// A double bar read as the norm's, with parallel listed, that nothing in the formula could pair is
+// parallel.
+TEST(LetterRules, ParallelForADoubleBarWithoutAPartner) {
+  constexpr Code kParallel = 0x2225, kNorm = 0x2016;
+  const Sym plus{{'+'}}, a{{'a'}}, b{{'b'}}, norm{{kNorm, kParallel, 'n'}, 2, {}, 20, 80};
+  const std::vector<Code> parallel{kParallel, 'n'}, kept{kNorm, kParallel, 'n'};
+  const ListAt cases[] = {
+      {"alone between letters: parallel", {a, norm, b}, 1, parallel},
+      {"parallel fourth: stays", {a, {{kNorm, 'n', 'u', kParallel}, 2, {}, 20, 80}, b}, 1, {kNorm, 'n', 'u', kParallel}},
+      {"another double bar read: stays", {a, norm, {{kNorm}, 2, {}, 20, 80}, b}, 1, kept},
+      {"another double bar listed: stays", {a, norm, b, plus, {{'u', kNorm}}}, 1, kept},
+      {"a single bar read: stays", {a, norm, b, plus, {{'|'}, 1, {}, 12, 80}}, 1, kept},
+      {"a single bar right behind a 1: stays", {a, norm, b, plus, {{'1', '|'}, 1, {}, 12, 80}}, 1, kept},
+      {"a single bar third behind a 1: parallel", {a, norm, b, plus, {{'1', 'l', '|'}, 1, {}, 12, 80}}, 1, parallel},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("parallelNotNorm", {"turned off: stays", {a, norm, b}, 1, kept});
+}
+
 // A one-stroke l or I with "1" among its candidates: the digit after an operator sign or an opening
 // bracket and before an operator sign, a digit, a closing bracket or the chain's end.
 TEST(LetterRules, OneForAnLWhereOnlyANumberStands) {
