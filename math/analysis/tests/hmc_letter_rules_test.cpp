@@ -2756,6 +2756,36 @@ TEST(LetterRules, ZeroForACapitalCWhereANumberStands) {
   runWithRuleOff("zeroNotCapitalC", {"turned off: stays", {x, plus, two, equals, capC}, 4, kept});
 }
 
+// A zero with a tail reads as the small sigma with the 0 close behind it: where a number stands, the
+// sigma is the 0.
+TEST(LetterRules, ZeroForASigmaWhereANumberStands) {
+  constexpr Code kArrow = 0x2192, kSigma = 0x3C3;
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, y{{'y'}, 1, {}, 30, 25, 15}, one{{'1'}}, two{{'2'}}, plus{{'+'}},
+      equals{{'='}, 2, {}, 30, 12, 14}, sigma{{kSigma, '0', 'o'}, 1, {1000, 1100, 1100}}, sum{{0x2211}, 1, {}, 50, 60, -10};
+  const std::vector<Code> zero{'0', 'o'}, kept{kSigma, '0', 'o'};
+  // Symbols 1 to 3 are the sum's lower limit (x \to sigma); the row goes on with symbol 4.
+  const auto lowerLimit = [](Row& r) {
+    r.s.node(nodeOf(r, 0)).lower = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).next = nodeOf(r, 4);
+    r.s.node(nodeOf(r, 3)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"after a digit, as in 10: 0", {x, equals, one, sigma}, 3, zero},
+      {"x+2=sigma: 0", {x, plus, two, equals, sigma}, 4, zero},
+      {"x to sigma as a limit: 0", {sum, x, {{kArrow}}, sigma, y}, 3, zero, lowerLimit},
+      {"nothing computed on the left: stays", {x, equals, sigma}, 2, kept},
+      {"between letters: stays", {x, sigma, y}, 1, kept},
+      {"the 0 at twice the sigma's score, the stroke open: stays",
+       {x, plus, two, equals, {{kSigma, '0', 'o'}, 1, {1000, 2000, 2000}}}, 4, kept, firstStrokeFrom(4, 0, 0, 29, 39)},
+      {"within twice, the stroke open: 0", {x, plus, two, equals, {{kSigma, '0', 'o'}, 1, {1000, 1900, 2000}}}, 4, zero,
+       firstStrokeFrom(4, 0, 0, 29, 39)},
+      {"0 fourth: stays", {x, equals, one, {{kSigma, 'o', 'u', '0'}, 1, {1000, 1100, 1100, 1100}}}, 3,
+       {kSigma, 'o', 'u', '0'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("zeroNotSigma", {"turned off: stays", {x, equals, one, sigma}, 3, kept});
+}
+
 // A small o with the a anywhere in its list is the a, but not inside a word or before a bracket.
 TEST(LetterRules, AForASmallO) {
   const Sym x{{'x'}, 1, {}, 30, 25, 15}, c{{'c'}, 1, {}, 30, 25, 15}, s{{'s'}, 1, {}, 30, 25, 15}, two{{'2'}},
