@@ -78,10 +78,16 @@ void primeNotDot(Call& call, const Chain& chain) {
 // at its own size. A one-stroke dot or bullet between two operands (a letter, a digit, a bracket
 // closing on its left or opening on its right, a fraction) that is at least two and a half times as
 // wide as tall and at least 0.4 times as wide as the taller of its neighbours is high is the minus
-// sign; a decimal point or a product dot is about as wide as tall and small beside its digits. The
-// dot and the bullet leave its list.
+// sign; a decimal point or a product dot is about as wide as tall and small beside its digits. A
+// quick hand's minus drawn short and thick beside tall operands (79 x 23 between an x and a 1 of 210
+// and 180) is the minus too when it is over twice as wide as tall, at least a quarter of the
+// hand's symbol height wide, and its middle is above the lowest quarter of its neighbours' span,
+// where a decimal point sits. The dot and the bullet leave its list.
 constexpr Share kDashWidth{5, 2};
 constexpr Share kDashBesideItsOperands{4, 10};
+constexpr Share kShortDashWidth{21, 10};
+constexpr Share kShortDashOfTheHand{1, 4};
+constexpr Share kAboveTheFoot{3, 4};
 void minusNotDot(Call& call, const Chain& chain) {
   const auto operand = [&](int i, bool left) {
     const Code c = call.top(i);
@@ -95,8 +101,13 @@ void minusNotDot(Call& call, const Chain& chain) {
       continue;
     const HMC_RECT& r = call.boxes[q];
     const int tall = std::max(height(call.boxes[p]), height(call.boxes[x]));
-    if (atLeast(width(r), kDashWidth, height(r)) && atLeast(width(r), kDashBesideItsOperands, tall))
-      decide(call, q, '-', {'.', kBullet});
+    const int top = std::min(call.boxes[p].top, call.boxes[x].top);
+    const int bottom = std::max(call.boxes[p].bottom, call.boxes[x].bottom);
+    const bool dash = atLeast(width(r), kDashWidth, height(r)) && atLeast(width(r), kDashBesideItsOperands, tall);
+    const bool shortDash = atLeast(width(r), kShortDashWidth, height(r)) &&
+                           atLeast(width(r), kShortDashOfTheHand, call.H) &&
+                           under(middle(r) - top, kAboveTheFoot, bottom - top);
+    if (dash || shortDash) decide(call, q, '-', {'.', kBullet});
   }
 }
 

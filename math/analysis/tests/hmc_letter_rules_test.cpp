@@ -1845,14 +1845,17 @@ TEST(LetterRules, PrimeForAnUprightDot) {
 TEST(LetterRules, MinusForAWideDot) {
   const Sym x{{'x'}}, one{{'1'}}, seven{{'7'}}, nine{{'9'}}, equals{{'='}, 2, {}, 30, 12, 14},
       open{{'('}, 1, {}, 12, 48};
-  const auto dot = [](int w, int h, int strokes = 1) { return Sym{{kBullet, '.'}, strokes, {}, w, h, 18}; };
+  const auto dot = [](int w, int h, int strokes = 1, int top = 18) { return Sym{{kBullet, '.'}, strokes, {}, w, h, top}; };
   const std::vector<Code> kept{kBullet, '.'}, minus{'-'};
   const ListAt cases[] = {
       {"x.1, a dash: minus", {x, dot(20, 6), one}, 1, minus},
       {"7.9, between digits: minus", {seven, dot(20, 6), nine}, 1, minus},
       {"x.(, before a bracket: minus", {x, dot(20, 6), open, one}, 1, minus},
       {"twice as wide as tall: stays", {x, dot(18, 9), one}, 1, kept},
-      {"small beside its operands: stays", {seven, dot(14, 4), nine}, 1, kept},
+      {"short and thick, a quarter of the hand's height wide: minus", {seven, dot(10, 4), nine}, 1, minus},
+      {"short and thick, under a quarter: stays", {seven, dot(9, 4), nine}, 1, kept},
+      {"small beside its operands, at their foot: stays", {x, dot(14, 4, 1, 34), one}, 1, kept},
+      {"a dash at their foot: minus", {x, dot(20, 4, 1, 34), one}, 1, minus},
       {"after =: stays", {x, equals, dot(20, 6), one}, 2, kept},
       {"two strokes: stays", {x, dot(20, 6, 2), one}, 1, kept},
   };
