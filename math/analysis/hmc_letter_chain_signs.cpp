@@ -1001,20 +1001,23 @@ void zeroNotCapitalC(Call& call, const Chain& chain) {
 }
 
 // A round zero with a tail where the pen came back, or a tick where it started, reads as the small
-// sigma with the 0 close behind it. A sigma with the 0 among its first three candidates, scored within
-// twice the sigma's score, is the 0 where a number stands, as the capital C is (zeroNotCapitalC):
-// beside a digit or before a decimal point (10^{6}), as a limit's value (x \to 0), or ending its chain
-// right after "=" when the left side computes a number ((x - 2)(x + 7) = 0); the sigma leaves its
-// list. A sigma scored well ahead of its 0 stays: a standard deviation is named after sums too.
+// sigma or alpha with the 0 close behind it. Such a sigma or alpha, with the 0 among its first three
+// candidates and scored within twice the letter's score, is the 0 where a number stands, as the
+// capital C is (zeroNotCapitalC): as a limit's value (x \to 0), or ending its chain right after "="
+// when the left side computes a number ((x - 2)(x + 7) = 0); the sigma also beside a digit or before
+// a decimal point (10^{6}), where an alpha is a coefficient's letter (2\alpha). The letter leaves
+// the list. One scored well ahead of its 0 stays: a standard deviation is named after sums too.
 constexpr double kZeroBehindSigma = 2.0;
-void zeroNotSigma(Call& call, const Chain& chain) {
+void zeroNotSigmaOrAlpha(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
     const int r = rankOf(s, '0', kCloseRank);
-    if (s.codes[0] != kSigma || s.firstStroke < 0 || r < 0 || !close(s, r, kZeroBehindSigma)) continue;
-    if (insideANumber(call, chain, k) || endsALimitsValue(call, chain, k) || equalsANumber(call, chain, k))
-      decide(call, q, '0', {kSigma});
+    if (!oneOf(c, {kSigma, kAlpha}) || s.firstStroke < 0 || r < 0 || !close(s, r, kZeroBehindSigma)) continue;
+    if ((c == kSigma && insideANumber(call, chain, k)) || endsALimitsValue(call, chain, k) ||
+        equalsANumber(call, chain, k))
+      decide(call, q, '0', {c});
   }
 }
 

@@ -2759,10 +2759,10 @@ TEST(LetterRules, ZeroForACapitalCWhereANumberStands) {
   runWithRuleOff("zeroNotCapitalC", {"turned off: stays", {x, plus, two, equals, capC}, 4, kept});
 }
 
-// A zero with a tail reads as the small sigma with the 0 close behind it: where a number stands, the
-// sigma is the 0.
-TEST(LetterRules, ZeroForASigmaWhereANumberStands) {
-  constexpr Code kArrow = 0x2192, kSigma = 0x3C3;
+// A zero with a tail reads as the small sigma or alpha with the 0 close behind it: where a number
+// stands, the letter is the 0.
+TEST(LetterRules, ZeroForASigmaOrAlphaWhereANumberStands) {
+  constexpr Code kArrow = 0x2192, kSigma = 0x3C3, kAlpha = 0x3B1;
   const Sym x{{'x'}, 1, {}, 30, 25, 15}, y{{'y'}, 1, {}, 30, 25, 15}, one{{'1'}}, two{{'2'}}, plus{{'+'}},
       equals{{'='}, 2, {}, 30, 12, 14}, sigma{{kSigma, '0', 'o'}, 1, {1000, 1100, 1100}}, sum{{0x2211}, 1, {}, 50, 60, -10};
   const std::vector<Code> zero{'0', 'o'}, kept{kSigma, '0', 'o'};
@@ -2786,7 +2786,15 @@ TEST(LetterRules, ZeroForASigmaWhereANumberStands) {
        {kSigma, 'o', 'u', '0'}},
   };
   for (const ListAt& c : cases) runListAt(c);
-  runWithRuleOff("zeroNotSigma", {"turned off: stays", {x, equals, one, sigma}, 3, kept});
+  const Sym alpha{{kAlpha, '0', 'o'}, 1, {1000, 1100, 1100}};
+  const std::vector<Code> alphaKept{kAlpha, '0', 'o'};
+  const ListAt alphas[] = {
+      {"x+2=alpha: 0", {x, plus, two, equals, alpha}, 4, zero},
+      {"x to alpha as a limit: 0", {sum, x, {{kArrow}}, alpha, y}, 3, zero, lowerLimit},
+      {"alpha after a digit, as in 2 alpha: stays", {x, equals, one, alpha}, 3, alphaKept},
+  };
+  for (const ListAt& c : alphas) runListAt(c);
+  runWithRuleOff("zeroNotSigmaOrAlpha", {"turned off: stays", {x, equals, one, sigma}, 3, kept});
 }
 
 // A small o with the a anywhere in its list is the a, but not inside a word or before a bracket.
