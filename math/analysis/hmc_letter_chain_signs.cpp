@@ -1021,5 +1021,21 @@ void zeroNotSigmaOrAlpha(Call& call, const Chain& chain) {
   }
 }
 
+// Candidate post-processing forces a 1 on a one-stroke symbol standing just over a longer bar (a
+// numerator over its fraction bar) and on a 9 begun at its left edge; the forced 1 takes the top's
+// score, and the classifier's own reading stays right behind it with that same score. Most such
+// symbols are 1s, and the classifier then reads a 1 or one of its look-alikes; where it read another
+// digit, not the 7 that a 1 with a flag is drawn like, that digit is what was written (\frac{9}{5.3}
+// read \frac{1}{5.3}, \frac{3}{5} read \frac{1}{5}): it comes back on top and the 1 leaves the list.
+void digitNotForcedOne(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != '1' || s.firstStroke < 0 || s.candidateCount < 2) continue;
+    const Code d = s.codes[1];
+    if (isDigit(d) && d != '1' && d != '7' && s.scores[1] == s.scores[0]) decide(call, q, d, {'1'});
+  }
+}
+
 }  // namespace letters
 }  // namespace hmc_refine

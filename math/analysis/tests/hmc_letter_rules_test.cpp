@@ -2759,6 +2759,22 @@ TEST(LetterRules, ZeroForACapitalCWhereANumberStands) {
   runWithRuleOff("zeroNotCapitalC", {"turned off: stays", {x, plus, two, equals, capC}, 4, kept});
 }
 
+// A 1 that post-processing forced over the classifier's digit keeps that digit right behind it with
+// the same score: the digit comes back, but for the 7 and for a digit scored behind the 1.
+TEST(LetterRules, DigitForAOneForcedOverIt) {
+  const Sym x{{'x'}, 1, {}, 30, 25, 15}, plus{{'+'}};
+  const auto one = [](Code second, uint16_t score) { return Sym{{'1', second, 'q'}, 1, {1500, score, 2400}}; };
+  const ListAt cases[] = {
+      {"the 9 tied behind it: 9", {x, plus, one('9', 1500)}, 2, {'9', 'q'}},
+      {"the 3 tied behind it: 3", {x, plus, one('3', 1500)}, 2, {'3', 'q'}},
+      {"the 9 scored behind it: stays", {x, plus, one('9', 1600)}, 2, {'1', '9', 'q'}},
+      {"the 7 tied behind it: stays", {x, plus, one('7', 1500)}, 2, {'1', '7', 'q'}},
+      {"a letter tied behind it: stays", {x, plus, one('l', 1500)}, 2, {'1', 'l', 'q'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("digitNotForcedOne", {"turned off: stays", {x, plus, one('9', 1500)}, 2, {'1', '9', 'q'}});
+}
+
 // A zero with a tail reads as the small sigma or alpha with the 0 close behind it: where a number
 // stands, the letter is the 0.
 TEST(LetterRules, ZeroForASigmaOrAlphaWhereANumberStands) {
