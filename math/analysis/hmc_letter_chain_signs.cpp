@@ -80,7 +80,7 @@ void primeNotDot(Call& call, const Chain& chain) {
 // wide as tall and at least 0.4 times as wide as the taller of its neighbours is high is the minus
 // sign; a decimal point or a product dot is about as wide as tall and small beside its digits. A
 // quick hand's minus drawn short and thick beside tall operands (79 x 23 between an x and a 1 of 210
-// and 180) is the minus too when it is over twice as wide as tall, at least a quarter of the
+// and 180) is the minus too when it is at least 2.1 times as wide as tall, a quarter of the
 // hand's symbol height wide, and its middle is above the lowest quarter of its neighbours' span,
 // where a decimal point sits. The dot and the bullet leave its list.
 constexpr Share kDashWidth{5, 2};
@@ -1007,14 +1007,14 @@ void zeroNotCapitalC(Call& call, const Chain& chain) {
 // when the left side computes a number ((x - 2)(x + 7) = 0); the sigma also beside a digit or before
 // a decimal point (10^{6}), where an alpha is a coefficient's letter (2\alpha). The letter leaves
 // the list. One scored well ahead of its 0 stays: a standard deviation is named after sums too.
-constexpr double kZeroBehindSigma = 2.0;
+constexpr double kZeroBehindTheLetter = 2.0;
 void zeroNotSigmaOrAlpha(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     const Code c = s.codes[0];
     const int r = rankOf(s, '0', kCloseRank);
-    if (!oneOf(c, {kSigma, kAlpha}) || s.firstStroke < 0 || r < 0 || !close(s, r, kZeroBehindSigma)) continue;
+    if (!oneOf(c, {kSigma, kAlpha}) || s.firstStroke < 0 || r < 0 || !close(s, r, kZeroBehindTheLetter)) continue;
     if ((c == kSigma && insideANumber(call, chain, k)) || endsALimitsValue(call, chain, k) ||
         equalsANumber(call, chain, k))
       decide(call, q, '0', {c});
