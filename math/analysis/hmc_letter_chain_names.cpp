@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -1047,15 +1046,14 @@ void aNotSmallO(Call& call, const Chain& chain) {
 constexpr Share kTwinHeight{4, 5};
 constexpr double kTwinScore = 3.0;
 void smallLetterAsItsTwin(Call& call, const Chain& chain) {
-  static const char kXHeightLetters[] = "acemnorsuvwxz";
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     const Code c = s.codes[0];
-    if (c < 'A' || c > 'Z' || s.firstStroke < 0) continue;
-    const Code small = static_cast<Code>(c - 'A' + 'a');
+    if (!isLatinCapital(c) || s.firstStroke < 0) continue;
+    const Code small = static_cast<Code>(c | 0x20);
     const int r = rankOf(s, small, kCloseRank);
-    if (!std::strchr(kXHeightLetters, static_cast<int>(small)) || r < 0 || !close(s, r, kTwinScore)) continue;
+    if (!hmc_analysis::isXHeightLatin(small) || r < 0 || !close(s, r, kTwinScore)) continue;
     const int h = height(call.boxes[q]);
     bool twin = false, otherCapital = false, points = false;
     for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i) {

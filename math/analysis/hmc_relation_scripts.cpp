@@ -502,8 +502,9 @@ void Stage::cornerLimits() const {
         if (!past(first)) continue;
         bool partner = false;
         for (int k = 0; k < ink && !partner; ++k)
-          partner = k != first && small(k) && (past(k) || (ox(op, k) > 0 && box(k).right > box(op).right)) && std::abs(box(k).left - box(first).left) <= reach &&
-                    (to == HMC_REL_ABOVE ? lower(k) : upper(k)) && !overOrUnderBar(k) && !fractionBar(k);
+          partner = k != first && small(k) && (past(k) || (ox(op, k) > 0 && box(k).right > box(op).right)) &&
+                    std::abs(box(k).left - box(first).left) <= reach && (to == HMC_REL_ABOVE ? lower(k) : upper(k)) &&
+                    !overOrUnderBar(k) && !fractionBar(k);
         if (!partner && !(to == HMC_REL_BELOW && startsValueRow(op, first))) continue;
         cornerLimit[first] = true;
       }

@@ -10,12 +10,16 @@
 
 namespace hmc_analysis {
 
+// A small Latin letter without ascender or descender (a, c, e, m, n, o, r, s, u, v, w, x, z).
+inline bool isXHeightLatin(HMC_SYMBOL_CODE c) {
+  return c < 0x80 && c != 0 && std::strchr("acemnorsuvwxz", static_cast<int>(c)) != nullptr;
+}
+
 // How tall a symbol's ink stands against a digit of the same hand: letters without ascender or
 // descender reach about 0.6 of it, i and t about 0.8, the rest (digits, capitals, tall letters) all of it.
 inline double heightShare(HMC_SYMBOL_CODE c) {
-  if ((c < 0x80 && c != 0 && std::strchr("acemnorsuvwxz", static_cast<int>(c)) != nullptr) || c == 0x3B1 ||
-      c == 0x3B5 || c == 0x3B9 || c == 0x3BA || c == 0x3BD || c == 0x3BF || c == 0x3C0 || c == 0x3C3 || c == 0x3C4 ||
-      c == 0x3C5 || c == 0x3C9)
+  if (isXHeightLatin(c) || c == 0x3B1 || c == 0x3B5 || c == 0x3B9 || c == 0x3BA || c == 0x3BD || c == 0x3BF ||
+      c == 0x3C0 || c == 0x3C3 || c == 0x3C4 || c == 0x3C5 || c == 0x3C9)
     return 0.6;
   if (c == 'i' || c == 't') return 0.8;
   return 1.0;
