@@ -17,17 +17,21 @@
 namespace {
 
 constexpr uint16_t kListEnd = 0xFFFF;
-constexpr uint16_t kIntegral = 0x222B, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7, kChi = 0x03C7;
+constexpr uint16_t kIntegral = 0x222B, kContourIntegral = 0x222E, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7,
+                   kChi = 0x03C7, kSubset = 0x2282;
 // A differential's letter: its bottom within this share of the d's height of the d's bottom (a y's down
-// to the descender share below it), its height at most this share of the d's, and its left at most this
-// share of the d's height behind the d.
-constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialHeight = 0.85,
-                 kDifferentialGap = 1.0;
+// to the descender share below it) and its left at most this share of the d's height behind the d.
+constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialGap = 1.0;
 // The second part of a function word: its left at most this share of the first part's height behind the
 // first, its bottom within this share of the first's bottom, its top at most this share above (the t of
 // tan after arc) or below (inf and sup after the l of lim) the first's top; an h's bottom within kHTop of
 // the first's bottom and its top at most kHTop below the first's top.
 constexpr double kWordGap = 0.5, kWordLine = 0.5, kWordRise = 0.7, kWordDrop = 0.5, kHTop = 0.2;
+// A unit's letter after the one before it: its left at most this share of the taller one's height behind
+// the other's right, the two overlapping in height by at least this share of the shorter one; a stroke
+// read as 1, |, I or i stands for the l of a unit when its bottom is at most kUnitLDrop of the letter
+// before it below that letter's bottom (and its top not below that letter's top).
+constexpr double kUnitGap = 0.5, kUnitOverlap = 0.5, kUnitLDrop = 0.3;
 
 int32_t saturate(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -255,15 +259,17 @@ class Beam {
   }
 
   // d (the best or second candidate) then x (or its twins, the times sign and chi), y, z or t after an
-  // integral sign become the differential (dx, dy, dz, dt), one per integral, when the letter stands on
-  // the d's line close behind it and below its ascender: a d and a letter apart, raised, lowered or as
-  // tall are left alone (dy/dx in a fraction has no integral before it).
+  // integral sign (or a contour integral's) become the differential (dx, dy, dz, dt), one per integral,
+  // when the letter stands on the d's line close behind it, no taller than the d and not above its top:
+  // a d and a letter apart, raised, lowered or taller are left alone (dy/dx in a fraction has no
+  // integral before it). Some hands write the d's ascender barely above the letter after it.
   static void mergeDifferentials(HMC_SEARCH_HYPOTHESIS& y) {
     int open = 0;  // integrals still waiting for their differential
     int out = 0;
     for (int t = 0; t < y.symbolCount;) {
       const HMC_SEARCH_SYMBOL& a = y.symbols[t];
-      if (a.candidateCount > 0 && a.codes[0] == kIntegral) ++open;
+      const bool integral = a.candidateCount > 0 && (a.codes[0] == kIntegral || a.codes[0] == kContourIntegral);
+      if (integral) ++open;
       if (a.candidateCount > 0 && a.codes[0] >= kDx && a.codes[0] <= kDt && open > 0) {
         // The group already reads as the differential this integral waits for: it is certain, as the
         // differential the merge below builds is (with the rest of its list kept, later steps could
@@ -274,7 +280,8 @@ class Beam {
         continue;
       }
       uint16_t merged = 0;
-      if (open > 0 && t + 1 < y.symbolCount && reads(a, 'd')) {
+      // The loop of a contour integral reads d second at times: the sign itself is not the d.
+      if (open > 0 && !integral && t + 1 < y.symbolCount && reads(a, 'd')) {
         const HMC_SEARCH_SYMBOL& b = y.symbols[t + 1];
         const uint16_t v = b.candidateCount > 0 ? b.codes[0] : 0;
         const int h = a.bottom - a.top + 1, hb = b.bottom - b.top + 1;
@@ -282,8 +289,7 @@ class Beam {
         const bool descends = v == 'y';
         const bool onLine = a.bottom - b.bottom <= kDifferentialLine * h &&
                             b.bottom - a.bottom <= (descends ? kDifferentialDescender : kDifferentialLine) * h;
-        const bool shorter = descends ? b.top - a.top >= (1 - kDifferentialHeight) * h
-                                      : hb <= kDifferentialHeight * h && b.top >= a.top;
+        const bool shorter = b.top >= a.top && (descends || hb <= h);
         const bool close = b.left > a.left && b.left - a.right <= kDifferentialGap * h;
         if (onLine && shorter && close) {
           // A two-stroke x reads as its crossing twins, the times sign or chi, as often as the letter;
@@ -298,6 +304,74 @@ class Beam {
         y.symbols[out++] = joined(&a, 2, merged);
         --open;
         t += 2;
+      } else {
+        y.symbols[out++] = y.symbols[t++];
+      }
+    }
+    y.symbolCount = static_cast<int16_t>(out);
+  }
+
+  // A unit the classifier did not take in one group comes out letter by letter: kg as k and g, the
+  // \mu of \mu m apart from its m, kHz as k and the Hz joined above. Behind a digit, the best readings
+  // of the next two or three symbols that spell a unit become the unit, when each letter stands close
+  // behind the one before it and level with it (no unit's spelling begins another's). A c written
+  // round reads as the subset sign, and the l of a unit as 1, |, I or i, where it stands as tall as an
+  // l beside the letter before it (a lowered i is a subscript: m_{i} is not ml).
+  static void mergeUnits(HMC_SEARCH_HYPOTHESIS& y) {
+    static constexpr uint16_t kMu = 0x3BC, kHz = 0x4F27;
+    static constexpr struct {
+      uint16_t code;
+      uint16_t letters[3];  // 0 after the last
+    } kUnits[] = {{0x4F01, {'k', 'm'}},      {0x4F02, {'h', 'm'}},      {0x4F03, {'d', 'a', 'm'}},
+                  {0x4F04, {'d', 'm'}},      {0x4F05, {'c', 'm'}},      {0x4F06, {'m', 'm'}},
+                  {0x4F07, {kMu, 'm'}},      {0x4F08, {'h', 'a'}},      {0x4F09, {'h', 'l'}},
+                  {0x4F10, {'d', 'a', 'l'}}, {0x4F11, {'d', 'l'}},      {0x4F12, {'c', 'l'}},
+                  {0x4F13, {'m', 'l'}},      {0x4F14, {kMu, 'l'}},      {0x4F15, {'k', 'g'}},
+                  {0x4F16, {'h', 'g'}},      {0x4F17, {'d', 'a', 'g'}}, {0x4F18, {'d', 'g'}},
+                  {0x4F19, {'c', 'g'}},      {0x4F20, {'m', 'g'}},      {0x4F21, {kMu, 'g'}},
+                  {0x4F22, {'m', 's'}},      {0x4F23, {kMu, 's'}},      {0x4F24, {'G', 'H', 'z'}},
+                  {0x4F25, {'M', 'H', 'z'}}, {0x4F26, {'k', 'H', 'z'}}, {0x4F24, {'G', kHz}},
+                  {0x4F25, {'M', kHz}},      {0x4F26, {'k', kHz}},      {kHz, {'H', 'z'}}};
+    // Whether symbol b (after the letter before it, if any) is the letter of a unit.
+    const auto isLetter = [](const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL* before, uint16_t letter) {
+      if (b.candidateCount <= 0) return false;
+      const uint16_t r = b.codes[0];
+      if (r == letter) return true;
+      if (letter == 'c') return r == kSubset;
+      if (letter != 'l' || before == nullptr || (r != '1' && r != '|' && r != 'I' && r != 'i')) return false;
+      return b.top <= before->top && b.bottom <= before->bottom + kUnitLDrop * (before->bottom - before->top + 1);
+    };
+    const auto follows = [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
+      const int h = std::max(a.bottom - a.top, b.bottom - b.top) + 1;
+      const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      return b.left > a.left && b.left - a.right <= kUnitGap * h &&
+             overlap >= kUnitOverlap * std::min(a.bottom - a.top, b.bottom - b.top);
+    };
+    int out = 0;
+    for (int t = 0; t < y.symbolCount;) {
+      uint16_t unit = 0;
+      int parts = 0;
+      const HMC_SEARCH_SYMBOL* number = out > 0 ? &y.symbols[out - 1] : nullptr;
+      if (number != nullptr && number->candidateCount > 0 && hmcIsDigit(number->codes[0])) {
+        for (const auto& u : kUnits) {
+          const int n = u.letters[2] != 0 ? 3 : 2;
+          if (t + n > y.symbolCount) continue;
+          bool spelled = true;
+          for (int k = 0; k < n && spelled; ++k) {
+            const HMC_SEARCH_SYMBOL* before = k > 0 ? &y.symbols[t + k - 1] : nullptr;
+            spelled = isLetter(y.symbols[t + k], before, u.letters[k]) &&
+                      (before == nullptr || follows(*before, y.symbols[t + k]));
+          }
+          if (spelled) {
+            unit = u.code;
+            parts = n;
+            break;
+          }
+        }
+      }
+      if (unit != 0) {
+        y.symbols[out++] = joined(&y.symbols[t], parts, unit);
+        t += parts;
       } else {
         y.symbols[out++] = y.symbols[t++];
       }
@@ -464,6 +538,11 @@ class Search {
       }
     }
     hmcRescoreByDbn(c_.points, c_.strokes, engine_, w_.hypotheses, count);
+    // The rescored lists name letters the search's lists had further down: a d, a unit's letters.
+    for (int h = 0; h < count; ++h) {
+      Beam::mergeDifferentials(w_.hypotheses[h]);
+      Beam::mergeUnits(w_.hypotheses[h]);
+    }
     for (int h = 0; h < count; ++h)
       for (int k = 0; k < w_.hypotheses[h].symbolCount; ++k) {
         HMC_SEARCH_SYMBOL& s = w_.hypotheses[h].symbols[k];
@@ -506,6 +585,8 @@ void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeFunct
 void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeDifferentials(*hypothesis); }
 
 void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeWordParts(*hypothesis); }
+
+void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeUnits(*hypothesis); }
 
 int hmcGmmScoring(HMC_INK_CONTEXT* context, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work) {
   return Search(context, engine, work).run();

@@ -320,12 +320,25 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
       {"d only third or later: stays", {integral, boxed(0x4F12, 100, 0, 160, 100, 'a'), x}, {0x222B, 0x4F12, 'x'}},
       {"x raised as a script: stays", {integral, d, boxed('x', 165, 0, 210, 55)}, {0x222B, 'd', 'x'}},
       {"x lowered below the line: stays", {integral, d, boxed('x', 165, 90, 210, 140)}, {0x222B, 'd', 'x'}},
-      {"letter as tall as the d: stays", {integral, d, boxed('x', 165, 5, 230, 100)}, {0x222B, 'd', 'x'}},
+      {"letter as tall as the d (a short ascender): dx",
+       {integral, d, boxed('x', 165, 5, 230, 100)},
+       {0x222B, 0x4E24}},
+      {"letter taller than the d: stays", {integral, d, boxed('x', 165, 0, 230, 110)}, {0x222B, 'd', 'x'}},
+      {"letter reaching above the d: stays", {integral, d, boxed('x', 165, -5, 230, 85)}, {0x222B, 'd', 'x'}},
       {"letter a d's height away: stays", {integral, d, boxed('x', 262, 45, 307, 100)}, {0x222B, 'd', 'x'}},
       {"letter within a d's height: dx", {integral, d, boxed('x', 255, 45, 300, 100)}, {0x222B, 0x4E24}},
       {"y hanging below the line: dy", {integral, d, boxed('y', 165, 45, 210, 160)}, {0x222B, 0x4E25}},
-      {"y from the ascender's top: stays", {integral, d, boxed('y', 165, 5, 210, 160)}, {0x222B, 'd', 'y'}},
+      {"y from the ascender's top (a short ascender): dy",
+       {integral, d, boxed('y', 165, 5, 210, 160)},
+       {0x222B, 0x4E25}},
+      {"y reaching above the d: stays", {integral, d, boxed('y', 165, -5, 210, 160)}, {0x222B, 'd', 'y'}},
       {"t: dt", {integral, d, boxed('t', 165, 25, 200, 100)}, {0x222B, 0x4E27}},
+      {"contour integral d y: dy",
+       {boxed(0x222E, 0, -40, 60, 140), d, boxed('y', 165, 45, 210, 160)},
+       {0x222E, 0x4E25}},
+      {"contour integral read d second, then a letter: the sign stays",
+       {boxed(0x222E, 0, 0, 60, 100, 'd'), boxed('x', 65, 45, 110, 100)},
+       {0x222E, 'x'}},
       {"d a: stays", {integral, d, boxed('a', 165, 45, 210, 100)}, {0x222B, 'd', 'a'}},
       {"x read as the times sign: dx", {integral, d, boxed(0x00D7, 165, 45, 210, 100)}, {0x222B, 0x4E24}},
       {"x read as chi: dx", {integral, d, boxed(0x03C7, 165, 45, 210, 100)}, {0x222B, 0x4E24}},
@@ -358,6 +371,46 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
   hmcMergeDifferentials(&h);
   ASSERT_EQ(h.symbolCount, 2);
   expectJoined(h.symbols[1], 3, 30, 100, 0, 210, 100);  // the dx
+}
+
+TEST(HmcSearch, SpellsUnitsBehindANumber) {
+  // Letters 100 high on one line (top 0, bottom 100), 60 wide, 10 apart; the number before them.
+  const auto at = [](uint16_t code, int k, int top = 0, int bottom = 100) {
+    return boxed(code, 100 + 70 * k, top, 160 + 70 * k, bottom);
+  };
+  const HMC_SEARCH_SYMBOL four = boxed('4', 0, 0, 60, 100), x = boxed('x', 0, 0, 60, 100);
+  struct Row {
+    const char* name;
+    std::vector<HMC_SEARCH_SYMBOL> symbols;
+    std::vector<uint16_t> codes;
+  } rows[] = {
+      {"4 k g: kg", {four, at('k', 0), at('g', 1, 40, 140)}, {'4', 0x4F15}},
+      {"4 d a m: dam, not dm", {four, at('d', 0), at('a', 1, 40), at('m', 2, 40)}, {'4', 0x4F03}},
+      {"4 mu m: mu m", {four, at(0x3BC, 0, 40, 140), at('m', 1, 40)}, {'4', 0x4F07}},
+      {"4 k Hz: kHz", {four, at('k', 0), at(0x4F27, 1)}, {'4', 0x4F26}},
+      {"4 k H z: kHz", {four, at('k', 0), at('H', 1), at('z', 2, 40)}, {'4', 0x4F26}},
+      {"4 subset m: cm", {four, at(0x2282, 0, 40), at('m', 1, 40)}, {'4', 0x4F05}},
+      {"4 c 1 as tall as an l: cl", {four, at('c', 0, 40), at('1', 1)}, {'4', 0x4F12}},
+      {"4 mu then an i from the mu's top: mu l",
+       {four, at(0x3BC, 0, 40, 140), at('i', 1, 0, 100)},
+       {'4', 0x4F14}},
+      {"4 c and a lowered i: stays", {four, at('c', 0, 40), at('i', 1, 70, 150)}, {'4', 'c', 'i'}},
+      {"4 c and a t as tall as an l: stays", {four, at('c', 0, 40), at('t', 1)}, {'4', 'c', 't'}},
+      {"4 c and a small i on its line: stays", {four, at('c', 0, 40), at('i', 1, 45)}, {'4', 'c', 'i'}},
+      {"4 c and a 1 reaching far below the line: stays",
+       {four, at('c', 0, 40), at('1', 1, 0, 160)},
+       {'4', 'c', '1'}},
+      {"4 k g after a letter: stays", {x, at('k', 0), at('g', 1, 40, 140)}, {'x', 'k', 'g'}},
+      {"4 k a: stays", {four, at('k', 0), at('a', 1, 40)}, {'4', 'k', 'a'}},
+      {"4 k and a g far behind: stays", {four, at('k', 0), boxed('g', 250, 40, 310, 140)}, {'4', 'k', 'g'}},
+      {"4 k and a raised g: stays", {four, at('k', 0), at('g', 1, -80, 20)}, {'4', 'k', 'g'}},
+      {"4 k then g read second: stays", {four, at('k', 0), boxed('9', 170, 40, 230, 140, 'g')}, {'4', 'k', '9'}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeUnits, row.symbols), row.codes) << row.name;
+  HMC_SEARCH_HYPOTHESIS h = hypothesisOf({four, at('k', 0), at('g', 1, 40, 140)});
+  hmcMergeUnits(&h);
+  ASSERT_EQ(h.symbolCount, 2);
+  expectJoined(h.symbols[1], 2, 20, 100, 0, 230, 140);  // the kg
 }
 
 TEST(HmcSearch, JoinsTheTwoPartsOfALongFunctionWord) {

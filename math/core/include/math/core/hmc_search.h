@@ -82,6 +82,10 @@ void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis);
  * arg max, arc sin/cos/tan, sin/cos/tan/cot h) close together on one line: the one word. */
 void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
+/* Behind a digit, letters close together on one line that spell a unit (kg, \mu m, kHz, ...): the unit
+ * symbol (0x4F01-0x4F27). */
+void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
 #ifdef __cplusplus
 }
 static_assert(sizeof(HMC_SEARCH_SYMBOL) == 68, "34 i16");
