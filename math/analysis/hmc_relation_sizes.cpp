@@ -104,6 +104,26 @@ bool Stage::footAtTheDigitBefore(int base, int s) const {
 // 0.13 to 0.32; those from 0.28 up the foot cannot tell.
 constexpr double kDigitOffTheLettersFoot = 0.28;
 
+// A letter after a minus (e^{-x}) goes up with it below this share of the line's digit height, its
+// foot raised off the base's by more than kLetterAfterAMinusRaise of that height: writers set such an
+// exponent barely off the line, and a letter after a binary minus stands as tall as the line's. The
+// share was measured from 0.6 to 0.9: at 0.9 letters of the line after a binary minus went up too.
+constexpr double kLetterAfterAMinus = 0.8, kLetterAfterAMinusRaise = 0.05;
+
+// Whether the letter s after base's minus, left on the line by the size margins, is base's exponent
+// by its size. Digits are left to the margins: a small digit after a minus is as often the line's
+// (7-5z, x-6).
+bool Stage::smallLetterAfterAMinus(int base, int s, int row) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::smallLetterAfterAMinusRaised)) return false;
+  const Code c = kindOf(s);
+  if (!isLetter(c) || standsApart(base, s)) return false;
+  const double size = inkH(s) / hmc_analysis::heightShare(c);
+  if (size >= kLetterAfterAMinus * row || box(s).bottom - box(base).bottom >= -kLetterAfterAMinusRaise * row)
+    return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::smallLetterAfterAMinusRaised);
+  return true;
+}
+
 // The size stage measures a script against the line's digit height, which it takes from the line's
 // letters scaled by their kind; a hand or font whose x-height letters run as tall as its digits
 // makes that height too large, and the digit after a binary minus then looks small enough to be an
@@ -400,7 +420,8 @@ void Stage::scriptSizesPass() const {
     if (ci == 'd' && (in(code(s), "txyzTXYZ") || code(s) == 0xD7)) continue;
     const int row = rowHeight(i, s, s == j ? -1 : j);
     if (row <= 0) continue;
-    const int r = bySize(i, s, row);
+    int r = bySize(i, s, row);
+    if (r == HMC_REL_NONE && s != j && smallLetterAfterAMinus(i, s, row)) r = HMC_REL_SUP;
     if (r == HMC_REL_NONE || (s != j && (r == HMC_REL_SUB || !is(rel(i, j), {HMC_REL_RIGHT, r})))) continue;
     if (s != j && digitAfterMinusOnTheLine(i, s)) continue;
     set(i, j, r);

@@ -122,6 +122,7 @@ struct Stage : hmc_analysis::TreeView {
   bool footAtTheDigitBefore(int base, int s) const;
   // a digit after the letter base and a minus rests on the letter's line: the minus is binary
   bool digitAfterMinusOnTheLine(int base, int s) const;
+  bool smallLetterAfterAMinus(int base, int s, int row) const;
   // the letter or digit a symbol the search read as a bar, slash or set sign stands in for, else its code
   Code kindOf(int k) const { return w->standIn[k] != 0 ? w->standIn[k] : code(k); }
   // right of a symbol lies left of a radical's left contour in its two top bands

@@ -1583,6 +1583,43 @@ TEST(RelationStage, LaterPasses) {
   }
 }
 
+// An e and a 4 on one line (a digit height of 31), a minus and the operand after it, all put on the
+// line by the model: the operand barely raised off the e's foot, on it, of the line's size, a digit,
+// or with no minus before it.
+TEST(RelationStage, ASmallLetterAfterAMinusIsTheExponent) {
+  const Sym e{'e', {0, 19, 10, 29}}, four{'4', {44, 59, 0, 29}}, minus{'-', {22, 29, 12, 13}};
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    bool raisedOn, raisedOff;  // whether the symbols after the e end as its superscript, the rule on and off
+  } cases[] = {
+      {"a small letter raised 0.06 of the line goes up with the minus (e^{-x})",
+       {e, minus, {'x', {31, 40, 14, 27}}, four}, true, false},
+      {"one small enough for the size margins goes up either way",
+       {e, minus, {'x', {31, 40, 6, 18}}, four}, true, true},
+      {"one on the e's foot stays on the line", {e, {'-', {22, 29, 17, 18}}, {'x', {31, 39, 17, 29}}, four}, false,
+       false},
+      {"one of the line's size stays on the line", {e, minus, {'x', {31, 40, 8, 27}}, four}, false, false},
+      {"a digit as small after a digit's minus stays on the line (7-5)",
+       {{'7', {0, 15, 0, 29}}, {'-', {18, 27, 14, 15}}, {'5', {31, 40, 10, 27}}, four}, false, false},
+      {"without the minus the small letter stays on the line (ex)", {e, {'x', {22, 31, 14, 27}}, four}, false,
+       false},
+  };
+  forRuleOnAndOff("smallLetterAfterAMinusRaised", [&](bool on) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r(c.symbols);
+      const int n = static_cast<int>(c.symbols.size());
+      for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      const int want = (on ? c.raisedOn : c.raisedOff) ? HMC_REL_SUP : HMC_REL_RIGHT;
+      for (int k = 1; k + 1 < n; ++k) EXPECT_EQ(r.t->relation[0][k], want) << k;
+      EXPECT_EQ(r.t->relation[0][n - 1], HMC_REL_RIGHT);
+    }
+  });
+}
+
 // A zero with the ring operator tied beside it in its list, or the ring itself, between an x and an
 // 8: where it stands decides whether it is the ring on their line or a raised zero (a degree ring).
 // A q_{4} by its place after the letter (ink 30 high, the 4's foot 5 above the q's): a q whose list holds
