@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint16_t kListEnd = 0xFFFF;
 constexpr uint16_t kIntegral = 0x222B, kContourIntegral = 0x222E, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7,
-                   kChi = 0x03C7, kSubset = 0x2282;
+                   kChi = 0x03C7, kSubset = 0x2282, kRing = 0x2218;
 // A differential's letter: its bottom within this share of the d's height of the d's bottom (a y's down
 // to the descender share below it) and its left at most this share of the d's height behind the d.
 constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialGap = 1.0;
@@ -32,6 +32,8 @@ constexpr double kWordGap = 0.5, kWordLine = 0.5, kWordRise = 0.7, kWordDrop = 0
 // read as 1, |, I or i stands for the l of a unit when its bottom is at most kUnitLDrop of the letter
 // before it below that letter's bottom (and its top not below that letter's top).
 constexpr double kUnitGap = 0.5, kUnitOverlap = 0.5, kUnitLDrop = 0.3;
+// The largest share of a percent sign's slash height that each of its rings takes.
+constexpr double kPercentRing = 0.6;
 
 int32_t saturate(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -379,6 +381,37 @@ class Beam {
     y.symbolCount = static_cast<int16_t>(out);
   }
 
+  // A percent sign the classifier did not take in one group comes out as its three strokes, a ring,
+  // a slash and a ring (28\% read 28^{0}/0). Three symbols in a row read as a ring (0, o, O or the
+  // ring operator), the slash and a ring become the sign when the first ring stands above and left of
+  // the second, the slash reaches both in height and width and each ring is at most kPercentRing of
+  // the slash's height.
+  static void mergePercentParts(HMC_SEARCH_HYPOTHESIS& y) {
+    const auto ring = [](const HMC_SEARCH_SYMBOL& r) {
+      const uint16_t c = r.candidateCount > 0 ? r.codes[0] : 0;
+      return c == '0' || c == 'o' || c == 'O' || c == kRing;
+    };
+    int out = 0;
+    for (int t = 0; t < y.symbolCount;) {
+      bool percent = false;
+      if (t + 2 < y.symbolCount) {
+        const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1], &c = y.symbols[t + 2];
+        const int slash = b.bottom - b.top + 1;
+        percent = ring(a) && ring(c) && b.candidateCount > 0 && b.codes[0] == '/' && a.top < c.top &&
+                  a.bottom < c.bottom && a.left < c.left && a.bottom - a.top + 1 <= kPercentRing * slash &&
+                  c.bottom - c.top + 1 <= kPercentRing * slash && b.top <= a.bottom && b.bottom >= c.top &&
+                  a.right > b.left && c.left < b.right;
+      }
+      if (percent) {
+        y.symbols[out++] = joined(&y.symbols[t], 3, '%');
+        t += 3;
+      } else {
+        y.symbols[out++] = y.symbols[t++];
+      }
+    }
+    y.symbolCount = static_cast<int16_t>(out);
+  }
+
  private:
   // Stroke s joins the open symbol of hypothesis h.
   void join(int h, int s) {
@@ -538,10 +571,12 @@ class Search {
       }
     }
     hmcRescoreByDbn(c_.points, c_.strokes, engine_, w_.hypotheses, count);
-    // The rescored lists name letters the search's lists had further down: a d, a unit's letters.
+    // The rescored lists name letters the search's lists had further down: a d, a unit's letters, the
+    // parts of a percent sign.
     for (int h = 0; h < count; ++h) {
       Beam::mergeDifferentials(w_.hypotheses[h]);
       Beam::mergeUnits(w_.hypotheses[h]);
+      Beam::mergePercentParts(w_.hypotheses[h]);
     }
     for (int h = 0; h < count; ++h)
       for (int k = 0; k < w_.hypotheses[h].symbolCount; ++k) {
@@ -587,6 +622,8 @@ void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeDiffe
 void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeWordParts(*hypothesis); }
 
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeUnits(*hypothesis); }
+
+void hmcMergePercentParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergePercentParts(*hypothesis); }
 
 int hmcGmmScoring(HMC_INK_CONTEXT* context, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work) {
   return Search(context, engine, work).run();

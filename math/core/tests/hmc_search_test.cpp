@@ -413,6 +413,37 @@ TEST(HmcSearch, SpellsUnitsBehindANumber) {
   expectJoined(h.symbols[1], 2, 20, 100, 0, 230, 140);  // the kg
 }
 
+TEST(HmcSearch, JoinsAPercentSignOfThreeParts) {
+  // A slash 100 high (top 0, bottom 100) from 40 to 90; a ring 40 high at its top left, one at its
+  // bottom right.
+  const HMC_SEARCH_SYMBOL eight = boxed('8', -80, 0, -20, 100), slash = boxed('/', 40, 0, 90, 100),
+                          upper = boxed('0', 20, 5, 50, 45), lower = boxed('o', 80, 55, 110, 95);
+  struct Row {
+    const char* name;
+    std::vector<HMC_SEARCH_SYMBOL> symbols;
+    std::vector<uint16_t> codes;
+  } rows[] = {
+      {"8 ring slash ring: 8%", {eight, upper, slash, lower}, {'8', '%'}},
+      {"the upper ring read as the ring operator: %", {boxed(0x2218, 20, 5, 50, 45), slash, lower}, {'%'}},
+      {"rings level: stays", {upper, slash, boxed('o', 80, 5, 110, 45)}, {'0', '/', 'o'}},
+      {"lower ring first: stays", {boxed('0', 20, 55, 50, 95), slash, boxed('o', 80, 5, 110, 45)}, {'0', '/', 'o'}},
+      {"rings as tall as the slash (0/0): stays",
+       {boxed('0', 0, 0, 40, 70), slash, boxed('0', 90, 30, 130, 100)},
+       {'0', '/', '0'}},
+      {"an upper ring as tall as most of the slash: stays", {boxed('0', 20, 0, 60, 70), slash, lower}, {'0', '/', 'o'}},
+      {"a ring the slash does not reach: stays", {upper, boxed('/', 40, 50, 90, 150), lower}, {'0', '/', 'o'}},
+      {"a ring right of the slash: stays", {upper, slash, boxed('o', 100, 55, 130, 95)}, {'0', '/', 'o'}},
+      {"a ring left of the slash: stays", {boxed('0', 0, 5, 30, 45), slash, lower}, {'0', '/', 'o'}},
+      {"a bar between the rings: stays", {upper, boxed('|', 40, 0, 90, 100), lower}, {'0', '|', 'o'}},
+      {"a digit for a ring: stays", {upper, slash, boxed('6', 80, 55, 110, 95)}, {'0', '/', '6'}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergePercentParts, row.symbols), row.codes) << row.name;
+  HMC_SEARCH_HYPOTHESIS h = hypothesisOf({eight, upper, slash, lower});
+  hmcMergePercentParts(&h);
+  ASSERT_EQ(h.symbolCount, 2);
+  expectJoined(h.symbols[1], 3, 30, 20, 0, 110, 100);
+}
+
 TEST(HmcSearch, JoinsTheTwoPartsOfALongFunctionWord) {
   // The first part is 100 high (top 0, bottom 100) and ends at 300; a close second part starts at 312.
   const HMC_SEARCH_SYMBOL lim = boxed(0x4E19, 0, 0, 300, 100), arg = boxed(0x4E14, 0, 0, 300, 100),

@@ -86,6 +86,10 @@ void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis);
  * symbol (0x4F01-0x4F27). */
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
+/* A ring, a slash and a ring, the first ring above and left of the second, both small against the
+ * slash that reaches them: the percent sign. */
+void hmcMergePercentParts(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
 #ifdef __cplusplus
 }
 static_assert(sizeof(HMC_SEARCH_SYMBOL) == 68, "34 i16");
