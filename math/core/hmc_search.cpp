@@ -321,8 +321,9 @@ class Beam {
   // \mu of \mu m apart from its m, kHz as k and the Hz joined above. Behind a digit, the best readings
   // of the next two or three symbols that spell a unit become the unit, when each letter stands close
   // behind the one before it and level with it (no unit's spelling begins another's). A c written
-  // round reads as the subset sign, and the l of a unit as 1, |, I or i, where it stands as tall as an
-  // l beside the letter before it (a lowered i is a subscript: m_{i} is not ml).
+  // round reads as the subset sign, one with a flat back as an opening square bracket, and the l of a
+  // unit as 1, |, I or i, where it stands as tall as an l beside the letter before it (a lowered i is
+  // a subscript: m_{i} is not ml).
   static void mergeUnits(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kMu = 0x3BC, kHz = 0x4F27;
     static constexpr struct {
@@ -343,7 +344,7 @@ class Beam {
       if (b.candidateCount <= 0) return false;
       const uint16_t r = b.codes[0];
       if (r == letter) return true;
-      if (letter == 'c') return r == kSubset;
+      if (letter == 'c') return r == kSubset || r == '[';
       if (letter != 'l' || before == nullptr || (r != '1' && r != '|' && r != 'I' && r != 'i')) return false;
       return b.top <= before->top && b.bottom <= before->bottom + kUnitLDrop * (before->bottom - before->top + 1);
     };

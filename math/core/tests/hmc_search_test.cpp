@@ -393,6 +393,8 @@ TEST(HmcSearch, SpellsUnitsBehindANumber) {
       {"4 k Hz: kHz", {four, at('k', 0), at(0x4F27, 1)}, {'4', 0x4F26}},
       {"4 k H z: kHz", {four, at('k', 0), at('H', 1), at('z', 2, 40)}, {'4', 0x4F26}},
       {"4 subset m: cm", {four, at(0x2282, 0, 40), at('m', 1, 40)}, {'4', 0x4F05}},
+      {"4 [ g: cg", {four, at('[', 0, 40), at('g', 1, 40, 140)}, {'4', 0x4F19}},
+      {"4 ( m: stays", {four, at('(', 0, 40), at('m', 1, 40)}, {'4', '(', 'm'}},
       {"4 c 1 as tall as an l: cl", {four, at('c', 0, 40), at('1', 1)}, {'4', 0x4F12}},
       {"4 mu then an i from the mu's top: mu l",
        {four, at(0x3BC, 0, 40, 140), at('i', 1, 0, 100)},
