@@ -20,10 +20,8 @@ constexpr uint16_t kListEnd = 0xFFFF;
 constexpr uint16_t kIntegral = 0x222B, kContourIntegral = 0x222E, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7,
                    kChi = 0x03C7, kSubset = 0x2282, kRing = 0x2218;
 // A differential's letter: its bottom within this share of the d's height of the d's bottom (a y's down
-// to the descender share below it) and its left at most this share of the d's height behind the d; a
-// t's top at most kDifferentialTRise of the d's height above the d's top.
-constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialGap = 1.0,
-                 kDifferentialTRise = 0.1;
+// to the descender share below it) and its left at most this share of the d's height behind the d.
+constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialGap = 1.0;
 // The second part of a function word: its left at most this share of the first part's height behind the
 // first, its bottom within this share of the first's bottom, its top at most this share above (the t of
 // tan after arc) or below (inf and sup after the l of lim) the first's top; an h's bottom within kHTop of
@@ -293,9 +291,7 @@ class Beam {
         const bool descends = v == 'y';
         const bool onLine = a.bottom - b.bottom <= kDifferentialLine * h &&
                             b.bottom - a.bottom <= (descends ? kDifferentialDescender : kDifferentialLine) * h;
-        // A t has an ascender of its own: it may reach a little above the d.
-        const double rise = v == 't' ? kDifferentialTRise : 0.0;
-        const bool shorter = b.top >= a.top - rise * h && (descends || hb <= (1 + rise) * h);
+        const bool shorter = b.top >= a.top && (descends || hb <= h);
         const bool close = b.left > a.left && b.left - a.right <= kDifferentialGap * h;
         if (onLine && shorter && close) {
           // A two-stroke x reads as its crossing twins, the times sign or chi, as often as the letter;
