@@ -9,7 +9,7 @@ namespace hmc_relation_rules {
 // ink the rule's comment describes.
 // A symbol joining a radicand reaches below three tenths of the radical's height (a degree stays
 // above it); a bar ending within a radicand's last symbol stops short of a quarter of its width past it.
-constexpr double kRadicandReach = 0.3, kBarEndsWithin = 0.25;
+constexpr double kRadicandReach = 0.3, kBarEndsWithin = 0.25, kRadicandGapGrowth = 2.0;
 // A degree ends above the radical's centre or within a tenth of its height below it, and stands
 // under 0.6 of the radicand's tallest symbol (a script's size against the line's).
 constexpr double kDegreeBelowCentre = 0.1, kDegreeSize = 0.6;
@@ -53,12 +53,15 @@ bool Stage::joinsRadicand(int root, int m) const {
   // The writer's bar stops short: it covers more than half the gap to the next letter or digit.
   if (!operand || !isLetterOrDigit(code(last))) return false;
   if (2 * box(root).right > box(last).right + box(m).left) return true;
-  // Or it ends within the radicand's last symbol (short of a quarter of its width past it), and the
-  // next one follows that symbol no farther than it followed the radicand's symbol before it
-  // (\sqrt{b^{2}-4ac} with the bar ending over the a).
+  // Or it ends short of a quarter of the radicand's last symbol's width past it, and the next one
+  // follows that symbol no farther than it followed the radicand's symbol before it, overlapping ones
+  // counting as touching; twice as far where the bar ends over the last symbol (\sqrt{b^{2}-4ac} with
+  // the bar ending over the a: the writer stopped it within the radicand).
   const int prev = last - 1;
-  return prev > root && rel(root, prev) == HMC_REL_INSIDE && box(root).right < box(last).right + kBarEndsWithin * W(last) &&
-         box(m).left - box(last).right <= box(last).left - box(prev).right;
+  if (prev <= root || rel(root, prev) != HMC_REL_INSIDE) return false;
+  const int gap = box(m).left - box(last).right, before = std::max(0, box(last).left - box(prev).right);
+  const double growth = box(root).right > box(last).left ? kRadicandGapGrowth : 1.0;
+  return box(root).right < box(last).right + kBarEndsWithin * W(last) && gap <= growth * before;
 }
 
 // Symbols that cannot close a radicand, so that what the writer put next completes it whatever the

@@ -1965,12 +1965,26 @@ TEST(RelationStage, ARadicandRunsPastAShortBar) {
        {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {}, {2}},
       {"an equals sign read as a z is no operand",
        {{0x221A, root}, {'9', {30, 44, 5, 35}}, {'z', {50, 80, 15, 22}}}, {{0, 1, 5}, {0, 2, 1}, {1, 2, 1}}, {}, {2}},
-      // The bar (to 59) ends over the a (42-56); the c starts 8 past the a, which started 10 past the 4.
+      // The bar (to 59) ends over the a (42-56), which started 10 past the 4; the c starts 8, 20 or 24
+      // past the a.
       {"a letter after a bar ending within the last symbol goes in, as close as that symbol came (\\sqrt{4ac})",
        {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {42, 56, 15, 35}}, {'c', {64, 76, 15, 35}}},
        {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {3}, {}},
+      {"and twice as far",
+       {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {42, 56, 15, 35}}, {'c', {76, 88, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {3}, {}},
+      {"twice as far after a bar ending before the last symbol, it follows the radical",
+       {{0x221A, {0, 40, 0, 39}}, {'4', {20, 32, 5, 35}}, {'a', {42, 56, 15, 35}}, {'c', {76, 88, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {}, {3}},
       {"farther off it follows the radical (\\sqrt{4a}c)",
-       {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {42, 56, 15, 35}}, {'c', {70, 82, 15, 35}}},
+       {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {42, 56, 15, 35}}, {'c', {80, 92, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {}, {3}},
+      // The a (28-60) overlaps the 4 (20-32): the c goes in where it touches the a, not apart from it.
+      {"after a symbol overlapping the one before it, one touching it goes in",
+       {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {28, 60, 15, 35}}, {'c', {60, 72, 15, 35}}},
+       {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {3}, {}},
+      {"one apart from it follows the radical",
+       {{0x221A, root}, {'4', {20, 32, 5, 35}}, {'a', {28, 60, 15, 35}}, {'c', {66, 78, 15, 35}}},
        {{0, 1, 5}, {0, 2, 5}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}, {}, {3}},
       {"an equals sign under the bar's end, with the next symbol after it, follows the radical (\\sqrt{9}=x)",
        {{0x221A, root}, {'9', {10, 24, 5, 35}}, {'=', {35, 55, 15, 25}}, {'x', {65, 77, 15, 35}}},
