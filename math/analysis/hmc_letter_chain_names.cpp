@@ -195,10 +195,12 @@ bool smallOfACapital(const Call& call, int q) {
 // two sets (a capital or a number set; on the left also a closing, on the right an opening bracket)
 // and at least 0.7 of the height of the taller of them, stands where an operator is expected and is
 // the sign (written signs misread as the letter stand at 0.62 to 0.86 of that height). Beside a
-// number set or the empty set, which no product of letters holds, the place alone decides it, and
-// the capital U (the cup's own shape) is the cup there too; a U between two capitals may be a
-// matrix of a product and stays. The letter leaves its list, so that no later reading of it brings
-// it back.
+// number set or the empty set, which no product of letters holds, and after a sign earlier in the
+// chain that relates or joins sets, the place alone decides it, and the capital U (the cup's own
+// shape) is the cup there too; elsewhere a U between two capitals may be a matrix of a product and
+// stays. There a set read as the small look-alike of its capital (s for S, x for X, with the capital
+// listed) counts as the set and becomes the capital. The letter leaves its list, so that no later
+// reading of it brings it back.
 // At least 0.7 of the taller set's height: written signs misread as the letter stood at 0.62 to 0.86.
 constexpr Share kCapOrCupBesideSets{7, 10};
 void capOrCupNotLetter(Call& call, const Chain& chain) {
@@ -211,20 +213,28 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
     const Code sign = c == 'n' ? kIntersection : kUnion;
     if (rankOf(s, sign, HMC_SEG_CANDIDATES) < 0) continue;
     const Code pc = call.top(p), xc = call.top(x);
-    // Beside a number set, the set on the other side may have been read as its small look-alike.
-    const int small = namedSet(pc) && bare(call, x) && smallOfACapital(call, x)   ? x
-                      : namedSet(xc) && bare(call, p) && smallOfACapital(call, p) ? p
-                                                                                   : -1;
-    const bool leftSet = setOperand(pc) || oneOf(pc, {')', '}'}) || small == p;
-    if (!leftSet || !(setOperand(xc) || oneOf(xc, {'(', '{'}) || small == x)) continue;
+    // After a sign that relates or joins sets earlier in the chain (B \subseteq S \cap T), the chain
+    // is about sets as it is beside a number set.
+    bool amongSets = false;
+    for (int j = 0; j + 1 < k; ++j) {
+      const Code r = call.top(chain.nodes[j]);
+      amongSets = amongSets || joinsSets(r) || oneOf(r, {0x2208, 0x2209, 0x220B, 0x220C});
+    }
+    // There, and beside a number set, a set may have been read as its small look-alike.
+    const bool smallLeft = (namedSet(xc) || amongSets) && bare(call, p) && smallOfACapital(call, p);
+    const bool smallRight = (namedSet(pc) || amongSets) && bare(call, x) && smallOfACapital(call, x);
+    const bool leftSet = setOperand(pc) || oneOf(pc, {')', '}'}) || smallLeft;
+    if (!leftSet || !(setOperand(xc) || oneOf(xc, {'(', '{'}) || smallRight)) continue;
     int tallest = 0;
     for (const int i : {p, x})
-      if (setOperand(call.top(i)) && height(call.boxes[i]) > tallest) tallest = height(call.boxes[i]);
-    const bool besideNamedSet = namedSet(pc) || namedSet(xc);
+      if ((setOperand(call.top(i)) || (i == p ? smallLeft : smallRight)) && height(call.boxes[i]) > tallest)
+        tallest = height(call.boxes[i]);
+    const bool placeDecides = namedSet(pc) || namedSet(xc) || amongSets;
     const bool asTall = tallest > 0 && atLeast(height(call.boxes[q]), kCapOrCupBesideSets, tallest);
-    if (!besideNamedSet && (c == 'U' || !asTall)) continue;
+    if (!placeDecides && (c == 'U' || !asTall)) continue;
     decide(call, q, sign, {c});
-    if (small >= 0) call.promote(small, capitalOf(call.top(small)));
+    if (smallLeft) call.promote(p, capitalOf(call.top(p)));
+    if (smallRight) call.promote(x, capitalOf(call.top(x)));
   }
 }
 

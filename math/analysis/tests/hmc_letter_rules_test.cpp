@@ -701,6 +701,7 @@ TEST(LetterRules, CapAndCupBetweenSets) {
   constexpr Code kUnion = 0x222A, kRationals = 0x211A;
   const Sym a{{'A'}}, b{{'B'}}, q{{kRationals}}, close{{')'}}, open{{'('}}, x{{'x'}}, y{{'y'}};
   const Sym smallS{{'s', 'S'}, 1, {100, 100}, 30, 35, 5}, zero{{'0', 'O', 'o'}, 1, {100, 100, 100}};
+  const Sym subsetEq{{0x2286}}, member{{0x2208}};
   const auto sym = [](std::vector<Code> codes, int h) { return Sym{codes, 1, {}, 30, h, 40 - h}; };
   const ListAt cases[] = {
       {"between capitals, as tall: cap", {a, sym({'n', kIntersection, 'h'}, 40), b}, 1, {kIntersection, 'h'}},
@@ -724,6 +725,16 @@ TEST(LetterRules, CapAndCupBetweenSets) {
        {'n', kIntersection}},
       {"an s with S listed after a capital, no number set, 20 high: n stays",
        {a, sym({'n', kIntersection}, 20), smallS}, 1, {'n', kIntersection}},
+      // After a sign relating sets (B \subseteq S \cap A), the place decides as beside a number set.
+      {"after a subset sign, 20 high, beside an s with S listed: cap",
+       {b, subsetEq, smallS, sym({'n', kIntersection}, 20), a}, 3, {kIntersection}},
+      {"and the s is the set S", {b, subsetEq, smallS, sym({'n', kIntersection}, 20), a}, 2, {'S', 's'}},
+      {"after a membership sign, an x with X listed after it: the set X",
+       {b, member, a, sym({'n', kIntersection}, 20), {{'x', 'X'}}}, 4, {'X', 'x'}},
+      {"a capital U between capitals after a subset sign: cup", {b, subsetEq, a, sym({'U', 'u', kUnion}, 38), b}, 3,
+       {kUnion}},
+      {"the subset sign after the n: n stays", {a, sym({'n', kIntersection}, 20), b, subsetEq, a}, 1,
+       {'n', kIntersection}},
   };
   for (const ListAt& t : cases) runListAt(t);
 }
