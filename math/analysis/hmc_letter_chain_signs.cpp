@@ -637,6 +637,55 @@ void bracketsNotBars(Call& call, const Chain& chain) {
   }
 }
 
+// A hand draws the bars of an absolute value as plain upright strokes, which the classifier reads as
+// ones (|x-7|<5 read 1x-71<5). Two single upright strokes read 1, l, I or | in a chain, bare, with an
+// operator sign among the operands between them and no other bar, bracket or comparison, are the
+// bars where: the first heads the chain or follows an operator, comparison or opening bracket, and a
+// letter follows it (no one writes the coefficient 1); the second follows a letter or digit and ends
+// the chain or stands before a comparison, an operator or a closing bracket; each stands taller than
+// 1.1 times the tallest symbol between them (a number's digits stand as tall as each other); and one
+// of them lists the bar behind its reading. The ones and the other readings leave their lists.
+constexpr Share kBarOverItsOperands{11, 10};
+void absoluteBarsNotOnes(Call& call, const Chain& chain) {
+  const auto upright = [&call](int q) {
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    return s.firstStroke >= 0 && singleStroke(s) && bare(call, q) && oneOf(s.codes[0], {'1', 'l', 'I', '|'});
+  };
+  for (int a = 0; a + 3 < chain.count; ++a) {
+    const int qa = chain.nodes[a];
+    if (!upright(qa) || !isLetter(codeAt(call, chain, a + 1))) continue;
+    const Code pa = codeAt(call, chain, a - 1);
+    if (a > 0 && !(isOperator(pa) || isEqualsOrOrder(pa) || oneOf(pa, {'(', '[', '{'}))) continue;
+    int b = a + 1, tallest = 0;
+    bool sign = false, stop = false;
+    for (; b < chain.count; ++b) {
+      const int q = chain.nodes[b];
+      const Code c = call.top(q);
+      const Code last = codeAt(call, chain, b - 1);
+      if (b > a + 1 && upright(q) && (isLetter(last) || isDigit(last))) {
+        const Code after = codeAt(call, chain, b + 1);
+        if (after == 0 || isEqualsOrOrder(after) || isOperator(after) || oneOf(after, {')', ']', '}'})) break;
+      }
+      if (oneOf(c, {'|', '(', ')', '[', ']', '{', '}'}) || isEqualsOrOrder(c)) {
+        stop = true;
+        break;
+      }
+      sign |= isOperator(c);
+      tallest = std::max(tallest, height(call.boxes[q]));
+    }
+    if (stop || b >= chain.count || !sign || tallest == 0) continue;
+    const int qb = chain.nodes[b];
+    if (!over(height(call.boxes[qa]), kBarOverItsOperands, tallest) || !over(height(call.boxes[qb]), kBarOverItsOperands, tallest))
+      continue;
+    const HMC_SEG_SYMBOL& sa = call.symbol(qa);
+    const HMC_SEG_SYMBOL& sb = call.symbol(qb);
+    if (rankOf(sa, '|', HMC_SEG_CANDIDATES) < 0 && rankOf(sb, '|', HMC_SEG_CANDIDATES) < 0) continue;
+    decide(call, qa, '|', {'1', 'l', 'I'});
+    decide(call, qb, '|', {'1', 'l', 'I'});
+    a = b;
+  }
+}
+
 // Under one and a half times the chain's full height, as oneNotLoneBar reckons a fence.
 constexpr Share kSlashFullHeight{3, 2};
 void oneNotSlash(Call& call, const Chain& chain) {

@@ -210,6 +210,7 @@ void nuNotV(Call& call, const Chain& chain);
 void greekByTheFirstStroke(Call& call, const Chain& chain);
 bool operandBeside(const Call& call, int q, bool left);
 void bracketsNotBars(Call& call, const Chain& chain);
+void absoluteBarsNotOnes(Call& call, const Chain& chain);
 void oneNotSlash(Call& call, const Chain& chain);
 void oneNotPerpendicular(Call& call, const Chain& chain);
 bool slantedBar(const Call& call, const HMC_SEG_SYMBOL& s, const HMC_RECT& box);

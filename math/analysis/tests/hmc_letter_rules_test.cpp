@@ -1955,6 +1955,28 @@ TEST(LetterRules, BracketsForBarsAroundAnOperand) {
   runWithRuleOff("bracketsNotBars", {"turned off: stays", {f, slash, x, slashOrClose, equals, two}, 3, {'/', ',', ')'}});
 }
 
+// Upright strokes read as ones around operands and signs, taller than what stands between them (50
+// high, the operands 40): an absolute value's bars. (Around a sum of two lone operands the bar
+// repair pairs them already; these stand around a longer term, |x-7y|.)
+TEST(LetterRules, AbsoluteValueBarsForOnes) {
+  const Sym x{{'x'}}, y{{'y'}}, seven{{'7'}}, five{{'5'}}, minus{{'-'}, 1, {}, 30, 4, 18}, less{{'<'}, 1, {}, 30, 30, 5};
+  const Sym oneOrBar{{'1', '|', 'I'}, 1, {}, 8, 50, -5}, one{{'1', 'I', 'l'}, 1, {}, 8, 50, -5},
+      shortOne{{'1', '|', 'I'}, 1, {}, 8, 40};
+  const std::vector<Code> bar{'|'};
+  const std::vector<Sym> absolute{oneOrBar, x, minus, seven, y, one, less, five};
+  const ListAt cases[] = {
+      {"1x-7y1<5, the first lists the bar: the opening bar", absolute, 0, bar},
+      {"and the closing bar", absolute, 5, bar},
+      {"neither lists the bar: stays", {one, x, minus, seven, y, one, less, five}, 0, {'1', 'I', 'l'}},
+      {"as tall as the y: stays", {oneOrBar, x, minus, seven, y, shortOne, less, five}, 5, {'1', '|', 'I'}},
+      {"no sign between them: stays", {oneOrBar, x, seven, y, oneOrBar, less, five}, 0, {'1', '|', 'I'}},
+      {"after a letter: stays", {y, oneOrBar, x, minus, seven, y, oneOrBar, less, five}, 1, {'1', '|', 'I'}},
+      {"the second going on into a number: stays", {oneOrBar, x, minus, seven, y, oneOrBar, five}, 0, {'1', '|', 'I'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("absoluteBarsNotOnes", {"turned off: stays", absolute, 0, {'1', '|', 'I'}});
+}
+
 // An r with the n listed close behind it is the n where the formula reads an n elsewhere and no
 // other r; an n right after a letter may end a word and does not count.
 TEST(LetterRules, NForAnRBesideTheFormulasN) {
