@@ -686,6 +686,27 @@ void absoluteBarsNotOnes(Call& call, const Chain& chain) {
   }
 }
 
+// A limit's row reads its variable, an arrow and where the variable goes (n \to \infty, x \to 0); a
+// hand's arrow with a small head is read as a minus, a dot, a tilde, a greater-than sign or the
+// double arrow, none of which a limit row holds there. In the lower row of lim, liminf or limsup, a
+// bare symbol read as one of them between a letter and infinity or a digit is the arrow where the
+// classifier listed it; the other reading leaves the list.
+void arrowInALimitRow(Call& call, const Chain& chain) {
+  constexpr Code kArrow = 0x2192, kInfinity = 0x221E;
+  if (chain.parent < 0 || call.nodes[chain.parent].lower != chain.head) return;
+  if (!oneOf(call.top(chain.parent), {hmc_vocab::kLim, 0x4E20, 0x4E21})) return;
+  for (int k = 1; k + 1 < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const Code c = s.codes[0];
+    if (!oneOf(c, {'-', 0x2212, kBullet, '~', 0x223C, '>', 0x2194}) || s.firstStroke < 0 || !bare(call, q)) continue;
+    if (rankOf(s, kArrow, HMC_SEG_CANDIDATES) < 0) continue;
+    const Code pc = codeAt(call, chain, k - 1), xc = codeAt(call, chain, k + 1);
+    if (!isLetter(pc) || !(xc == kInfinity || isDigit(xc))) continue;
+    decide(call, q, kArrow, {c});
+  }
+}
+
 // Under one and a half times the chain's full height, as oneNotLoneBar reckons a fence.
 constexpr Share kSlashFullHeight{3, 2};
 void oneNotSlash(Call& call, const Chain& chain) {

@@ -1610,6 +1610,33 @@ TEST(LetterRules, SubscriptTakesTheIndexOfItsSum) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// The lower row n -> infinity of lim (0x4E19; symbols 1 to 3 under symbol 0, symbol 4 after it) whose
+// arrow was read as another sign with the arrow listed.
+TEST(LetterRules, ArrowInALimitRow) {
+  constexpr Code kArrow = 0x2192, kInfinity = 0x221E, kSum = 0x2211;
+  const auto underTheFirst = [](Row& r) {
+    r.s.node(r.ids[0]).lower = static_cast<int16_t>(r.ids[1]);
+    r.s.node(r.ids[3]).next = -1;
+    r.s.node(r.ids[0]).next = static_cast<int16_t>(r.ids[4]);
+  };
+  const Sym lim{{0x4E19}, 1, {}, 60, 30}, n{{'n'}, 1, {}, 12, 14, 44}, x{{'x'}, 1, {}, 12, 14, 44},
+      m{{'m'}, 1, {}, 12, 14, 44}, infinity{{kInfinity}, 1, {}, 16, 10, 46}, zero{{'0'}, 1, {}, 10, 20, 38},
+      a{{'a'}};
+  const auto sign = [](std::vector<Code> codes) { return Sym{codes, 2, {}, 20, 4, 50}; };
+  const ListAt cases[] = {
+      {"a minus, the arrow listed: the arrow", {lim, n, sign({'-', kArrow, 'y'}), infinity, a}, 2, {kArrow, 'y'},
+       underTheFirst},
+      {"a dot before a digit: the arrow", {lim, x, sign({0x2219, 'y', kArrow}), zero, a}, 2, {kArrow, 'y'}, underTheFirst},
+      {"the arrow not listed: stays", {lim, n, sign({'-', 'y'}), infinity, a}, 2, {'-', 'y'}, underTheFirst},
+      {"between two letters: stays", {lim, n, sign({'-', kArrow}), m, a}, 2, {'-', kArrow}, underTheFirst},
+      {"under a sum: stays", {{{kSum}, 1, {}, 40, 30}, n, sign({'-', kArrow}), infinity, a}, 2, {'-', kArrow},
+       underTheFirst},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("arrowInALimitRow",
+                 {"turned off: stays", {lim, n, sign({'-', kArrow, 'y'}), infinity, a}, 2, {'-', kArrow, 'y'}, underTheFirst});
+}
+
 // A bar over a row of two, 80 wide, against a typical symbol height of 40: from 4 high (a tenth of
 // it) it is the arc when drawn in one stroke and the right arrow in two, where the list holds them.
 TEST(LetterRules, AccentNotBarByHeight) {
