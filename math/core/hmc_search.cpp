@@ -4,7 +4,6 @@
 #include "math/core/hmc_search.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -19,6 +18,9 @@ namespace {
 constexpr uint16_t kListEnd = 0xFFFF;
 constexpr uint16_t kIntegral = 0x222B, kContourIntegral = 0x222E, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7,
                    kChi = 0x03C7, kSubset = 0x2282, kRing = 0x2218;
+// A fraction bar's two halves: the gap between them and their middles' difference in height at most
+// this share of the shorter half's length.
+constexpr double kBarHalfGap = 0.1, kBarHalfRise = 0.1;
 // A differential's letter: its bottom within this share of the d's height of the d's bottom (a y's down
 // to the descender share below it) and its left at most this share of the d's height behind the d.
 constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialGap = 1.0;
@@ -387,6 +389,46 @@ class Beam {
   // ring operator), the slash and a ring become the sign when the first ring stands above and left of
   // the second, the slash reaches both in height and width and each ring is at most kPercentRing of
   // the slash's height.
+  // A fraction bar drawn in two strokes: two single-stroke bars in a row, the second starting within a
+  // tenth of the shorter one's length of the first's end and their middles within a tenth of it in
+  // height, each with symbols over and under it, are one bar.
+  static void mergeBarHalves(HMC_SEARCH_HYPOTHESIS& y) {
+    const auto bar = [](const HMC_SEARCH_SYMBOL& r) {
+      const uint16_t c = r.candidateCount > 0 ? r.codes[0] : 0;
+      return (c == '-' || c == 0x23AF) && r.strokeCount == 1;
+    };
+    int out = 0;
+    for (int t = 0; t < y.symbolCount;) {
+      bool halves = false;
+      if (t + 1 < y.symbolCount) {
+        const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1];
+        const int wa = a.right - a.left + 1, wb = b.right - b.left + 1, w = std::min(wa, wb);
+        const int ca = (a.top + a.bottom) / 2, cb = (b.top + b.bottom) / 2;
+        halves = bar(a) && bar(b) && b.left > a.left && std::abs(b.left - a.right) <= kBarHalfGap * w &&
+                 std::abs(ca - cb) <= kBarHalfRise * w;
+        // Each half carries symbols over and under it, as a fraction bar does (a minus beside a bar
+        // carries none).
+        for (const HMC_SEARCH_SYMBOL* half : {&a, &b}) {
+          bool over = false, under = false;
+          for (int k = 0; k < y.symbolCount; ++k) {
+            const HMC_SEARCH_SYMBOL& o = y.symbols[k];
+            if (k == t || k == t + 1 || o.right < half->left || o.left > half->right) continue;
+            over = over || o.bottom < half->top;
+            under = under || o.top > half->bottom;
+          }
+          halves = halves && over && under;
+        }
+      }
+      if (halves) {
+        y.symbols[out++] = joined(&y.symbols[t], 2, '-');
+        t += 2;
+      } else {
+        y.symbols[out++] = y.symbols[t++];
+      }
+    }
+    y.symbolCount = static_cast<int16_t>(out);
+  }
+
   static void mergePercentParts(HMC_SEARCH_HYPOTHESIS& y) {
     const auto ring = [](const HMC_SEARCH_SYMBOL& r) {
       const uint16_t c = r.candidateCount > 0 ? r.codes[0] : 0;
@@ -573,11 +615,12 @@ class Search {
     }
     hmcRescoreByDbn(c_.points, c_.strokes, engine_, w_.hypotheses, count);
     // The rescored lists name letters the search's lists had further down: a d, a unit's letters, the
-    // parts of a percent sign.
+    // parts of a percent sign. A fraction bar's halves are joined last, once each reads a bar.
     for (int h = 0; h < count; ++h) {
       Beam::mergeDifferentials(w_.hypotheses[h]);
       Beam::mergeUnits(w_.hypotheses[h]);
       Beam::mergePercentParts(w_.hypotheses[h]);
+      Beam::mergeBarHalves(w_.hypotheses[h]);
     }
     for (int h = 0; h < count; ++h)
       for (int k = 0; k < w_.hypotheses[h].symbolCount; ++k) {
@@ -625,6 +668,8 @@ void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeWordParts
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeUnits(*hypothesis); }
 
 void hmcMergePercentParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergePercentParts(*hypothesis); }
+
+void hmcMergeBarHalves(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeBarHalves(*hypothesis); }
 
 int hmcGmmScoring(HMC_INK_CONTEXT* context, HMC_ENGINE* engine, HMC_SEARCH_BLOCK* work) {
   return Search(context, engine, work).run();

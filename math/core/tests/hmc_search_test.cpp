@@ -415,6 +415,34 @@ TEST(HmcSearch, SpellsUnitsBehindANumber) {
   expectJoined(h.symbols[1], 2, 20, 100, 0, 230, 140);  // the kg
 }
 
+TEST(HmcSearch, JoinsAFractionBarDrawnInTwoStrokes) {
+  // Halves 100 long at 100-104 (the second from 102 to 202, 4 higher), sin over and cos under each.
+  const HMC_SEARCH_SYMBOL left = boxed('-', 0, 100, 100, 104), right = boxed('-', 102, 96, 202, 100),
+                          overLeft = boxed('s', 10, 40, 90, 90), overRight = boxed('x', 110, 40, 190, 90),
+                          underLeft = boxed('c', 10, 110, 90, 160), underRight = boxed('x', 110, 110, 190, 160);
+  struct Row {
+    const char* name;
+    std::vector<HMC_SEARCH_SYMBOL> symbols;
+    std::vector<uint16_t> codes;
+  } rows[] = {
+      {"parts over and under both halves: one bar", {overLeft, overRight, left, right, underLeft, underRight},
+       {'s', 'x', '-', 'c', 'x'}},
+      {"a line-extension stroke for a half: one bar",
+       {overLeft, overRight, left, boxed(0x23AF, 102, 96, 202, 100), underLeft, underRight}, {'s', 'x', '-', 'c', 'x'}},
+      {"nothing over the first half (a minus before a fraction): stays", {overRight, left, right, underRight},
+       {'x', '-', '-', 'x'}},
+      {"the second 12 past the first's end: stays",
+       {overLeft, overRight, left, boxed('-', 112, 96, 212, 100), underLeft, underRight}, {'s', 'x', '-', '-', 'c', 'x'}},
+      {"the second 12 higher: stays",
+       {overLeft, overRight, left, boxed('-', 102, 88, 202, 92), underLeft, underRight}, {'s', 'x', '-', '-', 'c', 'x'}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeBarHalves, row.symbols), row.codes) << row.name;
+  HMC_SEARCH_HYPOTHESIS h = hypothesisOf({overLeft, overRight, left, right, underLeft, underRight});
+  hmcMergeBarHalves(&h);
+  ASSERT_EQ(h.symbolCount, 5);
+  expectJoined(h.symbols[2], 2, 20, 0, 96, 202, 104);
+}
+
 TEST(HmcSearch, JoinsAPercentSignOfThreeParts) {
   // A slash 100 high (top 0, bottom 100) from 40 to 90; a ring 40 high at its top left, one at its
   // bottom right.

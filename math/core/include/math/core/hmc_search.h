@@ -90,6 +90,10 @@ void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis);
  * slash that reaches them: the percent sign. */
 void hmcMergePercentParts(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
+/* Two single-stroke bars end to end on one line, each with symbols over and under it: one fraction
+ * bar drawn in two strokes. */
+void hmcMergeBarHalves(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
 #ifdef __cplusplus
 }
 static_assert(sizeof(HMC_SEARCH_SYMBOL) == 68, "34 i16");
