@@ -707,6 +707,22 @@ void arrowInALimitRow(Call& call, const Chain& chain) {
   }
 }
 
+// A function's signature names it, a colon, its domain, an arrow and its codomain (f:A \to B). A
+// colon drawn with a long upper stroke is read as the exclamation mark, a factorial no letter takes
+// before a set and an arrow. A bare symbol read "!" right after a letter heading the chain and before
+// a set (a capital, a number set or the empty set) that an arrow follows is the colon, where the
+// classifier listed it; the mark leaves the list.
+void colonOfASignature(Call& call, const Chain& chain) {
+  if (chain.count < 4) return;
+  const int q = chain.nodes[1];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (s.codes[0] != '!' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, ':', HMC_SEG_CANDIDATES) < 0) return;
+  const Code name = codeAt(call, chain, 0), set = codeAt(call, chain, 2), arrow = codeAt(call, chain, 3);
+  const bool isSet = isLatinCapital(set) || oneOf(set, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205});
+  if (!isLetter(name) || !isSet || arrow < 0x2190 || arrow > 0x21FF) return;
+  decide(call, q, ':', {'!'});
+}
+
 // Under one and a half times the chain's full height, as oneNotLoneBar reckons a fence.
 constexpr Share kSlashFullHeight{3, 2};
 void oneNotSlash(Call& call, const Chain& chain) {

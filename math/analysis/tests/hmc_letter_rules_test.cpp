@@ -1610,6 +1610,22 @@ TEST(LetterRules, SubscriptTakesTheIndexOfItsSum) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// f:A -> B with the colon read as an exclamation mark that lists it.
+TEST(LetterRules, ColonOfAFunctionsSignature) {
+  constexpr Code kArrow = 0x2192, kNaturals = 0x2115;
+  const Sym f{{'f'}}, a{{'A'}}, b{{'B'}}, naturals{{kNaturals}}, arrow{{kArrow}, 2, {}, 40, 10, 15}, two{{'2'}},
+      plus{{'+'}}, mark{{'!', ':', ';'}, 2, {}, 8, 30, 10};
+  const ListAt cases[] = {
+      {"f!A -> B: the colon", {f, mark, a, arrow, b}, 1, {':', ';'}},
+      {"before a number set: the colon", {f, mark, naturals, arrow, b}, 1, {':', ';'}},
+      {"the colon not listed: stays", {f, {{'!', ';'}, 2, {}, 8, 30, 10}, a, arrow, b}, 1, {'!', ';'}},
+      {"no arrow after the set (a factorial): stays", {f, mark, a, plus, b}, 1, {'!', ':', ';'}},
+      {"after a digit: stays", {two, mark, a, arrow, b}, 1, {'!', ':', ';'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("colonOfASignature", {"turned off: stays", {f, mark, a, arrow, b}, 1, {'!', ':', ';'}});
+}
+
 // The lower row n -> infinity of lim (0x4E19; symbols 1 to 3 under symbol 0, symbol 4 after it) whose
 // arrow was read as another sign with the arrow listed.
 TEST(LetterRules, ArrowInALimitRow) {
