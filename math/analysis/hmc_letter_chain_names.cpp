@@ -238,6 +238,19 @@ void capOrCupNotLetter(Call& call, const Chain& chain) {
   }
 }
 
+// The Greek epsilon is one stroke, a capital E mostly two or more (its bars drawn apart), and the
+// classifier scores a round-cornered E and the epsilon alike. A bare one-stroke E with the epsilon
+// second or third in its list is the epsilon; the E leaves the list.
+void epsilonNotE(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'E' || s.firstStroke < 0 || !singleStroke(s) || !bare(call, q)) continue;
+    if (rankOf(s, 0x03B5, kCloseRank) < 0) continue;
+    decide(call, q, 0x03B5, {'E'});
+  }
+}
+
 // A small n is as tall as the other small letters, under the request's typical symbol height; the
 // intersection sign is written as tall as a capital or taller. A bare one-stroke n with the sign at
 // rank 1 or 2, taller than 1.1 typical heights, with neither a letter nor a digit on either side (no

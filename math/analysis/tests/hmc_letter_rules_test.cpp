@@ -1610,6 +1610,20 @@ TEST(LetterRules, SubscriptTakesTheIndexOfItsSum) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
+// An E in one stroke with epsilon listed behind it is epsilon; in two strokes it stays.
+TEST(LetterRules, EpsilonForAOneStrokeE) {
+  constexpr Code kEpsilon = 0x03B5;
+  const Sym plus{{'+'}}, x{{'x'}};
+  const ListAt cases[] = {
+      {"one stroke, epsilon second: epsilon", {x, plus, {{'E', kEpsilon, '{'}}}, 2, {kEpsilon, '{'}},
+      {"one stroke, epsilon third: epsilon", {x, plus, {{'E', '{', kEpsilon}}}, 2, {kEpsilon, '{'}},
+      {"epsilon fourth: stays", {x, plus, {{'E', '{', '3', kEpsilon}}}, 2, {'E', '{', '3', kEpsilon}},
+      {"two strokes: stays", {x, plus, {{'E', kEpsilon}, 2}}, 2, {'E', kEpsilon}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("epsilonNotE", {"turned off: stays", {x, plus, {{'E', kEpsilon, '{'}}}, 2, {'E', kEpsilon, '{'}});
+}
+
 // f:A -> B with the colon read as an exclamation mark that lists it.
 TEST(LetterRules, ColonOfAFunctionsSignature) {
   constexpr Code kArrow = 0x2192, kNaturals = 0x2115;
