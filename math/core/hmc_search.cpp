@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "hmc_fusion.h"
@@ -248,18 +249,28 @@ class Beam {
     }
     return 0;
   }
-  static void mergeWordParts(HMC_SEARCH_HYPOTHESIS& y) {
+  // Rewrites the hypothesis's symbols left to right: where match(t) names a code and a count, the
+  // count symbols from t become one symbol of that code.
+  template <class Match>
+  static void joinRuns(HMC_SEARCH_HYPOTHESIS& y, Match match) {
     int out = 0;
     for (int t = 0; t < y.symbolCount;) {
-      const uint16_t word = t + 1 < y.symbolCount ? wordOfParts(y.symbols[t], y.symbols[t + 1]) : 0;
-      if (word != 0) {
-        y.symbols[out++] = joined(&y.symbols[t], 2, word);
-        t += 2;
+      const std::pair<uint16_t, int> run = match(t);
+      if (run.second > 0) {
+        y.symbols[out++] = joined(&y.symbols[t], run.second, run.first);
+        t += run.second;
       } else {
         y.symbols[out++] = y.symbols[t++];
       }
     }
     y.symbolCount = static_cast<int16_t>(out);
+  }
+
+  static void mergeWordParts(HMC_SEARCH_HYPOTHESIS& y) {
+    joinRuns(y, [&y](int t) -> std::pair<uint16_t, int> {
+      const uint16_t word = t + 1 < y.symbolCount ? wordOfParts(y.symbols[t], y.symbols[t + 1]) : 0;
+      return {word, word != 0 ? 2 : 0};
+    });
   }
 
   // d (the best or second candidate) then x (or its twins, the times sign and chi), y, z or t after an
@@ -389,70 +400,53 @@ class Beam {
   // ring operator), the slash and a ring become the sign when the first ring stands above and left of
   // the second, the slash reaches both in height and width and each ring is at most kPercentRing of
   // the slash's height.
-  // A fraction bar drawn in two strokes: two single-stroke bars in a row, the second starting within a
-  // tenth of the shorter one's length of the first's end and their middles within a tenth of it in
-  // height, each with symbols over and under it, are one bar.
-  static void mergeBarHalves(HMC_SEARCH_HYPOTHESIS& y) {
-    const auto bar = [](const HMC_SEARCH_SYMBOL& r) {
-      const uint16_t c = r.candidateCount > 0 ? r.codes[0] : 0;
-      return (c == '-' || c == 0x23AF) && r.strokeCount == 1;
-    };
-    int out = 0;
-    for (int t = 0; t < y.symbolCount;) {
-      bool halves = false;
-      if (t + 1 < y.symbolCount) {
-        const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1];
-        const int wa = a.right - a.left + 1, wb = b.right - b.left + 1, w = std::min(wa, wb);
-        const int ca = (a.top + a.bottom) / 2, cb = (b.top + b.bottom) / 2;
-        halves = bar(a) && bar(b) && b.left > a.left && std::abs(b.left - a.right) <= kBarHalfGap * w &&
-                 std::abs(ca - cb) <= kBarHalfRise * w;
-        // Each half carries symbols over and under it, as a fraction bar does (a minus beside a bar
-        // carries none).
-        for (const HMC_SEARCH_SYMBOL* half : {&a, &b}) {
-          bool over = false, under = false;
-          for (int k = 0; k < y.symbolCount; ++k) {
-            const HMC_SEARCH_SYMBOL& o = y.symbols[k];
-            if (k == t || k == t + 1 || o.right < half->left || o.left > half->right) continue;
-            over = over || o.bottom < half->top;
-            under = under || o.top > half->bottom;
-          }
-          halves = halves && over && under;
-        }
-      }
-      if (halves) {
-        y.symbols[out++] = joined(&y.symbols[t], 2, '-');
-        t += 2;
-      } else {
-        y.symbols[out++] = y.symbols[t++];
-      }
-    }
-    y.symbolCount = static_cast<int16_t>(out);
-  }
-
   static void mergePercentParts(HMC_SEARCH_HYPOTHESIS& y) {
     const auto ring = [](const HMC_SEARCH_SYMBOL& r) {
       const uint16_t c = r.candidateCount > 0 ? r.codes[0] : 0;
       return c == '0' || c == 'o' || c == 'O' || c == kRing;
     };
-    int out = 0;
-    for (int t = 0; t < y.symbolCount;) {
-      bool percent = false;
-      if (t + 2 < y.symbolCount) {
-        const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1], &c = y.symbols[t + 2];
-        const int slash = b.bottom - b.top + 1;
-        percent = ring(a) && ring(c) && b.candidateCount > 0 && b.codes[0] == '/' && a.top < c.top &&
-                  a.bottom < c.bottom && a.left < c.left && a.bottom - a.top + 1 <= kPercentRing * slash &&
-                  c.bottom - c.top + 1 <= kPercentRing * slash && b.top <= a.bottom && b.bottom >= c.top &&
-                  a.right > b.left && c.left < b.right;
+    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
+      if (t + 2 >= y.symbolCount) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1], &c = y.symbols[t + 2];
+      const int slash = b.bottom - b.top + 1;
+      const bool percent = ring(a) && ring(c) && b.candidateCount > 0 && b.codes[0] == '/' && a.top < c.top &&
+                           a.bottom < c.bottom && a.left < c.left && a.bottom - a.top + 1 <= kPercentRing * slash &&
+                           c.bottom - c.top + 1 <= kPercentRing * slash && b.top <= a.bottom && b.bottom >= c.top &&
+                           a.right > b.left && c.left < b.right;
+      return {'%', percent ? 3 : 0};
+    });
+  }
+
+  // A fraction bar drawn in two strokes: two single-stroke bars in a row, the second starting within a
+  // tenth of the shorter one's length of the first's end and their middles within a tenth of it in
+  // height, each with symbols over and under it (a minus beside a bar carries none), are one bar.
+  static void mergeBarHalves(HMC_SEARCH_HYPOTHESIS& y) {
+    const auto bar = [](const HMC_SEARCH_SYMBOL& r) {
+      const uint16_t c = r.candidateCount > 0 ? r.codes[0] : 0;
+      return (c == '-' || c == 0x23AF) && r.strokeCount == 1;
+    };
+    // The symbols as they were: the rewrite below moves them.
+    const std::vector<HMC_SEARCH_SYMBOL> all(y.symbols, y.symbols + y.symbolCount);
+    const auto carries = [&all](const HMC_SEARCH_SYMBOL& half, size_t self, size_t other) {
+      bool over = false, under = false;
+      for (size_t k = 0; k < all.size(); ++k) {
+        const HMC_SEARCH_SYMBOL& o = all[k];
+        if (k == self || k == other || o.right < half.left || o.left > half.right) continue;
+        over = over || o.bottom < half.top;
+        under = under || o.top > half.bottom;
       }
-      if (percent) {
-        y.symbols[out++] = joined(&y.symbols[t], 3, '%');
-        t += 3;
-      } else {
-        y.symbols[out++] = y.symbols[t++];
-      }
-    }
-    y.symbolCount = static_cast<int16_t>(out);
+      return over && under;
+    };
+    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
+      if (t + 1 >= y.symbolCount) return {0, 0};
+      const size_t i = static_cast<size_t>(t);
+      const HMC_SEARCH_SYMBOL &a = all[i], &b = all[i + 1];
+      const int w = std::min(a.right - a.left, b.right - b.left) + 1;
+      const bool halves = bar(a) && bar(b) && b.left > a.left && std::abs(b.left - a.right) <= kBarHalfGap * w &&
+                          std::abs((a.top + a.bottom) / 2 - (b.top + b.bottom) / 2) <= kBarHalfRise * w &&
+                          carries(a, i, i + 1) && carries(b, i, i + 1);
+      return {'-', halves ? 2 : 0};
+    });
   }
 
  private:

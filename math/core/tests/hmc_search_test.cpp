@@ -222,6 +222,13 @@ TEST(HmcSearch, RankingKeepsTheEarlierOfEqualScoresAndTheBestTen) {
   EXPECT_EQ(work->hypotheses[0].score, 10 * 3 * 280 / 2 - 60 * 3 * 2);
 }
 
+// A merge's case: the hypothesis's symbols and the top codes the merge leaves.
+struct MergeRow {
+  const char* name;
+  std::vector<HMC_SEARCH_SYMBOL> symbols;
+  std::vector<uint16_t> codes;
+};
+
 HMC_SEARCH_SYMBOL letter(uint16_t code, int left, int top, int strokes) {
   HMC_SEARCH_SYMBOL s{};
   s.codes[0] = code;
@@ -267,11 +274,7 @@ void expectJoined(const HMC_SEARCH_SYMBOL& s, int strokes, int points, int left,
 }
 
 TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
-  struct Row {
-    const char* name;
-    std::vector<HMC_SEARCH_SYMBOL> symbols;
-    std::vector<uint16_t> codes;
-  } rows[] = {
+  const MergeRow rows[] = {
       {"y m a x + : max",
        {letter('y', 0, 0, 1), letter('m', 50, 0, 1), letter('a', 100, 10, 1), letter('x', 150, 0, 2), letter('+', 200, 0, 2)},
        {'y', 0x4E13, '+'}},
@@ -283,7 +286,7 @@ TEST(HmcSearch, MergesMaxAndMinSpelledInLetters) {
        {letter('m', 0, 0, 1), letter('a', 50, 0, 1), letter('x', 50, 0, 2)},
        {'m', 'a', 'x'}},
   };
-  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeMaxMinLetters, row.symbols), row.codes) << row.name;
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeMaxMinLetters, row.symbols), row.codes) << row.name;
   HMC_SEARCH_HYPOTHESIS h = hypothesisOf({letter('m', 0, 0, 1), letter('a', 50, 10, 1), letter('x', 100, 0, 2)});
   hmcMergeMaxMinLetters(&h);
   ASSERT_EQ(h.symbolCount, 1);  // three become one: the count drops by 2
@@ -308,11 +311,7 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
                           x = boxed('x', 165, 45, 210, 100), plus = boxed('+', 260, 40, 300, 80);
   // The same d and x again, 300 further right (behind the plus).
   const HMC_SEARCH_SYMBOL d2 = boxed('d', 400, 0, 460, 100), x2 = boxed('x', 465, 45, 510, 100);
-  struct Row {
-    const char* name;
-    std::vector<HMC_SEARCH_SYMBOL> symbols;
-    std::vector<uint16_t> codes;
-  } rows[] = {
+  const MergeRow rows[] = {
       {"integral d x: dx", {integral, d, x}, {0x222B, 0x4E24}},
       {"no integral: d x stay", {d, x}, {'d', 'x'}},
       {"integral after the d: d x stay", {d, x, boxed(0x222B, 260, -40, 320, 140)}, {'d', 'x', 0x222B}},
@@ -354,7 +353,7 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
        {integral, boxed(0x222B, 30, -40, 90, 140), d, x, plus, d2, boxed('y', 465, 45, 510, 160)},
        {0x222B, 0x222B, 0x4E24, '+', 0x4E25}},
   };
-  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeDifferentials, row.symbols), row.codes) << row.name;
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeDifferentials, row.symbols), row.codes) << row.name;
   // A group the search already reads as dt (d second) keeps only that reading after an integral.
   const HMC_SEARCH_SYMBOL dt = boxed(0x4E27, 100, 0, 200, 100, 'd');
   for (const auto& [symbols, candidates] :
@@ -379,11 +378,7 @@ TEST(HmcSearch, SpellsUnitsBehindANumber) {
     return boxed(code, 100 + 70 * k, top, 160 + 70 * k, bottom);
   };
   const HMC_SEARCH_SYMBOL four = boxed('4', 0, 0, 60, 100), x = boxed('x', 0, 0, 60, 100);
-  struct Row {
-    const char* name;
-    std::vector<HMC_SEARCH_SYMBOL> symbols;
-    std::vector<uint16_t> codes;
-  } rows[] = {
+  const MergeRow rows[] = {
       {"4 k g: kg", {four, at('k', 0), at('g', 1, 40, 140)}, {'4', 0x4F15}},
       {"4 d a m: dam, not dm", {four, at('d', 0), at('a', 1, 40), at('m', 2, 40)}, {'4', 0x4F03}},
       {"4 mu m: mu m", {four, at(0x3BC, 0, 40, 140), at('m', 1, 40)}, {'4', 0x4F07}},
@@ -408,7 +403,7 @@ TEST(HmcSearch, SpellsUnitsBehindANumber) {
       {"4 k and a raised g: stays", {four, at('k', 0), at('g', 1, -80, 20)}, {'4', 'k', 'g'}},
       {"4 k then g read second: stays", {four, at('k', 0), boxed('9', 170, 40, 230, 140, 'g')}, {'4', 'k', '9'}},
   };
-  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeUnits, row.symbols), row.codes) << row.name;
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeUnits, row.symbols), row.codes) << row.name;
   HMC_SEARCH_HYPOTHESIS h = hypothesisOf({four, at('k', 0), at('g', 1, 40, 140)});
   hmcMergeUnits(&h);
   ASSERT_EQ(h.symbolCount, 2);
@@ -420,11 +415,7 @@ TEST(HmcSearch, JoinsAFractionBarDrawnInTwoStrokes) {
   const HMC_SEARCH_SYMBOL left = boxed('-', 0, 100, 100, 104), right = boxed('-', 102, 96, 202, 100),
                           overLeft = boxed('s', 10, 40, 90, 90), overRight = boxed('x', 110, 40, 190, 90),
                           underLeft = boxed('c', 10, 110, 90, 160), underRight = boxed('x', 110, 110, 190, 160);
-  struct Row {
-    const char* name;
-    std::vector<HMC_SEARCH_SYMBOL> symbols;
-    std::vector<uint16_t> codes;
-  } rows[] = {
+  const MergeRow rows[] = {
       {"parts over and under both halves: one bar", {overLeft, overRight, left, right, underLeft, underRight},
        {'s', 'x', '-', 'c', 'x'}},
       {"a line-extension stroke for a half: one bar",
@@ -436,7 +427,7 @@ TEST(HmcSearch, JoinsAFractionBarDrawnInTwoStrokes) {
       {"the second 12 higher: stays",
        {overLeft, overRight, left, boxed('-', 102, 88, 202, 92), underLeft, underRight}, {'s', 'x', '-', '-', 'c', 'x'}},
   };
-  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeBarHalves, row.symbols), row.codes) << row.name;
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeBarHalves, row.symbols), row.codes) << row.name;
   HMC_SEARCH_HYPOTHESIS h = hypothesisOf({overLeft, overRight, left, right, underLeft, underRight});
   hmcMergeBarHalves(&h);
   ASSERT_EQ(h.symbolCount, 5);
@@ -448,11 +439,7 @@ TEST(HmcSearch, JoinsAPercentSignOfThreeParts) {
   // bottom right.
   const HMC_SEARCH_SYMBOL eight = boxed('8', -80, 0, -20, 100), slash = boxed('/', 40, 0, 90, 100),
                           upper = boxed('0', 20, 5, 50, 45), lower = boxed('o', 80, 55, 110, 95);
-  struct Row {
-    const char* name;
-    std::vector<HMC_SEARCH_SYMBOL> symbols;
-    std::vector<uint16_t> codes;
-  } rows[] = {
+  const MergeRow rows[] = {
       {"8 ring slash ring: 8%", {eight, upper, slash, lower}, {'8', '%'}},
       {"the upper ring read as the ring operator: %", {boxed(0x2218, 20, 5, 50, 45), slash, lower}, {'%'}},
       {"rings level: stays", {upper, slash, boxed('o', 80, 5, 110, 45)}, {'0', '/', 'o'}},
@@ -467,7 +454,7 @@ TEST(HmcSearch, JoinsAPercentSignOfThreeParts) {
       {"a bar between the rings: stays", {upper, boxed('|', 40, 0, 90, 100), lower}, {'0', '|', 'o'}},
       {"a digit for a ring: stays", {upper, slash, boxed('6', 80, 55, 110, 95)}, {'0', '/', '6'}},
   };
-  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergePercentParts, row.symbols), row.codes) << row.name;
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergePercentParts, row.symbols), row.codes) << row.name;
   HMC_SEARCH_HYPOTHESIS h = hypothesisOf({eight, upper, slash, lower});
   hmcMergePercentParts(&h);
   ASSERT_EQ(h.symbolCount, 2);
@@ -479,11 +466,7 @@ TEST(HmcSearch, JoinsTheTwoPartsOfALongFunctionWord) {
   const HMC_SEARCH_SYMBOL lim = boxed(0x4E19, 0, 0, 300, 100), arg = boxed(0x4E14, 0, 0, 300, 100),
                           arc = boxed(0x4E28, 0, 0, 300, 100), sin = boxed(0x4E01, 0, 0, 300, 100),
                           cos = boxed(0x4E02, 0, 0, 300, 100);
-  struct Row {
-    const char* name;
-    std::vector<HMC_SEARCH_SYMBOL> symbols;
-    std::vector<uint16_t> codes;
-  } rows[] = {
+  const MergeRow rows[] = {
       {"lim sup (sup lower, p below the line): limsup", {lim, boxed(0x4E18, 312, 30, 500, 133)}, {0x4E21}},
       {"lim inf: liminf", {lim, boxed(0x4E17, 312, 0, 500, 100)}, {0x4E20}},
       {"arg min (g below the line): argmin", {arg, boxed(0x4E12, 310, 0, 520, 67)}, {0x4E15}},
@@ -520,7 +503,7 @@ TEST(HmcSearch, JoinsTheTwoPartsOfALongFunctionWord) {
        {boxed('x', -100, 0, -40, 100), sin, boxed('h', 312, 0, 380, 100), boxed('+', 500, 20, 560, 80)},
        {'x', 0x4E04, '+'}},
   };
-  for (const Row& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeWordParts, row.symbols), row.codes) << row.name;
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeWordParts, row.symbols), row.codes) << row.name;
   HMC_SEARCH_HYPOTHESIS h = hypothesisOf({lim, boxed(0x4E18, 312, 30, 500, 133)});
   h.symbols[0].strokeCount = 6;
   h.symbols[0].pointCount = 60;
