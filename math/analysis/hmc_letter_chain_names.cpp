@@ -715,6 +715,29 @@ void digitAmongNumbersOnly(Call& call, const Chain& chain) {
   }
 }
 
+// Sums of fractions of numbers (\frac{9}{2}+\frac{2}{6}=\frac{8}{3}) hold no letter; a round 6 of a
+// hand is read as a b there. In a formula of at least two fractions whose only letters are b's, each
+// with the 6 second or third in its list, a b in a fraction's part is the 6 and the letter leaves
+// its list. A lone b among numbers elsewhere is a formula people write (3(b+60)=b) and stays.
+void sixInFractionsOfNumbers(Call& call, const Chain& chain) {
+  if (chain.parent < 0 || call.top(chain.parent) != '-' || call.nodes[chain.parent].upper < 0 ||
+      call.nodes[chain.parent].lower < 0)
+    return;
+  const auto sixRead = [&call](int i) { return call.top(i) == 'b' && rankOf(call.symbol(i), '6', kCloseRank) > 0; };
+  int fractions = 0;
+  for (int i = 0; i < call.hyp->symbolCount; ++i) {
+    const Code c = call.top(i);
+    const bool word = c >= 0x4E01 && c <= 0x4E31;
+    if ((isLetter(c) || word) && !sixRead(i)) return;
+    fractions += c == '-' && call.nodes[i].upper >= 0 && call.nodes[i].lower >= 0;
+  }
+  if (fractions < 2) return;
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    if (sixRead(q) && bare(call, q)) decide(call, q, '6', {'b'});
+  }
+}
+
 // An angle named by three points (\angle ABC) names them with capitals. After the angle sign, a
 // run of exactly three bare symbols that may each be a point (a letter, or an upright stroke or a 0
 // with the I or the O listed) takes the I for a stroke read l, 1 or the bar and the O for a 0, where

@@ -180,6 +180,7 @@ void subscriptTakesTheIndex(Call& call, const Chain& chain);
 void arrowInALimitRow(Call& call, const Chain& chain);
 void colonOfASignature(Call& call, const Chain& chain);
 void epsilonNotE(Call& call, const Chain& chain);
+void sixInFractionsOfNumbers(Call& call, const Chain& chain);
 bool timesAboveTheLine(Call& call, const Chain& chain, int k);
 void xLookAlikes(Call& call, const Chain& chain, int k);
 // The size pass's rows of the added rules on node k, in list order.

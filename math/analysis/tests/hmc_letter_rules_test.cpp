@@ -919,6 +919,28 @@ TEST(LetterRules, DerivativeWrittenWithCapitals) {
   runWithRuleOff("derivativeNotCapitalD", {"turned off: stays", {bar, D, y, D, T}, 3, {'D', '0', 'o'}, fractionOfTwoOverTwo});
 }
 
+// Two fractions side by side, 2 over symbol 2 plus 8 over 3 (symbols 0-2 and 4-6, a plus between):
+// a b with the 6 listed in a part is the 6 where the formula reads no other letter.
+TEST(LetterRules, SixInFractionsOfNumbers) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, two{{'2'}}, three{{'3'}}, eight{{'8'}}, plus{{'+'}}, x{{'x'}};
+  const Sym b{{'b', '6', 'h'}}, bWithout6{{'b', 'h', 'k'}};
+  const auto twoFractions = [](Row& r) {
+    stackFraction(r, 0, 1, 2);
+    stackFraction(r, 4, 5, 6);
+    r.s.node(r.ids[0]).next = static_cast<int16_t>(r.ids[3]);
+    r.s.node(r.ids[3]).next = static_cast<int16_t>(r.ids[4]);
+  };
+  const ListAt cases[] = {
+      {"2 over b plus 8 over 3: the 6", {bar, two, b, plus, bar, eight, three}, 2, {'6', 'h'}, twoFractions},
+      {"the 6 not listed: stays", {bar, two, bWithout6, plus, bar, eight, three}, 2, {'b', 'h', 'k'}, twoFractions},
+      {"another letter in the formula: stays", {bar, two, b, plus, bar, eight, x}, 2, {'b', '6', 'h'}, twoFractions},
+      {"one fraction: stays", {bar, two, b, plus, eight}, 2, {'b', '6', 'h'}, fractionOfNextTwo},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("sixInFractionsOfNumbers",
+                 {"turned off: stays", {bar, two, b, plus, bar, eight, three}, 2, {'b', '6', 'h'}, twoFractions});
+}
+
 // A row with nothing of full height of its own is measured against the parts of the fraction on it
 // (digits 40 high): under 0.8 of them (32) the small letter, the capital only above their height.
 TEST(LetterRules, CaseOfARowByItsFractionsParts) {
