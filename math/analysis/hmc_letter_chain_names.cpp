@@ -1043,6 +1043,26 @@ void nNotR(Call& call, const Chain& chain) {
   }
 }
 
+// The b and the d are one shape turned about, and a hand's b with a short or leaning stem is scored
+// as a d. A d with the b second or third in its list is the b in a formula that reads a b elsewhere
+// and no other d (a derivative reads its d twice, a differential as one symbol); the d leaves its
+// list.
+void bNotD(Call& call, const Chain& chain) {
+  for (int k = 0; k < chain.count; ++k) {
+    const int q = chain.nodes[k];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    const int b = rankOf(s, 'b', kCloseRank);
+    if (s.codes[0] != 'd' || s.firstStroke < 0 || b < 0) continue;
+    bool otherD = false, aB = false;
+    for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i) {
+      if (i == q) continue;
+      otherD |= call.top(i) == 'd';
+      aB |= call.top(i) == 'b';
+    }
+    if (aB && !otherD) decide(call, q, 'b', {'d'});
+  }
+}
+
 // A radical's degree is a number but for the letter n that stands for any: a degree of one symbol
 // read as a letter shaped like a digit (s or S and 5, z or Z and 2, b and 6, g or q and 9, l or I and
 // 1, o or O and 0), with that digit anywhere in its list, is the digit (\sqrt[5]{7} read \sqrt[s]{7}),

@@ -181,6 +181,7 @@ void arrowInALimitRow(Call& call, const Chain& chain);
 void colonOfASignature(Call& call, const Chain& chain);
 void epsilonNotE(Call& call, const Chain& chain);
 void sixInFractionsOfNumbers(Call& call, const Chain& chain);
+void bNotD(Call& call, const Chain& chain);
 bool timesAboveTheLine(Call& call, const Chain& chain, int k);
 void xLookAlikes(Call& call, const Chain& chain, int k);
 // The size pass's rows of the added rules on node k, in list order.

@@ -2056,6 +2056,21 @@ TEST(LetterRules, AbsoluteValueBarsForOnes) {
   runWithRuleOff("absoluteBarsNotOnes", {"turned off: stays", absolute, 0, {'1', '|', 'I'}});
 }
 
+// A d with the b listed is the b where the formula reads a b elsewhere and no other d.
+TEST(LetterRules, BForADBesideTheFormulasB) {
+  const Sym a{{'a'}}, b{{'b'}}, d{{'d'}}, plus{{'+'}}, equals{{'='}};
+  const Sym dOrB{{'d', 'b', '6'}}, dThenB{{'d', 'a', 'b'}}, dWithout{{'d', 'a', 'o'}};
+  const ListAt cases[] = {
+      {"a + d = b, b second: b", {a, plus, dOrB, equals, b}, 2, {'b', '6'}},
+      {"b third: b", {a, plus, dThenB, equals, b}, 2, {'b', 'a'}},
+      {"b not listed: stays", {a, plus, dWithout, equals, b}, 2, {'d', 'a', 'o'}},
+      {"no b elsewhere: stays", {a, plus, dOrB, equals, a}, 2, {'d', 'b', '6'}},
+      {"another d in the formula: stays", {d, plus, dOrB, equals, b}, 2, {'d', 'b', '6'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("bNotD", {"turned off: stays", {a, plus, dOrB, equals, b}, 2, {'d', 'b', '6'}});
+}
+
 // An r with the n listed close behind it is the n where the formula reads an n elsewhere and no
 // other r; an n right after a letter may end a word and does not count.
 TEST(LetterRules, NForAnRBesideTheFormulasN) {
