@@ -703,11 +703,8 @@ Code digitOfACapital(const HMC_SEG_SYMBOL& s) {
 }  // namespace
 
 void digitAmongNumbersOnly(Call& call, const Chain& chain) {
-  for (int i = 0; i < call.hyp->symbolCount; ++i) {
-    const Code c = call.top(i);
-    const bool word = c >= 0x4E01 && c <= 0x4E31;  // a function word, a differential or "arc"
-    if ((isLetter(c) || word) && digitOfACapital(call.symbol(i)) == 0) return;
-  }
+  for (int i = 0; i < call.hyp->symbolCount; ++i)
+    if (letterOrWord(call.top(i)) && digitOfACapital(call.symbol(i)) == 0) return;
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const Code d = digitOfACapital(call.symbol(q));
@@ -727,8 +724,7 @@ void sixInFractionsOfNumbers(Call& call, const Chain& chain) {
   int fractions = 0;
   for (int i = 0; i < call.hyp->symbolCount; ++i) {
     const Code c = call.top(i);
-    const bool word = c >= 0x4E01 && c <= 0x4E31;
-    if ((isLetter(c) || word) && !sixRead(i)) return;
+    if (letterOrWord(c) && !sixRead(i)) return;
     fractions += c == '-' && call.nodes[i].upper >= 0 && call.nodes[i].lower >= 0;
   }
   if (fractions < 2) return;
@@ -1051,15 +1047,8 @@ void bNotD(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    const int b = rankOf(s, 'b', kCloseRank);
-    if (s.codes[0] != 'd' || s.firstStroke < 0 || b < 0) continue;
-    bool otherD = false, aB = false;
-    for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i) {
-      if (i == q) continue;
-      otherD |= call.top(i) == 'd';
-      aB |= call.top(i) == 'b';
-    }
-    if (aB && !otherD) decide(call, q, 'b', {'d'});
+    if (s.codes[0] != 'd' || s.firstStroke < 0 || rankOf(s, 'b', kCloseRank) < 0) continue;
+    if (formulaReads(call, 'b') && formulaReadCount(call, 'd') == 1) decide(call, q, 'b', {'d'});
   }
 }
 

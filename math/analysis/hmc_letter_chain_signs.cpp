@@ -718,8 +718,7 @@ void colonOfASignature(Call& call, const Chain& chain) {
   const HMC_SEG_SYMBOL& s = call.symbol(q);
   if (s.codes[0] != '!' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, ':', HMC_SEG_CANDIDATES) < 0) return;
   const Code name = codeAt(call, chain, 0), set = codeAt(call, chain, 2), arrow = codeAt(call, chain, 3);
-  const bool isSet = isLatinCapital(set) || oneOf(set, {0x2102, 0x2115, 0x211A, 0x211D, 0x2124, 0x2205});
-  if (!isLetter(name) || !isSet || arrow < 0x2190 || arrow > 0x21FF) return;
+  if (!isLetter(name) || !setOperand(set) || arrow < 0x2190 || arrow > 0x21FF) return;
   decide(call, q, ':', {'!'});
 }
 

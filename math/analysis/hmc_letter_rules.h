@@ -55,12 +55,16 @@ inline Code codeAt(const Call& call, const Chain& chain, int j) {
   return j >= 0 && j < chain.count ? call.top(chain.nodes[j]) : 0;
 }
 
-// Whether some symbol of the formula reads code c.
-inline bool formulaReads(const Call& call, Code c) {
-  for (int i = 0; i < call.hyp->symbolCount; ++i)
-    if (call.top(i) == c) return true;
-  return false;
+// How many symbols of the formula read code c, and whether some symbol does.
+inline int formulaReadCount(const Call& call, Code c) {
+  int count = 0;
+  for (int i = 0; i < call.hyp->symbolCount; ++i) count += call.top(i) == c;
+  return count;
 }
+inline bool formulaReads(const Call& call, Code c) { return formulaReadCount(call, c) > 0; }
+
+// A letter or a word (a function word, a differential or "arc"): what names a quantity in a formula.
+inline bool letterOrWord(Code c) { return isLetter(c) || (c >= 0x4E01 && c <= 0x4E31); }
 
 // An equals, inequality or order sign: what divides an equation or inequality into its two sides.
 inline bool isEqualsOrOrder(Code c) {

@@ -4,6 +4,7 @@
 #include "math/core/hmc_search.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr uint16_t kListEnd = 0xFFFF;
 constexpr uint16_t kIntegral = 0x222B, kContourIntegral = 0x222E, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7,
-                   kChi = 0x03C7, kSubset = 0x2282, kRing = 0x2218;
+                   kChi = 0x03C7, kSubset = 0x2282, kRing = 0x2218, kLineExtension = 0x23AF;
 // A fraction bar's two halves: the gap between them and their middles' difference in height at most
 // this share of the shorter half's length.
 constexpr double kBarHalfGap = 0.1, kBarHalfRise = 0.1;
@@ -349,7 +350,7 @@ class Beam {
                   {0x4F25, {'M', 'H', 'z'}}, {0x4F26, {'k', 'H', 'z'}}, {0x4F24, {'G', kHz}},
                   {0x4F25, {'M', kHz}},      {0x4F26, {'k', kHz}},      {kHz, {'H', 'z'}}};
     // Whether symbol b (after the letter before it, if any) is the letter of a unit.
-    const auto isLetter = [](const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL* before, uint16_t letter) {
+    const auto spells = [](const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL* before, uint16_t letter) {
       if (b.candidateCount <= 0) return false;
       const uint16_t r = b.codes[0];
       if (r == letter) return true;
@@ -363,36 +364,23 @@ class Beam {
       return b.left > a.left && b.left - a.right <= kUnitGap * h &&
              overlap >= kUnitOverlap * std::min(a.bottom - a.top, b.bottom - b.top);
     };
-    int out = 0;
-    for (int t = 0; t < y.symbolCount;) {
-      uint16_t unit = 0;
-      int parts = 0;
-      const HMC_SEARCH_SYMBOL* number = out > 0 ? &y.symbols[out - 1] : nullptr;
-      if (number != nullptr && number->candidateCount > 0 && hmcIsDigit(number->codes[0])) {
-        for (const auto& u : kUnits) {
-          const int n = u.letters[2] != 0 ? 3 : 2;
-          if (t + n > y.symbolCount) continue;
-          bool spelled = true;
-          for (int k = 0; k < n && spelled; ++k) {
-            const HMC_SEARCH_SYMBOL* before = k > 0 ? &y.symbols[t + k - 1] : nullptr;
-            spelled = isLetter(y.symbols[t + k], before, u.letters[k]) &&
-                      (before == nullptr || follows(*before, y.symbols[t + k]));
-          }
-          if (spelled) {
-            unit = u.code;
-            parts = n;
-            break;
-          }
+    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
+      // The symbol written before: a unit's letters are no digit, so the one at t - 1 is the digit
+      // whether or not a unit was joined before it.
+      const HMC_SEARCH_SYMBOL* number = t > 0 ? &y.symbols[t - 1] : nullptr;
+      if (number == nullptr || number->candidateCount <= 0 || !hmcIsDigit(number->codes[0])) return {0, 0};
+      for (const auto& u : kUnits) {
+        const int n = u.letters[2] != 0 ? 3 : 2;
+        if (t + n > y.symbolCount) continue;
+        bool spelled = true;
+        for (int k = 0; k < n && spelled; ++k) {
+          const HMC_SEARCH_SYMBOL* before = k > 0 ? &y.symbols[t + k - 1] : nullptr;
+          spelled = spells(y.symbols[t + k], before, u.letters[k]) && (before == nullptr || follows(*before, y.symbols[t + k]));
         }
+        if (spelled) return {u.code, n};
       }
-      if (unit != 0) {
-        y.symbols[out++] = joined(&y.symbols[t], parts, unit);
-        t += parts;
-      } else {
-        y.symbols[out++] = y.symbols[t++];
-      }
-    }
-    y.symbolCount = static_cast<int16_t>(out);
+      return {0, 0};
+    });
   }
 
   // A percent sign the classifier did not take in one group comes out as its three strokes, a ring,
@@ -423,7 +411,7 @@ class Beam {
   static void mergeBarHalves(HMC_SEARCH_HYPOTHESIS& y) {
     const auto bar = [](const HMC_SEARCH_SYMBOL& r) {
       const uint16_t c = r.candidateCount > 0 ? r.codes[0] : 0;
-      return (c == '-' || c == 0x23AF) && r.strokeCount == 1;
+      return (c == '-' || c == kLineExtension) && r.strokeCount == 1;
     };
     // The symbols as they were: the rewrite below moves them.
     const std::vector<HMC_SEARCH_SYMBOL> all(y.symbols, y.symbols + y.symbolCount);
