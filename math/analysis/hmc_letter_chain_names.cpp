@@ -984,8 +984,7 @@ bool chainIsANumber(const Call& call, int head) {
 // (\int_{1}^{2}) are far more common than one with a letter alone on the other side. A z or Z with the
 // 2, or a q or g with the 9, among its first three candidates, standing alone as a fraction's part
 // whose other part is a number, or alone as an integral's upper limit over a number, is the digit;
-// the letter leaves its list. Measured and left: the b (\tan x = \frac{b}{2}, \int_{1}^{b} name a
-// side and a bound).
+// the letter leaves its list. The b has a rule of its own (sixAloneBesideANumber).
 void digitAloneBesideANumber(Call& call, const Chain& chain) {
   static const Code kLookAlikes[][2] = {{'z', '2'}, {'Z', '2'}, {'q', '9'}, {'g', '9'}};
   const int parent = chain.parent, q = chain.head;
@@ -998,6 +997,30 @@ void digitAloneBesideANumber(Call& call, const Chain& chain) {
   if (!(part || bound) || s.firstStroke < 0 || !bare(call, q)) return;
   for (const auto& l : kLookAlikes)
     if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) decide(call, q, l[1], {l[0]});
+}
+
+// A b alone over or under a number (\frac{4}{6}, \frac{\pi}{6}, \frac{6}{5}) is a 6 a hand closed low:
+// a lone b over a number is written after a sine or cosine (\tan x = \frac{b}{2}), under one hardly
+// ever. A bare b with the 6 anywhere in its list, alone as a fraction's part whose other part is a
+// number or pi, is the 6, over a number only in a formula without a function word; the b leaves its
+// list. A lone b as a radicand or an integral's bound (\sqrt{b}, \int_{1}^{b}) is a variable people
+// write and stays.
+void sixAloneBesideANumber(Call& call, const Chain& chain) {
+  const int bar = chain.parent, q = chain.head;
+  if (bar < 0 || chain.count != 1 || call.top(bar) != '-') return;
+  const HMC_TREE_NODE& p = call.nodes[bar];
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (p.upper < 0 || p.lower < 0 || s.codes[0] != 'b' || s.firstStroke < 0 || !bare(call, q) ||
+      rankOf(s, '6', HMC_SEG_CANDIDATES) < 0)
+    return;
+  const bool over = p.upper == q;
+  const int other = over ? p.lower : p.upper;
+  const bool pi = call.top(other) == kPi && bare(call, other) && call.nodes[other].next < 0;
+  if (!(pi || chainIsANumber(call, other))) return;
+  if (over)
+    for (int i = 0; i < call.hyp->symbolCount; ++i)
+      if (hmc_vocab::isFunctionWord(call.top(i))) return;
+  decide(call, q, '6', {'b'});
 }
 
 // A function is named of its variable x far more often than of a capital, and the two are drawn

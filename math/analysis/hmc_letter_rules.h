@@ -185,6 +185,7 @@ void arrowInALimitRow(Call& call, const Chain& chain);
 void colonOfASignature(Call& call, const Chain& chain);
 void epsilonNotE(Call& call, const Chain& chain);
 void sixInFractionsOfNumbers(Call& call, const Chain& chain);
+void sixAloneBesideANumber(Call& call, const Chain& chain);
 void bNotD(Call& call, const Chain& chain);
 bool timesAboveTheLine(Call& call, const Chain& chain, int k);
 void xLookAlikes(Call& call, const Chain& chain, int k);

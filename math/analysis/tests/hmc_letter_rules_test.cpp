@@ -941,6 +941,31 @@ TEST(LetterRules, SixInFractionsOfNumbers) {
                  {"turned off: stays", {bar, two, b, plus, bar, eight, three}, 2, {'b', '6', 'h'}, twoFractions});
 }
 
+// A b alone as a fraction's part over or under a number or pi (symbol 0 the bar over symbol 1 and
+// under symbol 2) is the 6; over a number only where no function word names a side.
+TEST(LetterRules, SixAloneBesideANumber) {
+  const Sym bar{{'-'}, 1, {}, 90, 4}, four{{'4'}}, pi{{kPi}}, x{{'x'}}, sine{{kSin}}, equals{{'='}};
+  const Sym b{{'b', '6', 'h'}}, bWithout6{{'b', 'h', 'k'}}, bSixFourth{{'b', '5', 's', '6'}};
+  const auto sineEquals = [](Row& r) {  // sin x = the fraction of symbols 3 to 5
+    r.s.node(r.ids[0]).next = static_cast<int16_t>(r.ids[1]);
+    r.s.node(r.ids[1]).next = static_cast<int16_t>(r.ids[2]);
+    r.s.node(r.ids[2]).next = static_cast<int16_t>(r.ids[3]);
+    stackFraction(r, 3, 4, 5);
+  };
+  const ListAt cases[] = {
+      {"4 over b: the 6", {bar, four, b}, 2, {'6', 'h'}, fractionOfNextTwo},
+      {"pi over b: the 6", {bar, pi, b}, 2, {'6', 'h'}, fractionOfNextTwo},
+      {"b over 4: the 6", {bar, b, four}, 1, {'6', 'h'}, fractionOfNextTwo},
+      {"the 6 fourth: the 6", {bar, four, bSixFourth}, 2, {'6', '5', 's'}, fractionOfNextTwo},
+      {"the 6 not listed: stays", {bar, four, bWithout6}, 2, {'b', 'h', 'k'}, fractionOfNextTwo},
+      {"over a letter: stays", {bar, x, b}, 2, {'b', '6', 'h'}, fractionOfNextTwo},
+      {"b over 4 after sin x =: stays", {sine, x, equals, bar, b, four}, 4, {'b', '6', 'h'}, sineEquals},
+      {"4 over b after sin x =: the 6", {sine, x, equals, bar, four, b}, 5, {'6', 'h'}, sineEquals},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("sixAloneBesideANumber", {"turned off: stays", {bar, four, b}, 2, {'b', '6', 'h'}, fractionOfNextTwo});
+}
+
 // A row with nothing of full height of its own is measured against the parts of the fraction on it
 // (digits 40 high): under 0.8 of them (32) the small letter, the capital only above their height.
 TEST(LetterRules, CaseOfARowByItsFractionsParts) {
@@ -1959,7 +1984,7 @@ TEST(LetterRules, DigitForALetterAloneBesideANumber) {
   constexpr Code kIntegral = 0x222B;
   const Sym bar{{'-'}, 1, {}, 60, 4}, one{{'1'}}, seven{{'7'}}, four{{'4'}}, x{{'x'}, 1, {}, 30, 25, 15},
       plus{{'+'}, 1, {}, 30, 30, 10}, integral{{kIntegral}, 1, {}, 30, 70, -15},
-      z{{'z', 'y', '2'}, 1, {1000, 1100, 3000}, 30, 25, 15}, q{{'q', '9'}, 2, {}, 30, 40, 15}, b{{'b', '6'}};
+      z{{'z', 'y', '2'}, 1, {1000, 1100, 3000}, 30, 25, 15}, q{{'q', '9'}, 2, {}, 30, 40, 15};
   // The z scored well ahead of its 2, so that the script rules for a 2 under a bar leave it.
   // Limits below and above the integral sign.
   const Sym lowOne{{'1'}, 1, {}, 14, 16, 60}, lowA{{'a'}, 1, {}, 14, 12, 62},
@@ -1984,7 +2009,6 @@ TEST(LetterRules, DigitForALetterAloneBesideANumber) {
       {"\\frac{x}{z}, a letter over it: stays", {bar, x, z}, 2, keptZ, parts},
       {"\\frac{1}{z+1}, not alone: stays", {bar, one, z, plus, one}, 2, keptZ, parts},
       {"\\int_{a}^{z}, from a letter: stays", {integral, lowA, highZ}, 2, keptZ, limits},
-      {"\\frac{1}{b}: stays", {bar, one, b}, 2, {'b', '6'}, parts},
       {"the 2 fourth: stays", {bar, one, Sym{{'z', 'x', 'y', '2'}, 1, {1000, 1100, 1200, 3000}, 30, 25, 15}}, 2,
        {'z', 'x', 'y', '2'}, parts},
   };
