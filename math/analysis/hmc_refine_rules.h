@@ -149,6 +149,7 @@ bool limitsByPosition(Call& call, Chain& chain, int node);
 bool primeReadAsAThinStroke(Call& call, Chain& chain, int node);
 bool limitRowAfterWord(Call& call, Chain& chain, int node);
 bool limitRowBeforeWord(Call& call, Chain& chain, int node);
+bool argumentRaisedAfterAWord(Call& call, Chain& chain, int node);
 // An ellipsis (after a comma) taken for a letter's exponent or index, moved onto the baseline.
 bool ellipsisScripts(Call& call, Chain& chain, int node);
 

@@ -454,6 +454,40 @@ bool limitsBeneath(Code c) { return c == kLim || c == kMin || c == kMax || c == 
 
 }  // namespace
 
+// A function's argument written high after its word (\frac{\sin x}{x}, the x level with the word's
+// middle) reads as the word's exponent, but a word raised to a power with nothing after it to act on
+// is no formula people write. A function word that takes no limits, with an exponent holding a
+// letter and not led by a minus, no subscript, and nothing after it on its line but a relation sign
+// or a plus or minus, takes the exponent onto the line as its argument. Codes stay.
+bool argumentRaisedAfterAWord(Call& call, Chain&, int n) {
+  HMC_TREE_NODE& word = call.nodes[n];
+  const Code c = static_cast<Code>(word.code);
+  if (!isFunctionWord(c) || limitsBeneath(c) || word.upper < 0 || word.lower >= 0) return false;
+  const auto code = [&](int k) { return static_cast<Code>(call.nodes[k].code); };
+  if (const int x = word.next; x >= 0) {
+    const Code xc = code(x);
+    const bool sign = (xc == '+' || xc == '-') && call.nodes[x].upper < 0 && call.nodes[x].lower < 0;
+    const bool relation = xc == '=' || xc == '<' || xc == '>' || xc == hmc_vocab::kLessEqual ||
+                          xc == hmc_vocab::kGreaterEqual || xc == hmc_vocab::kNotEqual;
+    if (!sign && !relation) return false;
+  }
+  if (code(word.upper) == '-') return false;
+  bool letter = false;
+  int last = word.upper;
+  for (int k = word.upper, steps = 0; k >= 0 && steps < kMaxNodes; k = call.nodes[k].next, ++steps) {
+    letter = letter || isLetter(code(k));
+    last = k;
+  }
+  if (!letter || call.nodes[last].next >= 0) return false;
+  // The whole run goes onto the line, the word's next after its end.
+  const int u = word.upper;
+  word.upper = -1;
+  call.nodes[last].next = word.next;
+  word.next = static_cast<int16_t>(u);
+  call.dropHead(u);
+  return true;
+}
+
 // A limit row written under such a word towards its right end comes out of the tree, wholly or in
 // part, as symbols on the word's baseline: liminf and limsup are not big operators and take no lower
 // child from the tree, and lim, min and max can lose the row or its first or last symbols to the

@@ -410,6 +410,56 @@ TEST(ScriptRules, LimitRowBegunBeforeAWordsMiddle) {
   hmc_refine::setAddedRuleOn(rule, true);
 }
 
+// A function word 90 x 60 raised to a short run (its exponent), with one symbol or none after it on the
+// line: a run holding a letter with nothing after the word to act on but a sign is its argument.
+TEST(ScriptRules, ArgumentRaisedAfterAWordWithNothingToActOn) {
+  constexpr HMC_SYMBOL_CODE kSin = 0x4E01, kLog = 0x4E23, kMax = 0x4E13;
+  const struct {
+    const char* name;
+    HMC_SYMBOL_CODE word;
+    std::vector<HMC_SYMBOL_CODE> raised;
+    HMC_SYMBOL_CODE after;  // 0: nothing after the word
+    bool base;              // the word has a subscript
+    bool moves;
+  } cases[] = {
+      {"sin^{x} ending its line: sin x", kSin, {'x'}, 0, false, true},
+      {"sin^{x} before =: sin x", kSin, {'x'}, '=', false, true},
+      {"sin^{2x} before +: sin 2x", kSin, {'2', 'x'}, '+', false, true},
+      {"a letter after the word to act on: stays", kSin, {'x'}, 'y', false, false},
+      {"sin^{2} ending its line: stays", kSin, {'2'}, 0, false, false},
+      {"sin^{-x}, led by a minus: stays", kSin, {'-', 'x'}, 0, false, false},
+      {"a word taking limits: stays", kMax, {'x'}, 0, false, false},
+      {"log with a base: stays", kLog, {'x'}, 0, true, false},
+  };
+  const int rule = hmc_refine::addedRuleIndex("argumentRaisedAfterAWord");
+  ASSERT_GE(rule, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(rule, on);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      TreeScene s;
+      const int word = s.add({c.word}, box(0, 90, 0, 60), 3);
+      std::vector<int> raised;
+      for (size_t k = 0; k < c.raised.size(); ++k)
+        raised.push_back(s.add({c.raised[k]}, box(100 + 25 * static_cast<int>(k), 20, 5, 25)));
+      chain(s, raised);
+      s.node(word).upper = static_cast<int16_t>(raised[0]);
+      const int base = c.base ? s.add({'2'}, box(95, 15, 50, 20)) : -1;
+      s.node(word).lower = static_cast<int16_t>(base);
+      const int after = c.after != 0 ? s.add({c.after}, box(170, 25, 25, 10)) : -1;
+      s.node(word).next = static_cast<int16_t>(after);
+      hmcRefineTree(s.tree->nodes, static_cast<int16_t>(word), s.hyp.get(), s.tree->boxes, &s.ink);
+      const bool moves = on && c.moves;
+      EXPECT_EQ(s.node(word).upper, moves ? -1 : raised[0]);
+      EXPECT_EQ(s.node(word).next, moves ? raised[0] : after);
+      if (moves) {
+        EXPECT_EQ(s.node(raised.back()).next, after);
+      }
+    }
+  }
+  hmc_refine::setAddedRuleOn(rule, true);
+}
+
 // A word 120 x 60 whose lower row (x, an arrow) lies under its right end, 45 to 64 from the top, with a
 // symbol after the word on its line: a lost limit joins the row before or after it; an operand that
 // rises above the row, or starts far from it, stays on the baseline.
