@@ -2145,6 +2145,30 @@ TEST(LetterRules, SmallLetterForACapitalOfItsTwinsHeight) {
   runWithRuleOff("smallLetterAsItsTwin", {"turned off: stays", {capital, plus, a(40)}, 0, kept});
 }
 
+// A capital shaped unlike its small letter, that letter second within 1.25 times its score, in a
+// formula of small letters: Ax + c is ax + c.
+TEST(LetterRules, SmallLetterDrawnAsItsCapitalAmongSmallLetters) {
+  constexpr Code kAngle = 0x2220;
+  const Sym plus{{'+'}, 1, {}, 30, 30, 10}, equals{{'='}, 2, {}, 30, 12, 14}, x{{'x'}, 1, {}, 30, 25, 15},
+      c{{'c'}, 1, {}, 30, 25, 15}, two{{'2'}};
+  const Sym A{{'A', 'a', 'q'}, 1, {1000, 1200, 2500}}, B{{'B', 'b', '8'}, 1, {1000, 1240, 2500}};
+  const std::vector<Code> a{'a', 'q'}, kept{'A', 'a', 'q'};
+  const ListAt cases[] = {
+      {"Ax + c: a", {A, x, plus, c}, 0, a},
+      {"Ax + Bx + c: both small", {A, x, plus, B, x, plus, c}, 3, {'b', '8'}},
+      {"the a at 1.3 times the A's score: stays", {{{'A', 'a', 'q'}, 1, {1000, 1300, 2500}}, x, plus, c}, 0, kept},
+      {"the a third: a", {{{'A', 'q', 'a'}, 1, {1000, 1100, 1200}}, x, plus, c}, 0, {'a', 'q'}},
+      {"the a fourth: stays", {{{'A', 'q', 'R', 'a'}, 1, {1000, 1100, 1150, 1200}}, x, plus, c}, 0, {'A', 'q', 'R', 'a'}},
+      {"another capital, T, in the formula: stays", {A, x, plus, {{'T', 't'}, 1, {1000, 1050}}}, 0, kept},
+      {"a T with its t close: stays", {{{'T', 't'}, 1, {1000, 1050}}, x, plus, c}, 0, {'T', 't'}},
+      {"no small letter: stays", {A, plus, two}, 0, kept},
+      {"heading the formula before =: stays", {A, equals, x, plus, c}, 0, kept},
+      {"an angle sign in the formula: stays", {A, x, plus, c, {{kAngle}}}, 0, kept},
+  };
+  for (const ListAt& k : cases) runListAt(k);
+  runWithRuleOff("smallAmongSmallLetters", {"turned off: stays", {A, x, plus, c}, 0, kept});
+}
+
 // A two-stroke perpendicular sign scored well ahead of its 1 (so that the node rules keep it) relates
 // two operands; without one on a side it is the 1, and the sign leaves its list.
 TEST(LetterRules, OneForAPerpendicularSignWithoutAnOperand) {
