@@ -2009,6 +2009,9 @@ TEST(LetterRules, DigitForALetterAloneBesideANumber) {
       {"\\frac{x}{z}, a letter over it: stays", {bar, x, z}, 2, keptZ, parts},
       {"\\frac{1}{z+1}, not alone: stays", {bar, one, z, plus, one}, 2, keptZ, parts},
       {"\\int_{a}^{z}, from a letter: stays", {integral, lowA, highZ}, 2, keptZ, limits},
+      {"\\frac{1}{t}, the 4 fourth: 4", {bar, one, Sym{{'t', '+', '9', '4'}}}, 2, {'4', '+', '9'}, parts},
+      {"\\int_{1}^{t}: stays", {integral, lowOne, Sym{{'t', '+', '4'}, 1, {}, 14, 12, -20}}, 2, {'t', '+', '4'}, limits},
+      {"\\frac{x}{t}: stays", {bar, x, Sym{{'t', '+', '4'}}}, 2, {'t', '+', '4'}, parts},
       {"the 2 fourth: stays", {bar, one, Sym{{'z', 'x', 'y', '2'}, 1, {1000, 1100, 1200, 3000}, 30, 25, 15}}, 2,
        {'z', 'x', 'y', '2'}, parts},
   };
