@@ -1152,19 +1152,19 @@ void smallLetterAsItsTwin(Call& call, const Chain& chain) {
 // Some font hands draw the small a, b or n in the capital's shape throughout (Ax^{2} + Bx + c = 0
 // with the c small), and the classifier ranks the capital first with the small letter close behind.
 // Formulas mix capitals with small letters rarely, and then name a quantity by them (A = \pi r^{2}).
-// A capital of a letter whose small form is shaped otherwise (A B D E G H M N Q R; not one whose
-// two forms handwriting brings together, as T t, J j, Y y, K k, P p), its small letter second or
+// A capital of a letter whose small form is shaped otherwise or set lower (A B D E G H M N P Q R; not
+// one whose two forms handwriting brings together, as T t, J j, Y y, K k), its small letter second or
 // third and scored within 1.25 times the capital, is the small letter in a formula that reads a
 // small Latin letter and no capital but such ones, where no angle or arrow names points; a capital
 // heading the formula's line before its equals sign names a quantity and stays. The capital leaves
 // its list. Measured and left: a margin of 1.5 (it broke an H, an N and a D of the template
-// families) and the letters whose forms come together (T, J and Y broke).
+// families) and the letters whose forms come together (T, J and Y broke; Y alone 1 mended, 4 broken).
 namespace {
 constexpr double kCapitalMargin = 1.25;
 bool capitalOfASmallLetter(const Call& call, int i) {
   const HMC_SEG_SYMBOL& s = call.symbol(i);
   const Code c = s.codes[0];
-  if (s.firstStroke < 0 || !oneOf(c, {'A', 'B', 'D', 'E', 'G', 'H', 'M', 'N', 'Q', 'R'})) return false;
+  if (s.firstStroke < 0 || !oneOf(c, {'A', 'B', 'D', 'E', 'G', 'H', 'M', 'N', 'P', 'Q', 'R'})) return false;
   const int r = rankOf(s, static_cast<Code>(c | 0x20), kCloseRank);
   return r > 0 && close(s, r, kCapitalMargin);
 }

@@ -2159,6 +2159,7 @@ TEST(LetterRules, SmallLetterDrawnAsItsCapitalAmongSmallLetters) {
   const ListAt cases[] = {
       {"Ax + c: a", {A, x, plus, c}, 0, a},
       {"Ax + Bx + c: both small", {A, x, plus, B, x, plus, c}, 3, {'b', '8'}},
+      {"Px + c: p", {{{'P', 'p', 'D'}, 1, {1000, 1100, 2500}}, x, plus, c}, 0, {'p', 'D'}},
       {"the a at 1.3 times the A's score: stays", {{{'A', 'a', 'q'}, 1, {1000, 1300, 2500}}, x, plus, c}, 0, kept},
       {"the a third: a", {{{'A', 'q', 'a'}, 1, {1000, 1100, 1200}}, x, plus, c}, 0, {'a', 'q'}},
       {"the a fourth: stays", {{{'A', 'q', 'R', 'a'}, 1, {1000, 1100, 1150, 1200}}, x, plus, c}, 0, {'A', 'q', 'R', 'a'}},
