@@ -917,6 +917,29 @@ void sixNotSmallB(Call& call, const Chain& chain) {
   }
 }
 
+// A point at the foot of the line between a b and a digit is a decimal point the b's place turned into
+// the product dot (6.1 read b\cdot 1): a product dot floats at the letters' middle, and a b with
+// a point at its foot before a number is a 6 a hand closed low. A bare b with the 6 anywhere in its
+// list, not after a letter or digit, with a point after it whose middle lies in the lowest fifth of
+// the b's height and a digit after the point, is the 6 and the point the decimal point; the b and
+// the product dots leave their lists.
+constexpr Share kPointAtTheFoot{4, 5};
+void sixBeforeADecimalPoint(Call& call, const Chain& chain) {
+  for (int k = 0; k + 2 < chain.count; ++k) {
+    const int q = chain.nodes[k], d = chain.nodes[k + 1];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != 'b' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '6', HMC_SEG_CANDIDATES) < 0) continue;
+    const Code before = codeAt(call, chain, k - 1), point = static_cast<Code>(call.nodes[d].code);
+    if (isLetter(before) || isDigit(before) || !oneOf(point, {'.', kBullet, 0x22C5}) || !bare(call, d) ||
+        !isDigit(codeAt(call, chain, k + 2)))
+      continue;
+    const HMC_RECT &b = call.boxes[q], &p = call.boxes[d];
+    if (!atLeast(((p.top + p.bottom) >> 1) - b.top, kPointAtTheFoot, height(b))) continue;
+    decide(call, q, '6', {'b'});
+    decide(call, d, '.', {kBullet, 0x22C5});
+  }
+}
+
 // A capital Z and a small q are rare as variables ending a term, where the 2 and the 9 they are
 // drawn like stand often (y = x - 2, (9 + 2) \times 1, y = 3x - 9). A capital Z with the 2, or a small q
 // with the 9, among its first three candidates is the digit where it ends a term of the formula's

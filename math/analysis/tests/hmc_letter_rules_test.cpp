@@ -941,6 +941,24 @@ TEST(LetterRules, SixInFractionsOfNumbers) {
                  {"turned off: stays", {bar, two, b, plus, bar, eight, three}, 2, {'b', '6', 'h'}, twoFractions});
 }
 
+// A b, a point and a digit (the b 40 high from 0): the point at the foot is the decimal point of a 6.
+TEST(LetterRules, SixBeforeADecimalPoint) {
+  const Sym b{{'b', '6', '5'}}, one{{'1'}}, x{{'x'}, 1, {}, 30, 25, 15}, plus{{'+'}, 1, {}, 30, 30, 10};
+  const Sym low{{'.'}, 1, {}, 4, 4, 36}, middle{{'.'}, 1, {}, 4, 4, 18};
+  const std::vector<Code> kept{'b', '6', '5'};
+  const ListAt cases[] = {
+      {"b.1, the point at the foot: 6", {b, low, one}, 0, {'6', '5'}},
+      {"b.1, the point at the foot: the decimal point", {b, low, one}, 1, {'.'}},
+      {"x + b.1: 6", {x, plus, b, low, one}, 2, {'6', '5'}},
+      {"the point at the middle: stays", {b, middle, one}, 0, kept},
+      {"after a letter: stays", {x, b, low, one}, 1, kept},
+      {"a letter after the point: stays", {b, low, x}, 0, kept},
+      {"the 6 not listed: stays", {{{'b', 'h', 'k'}}, low, one}, 0, {'b', 'h', 'k'}},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("sixBeforeADecimalPoint", {"turned off: stays", {b, low, one}, 0, kept});
+}
+
 // A b alone as a fraction's part over or under a number or pi (symbol 0 the bar over symbol 1 and
 // under symbol 2) is the 6; over a number only where no function word names a side.
 TEST(LetterRules, SixAloneBesideANumber) {
