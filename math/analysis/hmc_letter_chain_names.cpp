@@ -899,13 +899,19 @@ void bBetweenAAndC(Call& call, const Chain& chain) {
 // - after a plus or minus sign, ending the formula's line or a radicand or standing before a
 //   comparison or a closing bracket (x - 6 = 8, (x + 6)(x + 9), \sqrt{m + 6}),
 // - alone after a comparison at the end of the formula's line, when it is the formula's only b and no
-//   function word, sum or integral is there to name it (x^{2} = 6, x + 1 \neq 6).
+//   function word, sum or integral is there to name it (x^{2} = 6, x + 1 \neq 6),
+// - before a percent sign, not after a letter (6\%), and alone as the power of a 10 (10^{6}).
 // The b leaves its list. Where the formula also reads a and c, bBetweenAAndC reads the b instead.
 // Measured and left: a b after a digit (2b, 7b + 5 are read as often as 26), alone as a fraction's
 // part (\frac{b}{r} under a tangent) and as a digit's exponent (4^{a} \cdot 4^{b}).
 void sixNotSmallB(Call& call, const Chain& chain) {
   const bool a = formulaReads(call, 'a');
   if (a && formulaReads(call, 'c')) return;
+  // The chain alone raised on a 10's 0 (10^{6}).
+  bool powerOfTen = false;
+  if (chain.count == 1 && chain.parent >= 0 && call.top(chain.parent) == '0' && call.nodes[chain.parent].upper == chain.head)
+    for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
+      powerOfTen = powerOfTen || (call.nodes[i].next == chain.parent && call.top(i) == '1' && bare(call, i));
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -913,7 +919,9 @@ void sixNotSmallB(Call& call, const Chain& chain) {
     const auto at = [&](int j) { return codeAt(call, chain, j); };
     const bool afterABareSign = k == 0 || bare(call, chain.nodes[k - 1]);
     const bool coefficient = !a && !isLetter(at(k - 1)) && afterABareSign && isLetter(at(k + 1)) && !isLetter(at(k + 2));
-    if (coefficient || endsATerm(call, chain, k) || aloneAfterAComparison(call, chain, k)) decide(call, q, '6', {'b'});
+    const bool percentage = at(k + 1) == '%' && !isLetter(at(k - 1));
+    if (coefficient || percentage || powerOfTen || endsATerm(call, chain, k) || aloneAfterAComparison(call, chain, k))
+      decide(call, q, '6', {'b'});
   }
 }
 

@@ -3155,6 +3155,11 @@ TEST(LetterRules, SixForASmallB) {
             two{{'2'}}, eight{{'8'}}, nine{{'9'}}, radical{{kRadical}, 1, {}, 60, 50, -5}, cos{{kCos}, 3, {}, 90, 25, 15},
             b{{'b', 'h', '6'}};
   const std::vector<Code> six{'6', 'h'}, kept{'b', 'h', '6'};
+  // Symbol 2 alone raised on symbol 1, the end of the row.
+  const auto raisedOnTheZero = [](Row& r) {
+    r.s.node(nodeOf(r, 1)).upper = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 1)).next = -1;
+  };
   const ListAt cases[] = {
       {"bx-9, a coefficient: 6", {b, x, minus, nine}, 0, six},
       {"x-b=8, after a minus: 6", {x, minus, b, equals, eight}, 2, six},
@@ -3168,6 +3173,10 @@ TEST(LetterRules, SixForASmallB) {
       {"cos x=b, a function word: stays", {cos, x, equals, b}, 3, kept},
       {"a+c-b, beside a and c: stays", {a, plus, c, minus, b}, 4, kept},
       {"the 6 fourth: stays", {x, minus, Sym{{'b', 'h', 'o', '6'}}}, 2, {'b', 'h', 'o', '6'}},
+      {"b\\%, before a percent sign: 6", {b, Sym{{'%'}}, equals, eight}, 0, six},
+      {"x b\\%, after a letter: stays", {x, b, Sym{{'%'}}}, 1, kept},
+      {"10^{b}: 6", {one, Sym{{'0'}}, b}, 2, six, raisedOnTheZero},
+      {"40^{b}, no 10: stays", {Sym{{'4'}}, Sym{{'0'}}, b}, 2, kept, raisedOnTheZero},
   };
   for (const ListAt& k : cases) runListAt(k);
   runWithRuleOff("sixNotSmallB", {"turned off: stays", {x, minus, b, equals, eight}, 2, kept});
