@@ -948,6 +948,42 @@ void sixBeforeADecimalPoint(Call& call, const Chain& chain) {
   }
 }
 
+// A power of ten written alone (10^{9}) is a formula of its own: an upright stroke and a round raised
+// to one symbol. Hands draw the 1 as a bare stroke or a slash and the 0 round or open, and the
+// classifier reads l, I, a bar or a prime, and o, O, c, C, U or sigma. A formula of exactly two
+// symbols on its line, the second raised to one symbol, the first an upright stroke (read 1, l, I,
+// i, a bar, slash, backslash or prime, or with the 1 among its first three candidates) and the
+// second a round (read 0, o, O, c, C, u, U, D, sigma or the ring, or with the 0 among its first
+// three), is 10 raised to a power; an exponent read as a letter with one digit among its first three
+// candidates is that digit (with two, the rules of the exponent's own line decide). The letters leave
+// their lists. Two letters alone raised to a power
+// (lo^{2}) are no formula people write.
+namespace {
+bool uprightStroke(const HMC_SEG_SYMBOL& s) {
+  return oneOf(s.codes[0], {'1', 'l', 'I', 'i', '|', '/', '\\', '\''}) || rankOf(s, '1', kCloseRank) > 0;
+}
+bool round(const HMC_SEG_SYMBOL& s) {
+  return oneOf(s.codes[0], {'0', 'o', 'O', 'c', 'C', 'u', 'U', 'D', 0x3C3, 0x2218}) || rankOf(s, '0', kCloseRank) > 0;
+}
+}  // namespace
+
+void powerOfTenAlone(Call& call, const Chain& chain) {
+  if (chain.parent >= 0 || chain.count != 2) return;
+  const int one = chain.nodes[0], zero = chain.nodes[1], e = call.nodes[zero].upper;
+  if (!bare(call, one) || e < 0 || call.nodes[zero].lower >= 0 || call.nodes[e].next >= 0 || !bare(call, e)) return;
+  const HMC_SEG_SYMBOL &a = call.symbol(one), &b = call.symbol(zero);
+  if (a.firstStroke < 0 || b.firstStroke < 0 || !uprightStroke(a) || !round(b)) return;
+  decide(call, one, '1', {'l', 'I', 'i', '|', '/', '\\', '\''});
+  decide(call, zero, '0', {'o', 'O', 'c', 'C', 'u', 'U', 'D', 0x3C3, 0x2218});
+  const HMC_SEG_SYMBOL& p = call.symbol(e);
+  if (p.firstStroke < 0 || !isLetter(p.codes[0])) return;
+  Code digit = 0;
+  int digits = 0;
+  for (int k = 1; k <= kCloseRank && k < std::min<int>(p.candidateCount, HMC_SEG_CANDIDATES); ++k)
+    if (isDigit(p.codes[k])) digit = p.codes[k], ++digits;
+  if (digits == 1) decide(call, e, digit, {p.codes[0]});
+}
+
 // A capital Z and a small q are rare as variables ending a term, where the 2 and the 9 they are
 // drawn like stand often (y = x - 2, (9 + 2) \times 1, y = 3x - 9). A capital Z with the 2, or a small q
 // with the 9, among its first three candidates is the digit where it ends a term of the formula's

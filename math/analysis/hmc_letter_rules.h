@@ -187,6 +187,7 @@ void epsilonNotE(Call& call, const Chain& chain);
 void sixInFractionsOfNumbers(Call& call, const Chain& chain);
 void sixAloneBesideANumber(Call& call, const Chain& chain);
 void sixBeforeADecimalPoint(Call& call, const Chain& chain);
+void powerOfTenAlone(Call& call, const Chain& chain);
 void smallAmongSmallLetters(Call& call, const Chain& chain);
 void bNotD(Call& call, const Chain& chain);
 bool timesAboveTheLine(Call& call, const Chain& chain, int k);

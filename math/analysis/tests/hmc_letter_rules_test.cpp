@@ -553,8 +553,8 @@ TEST(LetterRules, LetterOForALoneZero) {
       {"after a plus sign, before a letter: o", {five, plus, zero(25), c}, 2, {'o'}},
       {"carrying a subscript, as high as the digits: O", {zero(40), two, plus, five}, 0, {'O'}, subscriptOfFirstInARow},
       {"after a digit: stays", {five, zero(25), c}, 1, {'0', 'o', 'O'}},
-      {"raised to a power after an upright stroke that may be a 1 (10^{3}): stays",
-       {{{'l', 'I', '1'}, 1, {}, 6, 40}, zero(40), two}, 1, {'0', 'o', 'O'},
+      {"raised to a power after an upright stroke that may be a 1 (10^{3}): the 0, its look-alikes gone",
+       {{{'l', 'I', '1'}, 1, {}, 6, 40}, zero(40), two}, 1, {'0'},
        [](Row& r) {
          r.s.node(r.ids[1]).next = -1;
          r.s.node(r.ids[1]).upper = static_cast<int16_t>(r.ids[2]);
@@ -939,6 +939,39 @@ TEST(LetterRules, SixInFractionsOfNumbers) {
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("sixInFractionsOfNumbers",
                  {"turned off: stays", {bar, two, b, plus, bar, eight, three}, 2, {'b', '6', 'h'}, twoFractions});
+}
+
+// An upright stroke and a round, the round raised to one symbol (symbol 2), alone on the line: 10 to
+// a power.
+TEST(LetterRules, PowerOfTenWrittenAlone) {
+  const auto raised = [](Row& r) {
+    r.s.node(nodeOf(r, 1)).upper = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 1)).next = -1;
+  };
+  // The same with a plus and an x after the power on the line.
+  const auto raisedThenMore = [](Row& r) {
+    r.s.node(nodeOf(r, 1)).upper = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 2)).next = -1;
+    r.s.node(nodeOf(r, 1)).next = nodeOf(r, 3);
+  };
+  const Sym l{{'l', 'I', '|'}, 1, {}, 8, 40}, o{{'o', 'O', '0'}}, c{{'c', 'C', 'u'}}, three{{'3'}, 1, {}, 20, 25, -12};
+  const Sym S{{'S', 's', '5'}, 1, {}, 20, 25, -12}, b{{'b', '5', '6'}, 1, {}, 20, 25, -12}, x{{'x'}, 1, {}, 30, 25, 15},
+      plus{{'+'}, 1, {}, 30, 30, 10};
+  const ListAt cases[] = {
+      {"lo^{3}: the 1", {l, o, three}, 0, {'1'}},
+      {"lo^{3}: the 0", {l, o, three}, 1, {'0'}},
+      {"lc^{3}, the 0 not listed: the 0", {l, c, three}, 1, {'0'}},
+      {"lo^{S}: the 5", {l, o, S}, 2, {'5', 's'}},
+      {"lo^{b}, two digits listed: left to the rules of the exponent's line (the 6 of a 10's power)", {l, o, b}, 2,
+       {'6', '5'}},
+      {"xo^{3}, no upright stroke: stays", {x, o, three}, 1, {'o', 'O', '0'}},
+      {"lo^{3}+x, more on the line: no 0", {l, o, three, plus, x}, 1, {'O', '0'}, raisedThenMore},
+  };
+  for (ListAt c2 : cases) {
+    if (!c2.ink) c2.ink = raised;
+    runListAt(c2);
+  }
+  runWithRuleOff("powerOfTenAlone", {"turned off: no 0", {l, o, three}, 1, {'O', 'o', '0'}, raised});
 }
 
 // A b, a point and a digit (the b 40 high from 0): the point at the foot is the decimal point of a 6.
