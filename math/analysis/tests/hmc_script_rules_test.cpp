@@ -2,6 +2,7 @@
 // candidate by their scores, and exponents moved onto the baseline as primes or bars.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -24,6 +25,17 @@ enum Where { kUpper, kLower, kDegree };
 // Links the nodes into one row in the given order.
 void chain(TreeScene& s, const std::vector<int>& order) {
   for (size_t k = 1; k < order.size(); ++k) s.node(order[k - 1]).next = static_cast<int16_t>(order[k]);
+}
+
+// Runs body with the added rule on, then off, and leaves it on.
+void onAndOff(const char* rule, const std::function<void(bool on)>& body) {
+  const int index = hmc_refine::addedRuleIndex(rule);
+  ASSERT_GE(index, 0);
+  for (const bool on : {true, false}) {
+    hmc_refine::setAddedRuleOn(index, on);
+    body(on);
+  }
+  hmc_refine::setAddedRuleOn(index, true);
 }
 
 // A base 30 x 40 (the request's character height is 40), a child with its candidates, scores and box,
@@ -381,10 +393,7 @@ TEST(ScriptRules, LimitRowBegunBeforeAWordsMiddle) {
        false},
       {"a row that would start the chain is left to it", kLimSup, box(30, 15, 45, 20), true, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("limitRowBeforeWord");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  onAndOff("limitRowBeforeWord", [&](bool on) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       TreeScene s;
@@ -406,8 +415,7 @@ TEST(ScriptRules, LimitRowBegunBeforeAWordsMiddle) {
         EXPECT_EQ(s.node(word).next, m);
       }
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A function word 90 x 60 raised to a short run (its exponent), with one symbol or none after it on the
@@ -431,10 +439,7 @@ TEST(ScriptRules, ArgumentRaisedAfterAWordWithNothingToActOn) {
       {"a word taking limits: stays", kMax, {'x'}, 0, false, false},
       {"log with a base: stays", kLog, {'x'}, 0, true, false},
   };
-  const int rule = hmc_refine::addedRuleIndex("argumentRaisedAfterAWord");
-  ASSERT_GE(rule, 0);
-  for (const bool on : {true, false}) {
-    hmc_refine::setAddedRuleOn(rule, on);
+  onAndOff("argumentRaisedAfterAWord", [&](bool on) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
       TreeScene s;
@@ -456,8 +461,7 @@ TEST(ScriptRules, ArgumentRaisedAfterAWordWithNothingToActOn) {
         EXPECT_EQ(s.node(raised.back()).next, after);
       }
     }
-  }
-  hmc_refine::setAddedRuleOn(rule, true);
+  });
 }
 
 // A word 120 x 60 whose lower row (x, an arrow) lies under its right end, 45 to 64 from the top, with a
