@@ -984,6 +984,38 @@ void powerOfTenAlone(Call& call, const Chain& chain) {
   if (digits == 1) decide(call, e, digit, {p.codes[0]});
 }
 
+// Font hands that write in capitals spell the function words so too (TAN x, LOG(AB), siN^{2}), and the
+// words are joined only when spelled in small letters. A run of three letters on a chain, not after
+// a letter, that spells sin, cos, tan, cot, log or lim with at least one capital whose small letter
+// is second or third in its list (the run's last letter may carry a script) is the word in small
+// letters; the capitals leave their lists. Three capitals in a row that spell a function word are
+// no product people write.
+void wordSpelledInCapitals(Call& call, const Chain& chain) {
+  static const char* const kWords[] = {"sin", "cos", "tan", "cot", "log", "lim"};
+  for (int k = 0; k + 3 <= chain.count; ++k) {
+    if (isLetter(codeAt(call, chain, k - 1))) continue;
+    for (const char* w : kWords) {
+      bool spelled = true, capital = false;
+      for (int j = 0; j < 3 && spelled; ++j) {
+        const int q = chain.nodes[k + j];
+        const HMC_SEG_SYMBOL& s = call.symbol(q);
+        const Code c = call.top(q), small = static_cast<Code>(w[j]);
+        const bool scriptFree = j == 2 ? call.nodes[q].lower < 0 : bare(call, q);
+        const bool asCapital = c == small - 0x20 && s.firstStroke >= 0 && rankOf(s, small, kCloseRank) > 0;
+        spelled = scriptFree && (c == small || asCapital);
+        capital = capital || asCapital;
+      }
+      if (!spelled || !capital) continue;
+      for (int j = 0; j < 3; ++j) {
+        const int q = chain.nodes[k + j];
+        const Code c = call.top(q), small = static_cast<Code>(w[j]);
+        if (c != small) decide(call, q, small, {c});
+      }
+      break;
+    }
+  }
+}
+
 // A capital Z and a small q are rare as variables ending a term, where the 2 and the 9 they are
 // drawn like stand often (y = x - 2, (9 + 2) \times 1, y = 3x - 9). A capital Z with the 2, or a small q
 // with the 9, among its first three candidates is the digit where it ends a term of the formula's

@@ -188,6 +188,7 @@ void sixInFractionsOfNumbers(Call& call, const Chain& chain);
 void sixAloneBesideANumber(Call& call, const Chain& chain);
 void sixBeforeADecimalPoint(Call& call, const Chain& chain);
 void powerOfTenAlone(Call& call, const Chain& chain);
+void wordSpelledInCapitals(Call& call, const Chain& chain);
 void smallAmongSmallLetters(Call& call, const Chain& chain);
 void bNotD(Call& call, const Chain& chain);
 bool timesAboveTheLine(Call& call, const Chain& chain, int k);
