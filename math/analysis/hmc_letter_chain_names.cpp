@@ -984,28 +984,29 @@ void powerOfTenAlone(Call& call, const Chain& chain) {
   if (digits == 1) decide(call, e, digit, {p.codes[0]});
 }
 
-// Font hands that write in capitals spell the function words so too (TAN x, LOG(AB), siN^{2}), and the
-// words are joined only when spelled in small letters. A run of three letters on a chain, not after
-// a letter, that spells sin, cos, tan, cot, log or lim with at least one capital whose small letter
-// is second or third in its list (the run's last letter may carry a script) is the word in small
-// letters; the capitals leave their lists. Three capitals in a row that spell a function word are
-// no product people write.
+// Font hands that write in capitals spell the function words so too (TAN x, LOG(AB), siN^{2}), others
+// draw the t of tan like an f (fan x), and the words are joined only when spelled in small letters. A
+// run of three letters on a chain, not after a letter, that spells sin, cos, tan, cot, log or lim
+// where each letter reads the word's letter or another letter (its capital, a look-alike) with the
+// word's letter second or third in its list, at least one of them so (the run's last letter may carry
+// an exponent), is the word in small letters; the letters read otherwise leave their lists. Three
+// letters in a row that nearly spell a function word are no product people write.
 void wordSpelledInCapitals(Call& call, const Chain& chain) {
   static const char* const kWords[] = {"sin", "cos", "tan", "cot", "log", "lim"};
   for (int k = 0; k + 3 <= chain.count; ++k) {
     if (isLetter(codeAt(call, chain, k - 1))) continue;
     for (const char* w : kWords) {
-      bool spelled = true, capital = false;
+      bool spelled = true, otherwise = false;
       for (int j = 0; j < 3 && spelled; ++j) {
         const int q = chain.nodes[k + j];
         const HMC_SEG_SYMBOL& s = call.symbol(q);
         const Code c = call.top(q), small = static_cast<Code>(w[j]);
         const bool scriptFree = j == 2 ? call.nodes[q].lower < 0 : bare(call, q);
-        const bool asCapital = c == small - 0x20 && s.firstStroke >= 0 && rankOf(s, small, kCloseRank) > 0;
-        spelled = scriptFree && (c == small || asCapital);
-        capital = capital || asCapital;
+        const bool readOtherwise = isLetter(c) && s.firstStroke >= 0 && rankOf(s, small, kCloseRank) > 0;
+        spelled = scriptFree && (c == small || readOtherwise);
+        otherwise = otherwise || readOtherwise;
       }
-      if (!spelled || !capital) continue;
+      if (!spelled || !otherwise) continue;
       for (int j = 0; j < 3; ++j) {
         const int q = chain.nodes[k + j];
         const Code c = call.top(q), small = static_cast<Code>(w[j]);

@@ -941,7 +941,8 @@ TEST(LetterRules, SixInFractionsOfNumbers) {
                  {"turned off: stays", {bar, two, b, plus, bar, eight, three}, 2, {'b', '6', 'h'}, twoFractions});
 }
 
-// Three letters spelling a function word, some of them capitals with the small letter listed.
+// Three letters spelling a function word, some of them read otherwise (capitals, an f) with the word's
+// letter listed.
 TEST(LetterRules, FunctionWordSpelledInCapitals) {
   const Sym T{{'T', 't', '7'}}, A{{'A', 'a', 'H'}}, N{{'N', 'n', 'W'}}, B{{'B', 'b', '8'}}, x{{'x'}, 1, {}, 30, 25, 15},
       a{{'a'}, 1, {}, 30, 25, 15}, t{{'t'}}, equals{{'='}, 2, {}, 30, 12, 14};
@@ -949,6 +950,7 @@ TEST(LetterRules, FunctionWordSpelledInCapitals) {
       {"TANx: t", {T, A, N, x}, 0, {'t', '7'}},
       {"TANx: n", {T, A, N, x}, 2, {'n', 'W'}},
       {"tAN = x: a", {t, A, N, equals, x}, 1, {'a', 'H'}},
+      {"fanx, the t behind the f: t", {Sym{{'f', 't', 'F'}}, a, Sym{{'n'}, 1, {}, 30, 25, 15}, x}, 0, {'t', 'F'}},
       {"TAB, no word: stays", {T, A, B, x}, 0, {'T', 't', '7'}},
       {"xTAN, after a letter: stays", {x, T, A, N}, 1, {'T', 't', '7'}},
       {"the t not listed: stays", {Sym{{'T', '7', 'J'}}, a, N, x}, 2, {'N', 'n', 'W'}},
