@@ -1084,9 +1084,11 @@ bool chainIsANumber(const Call& call, int head) {
 // (\int_{1}^{2}) are far more common than one with a letter alone on the other side. A z or Z with the
 // 2, or a q or g with the 9, among its first three candidates, standing alone as a fraction's part
 // whose other part is a number, or alone as an integral's upper limit over a number, is the digit;
-// the letter leaves its list. A t with the 4 anywhere in its list, alone as a fraction's part whose
-// other part is a number, is the 4 (\frac{1}{4} with the 4 drawn open); as an integral's bound a t
-// is the variable people write (\int_{0}^{t}). The b has a rule of its own (sixAloneBesideANumber).
+// the letter leaves its list. A t alone as a fraction's part whose other part is a number is a digit:
+// the 4 where its list holds it anywhere (\frac{1}{4} with the 4 drawn open), else a digit second
+// or third in its list (a 1 drawn with a flag and a foot); as an integral's bound a t is the variable
+// people write (\int_{0}^{t}). Measured and left: the first digit anywhere in its list (it took a 9
+// and a 7 listed ahead of the 4). The b has a rule of its own (sixAloneBesideANumber).
 void digitAloneBesideANumber(Call& call, const Chain& chain) {
   static const Code kLookAlikes[][2] = {{'z', '2'}, {'Z', '2'}, {'q', '9'}, {'g', '9'}};
   const int parent = chain.parent, q = chain.head;
@@ -1099,7 +1101,17 @@ void digitAloneBesideANumber(Call& call, const Chain& chain) {
   if (!(part || bound) || s.firstStroke < 0 || !bare(call, q)) return;
   for (const auto& l : kLookAlikes)
     if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) decide(call, q, l[1], {l[0]});
-  if (part && s.codes[0] == 't' && rankOf(s, '4', HMC_SEG_CANDIDATES) > 0) decide(call, q, '4', {'t'});
+  if (part && s.codes[0] == 't') {
+    if (rankOf(s, '4', HMC_SEG_CANDIDATES) > 0) {
+      decide(call, q, '4', {'t'});
+    } else {
+      for (int k = 1; k <= kCloseRank && k < std::min<int>(s.candidateCount, HMC_SEG_CANDIDATES); ++k)
+        if (isDigit(s.codes[k])) {
+          decide(call, q, s.codes[k], {'t'});
+          break;
+        }
+    }
+  }
 }
 
 // A b alone over or under a number (\frac{4}{6}, \frac{\pi}{6}, \frac{6}{5}) is a 6 a hand closed low:
