@@ -1017,6 +1017,36 @@ void wordSpelledInCapitals(Call& call, const Chain& chain) {
   }
 }
 
+// The laws of powers repeat one base (9^{2} \times 9^{3} = 9^{2+3}, a^{m} \cdot a^{n} = a^{m+n}), and a hand
+// draws it alike each time; the classifier may read one drawing otherwise (a^{2} for the first 9). On
+// the formula's line, where every base raised to a power but one reads the same letter or digit, at
+// least two of them, and that one (a single symbol, not inside a number) lists it second or third,
+// that one is the base too, its case with them (y^{a} + Y^{4} = y^{a+4}); its reading leaves its list.
+// Measured and left: the other case left to the case rules (one fewer mended).
+void basesOfPowersReadAlike(Call& call, const Chain& chain) {
+  if (chain.parent >= 0) return;
+  int bases[kMaxNodes], count = 0;
+  for (int k = 0; k < chain.count && count < kMaxNodes; ++k) {
+    const int q = chain.nodes[k];
+    if (call.nodes[q].upper < 0 || call.nodes[q].lower >= 0) continue;
+    const Code before = codeAt(call, chain, k - 1);
+    if (isDigit(before) || isLetter(before) || before == '.') continue;
+    bases[count++] = q;
+  }
+  if (count < 3) return;
+  for (int odd = 0; odd < count; ++odd) {
+    const Code base = call.top(bases[odd == 0 ? 1 : 0]);
+    if (!isDigit(base) && !isLetter(base)) return;
+    bool alike = true;
+    for (int j = 0; j < count && alike; ++j) alike = j == odd || call.top(bases[j]) == base;
+    if (!alike) continue;
+    const int q = bases[odd];
+    const HMC_SEG_SYMBOL& s = call.symbol(q);
+    if (s.codes[0] != base && s.firstStroke >= 0 && rankOf(s, base, kCloseRank) > 0) decide(call, q, base, {s.codes[0]});
+    return;
+  }
+}
+
 // A capital Z and a small q are rare as variables ending a term, where the 2 and the 9 they are
 // drawn like stand often (y = x - 2, (9 + 2) \times 1, y = 3x - 9). A capital Z with the 2, or a small q
 // with the 9, among its first three candidates is the digit where it ends a term of the formula's

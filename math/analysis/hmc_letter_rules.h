@@ -189,6 +189,7 @@ void sixAloneBesideANumber(Call& call, const Chain& chain);
 void sixBeforeADecimalPoint(Call& call, const Chain& chain);
 void powerOfTenAlone(Call& call, const Chain& chain);
 void wordSpelledInCapitals(Call& call, const Chain& chain);
+void basesOfPowersReadAlike(Call& call, const Chain& chain);
 void smallAmongSmallLetters(Call& call, const Chain& chain);
 void bNotD(Call& call, const Chain& chain);
 bool timesAboveTheLine(Call& call, const Chain& chain, int k);

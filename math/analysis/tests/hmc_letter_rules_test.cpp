@@ -941,6 +941,33 @@ TEST(LetterRules, SixInFractionsOfNumbers) {
                  {"turned off: stays", {bar, two, b, plus, bar, eight, three}, 2, {'b', '6', 'h'}, twoFractions});
 }
 
+// Bases raised to powers (each symbol after a bare sign raised to the digit after it): one read
+// otherwise than all the others, theirs listed close behind, is theirs.
+TEST(LetterRules, BasesOfPowersReadAlike) {
+  // The a at the x-height, as the 9 of a hand that draws it small (the 9-by-height rule leaves it).
+  const Sym nine{{'9'}}, a{{'a', '9', 'q'}, 1, {}, 30, 25, 15}, two{{'2'}, 1, {}, 20, 25, -12}, three{{'3'}, 1, {}, 20, 25, -12},
+      times{{kTimes}, 2, {}, 30, 30, 10}, equals{{'='}, 2, {}, 30, 12, 14}, x{{'x'}, 1, {}, 30, 25, 15};
+  // Symbols 0, 3 and 6 raised to symbols 1, 4 and 7; 2 and 5 signs between them.
+  const auto threePowers = [](Row& r) {
+    for (const int b : {0, 3, 6}) {
+      r.s.node(nodeOf(r, b)).upper = nodeOf(r, b + 1);
+      r.s.node(nodeOf(r, b)).next = b + 2 < static_cast<int>(r.ids.size()) ? nodeOf(r, b + 2) : -1;
+      r.s.node(nodeOf(r, b + 1)).next = -1;
+    }
+  };
+  const ListAt cases[] = {
+      {"a^{2} x 9^{3} = 9^{5}: 9", {a, two, times, nine, three, equals, nine, two}, 0, {'9', 'q'}, threePowers},
+      {"9^{2} x a^{3} = 9^{5}: 9", {nine, two, times, a, three, equals, nine, two}, 3, {'9', 'q'}, threePowers},
+      {"a^{2} x x^{3} = 9^{5}, the others apart: stays", {a, two, times, x, three, equals, nine, two}, 0,
+       {'a', '9', 'q'}, threePowers},
+      {"the 9 not listed: stays", {Sym{{'a', 'q', 'd'}, 1, {}, 30, 25, 15}, two, times, nine, three, equals, nine, two}, 0,
+       {'a', 'q', 'd'}, threePowers},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("basesOfPowersReadAlike",
+                 {"turned off: stays", {a, two, times, nine, three, equals, nine, two}, 0, {'a', '9', 'q'}, threePowers});
+}
+
 // Three letters spelling a function word, some of them read otherwise (capitals, an f) with the word's
 // letter listed.
 TEST(LetterRules, FunctionWordSpelledInCapitals) {
