@@ -1064,11 +1064,14 @@ void digitEndingATerm(Call& call, const Chain& chain) {
 }
 
 // Writers pair the b with the a (a^{2} + b^{2}, 3^{a} + 3^{b}, \int_{a}^{b}), and a b closed at the foot
-// reads as the 6 with the b behind it. In a formula that reads a small a, a 6 with the b among its
-// first three candidates, outside a number and without a subscript, is the b where it stands as the
-// a does: raised to a power where an a is (a^{2} + 6^{2}), alone as a power where an a is alone as one
-// (3^{a} + 3^{6}), and alone as an integral's upper limit over a lower limit a; the 6 leaves its list.
-// A 6 beside an a elsewhere stays (6^{a}, 3a - 5 = 6: see bBetweenAAndC).
+// reads as the 6 with the b behind it, one drawn open as the s. In a formula that reads a small a, a
+// 6 with the b among its first three candidates, or a small s with the b anywhere in its list, outside
+// a number and without a subscript, is the b where it stands as the a does: raised to a power where an
+// a is (a^{2} + 6^{2}, a^{2} + s^{2}), alone as a power where an a is alone as one (3^{a} + 3^{6}), and
+// alone as an integral's upper limit over a lower limit a; the 6 or s leaves its list. A 6 beside an a
+// elsewhere stays (6^{a}, 3a - 5 = 6: see bBetweenAAndC). Measured and left: the s with the b among
+// its first three only (2 mended against 7), the s between an a and a c as bBetweenAAndC reads the 6
+// (none mended).
 void bPairedWithA(Call& call, const Chain& chain) {
   bool a = false, raisedA = false, powerA = false;
   for (int i = 0; i < call.hyp->symbolCount; ++i) {
@@ -1090,12 +1093,13 @@ void bPairedWithA(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != '6' || s.firstStroke < 0 || call.nodes[q].lower >= 0 || rankOf(s, 'b', 2) < 0 ||
-        insideANumber(call, chain, k))
+    const bool six = s.codes[0] == '6', smallS = s.codes[0] == 's';
+    if (!(six || smallS) || s.firstStroke < 0 || call.nodes[q].lower >= 0 ||
+        rankOf(s, 'b', six ? kCloseRank : HMC_SEG_CANDIDATES) < 0 || insideANumber(call, chain, k))
       continue;
     const bool raised = raisedA && call.nodes[q].upper >= 0;
     const bool power = powerA && aloneAbove && !hmc_vocab::isBigOperator(parentCode);
-    if (raised || power || (aloneAbove && fromA)) decide(call, q, 'b', {'6'});
+    if (raised || power || (aloneAbove && fromA)) decide(call, q, 'b', {s.codes[0]});
   }
 }
 

@@ -3311,6 +3311,9 @@ TEST(LetterRules, BForASixPairedWithAnA) {
   };
   const ListAt cases[] = {
       {"a^{2}+6^{2}: b", {a, two, plus, six, two}, 3, b, twoPowers},
+      {"a^{2}+s^{2}, the b fourth: b", {a, two, plus, Sym{{'s', '5', 'S', 'b'}, 1, {}, 30, 25, 15}, two}, 3, {'b', '5', 'S'},
+       twoPowers},
+      {"x^{2}+s^{2}, no a: stays", {x, two, plus, Sym{{'s', 'b'}, 1, {}, 30, 25, 15}, two}, 3, {'s', 'b'}, twoPowers},
       {"3^{a}+3^{6}: b", {three, a, plus, three, six}, 4, b, twoPowers},
       {"\\int_{a}^{6}: b", {integral, a, six}, 2, b, limits},
       {"x^{2}+6^{2}, no a: stays", {x, two, plus, six, two}, 3, kept, twoPowers},
