@@ -483,11 +483,12 @@ int definedName(const Call& call, const Chain& chain) {
   return chain.count >= 2 && call.top(chain.nodes[1]) == '=' ? chain.nodes[0] : -1;
 }
 
-// "y =" defines a function far more often than a gamma or a capital Y stands as the name a formula
-// defines (definedName). A symbol read as the gamma or Y at that place, with y listed, whose foot
-// hangs below the line of the chain by more than a tenth of its height, is the y (writers' y there
-// hung 0.15 to 0.25 of its height below it, where the rule for a Y anywhere in the chain asks a
-// quarter; a capital Y stands on the line); the look-alike leaves its list.
+// "y =" defines a function far more often than a gamma, a capital Y or a g stands as the name a
+// formula defines (definedName; in 20,000 train templates y 84 times, g 15). A symbol read as the
+// gamma or Y at that place, with y listed, or as the g with the y second or third, whose foot hangs
+// below the line of the chain by more than a tenth of its height, is the y (writers' y there hung
+// 0.15 to 0.25 of its height below it, where the rule for a Y anywhere in the chain asks a quarter; a
+// capital Y stands on the line); the look-alike leaves its list.
 // More than a tenth of the height below the line: writers' y there hung 0.15 to 0.25 of it below.
 constexpr Share kYDefinedBelowTheLine{1, 10};
 void yDefined(Call& call, const Chain& chain) {
@@ -495,7 +496,8 @@ void yDefined(Call& call, const Chain& chain) {
   if (q < 0) return;
   HMC_SEG_SYMBOL& s = call.symbol(q);
   const Code c = s.codes[0];
-  if (!(c == 'Y' || c == kGamma) || s.firstStroke < 0 || rankOf(s, 'y', HMC_SEG_CANDIDATES) < 0) return;
+  const bool g = c == 'g';
+  if (!(c == 'Y' || c == kGamma || g) || s.firstStroke < 0 || rankOf(s, 'y', g ? kCloseRank : HMC_SEG_CANDIDATES) < 0) return;
   const int foot = lineFoot(call, chain, 0);
   if (foot < 0 || !over(call.boxes[q].bottom - foot, kYDefinedBelowTheLine, height(call.boxes[q]))) return;
   decide(call, q, 'y', {c});

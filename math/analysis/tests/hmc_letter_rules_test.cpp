@@ -1444,6 +1444,8 @@ TEST(LetterRules, YNamedBeforeAnEqualsSign) {
       {"before a plus sign: stays", {fork(5, gamma), plus, two}, 0, gamma},
       {"y not listed: stays", {fork(5, {kGamma, 'v'}), equals, two}, 0, {kGamma, 'v'}},
       {"nothing on the line: stays", {fork(5), equals, open}, 0, {'Y', 'y', kGamma}},
+      {"g = 2, the y second: y", {fork(5, {'g', 'y', 'j'}), equals, two}, 0, {'y', 'j'}},
+      {"g = 2, the y fourth: stays", {fork(5, {'g', 'j', 'q', 'y'}), equals, two}, 0, {'g', 'j', 'q', 'y'}},
   };
   for (const ListAt& c : cases) runListAt(c);
 }
