@@ -910,10 +910,9 @@ void sixNotSmallB(Call& call, const Chain& chain) {
   const bool a = formulaReads(call, 'a');
   if (a && formulaReads(call, 'c')) return;
   // The chain alone raised on a 10's 0 (10^{6}).
-  bool powerOfTen = false;
-  if (chain.count == 1 && chain.parent >= 0 && call.top(chain.parent) == '0' && call.nodes[chain.parent].upper == chain.head)
-    for (int i = 0; i < call.hyp->symbolCount && i < HMC_MAX_SYMBOLS; ++i)
-      powerOfTen = powerOfTen || (call.nodes[i].next == chain.parent && call.top(i) == '1' && bare(call, i));
+  const int one = chain.parent >= 0 ? previousNode(call, chain.parent) : -1;
+  const bool powerOfTen = chain.count == 1 && one >= 0 && call.top(chain.parent) == '0' &&
+                          call.nodes[chain.parent].upper == chain.head && call.top(one) == '1' && bare(call, one);
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
@@ -958,13 +957,12 @@ void sixBeforeADecimalPoint(Call& call, const Chain& chain) {
 // second a round (read 0, o, O, c, C, u, U, D, sigma or the ring, or with the 0 among its first
 // three), is 10 raised to a power; an exponent read as a letter with one digit among its first three
 // candidates is that digit (with two, the rules of the exponent's own line decide). The letters leave
-// their lists. Two letters alone raised to a power
-// (lo^{2}) are no formula people write.
+// their lists. Two letters alone raised to a power (lo^{2}) are no formula people write.
 namespace {
 bool uprightStroke(const HMC_SEG_SYMBOL& s) {
   return oneOf(s.codes[0], {'1', 'l', 'I', 'i', '|', '/', '\\', '\''}) || rankOf(s, '1', kCloseRank) > 0;
 }
-bool round(const HMC_SEG_SYMBOL& s) {
+bool roundShape(const HMC_SEG_SYMBOL& s) {
   return oneOf(s.codes[0], {'0', 'o', 'O', 'c', 'C', 'u', 'U', 'D', 0x3C3, 0x2218}) || rankOf(s, '0', kCloseRank) > 0;
 }
 }  // namespace
@@ -974,15 +972,15 @@ void powerOfTenAlone(Call& call, const Chain& chain) {
   const int one = chain.nodes[0], zero = chain.nodes[1], e = call.nodes[zero].upper;
   if (!bare(call, one) || e < 0 || call.nodes[zero].lower >= 0 || call.nodes[e].next >= 0 || !bare(call, e)) return;
   const HMC_SEG_SYMBOL &a = call.symbol(one), &b = call.symbol(zero);
-  if (a.firstStroke < 0 || b.firstStroke < 0 || !uprightStroke(a) || !round(b)) return;
+  if (a.firstStroke < 0 || b.firstStroke < 0 || !uprightStroke(a) || !roundShape(b)) return;
   decide(call, one, '1', {'l', 'I', 'i', '|', '/', '\\', '\''});
   decide(call, zero, '0', {'o', 'O', 'c', 'C', 'u', 'U', 'D', 0x3C3, 0x2218});
   const HMC_SEG_SYMBOL& p = call.symbol(e);
   if (p.firstStroke < 0 || !isLetter(p.codes[0])) return;
   Code digit = 0;
   int digits = 0;
-  for (int k = 1; k <= kCloseRank && k < std::min<int>(p.candidateCount, HMC_SEG_CANDIDATES); ++k)
-    if (isDigit(p.codes[k])) digit = p.codes[k], ++digits;
+  for (int k = 1; k <= kCloseRank; ++k)
+    if (isDigit(candidate(p, k))) digit = candidate(p, k), ++digits;
   if (digits == 1) decide(call, e, digit, {p.codes[0]});
 }
 
@@ -1137,17 +1135,11 @@ void digitAloneBesideANumber(Call& call, const Chain& chain) {
   if (!(part || bound) || s.firstStroke < 0 || !bare(call, q)) return;
   for (const auto& l : kLookAlikes)
     if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) decide(call, q, l[1], {l[0]});
-  if (part && s.codes[0] == 't') {
-    if (rankOf(s, '4', HMC_SEG_CANDIDATES) > 0) {
-      decide(call, q, '4', {'t'});
-    } else {
-      for (int k = 1; k <= kCloseRank && k < std::min<int>(s.candidateCount, HMC_SEG_CANDIDATES); ++k)
-        if (isDigit(s.codes[k])) {
-          decide(call, q, s.codes[k], {'t'});
-          break;
-        }
-    }
-  }
+  if (!part || s.codes[0] != 't') return;
+  Code digit = rankOf(s, '4', HMC_SEG_CANDIDATES) > 0 ? '4' : 0;
+  for (int k = 1; k <= kCloseRank && digit == 0; ++k)
+    if (isDigit(candidate(s, k))) digit = candidate(s, k);
+  if (digit != 0) decide(call, q, digit, {'t'});
 }
 
 // A b alone over or under a number (\frac{4}{6}, \frac{\pi}{6}, \frac{6}{5}) is a 6 a hand closed low:
@@ -1324,7 +1316,7 @@ void smallAmongSmallLetters(Call& call, const Chain& chain) {
     const Code t = call.top(i);
     if (t == kAngle || (isArrowOrArc(t) && call.nodes[i].lower >= 0)) return;
     if (isLatinCapital(t) && !capitalOfASmallLetter(call, i)) return;
-    smallRead = smallRead || (t >= 'a' && t <= 'z');
+    smallRead = smallRead || (hmc_vocab::isLatinLetter(t) && !isLatinCapital(t));
   }
   if (!smallRead) return;
   for (int k = 0; k < chain.count; ++k) {

@@ -66,11 +66,6 @@ inline bool formulaReads(const Call& call, Code c) { return formulaReadCount(cal
 // A letter or a word (a function word, a differential or "arc"): what names a quantity in a formula.
 inline bool letterOrWord(Code c) { return isLetter(c) || (c >= 0x4E01 && c <= 0x4E31); }
 
-// An equals, inequality or order sign: what divides an equation or inequality into its two sides.
-inline bool isEqualsOrOrder(Code c) {
-  return oneOf(c, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual});
-}
-
 // The rank within which a look-alike must stand for a rule to swap it in: right behind the top.
 constexpr int kCloseRank = 2;
 

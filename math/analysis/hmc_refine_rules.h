@@ -103,6 +103,11 @@ using hmc_vocab::spanY;
 using hmc_vocab::strokeCount;
 using hmc_vocab::width;
 
+// An equals, inequality or order sign: what divides an equation or inequality into its two sides.
+inline bool isEqualsOrOrder(HMC_SYMBOL_CODE c) {
+  return oneOf(c, {'=', '<', '>', hmc_vocab::kLessEqual, hmc_vocab::kGreaterEqual, hmc_vocab::kNotEqual});
+}
+
 // Rule T1 at node n of the collection walk; true when it relinked.
 bool commaTakenForSubscript(Call& call, int n);
 

@@ -467,9 +467,7 @@ bool argumentRaisedAfterAWord(Call& call, Chain&, int n) {
   if (const int x = word.next; x >= 0) {
     const Code xc = code(x);
     const bool sign = (xc == '+' || xc == '-') && call.nodes[x].upper < 0 && call.nodes[x].lower < 0;
-    const bool relation = xc == '=' || xc == '<' || xc == '>' || xc == hmc_vocab::kLessEqual ||
-                          xc == hmc_vocab::kGreaterEqual || xc == hmc_vocab::kNotEqual;
-    if (!sign && !relation) return false;
+    if (!sign && !isEqualsOrOrder(xc)) return false;
   }
   if (code(word.upper) == '-') return false;
   bool letter = false;
