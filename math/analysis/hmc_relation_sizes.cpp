@@ -97,6 +97,27 @@ bool Stage::footAtTheDigitBefore(int base, int s) const {
   return true;
 }
 
+// A tall letter's neighbours on the line reach 0.19 of its ink height above its foot, which is why
+// its exponent must stand 0.28 above it; but a neighbour raised that far is either an x-height
+// letter, whose top stays well under the tall letter's, or a digit or tall letter drawn as large as
+// the letter. Writers and fonts that set an exponent barely off the line (b^{2}, X^{2} with the 2
+// raised 0.19 to 0.23 of the letter) draw it at the letter's top and smaller: a symbol whose top lies
+// less than 0.05 of the letter's ink height below the letter's top, below 0.8 of that height, needs
+// only the x-height letters' raise of 0.14. At 0.9 of the height a real writer's x drawn as two
+// arcs, read D and c, took the c as the D's exponent; at 0.1 below the top a held-out template's
+// letter of the line went up. A one is left out: an opening bracket read as 1 stands at a letter's
+// top as well (f(x) read t1x).
+constexpr double kTallTopLevel = 0.05, kTallTopInk = 0.8;
+
+bool Stage::exponentAtATallLettersTop(int base, int s) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::exponentAtATallLettersTop)) return false;
+  const int h = inkH(base);
+  if (code(s) == '1' || !(saved(s).top - saved(base).top < kTallTopLevel * h) || !(inkH(s) < kTallTopInk * h))
+    return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::exponentAtATallLettersTop);
+  return true;
+}
+
 // The most a digit after a letter and a minus stands raised off the letter's foot, over the letter's
 // ink height, and still rests on the letter's line: the digits of a letter's negative exponent
 // (x^{-1}, k^{-1}) stood 0.3 and more above its foot in font-drawn hands and the template formulas,
@@ -520,9 +541,11 @@ void Stage::scriptsOfDigits() const {
     // After a letter a minus is as often the line's (x-3): the operands after a binary minus stand
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
+    const int raise = base.bottom - footOnLine(s);
     if (onLine && !carries && signLevel && compactOperand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
-        base.bottom - footOnLine(s) > least * h && first.top - base.top < kTop * h && inkH(s) < kInk * h &&
-        !footAtTheDigitBefore(i, s)) {
+        (raise > least * h || (raised == kTallRaise && s == j && raise > kXHeight * h)) &&
+        first.top - base.top < kTop * h && inkH(s) < kInk * h && !footAtTheDigitBefore(i, s) &&
+        (raise > least * h || exponentAtATallLettersTop(i, s))) {
       set(i, j, HMC_REL_SUP);
       set(i, s, HMC_REL_SUP);
       raisedTimes[i] = code(i) == kTimes;

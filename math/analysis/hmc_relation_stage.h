@@ -120,6 +120,9 @@ struct Stage : hmc_analysis::TreeView {
   bool outgrowsTheScript(int script, int o) const;
   // s after the letter base stands with its foot at the foot of the digit before the letter
   bool footAtTheDigitBefore(int base, int s) const;
+  // s after the tall letter base stands at the letter's top, smaller than it: raised less, it is
+  // still an exponent
+  bool exponentAtATallLettersTop(int base, int s) const;
   // a digit after the letter base and a minus rests on the letter's line: the minus is binary
   bool digitAfterMinusOnTheLine(int base, int s) const;
   bool smallLetterAfterAMinus(int base, int s, int row) const;

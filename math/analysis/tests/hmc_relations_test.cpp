@@ -2517,6 +2517,32 @@ TEST(RelationStage, AnExponentOfALetterIsRaisedOffTheDigitBeforeIt) {
   });
 }
 
+// A b 40 high (0-39), then a symbol the model put on the line after it.
+TEST(RelationStage, AnExponentAtATallLettersTopIsRaised) {
+  const Sym b{'b', {0, 19, 0, 39}};
+  struct Case {
+    const char* name;
+    Sym after;
+    bool raisedOff, raisedOn;  // whether it ends as the b's superscript with the rule off and on
+  } cases[] = {
+      {"a 2 at the b's top, smaller, raised 0.23 of it (b^{2})", {'2', {22, 34, 0, 30}}, false, true},
+      {"as large as 0.8 of the b it is the line's (b2)", {'2', {22, 36, 0, 31}}, false, false},
+      {"its top under the b's it is an x-height letter of the line (bz)", {'z', {22, 34, 4, 30}}, false, false},
+      {"raised off the foot by under 0.14 it stays (b2)", {'2', {22, 34, 0, 34}}, false, false},
+      {"raised 0.3 of the b it is the exponent by the tall letters' raise", {'2', {22, 34, 0, 27}}, true, true},
+      {"a 1 there is as often a bracket (f(x) read t1x)", {'1', {22, 26, 0, 30}}, false, false},
+  };
+  forRuleOnAndOff("exponentAtATallLettersTop", [&](bool on) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r({b, c.after});
+      hmcSetRelation(r.t, 0, 1, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      EXPECT_EQ(r.t->relation[0][1], (on ? c.raisedOn : c.raisedOff) ? HMC_REL_SUP : HMC_REL_RIGHT);
+    }
+  });
+}
+
 // The model took a sign and what follows it into a radicand under a bar drawn on past them: a
 // radical (0) with its bar to 119 over an x, the sign and a b (70-82), all inside.
 TEST(RelationStage, AComparisonAndWhatFollowsItLeaveTheRadicand) {
