@@ -173,7 +173,6 @@ bool descends(const Call& call, const Chain& chain, int k);
 int median(std::vector<int>& v);
 ChainMeasure measureChain(const Call& call, const Chain& chain, int k);
 bool chiBelowTheChainLine(Call& call, const Chain& chain, int k);
-bool chiBelowTheChainLetters(Call& call, const Chain& chain, int k);
 int previousNode(const Call& call, int x);
 void subscriptTakesTheIndex(Call& call, const Chain& chain);
 void arrowInALimitRow(Call& call, const Chain& chain);

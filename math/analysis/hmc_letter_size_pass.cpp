@@ -469,28 +469,6 @@ bool chiBelowTheChainLine(Call& call, const Chain& chain, int k) {
   return true;
 }
 
-// Writers draw chi as wide as an x or wider, so the shape test above leaves many out; the chain's own
-// letters and digits measure it instead. An x stands at the small letters' height, chi reaches from
-// their top to below the line: an x or X with chi listed whose foot lies below the chain's line (the
-// middle foot of its other symbols standing on it) by more than a quarter of its height but less
-// than half (a symbol lower than that has left the line) is chi when it is more than 1.3 times as
-// tall as the chain's small letters and more than 0.8 times its digits and capitals (where it has
-// any), or, in a chain without small letters, taller than its digits and capitals; the letter leaves
-// its list. Scripts are chains of their own and are measured within their level.
-bool chiBelowTheChainLetters(Call& call, const Chain& chain, int k) {
-  const int q = chain.nodes[k];
-  const HMC_RECT& r = call.boxes[q];
-  const int h = height(r);
-  if (rankOf(call.symbol(q), kChi, HMC_SEG_CANDIDATES) < 0) return false;
-  const ChainMeasure m = measureChain(call, chain, k);
-  const bool tall = m.small >= 0 ? 10 * h > 13 * m.small && (m.full < 0 || 10 * h > 8 * m.full) : m.full >= 0 && h > m.full;
-  if (!tall) return false;
-  const int below = r.bottom - m.line;
-  if (!(4 * below > h && 2 * below < h)) return false;
-  decide(call, q, kChi, {'x', 'X'});
-  return true;
-}
-
 // The term of a sum or product is indexed by the operator's own index: \sum_{j=1}^{n} c_{j}. The
 // letters that name indices (i and j, k and K, n and h) are look-alikes to the classifier, and a
 // subscript is small and written fast; the index under the operator is written first and in the open.
@@ -569,7 +547,6 @@ void xLookAlikes(Call& call, const Chain& chain, int k) {
   HMC_SEG_SYMBOL& s = call.symbol(q);
   if (!(s.codes[0] == 'x' || s.codes[0] == 'X') || s.firstStroke < 0) return;
   if (chiBelowTheChainLine(call, chain, k)) return;
-  if (chiBelowTheChainLetters(call, chain, k)) return;
   if (timesAboveTheLine(call, chain, k)) return;
   if (!descends(call, chain, k))
     while (rankOf(s, kChi, HMC_SEG_CANDIDATES) > 0) hmcDelete(kChi, &s);

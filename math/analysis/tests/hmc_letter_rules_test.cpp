@@ -1184,32 +1184,6 @@ TEST(LetterRules, LookAlikesOfXKeptOnlyWhereTheirShapeOrPlaceFits) {
   for (const ListAt& c : cases) runListAt(c);
 }
 
-// A letter 40 wide (so the x's shape rule above leaves it alone), 36 high, read as x with chi listed,
-// in a chain whose small letters stand 24 high and digits 40 high on the line at 39: chi when its
-// foot lies below that line by more than a quarter of its height and less than half, and it is more
-// than 1.3 times the small letters and 0.8 times the digits; without small letters, when it is
-// taller than the digits.
-TEST(LetterRules, ChiReachingBelowTheChainLine) {
-  const auto letter = [](Code c, int h) { return Sym{{c}, 1, {}, 30, h, 40 - h}; };
-  const Sym a = letter('a', 24), e = letter('e', 24), four{{'4'}}, tallFour{{'4'}, 1, {}, 30, 45}, plus{{'+'}};
-  const auto low = [](std::vector<Code> codes, int top, int h = 36) { return Sym{codes, 1, {}, 40, h, top}; };
-  const ListAt cases[] = {
-      {"x a third of its height below the line, 1.5 times the letters: chi", {a, low({'x', kChi}, 16), four, e}, 1,
-       {kChi}},
-      {"X with x and chi listed there: chi", {a, low({'X', 'x', kChi}, 16), four, e}, 1, {kChi}},
-      {"its foot a quarter of its height below: x", {a, low({'x', kChi}, 13), four, e}, 1, {'x'}},
-      {"half its height below: x", {a, low({'x', kChi}, 22), four, e}, 1, {'x'}},
-      {"letters 28 high, not 1.3 times them: x", {letter('a', 28), low({'x', kChi}, 16), four, letter('e', 28)}, 1,
-       {'x', kChi}},
-      {"beside a digit 45 high, not 0.8 of it: x", {a, low({'x', kChi}, 16), tallFour, e}, 1, {'x'}},
-      {"chi not listed: x", {a, low({'x', 'y'}, 16), four, e}, 1, {'x', 'y'}},
-      {"no small letters, taller than the digits: chi", {four, low({'x', kChi}, 13, 44), four}, 1, {kChi}},
-      {"no small letters, as tall as the digits: x", {four, low({'x', kChi}, 16, 40), plus, four}, 1, {'x', kChi}},
-      {"nothing of the chain on the line: x", {plus, low({'x', kChi}, 16, 44), plus}, 1, {'x'}},
-  };
-  for (const ListAt& c : cases) runListAt(c);
-}
-
 // A one-stroke symbol read as z, Z or 2 with "=" among its candidates, 40 high: the equals sign when
 // it is more than 1.8 times as wide (over 72), and its look-alikes leave the list.
 TEST(LetterRules, EqualsSignWrittenInOneStroke) {
