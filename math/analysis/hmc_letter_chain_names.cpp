@@ -1064,14 +1064,16 @@ void digitEndingATerm(Call& call, const Chain& chain) {
 }
 
 // Writers pair the b with the a (a^{2} + b^{2}, 3^{a} + 3^{b}, \int_{a}^{b}), and a b closed at the foot
-// reads as the 6 with the b behind it, one drawn open as the s. In a formula that reads a small a, a
-// 6 with the b among its first three candidates, or a small s with the b anywhere in its list, outside
-// a number and without a subscript, is the b where it stands as the a does: raised to a power where an
-// a is (a^{2} + 6^{2}, a^{2} + s^{2}), alone as a power where an a is alone as one (3^{a} + 3^{6}), and
-// alone as an integral's upper limit over a lower limit a; the 6 or s leaves its list. A 6 beside an a
+// reads as the 6 with the b behind it, one drawn open as the s, one whose bowl stays open at the
+// foot as the h. In a formula that reads a small a, a 6 with the b among its first three candidates,
+// or a small s or h with the b anywhere in its list, outside a number and without a subscript, is the
+// b where it stands as the a does: raised to a power where an a is (a^{2} + 6^{2}, a^{2} + s^{2},
+// a^{2} + h^{2}), alone as a power where an a is alone as one (3^{a} + 3^{6}), and alone as an
+// integral's upper limit over a lower limit a; the 6, s or h leaves its list. A 6 beside an a
 // elsewhere stays (6^{a}, 3a - 5 = 6: see bBetweenAAndC). Measured and left: the s with the b among
 // its first three only (2 mended against 7), the s between an a and a c as bBetweenAAndC reads the 6
-// (none mended).
+// (none mended), the s and h there with the b anywhere in their lists (6 mended, 5 broken, 3 of them
+// held-out templates that write h beside a and c).
 void bPairedWithA(Call& call, const Chain& chain) {
   bool a = false, raisedA = false, powerA = false;
   for (int i = 0; i < call.hyp->symbolCount; ++i) {
@@ -1093,8 +1095,8 @@ void bPairedWithA(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    const bool six = s.codes[0] == '6', smallS = s.codes[0] == 's';
-    if (!(six || smallS) || s.firstStroke < 0 || call.nodes[q].lower >= 0 ||
+    const bool six = s.codes[0] == '6', open = s.codes[0] == 's' || s.codes[0] == 'h';
+    if (!(six || open) || s.firstStroke < 0 || call.nodes[q].lower >= 0 ||
         rankOf(s, 'b', six ? kCloseRank : HMC_SEG_CANDIDATES) < 0 || insideANumber(call, chain, k))
       continue;
     const bool raised = raisedA && call.nodes[q].upper >= 0;

@@ -3290,6 +3290,12 @@ TEST(LetterRules, BForASixPairedWithAnA) {
       {"a^{2}+s^{2}, the b fourth: b", {a, two, plus, Sym{{'s', '5', 'S', 'b'}, 1, {}, 30, 25, 15}, two}, 3, {'b', '5', 'S'},
        twoPowers},
       {"x^{2}+s^{2}, no a: stays", {x, two, plus, Sym{{'s', 'b'}, 1, {}, 30, 25, 15}, two}, 3, {'s', 'b'}, twoPowers},
+      {"a^{2}+h^{2}, the b third: b", {a, two, plus, Sym{{'h', 'n', 'b'}, 1, {}, 30, 40}, two}, 3, {'b', 'n'}, twoPowers},
+      {"a+h^{2}, the a not raised: stays", {a, plus, Sym{{'h', 'b'}, 1, {}, 30, 40}, two}, 2, {'h', 'b'},
+       [](Row& r) {
+         r.s.node(nodeOf(r, 2)).upper = nodeOf(r, 3);
+         r.s.node(nodeOf(r, 2)).next = r.s.node(nodeOf(r, 3)).next = -1;
+       }},
       {"3^{a}+3^{6}: b", {three, a, plus, three, six}, 4, b, twoPowers},
       {"\\int_{a}^{6}: b", {integral, a, six}, 2, b, limits},
       {"x^{2}+6^{2}, no a: stays", {x, two, plus, six, two}, 3, kept, twoPowers},
