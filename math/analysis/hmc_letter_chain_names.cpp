@@ -251,24 +251,6 @@ void epsilonNotE(Call& call, const Chain& chain) {
   }
 }
 
-// A small n is as tall as the other small letters, under the request's typical symbol height; the
-// intersection sign is written as tall as a capital or taller. A bare one-stroke n with the sign at
-// rank 1 or 2, taller than 1.1 typical heights, with neither a letter nor a digit on either side (no
-// word or product it could belong to), is the sign. The letter leaves its list.
-// Taller than 1.1 typical symbol heights: a small n stays under the typical height.
-constexpr Share kCapOverTypicalHeight{11, 10};
-void capTallerThanALetter(Call& call, const Chain& chain) {
-  for (int k = 1; k < chain.count; ++k) {
-    const int q = chain.nodes[k], p = chain.nodes[k - 1], x = call.nodes[q].next;
-    const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'n' || !singleStroke(s) || !bare(call, q) || x < 0 || rankOf(s, kIntersection, kCloseRank) < 0) continue;
-    const Code pc = call.top(p), xc = call.top(x);
-    if (isLetter(pc) || isDigit(pc) || isLetter(xc) || isDigit(xc)) continue;
-    if (!over(height(call.boxes[q]), kCapOverTypicalHeight, call.H)) continue;
-    decide(call, q, kIntersection, {'n'});
-  }
-}
-
 // The letter o and the digit 0 are one shape, which the classifier scores alike. A symbol read as
 // "O" or "o" with "0" among its first three candidates at a score within a fifth of the top one is
 // the digit where a number stands: before it an operator sign, a digit or an opening bracket, after

@@ -243,7 +243,6 @@ bool setOperand(Code c);
 Code capitalOf(Code c);
 bool smallOfACapital(const Call& call, int q);
 void capOrCupNotLetter(Call& call, const Chain& chain);
-void capTallerThanALetter(Call& call, const Chain& chain);
 void zeroNotO(Call& call, const Chain& chain);
 void oneEndingAnEquation(Call& call, const Chain& chain);
 void letterNotZero(Call& call, const Chain& chain);

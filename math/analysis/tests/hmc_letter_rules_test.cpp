@@ -739,26 +739,6 @@ TEST(LetterRules, CapAndCupBetweenSets) {
   for (const ListAt& t : cases) runListAt(t);
 }
 
-// An n with the cap sign listed and no letter or digit beside it: the sign when taller than 1.1 of
-// the typical height (40, so from 45).
-TEST(LetterRules, CapTallerThanASmallLetter) {
-  const Sym plus{{'+'}}, minus{{'-'}, 1, {}, 30, 4, 18}, x{{'x'}}, two{{'2'}};
-  const auto sym = [](std::vector<Code> codes, int h, int strokes = 1) { return Sym{codes, strokes, {}, 30, h, 40 - h}; };
-  const ListAt cases[] = {
-      {"between plus and minus, 45 high: cap", {plus, sym({'n', kIntersection, 'h'}, 45), minus}, 1,
-       {kIntersection, 'h'}},
-      {"the sign at rank 2: cap", {plus, sym({'n', 'h', kIntersection}, 45), plus}, 1, {kIntersection, 'h'}},
-      {"44 high: n stays", {plus, sym({'n', kIntersection}, 44), minus}, 1, {'n', kIntersection}},
-      {"the sign at rank 3: n stays", {plus, sym({'n', 'h', 'm', kIntersection}, 45), plus}, 1,
-       {'n', 'h', 'm', kIntersection}},
-      {"after a letter: n stays", {x, sym({'n', kIntersection}, 45), plus}, 1, {'n', kIntersection}},
-      {"before a digit: n stays", {plus, sym({'n', kIntersection}, 45), two}, 1, {'n', kIntersection}},
-      {"two strokes: n stays", {plus, sym({'n', kIntersection}, 45, 2), plus}, 1, {'n', kIntersection}},
-      {"at the chain's end: n stays", {plus, sym({'n', kIntersection}, 45)}, 1, {'n', kIntersection}},
-  };
-  for (const ListAt& t : cases) runListAt(t);
-}
-
 // Double bars (two strokes, 80 high) pair around an operand as a norm; one alone keeps its reading.
 TEST(LetterRules, DoubleBarsPairedAroundAnOperandAreANorm) {
   constexpr Code kParallel = 0x2225, kNorm = 0x2016;
