@@ -1122,5 +1122,24 @@ void digitNotForcedOne(Call& call, const Chain& chain) {
   }
 }
 
+// Font hands draw the 2 with a sharp corner and a flat foot, and the classifier reads it as the z,
+// often with the 2 far down its list; the specified exponent-two rule promotes the 2 only where it is
+// close behind by score. A squared term is by far the commonest power, and a z raised alone over a
+// letter, digit or bracket is rare even in the template formulas (^{z} in 12 to 13 of 20,000 against
+// ^{2} in 975 to 1,800; none in the school formulas): a bare z or Z alone as such an exponent, with
+// the 2 anywhere in its list, is the 2; the letters leave the list. Measured: the 2 among the first
+// three only mended 2 of the 3 formulas and broke none either.
+void twoRaisedAlone(Call& call, const Chain& chain) {
+  const int parent = chain.parent;
+  if (parent < 0 || chain.count != 1 || call.nodes[parent].upper != chain.head) return;
+  const Code pc = call.top(parent);
+  if (!(isLetter(pc) || isDigit(pc) || oneOf(pc, {')', ']'}))) return;
+  const int q = chain.head;
+  const HMC_SEG_SYMBOL& s = call.symbol(q);
+  if (!(s.codes[0] == 'z' || s.codes[0] == 'Z') || s.firstStroke < 0 || !bare(call, q)) return;
+  if (rankOf(s, '2', HMC_SEG_CANDIDATES) <= 0) return;
+  decide(call, q, '2', {'z', 'Z'});
+}
+
 }  // namespace letters
 }  // namespace hmc_refine

@@ -282,6 +282,7 @@ void smallLetterAsItsTwin(Call& call, const Chain& chain);
 void parallelNotNorm(Call& call, const Chain& chain);
 void zeroNotSigmaOrAlpha(Call& call, const Chain& chain);
 void digitNotForcedOne(Call& call, const Chain& chain);
+void twoRaisedAlone(Call& call, const Chain& chain);
 // Whether the chain headed by node head is a number alone (digits and points, no script).
 bool chainIsANumber(const Call& call, int head);
 void digitAloneBesideANumber(Call& call, const Chain& chain);

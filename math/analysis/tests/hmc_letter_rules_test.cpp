@@ -3008,6 +3008,38 @@ TEST(LetterRules, DigitForAOneForcedOverIt) {
   runWithRuleOff("digitNotForcedOne", {"turned off: stays", {x, plus, one('9', 1500)}, 2, {'1', '9', 'q'}});
 }
 
+// A z raised alone over a letter, digit or bracket with the 2 in its list is the 2.
+TEST(LetterRules, TwoForAZRaisedAlone) {
+  const Sym r{{'r'}, 1, {}, 30, 25, 15}, plus{{'+'}}, one{{'1'}};
+  // The 2 scored far behind, out of reach of the specified exponent-two rule.
+  const auto z = [](std::vector<Code> codes) {
+    std::vector<uint16_t> scores{1000};
+    for (size_t k = 1; k < codes.size(); ++k) scores.push_back(static_cast<uint16_t>(codes[k] == '2' ? 2600 : 1800 + 10 * k));
+    return Sym{codes, 1, scores, 14, 16, -10};
+  };
+  // Symbol 0 carries symbol 1 as its exponent, which goes on with symbol 2 when there is one.
+  const auto raised = [](Row& r) {
+    r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).next = -1;
+  };
+  const auto raisedRun = [](Row& r) {
+    r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
+    r.s.node(nodeOf(r, 0)).next = -1;
+    r.s.node(nodeOf(r, 1)).next = nodeOf(r, 2);
+    r.s.node(nodeOf(r, 2)).next = nodeOf(r, 3);
+    r.s.node(nodeOf(r, 3)).next = -1;
+  };
+  const ListAt cases[] = {
+      {"r^{z}, the 2 fifth: 2", {r, z({'z', 'v', 'V', 'y', '2'})}, 1, {'2', 'v', 'V', 'y'}, raised},
+      {"r^{Z}, the 2 fourth: 2", {r, z({'Z', 'v', 'z', '2'})}, 1, {'2', 'v'}, raised},
+      {"the 2 not listed: stays", {r, z({'z', 'v', 'V'})}, 1, {'z', 'v', 'V'}, raised},
+      {"on the line after the r: stays", {r, z({'z', '2'})}, 1, {'z', '2'}},
+      {"r^{z+1}, not alone: stays", {r, z({'z', '2'}), plus, one}, 1, {'z', '2'}, raisedRun},
+  };
+  for (const ListAt& c : cases) runListAt(c);
+  runWithRuleOff("twoRaisedAlone", {"turned off: stays", {r, z({'z', 'v', 'V', 'y', '2'})}, 1, {'z', 'v', 'V', 'y', '2'}, raised});
+}
+
 // A zero with a tail reads as the small sigma or alpha with the 0 close behind it: where a number
 // stands, the letter is the 0.
 TEST(LetterRules, ZeroForASigmaOrAlphaWhereANumberStands) {

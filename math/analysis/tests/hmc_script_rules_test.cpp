@@ -114,6 +114,11 @@ TEST(ScriptRules, ExponentsAndIndices) {
       {"two strokes: l stays up", 'f', kUpper, {'l', '\'', 'I'}, {}, box(32, 6, 0, 19), {'('}, {}, {}, 'l', false,
        false, 2},
   };
+  // The specified rules alone: the added rule that reads a z raised alone with the 2 anywhere in its
+  // list (LetterRules.TwoForAZRaisedAlone) would read the "z stays" cases as the 2.
+  const int twoRaisedAlone = hmc_refine::addedRuleIndex("twoRaisedAlone");
+  ASSERT_GE(twoRaisedAlone, 0);
+  hmc_refine::setAddedRuleOn(twoRaisedAlone, false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TreeScene s;
@@ -160,6 +165,7 @@ TEST(ScriptRules, ExponentsAndIndices) {
       EXPECT_EQ(s.node(n).upper, ch);
     }
   }
+  hmc_refine::setAddedRuleOn(twoRaisedAlone, true);
 }
 
 // a + b with exponents, the first read as "z": both exponents are twos when the letters are of one
