@@ -1100,9 +1100,9 @@ bool chainIsANumber(const Call& call, int head) {
 
 // A fraction of two numbers (\frac{1}{2}, \frac{9}{74}) and an integral from a number to a number
 // (\int_{1}^{2}) are far more common than one with a letter alone on the other side. A z or Z with the
-// 2, or a q or g with the 9, among its first three candidates, standing alone as a fraction's part
-// whose other part is a number, or alone as an integral's upper limit over a number, is the digit;
-// the letter leaves its list. A t alone as a fraction's part whose other part is a number is a digit:
+// 2, or a q or g with the 9, anywhere in its list (font hands draw a 2 or 9 that the classifier lists
+// far behind the letter), standing alone as a fraction's part whose other part is a number, or alone
+// as an integral's upper limit over a number, is the digit; the letter leaves its list. A t alone as a fraction's part whose other part is a number is a digit:
 // the 4 where its list holds it anywhere (\frac{1}{4} with the 4 drawn open), else a digit second
 // or third in its list (a 1 drawn with a flag and a foot); as an integral's bound a t is the variable
 // people write (\int_{0}^{t}). Measured and left: the first digit anywhere in its list (it took a 9
@@ -1118,7 +1118,7 @@ void digitAloneBesideANumber(Call& call, const Chain& chain) {
   const HMC_SEG_SYMBOL& s = call.symbol(q);
   if (!(part || bound) || s.firstStroke < 0 || !bare(call, q)) return;
   for (const auto& l : kLookAlikes)
-    if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) decide(call, q, l[1], {l[0]});
+    if (s.codes[0] == l[0] && rankOf(s, l[1], HMC_SEG_CANDIDATES) > 0) decide(call, q, l[1], {l[0]});
   if (!part || s.codes[0] != 't') return;
   Code digit = rankOf(s, '4', HMC_SEG_CANDIDATES) > 0 ? '4' : 0;
   for (int k = 1; k <= kCloseRank && digit == 0; ++k)

@@ -2057,6 +2057,8 @@ TEST(LetterRules, DigitForALetterAloneBesideANumber) {
   const ListAt cases[] = {
       {"\\frac{1}{z}: 2", {bar, one, z}, 2, two, parts},
       {"\\frac{q}{74}: 9", {bar, q, seven, four}, 1, nine, parts},
+      {"\\frac{q}{74}, the 9 fifth: 9", {bar, Sym{{'q', 'y', 'a', 'g', '9'}, 2, {}, 30, 40, 15}, seven, four}, 1,
+       {'9', 'y', 'a', 'g'}, parts},
       {"\\int_{1}^{z}: 2", {integral, lowOne, highZ}, 2, two, limits},
       {"\\frac{x}{z}, a letter over it: stays", {bar, x, z}, 2, keptZ, parts},
       {"\\frac{1}{z+1}, not alone: stays", {bar, one, z, plus, one}, 2, keptZ, parts},
@@ -2066,8 +2068,10 @@ TEST(LetterRules, DigitForALetterAloneBesideANumber) {
       {"\\frac{t}{4}, the 7 fourth: stays", {bar, Sym{{'t', '+', 'f', '7'}}, four}, 1, {'t', '+', 'f', '7'}, parts},
       {"\\int_{1}^{t}: stays", {integral, lowOne, Sym{{'t', '+', '4'}, 1, {}, 14, 12, -20}}, 2, {'t', '+', '4'}, limits},
       {"\\frac{x}{t}: stays", {bar, x, Sym{{'t', '+', '4'}}}, 2, {'t', '+', '4'}, parts},
-      {"the 2 fourth: stays", {bar, one, Sym{{'z', 'x', 'y', '2'}, 1, {1000, 1100, 1200, 3000}, 30, 25, 15}}, 2,
-       {'z', 'x', 'y', '2'}, parts},
+      {"the 2 fourth: 2", {bar, one, Sym{{'z', 'x', 'y', '2'}, 1, {1000, 1100, 1200, 3000}, 30, 25, 15}}, 2,
+       {'2', 'x', 'y'}, parts},
+      {"\\frac{x}{z}, the 2 fourth: stays", {bar, x, Sym{{'z', 'x', 'y', '2'}, 1, {1000, 1100, 1200, 3000}, 30, 25, 15}},
+       2, {'z', 'x', 'y', '2'}, parts},
   };
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("digitAloneBesideANumber", {"turned off: stays", {bar, one, z}, 2, keptZ, parts});
