@@ -1031,8 +1031,9 @@ void basesOfPowersReadAlike(Call& call, const Chain& chain) {
 
 // A capital Z and a small q are rare as variables ending a term, where the 2 and the 9 they are
 // drawn like stand often (y = x - 2, (9 + 2) \times 1, y = 3x - 9). A capital Z with the 2, or a small q
-// with the 9, among its first three candidates is the digit where it ends a term of the formula's
-// line or a radicand; the letter leaves its list. Measured and left: the small z (8.6 - z > 1, s + z)
+// with the 9, anywhere in its list (font hands draw digits the classifier lists far behind the
+// letter) is the digit where it ends a term of the formula's line or a radicand; the letter leaves
+// its list. Measured and left: the small z (8.6 - z > 1, s + z)
 // and the small g (a name after a currency sign), and either letter alone after "=" (f'(x) = q).
 void digitEndingATerm(Call& call, const Chain& chain) {
   static const Code kLookAlikes[][2] = {{'Z', '2'}, {'q', '9'}};
@@ -1041,7 +1042,7 @@ void digitEndingATerm(Call& call, const Chain& chain) {
     const HMC_SEG_SYMBOL& s = call.symbol(q);
     if (s.firstStroke < 0 || !bare(call, q) || !endsATerm(call, chain, k)) continue;
     for (const auto& l : kLookAlikes)
-      if (s.codes[0] == l[0] && rankOf(s, l[1], 2) > 0) decide(call, q, l[1], {l[0]});
+      if (s.codes[0] == l[0] && rankOf(s, l[1], HMC_SEG_CANDIDATES) > 0) decide(call, q, l[1], {l[0]});
   }
 }
 

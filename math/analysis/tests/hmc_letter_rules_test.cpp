@@ -3254,8 +3254,8 @@ TEST(LetterRules, SixForASmallB) {
   runWithRuleOff("sixNotSmallB", {"turned off: stays", {x, minus, b, equals, eight}, 2, kept});
 }
 
-// A capital Z with the 2, or a small q with the 9, among its first three candidates is the digit
-// where it ends a term of the line or a radicand after a plus or minus sign.
+// A capital Z with the 2, or a small q with the 9, anywhere in its list is the digit where it ends a
+// term of the line or a radicand after a plus or minus sign.
 TEST(LetterRules, DigitForAZOrQEndingATerm) {
   constexpr Code kRadical = 0x221A;
   const auto small = [](std::vector<Code> codes) { return Sym{codes, 1, {}, 30, 25, 15}; };
@@ -3274,7 +3274,7 @@ TEST(LetterRules, DigitForAZOrQEndingATerm) {
       {"x=Z, after a comparison: stays", {x, equals, z}, 2, keptZ},
       {"x^{m+q}, in an exponent: stays", {x, m, plus, q}, 3, keptQ, holdsTheRest(&HMC_TREE_NODE::upper)},
       {"a small z: stays", {x, minus, small({'z', '2'})}, 2, {'z', '2'}},
-      {"the 2 fourth: stays", {x, minus, Sym{{'Z', 'L', 'S', '2'}}}, 2, {'Z', 'L', 'S', '2'}},
+      {"the 2 fourth: 2", {x, minus, Sym{{'Z', 'L', 'S', '2'}}}, 2, {'2', 'L', 'S'}},
   };
   for (const ListAt& k : cases) runListAt(k);
   runWithRuleOff("digitEndingATerm", {"turned off: stays", {y, equals, x, minus, z}, 4, keptZ});
