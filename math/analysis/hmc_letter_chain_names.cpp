@@ -487,7 +487,7 @@ void yDefined(Call& call, const Chain& chain) {
 
 // A 9 stands on the line, a q hangs below it by its stem. A symbol of two or more strokes read as q
 // (a bowl and a stem written apart, which the single-stroke rule of the chain's end does not weigh)
-// with 9 listed at rank 1 or 2, with no script (q^{t}, q_{n}: a letter's place), whose foot lies no more than a quarter of its
+// with 9 listed anywhere, with no script (q^{t}, q_{n}: a letter's place), whose foot lies no more than a quarter of its
 // height below the line of its chain (lineFoot; a small y is told from a Y by the same quarter) is
 // the 9; the q leaves its list.
 // The foot no more than a quarter of the height below the line, as smallYBelowTheLine reckons it.
@@ -496,7 +496,7 @@ void nineOnTheLine(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'q' || strokeCount(s) < 2 || !bare(call, q) || rankOf(s, '9', kCloseRank) < 1) continue;
+    if (s.codes[0] != 'q' || strokeCount(s) < 2 || !bare(call, q) || rankOf(s, '9', HMC_SEG_CANDIDATES) < 1) continue;
     const int foot = lineFoot(call, chain, k);
     if (foot < 0 || over(call.boxes[q].bottom - foot, kNineOnTheLine, height(call.boxes[q]))) continue;
     decide(call, q, '9', {'q'});
@@ -843,7 +843,7 @@ void oneNotSeven(Call& call, const Chain& chain) {
 }
 
 // Many hands leave their 0 open or draw it narrow, and the classifier reads the small c with the 0
-// behind it. A small c with the 0 among its first three candidates is the 0 where a limit's value
+// behind it. A small c with the 0 anywhere in its list is the 0 where a limit's value
 // stands: ending a limit's or script's chain right after "=" or an arrow (x \to 0, i = 0 under a
 // sum) and alone as an integral's lower limit; the c leaves its list. Measured and left: a c between
 // two digits (it broke the o of a log written small, log_{10} read 1o910) and a c after a 1 raised
@@ -855,7 +855,7 @@ void zeroNotSmallC(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'c' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '0', 2) < 0) continue;
+    if (s.codes[0] != 'c' || s.firstStroke < 0 || !bare(call, q) || rankOf(s, '0', HMC_SEG_CANDIDATES) < 0) continue;
     if (endsALimitsValue(call, chain, k) || (fromAnIntegral && chain.count == 1)) decide(call, q, '0', {'c'});
   }
 }

@@ -1065,7 +1065,7 @@ void zeroNotEmptySet(Call& call, const Chain& chain) {
 
 // Some hands leave their zero open at the top or the side, and the classifier reads a C (the size
 // pass takes the capital for a c as high as the digits) with the 0 behind it. A capital C with the 0
-// among its first three candidates is the 0 where a number stands: beside a digit or before a
+// anywhere in its list is the 0 where a number stands: beside a digit or before a
 // decimal point (10^{3}, 90), ending its chain right after "=" when the left side computes a number
 // and the formula has no other capital and no set sign (ax^{2} + bx + c = 0), and ending a limit's
 // or script's chain right after "=" or an arrow (n = 0 under a sum, x \to 0); the C leaves its list.
@@ -1078,7 +1078,7 @@ void zeroNotCapitalC(Call& call, const Chain& chain) {
   for (int k = 0; k < chain.count; ++k) {
     const int q = chain.nodes[k];
     const HMC_SEG_SYMBOL& s = call.symbol(q);
-    if (s.codes[0] != 'C' || s.firstStroke < 0 || rankOf(s, '0', 2) < 0) continue;
+    if (s.codes[0] != 'C' || s.firstStroke < 0 || rankOf(s, '0', HMC_SEG_CANDIDATES) < 0) continue;
     if (insideANumber(call, chain, k) || endsALimitsValue(call, chain, k) ||
         (!otherCapitals && equalsANumber(call, chain, k)))
       decide(call, q, '0', {'C'});

@@ -1424,7 +1424,7 @@ TEST(LetterRules, NineStandsOnTheLine) {
       {"10 below: 9", {two, plus, q(10), plus, three}, 2, {'9', 'a'}},
       {"11 below: stays", {two, plus, q(11), plus, three}, 2, {'q', '9', 'a'}},
       {"9 at rank 2: 9", {two, plus, q(0, {'q', 'a', '9'}), plus, three}, 2, {'9', 'a'}},
-      {"9 at rank 3: stays", {two, plus, q(0, {'q', 'a', 'g', '9'}), plus, three}, 2, {'q', 'a', 'g', '9'}},
+      {"9 at rank 3: 9", {two, plus, q(0, {'q', 'a', 'g', '9'}), plus, three}, 2, {'9', 'a', 'g'}},
       {"one stroke: stays", {two, plus, q(0, {'q', '9', 'a'}, 1), plus, three}, 2, {'q', '9', 'a'}},
       {"with a subscript: stays", {two, plus, q(0), two, three}, 2, {'q', '9', 'a'}, scriptOfThird(true)},
       {"with an exponent: stays", {two, plus, q(0), two, three}, 2, {'q', '9', 'a'}, scriptOfThird(false)},
@@ -2983,7 +2983,7 @@ TEST(LetterRules, ZeroForACapitalCWhereANumberStands) {
       {"x+2=C: 0", {x, plus, two, equals, capC}, 4, zero},
       {"another capital in the formula: stays", {{{'A'}}, plus, two, equals, capC}, 4, kept},
       {"nothing computed on the left: stays", {x, equals, capC}, 2, kept},
-      {"0 fourth: stays", {x, plus, two, equals, {{'C', 'G', 'E', '0'}}}, 4, {'C', 'G', 'E', '0'}},
+      {"0 fourth: 0", {x, plus, two, equals, {{'C', 'G', 'E', '0'}}}, 4, {'0', 'G', 'E'}},
       {"a sum's limit n=C, with capitals elsewhere: 0", {sum, {{'n'}}, equals, capC, {{'A'}}}, 3, zero, lowerLimit},
       {"x to C as a limit: 0", {sum, x, {{kArrow}}, capC, x}, 3, zero, lowerLimit},
       {"the limit's chain going on: stays", {sum, x, {{kArrow}}, capC, x}, 3, kept,
@@ -3176,7 +3176,7 @@ TEST(LetterRules, OneForASeven) {
   runWithRuleOff("oneNotSeven", {"turned off: stays", {x, minus, high}, 2, kept, exponent});
 }
 
-// A small c with the 0 among its first three candidates is the 0 ending a limit's or script's chain
+// A small c with the 0 anywhere in its list is the 0 ending a limit's or script's chain
 // after "=" or an arrow, and alone as an integral's lower limit.
 TEST(LetterRules, ZeroForASmallC) {
   constexpr Code kIntegral = 0x222B, kSum = 0x2211, kLim = 0x4E19, kArrow = 0x2192;
@@ -3193,7 +3193,7 @@ TEST(LetterRules, ZeroForASmallC) {
       {"an integral from c: 0", {integral, c}, 1, zero, beneath},
       {"an integral up to c: stays", {integral, Sym{{'c', 'e', '0'}, 1, {}, 14, 12, -25}}, 1, kept, above},
       {"x = c on the line: stays", {xOnTheLine, equalsOnTheLine, onTheLine}, 2, kept},
-      {"the 0 fourth: stays", {integral, low({'c', 'e', 'u', '0'})}, 1, {'c', 'e', 'u', '0'}, beneath},
+      {"the 0 fourth: 0", {integral, low({'c', 'e', 'u', '0'})}, 1, {'0', 'e', 'u'}, beneath},
   };
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("zeroNotSmallC", {"turned off: stays", {integral, c}, 1, kept, beneath});
