@@ -970,9 +970,11 @@ void powerOfTenAlone(Call& call, const Chain& chain) {
 // draw the t of tan like an f (fan x), and the words are joined only when spelled in small letters. A
 // run of three letters on a chain, not after a letter, that spells sin, cos, tan, cot, log or lim
 // where each letter reads the word's letter or another letter (its capital, a look-alike) with the
-// word's letter second or third in its list, at least one of them so (the run's last letter may carry
-// an exponent), is the word in small letters; the letters read otherwise leave their lists. Three
-// letters in a row that nearly spell a function word are no product people write.
+// word's letter anywhere in its list, at least one of them so (the run's last letter may carry an
+// exponent), is the word in small letters; the letters read otherwise leave their lists. Three
+// letters in a row that nearly spell a function word are no product people write. The word's letter
+// second or third only left a font's capitals whose small letter the classifier lists further down
+// (TAN, the N's n fourth).
 void wordSpelledInCapitals(Call& call, const Chain& chain) {
   static const char* const kWords[] = {"sin", "cos", "tan", "cot", "log", "lim"};
   for (int k = 0; k + 3 <= chain.count; ++k) {
@@ -984,7 +986,7 @@ void wordSpelledInCapitals(Call& call, const Chain& chain) {
         const HMC_SEG_SYMBOL& s = call.symbol(q);
         const Code c = call.top(q), small = static_cast<Code>(w[j]);
         const bool scriptFree = j == 2 ? call.nodes[q].lower < 0 : bare(call, q);
-        const bool readOtherwise = isLetter(c) && s.firstStroke >= 0 && rankOf(s, small, kCloseRank) > 0;
+        const bool readOtherwise = isLetter(c) && s.firstStroke >= 0 && rankOf(s, small, HMC_SEG_CANDIDATES) > 0;
         spelled = scriptFree && (c == small || readOtherwise);
         otherwise = otherwise || readOtherwise;
       }

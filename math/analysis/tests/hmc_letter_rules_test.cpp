@@ -961,6 +961,7 @@ TEST(LetterRules, FunctionWordSpelledInCapitals) {
       {"TAB, no word: stays", {T, A, B, x}, 0, {'T', 't', '7'}},
       {"xTAN, after a letter: stays", {x, T, A, N}, 1, {'T', 't', '7'}},
       {"the t not listed: stays", {Sym{{'T', '7', 'J'}}, a, N, x}, 2, {'N', 'n', 'W'}},
+      {"TANx, the N's n fifth: n", {T, A, Sym{{'N', 'W', 'H', 'M', 'n'}}, x}, 2, {'n', 'W', 'H', 'M'}},
   };
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("wordSpelledInCapitals", {"turned off: stays", {T, A, N, x}, 0, {'T', 't', '7'}});
