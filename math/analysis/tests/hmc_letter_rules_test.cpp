@@ -3027,9 +3027,8 @@ TEST(LetterRules, TwoForAZRaisedAlone) {
     r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
     r.s.node(nodeOf(r, 0)).next = -1;
   };
-  const auto raisedRun = [](Row& r) {
-    r.s.node(nodeOf(r, 0)).upper = nodeOf(r, 1);
-    r.s.node(nodeOf(r, 0)).next = -1;
+  const auto raisedRun = [raised](Row& r) {
+    raised(r);
     r.s.node(nodeOf(r, 1)).next = nodeOf(r, 2);
     r.s.node(nodeOf(r, 2)).next = nodeOf(r, 3);
     r.s.node(nodeOf(r, 3)).next = -1;
