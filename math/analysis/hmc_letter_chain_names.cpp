@@ -819,8 +819,12 @@ void fiveNotSmallS(Call& call, const Chain& chain) {
 // - ending a script after a letter and a plus or minus sign (a_{n+1}, x_{k-1}),
 // - as an exponent's -1 (x^{-1}),
 // - heading a 10 raised to a power (10^{3}), not inside a longer number,
-// - as a sum's or integral's lower limit alone or after "=" (\int_{1}, \sum_{n=1}).
+// - as a sum's or integral's lower limit alone or after "=" (\int_{1}, \sum_{n=1}),
+// - anywhere, when it is narrower than 0.3 of its height: a 7's bar spans the digit's width, a 1's
+//   flag hangs short of it (at 0.35 a 7 of a font and of a template formula written narrow went; at
+//   0.4 and 0.5 more 7s than 1s).
 // The 7 leaves its list.
+constexpr Share kFlaggedOneWidth{3, 10};
 void oneNotSeven(Call& call, const Chain& chain) {
   const int parent = chain.parent;
   const Code parentCode = parent >= 0 ? call.top(parent) : 0;
@@ -838,7 +842,8 @@ void oneNotSeven(Call& call, const Chain& chain) {
     const bool tenToAPower = at(k + 1) == '0' && call.nodes[chain.nodes[k + 1]].upper >= 0 && !isDigit(at(k - 1)) &&
                              at(k - 1) != '.';
     const bool from = limit && last && (chain.count == 1 || at(k - 1) == '=');
-    if (step || inverse || tenToAPower || from) decide(call, q, '1', {'7'});
+    const bool narrow = under(width(call.boxes[q]), kFlaggedOneWidth, height(call.boxes[q]));
+    if (step || inverse || tenToAPower || from || narrow) decide(call, q, '1', {'7'});
   }
 }
 

@@ -3171,6 +3171,9 @@ TEST(LetterRules, OneForASeven) {
        subscript},
       {"170^{3}, inside a number: stays", {digitOne, line, zero, three}, 1, kept, powerAfterADigit},
       {"a_{7}, alone under a letter: stays", {a, low}, 1, kept, subscript},
+      {"n+7 on the line, 10 wide and 40 high: 1", {n, plus, seven({'7', '1'}, 10, 40, 0)}, 2, one},
+      {"13 wide: stays", {n, plus, seven({'7', '1'}, 13, 40, 0)}, 2, kept},
+      {"10 wide, the 1 fourth: stays", {n, plus, seven({'7', 'z', 'y', '1'}, 10, 40, 0)}, 2, {'7', 'z', 'y', '1'}},
   };
   for (const ListAt& c : cases) runListAt(c);
   runWithRuleOff("oneNotSeven", {"turned off: stays", {x, minus, high}, 2, kept, exponent});
