@@ -487,9 +487,9 @@ void yDefined(Call& call, const Chain& chain) {
 
 // A 9 stands on the line, a q hangs below it by its stem. A symbol of two or more strokes read as q
 // (a bowl and a stem written apart, which the single-stroke rule of the chain's end does not weigh)
-// with 9 listed anywhere, with no script (q^{t}, q_{n}: a letter's place), whose foot lies no more than a quarter of its
-// height below the line of its chain (lineFoot; a small y is told from a Y by the same quarter) is
-// the 9; the q leaves its list.
+// with 9 listed anywhere, with no script (q^{t}, q_{n}: a letter's place), whose foot lies no more
+// than a quarter of its height below the line of its chain (lineFoot; a small y is told from a Y by
+// the same quarter) is the 9; the q leaves its list.
 // The foot no more than a quarter of the height below the line, as smallYBelowTheLine reckons it.
 constexpr Share kNineOnTheLine{1, 4};
 void nineOnTheLine(Call& call, const Chain& chain) {
@@ -848,11 +848,11 @@ void oneNotSeven(Call& call, const Chain& chain) {
 }
 
 // Many hands leave their 0 open or draw it narrow, and the classifier reads the small c with the 0
-// behind it. A small c with the 0 anywhere in its list is the 0 where a limit's value
-// stands: ending a limit's or script's chain right after "=" or an arrow (x \to 0, i = 0 under a
-// sum) and alone as an integral's lower limit; the c leaves its list. Measured and left: a c between
-// two digits (it broke the o of a log written small, log_{10} read 1o910) and a c after a 1 raised
-// to a power (it mended nothing).
+// behind it. A small c with the 0 anywhere in its list is the 0 where a limit's value stands: ending
+// a limit's or script's chain right after "=" or an arrow (x \to 0, i = 0 under a sum) and alone as
+// an integral's lower limit; the c leaves its list. Measured and left: a c between two digits (it
+// broke the o of a log written small, log_{10} read 1o910) and a c after a 1 raised to a power (it
+// mended nothing).
 void zeroNotSmallC(Call& call, const Chain& chain) {
   const int parent = chain.parent;
   if (parent < 0) return;
@@ -1040,8 +1040,8 @@ void basesOfPowersReadAlike(Call& call, const Chain& chain) {
 // drawn like stand often (y = x - 2, (9 + 2) \times 1, y = 3x - 9). A capital Z with the 2, or a small q
 // with the 9, anywhere in its list (font hands draw digits the classifier lists far behind the
 // letter) is the digit where it ends a term of the formula's line or a radicand; the letter leaves
-// its list. Measured and left: the small z (8.6 - z > 1, s + z)
-// and the small g (a name after a currency sign), and either letter alone after "=" (f'(x) = q).
+// its list. Measured and left: the small z (8.6 - z > 1, s + z) and the small g (a name after a
+// currency sign), and either letter alone after "=" (f'(x) = q).
 void digitEndingATerm(Call& call, const Chain& chain) {
   static const Code kLookAlikes[][2] = {{'Z', '2'}, {'q', '9'}};
   for (int k = 0; k < chain.count; ++k) {
@@ -1110,11 +1110,12 @@ bool chainIsANumber(const Call& call, int head) {
 // (\int_{1}^{2}) are far more common than one with a letter alone on the other side. A z or Z with the
 // 2, or a q or g with the 9, anywhere in its list (font hands draw a 2 or 9 that the classifier lists
 // far behind the letter), standing alone as a fraction's part whose other part is a number, or alone
-// as an integral's upper limit over a number, is the digit; the letter leaves its list. A t alone as a fraction's part whose other part is a number is a digit:
-// the 4 where its list holds it anywhere (\frac{1}{4} with the 4 drawn open), else a digit second
-// or third in its list (a 1 drawn with a flag and a foot); as an integral's bound a t is the variable
-// people write (\int_{0}^{t}). Measured and left: the first digit anywhere in its list (it took a 9
-// and a 7 listed ahead of the 4). The b has a rule of its own (sixAloneBesideANumber).
+// as an integral's upper limit over a number, is the digit; the letter leaves its list. A t alone as
+// a fraction's part whose other part is a number is a digit: the 4 where its list holds it anywhere
+// (\frac{1}{4} with the 4 drawn open), else a digit second or third in its list (a 1 drawn with a
+// flag and a foot); as an integral's bound a t is the variable people write (\int_{0}^{t}).
+// Measured and left: the first digit anywhere in its list (it took a 9 and a 7 listed ahead of the
+// 4). The b has a rule of its own (sixAloneBesideANumber).
 void digitAloneBesideANumber(Call& call, const Chain& chain) {
   static const Code kLookAlikes[][2] = {{'z', '2'}, {'Z', '2'}, {'q', '9'}, {'g', '9'}};
   const int parent = chain.parent, q = chain.head;

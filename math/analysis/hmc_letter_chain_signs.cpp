@@ -1065,10 +1065,10 @@ void zeroNotEmptySet(Call& call, const Chain& chain) {
 
 // Some hands leave their zero open at the top or the side, and the classifier reads a C (the size
 // pass takes the capital for a c as high as the digits) with the 0 behind it. A capital C with the 0
-// anywhere in its list is the 0 where a number stands: beside a digit or before a
-// decimal point (10^{3}, 90), ending its chain right after "=" when the left side computes a number
-// and the formula has no other capital and no set sign (ax^{2} + bx + c = 0), and ending a limit's
-// or script's chain right after "=" or an arrow (n = 0 under a sum, x \to 0); the C leaves its list.
+// anywhere in its list is the 0 where a number stands: beside a digit or before a decimal point
+// (10^{3}, 90), ending its chain right after "=" when the left side computes a number and the
+// formula has no other capital and no set sign (ax^{2} + bx + c = 0), and ending a limit's or
+// script's chain right after "=" or an arrow (n = 0 under a sum, x \to 0); the C leaves its list.
 void zeroNotCapitalC(Call& call, const Chain& chain) {
   bool otherCapitals = false;
   for (int i = 0; i < call.hyp->symbolCount && !otherCapitals; ++i) {

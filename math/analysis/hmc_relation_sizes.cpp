@@ -541,11 +541,14 @@ void Stage::scriptsOfDigits() const {
     // After a letter a minus is as often the line's (x-3): the operands after a binary minus stand
     // raised 0.25 of the letter's height at most, those of a negative exponent 0.35 and more.
     const double least = digit || s == j ? raised : std::max(raised, kLedBySign);
+    // Raised enough by the base's kind, or, after a tall letter, by the x-height letters' raise when
+    // the symbol stands at the letter's top (asked last: it counts its acts).
     const int raise = base.bottom - footOnLine(s);
+    const bool raisedEnough = raise > least * h;
+    const bool atTallTop = !raisedEnough && raised == kTallRaise && s == j && raise > kXHeight * h;
     if (onLine && !carries && signLevel && compactOperand(s) && !standsApart(i, s) && (trigWordRaise(code(i)) == 0.0 || hmcIsDigit(code(s))) &&
-        (raise > least * h || (raised == kTallRaise && s == j && raise > kXHeight * h)) &&
-        first.top - base.top < kTop * h && inkH(s) < kInk * h && !footAtTheDigitBefore(i, s) &&
-        (raise > least * h || exponentAtATallLettersTop(i, s))) {
+        (raisedEnough || atTallTop) && first.top - base.top < kTop * h && inkH(s) < kInk * h &&
+        !footAtTheDigitBefore(i, s) && (raisedEnough || exponentAtATallLettersTop(i, s))) {
       set(i, j, HMC_REL_SUP);
       set(i, s, HMC_REL_SUP);
       raisedTimes[i] = code(i) == kTimes;
