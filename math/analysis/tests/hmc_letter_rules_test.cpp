@@ -13,6 +13,7 @@
 
 namespace {
 
+using hmc_test::RuleOff;
 using hmc_test::TreeScene;
 using Code = HMC_SYMBOL_CODE;
 
@@ -332,23 +333,6 @@ void runListAt(const ListAt& c) {
   EXPECT_EQ(std::vector<Code>(s.codes, s.codes + s.candidateCount), c.codes);
   EXPECT_EQ(r.s.node(t).code, static_cast<int16_t>(c.codes[0]));
 }
-
-// Turns an added rule off for its scope and on again when the scope ends, however the test leaves it.
-class RuleOff {
- public:
-  explicit RuleOff(const char* name) : rule_(hmc_refine::addedRuleIndex(name)) {
-    EXPECT_GE(rule_, 0) << name;
-    if (rule_ >= 0) hmc_refine::setAddedRuleOn(rule_, false);
-  }
-  ~RuleOff() {
-    if (rule_ >= 0) hmc_refine::setAddedRuleOn(rule_, true);
-  }
-  RuleOff(const RuleOff&) = delete;
-  RuleOff& operator=(const RuleOff&) = delete;
-
- private:
-  int rule_;
-};
 
 // The node of the row's symbol j.
 int16_t nodeOf(const Row& r, int j) { return static_cast<int16_t>(r.ids[static_cast<size_t>(j)]); }

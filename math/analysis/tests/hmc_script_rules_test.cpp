@@ -13,6 +13,7 @@
 
 namespace {
 
+using hmc_test::RuleOff;
 using hmc_test::TreeScene;
 
 HMC_RECT box(int left, int width, int top, int height) {
@@ -116,9 +117,7 @@ TEST(ScriptRules, ExponentsAndIndices) {
   };
   // The specified rules alone: the added rule that reads a z raised alone with the 2 anywhere in its
   // list (LetterRules.TwoForAZRaisedAlone) would read the "z stays" cases as the 2.
-  const int twoRaisedAlone = hmc_refine::addedRuleIndex("twoRaisedAlone");
-  ASSERT_GE(twoRaisedAlone, 0);
-  hmc_refine::setAddedRuleOn(twoRaisedAlone, false);
+  const RuleOff twoRaisedAlone("twoRaisedAlone");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TreeScene s;
@@ -165,7 +164,6 @@ TEST(ScriptRules, ExponentsAndIndices) {
       EXPECT_EQ(s.node(n).upper, ch);
     }
   }
-  hmc_refine::setAddedRuleOn(twoRaisedAlone, true);
 }
 
 // a + b with exponents, the first read as "z": both exponents are twos when the letters are of one

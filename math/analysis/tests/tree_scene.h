@@ -8,7 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "math/analysis/hmc_expr_tree.h"
+#include "math/analysis/hmc_refine_switches.h"
 #include "math/core/hmc_preproc.h"
 
 namespace hmc_test {
@@ -76,6 +79,23 @@ struct TreeScene {
       last = k;
     }
   }
+};
+
+// Turns an added rule off for its scope and on again when the scope ends, however the test leaves it.
+class RuleOff {
+ public:
+  explicit RuleOff(const char* name) : rule_(hmc_refine::addedRuleIndex(name)) {
+    EXPECT_GE(rule_, 0) << name;
+    if (rule_ >= 0) hmc_refine::setAddedRuleOn(rule_, false);
+  }
+  ~RuleOff() {
+    if (rule_ >= 0) hmc_refine::setAddedRuleOn(rule_, true);
+  }
+  RuleOff(const RuleOff&) = delete;
+  RuleOff& operator=(const RuleOff&) = delete;
+
+ private:
+  int rule_;
 };
 
 }  // namespace hmc_test
