@@ -3,7 +3,7 @@
 // drawing's candidates are scored on the distances of all of them together, and the reading they
 // share wins in each. Only a shared reading that is a digit is taken: a letter's reading rests on its
 // place (a variable, a function word, a case), which the later passes weigh. And a 1 whose foot the
-// hand drew as a stroke of its own keeps it.
+// hand drew as a stroke of its own keeps it, and a sign right after a minus is the letter it stands for.
 #include "hmc_alike_symbols.h"
 
 #include <algorithm>
@@ -200,6 +200,26 @@ void oneKeepsItsFoot(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink) {
       if (j < i) --i;
       break;
     }
+  }
+}
+
+void letterAfterAMinus(HMC_SEG_HYPOTHESIS* hyp) {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::letterAfterAMinus)) return;
+  const int n = std::clamp<int>(hyp->symbolCount, 0, HMC_MAX_SYMBOLS);
+  for (int i = 1; i < n; ++i) {
+    HMC_SEG_SYMBOL& s = hyp->symbols[i];
+    if (listed(hyp->symbols[i - 1]) < 1 || hyp->symbols[i - 1].codes[0] != '-' || listed(s) < 2) continue;
+    const bool twoStrokes = s.firstStroke >= 0 && s.lastStroke - s.firstStroke == 1;
+    const HMC_SYMBOL_CODE letter = s.codes[0] == '+' && twoStrokes ? 't' : (s.codes[0] == '*' ? 'x' : 0);
+    const int at = letter == 0 ? -1 : rankOf(s, letter);
+    if (at < 1 || at > 2) continue;
+    const uint16_t score = s.scores[at];
+    for (int k = at; k > 0; --k) {
+      s.codes[k] = s.codes[k - 1];
+      s.scores[k] = s.scores[k - 1];
+    }
+    s.codes[0] = letter;
+    s.scores[0] = score;
   }
 }
 

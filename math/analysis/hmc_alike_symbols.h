@@ -1,4 +1,5 @@
-// Internal to structure analysis: symbols as one hand draws them (digits drawn alike, a 1's foot).
+// Internal to structure analysis: symbols as one hand draws them (digits drawn alike, a 1's foot), and
+// a sign that cannot stand where it was read.
 #ifndef MATH_ANALYSIS_HMC_ALIKE_SYMBOLS_H
 #define MATH_ANALYSIS_HMC_ALIKE_SYMBOLS_H
 
@@ -21,6 +22,13 @@ void readAlikeDigitsAlike(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink);
 // upright stem has no width of its own to be crossed). A minus sign before a 1 stands at its middle height, to its
 // left; a fraction bar lies below the 1's foot. The 1 keeps its list; the minus leaves the hypothesis.
 void oneKeepsItsFoot(HMC_SEG_HYPOTHESIS* hyp, const HMC_INK_CONTEXT& ink);
+
+// No operand stands between a minus and the symbol after it, so a sign there is a letter the search
+// read as its look-alike (y=e^{-t} read y=e-+, y=e^{-x} read y=e-*): a two-stroke plus sign right
+// after a minus, with the t second or third in its list, is the t, and an asterisk there with the x
+// so listed is the x. The letter moves to the head of the list with its score, before the relation
+// stage weighs the symbol as a script.
+void letterAfterAMinus(HMC_SEG_HYPOTHESIS* hyp);
 
 }  // namespace hmc_analysis_alike
 

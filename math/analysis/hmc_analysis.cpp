@@ -354,6 +354,7 @@ void Analyzer::run(const HMC_RECT* itemBoxes, const HMC_SYMBOL_CODE* itemCodes, 
       return;
     }
     readLongLinesAsMinus(hyp);
+    hmc_analysis_alike::letterAfterAMinus(hyp);
     hmc_analysis_alike::readAlikeDigitsAlike(hyp, *ink);
     hmcPrepareTree(tree, hyp, ink, h, &work);
     hmcSpatialRelations(tree, &work, model, HMC_REL_PASSES_ALL);

@@ -248,4 +248,65 @@ TEST(AlikeDigits, AOnesFootDrawnApartStaysWithIt) {
   EXPECT_EQ(off.read(), (Read{{'1', 0, 0}, {'-', 1, 1}}));
 }
 
+// A hypothesis of symbols given by their stroke counts and lists, strokes numbered in order.
+HMC_SEG_HYPOTHESIS Listed(const std::vector<std::pair<int, std::vector<std::pair<HMC_SYMBOL_CODE, uint16_t>>>>& symbols) {
+  HMC_SEG_HYPOTHESIS hyp{};
+  int stroke = 0;
+  for (size_t d = 0; d < symbols.size(); ++d) {
+    HMC_SEG_SYMBOL& s = hyp.symbols[d];
+    s.firstStroke = static_cast<int16_t>(stroke);
+    stroke += symbols[d].first;
+    s.lastStroke = static_cast<int16_t>(stroke - 1);
+    s.candidateCount = static_cast<int16_t>(symbols[d].second.size());
+    for (size_t k = 0; k < symbols[d].second.size(); ++k) {
+      s.codes[k] = symbols[d].second[k].first;
+      s.scores[k] = symbols[d].second[k].second;
+    }
+  }
+  hyp.symbolCount = static_cast<int16_t>(symbols.size());
+  return hyp;
+}
+
+TEST(AlikeDigits, ASignRightAfterAMinusIsItsLetter) {
+  using List = std::vector<std::pair<HMC_SYMBOL_CODE, uint16_t>>;
+  const List e{{'e', 1000}}, minus{{'-', 800}, {'.', 900}}, equals{{'=', 800}};
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, List>> symbols;
+    std::vector<HMC_SYMBOL_CODE> last;  // the last symbol's codes afterwards, top first
+  } cases[] = {
+      {"a plus with the t second: the t", {{1, e}, {1, minus}, {2, {{'+', 1600}, {'t', 1700}, {'f', 2000}}}}, {'t', '+', 'f'}},
+      {"the t third: the t, the others after it in their order",
+       {{1, e}, {1, minus}, {2, {{'+', 1600}, {'*', 1650}, {'t', 1700}}}},
+       {'t', '+', '*'}},
+      {"an asterisk with the x second: the x", {{1, e}, {1, minus}, {3, {{'*', 1600}, {'x', 1700}}}}, {'x', '*'}},
+      {"the t fourth: stays", {{1, e}, {1, minus}, {2, {{'+', 1600}, {'*', 1650}, {'f', 1680}, {'t', 1700}}}}, {'+', '*', 'f', 't'}},
+      {"a plus of three strokes: stays", {{1, e}, {1, minus}, {3, {{'+', 1600}, {'t', 1700}}}}, {'+', 't'}},
+      {"after an equals sign: stays", {{1, e}, {2, equals}, {2, {{'+', 1600}, {'t', 1700}}}}, {'+', 't'}},
+      {"after an operand: stays", {{1, e}, {2, {{'+', 1600}, {'t', 1700}}}}, {'+', 't'}},
+      {"after a point with the minus second: stays",
+       {{1, e}, {1, {{'.', 800}, {'-', 900}}}, {2, {{'+', 1600}, {'t', 1700}}}},
+       {'+', 't'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HMC_SEG_HYPOTHESIS hyp = Listed(c.symbols);
+    hmc_analysis_alike::letterAfterAMinus(&hyp);
+    const HMC_SEG_SYMBOL& s = hyp.symbols[hyp.symbolCount - 1];
+    EXPECT_EQ(std::vector<HMC_SYMBOL_CODE>(s.codes, s.codes + s.candidateCount), c.last);
+  }
+  // The letter takes its own score to the head of the list; the sign keeps its own.
+  HMC_SEG_HYPOTHESIS hyp = Listed(cases[0].symbols);
+  hmc_analysis_alike::letterAfterAMinus(&hyp);
+  EXPECT_EQ(hyp.symbols[2].scores[0], 1700);
+  EXPECT_EQ(hyp.symbols[2].scores[1], 1600);
+  const int rule = hmc_refine::addedRuleIndex("letterAfterAMinus");
+  ASSERT_GE(rule, 0);
+  hmc_refine::setAddedRuleOn(rule, false);
+  HMC_SEG_HYPOTHESIS off = Listed(cases[0].symbols);
+  hmc_analysis_alike::letterAfterAMinus(&off);
+  hmc_refine::setAddedRuleOn(rule, true);
+  EXPECT_EQ(off.symbols[2].codes[0], '+');
+}
+
 }  // namespace
