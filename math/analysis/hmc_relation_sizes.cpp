@@ -1,5 +1,7 @@
 // The relation rulebook's passes by size: ring and times signs on a row's axis, and the script sizes
 // pass (scripts of digits, of tall, small and descending letters, of named sets and Greek letters).
+#include <cctype>
+
 #include "hmc_relation_stage.h"
 #include "hmc_added_rules.h"
 
@@ -142,6 +144,31 @@ bool Stage::smallLetterAfterAMinus(int base, int s, int row) const {
   if (size >= kLetterAfterAMinus * row || box(s).bottom - box(base).bottom >= -kLetterAfterAMinusRaise * row)
     return false;
   if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::smallLetterAfterAMinusRaised);
+  return true;
+}
+
+// The least raise of a 2 or 3 off the foot of the small letter before it, over the letter's ink
+// height, for it to be the letter's exponent: an x-height letter's neighbours on the line rest within
+// 0.1 of it (kXHeightRaise), and the feet of a number's digits stand as near.
+constexpr double kDigitOffASmallLetter = 0.1;
+
+// No formula of either template family or of the school formulas writes a digit right after a
+// letter on the letter's line (a coefficient stands before its letter); a digit there is the letter's
+// script, so one raised off the letter's foot by more than the line's own spread is its exponent,
+// however large or little raised the size margins find it (b^{2}, h^{2} raised 0.15 to 0.2 of the
+// letter, under the tall letters' 0.28). Only a small letter with a foot of its own (not f g j p q y)
+// and a 2 or 3, the exponents written after a letter: an i or l is as often a 1 and an x the times
+// sign, both with a digit of the line after them, and other digits there are as often a letter split
+// in two (an h read b and 1) or misread (a c read 6). A letter whose list holds a digit second may be
+// the digit itself, the one after it the number's next digit (93 read n3).
+bool Stage::digitRaisedOffASmallLetter(int base, int s) const {
+  if (!hmc_refine::addedRuleOn(hmc_refine::AddedRule::digitRaisedOffASmallLetter)) return false;
+  const Code c = kindOf(base), d = kindOf(s);
+  if (c >= 0x80 || !std::islower(static_cast<int>(c)) || std::strchr("fgjpqyilx", static_cast<int>(c)) != nullptr)
+    return false;
+  if ((d != '2' && d != '3') || hmcIsDigit(w->second[base]) || standsApart(base, s)) return false;
+  if (!(saved(base).bottom - saved(s).bottom > kDigitOffASmallLetter * inkH(base))) return false;
+  if (hmc_refine::countingActs()) hmc_refine::countAct(hmc_refine::AddedRule::digitRaisedOffASmallLetter);
   return true;
 }
 
@@ -443,6 +470,7 @@ void Stage::scriptSizesPass() const {
     if (row <= 0) continue;
     int r = bySize(i, s, row);
     if (r == HMC_REL_NONE && s != j && smallLetterAfterAMinus(i, s, row)) r = HMC_REL_SUP;
+    if (r == HMC_REL_NONE && s == j && digitRaisedOffASmallLetter(i, s)) r = HMC_REL_SUP;
     if (r == HMC_REL_NONE || (s != j && (r == HMC_REL_SUB || !is(rel(i, j), {HMC_REL_RIGHT, r})))) continue;
     if (s != j && digitAfterMinusOnTheLine(i, s)) continue;
     set(i, j, r);

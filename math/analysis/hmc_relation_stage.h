@@ -126,6 +126,8 @@ struct Stage : hmc_analysis::TreeView {
   // a digit after the letter base and a minus rests on the letter's line: the minus is binary
   bool digitAfterMinusOnTheLine(int base, int s) const;
   bool smallLetterAfterAMinus(int base, int s, int row) const;
+  // the 2 or 3 s right after the small letter base, its foot off the letter's: never the line's
+  bool digitRaisedOffASmallLetter(int base, int s) const;
   // the letter or digit a symbol the search read as a bar, slash or set sign stands in for, else its code
   Code kindOf(int k) const { return w->standIn[k] != 0 ? w->standIn[k] : code(k); }
   // right of a symbol lies left of a radical's left contour in its two top bands

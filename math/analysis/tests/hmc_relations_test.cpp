@@ -13,6 +13,7 @@
 
 #include "math/analysis/hmc_refine_switches.h"
 #include "math/analysis/testing/relation_fixture.h"
+#include "tree_scene.h"
 
 namespace {
 
@@ -1620,6 +1621,45 @@ TEST(RelationStage, ASmallLetterAfterAMinusIsTheExponent) {
   });
 }
 
+// A 2 or 3 right after a small letter on its line is the letter's exponent once its foot stands off
+// the letter's by more than 0.1 of the letter's height, where the size margins leave it: beside a
+// tall b (ink 30) a 2 at the b's top, 0.87 of its height and raised 0.13, stays under the tall
+// letters' 0.28; beside an x-height letter (ink 40) a 2 raised 0.125, 0.71 of the line's digit
+// height, stays under the margins' 0.12 of that height.
+TEST(RelationStage, ADigitRaisedOffASmallLetterIsItsExponent) {
+  const Sym b{'b', {0, 19, 0, 29}}, four{'4', {34, 45, 0, 29}}, raised{'2', {22, 31, 0, 25}};
+  const Sym small4{'4', {64, 83, 0, 59}}, smallRaised{'2', {42, 61, 10, 54}};
+  const auto letter = [](HMC_SYMBOL_CODE c) { return Sym{c, {0, 39, 20, 59}}; };
+  struct Case {
+    const char* name;
+    std::vector<Sym> symbols;
+    HMC_SYMBOL_CODE second;  // the base's second candidate
+    bool raisedOn, raisedOff;
+  } cases[] = {
+      {"a 2 raised 0.13 off a b's foot goes up (b^{2})", {b, raised, four}, 0, true, false},
+      {"a 3 so raised as well", {b, {'3', {22, 31, 0, 25}}, four}, 0, true, false},
+      {"a 2 raised 0.125 off an a's foot goes up (a^{2})", {letter('a'), smallRaised, small4}, 0, true, false},
+      {"one raised 0.07 rests on the line", {b, {'2', {22, 31, 0, 27}}, four}, 0, false, false},
+      {"a 5 so raised stays on the line", {b, {'5', {22, 31, 0, 25}}, four}, 0, false, false},
+      {"after an x, the times sign's look-alike, it stays", {letter('x'), smallRaised, small4}, 0, false, false},
+      {"after a y, whose foot is its tail's, it stays", {{'y', {0, 39, 20, 59}}, smallRaised, small4}, 0, false, false},
+      {"after a capital it stays", {{'B', {0, 19, 0, 29}}, raised, four}, 0, false, false},
+      {"after a b that lists the 6 second it stays (63)", {b, raised, four}, '6', false, false},
+  };
+  forRuleOnAndOff("digitRaisedOffASmallLetter", [&](bool on) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (on ? "" : ", the rule off"));
+      HandStage r(c.symbols);
+      r.work->second[0] = c.second;
+      for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) hmcSetRelation(r.t, i, j, HMC_REL_RIGHT);
+      hmcCorrectRelations(r.t, r.work.get(), HMC_REL_PASS_SCRIPT_SIZES);
+      EXPECT_EQ(r.t->relation[0][1], (on ? c.raisedOn : c.raisedOff) ? HMC_REL_SUP : HMC_REL_RIGHT);
+      EXPECT_EQ(r.t->relation[0][2], HMC_REL_RIGHT);
+    }
+  });
+}
+
 // A zero with the ring operator tied beside it in its list, or the ring itself, between an x and an
 // 8: where it stands decides whether it is the ring on their line or a raised zero (a degree ring).
 // A q_{4} by its place after the letter (ink 30 high, the 4's foot 5 above the q's): a q whose list holds
@@ -2517,8 +2557,11 @@ TEST(RelationStage, AnExponentOfALetterIsRaisedOffTheDigitBeforeIt) {
   });
 }
 
-// A b 40 high (0-39), then a symbol the model put on the line after it.
+// A b 40 high (0-39), then a symbol the model put on the line after it. The rule that raises a 2 or
+// 3 off a small letter's foot by more than 0.1 of its height is held off: it would raise every 2
+// here.
 TEST(RelationStage, AnExponentAtATallLettersTopIsRaised) {
+  const hmc_test::RuleOff digitRule("digitRaisedOffASmallLetter");
   const Sym b{'b', {0, 19, 0, 39}};
   struct Case {
     const char* name;
