@@ -36,6 +36,9 @@ constexpr double kWordGap = 0.5, kWordLine = 0.5, kWordRise = 0.7, kWordDrop = 0
 // read as 1, |, I or i stands for the l of a unit when its bottom is at most kUnitLDrop of the letter
 // before it below that letter's bottom (and its top not below that letter's top).
 constexpr double kUnitGap = 0.5, kUnitOverlap = 0.5, kUnitLDrop = 0.3;
+// The g of a log written letter by letter reaches below the l's foot by more than this share of the
+// l's height; a 9 of a number (109) or raised (10^{9}) does not.
+constexpr double kLogHookBelow = 0.15;
 // The largest share of a percent sign's slash height that each of its rings takes.
 constexpr double kPercentRing = 0.6;
 
@@ -265,6 +268,34 @@ class Beam {
       }
     }
     y.symbolCount = static_cast<int16_t>(out);
+  }
+
+  // The word log that the classifier did not take in one group comes out as its letters, each read
+  // as a look-alike: the l as 1, I or a bar, the o as the ring operator or a zero, the g as a 9.
+  // Three symbols in a row on one line (each overlapping the others in height, left to right) whose
+  // best or second readings are an upright stroke (l, 1, I, |), a round (the ring operator, o, or a
+  // best sigma) and a g or 9 whose foot reaches below the stroke's by more than kLogHookBelow of its
+  // height become the word, unless a digit or point stands before them (a number's digits). The
+  // descending hook parts the word from 109 and 10^{9}, whose 9 stands on or above the line.
+  static void mergeLogLetters(HMC_SEARCH_HYPOTHESIS& y) {
+    static constexpr uint16_t kLog = 0x4E23, kSigma = 0x3C3;
+    const auto overlap = [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
+      return std::min(a.bottom, b.bottom) - std::max(a.top, b.top) >= 0;
+    };
+    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
+      if (t + 2 >= y.symbolCount) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1], &c = y.symbols[t + 2];
+      if (a.candidateCount <= 0 || b.candidateCount <= 0 || c.candidateCount <= 0) return {0, 0};
+      if (t > 0 && y.symbols[t - 1].candidateCount > 0) {
+        const uint16_t p = y.symbols[t - 1].codes[0];
+        if ((p >= '0' && p <= '9') || p == '.') return {0, 0};
+      }
+      const bool stroke = reads(a, 'l') || reads(a, '1') || reads(a, 'I') || reads(a, '|');
+      const bool round = reads(b, kRing) || reads(b, 'o') || b.codes[0] == kSigma;
+      const bool hook = (reads(c, 'g') || reads(c, '9')) && c.bottom - a.bottom > kLogHookBelow * (a.bottom - a.top + 1);
+      const bool inRow = a.left < b.left && b.left < c.left && overlap(a, b) && overlap(a, c) && overlap(b, c);
+      return stroke && round && hook && inRow ? std::pair<uint16_t, int>{kLog, 3} : std::pair<uint16_t, int>{0, 0};
+    });
   }
 
   static void mergeWordParts(HMC_SEARCH_HYPOTHESIS& y) {
@@ -596,10 +627,11 @@ class Search {
       }
     }
     hmcRescoreByDbn(c_.points, c_.strokes, engine_, w_.hypotheses, count);
-    // The rescored lists name letters the search's lists had further down: a d, a unit's letters, the
-    // parts of a percent sign. A fraction bar's halves are joined last, once each reads a bar.
+    // The rescored lists name letters the search's lists had further down: a d, the letters of log, a
+    // unit's letters, the parts of a percent sign. A fraction bar's halves are joined last, once each reads a bar.
     for (int h = 0; h < count; ++h) {
       Beam::mergeDifferentials(w_.hypotheses[h]);
+      Beam::mergeLogLetters(w_.hypotheses[h]);
       Beam::mergeUnits(w_.hypotheses[h]);
       Beam::mergePercentParts(w_.hypotheses[h]);
       Beam::mergeBarHalves(w_.hypotheses[h]);
@@ -646,6 +678,8 @@ void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeFunct
 void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeDifferentials(*hypothesis); }
 
 void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeWordParts(*hypothesis); }
+
+void hmcMergeLogLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeLogLetters(*hypothesis); }
 
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeUnits(*hypothesis); }
 

@@ -372,6 +372,37 @@ TEST(HmcSearch, MergesTheDifferentialAfterAnIntegral) {
   expectJoined(h.symbols[1], 3, 30, 100, 0, 210, 100);  // the dx
 }
 
+TEST(HmcSearch, JoinsTheLettersOfLog) {
+  // An l 100 high (top 0, bottom 100), a round at the x-height beside it and a g reaching 40 below.
+  const HMC_SEARCH_SYMBOL l = boxed('l', 0, 0, 20, 100), o = boxed('o', 40, 40, 90, 100), g = boxed('g', 110, 40, 170, 140),
+                          two = boxed('2', 190, 90, 220, 150);
+  constexpr uint16_t kLog = 0x4E23, kRing = 0x2218;
+  const MergeRow rows[] = {
+      {"l o g: log", {l, o, g, two}, {kLog, '2'}},
+      {"a 1, the ring operator and a 9 reaching below: log",
+       {boxed('1', 0, 0, 20, 100), boxed(kRing, 40, 40, 90, 100), boxed('9', 110, 40, 170, 140), two},
+       {kLog, '2'}},
+      {"a bar, a zero with the o second and a 9 with the g second: log",
+       {boxed('|', 0, 0, 20, 100), boxed('0', 40, 40, 90, 100, 'o'), boxed('9', 110, 40, 170, 140, 'g')},
+       {kLog}},
+      {"the g's foot 0.1 of the l's height below the l's: stays", {l, o, boxed('g', 110, 40, 170, 110)}, {'l', 'o', 'g'}},
+      {"109, its 9 on the line: stays",
+       {boxed('1', 0, 0, 20, 100), boxed('0', 40, 0, 90, 100, 'o'), boxed('9', 110, 0, 170, 100, 'g')},
+       {'1', '0', '9'}},
+      {"10^{9}, its 9 raised: stays",
+       {boxed('1', 0, 0, 20, 100), boxed('0', 40, 0, 90, 100, 'o'), boxed('9', 110, -60, 150, 20, 'g')},
+       {'1', '0', '9'}},
+      {"after a digit: stays", {boxed('2', -60, 0, -20, 100), l, o, g}, {'2', 'l', 'o', 'g'}},
+      {"a zero without the o listed: stays", {l, boxed('0', 40, 40, 90, 100), g}, {'l', '0', 'g'}},
+      {"a q in the g's place: stays", {l, o, boxed('q', 110, 40, 170, 140)}, {'l', 'o', 'q'}},
+  };
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeLogLetters, row.symbols), row.codes) << row.name;
+  HMC_SEARCH_HYPOTHESIS h = hypothesisOf({l, o, g, two});
+  hmcMergeLogLetters(&h);
+  ASSERT_EQ(h.symbolCount, 2);
+  expectJoined(h.symbols[0], 3, 30, 0, 0, 170, 140);
+}
+
 TEST(HmcSearch, SpellsUnitsBehindANumber) {
   // Letters 100 high on one line (top 0, bottom 100), 60 wide, 10 apart; the number before them.
   const auto at = [](uint16_t code, int k, int top = 0, int bottom = 100) {

@@ -82,6 +82,10 @@ void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis);
  * arg max, arc sin/cos/tan, sin/cos/tan/cot h) close together on one line: the one word. */
 void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
+/* An upright stroke, a round and a g or 9 reaching below the stroke's foot, in a row on one line and not
+ * after a digit or point: the function word log (0x4E23), which the classifier read letter by letter. */
+void hmcMergeLogLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
 /* Behind a digit, letters close together on one line that spell a unit (kg, \mu m, kHz, ...): the unit
  * symbol (0x4F01-0x4F27). */
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis);
