@@ -18,6 +18,7 @@
 namespace {
 
 constexpr uint16_t kListEnd = 0xFFFF;
+constexpr uint16_t kSigma = 0x3C3;
 constexpr uint16_t kIntegral = 0x222B, kContourIntegral = 0x222E, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7,
                    kChi = 0x03C7, kSubset = 0x2282, kRing = 0x2218, kLineExtension = 0x23AF;
 // A fraction bar's two halves: the gap between them and their middles' difference in height at most
@@ -39,6 +40,9 @@ constexpr double kUnitGap = 0.5, kUnitOverlap = 0.5, kUnitLDrop = 0.3;
 // The g of a log written letter by letter reaches below the l's foot by more than this share of the
 // l's height; a 9 of a number (109) or raised (10^{9}) does not.
 constexpr double kLogHookBelow = 0.15;
+// The o of a cos written letter by letter stands at least this share of the c's height high; the ring
+// operator between two operands is written smaller.
+constexpr double kCosRound = 0.6;
 // The largest share of a percent sign's slash height that each of its rings takes.
 constexpr double kPercentRing = 0.6;
 
@@ -270,6 +274,14 @@ class Beam {
     y.symbolCount = static_cast<int16_t>(out);
   }
 
+  // Three symbols left to right, each overlapping the others in height: letters of one word on a line.
+  static bool inARow(const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL& c) {
+    const auto overlap = [](const HMC_SEARCH_SYMBOL& p, const HMC_SEARCH_SYMBOL& q) {
+      return std::min(p.bottom, q.bottom) - std::max(p.top, q.top) >= 0;
+    };
+    return a.left < b.left && b.left < c.left && overlap(a, b) && overlap(a, c) && overlap(b, c);
+  }
+
   // The word log that the classifier did not take in one group comes out as its letters, each read
   // as a look-alike: the l as 1, I or a bar, the o as the ring operator or a zero, the g as a 9.
   // Three symbols in a row on one line (each overlapping the others in height, left to right) whose
@@ -278,10 +290,7 @@ class Beam {
   // height become the word, unless a digit or point stands before them (a number's digits). The
   // descending hook parts the word from 109 and 10^{9}, whose 9 stands on or above the line.
   static void mergeLogLetters(HMC_SEARCH_HYPOTHESIS& y) {
-    static constexpr uint16_t kLog = 0x4E23, kSigma = 0x3C3;
-    const auto overlap = [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b) {
-      return std::min(a.bottom, b.bottom) - std::max(a.top, b.top) >= 0;
-    };
+    static constexpr uint16_t kLog = 0x4E23;
     joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
       if (t + 2 >= y.symbolCount) return {0, 0};
       const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1], &c = y.symbols[t + 2];
@@ -293,8 +302,31 @@ class Beam {
       const bool stroke = reads(a, 'l') || reads(a, '1') || reads(a, 'I') || reads(a, '|');
       const bool round = reads(b, kRing) || reads(b, 'o') || b.codes[0] == kSigma;
       const bool hook = (reads(c, 'g') || reads(c, '9')) && c.bottom - a.bottom > kLogHookBelow * (a.bottom - a.top + 1);
-      const bool inRow = a.left < b.left && b.left < c.left && overlap(a, b) && overlap(a, c) && overlap(b, c);
-      return stroke && round && hook && inRow ? std::pair<uint16_t, int>{kLog, 3} : std::pair<uint16_t, int>{0, 0};
+      if (!(stroke && round && hook && inARow(a, b, c))) return {0, 0};
+      return {kLog, 3};
+    });
+  }
+
+  // The word cos the same way: a c (c or C, best or second), a round (the ring operator, o or O, or a
+  // best sigma) at least kCosRound of the c's height high, and an s (s or S) in a row on one line,
+  // not after a letter, digit or point, become the word. The ring operator of a composition (f\circ g)
+  // stands smaller between its operands.
+  static void mergeCosLetters(HMC_SEARCH_HYPOTHESIS& y) {
+    static constexpr uint16_t kCos = 0x4E02;
+    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
+      if (t + 2 >= y.symbolCount) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1], &c = y.symbols[t + 2];
+      if (a.candidateCount <= 0 || b.candidateCount <= 0 || c.candidateCount <= 0) return {0, 0};
+      if (t > 0 && y.symbols[t - 1].candidateCount > 0) {
+        const uint16_t p = y.symbols[t - 1].codes[0];
+        if ((p >= '0' && p <= '9') || p == '.' || (p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z')) return {0, 0};
+      }
+      const bool cee = reads(a, 'c') || reads(a, 'C');
+      const bool round = (reads(b, kRing) || reads(b, 'o') || reads(b, 'O') || b.codes[0] == kSigma) &&
+                         b.bottom - b.top >= kCosRound * (a.bottom - a.top);
+      const bool ess = reads(c, 's') || reads(c, 'S');
+      if (!(cee && round && ess && inARow(a, b, c))) return {0, 0};
+      return {kCos, 3};
     });
   }
 
@@ -627,11 +659,13 @@ class Search {
       }
     }
     hmcRescoreByDbn(c_.points, c_.strokes, engine_, w_.hypotheses, count);
-    // The rescored lists name letters the search's lists had further down: a d, the letters of log, a
-    // unit's letters, the parts of a percent sign. A fraction bar's halves are joined last, once each reads a bar.
+    // The rescored lists name letters the search's lists had further down: a d, the letters of log and
+    // cos, a unit's letters, the parts of a percent sign. A fraction bar's halves are joined last, once
+    // each reads a bar.
     for (int h = 0; h < count; ++h) {
       Beam::mergeDifferentials(w_.hypotheses[h]);
       Beam::mergeLogLetters(w_.hypotheses[h]);
+      Beam::mergeCosLetters(w_.hypotheses[h]);
       Beam::mergeUnits(w_.hypotheses[h]);
       Beam::mergePercentParts(w_.hypotheses[h]);
       Beam::mergeBarHalves(w_.hypotheses[h]);
@@ -680,6 +714,8 @@ void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeDiffe
 void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeWordParts(*hypothesis); }
 
 void hmcMergeLogLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeLogLetters(*hypothesis); }
+
+void hmcMergeCosLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeCosLetters(*hypothesis); }
 
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeUnits(*hypothesis); }
 

@@ -403,6 +403,27 @@ TEST(HmcSearch, JoinsTheLettersOfLog) {
   expectJoined(h.symbols[0], 3, 30, 0, 0, 170, 140);
 }
 
+TEST(HmcSearch, JoinsTheLettersOfCos) {
+  // A c 60 high (top 40, bottom 100), a round of its size beside it, an s, then an x.
+  const HMC_SEARCH_SYMBOL c = boxed('c', 0, 40, 50, 100), o = boxed(0x2218, 60, 40, 110, 100),
+                          s = boxed('s', 120, 40, 160, 100), x = boxed('x', 180, 40, 230, 100);
+  constexpr uint16_t kCos = 0x4E02;
+  const MergeRow rows[] = {
+      {"c, the ring operator, s: cos", {c, o, s, x}, {kCos, 'x'}},
+      {"C, a sigma, S: cos",
+       {boxed('C', 0, 40, 50, 100), boxed(0x3C3, 60, 40, 110, 100), boxed('S', 120, 40, 160, 100)},
+       {kCos}},
+      {"a c read ( first, a zero with the o second, a 5 with the s second: cos",
+       {boxed('(', 0, 40, 50, 100, 'c'), boxed('0', 60, 40, 110, 100, 'o'), boxed('5', 120, 40, 160, 100, 's')},
+       {kCos}},
+      {"a ring half the c's height (a composition): stays", {c, boxed(0x2218, 60, 55, 90, 85), s}, {'c', 0x2218, 's'}},
+      {"after a letter: stays", {boxed('a', -60, 40, -10, 100), c, o, s}, {'a', 'c', 0x2218, 's'}},
+      {"after a digit: stays", {boxed('2', -60, 0, -10, 100), c, o, s}, {'2', 'c', 0x2218, 's'}},
+      {"a 5 without the s listed: stays", {c, o, boxed('5', 120, 40, 160, 100)}, {'c', 0x2218, '5'}},
+  };
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeCosLetters, row.symbols), row.codes) << row.name;
+}
+
 TEST(HmcSearch, SpellsUnitsBehindANumber) {
   // Letters 100 high on one line (top 0, bottom 100), 60 wide, 10 apart; the number before them.
   const auto at = [](uint16_t code, int k, int top = 0, int bottom = 100) {

@@ -86,6 +86,10 @@ void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis);
  * after a digit or point: the function word log (0x4E23), which the classifier read letter by letter. */
 void hmcMergeLogLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
+/* A c, a round at least 0.6 of its height and an s in a row on one line, not after a letter, digit or
+ * point: the function word cos (0x4E02). */
+void hmcMergeCosLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
 /* Behind a digit, letters close together on one line that spell a unit (kg, \mu m, kHz, ...): the unit
  * symbol (0x4F01-0x4F27). */
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis);
