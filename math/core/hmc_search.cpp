@@ -274,6 +274,19 @@ class Beam {
     y.symbolCount = static_cast<int16_t>(out);
   }
 
+  // The three symbols from t, each with a reading, when no digit or point (nor, with notAfterALetter, a
+  // letter) stands before them as a number's or a word's part; else null.
+  static const HMC_SEARCH_SYMBOL* wordLetters(const HMC_SEARCH_HYPOTHESIS& y, int t, bool notAfterALetter) {
+    if (t + 2 >= y.symbolCount) return nullptr;
+    for (int k = t; k < t + 3; ++k)
+      if (y.symbols[k].candidateCount <= 0) return nullptr;
+    if (t > 0 && y.symbols[t - 1].candidateCount > 0) {
+      const uint16_t p = y.symbols[t - 1].codes[0];
+      if ((p >= '0' && p <= '9') || p == '.') return nullptr;
+      if (notAfterALetter && ((p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z'))) return nullptr;
+    }
+    return &y.symbols[t];
+  }
   // Three symbols left to right, each overlapping the others in height: letters of one word on a line.
   static bool inARow(const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL& c) {
     const auto overlap = [](const HMC_SEARCH_SYMBOL& p, const HMC_SEARCH_SYMBOL& q) {
@@ -292,13 +305,9 @@ class Beam {
   static void mergeLogLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kLog = 0x4E23;
     joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      if (t + 2 >= y.symbolCount) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1], &c = y.symbols[t + 2];
-      if (a.candidateCount <= 0 || b.candidateCount <= 0 || c.candidateCount <= 0) return {0, 0};
-      if (t > 0 && y.symbols[t - 1].candidateCount > 0) {
-        const uint16_t p = y.symbols[t - 1].codes[0];
-        if ((p >= '0' && p <= '9') || p == '.') return {0, 0};
-      }
+      const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, false);
+      if (r == nullptr) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
       const bool stroke = reads(a, 'l') || reads(a, '1') || reads(a, 'I') || reads(a, '|');
       const bool round = reads(b, kRing) || reads(b, 'o') || b.codes[0] == kSigma;
       const bool hook = (reads(c, 'g') || reads(c, '9')) && c.bottom - a.bottom > kLogHookBelow * (a.bottom - a.top + 1);
@@ -314,13 +323,9 @@ class Beam {
   static void mergeCosLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kCos = 0x4E02;
     joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      if (t + 2 >= y.symbolCount) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = y.symbols[t], &b = y.symbols[t + 1], &c = y.symbols[t + 2];
-      if (a.candidateCount <= 0 || b.candidateCount <= 0 || c.candidateCount <= 0) return {0, 0};
-      if (t > 0 && y.symbols[t - 1].candidateCount > 0) {
-        const uint16_t p = y.symbols[t - 1].codes[0];
-        if ((p >= '0' && p <= '9') || p == '.' || (p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z')) return {0, 0};
-      }
+      const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, true);
+      if (r == nullptr) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
       const bool cee = reads(a, 'c') || reads(a, 'C');
       const bool round = (reads(b, kRing) || reads(b, 'o') || reads(b, 'O') || b.codes[0] == kSigma) &&
                          b.bottom - b.top >= kCosRound * (a.bottom - a.top);
