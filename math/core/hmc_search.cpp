@@ -335,6 +335,23 @@ class Beam {
     });
   }
 
+  // The word sin the same way: an s (s or S), an i (i, or l or L with its dot lost or joined to the
+  // stem) and an n (n, or the tilde, reversed tilde or cap sign a flat or round-topped n reads as),
+  // best or second each, in a row on one line and not after a letter, digit or point.
+  static void mergeSinLetters(HMC_SEARCH_HYPOTHESIS& y) {
+    static constexpr uint16_t kSin = 0x4E01, kTilde = 0x223C, kReversedTilde = 0x223D, kCap = 0x2229;
+    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
+      const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, true);
+      if (r == nullptr) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
+      const bool ess = reads(a, 's') || reads(a, 'S');
+      const bool eye = reads(b, 'i') || reads(b, 'l') || reads(b, 'L');
+      const bool en = reads(c, 'n') || reads(c, kTilde) || reads(c, kReversedTilde) || reads(c, kCap);
+      if (!(ess && eye && en && inARow(a, b, c))) return {0, 0};
+      return {kSin, 3};
+    });
+  }
+
   static void mergeWordParts(HMC_SEARCH_HYPOTHESIS& y) {
     joinRuns(y, [&y](int t) -> std::pair<uint16_t, int> {
       const uint16_t word = t + 1 < y.symbolCount ? wordOfParts(y.symbols[t], y.symbols[t + 1]) : 0;
@@ -664,13 +681,14 @@ class Search {
       }
     }
     hmcRescoreByDbn(c_.points, c_.strokes, engine_, w_.hypotheses, count);
-    // The rescored lists name letters the search's lists had further down: a d, the letters of log and
-    // cos, a unit's letters, the parts of a percent sign. A fraction bar's halves are joined last, once
-    // each reads a bar.
+    // The rescored lists name letters the search's lists had further down: a d, the letters of log,
+    // cos and sin, a unit's letters, the parts of a percent sign. A fraction bar's halves are joined
+    // last, once each reads a bar.
     for (int h = 0; h < count; ++h) {
       Beam::mergeDifferentials(w_.hypotheses[h]);
       Beam::mergeLogLetters(w_.hypotheses[h]);
       Beam::mergeCosLetters(w_.hypotheses[h]);
+      Beam::mergeSinLetters(w_.hypotheses[h]);
       Beam::mergeUnits(w_.hypotheses[h]);
       Beam::mergePercentParts(w_.hypotheses[h]);
       Beam::mergeBarHalves(w_.hypotheses[h]);
@@ -721,6 +739,8 @@ void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeWordParts
 void hmcMergeLogLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeLogLetters(*hypothesis); }
 
 void hmcMergeCosLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeCosLetters(*hypothesis); }
+
+void hmcMergeSinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeSinLetters(*hypothesis); }
 
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeUnits(*hypothesis); }
 

@@ -424,6 +424,26 @@ TEST(HmcSearch, JoinsTheLettersOfCos) {
   for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeCosLetters, row.symbols), row.codes) << row.name;
 }
 
+TEST(HmcSearch, JoinsTheLettersOfSin) {
+  // An s 60 high (top 40, bottom 100), an i from the top (0) and an n, then an x.
+  const HMC_SEARCH_SYMBOL s = boxed('s', 0, 40, 40, 100), i = boxed('i', 50, 0, 60, 100),
+                          n = boxed('n', 70, 40, 120, 100), x = boxed('x', 140, 40, 190, 100);
+  constexpr uint16_t kSin = 0x4E01;
+  const MergeRow rows[] = {
+      {"s i n: sin", {s, i, n, x}, {kSin, 'x'}},
+      {"S, an L, a tilde: sin",
+       {boxed('S', 0, 40, 40, 100), boxed('L', 50, 0, 60, 100), boxed(0x223C, 70, 40, 120, 100)},
+       {kSin}},
+      {"a 5 with the s second, a 1 with the i second, a cap sign with the n second: sin",
+       {boxed('5', 0, 40, 40, 100, 's'), boxed('1', 50, 0, 60, 100, 'i'), boxed(0x2229, 70, 40, 120, 100, 'n')},
+       {kSin}},
+      {"after a letter: stays", {boxed('a', -60, 40, -10, 100), s, i, n}, {'a', 's', 'i', 'n'}},
+      {"a 1 for the i: stays", {s, boxed('1', 50, 0, 60, 100), n}, {'s', '1', 'n'}},
+      {"the n below the line: stays", {s, i, boxed('n', 70, 110, 120, 160)}, {'s', 'i', 'n'}},
+  };
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeSinLetters, row.symbols), row.codes) << row.name;
+}
+
 TEST(HmcSearch, SpellsUnitsBehindANumber) {
   // Letters 100 high on one line (top 0, bottom 100), 60 wide, 10 apart; the number before them.
   const auto at = [](uint16_t code, int k, int top = 0, int bottom = 100) {

@@ -90,6 +90,10 @@ void hmcMergeLogLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
  * point: the function word cos (0x4E02). */
 void hmcMergeCosLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
+/* An s, an i (or an l or L) and an n (or the tilde, reversed tilde or cap sign) in a row on one line,
+ * not after a letter, digit or point: the function word sin (0x4E01). */
+void hmcMergeSinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
+
 /* Behind a digit, letters close together on one line that spell a unit (kg, \mu m, kHz, ...): the unit
  * symbol (0x4F01-0x4F27). */
 void hmcMergeUnits(HMC_SEARCH_HYPOTHESIS* hypothesis);
