@@ -296,12 +296,13 @@ class Beam {
   }
 
   // The word log that the classifier did not take in one group comes out as its letters, each read
-  // as a look-alike: the l as 1, I or a bar, the o as the ring operator or a zero, the g as a 9.
-  // Three symbols in a row on one line (each overlapping the others in height, left to right) whose
-  // best or second readings are an upright stroke (l, 1, I, |), a round (the ring operator, o, or a
-  // best sigma) and a g or 9 whose foot reaches below the stroke's by more than kLogHookBelow of its
-  // height become the word, unless a digit or point stands before them (a number's digits). The
-  // descending hook parts the word from 109 and 10^{9}, whose 9 stands on or above the line.
+  // as a look-alike: the l as 1, I or a bar, the o as the ring operator or a zero, the g as a 9, or,
+  // its lower loop closed or left open, as an 8, s, S or 5. Three symbols in a row on one line (each
+  // overlapping the others in height, left to right) whose best or second readings are an upright
+  // stroke (l, 1, I, |), a round (the ring operator, o, or a best sigma) and such a g whose foot
+  // reaches below the stroke's by more than kLogHookBelow of its height become the word, unless a
+  // digit or point stands before them (a number's digits). The descending hook parts the word from
+  // 109 and 10^{9}, whose 9 stands on or above the line.
   static void mergeLogLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kLog = 0x4E23;
     joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
@@ -310,7 +311,9 @@ class Beam {
       const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
       const bool stroke = reads(a, 'l') || reads(a, '1') || reads(a, 'I') || reads(a, '|');
       const bool round = reads(b, kRing) || reads(b, 'o') || b.codes[0] == kSigma;
-      const bool hook = (reads(c, 'g') || reads(c, '9')) && c.bottom - a.bottom > kLogHookBelow * (a.bottom - a.top + 1);
+      bool hookRead = false;
+      for (const uint16_t g : {'g', '9', '8', 's', 'S', '5'}) hookRead = hookRead || reads(c, g);
+      const bool hook = hookRead && c.bottom - a.bottom > kLogHookBelow * (a.bottom - a.top + 1);
       if (!(stroke && round && hook && inARow(a, b, c))) return {0, 0};
       return {kLog, 3};
     });

@@ -395,6 +395,8 @@ TEST(HmcSearch, JoinsTheLettersOfLog) {
       {"after a digit: stays", {boxed('2', -60, 0, -20, 100), l, o, g}, {'2', 'l', 'o', 'g'}},
       {"a zero without the o listed: stays", {l, boxed('0', 40, 40, 90, 100), g}, {'l', '0', 'g'}},
       {"a q in the g's place: stays", {l, o, boxed('q', 110, 40, 170, 140)}, {'l', 'o', 'q'}},
+      {"a g read 8, its lower loop reaching below: log", {l, o, boxed('8', 110, 40, 170, 140)}, {kLog}},
+      {"an 8 on the line: stays", {l, o, boxed('8', 110, 0, 170, 100)}, {'l', 'o', '8'}},
   };
   for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeLogLetters, row.symbols), row.codes) << row.name;
   HMC_SEARCH_HYPOTHESIS h = hypothesisOf({l, o, g, two});

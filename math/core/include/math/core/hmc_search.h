@@ -82,8 +82,9 @@ void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis);
  * arg max, arc sin/cos/tan, sin/cos/tan/cot h) close together on one line: the one word. */
 void hmcMergeWordParts(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
-/* An upright stroke, a round and a g or 9 reaching below the stroke's foot, in a row on one line and not
- * after a digit or point: the function word log (0x4E23), which the classifier read letter by letter. */
+/* An upright stroke, a round and a g (or the 9, 8, s, S or 5 it reads as) reaching below the stroke's
+ * foot, in a row on one line and not after a digit or point: the function word log (0x4E23), which the
+ * classifier read letter by letter. */
 void hmcMergeLogLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
 /* A c, a round at least 0.6 of its height and an s in a row on one line, not after a letter, digit or
