@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -18,9 +19,8 @@
 namespace {
 
 constexpr uint16_t kListEnd = 0xFFFF;
-constexpr uint16_t kSigma = 0x3C3;
 constexpr uint16_t kIntegral = 0x222B, kContourIntegral = 0x222E, kDx = 0x4E24, kDt = 0x4E27, kTimes = 0x00D7,
-                   kChi = 0x03C7, kSubset = 0x2282, kRing = 0x2218, kLineExtension = 0x23AF;
+                   kChi = 0x03C7, kSigma = 0x03C3, kSubset = 0x2282, kRing = 0x2218, kLineExtension = 0x23AF;
 // A fraction bar's two halves: the gap between them and their middles' difference in height at most
 // this share of the shorter half's length.
 constexpr double kBarHalfGap = 0.1, kBarHalfRise = 0.1;
@@ -172,6 +172,12 @@ class Beam {
   static bool reads(const HMC_SEARCH_SYMBOL& s, uint16_t code) {
     return (s.candidateCount > 0 && s.codes[0] == code) || (s.candidateCount > 1 && s.codes[1] == code);
   }
+  // Whether the symbol's best or second candidate is one of the codes.
+  static bool readsAny(const HMC_SEARCH_SYMBOL& s, std::initializer_list<uint16_t> codes) {
+    for (const uint16_t code : codes)
+      if (reads(s, code)) return true;
+    return false;
+  }
   static HMC_SEARCH_SYMBOL joined(const HMC_SEARCH_SYMBOL* parts, int count, uint16_t code) {
     HMC_SEARCH_SYMBOL s = parts[0];
     int points = 0, strokes = 0, sumX = 0, sumY = 0;
@@ -309,11 +315,10 @@ class Beam {
       const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, false);
       if (r == nullptr) return {0, 0};
       const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
-      const bool stroke = reads(a, 'l') || reads(a, '1') || reads(a, 'I') || reads(a, '|');
-      const bool round = reads(b, kRing) || reads(b, 'o') || b.codes[0] == kSigma;
-      bool hookRead = false;
-      for (const uint16_t g : {'g', '9', '8', 's', 'S', '5'}) hookRead = hookRead || reads(c, g);
-      const bool hook = hookRead && c.bottom - a.bottom > kLogHookBelow * (a.bottom - a.top + 1);
+      const bool stroke = readsAny(a, {'l', '1', 'I', '|'});
+      const bool round = readsAny(b, {kRing, 'o'}) || b.codes[0] == kSigma;
+      const bool hook = readsAny(c, {'g', '9', '8', 's', 'S', '5'}) &&
+                        c.bottom - a.bottom > kLogHookBelow * (a.bottom - a.top + 1);
       if (!(stroke && round && hook && inARow(a, b, c))) return {0, 0};
       return {kLog, 3};
     });
@@ -329,10 +334,10 @@ class Beam {
       const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, true);
       if (r == nullptr) return {0, 0};
       const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
-      const bool cee = reads(a, 'c') || reads(a, 'C');
-      const bool round = (reads(b, kRing) || reads(b, 'o') || reads(b, 'O') || b.codes[0] == kSigma) &&
+      const bool cee = readsAny(a, {'c', 'C'});
+      const bool round = (readsAny(b, {kRing, 'o', 'O'}) || b.codes[0] == kSigma) &&
                          b.bottom - b.top >= kCosRound * (a.bottom - a.top);
-      const bool ess = reads(c, 's') || reads(c, 'S');
+      const bool ess = readsAny(c, {'s', 'S'});
       if (!(cee && round && ess && inARow(a, b, c))) return {0, 0};
       return {kCos, 3};
     });
@@ -347,9 +352,9 @@ class Beam {
       const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, true);
       if (r == nullptr) return {0, 0};
       const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
-      const bool ess = reads(a, 's') || reads(a, 'S');
-      const bool eye = reads(b, 'i') || reads(b, 'l') || reads(b, 'L');
-      const bool en = reads(c, 'n') || reads(c, kTilde) || reads(c, kReversedTilde) || reads(c, kCap);
+      const bool ess = readsAny(a, {'s', 'S'});
+      const bool eye = readsAny(b, {'i', 'l', 'L'});
+      const bool en = readsAny(c, {'n', kTilde, kReversedTilde, kCap});
       if (!(ess && eye && en && inARow(a, b, c))) return {0, 0};
       return {kSin, 3};
     });
