@@ -299,11 +299,13 @@ void Stage::rowStartsBeforeBar() const {
 // nothing else, is no script of the symbol written before it nor a radical's degree. The bar is the
 // nearest one on that side of the symbol after it (a numerator over a nested fraction in the
 // denominator stands over that fraction's bar too), and a comparison or an arrow, which joins the two
-// sides of a statement, starts no part.
+// sides of a statement, starts no part. A minus starts one when nothing stands over or under it (a
+// bar of its own fraction does not): the sign of -b over 2a, written on the numerator's row before a
+// b that itself starts before the bar, whichever the writer drew first, the bar or the numerator.
 void Stage::rowStartsFurtherBeforeBar() const {
   for (int s = ink - 2; s >= 0; --s) {
     const int u = s + 1;
-    if (rel(s, u) != HMC_REL_RIGHT || code(s) == '-' || isComparisonOrArrow(code(s))) continue;
+    if (rel(s, u) != HMC_REL_RIGHT || (code(s) == '-' && stackedOnAny(s)) || isComparisonOrArrow(code(s))) continue;
     if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       const int side = sideOfAFraction(u, s, bar);

@@ -1048,6 +1048,21 @@ TEST(RelationStage, LaterPasses) {
         {'a', {40, 50, 2, 16}}},
        HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {1, 2, 1}, {0, 3, 1}, {1, 3, 1}, {2, 3, 7}, {3, 4, 7}},
        {{1, 3, 1}, {0, 3, 1}}},
+      // -b over a: the minus (0) on the row of the b (1), which starts before the bar (3) and overlaps it,
+      // the plus-minus (2) over the bar.
+      {"a minus before a numerator's row begun before the bar starts the numerator",
+       {{'-', {2, 10, 7, 8}}, {'b', {14, 22, 0, 16}}, {0xB1, {26, 32, 2, 14}}, {'-', {20, 90, 20, 21}},
+        {'a', {40, 50, 25, 38}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {1, 2, 1}, {0, 3, 1}, {1, 3, 2}, {2, 3, 2}, {3, 4, 2}}, {{0, 3, 2}}},
+      {"one on the bar's line is the sign before the fraction",
+       {{'-', {2, 10, 20, 21}}, {'b', {14, 22, 0, 16}}, {0xB1, {26, 32, 2, 14}}, {'-', {20, 90, 20, 21}},
+        {'a', {40, 50, 25, 38}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {1, 2, 1}, {0, 3, 1}, {1, 3, 2}, {2, 3, 2}, {3, 4, 2}}, {{0, 3, 1}}},
+      {"and a fraction's bar before the row starts no part of another fraction",
+       {{'-', {0, 10, 7, 8}}, {'b', {14, 22, 0, 16}}, {0xB1, {26, 32, 2, 14}}, {'-', {20, 90, 20, 21}},
+        {'a', {40, 50, 25, 38}}, {'c', {2, 8, 0, 5}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 1}, {1, 2, 1}, {0, 3, 1}, {1, 3, 2}, {2, 3, 2}, {3, 4, 2}, {5, 0, 2}},
+       {{0, 3, 1}}},
       // m+2 over (s over 20): the numerator's 2 (2) stands over the nested bar (4) too, past the outer
       // bar (3) between them; the m (0) and the plus (1) end before the nested bar, over it.
       {"a row goes on before a bar only from a symbol with no nearer bar on that side",
