@@ -16,6 +16,10 @@ constexpr double kDegreeBelowCentre = 0.1, kDegreeSize = 0.6;
 // A fraction bar is more than twice as wide as the symbol that starts its part; a letter or digit
 // more than twice as wide as high is an equals sign or a bar read as one.
 constexpr int kBarWiderThanPart = 2, kFlatLetter = 2;
+// A bar that a row begins before is a fraction's once something stands on its other side, so it need
+// only be clearly wider than the row's symbol under (over) its start: real writers stop the bar short
+// under a three-digit denominator (100 under a bar 1.9 times as wide as its first 0).
+constexpr double kBarWiderThanRowStart = 1.5;
 // A symbol goes on past a bar's end when more than half of its width lies past it.
 constexpr double kPastTheBarEnd = 0.5;
 // A part begun before its bar ends less than 0.75 of the mean symbol height short of the bar's start
@@ -272,7 +276,7 @@ int Stage::sideOfAFraction(int u, int s, int bar) const {
 // 0.75 of the mean height short of it, starts the same part (8x-6.6 under the bar, the 1 of 100,
 // n(n+1) over 2). It stands over or under nothing else, is no script of the symbol written before it
 // (an exponent before a fraction stays with its base) nor the degree of a radical (the root of a
-// fraction), and the bar is more than twice as wide as the row's symbol.
+// fraction), and the bar is more than 1.5 times as wide as the row's symbol.
 void Stage::rowStartsBeforeBar() const {
   for (int s = 0; s + 1 < ink; ++s) {
     const int u = s + 1;
@@ -280,7 +284,7 @@ void Stage::rowStartsBeforeBar() const {
     if (placedOutsideAPart(s)) continue;
     for (int bar = 0; bar < ink; ++bar) {
       const int side = sideOfAFraction(u, s, bar);
-      if (side == HMC_REL_NONE || W(bar) <= kBarWiderThanPart * W(u) || box(s).right >= box(bar).left) continue;
+      if (side == HMC_REL_NONE || W(bar) <= kBarWiderThanRowStart * W(u) || box(s).right >= box(bar).left) continue;
       if (box(bar).left - box(s).right >= kStartBeforeBar * w->avgH) continue;
       if (side == HMC_REL_BELOW ? box(s).bottom >= box(bar).top : box(s).top <= box(bar).bottom) continue;
       if (std::abs(CY(s) - CY(u)) >= std::abs(CY(s) - CY(bar))) continue;

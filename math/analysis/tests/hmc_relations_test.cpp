@@ -1028,6 +1028,18 @@ TEST(RelationStage, LaterPasses) {
       {"so does one reaching up to the bar's line",
        {{'a', {30, 45, 2, 16}}, {'-', {20, 80, 20, 21}}, {'8', {5, 16, 19, 40}}, {'x', {22, 35, 28, 40}}},
        HMC_REL_PASS_SHORT_BARS, {{0, 1, 2}, {0, 2, 6}, {1, 2, 6}, {1, 3, 2}, {2, 3, 1}}, {{1, 2, 6}}},
+      // 8 over 100: the 1 (2) ends before a bar (1) that stops short of the last 0 (4), 1.9 times as wide
+      // as the first 0 (3).
+      {"a denominator's 1 before a bar drawn short of the row starts it",
+       {{'8', {40, 52, 2, 16}}, {'-', {30, 66, 20, 21}}, {'1', {20, 24, 25, 40}}, {'0', {32, 50, 25, 40}},
+        {'0', {54, 72, 25, 40}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 2}, {0, 2, 6}, {1, 2, 6}, {1, 3, 2}, {1, 4, 2}, {2, 3, 1}, {3, 4, 1}},
+       {{1, 2, 2}}},
+      {"not before a bar no wider than 1.5 of that 0: a minus",
+       {{'8', {40, 52, 2, 16}}, {'-', {30, 56, 20, 21}}, {'1', {20, 24, 25, 40}}, {'0', {32, 50, 25, 40}},
+        {'0', {54, 72, 25, 40}}},
+       HMC_REL_PASS_SHORT_BARS, {{0, 1, 2}, {0, 2, 6}, {1, 2, 6}, {1, 3, 2}, {1, 4, 2}, {2, 3, 1}, {3, 4, 1}},
+       {{1, 2, 6}}},
       // n(n+1) over 2: the first n (0) ends before the bar (2), the bracket (1) is over it.
       {"a numerator's first symbol before the bar's start joins the numerator",
        {{'n', {5, 16, 4, 14}}, {'(', {22, 26, 0, 16}}, {'-', {20, 80, 20, 21}}, {'2', {40, 50, 25, 40}}},
