@@ -27,6 +27,9 @@ constexpr double kBarHalfGap = 0.1, kBarHalfRise = 0.1;
 // A differential's letter: its bottom within this share of the d's height of the d's bottom (a y's down
 // to the descender share below it) and its left at most this share of the d's height behind the d.
 constexpr double kDifferentialLine = 0.3, kDifferentialDescender = 0.7, kDifferentialGap = 1.0;
+// The most a differential's letter stands above the d's top, and exceeds its height, as a share of that
+// height: hands and fonts with a short ascender write the t of dt, or the x of dx, a little taller.
+constexpr double kDifferentialTaller = 0.1;
 // The second part of a function word: its left at most this share of the first part's height behind the
 // first, its bottom within this share of the first's bottom, its top at most this share above (the t of
 // tan after arc) or below (inf and sup after the l of lim) the first's top; an h's bottom within kHTop of
@@ -369,9 +372,10 @@ class Beam {
 
   // d (the best or second candidate) then x (or its twins, the times sign and chi), y, z or t after an
   // integral sign (or a contour integral's) become the differential (dx, dy, dz, dt), one per integral,
-  // when the letter stands on the d's line close behind it, no taller than the d and not above its top:
-  // a d and a letter apart, raised, lowered or taller are left alone (dy/dx in a fraction has no
-  // integral before it). Some hands write the d's ascender barely above the letter after it.
+  // when the letter stands on the d's line close behind it, no taller than the d and not above its top
+  // by more than kDifferentialTaller of its height: a d and a letter apart, raised, lowered or taller
+  // are left alone (dy/dx in a fraction has no integral before it). Some hands write the d's ascender
+  // barely above the letter after it, or below it.
   static void mergeDifferentials(HMC_SEARCH_HYPOTHESIS& y) {
     int open = 0;  // integrals still waiting for their differential
     int out = 0;
@@ -398,7 +402,7 @@ class Beam {
         const bool descends = v == 'y';
         const bool onLine = a.bottom - b.bottom <= kDifferentialLine * h &&
                             b.bottom - a.bottom <= (descends ? kDifferentialDescender : kDifferentialLine) * h;
-        const bool shorter = b.top >= a.top && (descends || hb <= h);
+        const bool shorter = b.top >= a.top - kDifferentialTaller * h && (descends || hb <= (1 + kDifferentialTaller) * h);
         const bool close = b.left > a.left && b.left - a.right <= kDifferentialGap * h;
         if (onLine && shorter && close) {
           // A two-stroke x reads as its crossing twins, the times sign or chi, as often as the letter;
