@@ -35,6 +35,9 @@ constexpr double kDifferentialTaller = 0.1;
 // tan after arc) or below (inf and sup after the l of lim) the first's top; an h's bottom within kHTop of
 // the first's bottom and its top at most kHTop below the first's top.
 constexpr double kWordGap = 0.5, kWordLine = 0.5, kWordRise = 0.7, kWordDrop = 0.5, kHTop = 0.2;
+// A word's letters after its first, read as look-alikes: their feet within this share of the first's
+// height of its foot.
+constexpr double kWordLetterLine = 0.3;
 // A unit's letter after the one before it: its left at most this share of the taller one's height behind
 // the other's right, the two overlapping in height by at least this share of the shorter one; a stroke
 // read as 1, |, I or i stands for the l of a unit when its bottom is at most kUnitLDrop of the letter
@@ -363,6 +366,25 @@ class Beam {
     });
   }
 
+  // The words max and min the same way, where the classifier put a look-alike first: an m, then an a
+  // and an x (which reads as the times sign or chi as often), or an i and an n, best or second each,
+  // in a row and on one line (the a, x, i and n with their feet within kWordLetterLine of the m's
+  // height of its foot: the a of m^{a}\times m^{b} stands raised), not after a letter, digit or point.
+  static void mergeMaxMinLookAlikes(HMC_SEARCH_HYPOTHESIS& y) {
+    static constexpr uint16_t kMin = 0x4E12, kMax = 0x4E13;
+    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
+      const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, true);
+      if (r == nullptr) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
+      if (!reads(a, 'm') || !inARow(a, b, c)) return {0, 0};
+      const double line = kWordLetterLine * (a.bottom - a.top + 1);
+      if (std::abs(b.bottom - a.bottom) > line || std::abs(c.bottom - a.bottom) > line) return {0, 0};
+      if (reads(b, 'a') && readsAny(c, {'x', kTimes, kChi})) return {kMax, 3};
+      if (reads(b, 'i') && reads(c, 'n')) return {kMin, 3};
+      return {0, 0};
+    });
+  }
+
   static void mergeWordParts(HMC_SEARCH_HYPOTHESIS& y) {
     joinRuns(y, [&y](int t) -> std::pair<uint16_t, int> {
       const uint16_t word = t + 1 < y.symbolCount ? wordOfParts(y.symbols[t], y.symbols[t + 1]) : 0;
@@ -682,6 +704,7 @@ class Search {
     }
     for (int h = 0; h < count; ++h) {
       Beam::mergeFunctionWords(w_.hypotheses[h]);
+      Beam::mergeMaxMinLookAlikes(w_.hypotheses[h]);
       Beam::mergeWordParts(w_.hypotheses[h]);
       Beam::mergeDifferentials(w_.hypotheses[h]);
     }
@@ -743,6 +766,8 @@ int hmcRankHypotheses(HMC_SEARCH_BLOCK* work, int count, int strokeCount, int re
 }
 
 void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeFunctionWords(*hypothesis); }
+
+void hmcMergeMaxMinLookAlikes(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeMaxMinLookAlikes(*hypothesis); }
 
 void hmcMergeDifferentials(HMC_SEARCH_HYPOTHESIS* hypothesis) { Beam::mergeDifferentials(*hypothesis); }
 

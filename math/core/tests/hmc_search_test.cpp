@@ -449,6 +449,28 @@ TEST(HmcSearch, JoinsTheLettersOfSin) {
   for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeSinLetters, row.symbols), row.codes) << row.name;
 }
 
+TEST(HmcSearch, JoinsMaxAndMinReadAsLookAlikes) {
+  // An m 60 high (top 40, bottom 100), then x-height letters on its line, then a digit.
+  const HMC_SEARCH_SYMBOL m = boxed('m', 0, 40, 50, 100), a = boxed('a', 60, 45, 100, 100),
+                          x = boxed('x', 110, 45, 150, 100), seven = boxed('7', 170, 10, 210, 100);
+  constexpr uint16_t kMin = 0x4E12, kMax = 0x4E13, kTimes = 0x00D7;
+  const MergeRow rows[] = {
+      {"m a times sign: max", {m, a, boxed(kTimes, 110, 45, 150, 100), seven}, {kMax, '7'}},
+      {"m, a 0 with the a second, chi: max",
+       {m, boxed('0', 60, 45, 100, 100, 'a'), boxed(0x3C7, 110, 45, 150, 102)},
+       {kMax}},
+      {"an M with the m second, i, a cap sign with the n second: min",
+       {boxed('M', 0, 40, 50, 100, 'm'), boxed('i', 60, 20, 70, 100), boxed(0x2229, 80, 45, 120, 100, 'n')},
+       {kMin}},
+      {"after a digit: stays", {boxed('2', -50, 10, -10, 100), m, a, x}, {'2', 'm', 'a', 'x'}},
+      {"the a raised off the m's line (m^{a} times): stays",
+       {m, boxed('a', 55, 20, 80, 75), boxed(kTimes, 90, 45, 130, 100)},
+       {'m', 'a', kTimes}},
+      {"a 4 for the a: stays", {m, boxed('4', 60, 45, 100, 100), x}, {'m', '4', 'x'}},
+  };
+  for (const MergeRow& row : rows) EXPECT_EQ(topCodesAfter(hmcMergeMaxMinLookAlikes, row.symbols), row.codes) << row.name;
+}
+
 TEST(HmcSearch, SpellsUnitsBehindANumber) {
   // Letters 100 high on one line (top 0, bottom 100), 60 wide, 10 apart; the number before them.
   const auto at = [](uint16_t code, int k, int top = 0, int bottom = 100) {

@@ -73,6 +73,9 @@ void hmcGroupScoreRules(const HMC_INK_CONTEXT* context, HMC_GROUP_CANDIDATES (*l
                         const HMC_STROKE_BOX* boxes, int ref, int32_t (*groupScores)[HMC_GROUP_SIZES]);
 /* Three letters m, a, x (or m, i, n) on one line become the function word max (min). */
 void hmcMergeMaxMinLetters(HMC_SEARCH_HYPOTHESIS* hypothesis);
+/* An m, an a and an x (or the times sign or chi), or an m, an i and an n, each its symbol's best or second
+ * reading, in a row on one line and not after a letter, digit or point: max (min). */
+void hmcMergeMaxMinLookAlikes(HMC_SEARCH_HYPOTHESIS* hypothesis);
 
 /* d and a small x, y, z or t close behind it on its line, after an integral sign: one differential symbol
  * (0x4E24-0x4E27), one per integral. */
