@@ -4,6 +4,7 @@
 #include "math/core/hmc_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -286,18 +287,22 @@ class Beam {
     y.symbolCount = static_cast<int16_t>(out);
   }
 
-  // The three symbols from t, each with a reading, when no digit or point (nor, with notAfterALetter, a
-  // letter) stands before them as a number's or a word's part; else null.
-  static const HMC_SEARCH_SYMBOL* wordLetters(const HMC_SEARCH_HYPOTHESIS& y, int t, bool notAfterALetter) {
-    if (t + 2 >= y.symbolCount) return nullptr;
+  // The three symbols from t, each with a reading, left to right whatever order they were written in
+  // (a hand may write the i of sin before the s), when no digit or point (nor, with notAfterALetter, a
+  // letter) is written before them as a number's or a word's part; else false.
+  using WordLetters = std::array<const HMC_SEARCH_SYMBOL*, 3>;
+  static bool wordLetters(const HMC_SEARCH_HYPOTHESIS& y, int t, bool notAfterALetter, WordLetters* out) {
+    if (t + 2 >= y.symbolCount) return false;
     for (int k = t; k < t + 3; ++k)
-      if (y.symbols[k].candidateCount <= 0) return nullptr;
+      if (y.symbols[k].candidateCount <= 0) return false;
     if (t > 0 && y.symbols[t - 1].candidateCount > 0) {
       const uint16_t p = y.symbols[t - 1].codes[0];
-      if ((p >= '0' && p <= '9') || p == '.') return nullptr;
-      if (notAfterALetter && ((p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z'))) return nullptr;
+      if ((p >= '0' && p <= '9') || p == '.') return false;
+      if (notAfterALetter && ((p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z'))) return false;
     }
-    return &y.symbols[t];
+    *out = {&y.symbols[t], &y.symbols[t + 1], &y.symbols[t + 2]};
+    std::stable_sort(out->begin(), out->end(), [](const HMC_SEARCH_SYMBOL* a, const HMC_SEARCH_SYMBOL* b) { return a->left < b->left; });
+    return true;
   }
   // Three symbols left to right, each overlapping the others in height: letters of one word on a line.
   static bool inARow(const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL& c) {
@@ -318,9 +323,9 @@ class Beam {
   static void mergeLogLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kLog = 0x4E23;
     joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, false);
-      if (r == nullptr) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
+      WordLetters w;
+      if (!wordLetters(y, t, false, &w)) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = *w[0], &b = *w[1], &c = *w[2];
       const bool stroke = readsAny(a, {'l', '1', 'I', '|'});
       const bool round = readsAny(b, {kRing, 'o'}) || b.codes[0] == kSigma;
       const bool hook = readsAny(c, {'g', '9', '8', 's', 'S', '5'}) &&
@@ -337,9 +342,9 @@ class Beam {
   static void mergeCosLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kCos = 0x4E02;
     joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, true);
-      if (r == nullptr) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
+      WordLetters w;
+      if (!wordLetters(y, t, true, &w)) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = *w[0], &b = *w[1], &c = *w[2];
       const bool cee = readsAny(a, {'c', 'C'});
       const bool round = (readsAny(b, {kRing, 'o', 'O'}) || b.codes[0] == kSigma) &&
                          b.bottom - b.top >= kCosRound * (a.bottom - a.top);
@@ -355,9 +360,9 @@ class Beam {
   static void mergeSinLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kSin = 0x4E01, kTilde = 0x223C, kReversedTilde = 0x223D, kCap = 0x2229;
     joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, true);
-      if (r == nullptr) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
+      WordLetters w;
+      if (!wordLetters(y, t, true, &w)) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = *w[0], &b = *w[1], &c = *w[2];
       const bool ess = readsAny(a, {'s', 'S'});
       const bool eye = readsAny(b, {'i', 'l', 'L'});
       const bool en = readsAny(c, {'n', kTilde, kReversedTilde, kCap});
@@ -373,9 +378,9 @@ class Beam {
   static void mergeMaxMinLookAlikes(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kMin = 0x4E12, kMax = 0x4E13;
     joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      const HMC_SEARCH_SYMBOL* r = wordLetters(y, t, true);
-      if (r == nullptr) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = r[0], &b = r[1], &c = r[2];
+      WordLetters w;
+      if (!wordLetters(y, t, true, &w)) return {0, 0};
+      const HMC_SEARCH_SYMBOL &a = *w[0], &b = *w[1], &c = *w[2];
       if (!reads(a, 'm') || !inARow(a, b, c)) return {0, 0};
       const double line = kWordLetterLine * (a.bottom - a.top + 1);
       if (std::abs(b.bottom - a.bottom) > line || std::abs(c.bottom - a.bottom) > line) return {0, 0};

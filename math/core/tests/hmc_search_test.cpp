@@ -436,6 +436,7 @@ TEST(HmcSearch, JoinsTheLettersOfSin) {
   constexpr uint16_t kSin = 0x4E01;
   const MergeRow rows[] = {
       {"s i n: sin", {s, i, n, x}, {kSin, 'x'}},
+      {"the i written before the s: sin", {i, s, n, x}, {kSin, 'x'}},
       {"S, an L, a tilde: sin",
        {boxed('S', 0, 40, 40, 100), boxed('L', 50, 0, 60, 100), boxed(0x223C, 70, 40, 120, 100)},
        {kSin}},
