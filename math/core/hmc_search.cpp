@@ -301,7 +301,8 @@ class Beam {
       if (notAfterALetter && ((p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z'))) return false;
     }
     *out = {&y.symbols[t], &y.symbols[t + 1], &y.symbols[t + 2]};
-    std::stable_sort(out->begin(), out->end(), [](const HMC_SEARCH_SYMBOL* a, const HMC_SEARCH_SYMBOL* b) { return a->left < b->left; });
+    std::stable_sort(out->begin(), out->end(),
+                     [](const HMC_SEARCH_SYMBOL* a, const HMC_SEARCH_SYMBOL* b) { return a->left < b->left; });
     return true;
   }
   // Three symbols left to right, each overlapping the others in height: letters of one word on a line.
@@ -402,7 +403,7 @@ class Beam {
   // when the letter stands on the d's line close behind it, no taller than the d and not above its top
   // by more than kDifferentialTaller of its height: a d and a letter apart, raised, lowered or taller
   // are left alone (dy/dx in a fraction has no integral before it). Some hands write the d's ascender
-  // barely above the letter after it, or below it.
+  // barely above the letter after it, or end it a little below the letter's top.
   static void mergeDifferentials(HMC_SEARCH_HYPOTHESIS& y) {
     int open = 0;  // integrals still waiting for their differential
     int out = 0;
@@ -429,7 +430,8 @@ class Beam {
         const bool descends = v == 'y';
         const bool onLine = a.bottom - b.bottom <= kDifferentialLine * h &&
                             b.bottom - a.bottom <= (descends ? kDifferentialDescender : kDifferentialLine) * h;
-        const bool shorter = b.top >= a.top - kDifferentialTaller * h && (descends || hb <= (1 + kDifferentialTaller) * h);
+        const bool shorter =
+            b.top >= a.top - kDifferentialTaller * h && (descends || hb <= (1 + kDifferentialTaller) * h);
         const bool close = b.left > a.left && b.left - a.right <= kDifferentialGap * h;
         if (onLine && shorter && close) {
           // A two-stroke x reads as its crossing twins, the times sign or chi, as often as the letter;
