@@ -16,6 +16,7 @@
 #include "hmc_fusion.h"
 #include "math/core/hmc_gmm.h"
 #include "math/core/hmc_postproc.h"
+#include "math/core/hmc_vocabulary.h"
 
 namespace {
 
@@ -297,8 +298,7 @@ class Beam {
       if (y.symbols[k].candidateCount <= 0) return false;
     if (t > 0 && y.symbols[t - 1].candidateCount > 0) {
       const uint16_t p = y.symbols[t - 1].codes[0];
-      if ((p >= '0' && p <= '9') || p == '.') return false;
-      if (notAfterALetter && ((p >= 'a' && p <= 'z') || (p >= 'A' && p <= 'Z'))) return false;
+      if (hmc_vocab::isDigit(p) || p == '.' || (notAfterALetter && hmc_vocab::isLatinLetter(p))) return false;
     }
     *out = {&y.symbols[t], &y.symbols[t + 1], &y.symbols[t + 2]};
     std::stable_sort(out->begin(), out->end(),
@@ -312,6 +312,17 @@ class Beam {
     };
     return a.left < b.left && b.left < c.left && overlap(a, b) && overlap(a, c) && overlap(b, c);
   }
+  // Rewrites the hypothesis's symbols left to right: three word letters from t (wordLetters) in a row
+  // on one line (inARow) become one symbol of the code word(a, b, c) names, left to right; 0 names none.
+  template <class Word>
+  static void joinWordLetters(HMC_SEARCH_HYPOTHESIS& y, bool notAfterALetter, Word word) {
+    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
+      WordLetters w;
+      if (!wordLetters(y, t, notAfterALetter, &w) || !inARow(*w[0], *w[1], *w[2])) return {0, 0};
+      const uint16_t code = word(*w[0], *w[1], *w[2]);
+      return {code, code != 0 ? 3 : 0};
+    });
+  }
 
   // The word log that the classifier did not take in one group comes out as its letters, each read
   // as a look-alike: the l as 1, I or a bar, the o as the ring operator or a zero, the g as a 9, or,
@@ -323,16 +334,12 @@ class Beam {
   // 109 and 10^{9}, whose 9 stands on or above the line.
   static void mergeLogLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kLog = 0x4E23;
-    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      WordLetters w;
-      if (!wordLetters(y, t, false, &w)) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = *w[0], &b = *w[1], &c = *w[2];
+    joinWordLetters(y, false, [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL& c) {
       const bool stroke = readsAny(a, {'l', '1', 'I', '|'});
       const bool round = readsAny(b, {kRing, 'o'}) || b.codes[0] == kSigma;
       const bool hook = readsAny(c, {'g', '9', '8', 's', 'S', '5'}) &&
                         c.bottom - a.bottom > kLogHookBelow * (a.bottom - a.top + 1);
-      if (!(stroke && round && hook && inARow(a, b, c))) return {0, 0};
-      return {kLog, 3};
+      return stroke && round && hook ? kLog : uint16_t{0};
     });
   }
 
@@ -342,16 +349,12 @@ class Beam {
   // stands smaller between its operands.
   static void mergeCosLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kCos = 0x4E02;
-    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      WordLetters w;
-      if (!wordLetters(y, t, true, &w)) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = *w[0], &b = *w[1], &c = *w[2];
+    joinWordLetters(y, true, [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL& c) {
       const bool cee = readsAny(a, {'c', 'C'});
       const bool round = (readsAny(b, {kRing, 'o', 'O'}) || b.codes[0] == kSigma) &&
                          b.bottom - b.top >= kCosRound * (a.bottom - a.top);
       const bool ess = readsAny(c, {'s', 'S'});
-      if (!(cee && round && ess && inARow(a, b, c))) return {0, 0};
-      return {kCos, 3};
+      return cee && round && ess ? kCos : uint16_t{0};
     });
   }
 
@@ -360,15 +363,11 @@ class Beam {
   // best or second each, in a row on one line and not after a letter, digit or point.
   static void mergeSinLetters(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kSin = 0x4E01, kTilde = 0x223C, kReversedTilde = 0x223D, kCap = 0x2229;
-    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      WordLetters w;
-      if (!wordLetters(y, t, true, &w)) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = *w[0], &b = *w[1], &c = *w[2];
+    joinWordLetters(y, true, [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL& c) {
       const bool ess = readsAny(a, {'s', 'S'});
       const bool eye = readsAny(b, {'i', 'l', 'L'});
       const bool en = readsAny(c, {'n', kTilde, kReversedTilde, kCap});
-      if (!(ess && eye && en && inARow(a, b, c))) return {0, 0};
-      return {kSin, 3};
+      return ess && eye && en ? kSin : uint16_t{0};
     });
   }
 
@@ -378,16 +377,13 @@ class Beam {
   // height of its foot: the a of m^{a}\times m^{b} stands raised), not after a letter, digit or point.
   static void mergeMaxMinLookAlikes(HMC_SEARCH_HYPOTHESIS& y) {
     static constexpr uint16_t kMin = 0x4E12, kMax = 0x4E13;
-    joinRuns(y, [&](int t) -> std::pair<uint16_t, int> {
-      WordLetters w;
-      if (!wordLetters(y, t, true, &w)) return {0, 0};
-      const HMC_SEARCH_SYMBOL &a = *w[0], &b = *w[1], &c = *w[2];
-      if (!reads(a, 'm') || !inARow(a, b, c)) return {0, 0};
+    joinWordLetters(y, true, [](const HMC_SEARCH_SYMBOL& a, const HMC_SEARCH_SYMBOL& b, const HMC_SEARCH_SYMBOL& c) {
       const double line = kWordLetterLine * (a.bottom - a.top + 1);
-      if (std::abs(b.bottom - a.bottom) > line || std::abs(c.bottom - a.bottom) > line) return {0, 0};
-      if (reads(b, 'a') && readsAny(c, {'x', kTimes, kChi})) return {kMax, 3};
-      if (reads(b, 'i') && reads(c, 'n')) return {kMin, 3};
-      return {0, 0};
+      if (!reads(a, 'm') || std::abs(b.bottom - a.bottom) > line || std::abs(c.bottom - a.bottom) > line)
+        return uint16_t{0};
+      if (reads(b, 'a') && readsAny(c, {'x', kTimes, kChi})) return kMax;
+      if (reads(b, 'i') && reads(c, 'n')) return kMin;
+      return uint16_t{0};
     });
   }
 
